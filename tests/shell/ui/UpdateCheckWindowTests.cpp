@@ -7,7 +7,7 @@
 
 #include "shell/UpdateCheck.h"
 #include "shell/ui/DownloadLatestRelease.h"
-#include "shell/ui/DownloadLatestVersionNo.h"
+#include "shell/ui/UpdateServerRequest.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -30,6 +30,7 @@ using ::testing::Each;
 using ::testing::ElementsAre;
 using State = DownloadLatestRelease::State;
 using Response = LoopbackHttpServer::Response;
+using TestSupport::readFile;
 
 namespace {
 
@@ -41,12 +42,6 @@ QString L(const char* key)
 QByteArray sha256(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A home folder of its own (the download folder is its "Downloads"), scripted alerts and the update server on
@@ -65,14 +60,14 @@ protected:
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
         downloads = home.path() + "/Downloads";
         UserDefaults::standard().setString(UpdateCheck::kUpdateUrlKey, server.url().toString());
-        DownloadLatestVersionNo::setTimeoutMs(10000);
+        UpdateServerRequest::setTimeoutMs(10000);
     }
     void TearDown() override
     {
         if (DownloadLatestRelease* window = DownloadLatestRelease::shared())
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DownloadLatestVersionNo::setTimeoutMs(0);
+        UpdateServerRequest::setTimeoutMs(0);
         qputenv("HOME", savedHome);
         if (savedConfig.isNull())
             qunsetenv("XDG_CONFIG_HOME");
@@ -202,7 +197,7 @@ TEST_F(UpdateWindow, TheVersionCheckGivesUpOnASilentServerAClosedPortOrAnAddress
         {"plain http elsewhere", "http://kinloom.org", "UnableToConnect"},
         {"a password in the address", "https://updates:secret@kinloom.org", "UnableToConnect"},
     };
-    DownloadLatestVersionNo::setTimeoutMs(300);
+    UpdateServerRequest::setTimeoutMs(300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompts.clear();
@@ -239,17 +234,14 @@ TEST_F(UpdateWindow, ACheckedReleaseLandsInTheDownloadFolderWhichOpens)
 TEST_F(UpdateWindow, AnExistingFileKeepsItsNameAndTheReleaseTakesTheNextFreeOne)
 {
     WorkspaceFixture workspace(home.path(), "inode/directory");
-    QDir().mkpath(downloads);
-    QFile mine(downloads + "/" + kName);
-    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
-    mine.write("my own copy");
-    mine.close();
+    ASSERT_TRUE(TestSupport::writeFile(downloads + "/" + kName, "my own copy"));
     publish("the release");
     DownloadLatestRelease* window = downloaded();
     EXPECT_EQ(window->state(), State::Finished);
     EXPECT_EQ(window->destinationFilePath(), downloads + "/KinloomForVovadidV99.1_1.tar.gz");
     EXPECT_EQ(readFile(downloads + "/" + kName), "my own copy");
     EXPECT_EQ(readFile(downloads + "/KinloomForVovadidV99.1_1.tar.gz"), "the release");
+    EXPECT_THAT(workspace.launched(), ElementsAre("--editor", downloads));
 }
 
 TEST_F(UpdateWindow, AReleaseThatDoesNotMatchItsChecksumOrHasNoneLeavesNoFile)
@@ -336,4 +328,5 @@ TEST_F(UpdateWindow, ScreenshotsOfEachState)
     publish(release);
     window = downloaded();
     saveScreenshot(window, "DownloadLatestRelease_finished");
+    EXPECT_FALSE(workspace.launched().isEmpty());
 }
