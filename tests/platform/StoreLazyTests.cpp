@@ -250,6 +250,36 @@ TEST_F(LazyFixture, TheRecordsInMemoryAreThoseReadOrSavedAndNotGivenBack)
     EXPECT_FALSE(booksInMemory().contains(added));
 }
 
+// A large table given back whole and walked again holds its repeated texts once, as when the whole file was first
+// read: one copy per record would make the second walk take more memory than the first.
+TEST_F(LazyFixture, ATableGivenBackWholeSharesItsRepeatedTextsWhenReadAgain)
+{
+    {
+        auto ctx = open();
+        for (int i = 0; i < 2100; ++i)
+            ctx->insertObject("Book")->setString("title", i % 2 ? QStringLiteral("Odd") : QStringLiteral("Even"));
+        ASSERT_TRUE(ctx->save());
+    }
+    auto ctx = open();
+    QList<ManagedObject*> books;
+    ctx->forEachObject("Book", [&books](ManagedObject* o) {
+        books << o;
+        return true;
+    });
+    ASSERT_EQ(books.size(), 32 + 2100);
+    const auto shared = [&books] {
+        const QString a = books[32]->stringValue("title"), b = books[34]->stringValue("title");
+        return a == "Even" && a.constData() == b.constData();
+    };
+    EXPECT_TRUE(shared()) << "the first read";
+    for (ManagedObject* o : books)
+        EXPECT_TRUE(StoreFaults::refreshObject(o));
+    ctx->forEachObject("Book", [](ManagedObject*) { return true; });
+    EXPECT_TRUE(shared()) << "read again";
+    EXPECT_EQ(books[33]->stringValue("title"), "Odd");
+    EXPECT_EQ(books[5]->stringValue("title"), "A5");
+}
+
 // Rows gone from the file behind the store's back: a key that finds no row answers nothing, and a link to a missing
 // row reads as empty once its record is read and is written empty with the next save; never a crash.
 TEST_F(LazyFixture, RowsGoneFromTheFileAreErrorsTheCallerSees)

@@ -229,7 +229,7 @@ struct ObjectContext::Private {
     void fireBatch(TableState& t, const std::vector<ManagedObject*>& list);
     void fireTable(TableState& t);
     // The row under `st` (key first) fills its record, if that record is a fault in memory.
-    void fireFromRow(TableState& t, SqliteStatement& st);
+    void fireFromRow(TableState& t, SqliteStatement& st, bool share = false);
     // The statement that reads the rows of up to kBatch keys of table `t` (unused places bound to nothing).
     SqliteStatement& batchSelect(TableState& t);
     void loadLinks(ManagedObject* o, const PropertyDescription* p);

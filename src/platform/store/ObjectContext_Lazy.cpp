@@ -339,12 +339,12 @@ SqliteStatement& ObjectContext::Private::batchSelect(TableState& t)
     return *t.selectBatch;
 }
 
-void ObjectContext::Private::fireFromRow(TableState& t, SqliteStatement& st)
+void ObjectContext::Private::fireFromRow(TableState& t, SqliteStatement& st, bool share)
 {
     const qint64 pk = st.columnInt(0);
     ManagedObject* x = size_t(pk) < t.byPk.size() ? t.byPk[size_t(pk)] : nullptr;
     if (x && isFault(x))
-        refill(t, x, st);
+        refill(t, x, st, share);
 }
 
 void ObjectContext::Private::fireBatch(TableState& t, const std::vector<ManagedObject*>& list)
@@ -371,9 +371,17 @@ void ObjectContext::Private::fireTable(TableState& t)
         QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
             .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name)));
     ++readStatements;
+    // A table given back whole (a change of focal person after a walk) comes back as the whole file is first read:
+    // its repeated texts shared again, or each record would hold a copy of its own and the walk that reads them
+    // back would take more memory than the one that first read them.
+    const bool share = t.faults > kSmallTable;
     while (st.next() && t.faults > 0)
-        fireFromRow(t, st);
+        fireFromRow(t, st, share);
     st.reset();
+    if (share && !bulkWriting) {
+        texts.clear();
+        blobs.clear();
+    }
 }
 
 void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescription* wanted)
