@@ -14,10 +14,19 @@ SqliteDatabase::~SqliteDatabase()
 
 bool SqliteDatabase::open(const QString& path, Mode mode, QString* error)
 {
-    // Nothing here reads sqlite's memory statistics, and keeping them costs a global lock on every allocation
-    // sqlite makes. Only possible before sqlite's first use in the process.
-    static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    Q_UNUSED(memoryStatistics);
+    // Only possible before sqlite's first use in the process.
+    static const bool configured = [] {
+        // Nothing here reads sqlite's memory statistics, and keeping them costs a global lock on every allocation
+        // sqlite makes.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        // Each statement of a save that may fail half done keeps the pages it changes until it ends, so that it
+        // alone can be undone. Past 64 KiB they go to a temporary file, and the file stays for the rest of the
+        // transaction: a save of a whole database then wrote every row's page there once more, a system call
+        // each (400 MB for 100,000 people). A statement of a save changes far fewer pages than this.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
+        return true;
+    }();
+    Q_UNUSED(configured);
     close();
     int flags = SQLITE_OPEN_NOMUTEX;
     QByteArray name = path.toUtf8();
