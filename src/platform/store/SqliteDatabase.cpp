@@ -21,8 +21,8 @@ bool SqliteDatabase::open(const QString& path, Mode mode, QString* error)
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         // Each statement of a save that may fail half done keeps the pages it changes until it ends, so that it
         // alone can be undone. Past 64 KiB they go to a temporary file, and the file stays for the rest of the
-        // transaction: a save of a whole database then wrote every row's page there once more, a system call
-        // each (400 MB for 100,000 people). A statement of a save changes far fewer pages than this.
+        // transaction: a save of a whole database then wrote a page there for nearly every row it added, a system
+        // call each (400 MB for 100,000 people). A statement of a save changes far fewer pages than this.
         sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
         return true;
     }();
