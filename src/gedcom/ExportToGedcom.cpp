@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 
 namespace {
 bool gExportThreadIsActive = false;
@@ -36,6 +37,8 @@ struct ExportToGedcom::Private {
     QString version;
     Statistics statistics;
     QList<FTPicture*> exportedPictures;
+    QStringList log;
+    QString logPath;
 };
 
 ExportToGedcom::ExportToGedcom(FTMoc* moc) : d(std::make_unique<Private>()) { d->moc = moc; }
@@ -87,6 +90,14 @@ void ExportToGedcom::setVersion(const QString& version) { d->version = version; 
 bool ExportToGedcom::exportIsActive() { return gExportThreadIsActive; }
 const ExportToGedcom::Statistics& ExportToGedcom::statistics() const { return d->statistics; }
 const QList<FTPicture*>& ExportToGedcom::exportedPicturesArray() const { return d->exportedPictures; }
+const QStringList& ExportToGedcom::exportLog() const { return d->log; }
+QString ExportToGedcom::exportLogFilename() const { return d->logPath; }
+
+QString ExportToGedcom::exportLogPathFor(const QString& gedcomPath)
+{
+    const QFileInfo file(gedcomPath);
+    return QStringLiteral("%1/%2_ExportLog.txt").arg(file.path(), file.completeBaseName());
+}
 
 bool ExportToGedcom::generateGedcomFile()
 {
@@ -109,6 +120,8 @@ bool ExportToGedcom::run(QIODevice* device)
     timer.start();
     d->statistics = {};
     d->exportedPictures.clear();
+    d->log.clear();
+    d->logPath.clear();
     auto progress = [this](int percent) {
         if (progressChanged)
             progressChanged(percent);
@@ -165,6 +178,7 @@ bool ExportToGedcom::run(QIODevice* device)
         d->statistics.families = run.familiesWritten();
         d->statistics.sources = run.sourcesWritten();
         d->exportedPictures = run.exportedPictures();
+        d->log = writer.log();
         finished = true;
     } catch (...) {
         writer.finish();
@@ -186,5 +200,26 @@ bool ExportToGedcom::run(QIODevice* device)
     const QString elapsed = QStringLiteral("%1 seconds to generate GEDCOM file").arg(d->statistics.seconds, 6, 'f', 1);
     FTLog(elapsed);
     message(elapsed);
+    if (!d->log.isEmpty()) {
+        for (const QString& line : std::as_const(d->log))
+            FTLog(QStringLiteral("Gedcom export: %1").arg(line));
+        message(writeExportLog(path));
+    }
     return true;
+}
+
+QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
+{
+    const QString summary = QStringLiteral("%1 character(s) GEDCOM cannot carry were not written as stored")
+                                .arg(d->log.size());
+    if (gedcomPath.isEmpty())
+        return summary + u'.';
+    const QString logPath = exportLogPathFor(gedcomPath);
+    QSaveFile file(logPath);
+    const QByteArray text = (QStringLiteral("Gedcom file written = %1\n\n").arg(gedcomPath)
+                             + d->log.join(u'\n') + u'\n').toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return summary + QStringLiteral(" (the log %1 could not be written: %2).").arg(logPath, file.errorString());
+    d->logPath = logPath;
+    return summary + QStringLiteral(": see %1").arg(logPath);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -96,9 +97,17 @@ public:
     const Statistics& statistics() const;
     // The pictures whose files the last file written names (each once): the picture export offers them next.
     const QList<FTPicture*>& exportedPicturesArray() const;
+    // What the last run could not write as stored (GedcomWriter::log), one line each; empty when it wrote it all.
+    // A run into a file also writes it beside the file, as exportLogFilename(), and names it in its last message.
+    const QStringList& exportLog() const;
+    QString exportLogFilename() const;
+    // "<folder>/<name>_ExportLog.txt" beside "<folder>/<name>.GED".
+    static QString exportLogPathFor(const QString& gedcomPath);
 
 private:
     bool run(QIODevice* device);
+    // Writes the log beside the file; answers the message that names it.
+    QString writeExportLog(const QString& gedcomPath);
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -438,7 +438,8 @@ void ExportToGedcomRun::addSourceCitations(int level, const QList<FTSourceRel*>&
         FTSource* source = citation->source();
         w.writePointerLine(level, QStringLiteral("SOUR"), numbered("S", sourceId(source)));
         m_sourcesSet.insert(source);
-        const QString reference = GedcomWriter::oneLine(citation->reference());
+        // A reference of several lines keeps them, as CONT lines under the PAGE line.
+        const QString& reference = citation->reference();
         if (!reference.trimmed().isEmpty())
             w.writeLongValue(level + 1, QStringLiteral("PAGE"), reference);
         // The quality of the evidence, as the import keeps it from a QUAY line: 0 to 3 in GEDCOM.

@@ -31,6 +31,15 @@ bool has(const QString& text, const char* word)
     return text.contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
+// Files of this program: "Kinloom", and the longer name older files carry ("Kinloom for ...", "KinloomFor...").
+bool isKinloom(const QString& app)
+{
+    if (has(app, "KinloomFor") || has(app, "Kinloom For"))
+        return true;
+    const QString firstWord = app.trimmed().section(u' ', 0, 0);
+    return firstWord.compare(QLatin1String("Kinloom"), Qt::CaseInsensitive) == 0;
+}
+
 QString orUnknown(const QString& s)
 {
     return s.isEmpty() ? QStringLiteral("Unknown") : s;
@@ -77,7 +86,7 @@ void GedcomHeaderInfo::setProgramFlags()
         bFamilyHistorian = true;
     else if (has(app, "Legacy"))
         bLegacy = true;
-    else if (has(app, "KinloomFor") || has(app, "Kinloom For"))
+    else if (isKinloom(app))
         bKinloom = true;
     else if (has(app, "Gene") && has(sourceVersion, "4.3"))
         bGene = true;

@@ -10,6 +10,8 @@
 #include <QTextBoundaryFinder>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 bool isLineBreak(QChar c)
@@ -18,6 +20,30 @@ bool isLineBreak(QChar c)
 }
 
 bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// The control characters a GEDCOM line has no place for: all but the tab, and the line ends, which the writer turns
+// into CONT lines or blanks itself.
+bool cannotCarry(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+}
+
+// The ones that stand for a line break where they come from: a word processor's manual line break (the vertical
+// tab), a page break, a mainframe's next line.
+bool breaksLine(char16_t c) { return c == 0x0B || c == 0x0C || c == 0x85; }
+
+QString characterName(char16_t c)
+{
+    static const std::pair<char16_t, const char*> kNames[] = {
+        {0x00, "null character"}, {0x07, "bell"}, {0x08, "backspace"}, {0x0B, "vertical tab"}, {0x0C, "form feed"},
+        {0x1B, "escape"}, {0x7F, "delete"}, {0x85, "next line"},
+    };
+    QString name = QStringLiteral("control character");
+    for (const auto& [code, text] : kNames)
+        if (code == c)
+            name = QString::fromLatin1(text);
+    return QStringLiteral("U+%1 (%2)").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'), name);
+}
 
 QString trimmedOfControls(const QString& line)
 {
@@ -73,6 +99,9 @@ struct GedcomWriter::Private {
     bool failed = false;
     QString failure;
     QByteArray bytes; // the line being written, kept from line to line
+    qint64 lines = 0;  // lines written so far
+    QString record;    // the level-0 line written last, "@I12@ INDI", for the log
+    QStringList log;
 };
 
 GedcomWriter::GedcomWriter(GedcomExportOptions options) : d(std::make_unique<Private>())
@@ -87,6 +116,7 @@ GedcomWriter::~GedcomWriter()
 }
 
 const GedcomExportOptions& GedcomWriter::options() const { return d->options; }
+const QStringList& GedcomWriter::log() const { return d->log; }
 QString GedcomWriter::path() const { return d->path; }
 bool GedcomWriter::hasError() const { return d->failed; }
 
@@ -191,6 +221,40 @@ void GedcomWriter::put(const QString& line)
     }
     if (d->device->write(bytes) != bytes.size())
         d->failed = true;
+    ++d->lines;
+}
+
+QString GedcomWriter::carriable(const QString& text, const QString& tag, bool lineBreaks, qint64 line)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return cannotCarry(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    QList<std::pair<char16_t, int>> found; // each character once, in the order met, with its count
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!cannotCarry(u)) {
+            out += c;
+            continue;
+        }
+        if (breaksLine(u))
+            out += lineBreaks ? u'\n' : u' ';
+        const auto seen = std::find_if(found.begin(), found.end(), [u](const auto& f) { return f.first == u; });
+        if (seen == found.end())
+            found.append({u, 1});
+        else
+            ++seen->second;
+    }
+    for (const auto& [u, count] : found) {
+        const QString what = !breaksLine(u) ? QStringLiteral("left out")
+            : lineBreaks                    ? QStringLiteral("written as a line break")
+                                            : QStringLiteral("written as a blank");
+        d->log << QStringLiteral("Line %1, %2, %3: %4%5 %6")
+                      .arg(line)
+                      .arg(d->record.isEmpty() ? QStringLiteral("header") : d->record, tag,
+                           count > 1 ? QStringLiteral("%1 x ").arg(count) : QString(), characterName(u), what);
+    }
+    return out;
 }
 
 QString GedcomWriter::formatLine(int level, const QString& xref, const QString& tag, const QString& value,
@@ -226,7 +290,9 @@ QString GedcomWriter::formatLine(int level, const QString& xref, const QString& 
 
 void GedcomWriter::writeLine(int level, const QString& tag, const QString& value, const QString& xref)
 {
-    put(formatLine(level, xref, tag, value, false, d->options.indentGedcomLines));
+    if (level == 0)
+        d->record = xref.isEmpty() ? tag : QStringLiteral("@%1@ %2").arg(bareXref(xref), tag);
+    put(formatLine(level, xref, tag, carriable(value, tag, false, d->lines + 1), false, d->options.indentGedcomLines));
 }
 
 void GedcomWriter::writePointerLine(int level, const QString& tag, const QString& target, const QString& xref)
@@ -237,12 +303,18 @@ void GedcomWriter::writePointerLine(int level, const QString& tag, const QString
 void GedcomWriter::writeText(int level, const QString& tag, const QString& text, const QString& xref)
 {
     writeLine(level, tag, {}, xref);
-    writeContinuation(level, text);
+    writeContinuation(level, tag, text);
 }
 
 void GedcomWriter::writeContinuation(int ownerLevel, const QString& text)
 {
-    for (const TextPiece& piece : splitText(text))
+    writeContinuation(ownerLevel, QStringLiteral("CONC"), text);
+}
+
+void GedcomWriter::writeContinuation(int ownerLevel, const QString& ownerTag, const QString& text)
+{
+    // What the log names is the text of the owner's line, which begins on the next line of the file.
+    for (const TextPiece& piece : splitText(carriable(text, ownerTag, true, d->lines + 1)))
         writeLine(ownerLevel + 1, piece.tag, piece.value);
 }
 
@@ -331,10 +403,21 @@ QStringList GedcomWriter::splitValue(const QString& value, int length)
 
 void GedcomWriter::writeLongValue(int level, const QString& tag, const QString& value)
 {
-    const QStringList pieces = splitValue(oneLine(value), kLongValueLength);
-    writeLine(level, tag, pieces.first());
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        writeLine(level + 1, QStringLiteral("CONC"), pieces[i]);
+    QString text = carriable(value, tag, true, d->lines + 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : text)
+        if (isLineBreak(c))
+            c = u'\n';
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QStringList pieces = splitValue(lines[n], kLongValueLength);
+        if (n == 0)
+            writeLine(level, tag, pieces.first());
+        else
+            writeLine(level + 1, QStringLiteral("CONT"), pieces.first());
+        for (qsizetype i = 1; i < pieces.size(); ++i)
+            writeLine(level + 1, QStringLiteral("CONC"), pieces[i]);
+    }
 }
 
 QString GedcomWriter::oneLine(const QString& value)
@@ -481,7 +564,8 @@ void GedcomWriter::writeHeadRecord(const HeaderInfo& info)
         writeLine(2, QStringLiteral("CONT"), line);
     // The program's own tags are listed whether or not this run writes them.
     writeLine(2, QStringLiteral("CONT"));
-    writeLine(2, QStringLiteral("CONT"), QStringLiteral("Custom Tags generated by %1 are as follows:").arg(kProgramName));
+    writeLine(2, QStringLiteral("CONT"),
+              QStringLiteral("Custom Tags generated by %1 %2 are as follows:").arg(kProgramName, version));
     for (const auto& [tag, description] : customTags())
         writeLine(2, QStringLiteral("CONT"), QStringLiteral("%1 = %2").arg(tag, description));
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,8 +39,9 @@ public:
     // The longest piece of a one-line value (a page reference, a place): a line of 255 characters at most holds
     // it under its level and tag.
     static constexpr int kLongValueLength = 246;
-    // The header's SOUR: the name earlier files carry, by which the import knows a file of this program.
-    static inline const QString kProgramName = QStringLiteral("Kinloom for Vovadid");
+    // The header's SOUR and NAME, by which the import knows a file of this program (it knows the name of older
+    // files as well, GedcomHeaderInfo).
+    static inline const QString kProgramName = QStringLiteral("Kinloom");
     static inline const QString kSubmitterXref = QStringLiteral("SM1");
     static inline const QString kSubmissionXref = QStringLiteral("SUBN1");
 
@@ -64,6 +66,10 @@ public:
     bool finish(QString* error = nullptr);
     QString path() const;
     bool hasError() const;
+    // What the file could not carry as stored, one line each: the control characters GEDCOM has no place for (NUL,
+    // vertical tab, escape ...), named with the line of the file and the record they were in, and what became of
+    // them: a vertical tab, form feed or next-line character is written as a line break, any other is left out.
+    const QStringList& log() const;
     const GedcomExportOptions& options() const;
 
     // A line with an optional identifier ("I12", written "@I12@") and a one-line value.
@@ -75,7 +81,8 @@ public:
     void writeText(int level, const QString& tag, const QString& text, const QString& xref = {});
     // The CONC and CONT lines of `text` under a line of `ownerLevel`.
     void writeContinuation(int ownerLevel, const QString& text);
-    // A one-line value whole: when longer than kLongValueLength, the rest follows in CONC lines under it.
+    // A value whole (a page reference, a place): its first line is the line's value and each further line of it
+    // a CONT line under it; a line longer than kLongValueLength goes on in CONC lines.
     void writeLongValue(int level, const QString& tag, const QString& value);
     // Author, title and the like: the value itself when it has at most 200 characters and one line,
     // else a tag line with the text under it.
@@ -120,6 +127,10 @@ public:
 
 private:
     void put(const QString& line);
+    // `text` without the characters GEDCOM cannot carry, each noted in the log under `tag` of the line written last
+    // (`lineBreaks`: the text goes on in CONT lines; otherwise it is a one-line value, whose breaks are blanks).
+    QString carriable(const QString& text, const QString& tag, bool lineBreaks, qint64 line);
+    void writeContinuation(int ownerLevel, const QString& ownerTag, const QString& text);
     struct Private;
     std::unique_ptr<Private> d;
 };

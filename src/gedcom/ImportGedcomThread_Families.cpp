@@ -210,6 +210,12 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
     FTEvent* marriage = nullptr;
     for (GedRec* line : fam->subRecords()) {
         if (line->isFamilyEvent()) {
+            if (line->hasType("DIV") && line->value().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+                // "Not divorced" (PAF and others write it): no divorce to make. The line, left unused, is listed.
+                line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+                    QStringLiteral("not divorced: no divorce event made"));
+                continue;
+            }
             FTEvent* event = processEVENT_STRUCTURE_For(couple, line);
             if (line->hasType("MARR") && event)
                 marriage = event;

@@ -143,28 +143,44 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
         // The first row of each name in the target list, which is by name: a person's candidates are the rows of
         // its name from there on.
         QHash<QString, qsizetype> firstRowOfName;
+        // The partners the import made up for a family without partners are named after each other's record
+        // number, which another import may number otherwise: they are found by the couple they belong to.
+        QHash<QString, QList<FTPerson*>> madeUpPartners;
         for (qsizetype i = 0; i < target.size(); ++i) {
             const QString name = target[i]->name();
             if (name.isEmpty())
                 continue;
             if (i == 0 || target[i - 1]->name().compare(name, Qt::CaseInsensitive) != 0)
                 firstRowOfName.insert(name.toLower(), i);
+            if (const QString compared = PersonComparison::comparisonName(target[i]); compared != name)
+                madeUpPartners[compared.toLower()] << target[i];
         }
         QSet<const FTPerson*> matchedSource, matchedTarget;
         RunProgress steps(progress, source.size());
         for (qsizetype i = 0; i < source.size(); ++i) {
             FTPerson* s = source[i];
             FTPerson* match = nullptr;
-            const auto start = firstRowOfName.constFind(s->name().toLower());
-            if (start != firstRowOfName.constEnd()) {
-                const QString years = s->nameWithBirthAndDeathYears();
+            const QString compared = PersonComparison::comparisonName(s);
+            const bool madeUp = compared != s->name();
+            const QString years = madeUp ? PersonComparison::comparisonNameWithYears(s) : s->nameWithBirthAndDeathYears();
+            const auto matches = [&](const FTPerson* t) {
+                const QString tYears
+                    = madeUp ? PersonComparison::comparisonNameWithYears(t) : t->nameWithBirthAndDeathYears();
+                return t->gender() == s->gender() && tYears.compare(years, Qt::CaseInsensitive) == 0
+                    && !matchedTarget.contains(t);
+            };
+            if (madeUp) {
+                for (FTPerson* t : madeUpPartners.value(compared.toLower()))
+                    if (matches(t)) {
+                        match = t;
+                        break;
+                    }
+            } else if (const auto start = firstRowOfName.constFind(s->name().toLower());
+                       start != firstRowOfName.constEnd()) {
                 for (qsizetype row = start.value();
                      row < target.size() && target[row]->name().compare(s->name(), Qt::CaseInsensitive) == 0; ++row) {
-                    FTPerson* t = target[row];
-                    if (t->gender() == s->gender()
-                        && t->nameWithBirthAndDeathYears().compare(years, Qt::CaseInsensitive) == 0
-                        && !matchedTarget.contains(t)) {
-                        match = t;
+                    if (matches(target[row])) {
+                        match = target[row];
                         break;
                     }
                 }

@@ -136,7 +136,13 @@ void appendAttributeList(QString& text, const char* key, const QStringList& attr
 int compareAttributesOfPerson(const FTPerson* source, const FTPerson* target, PersonComparison& result)
 {
     StepWriter w(result, Step::Attributes);
-    const QStringList attributes = differingAttributes(source, target, kOptions);
+    QStringList attributes = differingAttributes(source, target, kOptions);
+    // Two made-up partners of the same couple differ only in the record number their names (and the family name
+    // the name gives) carry.
+    if (attributes.contains(QStringLiteral("name")) && source && target && source->name() != target->name()
+        && PersonComparison::comparisonName(source) == PersonComparison::comparisonName(target))
+        for (const char* key : { "name", "familyName" })
+            attributes.removeAll(QLatin1String(key));
     if (attributes.isEmpty())
         return 0;
     appendAttributeList(w.text(), "DifferentAttributes", attributes, source, target);
@@ -269,8 +275,8 @@ QStringList parentNames(const FTPerson* person)
         return names;
     for (const FTPcRel* link : person->parents())
         if (const FTPerson* parent = link->parent())
-            if (!names.contains(parent->name()))
-                names << parent->name();
+            if (const QString name = PersonComparison::comparisonName(parent); !names.contains(name))
+                names << name;
     return names;
 }
 
@@ -291,7 +297,7 @@ QStringList spouseNames(const FTPerson* person)
     if (!person)
         return names;
     for (const FTPerson* spouse : person->spouses())
-        names << spouse->nameWithBirthAndDeathYears();
+        names << PersonComparison::comparisonNameWithYears(spouse);
     return names;
 }
 
@@ -472,6 +478,51 @@ QString PersonComparison::describeValue(const QVariant& value)
     default:
         return value.toString();
     }
+}
+
+QString PersonComparison::comparisonName(const FTPerson* person)
+{
+    if (!person)
+        return {};
+    QString name = person->name();
+    // Most names are ruled out by their first letter.
+    if (!name.startsWith(u'H') && !name.startsWith(u'W'))
+        return name;
+    QString role;
+    for (const char* word : { "Husband", "Wife" })
+        if (name.startsWith(QLatin1String(word) + QLatin1String(" of ")))
+            role = QLatin1String(word);
+    const QStringView number = QStringView(name).mid(role.size() + 4);
+    bool isNumber = false;
+    const int partnerId = role.isEmpty() ? 0 : number.toInt(&isNumber);
+    if (!isNumber || number.isEmpty() || !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+        return name;
+    for (const FTSpouseRel* couple : person->spouseRels()) {
+        const FTPerson* partner = couple->partnerOf(person);
+        if (!partner || partner->numericId() != partnerId)
+            continue;
+        QStringList children;
+        for (const FTPcRel* link : person->childRels())
+            if (const FTPerson* child = link->child())
+                children << child->nameWithBirthAndDeathYears();
+        if (children.isEmpty())
+            return name;
+        children.sort(Qt::CaseInsensitive);
+        return QStringLiteral("%1 of the parents of %2").arg(role, children.join(QStringLiteral(", ")));
+    }
+    return name;
+}
+
+QString PersonComparison::comparisonNameWithYears(const FTPerson* person)
+{
+    if (!person)
+        return {};
+    const QString name = person->name();
+    const QString withYears = person->nameWithBirthAndDeathYears();
+    const QString compared = comparisonName(person);
+    if (compared == name || !withYears.startsWith(name))
+        return withYears;
+    return compared + withYears.mid(name.size());
 }
 
 QString PersonComparison::sourceRelDescription(const FTSourceRel* citation)

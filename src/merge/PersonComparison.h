@@ -71,6 +71,14 @@ public:
     // people in red bold Arial, then the text in the document's plain format. Answers the count.
     static int comparePerson(const FTPerson* source, const FTPerson* target, QTextDocument* account);
 
+    // The name a person is compared and matched by: the stored name, except for a partner the import made up for a
+    // family that named neither partner. Such a one is named after the other made-up partner's record number
+    // ("Husband of 2390"), which another import of the same file may number otherwise; it is compared as the
+    // partner of the couple's children ("Husband of the parents of Ann Smith (1850-1900)").
+    static QString comparisonName(const FTPerson* person);
+    // The same with the years, as nameWithBirthAndDeathYears() gives them.
+    static QString comparisonNameWithYears(const FTPerson* person);
+
     // A citation in one line, as both sides' citations are compared: the cited source, then its page, topic and
     // notes where they are given.
     static QString sourceRelDescription(const FTSourceRel* citation);

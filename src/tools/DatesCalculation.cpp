@@ -168,6 +168,9 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
                 if (!filled)
                     continue;
                 filled->setOwner(person);
+                // Named as a birth or death entered by hand is ("Birth"), so that nothing tells the two apart
+                // (a GEDCOM file written and read again names them so).
+                filled->setName(filled->subtypeName());
             }
             // Written with the month's name, which every reading order reads the same.
             const int day = source->day(), month = source->month(), year = source->year();

@@ -50,9 +50,32 @@ bool isAscii(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-bool onlyLettersAndDigits(const QString& text)
+bool isApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
+
+// A name the conversion can write: letters and digits, and the hyphen of a double name or the apostrophe of O'Brien.
+bool convertible(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return c.isLetterOrNumber() || c == u'-' || isApostrophe(c); });
+}
+
+// One part of a double name. The capital after O' stays, and the one after Mc; the one after Mac only when the name
+// is not all in capitals, which tell nothing of MACDONALD against Macy.
+QString capitalisedPart(const QString& part)
+{
+    QString out = part.left(1).toUpper() + part.mid(1).toLower();
+    const auto keepCapital = [&](qsizetype i) {
+        if (i < out.size() && i < part.size() && part[i].isUpper())
+            out[i] = out[i].toUpper();
+    };
+    const bool allCapitals = part == part.toUpper();
+    if (out.size() > 2 && out[0] == u'O' && isApostrophe(out[1]))
+        out[2] = out[2].toUpper();
+    else if (out.startsWith(QLatin1String("Mac")) && !allCapitals)
+        keepCapital(3);
+    else if (out.startsWith(QLatin1String("Mc")))
+        keepCapital(2);
+    return out;
 }
 }
 
@@ -65,7 +88,10 @@ QString FamilyNamesEditing::capitalised(const QString& word)
 {
     if (word.isEmpty())
         return word;
-    return word.left(1).toUpper() + word.mid(1).toLower();
+    QStringList parts = word.split(u'-');
+    for (QString& part : parts)
+        part = capitalisedPart(part);
+    return parts.join(u'-');
 }
 
 QStringList FamilyNamesEditing::familyNames() const
@@ -176,7 +202,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             walk.releasePoint();
             FTPerson* person = people[i];
             const QString family = person->familyName();
-            if (!onlyLettersAndDigits(family)) {
+            if (!convertible(family)) {
                 ignored.insert(family);
                 continue;
             }

@@ -41,11 +41,14 @@ public:
     // written are not asked: their name would not change.
     int changeFamilyNamesFrom(const QString& oldName, const QString& newName, const QList<FTPerson*>& people);
     // After a question, every person's one-word family name capitalised or in capitals. Family names with other
-    // characters than letters and digits are left alone and listed. Answers how many names changed (-1 when the
-    // user cancelled).
+    // characters than letters, digits, hyphens and apostrophes are left alone and listed. Answers how many names
+    // changed (-1 when the user cancelled).
     int convertAllFamilyNamesUsingMode(int mode, ModelProgress* progress = nullptr);
 
-    // "mcDONALD" -> "Mcdonald".
+    // The first letter in capitals, the others not, each part of a double name alike ("SMITH-JONES" ->
+    // "Smith-Jones"); but the capital after O' stays ("O'BRIEN" -> "O'Brien"), so does one after Mc ("MCKEE",
+    // "McKEE" -> "McKee") and one after Mac in a name not all in capitals ("MacDONALD" -> "MacDonald", while
+    // "MACDONALD" -> "Macdonald", "Macy" -> "Macy").
     static QString capitalised(const QString& word);
 
 private:

@@ -560,3 +560,51 @@ TEST_F(GedcomExport, PictureLinks)
     ASSERT_GE(inSource, 0);
     EXPECT_EQ(sourceRecord.value(inSource + 1).left(7), "2 FILE ");
 }
+
+// What GEDCOM cannot carry never reaches the file unannounced: a NUL is left out, a vertical tab (a word processor's
+// line break) becomes a line break, and the log beside the file names each, with the line and record it was in. A
+// page reference of several lines keeps them.
+TEST_F(GedcomExport, ControlCharactersAreNamedInTheLogAndLineBreaksKept)
+{
+    FTPerson* ann = born(QStringLiteral("Ann") + QChar(0) + QStringLiteral(" Lee"), F(), "1900");
+    FTSource* parish = source("Parish register");
+    parish->setNotes(QStringLiteral("Kept at the church.") + QChar(0x0B) + QChar(0x0B) + QStringLiteral("Box 5"));
+    FTSourceRel::initInMoc(moc.get(), parish, ann, "")->setReference("Vol. 2,\nfolio 7\n\nentry 12");
+
+    ExportToGedcom exporter(moc.get());
+    exporter.setOptions(options());
+    exporter.setOutputFolder(outDir());
+    exporter.setNow(now);
+    QString lastMessage;
+    exporter.messageChanged = [&](const QString& text) { lastMessage = text; };
+    ASSERT_TRUE(exporter.generationThread());
+    QFile file(exporter.gedcomFilename());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains('\0'));
+    EXPECT_FALSE(bytes.contains('\x0B'));
+    const QStringList all = lines(bytes);
+    const QStringList person = record(all, xrefOf(ann));
+    EXPECT_TRUE(person.contains("1 NAME Ann /Lee/")) << person.join('\n').toStdString();
+    const qsizetype page = person.indexOf("2 PAGE Vol. 2,");
+    ASSERT_GE(page, 0) << person.join('\n').toStdString();
+    EXPECT_EQ(person.mid(page + 1, 3), QStringList({"3 CONT folio 7", "3 CONT", "3 CONT entry 12"}));
+    const qsizetype notes = all.indexOf(QRegularExpression("0 @SN\\d+@ NOTE"));
+    ASSERT_GE(notes, 0);
+    EXPECT_EQ(all.mid(notes + 1, 3), QStringList({"1 CONC Kept at the church.", "1 CONT", "1 CONT Box 5"}));
+
+    const qsizetype nameLine = all.indexOf("1 NAME Ann /Lee/") + 1;
+    EXPECT_EQ(exporter.exportLog(),
+        QStringList({QStringLiteral("Line %1, @%2@ INDI, NAME: U+0000 (null character) left out")
+                         .arg(nameLine)
+                         .arg(xrefOf(ann)),
+            QStringLiteral("Line %1, %2, NOTE: 2 x U+000B (vertical tab) written as a line break")
+                .arg(notes + 2)
+                .arg(all[notes].section(' ', 1, 2))}));
+    const QString logPath = ExportToGedcom::exportLogPathFor(exporter.gedcomFilename());
+    EXPECT_EQ(exporter.exportLogFilename(), logPath);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(exporter.exportLog().join('\n')));
+    EXPECT_TRUE(lastMessage.contains(logPath)) << lastMessage.toStdString();
+}

@@ -263,6 +263,11 @@ TEST(GedcomHeaderInfo, ProgramAndLoadInformation)
         {{"0 HEAD", "1 SOUR GeneWeb", "2 VERS 4.3"}, "GeneWeb", "Gene"},
         {{"0 HEAD", "1 SOUR GeneWeb FTW", "2 VERS 5.0"}, "GeneWeb FTW", "FTW"},
         {{"0 HEAD", "1 SOUR kinloom for vovadid"}, "kinloom for vovadid", "Kinloom"},
+        {{"0 HEAD", "1 SOUR KinloomForVovadid", "2 VERS 2.6"}, "KinloomForVovadid", "Kinloom"},
+        {{"0 HEAD", "1 SOUR Kinloom", "2 VERS 1.0", "2 NAME Kinloom"}, "Kinloom", "Kinloom"},
+        {{"0 HEAD", "1 SOUR ", "2 NAME kinloom 1.0"}, "kinloom 1.0", "Kinloom"},
+        {{"0 HEAD", "1 SOUR Kinloomer"}, "Kinloomer", ""},
+        {{"0 HEAD", "1 SOUR Made by hand from a Kinloom file"}, "Made by hand from a Kinloom file", ""},
         {{"0 HEAD", "1 SOUR The Master Genealogist"}, "The Master Genealogist", "TMG"},
     };
     for (const auto& c : cases) {
@@ -278,10 +283,10 @@ TEST(GedcomHeaderInfo, ProgramAndLoadInformation)
         EXPECT_EQ(info.bFTW, flag == "FTW");
         EXPECT_EQ(info.bTMG, flag == "TMG");
     }
-    // The header this program's export writes, in files of earlier versions and new ones alike, is its own.
+    // The header this program's export writes is its own.
     const GedcomHeaderInfo own = GedcomHeaderInfo::fromHeaderLines(
         {"0 HEAD", "1 SOUR " + GedcomWriter::kProgramName, "2 NAME " + GedcomWriter::kProgramName});
-    EXPECT_EQ(own.sourceApplication, "Kinloom for Vovadid");
+    EXPECT_EQ(own.sourceApplication, "Kinloom");
     EXPECT_TRUE(own.bKinloom);
 
     const GedcomHeaderInfo info = GedcomHeaderInfo::fromHeaderLines(

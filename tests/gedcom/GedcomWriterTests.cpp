@@ -134,9 +134,11 @@ TEST(GedcomTextSplitting, LongValuesAreCutBetweenTwoCharactersThatAreNotBlanks)
         EXPECT_EQ(pieces.join(QString()), c.value) << c.what;
     }
 
+    // A value of several lines keeps them as CONT lines, each long line going on in CONC lines.
     BufferWriter out;
-    out.writer.writeLongValue(2, "PAGE", repeated('p', 250) + "\nq");
-    EXPECT_EQ(out.bytes(), "\xEF\xBB\xBF" "2 PAGE " + QByteArray(246, 'p') + "\r\n3 CONC pppp q\r\n");
+    out.writer.writeLongValue(2, "PAGE", repeated('p', 250) + "\nq\r\n\r" + repeated('r', 247));
+    EXPECT_EQ(out.bytes(), "\xEF\xBB\xBF" "2 PAGE " + QByteArray(246, 'p') + "\r\n3 CONC pppp\r\n3 CONT q\r\n3 CONT\r\n"
+                           "3 CONT " + QByteArray(246, 'r') + "\r\n3 CONC r\r\n");
 }
 
 TEST(GedcomLines, AtSignsAreDoubledAndOnlyPointersPoint)
@@ -334,3 +336,28 @@ TEST(GedcomExportOptions, ReadFromTheUserDefaults)
 }
 
 } // namespace
+
+// The control characters a GEDCOM line has no place for: a NUL and the like are left out, a vertical tab, form feed
+// or next-line character stands for a line break (a blank in a one-line value); a tab stays. Each is named in the
+// log with the line of the file where it was and the record, once per character and place.
+TEST(GedcomLines, ControlCharactersGedcomCannotCarryAreNamedInTheLog)
+{
+    BufferWriter out;
+    out.writer.writeLine(0, "INDI", {}, "I1");
+    out.writer.writeLine(1, "NAME", QStringLiteral("Ann") + QChar(0) + QStringLiteral("Lee\tX") + QChar(0x0B) + "Y");
+    out.writer.writeText(1, "NOTE", QStringLiteral("one") + QChar(0x0B) + "two" + QChar(0x1B) + QChar(0x1B) + QChar(0x7F));
+    out.writer.writeLongValue(2, "PAGE", QStringLiteral("p") + QChar(0x0C) + "q" + QChar(0x85) + "r");
+    out.writer.writeLine(1, "TITL", "clean");
+    EXPECT_EQ(out.bytes(), "\xEF\xBB\xBF"
+                           "0 @I1@ INDI\r\n1 NAME AnnLee\tX Y\r\n1 NOTE\r\n2 CONC one\r\n2 CONT two\r\n"
+                           "2 PAGE p\r\n3 CONT q\r\n3 CONT r\r\n1 TITL clean\r\n");
+    EXPECT_EQ(out.writer.log(), QStringList({
+        "Line 2, @I1@ INDI, NAME: U+0000 (null character) left out",
+        "Line 2, @I1@ INDI, NAME: U+000B (vertical tab) written as a blank",
+        "Line 4, @I1@ INDI, NOTE: U+000B (vertical tab) written as a line break",
+        "Line 4, @I1@ INDI, NOTE: 2 x U+001B (escape) left out",
+        "Line 4, @I1@ INDI, NOTE: U+007F (delete) left out",
+        "Line 6, @I1@ INDI, PAGE: U+000C (form feed) written as a line break",
+        "Line 6, @I1@ INDI, PAGE: U+0085 (next line) written as a line break",
+    }));
+}

@@ -273,7 +273,11 @@ FileCounts countLines(const QString& path)
                 wife |= tag == "WIFE";
                 c.children += tag == "CHIL";
                 c.marriages += tag == "MARR";
-                c.divorces += tag == "DIV";
+                // "1 DIV N": not divorced, no event; the line is listed as not used.
+                if (tag == "DIV" && w.size() > 2 && w[2].trimmed().toUpper() == "N")
+                    c.notImported.insert(i + 1);
+                else
+                    c.divorces += tag == "DIV";
             }
         }
         if (record == "SUBM" || (record == "HEAD" && w[0] != "0" && (level1 == "DEST" || level1 == "FILE")))
@@ -311,6 +315,7 @@ TEST_F(ImportGedcomTest, Royal92ImportsEveryPersonFamilyAndMarriageAndLogsEveryL
                   return e->type() == FTEvent::MarriageEvent && !e->isEmptyEvent();
               }),
               file.marriages);
+    EXPECT_EQ(file.divorces, 74) << "DIV Y";
     EXPECT_EQ(moc->count<FTEvent>([](const FTEvent* e) { return e->subtype() == "DIV"; }), file.divorces);
 
     FTPerson* victoria = personNumbered(*moc, 1);
@@ -333,6 +338,10 @@ TEST_F(ImportGedcomTest, Royal92ImportsEveryPersonFamilyAndMarriageAndLogsEveryL
     EXPECT_EQ(outcome.unprocessedLines, int(file.notImported.size()));
     const QString log = unprocessedLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Total unprocessed GedRecs: %1 = ").arg(file.notImported.size())));
+    // A couple "not divorced" keeps no divorce, and the log says so.
+    EXPECT_EQ(victoria->spouseRels().first()->otherMarriageEvents().size(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "FAM.DIV, invalid value = \"N\", record ignored, not divorced: no divorce event made")));
     // Dates the import had to change are reported, with the value as written kept in the notes.
     EXPECT_TRUE(log.contains(QStringLiteral(
         "INDI.BIRT.DATE, date format not valid for Kinloom, value = \"1815/1816\", date converted to an about date")));
@@ -380,6 +389,8 @@ TEST(SampleDatabase, TheBuildMadeRoyal92FromTheSampleFile)
     EXPECT_EQ(moc->count<FTSpouseRel>(), file.families);
     EXPECT_EQ(moc->count<FTPcRel>(), 2 * file.children);
     EXPECT_TRUE(personNumbered(*moc, 1)->name() == "Victoria Hanover");
+    // Its 74 "1 DIV Y", and no divorce for a couple "not divorced".
+    EXPECT_EQ(moc->count<FTEvent>([](const FTEvent* e) { return e->subtype() == "DIV"; }), 74);
 }
 
 // ---- People --------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "merge/AutoCompare.h"
 #include "merge/ComparePeopleList.h"
 #include "merge/PeopleMatching.h"
+#include "merge/PersonComparison.h"
 
 #include "sources/OtherSourceDatabase.h"
 
@@ -187,4 +188,50 @@ TEST_F(AutoCompareTest, TheOtherDatabaseFileIsNeverChanged)
     EXPECT_EQ(QFileInfo(path).lastModified(), modified);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), listing);
     EXPECT_THAT(messages(), IsEmpty());
+}
+
+// A family of a GEDCOM file that names no partner gets two made-up partners named after each other's record number
+// ("Husband of 12"); another import of the same file may number them otherwise. They are the same people: matched
+// by the couple's children, and neither their names nor the children's parents count as differences. Made-up
+// partners of other children stay apart.
+TEST_F(AutoCompareTest, MadeUpPartnersAreMatchedByTheFamilyTheyBelongTo)
+{
+    struct Family {
+        FTPerson* husband;
+        FTPerson* wife;
+        FTPerson* child;
+    };
+    const auto family = [](FTMoc* moc, int husbandId, const QString& child, const QString& born) {
+        FTPerson* husband = person(moc, QStringLiteral("Husband of %1").arg(husbandId + 1), "M", {}, {}, husbandId);
+        FTPerson* wife = person(moc, QStringLiteral("Wife of %1").arg(husbandId), "F", {}, {}, husbandId + 1);
+        marry(husband, wife);
+        FTPerson* c = person(moc, child, "F", born);
+        parentOf(husband, c);
+        parentOf(wife, c);
+        return Family{husband, wife, c};
+    };
+    const Family theirs = family(other.get(), 11, "Ann Smith", "1850");
+    const Family ours = family(open.get(), 40, "Ann Smith", "1850");
+    const Family elsewhere = family(other.get(), 21, "Kate Jones", "1852");
+    const Family notTheirs = family(open.get(), 21, "Mary Brown", "1860");
+
+    const std::unique_ptr<Run> r = run(0);
+    EXPECT_EQ(r->result.matchedPairs, 3);
+    // The same numbers in another family are another couple.
+    EXPECT_THAT(r->result.unmatchedSource, ElementsAre(elsewhere.husband, elsewhere.child, elsewhere.wife));
+    EXPECT_THAT(r->result.unmatchedTarget, ElementsAre(notTheirs.husband, notTheirs.child, notTheirs.wife));
+    const QString text = r->report->toPlainText();
+    // Only the unmatched people are named: no matched pair differs.
+    EXPECT_FALSE(text.contains(L("VersusShort"))) << text.toStdString();
+    EXPECT_FALSE(text.contains("Husband of 41")) << text.toStdString();
+
+    EXPECT_EQ(PersonComparison::compare(theirs.husband, ours.husband).count, 0);
+    EXPECT_EQ(PersonComparison::compare(theirs.wife, ours.wife).count, 0);
+    EXPECT_EQ(PersonComparison::compare(theirs.child, ours.child).count, 0);
+    // Made-up partners of different children, and a real name against a made-up one, still differ.
+    EXPECT_GT(PersonComparison::compare(elsewhere.husband, ours.husband).count, 0);
+    FTPerson* named = person(other.get(), "Husband of 41", "M", {}, {}, 60);
+    EXPECT_EQ(PersonComparison::comparisonName(named), "Husband of 41") << "no partner numbered 41";
+    EXPECT_EQ(PersonComparison::comparisonName(ours.husband),
+        "Husband of the parents of " + ours.child->nameWithBirthAndDeathYears());
 }

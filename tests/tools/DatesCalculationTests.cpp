@@ -9,6 +9,7 @@
 #include "shell/Utils.h"
 
 #include "model/Dates.h"
+#include "model/EventTypesVocabulary.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTSource.h"
 
@@ -245,4 +246,26 @@ TEST_F(DatesCalculationFixture, ANewBirthDoesNotCiteTheActiveSource)
     EXPECT_EQ(births.createDates().added, 2);
     EXPECT_EQ(source->sourceRels().size(), citations);
     EXPECT_EQ(apps.launched().size(), 2); // the log opened, before its folder goes
+}
+
+// A calculated birth or death is named as the event of its type is when entered by hand, by the name the events
+// vocabulary gives its tag: the name a GEDCOM file written and read again gives it too, so a round trip through
+// GEDCOM changes nothing of it.
+TEST_F(DatesCalculationFixture, NewBirthsAndDeathsAreNamedAfterTheirType)
+{
+    WorkspaceFixture apps(dir.path(), Workspace::shared().mimeTypeForFile("x.txt"));
+    FTPerson* ann = personWith("Ann Lee", {});
+    other(ann, "BAPM", "1850");
+    other(ann, "BURI", "1920");
+    settle();
+    for (DatesCalculation::Kind kind : {DatesCalculation::Births, DatesCalculation::Deaths}) {
+        DatesCalculation tool(moc.get(), kind);
+        tool.createEventsArray();
+        EXPECT_EQ(tool.createDates().added, 1);
+    }
+    ASSERT_TRUE(ann->birth() && ann->death());
+    EXPECT_EQ(ann->birth()->stringValue("name"), EventTypesVocabulary::nameForTag("BIRT"));
+    EXPECT_EQ(ann->death()->stringValue("name"), EventTypesVocabulary::nameForTag("DEAT"));
+    EXPECT_EQ(ann->birth()->stringValue("name"), "Birth");
+    EXPECT_EQ(ann->death()->stringValue("name"), "Death");
 }

@@ -86,13 +86,13 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_THAT(messages(), ElementsAre(L("Capitalize")));
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 2);
-    EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'Brien", "Jean de la Fontaine",
-                                    "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 4);
+    EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN", "Jean de la Fontaine",
+                                    "Tom Smith Jr", "Cher", "Eve HART-DAVIS"}));
     ASSERT_EQ(prompts.records.size(), 3);
-    EXPECT_EQ(prompts.records[1].text, "2 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "4 " + L("NumNamesChanged"));
     EXPECT_EQ(prompts.records[2].kind, ScriptedPrompts::ShowMe);
-    EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  de la Fontaine\n  Hart-Davis\n  O'Brien\n  Smith Jr\n"))
+    EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  de la Fontaine\n  Smith Jr\n"))
         << prompts.records[2].info.toStdString();
     EXPECT_TRUE(UserDefaults::standard().boolForKey("uppercaseFamilyName"));
 
@@ -102,10 +102,32 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 3);
-    EXPECT_EQ(names().mid(0, 3), QStringList({"John Smith", "Mary Smith", "Anne Mcdonald"}));
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 5);
+    EXPECT_EQ(names(), QStringList({"John Smith", "Mary Smith", "Anne McDonald", "Ann O'Brien", "Jean de la Fontaine",
+                                    "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
     EXPECT_EQ(prompts.records[0].text, L("Decapitalize"));
 
     undo();
-    EXPECT_EQ(names().mid(0, 3), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD"}));
+    EXPECT_EQ(names().mid(0, 4), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN"}));
+}
+
+// The capitalised form: the first letter of each part of a double name in capitals, the rest not, but for the
+// capitals that belong to the name after O', after Mc, and after Mac where the name as written shows it.
+TEST(FamilyNamesCapitalised, KeepsTheCapitalsThatBelongToTheName)
+{
+    const struct {
+        const char* written;
+        const char* capitalised;
+    } cases[] = {
+        {"SMITH", "Smith"}, {"smith", "Smith"}, {"DeVRIES", "Devries"},
+        {"McKee", "McKee"}, {"MCKEE", "McKee"}, {"McADOO", "McAdoo"}, {"Mckee", "Mckee"},
+        {"MacDonald", "MacDonald"}, {"MacDONALD", "MacDonald"}, {"MACDONALD", "Macdonald"},
+        {"Macy", "Macy"}, {"MACY", "Macy"}, {"Mackintosh", "Mackintosh"}, {"MACKINTOSH", "Mackintosh"},
+        {"O'BRIEN", "O'Brien"}, {"o'brien", "O'Brien"}, {"O\u2019NEILL", "O\u2019Neill"}, {"O'", "O'"},
+        {"SMITH-JONES", "Smith-Jones"}, {"smith-jones", "Smith-Jones"}, {"HART-MCKEE", "Hart-McKee"},
+        {"Mc", "Mc"}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FamilyNamesEditing::capitalised(QString::fromUtf8(c.written)), QString::fromUtf8(c.capitalised))
+            << c.written;
 }
