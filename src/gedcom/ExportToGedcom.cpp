@@ -210,8 +210,9 @@ bool ExportToGedcom::run(QIODevice* device)
 
 QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
 {
-    const QString summary = QStringLiteral("%1 character(s) GEDCOM cannot carry were not written as stored")
-                                .arg(d->log.size());
+    const QString summary = d->log.size() == 1
+        ? QStringLiteral("1 place holds characters GEDCOM cannot carry")
+        : QStringLiteral("%1 places hold characters GEDCOM cannot carry").arg(d->log.size());
     if (gedcomPath.isEmpty())
         return summary + u'.';
     const QString logPath = exportLogPathFor(gedcomPath);
@@ -221,5 +222,6 @@ QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         return summary + QStringLiteral(" (the log %1 could not be written: %2).").arg(logPath, file.errorString());
     d->logPath = logPath;
-    return summary + QStringLiteral(": see %1").arg(logPath);
+    // The file's folder is on show already: a whole path would not fit the window's line.
+    return summary + QStringLiteral(": see %1 beside the file.").arg(QFileInfo(logPath).fileName());
 }

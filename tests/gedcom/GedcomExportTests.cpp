@@ -606,5 +606,5 @@ TEST_F(GedcomExport, ControlCharactersAreNamedInTheLogAndLineBreaksKept)
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(exporter.exportLog().join('\n')));
-    EXPECT_TRUE(lastMessage.contains(logPath)) << lastMessage.toStdString();
+    EXPECT_TRUE(lastMessage.endsWith(QFileInfo(logPath).fileName() + " beside the file.")) << lastMessage.toStdString();
 }

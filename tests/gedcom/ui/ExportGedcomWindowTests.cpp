@@ -13,6 +13,8 @@
 #include "gedcom/ui/GedcomMenuActions.h"
 #include "gedcom/ui/LdsSubmissionDialog.h"
 
+#include "model/FTPerson.h"
+
 #include "shell/MenuRules.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
@@ -410,3 +412,24 @@ TEST_F(ExportWindows, CommandsNeedADatabaseWindowAndTheMenusListThem)
 }
 
 } // namespace
+
+namespace {
+// A text GEDCOM cannot carry: the sheet's last message names the log beside the file, which names the character.
+TEST_F(ExportWindows, WhatTheFileCannotCarryIsNamedInTheLogTheSheetPointsTo)
+{
+    FTPerson* someone = doc->moc()->fetch<FTPerson>().first();
+    someone->setNotes(QStringLiteral("Copied from a letter") + QChar(0) + QStringLiteral(" of 1850"));
+    GedcomMenuActions::exportToGedcomFile();
+    auto* sheet = sheetOn<ExportToGedcomController>(doc->dovurWindow());
+    ASSERT_TRUE(sheet);
+    sheet->generateButton()->click();
+    const QString log = ExportToGedcom::exportLogPathFor(sheet->gedcomFilename());
+    EXPECT_THAT(sheet->messageLabel()->text().toStdString(), HasSubstr(QFileInfo(log).fileName().toStdString()));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_THAT(QString::fromUtf8(file.readAll()).toStdString(), HasSubstr("U+0000 (null character) left out"));
+    QCoreApplication::processEvents();
+    screenshot(sheet, "export-sheet-log");
+    sheet->exitButton()->click();
+}
+}
