@@ -94,5 +94,11 @@ QString BidiText::isolated(const QString& text)
     // An isolate inside would close this one early.
     QString inner = text;
     inner.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    // Each right-to-left run on its own as well, so that "Thomas + <Hebrew> + -2+3" keeps its "-2+3".
+    const QList<std::pair<qsizetype, qsizetype>> runs = rightToLeftRuns(inner);
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        inner.insert(run->second, QChar(kPopDirectionalIsolate));
+        inner.insert(run->first, QChar(kFirstStrongIsolate));
+    }
     return QChar(kFirstStrongIsolate) + inner + QChar(kPopDirectionalIsolate);
 }
