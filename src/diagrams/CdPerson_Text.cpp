@@ -10,6 +10,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "platform/Localizer.h"
+#include "shell/BidiText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -107,7 +108,8 @@ QString CdPerson::text() const
         if (QString hidden = m_web->privacyWord(m_person); !hidden.isEmpty())
             return hidden;
     }
-    QString out = genderSymbolPrefix() + nameText();
+    // A right-to-left name keeps to itself: the years after it read "b.1990", not "0991.b".
+    QString out = genderSymbolPrefix() + BidiText::isolated(nameText());
     const QString years = yearsText();
     if (m_bSpouse) {
         out += years;
@@ -127,7 +129,10 @@ QString CdPerson::getTextString() const
     const int option = m_pcd ? m_pcd->options().nameOption : 0;
     if (option <= 1)
         return text();
-    const QString first = genderSymbolPrefix() + m_person->shortNameWithBirthAndDeathYears();
+    const QString withYears = m_person->shortNameWithBirthAndDeathYears();
+    const qsizetype nameLength = std::min(m_person->shortName().size(), withYears.size());
+    const QString first
+        = genderSymbolPrefix() + BidiText::isolated(withYears.left(nameLength)) + withYears.mid(nameLength);
     const QString rest = textForOption(option);
     return rest.isEmpty() ? first : first + QLatin1Char('\n') + rest;
 }

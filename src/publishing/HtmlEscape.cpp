@@ -1,13 +1,37 @@
 #include "publishing/HtmlEscape.h"
 
+#include "shell/BidiText.h"
+
 #include <QUrl>
 
 namespace {
-QString escape(const QString& value, bool quotes)
+// A NUL, and a direction control that would reach past the text it came with, never reach a page.
+bool dropped(QChar c) { return c.unicode() == 0 || BidiText::isScopedControl(c.unicode()); }
+
+// How a right-to-left run is isolated: by markup in element content, by the isolate characters where no markup
+// goes (a title).
+enum class Isolate { None, Markup, Characters };
+
+QString escape(const QString& value, bool quotes, Isolate isolate = Isolate::None)
 {
     QString out;
     out.reserve(value.size() + value.size() / 8);
-    for (const QChar c : value) {
+    const QList<std::pair<qsizetype, qsizetype>> runs
+        = isolate == Isolate::None ? QList<std::pair<qsizetype, qsizetype>>() : BidiText::rightToLeftRuns(value);
+    const QString open = isolate == Isolate::Markup ? QStringLiteral("<bdi>") : QString(BidiText::kFirstStrongIsolate);
+    const QString close
+        = isolate == Isolate::Markup ? QStringLiteral("</bdi>") : QString(BidiText::kPopDirectionalIsolate);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (run < runs.size() && runs[run].second == i) {
+            out += close;
+            ++run;
+        }
+        if (run < runs.size() && runs[run].first == i)
+            out += open;
+        const QChar c = value.at(i);
+        if (dropped(c))
+            continue;
         switch (c.unicode()) {
         case '&':
             out += QLatin1String("&amp;");
@@ -28,13 +52,20 @@ QString escape(const QString& value, bool quotes)
             out += c;
         }
     }
+    if (run < runs.size())
+        out += close;
     return out;
 }
 } // namespace
 
 QString HtmlEscape::text(const QString& value)
 {
-    return value.isNull() ? value : escape(value, false);
+    return value.isNull() ? value : escape(value, false, Isolate::Markup);
+}
+
+QString HtmlEscape::title(const QString& value)
+{
+    return value.isNull() ? value : escape(value, false, Isolate::Characters);
 }
 
 QString HtmlEscape::attribute(const QString& value)
@@ -49,6 +80,8 @@ QString HtmlEscape::comment(const QString& value)
     QString out;
     out.reserve(value.size() + 4);
     for (const QChar c : value) {
+        if (dropped(c))
+            continue;
         if (c == QLatin1Char('-') && out.endsWith(QLatin1Char('-')))
             out += QLatin1Char(' ');
         out += c;

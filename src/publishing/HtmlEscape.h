@@ -4,11 +4,13 @@
 
 class QUrl;
 
-// How text of the family database goes into a web page, so that no stored text ever becomes markup. Every writer of
+// How text of the family database goes into a web page, so that no stored text ever becomes markup (nor a NUL, nor a
+// direction control that would turn the rest of a line around). Every writer of
 // published pages (the person pages, the indexes, the page set's home link, map pages, calendars and cards that end
 // up on a web site) puts database text through one of these, chosen by where the text lands:
 //
-//   "<td>" + HtmlEscape::text(person->name()) + "</td>"                   element content, also <title>
+//   "<td>" + HtmlEscape::text(person->name()) + "</td>"                   element content
+//   "<title>" + HtmlEscape::title(person->name()) + "</title>"
 //   "<img alt='" + HtmlEscape::attribute(name) + "'/>"                       any quoted attribute value
 //   "<!--\nName: " + HtmlEscape::comment(name) + "\n-->"                     inside an HTML comment
 //   "<a name='" + HtmlEscape::anchor(family) + "'>"  and  "href='#" + HtmlEscape::anchor(family) + "'"
@@ -19,8 +21,12 @@ class QUrl;
 // are themselves made of database text.
 class HtmlEscape {
 public:
-    // Element content: "&", "<" and ">" become entities. Also right for <title>, whose entities a browser decodes.
+    // Element content: "&", "<" and ">" become entities, and each right-to-left run (BidiText) stands in <bdi>,
+    // so that a Hebrew or Arabic name leaves the years and words around it in their order.
     static QString text(const QString& value);
+    // The text of <title>, which holds no markup: as text(), each right-to-left run between U+2068 and U+2069
+    // instead of in <bdi>. A browser decodes its entities.
+    static QString title(const QString& value);
     // A quoted attribute value (single or double quotes): "'" and '"' become entities as well.
     static QString attribute(const QString& value);
     // The inside of an HTML comment: a comment ends or breaks at "--", so every run of hyphens is broken up by

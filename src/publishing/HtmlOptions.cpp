@@ -53,7 +53,7 @@ const QList<Preset>& presets()
         {"htmlAutoRegenerate", true, true},
         {"htmlRandomColours", false, false},
         {"htmlCenteredOnPage", true, true},
-        {"htmlDefaultFontSize", 10, 10},
+        {"htmlDefaultFontSize", 14, 10},
         {"htmlEventNotes", true, false},
         {"htmlCdBorder", true, true},
         {"htmlEventsBorder", true, false},

@@ -59,7 +59,7 @@ struct HtmlOptions {
     QColor bgColour {255, 255, 240};          // htmlBgColour
     bool centeredOnPage = true;               // htmlCenteredOnPage
     QString defaultFontFace = QStringLiteral("Verdana"); // htmlDefaultFontFace
-    int defaultFontSize = 10;                 // htmlDefaultFontSize
+    int defaultFontSize = 14;                 // htmlDefaultFontSize
     bool cdBorder = true;                     // htmlCdBorder
     bool eventsBorder = true;                 // htmlEventsBorder
 

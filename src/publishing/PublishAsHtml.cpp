@@ -362,7 +362,10 @@ bool PublishAsHtml::checkFileWrites()
 
 bool PublishAsHtml::writeFile(const QString& path, const QString& text)
 {
-    return writeFile(path, text.toUtf8());
+    // A NUL in a name would end the page or the list for many readers.
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\0', QByteArray());
+    return writeFile(path, bytes);
 }
 
 QString PublishAsHtml::typeFolder(const char* key)

@@ -182,7 +182,7 @@ QString PublishAsHtml::writeIndexFileHeader(const QString& fileName) const
     out += QStringLiteral("<html>\n<head>\n<meta http-equiv='content-type' content='text/html; charset=utf-8' />"
                           "<meta name='viewport' content='width=device-width, user-scalable=yes' />\n"
                           "<title>%1</title>\n<link rel='stylesheet' href='%2' type='text/css'></link>\n</head>\n")
-               .arg(T(m_modelName), HtmlEscape::attribute(QFileInfo(m_cssFilename).fileName()));
+               .arg(HtmlEscape::title(m_modelName), HtmlEscape::attribute(QFileInfo(m_cssFilename).fileName()));
     out += QLatin1String("<body bgcolor='#F8FFFF'>\n");
     out += QStringLiteral("<table class='%1'>\n<tr><td class='%2'>").arg(css("cssIndexHeading"), css("cssHomeLine"));
     if (!fileName.contains(QLatin1Char('_')))
@@ -287,7 +287,10 @@ void PublishAsHtml::createIndexForPeople()
             page += QStringLiteral("<td align='left'>%1</td>\n").arg(T(relation));
         }
         page += QLatin1String("</tr>\n");
-        list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, person->name());
+        // The name quoted as RFC 4180 has it: a quote inside is doubled.
+        QString name = person->name();
+        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, name);
         ++indexed;
         const int p = int(100 * i / sorted.size());
         if (p > shown + 1) {

@@ -71,14 +71,31 @@ QString comment(const char* key)
     return QStringLiteral("/* %1 */\n").arg(L(key));
 }
 
-// A font name as a CSS value: nothing that would end the declaration or the rule.
+// A font name as a CSS value: nothing that would end the declaration or the rule, and a generic family last, so
+// that a browser without the named font (Verdana on most Linux systems) still shows text of the same kind rather
+// than its default serif.
 QString cssValue(QString text)
 {
     for (QChar& c : text)
         if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('<')
             || c == QLatin1Char('>') || c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
-    return text;
+    text = text.trimmed();
+    static const QStringList generic{QStringLiteral("serif"), QStringLiteral("sans-serif"),
+        QStringLiteral("monospace"), QStringLiteral("cursive"), QStringLiteral("fantasy"), QStringLiteral("system-ui")};
+    const QString last = text.section(QLatin1Char(','), -1).trimmed().toLower();
+    if (generic.contains(last))
+        return text;
+    const QString lower = text.toLower();
+    const bool mono = lower.contains(QLatin1String("mono")) || lower.contains(QLatin1String("courier"))
+        || lower.contains(QLatin1String("consol"));
+    const bool serif = !lower.contains(QLatin1String("sans"))
+        && (lower.contains(QLatin1String("serif")) || lower.contains(QLatin1String("times"))
+            || lower.contains(QLatin1String("georgia")) || lower.contains(QLatin1String("garamond"))
+            || lower.contains(QLatin1String("palatino")) || lower.contains(QLatin1String("book")));
+    const QString family
+        = mono ? QStringLiteral("monospace") : serif ? QStringLiteral("serif") : QStringLiteral("sans-serif");
+    return text.isEmpty() ? family : text + QStringLiteral(", ") + family;
 }
 } // namespace
 

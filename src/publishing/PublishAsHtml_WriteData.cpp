@@ -95,7 +95,7 @@ QString PublishAsHtml::documentHead(const QString& title) const
     out += QStringLiteral("<html>\n<head>\n<meta http-equiv='content-type' content='text/html; charset=utf-8' />\n"
                           "<meta name='viewport' content='width=device-width, user-scalable=yes' />\n"
                           "<title>%1</title>\n<link rel='stylesheet' href='../../%2' type='text/css'></link>\n")
-               .arg(T(title), A(QFileInfo(m_cssFilename).fileName()));
+               .arg(HtmlEscape::title(title), A(QFileInfo(m_cssFilename).fileName()));
     return out;
 }
 

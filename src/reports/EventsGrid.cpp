@@ -7,6 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "shell/CsvWriter.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
@@ -241,7 +242,7 @@ QString EventsGrid::rowLine(const FTPerson* person, const QList<FTEvent*>& event
             continue;
         }
         line += QString(d - current - 1, QLatin1Char(','));
-        line += QStringLiteral(",\"") + cellText(events[i]);
+        line += QStringLiteral(",\"") + CsvWriter::spreadsheetSafe(cellText(events[i]));
         for (++i; i < events.size(); ++i) {
             const int next = column(events[i]);
             if (next > d)
@@ -289,7 +290,7 @@ bool EventsGrid::generate(const QList<FTPerson*>& people, QString* path, ModelPr
 
 QString EventsGrid::cleanCsvString(const QString& text)
 {
-    QString out = text;
+    QString out = CsvWriter::spreadsheetSafe(text);
     out.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     out.replace(QLatin1Char('\r'), QLatin1String("\\r"));
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));

@@ -146,7 +146,10 @@ QString FilteredPeople::oneLine(const FTPerson* p) const
 QString FilteredPeople::block(const FTPerson* p) const
 {
     QString s = QStringLiteral("\\pard\\plain \\s0\\f0\\fs16\\keepn ") + kCrLf;
+    // Where the last line starts (each line starts with "\par "): see the end.
+    qsizetype lastLine = s.size();
     s += QStringLiteral("\\par \\b %1\\b0 ").arg(t(p->nameWithBirthAndDeathYears()));
+    const qsizetype nameLine = lastLine;
     // Only a known gender is named: an unknown one is not a woman.
     if (p->gender() == L("MaleShort"))
         s += QStringLiteral(", ") + t(L("Male"));
@@ -160,6 +163,7 @@ QString FilteredPeople::block(const FTPerson* p) const
         const QString date = dateOf(e), place = placeOf(e);
         if (date.isEmpty() && place.isEmpty())
             return;
+        lastLine = s.size();
         s += QStringLiteral("\\par %1. ").arg(t(L(shortKey)));
         if (!date.isEmpty())
             s += t(date) + ' ';
@@ -172,6 +176,7 @@ QString FilteredPeople::block(const FTPerson* p) const
     for (qsizetype i = 0; i < couples.size(); ++i) {
         const FTSpouseRel* couple = couples[i];
         const FTEvent* marriage = couple->marriage();
+        lastLine = s.size();
         s += marriage ? QStringLiteral("\\par %1.").arg(t(L("MarriageShort"))) : QStringLiteral("\\par +.");
         if (couples.size() > 1)
             s += QStringLiteral("(%1)").arg(i + 1);
@@ -184,20 +189,32 @@ QString FilteredPeople::block(const FTPerson* p) const
     }
 
     event(p->death(), "DeathShort");
-    if (!p->causeOfDeath().isEmpty())
+    if (!p->causeOfDeath().isEmpty()) {
+        lastLine = s.size();
         s += QStringLiteral("\\par %1: %2").arg(t(L("CauseOfDeath")), t(p->causeOfDeath()));
-    if (const FTPerson* father = p->naturalFather())
+    }
+    if (const FTPerson* father = p->naturalFather()) {
+        lastLine = s.size();
         s += QStringLiteral("\\par %1: %2").arg(t(L("Father")), t(father->nameWithBirthAndDeathYears()));
-    if (const FTPerson* mother = p->naturalMother())
+    }
+    if (const FTPerson* mother = p->naturalMother()) {
+        lastLine = s.size();
         s += QStringLiteral("\\par %1: %2").arg(t(L("Mother")), t(mother->nameWithBirthAndDeathYears()));
+    }
     const QList<FTPerson*> children = p->naturalChildren();
     for (qsizetype i = 0; i < children.size(); ++i) {
+        if (i == 0)
+            lastLine = s.size();
         s += i == 0 ? QStringLiteral("\\par %1 [%2] : ").arg(t(L("Children"))).arg(children.size())
                     : QStringLiteral(", ");
         s += t(children[i]->name());
         if (const int year = yearOf(children[i]->birth()))
             s += QStringLiteral(" (%1)").arg(year);
     }
+    // A person's lines keep together, each with the next; the last one starts without "keep with next", so that
+    // the page may break before the next person (and a page holds as many people as fit).
+    s.insert(lastLine + 5, lastLine == nameLine ? QStringLiteral("\\pard\\plain \\s0\\f0\\fs16 ")
+                                                : QStringLiteral("\\pard\\plain \\s0\\f0\\fs16\\li1440 "));
     return s + QStringLiteral("\\par ") + kCrLf;
 }
 

@@ -137,7 +137,7 @@ QString PeopleIndexCsv::personLine(const FTPerson* person, const QString& databa
         for (const FTSpouseRel* couple : couples)
             if (const FTPerson* partner = couple->partnerOf(person))
                 names << oneFieldName(partner->nameWithBirthAndDeathYears());
-        fields << QStringLiteral("\"%1\"").arg(names.join(QStringLiteral(", ")));
+        fields << QStringLiteral("\"%1\"").arg(CsvWriter::spreadsheetSafe(names.join(QStringLiteral(", "))));
     }
     if (include[SpousesMCol]) {
         int written = 0;

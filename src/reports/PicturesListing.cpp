@@ -17,12 +17,17 @@ namespace {
 const QString& kCrLf = ListingReport::kCrLf;
 const auto L = ListingReport::label;
 const auto t = ListingReport::rtf;
-// A description as indented paragraphs, one per line of it.
-QString description(const FTPicture* picture)
+// A description as indented paragraphs, one per line of it; `lastStart` starts the last of them (a paragraph
+// takes the properties set where it starts).
+QString description(const FTPicture* picture, const QString& lastStart = {})
 {
     QString text = picture->pictureDescription();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    return QStringLiteral("   ") + t(text).replace(QStringLiteral("\n"), QStringLiteral("\\par    "));
+    QStringList lines = t(text).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line.prepend(QStringLiteral("   "));
+    lines.last().prepend(lastStart);
+    return lines.join(QStringLiteral("\\par "));
 }
 
 struct PicRecord {
@@ -83,22 +88,30 @@ bool PicturesListing::generate(RtfWriter& writer, ModelProgress* progress) const
 
     const bool byOwner = order == ByOwner || order == ByFamilyName;
     const bool byFile = order == ByFileName || order == ByTitle;
+    // A picture's lines (and an owner's name with the first of them) keep together, each with the next; the last
+    // line of a picture starts without "keep with next", so that a page holds as many pictures as fit.
+    // The listing by owner is in 16 points; the one by file keeps the document's own size.
+    const QString font = byOwner ? QStringLiteral("\\f0\\fs32") : QString();
+    const QString together = QStringLiteral("\\pard\\plain \\s0%1\\keepn ").arg(font) + kCrLf;
+    const QString breakAfter = QStringLiteral("\\pard\\plain \\s0%1 ").arg(font);
     for (qsizetype i = 0; i < records.size() && written; ++i) {
         walk.releasePoint();
         const PicRecord& r = records[i];
         QString s;
         if (byOwner) {
+            s += together;
             if (i == 0 || r.name != records[i - 1].name)
-                s += QStringLiteral("\\pard\\plain \\s0\\f0\\fs32\\keepn ") + kCrLf
-                    + QStringLiteral("\\par \\b %1\\b0\\par \\par ").arg(t(r.name));
-            s += description(r.picture) + QStringLiteral("\\par \\par ");
+                s += QStringLiteral("\\par \\b %1\\b0\\par \\par ").arg(t(r.name));
+            s += description(r.picture, breakAfter) + QStringLiteral("\\par \\par ");
         } else if (byFile) {
             if (i == 0 || r.filename != records[i - 1].filename) {
+                s += together;
                 if (i > 0)
                     s += QStringLiteral("\\par \\par ");
                 s += description(r.picture) + QStringLiteral("\\par \\par ");
             }
-            s += QStringLiteral("      %1\\par ").arg(t(r.name));
+            const bool lastOfFile = i + 1 == records.size() || records[i + 1].filename != r.filename;
+            s += (lastOfFile ? breakAfter : QString()) + QStringLiteral("      %1\\par ").arg(t(r.name));
         }
         written = writer.write(s);
         if (progress && i % 10 == 0) {

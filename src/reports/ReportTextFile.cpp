@@ -33,7 +33,9 @@ bool ReportTextFile::write(const QString& text)
 {
     if (!m_file || !m_ok)
         return false;
-    const QByteArray bytes = text.toUtf8();
+    QByteArray bytes = text.toUtf8();
+    // A NUL in a name would end the line for many readers.
+    bytes.replace('\0', QByteArray());
     m_ok = m_file->write(bytes) == bytes.size();
     return m_ok;
 }

@@ -3,13 +3,42 @@
 #include <QStringList>
 
 namespace {
+bool startsFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '+':
+    case '-': {
+        bool number = false;
+        text.toDouble(&number);
+        return !number;
+    }
+    default:
+        return false;
+    }
+}
+
 QString withQuotes(QString text, const QString& quotes)
 {
+    text = CsvWriter::spreadsheetSafe(text);
     if (text.isEmpty())
         return {};
     text.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return quotes + text + quotes;
 }
+}
+
+QString CsvWriter::spreadsheetSafe(const QString& text)
+{
+    QString out = text;
+    out.remove(QChar(0));
+    return startsFormula(out) ? QLatin1Char('\'') + out : out;
 }
 
 CsvWriter::CsvWriter() { setFileType(QStringLiteral("csv")); }

@@ -22,6 +22,13 @@ public:
     bool writeLine(const QStringList& fields);
     bool close() { return closeOutputFile(); }
 
+    // Every rule below first makes the text safe for a spreadsheet (spreadsheetSafe) and drops NUL characters.
+
+    // A cell that a spreadsheet would take for a formula (its first character = + - @, a tab or a carriage
+    // return: "=HYPERLINK(...)", "-2+3") gets a leading apostrophe, so that it shows as text and runs nothing; a
+    // plain number ("-12", "+3.5") stays as it is.
+    static QString spreadsheetSafe(const QString& text);
+
     // Empty stays empty, unquoted; otherwise line feeds become the two characters "\n", carriage returns "\r",
     // quotes are doubled and the whole is quoted. One line per record, whatever the text holds.
     static QString escapedQuoted(const QString& text);

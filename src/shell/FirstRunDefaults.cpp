@@ -388,7 +388,7 @@ void FirstRunDefaults::initialiseHtmlUserDefaults()
         {"htmlAutoRegenerate", true},
         {"htmlRandomColours", false},
         {"htmlCenteredOnPage", true},
-        {"htmlDefaultFontSize", 10},
+        {"htmlDefaultFontSize", 14},
         {"htmlEventNotes", true},
         {"htmlCdBorder", true},
         {"htmlEventsBorder", true},

@@ -119,7 +119,13 @@ bool RtfWriter::openOutputFile()
     return true;
 }
 
-bool RtfWriter::write(const QString& rtf) { return writeBytes(rtf.toUtf8()); }
+bool RtfWriter::write(const QString& rtf)
+{
+    // Text never carries a NUL (it would end the file for many readers); pictures go through writeBytes.
+    QByteArray bytes = rtf.toUtf8();
+    bytes.replace('\0', QByteArray());
+    return writeBytes(bytes);
+}
 
 bool RtfWriter::writeBytes(const QByteArray& bytes)
 {
@@ -178,8 +184,8 @@ bool RtfWriter::writePicture(const QImage& image, const QString& personName, con
         return false;
     const double twipsW = points.width() * 20.0, twipsH = points.height() * 20.0;
     if (isRtfd()) {
-        QString name = QStringLiteral("%1_P%2.tiff").arg(personName, numericId);
-        name.replace(' ', '_').replace('/', '|');
+        QString name = QStringLiteral("%1_P%2.tiff").arg(Utils::safeFileName(personName), numericId);
+        name.replace(' ', '_');
         const QString path = QStringLiteral("%1/%2").arg(m_wrapperPath, name);
         if (!QFileInfo::exists(path) && !image.save(path, "TIFF"))
             return false;

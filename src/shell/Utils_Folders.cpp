@@ -1,6 +1,7 @@
 #include "shell/Utils.h"
 
 #include "shell/BackupPanel.h"
+#include "shell/BidiText.h"
 #include "shell/UtilsFunctions.h"
 
 #include "model/FTMoc.h"
@@ -114,7 +115,9 @@ QString Utils::uniquePathInFolder(const QString& folder, const QString& name, co
 QString Utils::safeFileName(const QString& text, const QString& fallback, int maxBytes)
 {
     QString name = text;
-    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    // Direction controls (U+202E and its kind) go too: one would turn the rest of the name around in a file list
+    // ("Eve<U+202E>gpj.exe" shows as "Eve exe.jpg").
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || BidiText::isControl(c.unicode()); });
     name = replaceForwardSlashInString(name).simplified();
     qsizetype lead = 0;
     while (lead < name.size() && (name[lead] == QLatin1Char('.') || name[lead].isSpace()))
@@ -407,7 +410,19 @@ void Utils::cleanTheRtfString(QString& text)
         const int value = unit > 32767 ? int(unit) - 65536 : int(unit);
         out += QStringLiteral("\\uc0\\u%1 ").arg(value);
     };
-    for (QChar c : std::as_const(text)) {
+    // A NUL would end the text for many readers, and a direction control would reach past the text it came with;
+    // each right-to-left run is isolated instead, so that what stands around it keeps its order.
+    text.removeIf([](QChar c) { return c.unicode() == 0 || BidiText::isScopedControl(c.unicode()); });
+    const QList<std::pair<qsizetype, qsizetype>> runs = BidiText::rightToLeftRuns(text);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (run < runs.size() && runs[run].second == i) {
+            unicodeEscape(BidiText::kPopDirectionalIsolate);
+            ++run;
+        }
+        if (run < runs.size() && runs[run].first == i)
+            unicodeEscape(BidiText::kFirstStrongIsolate);
+        const QChar c = text.at(i);
         const char16_t u = c.unicode();
         if (u == '{' || u == '}')
             out += ' ';
@@ -418,6 +433,8 @@ void Utils::cleanTheRtfString(QString& text)
         else
             out += c;
     }
+    if (run < runs.size())
+        unicodeEscape(BidiText::kPopDirectionalIsolate);
     text = out;
 }
 

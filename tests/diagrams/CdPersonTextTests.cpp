@@ -8,6 +8,9 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QFont>
+#include <QTextLayout>
+
 
 namespace {
 const QString nb = QString(QChar(0x00A0));
@@ -220,4 +223,36 @@ TEST_F(CdPersonText, IndicatorsCountSpousesAndPlaceAmongSiblings)
     CdPerson middle(moc->fetch<FTPerson>([](const FTPerson* p) { return p->name() == "Younger"; }).value(0), nullptr,
                     false, nullptr, 0, &layout);
     EXPECT_EQ(middle.siblingsIndicatorText(), QString("2 ") + QChar(0x21C5));
+}
+
+TEST_F(CdPersonText, ARightToLeftNameOrAnOverrideInItLeavesTheYearsInOrder)
+{
+    const QString hebrew = QString::fromUtf8("\u05D3\u05D5\u05D3");
+    const QString names[] = {hebrew, "Eve " + QString(QChar(0x202E)) + "Stray", hebrew + QChar(0x202E),
+        "Thomas + " + hebrew + " + -2+3"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        focusOn(person(name, F(), 1990));
+        build();
+        const QString text = layout.cdPersonsArray()[0]->getTextString();
+        EXPECT_TRUE(text.contains(QChar(0x2068)));
+        EXPECT_LT(text.lastIndexOf(QChar(0x2069)), text.indexOf("1990")) << "the name isolated, the years outside";
+        // Laid out as the box draws it, one paragraph whose lines break at the line ends: the year's digits run
+        // left to right, whatever the name holds.
+        QString paragraph = text;
+        paragraph.replace('\n', QChar::LineSeparator);
+        QTextLayout lines(paragraph, QFont());
+        lines.beginLayout();
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine())
+            line.setLineWidth(1000);
+        lines.endLayout();
+        // So do "-2+3" after a Hebrew word, and the year.
+        for (const QString& inOrder : {QString("-2+3"), QString("b.1990")}) {
+            const qsizetype at = paragraph.indexOf(inOrder);
+            for (qsizetype i = at; at >= 0 && i < at + inOrder.size() - 1; ++i) {
+                const QTextLine line = lines.lineForTextPosition(int(i));
+                EXPECT_LT(line.cursorToX(int(i)), line.cursorToX(int(i + 1))) << "at " << i << " of " << text.toStdString();
+            }
+        }
+    }
 }

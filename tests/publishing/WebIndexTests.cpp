@@ -52,7 +52,7 @@ TEST_F(WebIndex, OneColumnOfFamilyNamesForSmallScreens)
                                "<tr><td><a hRef='#Brown' name='Initial_Brown'>Brown</a></td>\n</tr>\n"
                                "<tr><td><a hRef='#Kelly' name='Initial_Kelly'>Kelly</a></td>\n</tr>\n"));
     const QString css = file("styles.css");
-    EXPECT_TRUE(css.contains("table.familyNamesTable\n{\nfont-family:       Verdana;\nfont-weight:       normal;\n"
+    EXPECT_TRUE(css.contains("table.familyNamesTable\n{\nfont-family:       Verdana, sans-serif;\nfont-weight:       normal;\n"
                              "font-size:         14px;"));
 }
 

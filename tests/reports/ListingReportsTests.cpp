@@ -229,7 +229,8 @@ TEST_F(ListingReports, OneLineGroupsByInitialAndBlocksNameOnlyAKnownGender)
     FilteredPeople blocks(moc.get());
     blocks.filters[FilteredPeople::Name] = "Pat";
     const QByteArray block = filtered(blocks);
-    EXPECT_THAT(s(block), HasSubstr("\\par \\b Pat ROOT\\b0 \\li1440 "));
+    // A block of one line: that line lets the page break after it.
+    EXPECT_THAT(s(block), HasSubstr("\\par \\pard\\plain \\s0\\f0\\fs16 \\b Pat ROOT\\b0 \\li1440 "));
     EXPECT_THAT(s(block), Not(HasSubstr("Female")));
     Q_UNUSED(unknown);
 }
@@ -452,13 +453,15 @@ TEST_F(ListingReports, PicturesGroupByOwnerOrByFileAndLeaveSourcesOut)
 {
     addPictures();
     const QByteArray byOwner = pictures(PicturesListing::ByOwner);
-    EXPECT_EQ(byOwner.count("\\fs32\\keepn"), 2) << "one heading each for Ann and Hal";
+    EXPECT_EQ(byOwner.count("\\par \\b "), 2) << "one heading each for Ann and Hal";
     EXPECT_THAT(s(byOwner), Not(HasSubstr("Census")));
     EXPECT_THAT(s(byOwner), HasSubstr("Title: Wedding day\\par    York Minster\\par    June\\par "));
 
     const QByteArray byFile = pictures(PicturesListing::ByFileName);
     // The shared file is described once, then both owners.
-    EXPECT_THAT(s(byFile), HasSubstr("\\par \\par       Ann ROOT (1951 - 2020)\\par       Hal HART (1949 - 2001)\\par "));
+    // The last owner's line lets the page break after it.
+    EXPECT_THAT(s(byFile),
+        HasSubstr("\\par \\par       Ann ROOT (1951 - 2020)\\par \\pard\\plain \\s0       Hal HART (1949 - 2001)\\par "));
 
     // By title, still grouped by file: Ann's "Map of York" before Hal's "Wedding day".
     const QByteArray byTitle = pictures(PicturesListing::ByTitle);

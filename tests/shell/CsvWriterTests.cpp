@@ -59,6 +59,34 @@ TEST(CsvFieldRules, EachRuleQuotesAsItSays)
     EXPECT_EQ(s(CsvWriter::number(1850)), "1850");
 }
 
+TEST(CsvFieldRules, SpreadsheetSafeCellsStartLikeAFormulaOnlyAfterAnApostrophe)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"=HYPERLINK(\"x\",\"Click me\")", "'=HYPERLINK(\"x\",\"Click me\")"},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},
+        {"\rx", "'\rx"},
+        {"-", "'-"},
+        {QString(QChar(0)) + "=1", "'=1"},
+        // Numbers stay numbers; a formula character later in the text does nothing.
+        {"-12", "-12"},
+        {"+3.5", "+3.5"},
+        {"1850", "1850"},
+        {"a=1", "a=1"},
+        {"'=1", "'=1"},
+        {"", ""},
+    };
+    for (const auto& [text, safe] : cases) {
+        EXPECT_EQ(s(CsvWriter::spreadsheetSafe(text)), s(safe)) << s(text);
+        const QString quoted = safe.isEmpty() ? QString() : "\"" + QString(safe).replace("\"", "\"\"") + "\"";
+        EXPECT_EQ(s(CsvWriter::quoted(text)), s(quoted)) << s(text);
+    }
+    EXPECT_EQ(s(CsvWriter::escapedQuoted("=a\nb")), "\"'=a\\nb\"");
+    EXPECT_EQ(s(CsvWriter::tripleQuoted("=1")), "\"\"\"'=1\"\"\"");
+}
+
 TEST_F(CsvFiles, AFileReadsBackFieldForFieldAndNeverReplacesAnother)
 {
     const QString awkward = "O'Brien, \"Paddy\" \\ {x}\nsecond line";

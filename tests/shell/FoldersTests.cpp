@@ -147,6 +147,10 @@ TEST_F(DataFolder, AnyTextBecomesOneFileNameThatFitsAndStaysInItsFolder)
         {QString(300, QChar(0x4E2D)), QString(66, QChar(0x4E2D))},
         {emoji.repeated(60), emoji.repeated(50)},
         {"a" + emoji.repeated(60), "a" + emoji.repeated(49)},
+        // No direction control turns a name around in a file list.
+        {QString::fromUtf8("Eve \u202Egpj.exe"), "Eve gpj.exe"},
+        {QString::fromUtf8("\u2067\u05D3\u05D5\u05D3\u2069 \u200Fx\u200E\u061C\u202A\u202B\u202C\u202D\u2066\u2068"),
+            QString::fromUtf8("\u05D3\u05D5\u05D3 x")},
     };
     for (const auto& c : cases) {
         const QString name = Utils::safeFileName(c.text, "fallback");

@@ -62,6 +62,13 @@ TEST(RtfEscaping, UserTextCannotBreakOutOfItsParagraph)
         {u("\xF0\x9F\x98\x80"), "\\uc0\\u-10179 \\uc0\\u-8704 "},     // U+1F600: a surrogate pair
         {u("\xC2\x80"), "\\uc0\\u128 "},
         {QString(QChar(127)), "\x7f"},
+        // No NUL, and no direction control reaching past the text; each right-to-left run isolated
+        // (U+2068 ... U+2069), so that the year after a Hebrew name stays after it.
+        {QString("a") + QChar(0) + "b", "ab"},
+        {u("Eve \xE2\x80\xAE Stray"), "Eve  Stray"},
+        {u("\xD7\x93\xD7\x95\xD7\x93 (1853)"), "\\uc0\\u8296 \\uc0\\u1491 \\uc0\\u1493 \\uc0\\u1491 \\uc0\\u8297  (1853)"},
+        {u("A \xD7\x93 \xD7\x95, 2 B"), "A \\uc0\\u8296 \\uc0\\u1491  \\uc0\\u1493 \\uc0\\u8297 , 2 B"},
+        {u("\xD7\x93 + \xD9\x85"), "\\uc0\\u8296 \\uc0\\u1491 \\uc0\\u8297  + \\uc0\\u8296 \\uc0\\u1605 \\uc0\\u8297 "},
     };
     for (const Case& c : cases) {
         QString t = c.text;

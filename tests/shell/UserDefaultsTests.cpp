@@ -217,7 +217,7 @@ b htmlIncludeBDMInfo 1
 b htmlAutoRegenerate 1
 b htmlRandomColours 0
 b htmlCenteredOnPage 1
-i htmlDefaultFontSize 10
+i htmlDefaultFontSize 14
 b htmlEventNotes 1
 b htmlCdBorder 1
 b htmlEventsBorder 1

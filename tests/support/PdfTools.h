@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -45,6 +46,31 @@ inline QStringList pageTexts(const QString& path)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// A word on a page as poppler places it: its left edge, its top and its text (bidirectional controls that the
+// text held come with the word).
+struct Word {
+    double x = 0;
+    double y = 0;
+    QString text;
+};
+
+// The words of every page, in the order poppler reads them.
+inline QList<Word> words(const QString& path)
+{
+    QList<Word> out;
+    const QString html = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(3);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.append({ m.captured(1).toDouble(), m.captured(2).toDouble(), text });
+    }
+    return out;
 }
 
 // The first page at `dpi`, as an image (null when it could not be rendered).

@@ -1,0 +1,104 @@
+#include "shell/BidiText.h"
+
+#include <algorithm>
+
+namespace {
+// The code point at `i` and its length in UTF-16 units.
+std::pair<char32_t, qsizetype> codePointAt(const QString& text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text.at(i + 1)), 2};
+    return {c.unicode(), 1};
+}
+
+bool isRightToLeft(char32_t c)
+{
+    const QChar::Direction d = QChar::direction(c);
+    return d == QChar::DirR || d == QChar::DirAL;
+}
+
+// What may stand between two right-to-left words of one run.
+bool joinsWords(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirWS:
+    case QChar::DirEN:
+    case QChar::DirAN:
+    case QChar::DirCS:
+    case QChar::DirNSM:
+    case QChar::DirBN:
+        return true;
+    default:
+        return c == '-' || c == '\'' || c == '"' || c == 0x05F3 || c == 0x05F4;
+    }
+}
+}
+
+bool BidiText::isControl(char16_t c)
+{
+    return isScopedControl(c) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+bool BidiText::isScopedControl(char16_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+QString BidiText::withoutControls(const QString& text)
+{
+    QString out = text;
+    out.removeIf([](QChar c) { return isControl(c.unicode()); });
+    return out;
+}
+
+QString BidiText::withoutScopedControls(const QString& text)
+{
+    QString out = text;
+    out.removeIf([](QChar c) { return isScopedControl(c.unicode()); });
+    return out;
+}
+
+QList<std::pair<qsizetype, qsizetype>> BidiText::rightToLeftRuns(const QString& text)
+{
+    QList<std::pair<qsizetype, qsizetype>> runs;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const auto [c, length] = codePointAt(text, i);
+        if (!isRightToLeft(c)) {
+            i += length;
+            continue;
+        }
+        const qsizetype from = i;
+        qsizetype to = i + length;
+        qsizetype j = to;
+        while (j < text.size()) {
+            const auto [next, nextLength] = codePointAt(text, j);
+            if (isRightToLeft(next) || QChar::direction(next) == QChar::DirNSM) {
+                j += nextLength;
+                to = j;
+            } else if (joinsWords(next)) {
+                j += nextLength;
+            } else {
+                break;
+            }
+        }
+        runs.append({from, to});
+        i = to;
+    }
+    return runs;
+}
+
+QString BidiText::isolated(const QString& text)
+{
+    const bool controls = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
+    if (!controls && rightToLeftRuns(text).isEmpty())
+        return text;
+    // An isolate inside would close this one early.
+    QString inner = text;
+    inner.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    // Each right-to-left run on its own as well, so that "Thomas + <Hebrew> + -2+3" keeps its "-2+3".
+    const QList<std::pair<qsizetype, qsizetype>> runs = rightToLeftRuns(inner);
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        inner.insert(run->second, QChar(kPopDirectionalIsolate));
+        inner.insert(run->first, QChar(kFirstStrongIsolate));
+    }
+    return QChar(kFirstStrongIsolate) + inner + QChar(kPopDirectionalIsolate);
+}
