@@ -5,6 +5,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/LifeYears.h"
 #include "model/ModelProgress.h"
 
 #include "platform/Localizer.h"
@@ -79,17 +80,32 @@ void DuplicatePeopleSearch::readPeople()
     m_read = true;
     if (!m_moc)
         return;
-    ReleasingWalk walk(*m_moc);
-    const QList<FTPerson*> people = m_moc->fetch<FTPerson>();
-    m_people.reserve(size_t(people.size()));
-    for (FTPerson* p : people) {
-        walk.releasePoint();
-        const QString gender = p->gender();
-        m_people.push_back(Entry {p, p->name().toCaseFolded(), gender.toCaseFolded(),
-                                  gender.isEmpty() ? QChar() : gender.at(0), yearOf(p->birth()), yearOf(p->death()),
-                                  parentName(p->naturalFather()), parentName(p->naturalMother()), p->numericId(),
-                                  std::nullopt});
+    // One pass in key order over everybody for what every comparison needs; the parents' names, which only order
+    // people alike in everything before them, are read afterwards for those people alone: a pass that followed
+    // every person to their parents would read the database again at random.
+    QList<FTPerson*> people;
+    {
+        ReleasingWalk walk(*m_moc);
+        m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&](ManagedObject* o) {
+            walk.releasePoint();
+            auto* p = static_cast<FTPerson*>(o);
+            const QString gender = p->gender();
+            people.append(p);
+            m_people.push_back(Entry {p, p->name().toCaseFolded(), gender.toCaseFolded(),
+                                      gender.isEmpty() ? QChar() : gender.at(0), 0, 0, std::nullopt, std::nullopt,
+                                      p->numericId(), std::nullopt});
+            return true;
+        });
     }
+    // A missing event counts as the year 0.
+    const LifeYears years = LifeYears::of(*m_moc, people);
+    for (size_t i = 0; i < m_people.size(); ++i) {
+        m_people[i].birthYear = years.born[i] == LifeYears::kNoEvent ? 0 : years.born[i];
+        m_people[i].deathYear = years.died[i] == LifeYears::kNoEvent ? 0 : years.died[i];
+    }
+    const auto alike = [](const Entry& a, const Entry& b) {
+        return a.name == b.name && a.gender == b.gender && a.birthYear == b.birthYear && a.deathYear == b.deathYear;
+    };
     std::sort(m_people.begin(), m_people.end(), [](const Entry& a, const Entry& b) {
         if (const int c = a.name.compare(b.name))
             return c < 0;
@@ -97,14 +113,27 @@ void DuplicatePeopleSearch::readPeople()
             return c < 0;
         if (a.birthYear != b.birthYear)
             return a.birthYear < b.birthYear;
-        if (a.deathYear != b.deathYear)
-            return a.deathYear < b.deathYear;
-        if (const int c = compareOptional(a.father, b.father))
-            return c < 0;
-        if (const int c = compareOptional(a.mother, b.mother))
-            return c < 0;
-        return a.numericId < b.numericId;
+        return a.deathYear < b.deathYear;
     });
+    ReleasingWalk walk(*m_moc);
+    for (auto group = m_people.begin(); group != m_people.end();) {
+        auto end = std::find_if_not(group + 1, m_people.end(), [&](const Entry& e) { return alike(*group, e); });
+        if (end - group > 1) {
+            for (auto e = group; e != end; ++e) {
+                walk.releasePoint();
+                e->father = parentName(e->person->naturalFather());
+                e->mother = parentName(e->person->naturalMother());
+            }
+            std::sort(group, end, [](const Entry& a, const Entry& b) {
+                if (const int c = compareOptional(a.father, b.father))
+                    return c < 0;
+                if (const int c = compareOptional(a.mother, b.mother))
+                    return c < 0;
+                return a.numericId < b.numericId;
+            });
+        }
+        group = end;
+    }
 }
 
 bool DuplicatePeopleSearch::sameAs(Entry& a, Entry& b, const Criteria& c) const
