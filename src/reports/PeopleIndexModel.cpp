@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <string_view>
 
 namespace {
@@ -80,11 +81,6 @@ std::function<bool(int)> yearTest(const QString& text, const QStringList& prefix
     }
     const int n = ListingReport::leadingInteger(text);
     return [n](int y) { return y != kNoEvent && y == n; };
-}
-
-int yearOf(const FTEvent* event)
-{
-    return event ? event->year() : 0;
 }
 
 // One field's folded texts of everybody, end to end in one buffer of UTF-8 (a contained text is contained in
@@ -213,6 +209,8 @@ void PeopleIndexModel::refresh()
     m_columns->born = std::move(years.born);
     m_columns->died = std::move(years.died);
     m_shown = m_people;
+    m_shownRows.resize(size_t(m_people.size()));
+    std::iota(m_shownRows.begin(), m_shownRows.end(), 0);
 }
 
 void PeopleIndexModel::personChanged(const FTPerson* person)
@@ -229,7 +227,15 @@ void PeopleIndexModel::removePerson(FTPerson* person)
         return;
     m_people.removeAt(at);
     m_columns->remove(size_t(at));
-    m_shown.removeAll(person);
+    for (qsizetype i = m_shown.size() - 1; i >= 0; --i) {
+        int& row = m_shownRows[size_t(i)];
+        if (row == at) {
+            m_shown.removeAt(i);
+            m_shownRows.erase(m_shownRows.begin() + i);
+        } else if (row > at) {
+            --row;
+        }
+    }
 }
 
 void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
@@ -278,6 +284,7 @@ void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
     }
 
     m_shown.clear();
+    m_shownRows.clear();
     ReleasingWalk walk(*m_moc);
     for (qsizetype i = 0; i < m_people.size(); ++i) {
         if (!rows[size_t(i)])
@@ -291,6 +298,7 @@ void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
                 continue;
         }
         m_shown.append(person);
+        m_shownRows.push_back(int(i));
     }
     if (!spouseFamily.isEmpty() || !spouseGiven.isEmpty())
         narrowToSpouses(spouseFamily, spouseGiven);
@@ -311,11 +319,20 @@ void PeopleIndexModel::keepPartnersOf(const std::vector<char>& matches)
             if (const FTPerson* partner = couple->partnerOf(candidate))
                 partners.insert(partner);
     }
+    keepShown([&](const FTPerson* person) { return partners.contains(person); });
+}
+
+void PeopleIndexModel::keepShown(const std::function<bool(const FTPerson*)>& keep)
+{
     QList<FTPerson*> kept;
-    for (FTPerson* person : std::as_const(m_shown))
-        if (partners.contains(person))
-            kept.append(person);
+    std::vector<int> rows;
+    for (qsizetype i = 0; i < m_shown.size(); ++i)
+        if (keep(m_shown[i])) {
+            kept.append(m_shown[i]);
+            rows.push_back(m_shownRows[size_t(i)]);
+        }
     m_shown = kept;
+    m_shownRows = std::move(rows);
 }
 
 void PeopleIndexModel::narrowToSpouses(const QString& familyText, const QString& givenText)
@@ -369,6 +386,7 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Row {
         FTPerson* person;
+        int row;
         QString familyName;
         QString givenNames;
         QString gender;
@@ -382,12 +400,14 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
     std::vector<Row> rows;
     rows.reserve(size_t(m_shown.size()));
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* person : std::as_const(m_shown)) {
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
         walk.releasePoint();
-        const FTEvent* birth = person->birth();
-        // No birth event sorts before any year.
-        rows.push_back({person, person->familyName(), person->givenNames(), person->gender().toCaseFolded(),
-                        birth ? birth->year() : INT_MIN, person->numericId()});
+        FTPerson* person = m_shown[i];
+        const int row = m_shownRows[size_t(i)];
+        // No birth event sorts before any year (kNoEvent is the least).
+        static_assert(kNoEvent == INT_MIN);
+        rows.push_back({person, row, person->familyName(), person->givenNames(), person->gender().toCaseFolded(),
+                        m_columns->born[size_t(row)], m_columns->numericId[size_t(row)]});
         familyRanks.insert(rows.back().familyName, 0);
         givenRanks.insert(rows.back().givenNames, 0);
     }
@@ -424,8 +444,10 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
             return a.birthYear < b.birthYear;
         return a.number < b.number;
     });
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         m_shown[i] = rows[size_t(i)].person;
+        m_shownRows[size_t(i)] = rows[size_t(i)].row;
+    }
     FTLog(QStringLiteral("%1 msecs to sort people array").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3));
     return true;
 }
@@ -454,10 +476,14 @@ bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
     std::vector<Entry> entries;
     entries.reserve(size_t(m_shown.size()));
     ReleasingWalk walk(*m_moc);
-    for (const FTPerson* p : std::as_const(m_shown)) {
+    // An event's missing year counts as 0, and so does a missing event.
+    const auto year = [](int y) { return y == kNoEvent ? 0 : y; };
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
         walk.releasePoint();
-        entries.push_back({p->cGender(), p->name(), choice != NameOnly ? yearOf(p->birth()) : 0,
-                           choice == NameBirthDeath ? yearOf(p->death()) : 0});
+        const FTPerson* p = m_shown[i];
+        const size_t row = size_t(m_shownRows[size_t(i)]);
+        entries.push_back({p->cGender(), p->name(), choice != NameOnly ? year(m_columns->born[row]) : 0,
+                           choice == NameBirthDeath ? year(m_columns->died[row]) : 0});
     }
     QSet<FTPerson*> found;
     for (size_t i = 0; i + 1 < entries.size(); ++i) {
@@ -473,12 +499,7 @@ bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
         Prompts::current().message(L("NoDuplicates"));
         return false;
     }
-    QList<FTPerson*> kept;
-    kept.reserve(found.size());
-    for (FTPerson* person : std::as_const(m_shown))
-        if (found.contains(person))
-            kept.append(person);
-    m_shown = kept;
+    keepShown([&](const FTPerson* person) { return found.contains(const_cast<FTPerson*>(person)); });
     sortByFamilyName(true);
     return true;
 }

@@ -97,6 +97,8 @@ public:
 private:
     struct Columns;
     void keepPartnersOf(const std::vector<char>& matches);
+    // Keeps the people shown for whom `keep` answers true, in their order.
+    void keepShown(const std::function<bool(const FTPerson*)>& keep);
     void narrowToSpouses(const QString& familyText, const QString& givenText);
     void refineSearch();
 
@@ -105,4 +107,6 @@ private:
     QList<FTPerson*> m_shown;
     // What the filters test of m_people, row for row.
     std::unique_ptr<Columns> m_columns;
+    // The row in m_people of each person shown.
+    std::vector<int> m_shownRows;
 };

@@ -275,6 +275,18 @@ TEST_F(PeopleIndexTest, DuplicatesForTheThreeChoices)
     EXPECT_EQ(duplicates(PeopleIndexModel::NameBirth), (QList<FTPerson*>{c, d, a, f}));
     EXPECT_EQ(duplicates(PeopleIndexModel::NameOnly), (QList<FTPerson*>{c, d, a, f, b}));
     EXPECT_TRUE(prompts.records.isEmpty());
+    {
+        // Somebody listed before them leaves the list (about to be deleted): each still compares on their own years.
+        PeopleIndexModel index(moc.get());
+        index.refresh();
+        index.filters.familyName = "smith";
+        index.changeFilter();
+        index.removePerson(old);
+        index.removePerson(b);
+        EXPECT_EQ(index.shown().size(), 6);
+        index.showDuplicates(PeopleIndexModel::NameBirthDeath);
+        EXPECT_EQ(index.shown(), (QList<FTPerson*>{a, f}));
+    }
 
     // None found: the message, and the list as it was.
     PeopleIndexModel index(moc.get());
