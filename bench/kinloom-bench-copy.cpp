@@ -73,6 +73,20 @@ int countDescendants(const FTPerson* person)
     return int(seen.size());
 }
 
+// The first duplicate search of `moc` (name and gender): duplicates_found, duplicates_s and peak_mb.
+void searchDuplicates(FTMoc* moc)
+{
+    DuplicatePeopleSearch search(moc);
+    DuplicatePeopleSearch::Criteria criteria;
+    QElapsedTimer t;
+    t.start();
+    const QList<FTPerson*> found = search.findDuplicates(criteria, nullptr);
+    const double duplicatesS = seconds(t);
+    std::printf("duplicates_found: %lld\n", qlonglong(found.size()));
+    std::printf("duplicates_s: %.2f\n", duplicatesS);
+    std::printf("peak_mb: %.0f\n", peakResidentMegabytes());
+}
+
 // The copy window made and shown, in milliseconds; its outline's rows in `rows`.
 double openWindow(FTPerson* person, FTPerson* owner, long ancLevel, qsizetype* rows)
 {
@@ -103,15 +117,7 @@ int main(int argc, char** argv)
         std::unique_ptr<FTMoc> moc = openBenchDatabase(sandbox.filePath("duplicates.RezUdu"), argv[2], 0);
         if (!moc)
             return 1;
-        DuplicatePeopleSearch search(moc.get());
-        DuplicatePeopleSearch::Criteria criteria;
-        QElapsedTimer t;
-        t.start();
-        const QList<FTPerson*> found = search.findDuplicates(criteria, nullptr);
-        const double duplicatesS = seconds(t);
-        std::printf("duplicates_found: %lld\n", qlonglong(found.size()));
-        std::printf("duplicates_s: %.2f\n", duplicatesS);
-        std::printf("peak_mb: %.0f\n", peakResidentMegabytes());
+        searchDuplicates(moc.get());
         Prompts::install(nullptr);
         return 0;
     }
@@ -217,14 +223,7 @@ int main(int argc, char** argv)
     target->saveMoc();
     std::printf("save_s: %.2f\n", seconds(t));
 
-    DuplicatePeopleSearch search(source.get());
-    DuplicatePeopleSearch::Criteria criteria;
-    t.start();
-    const QList<FTPerson*> found = search.findDuplicates(criteria, nullptr);
-    const double duplicatesS = seconds(t);
-    std::printf("duplicates_found: %lld\n", qlonglong(found.size()));
-    std::printf("duplicates_s: %.2f\n", duplicatesS);
-    std::printf("peak_mb: %.0f\n", peakResidentMegabytes());
+    searchDuplicates(source.get());
     Prompts::install(nullptr);
     return 0;
 }
