@@ -163,6 +163,26 @@ inline std::unique_ptr<FTMoc> openSyntheticDatabase(const QString& path, int peo
     return moc;
 }
 
+// The database a benchmark works on, from its first argument: a number makes a synthetic database of that many
+// people at `path` (`people` without an argument); the name of a database file (one built once at a size that
+// takes long to make) is copied to `path` first, since opening may save. Null after a message.
+inline std::unique_ptr<FTMoc> openBenchDatabase(const QString& path, const char* argument, int people)
+{
+    const QString given = argument ? QString::fromLocal8Bit(argument) : QString();
+    bool number = false;
+    const int count = given.toInt(&number);
+    if (given.isEmpty() || number)
+        return openSyntheticDatabase(path, given.isEmpty() ? people : std::max(100, count));
+    if (!QFile::copy(given, path)) {
+        std::fprintf(stderr, "%s: cannot be read\n", qPrintable(given));
+        return nullptr;
+    }
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
+    if (!moc)
+        std::fprintf(stderr, "%s: the database cannot be opened\n", qPrintable(given));
+    return moc;
+}
+
 // Gives each ancestor of `person` within `generations` the natural father and mother they lack (people married
 // into a synthetic database have no parents), making the full pedigree of 2^(generations + 1) - 1 people. In memory
 // only, until the database is saved.

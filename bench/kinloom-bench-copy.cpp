@@ -1,4 +1,5 @@
 // kinloom-bench-copy [PEOPLE] [ROYAL92.RezUdu]
+// kinloom-bench-copy --duplicates FILE
 // Copies a person with all their descendants (at least 10,000 people) from a synthetic family database of PEOPLE
 // people (default 100,000) into a copy of the sample database (default: the build's share/kinloom/Royal92.RezUdu),
 // as the child of a person of the sample born a generation earlier, every question answered with its first button;
@@ -16,6 +17,8 @@
 //   duplicates_found       the people the duplicate search lists (name and gender)
 //   duplicates_s           that first search: every person read and sorted, the neighbours compared
 //   peak_mb                peak resident memory
+// With --duplicates, only the duplicate search, on a copy of the database FILE (one too large to build each
+// run): duplicates_found, duplicates_s and peak_mb.
 // Everything is written into a temporary folder of its own.
 #include "BenchSupport.h"
 #include "../tests/support/CollapsedPedigree.h"
@@ -42,6 +45,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 double seconds(QElapsedTimer& t)
@@ -67,6 +71,20 @@ int countDescendants(const FTPerson* person)
             }
     }
     return int(seen.size());
+}
+
+// The first duplicate search of `moc` (name and gender): duplicates_found, duplicates_s and peak_mb.
+void searchDuplicates(FTMoc* moc)
+{
+    DuplicatePeopleSearch search(moc);
+    DuplicatePeopleSearch::Criteria criteria;
+    QElapsedTimer t;
+    t.start();
+    const QList<FTPerson*> found = search.findDuplicates(criteria, nullptr);
+    const double duplicatesS = seconds(t);
+    std::printf("duplicates_found: %lld\n", qlonglong(found.size()));
+    std::printf("duplicates_s: %.2f\n", duplicatesS);
+    std::printf("peak_mb: %.0f\n", peakResidentMegabytes());
 }
 
 // The copy window made and shown, in milliseconds; its outline's rows in `rows`.
@@ -95,6 +113,14 @@ int main(int argc, char** argv)
     ScriptedPrompts prompts;
     Prompts::install(&prompts);
     FirstRunDefaults::initialiseUserDefaults();
+    if (argc == 3 && std::strcmp(argv[1], "--duplicates") == 0) {
+        std::unique_ptr<FTMoc> moc = openBenchDatabase(sandbox.filePath("duplicates.RezUdu"), argv[2], 0);
+        if (!moc)
+            return 1;
+        searchDuplicates(moc.get());
+        Prompts::install(nullptr);
+        return 0;
+    }
     const int people = argc > 1 ? std::max(100, std::atoi(argv[1])) : 100000;
     const QString sample = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                     : AppPaths::sharedSupportDirectory() + QStringLiteral("/Royal92.RezUdu");
@@ -197,14 +223,7 @@ int main(int argc, char** argv)
     target->saveMoc();
     std::printf("save_s: %.2f\n", seconds(t));
 
-    DuplicatePeopleSearch search(source.get());
-    DuplicatePeopleSearch::Criteria criteria;
-    t.start();
-    const QList<FTPerson*> found = search.findDuplicates(criteria, nullptr);
-    const double duplicatesS = seconds(t);
-    std::printf("duplicates_found: %lld\n", qlonglong(found.size()));
-    std::printf("duplicates_s: %.2f\n", duplicatesS);
-    std::printf("peak_mb: %.0f\n", peakResidentMegabytes());
+    searchDuplicates(source.get());
     Prompts::install(nullptr);
     return 0;
 }

@@ -1,6 +1,8 @@
-// kinloom-bench-index [PEOPLE]
-// The people index on a synthetic database of PEOPLE people (default 100,000), with the program's first-run
-// choices, in a temporary data folder of its own:
+// kinloom-bench-index [PEOPLE | FILE]
+// The people index on a synthetic database of PEOPLE people (default 100,000), or on a copy of the database FILE,
+// with the program's first-run choices, in a temporary data folder of its own:
+//  - index_open_ms: the first list of everybody, as the window opening makes it (the family names filled in, the
+//    list made), once;
 //  - index_fill_ms: the list of everybody made again (the index opening, "RefreshAllViews");
 //  - filter_first_ms: the first family-name filter of a list, which folds each person's names once;
 //  - filter_family_name_ms, filter_birth_year_prefix_ms (">=1900"), filter_spouse_ms (the spouse-name field)
@@ -58,21 +60,29 @@ int main(int argc, char** argv)
     FirstRunDefaults::initialiseUserDefaults();
     SilentPrompts prompts;
     Prompts::install(&prompts);
-    const int target = argc > 1 ? std::max(100, std::atoi(argv[1])) : 100000;
-    std::unique_ptr<FTMoc> moc = openSyntheticDatabase(sandbox.filePath(QStringLiteral("bench.RezUdu")), target);
+    std::unique_ptr<FTMoc> moc
+        = openBenchDatabase(sandbox.filePath(QStringLiteral("bench.RezUdu")), argc > 1 ? argv[1] : nullptr, 100000);
     if (!moc)
         return 1;
-    const QList<FTPerson*> people = moc->fetch<FTPerson>();
+
+    PeopleIndexModel index(moc.get());
+    QElapsedTimer timer;
+    timer.start();
+    index.populateFamilyNames();
+    index.refresh();
+    std::printf("index_open_ms: %.1f\n", timer.nsecsElapsed() / 1e6);
+    std::printf("index_open_peak_mb: %.1f\n", peakResidentMegabytes());
+    const QList<FTPerson*> people = index.everybody();
     std::printf("people: %lld\n", static_cast<long long>(people.size()));
     if (people.isEmpty())
         return 1;
-    FTPerson* focal = busiestPerson(people);
+    // In a database too large to read whole, its own focal person: finding the busiest would read everybody's
+    // relatives.
+    FTPerson* focal = people.size() <= 200000 || !moc->focalPerson() ? busiestPerson(people) : moc->focalPerson();
     moc->setFocalPerson(focal);
 
-    PeopleIndexModel index(moc.get());
     std::printf("index_fill_ms: %.1f\n", medianMs(3, [&] { index.refresh(); }));
     const QString family = focal->familyName().left(3);
-    QElapsedTimer timer;
     timer.start();
     index.filters.familyName = family;
     index.changeFilter();
@@ -94,6 +104,9 @@ int main(int argc, char** argv)
     std::printf("filter_kinship_3_ms: %.1f\n", filter([](auto& f) { f.kinship = 3; }));
     std::printf("filter_kinship_3_shown: %lld\n", static_cast<long long>(index.shown().size()));
 
+    // A database too large to read whole (a FILE of a million people) is measured on what its figures ask of it:
+    // the list, the filters and the CSV listing, not the sorts or the path, which read people in no order of keys.
+    const bool whole = people.size() <= 200000;
     // The large-list warning answers "Continue" (the first button) once; sorts and duplicates start from a fresh
     // list each time, so the collation keys are made anew in every run.
     const auto fresh = [&](const std::function<void()>& work) {
@@ -106,13 +119,15 @@ int main(int argc, char** argv)
         }
         return median(times);
     };
-    std::printf("sort_ms: %.1f\n", fresh([&] { index.sortByFamilyName(); }));
-    std::printf("duplicates_ms: %.1f\n", fresh([&] { index.showDuplicates(PeopleIndexModel::NameBirthDeath); }));
-    std::printf("duplicates_shown: %lld\n", static_cast<long long>(index.shown().size()));
+    if (whole) {
+        std::printf("sort_ms: %.1f\n", fresh([&] { index.sortByFamilyName(); }));
+        std::printf("duplicates_ms: %.1f\n", fresh([&] { index.showDuplicates(PeopleIndexModel::NameBirthDeath); }));
+        std::printf("duplicates_shown: %lld\n", static_cast<long long>(index.shown().size()));
+    }
 
     index.refresh();
     QString csvPath;
-    std::printf("csv_everybody_ms: %.1f\n", medianMs(3, [&] {
+    std::printf("csv_everybody_ms: %.1f\n", medianMs(whole ? 3 : 1, [&] {
         csvPath = PeopleIndexCsv::everything().write(index.shown(), QStringLiteral("bench"));
     }));
     if (csvPath.isEmpty()) {
@@ -120,6 +135,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("csv_kb: %.0f\n", QFileInfo(csvPath).size() / 1024.0);
+    if (!whole) {
+        std::printf("peak_mb: %.1f\n", peakResidentMegabytes());
+        return 0;
+    }
 
     int links = 0;
     FTPerson* far = farthestRelative(focal, &links);

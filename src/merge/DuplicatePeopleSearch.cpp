@@ -4,11 +4,14 @@
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
+#include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LifeYears.h"
 #include "model/ModelProgress.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredColumns.h"
 
 #include <QSet>
 
@@ -55,6 +58,7 @@ struct DuplicatePeopleSearch::Entry {
     std::optional<QString> father, mother;
     int numericId;
     std::optional<QString> spouses; // read on first need
+    bool male = false, female = false;
 };
 
 void DuplicatePeopleSearch::Criteria::cascade()
@@ -79,17 +83,35 @@ void DuplicatePeopleSearch::readPeople()
     m_read = true;
     if (!m_moc)
         return;
-    ReleasingWalk walk(*m_moc);
-    const QList<FTPerson*> people = m_moc->fetch<FTPerson>();
-    m_people.reserve(size_t(people.size()));
-    for (FTPerson* p : people) {
-        walk.releasePoint();
-        const QString gender = p->gender();
-        m_people.push_back(Entry {p, p->name().toCaseFolded(), gender.toCaseFolded(),
-                                  gender.isEmpty() ? QChar() : gender.at(0), yearOf(p->birth()), yearOf(p->death()),
-                                  parentName(p->naturalFather()), parentName(p->naturalMother()), p->numericId(),
-                                  std::nullopt});
+    // One pass in key order over everybody for what every comparison needs; the parents' names, which only order
+    // people alike in everything before them, are read afterwards for those people alone: a pass that followed
+    // every person to their parents would read the database again at random.
+    QList<FTPerson*> people;
+    {
+        // As FTPerson::isMale() and isFemale() tell them.
+        const QString male = LocalizedString(QStringLiteral("MaleShort"));
+        const QString female = LocalizedString(QStringLiteral("FemaleShort"));
+        ReleasingWalk walk(*m_moc);
+        m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&](ManagedObject* o) {
+            walk.releasePoint();
+            auto* p = static_cast<FTPerson*>(o);
+            const QString gender = p->gender();
+            people.append(p);
+            m_people.push_back(Entry {p, p->name().toCaseFolded(), gender.toCaseFolded(),
+                                      gender.isEmpty() ? QChar() : gender.at(0), 0, 0, std::nullopt, std::nullopt,
+                                      p->numericId(), std::nullopt, gender == male, gender == female});
+            return true;
+        });
     }
+    // A missing event counts as the year 0.
+    const LifeYears years = LifeYears::of(*m_moc, people);
+    for (size_t i = 0; i < m_people.size(); ++i) {
+        m_people[i].birthYear = years.born[i] == LifeYears::kNoEvent ? 0 : years.born[i];
+        m_people[i].deathYear = years.died[i] == LifeYears::kNoEvent ? 0 : years.died[i];
+    }
+    const auto alike = [](const Entry& a, const Entry& b) {
+        return a.name == b.name && a.gender == b.gender && a.birthYear == b.birthYear && a.deathYear == b.deathYear;
+    };
     std::sort(m_people.begin(), m_people.end(), [](const Entry& a, const Entry& b) {
         if (const int c = a.name.compare(b.name))
             return c < 0;
@@ -97,14 +119,70 @@ void DuplicatePeopleSearch::readPeople()
             return c < 0;
         if (a.birthYear != b.birthYear)
             return a.birthYear < b.birthYear;
-        if (a.deathYear != b.deathYear)
-            return a.deathYear < b.deathYear;
-        if (const int c = compareOptional(a.father, b.father))
-            return c < 0;
-        if (const int c = compareOptional(a.mother, b.mother))
-            return c < 0;
-        return a.numericId < b.numericId;
+        return a.deathYear < b.deathYear;
     });
+    std::vector<std::pair<size_t, size_t>> groups;
+    for (size_t first = 0; first < m_people.size();) {
+        size_t end = first + 1;
+        while (end < m_people.size() && alike(m_people[first], m_people[end]))
+            ++end;
+        if (end - first > 1)
+            groups.emplace_back(first, end);
+        first = end;
+    }
+    if (groups.empty())
+        return;
+    ReleasingWalk walk(*m_moc);
+    if (!walk.givesBack()) {
+        for (const auto& [first, end] : groups)
+            for (size_t i = first; i < end; ++i) {
+                m_people[i].father = parentName(m_people[i].person->naturalFather());
+                m_people[i].mother = parentName(m_people[i].person->naturalMother());
+            }
+    } else {
+        naturalParentsFromLinks(groups);
+    }
+    for (const auto& [first, end] : groups)
+        std::sort(m_people.begin() + qsizetype(first), m_people.begin() + qsizetype(end),
+            [](const Entry& a, const Entry& b) {
+                if (const int c = compareOptional(a.father, b.father))
+                    return c < 0;
+                if (const int c = compareOptional(a.mother, b.mother))
+                    return c < 0;
+                return a.numericId < b.numericId;
+            });
+}
+
+void DuplicatePeopleSearch::naturalParentsFromLinks(const std::vector<std::pair<size_t, size_t>>& groups)
+{
+    // Everybody's names are at hand already: the natural links come from the columns of the links' table in one
+    // statement, so that no parent is read at random. The first natural link to a man (a woman) in key order
+    // gives the father (the mother), as the person's own lists would.
+    qint64 last = 0;
+    for (const Entry& e : m_people)
+        last = std::max(last, e.person->primaryKey());
+    std::vector<qint32> rowOf(size_t(last) + 1, -1);
+    for (size_t i = 0; i < m_people.size(); ++i)
+        rowOf[size_t(m_people[i].person->primaryKey())] = qint32(i);
+    std::vector<char> wanted(m_people.size(), 0);
+    for (const auto& [first, end] : groups)
+        std::fill(wanted.begin() + qsizetype(first), wanted.begin() + qsizetype(end), 1);
+    const auto row = [&](qint64 key) { return key > 0 && key <= last ? rowOf[size_t(key)] : -1; };
+    const std::vector<qint64> links = StoredColumns::integers(*m_moc, QStringLiteral("PcRel"),
+        {QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("pcRelType")});
+    for (size_t r = 0; r + 4 <= links.size(); r += 4) {
+        const qint32 child = row(links[r + 1]);
+        const qint32 parent = row(links[r + 2]);
+        const qint64 type = links[r + 3];
+        if (child < 0 || parent < 0 || !wanted[size_t(child)] || type == 3 || (type & FTPcRel::kNatural) == 0)
+            continue;
+        Entry& e = m_people[size_t(child)];
+        const Entry& p = m_people[size_t(parent)];
+        if (p.male && !e.father)
+            e.father = p.name;
+        else if (p.female && !e.mother)
+            e.mother = p.name;
+    }
 }
 
 bool DuplicatePeopleSearch::sameAs(Entry& a, Entry& b, const Criteria& c) const

@@ -50,6 +50,7 @@ public:
 private:
     struct Entry;
     void readPeople();
+    void naturalParentsFromLinks(const std::vector<std::pair<size_t, size_t>>& groups);
     bool sameAs(Entry& a, Entry& b, const Criteria& c) const;
 
     FTMoc* m_moc;

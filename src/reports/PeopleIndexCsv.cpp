@@ -12,6 +12,9 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
+#include "platform/store/ReleasingWalk.h"
+
+#include <optional>
 
 namespace {
 QString L(const char* key)
@@ -72,8 +75,13 @@ PeopleIndexCsv PeopleIndexCsv::everything()
 int PeopleIndexCsv::maxSpouses(const QList<FTPerson*>& people)
 {
     qsizetype most = 0;
-    for (const FTPerson* person : people)
+    std::optional<ReleasingWalk> walk;
+    if (!people.isEmpty())
+        walk.emplace(*people.first()->context());
+    for (const FTPerson* person : people) {
+        walk->releasePoint();
         most = qMax(most, person->spouseRels().size());
+    }
     return int(most);
 }
 
@@ -184,8 +192,13 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
     if (progress)
         progress->setPercent(0);
     ModelProgress::Steps steps(progress, people.size(), 2);
+    // Everybody of a large database is more than memory holds: what each line read is given back as it goes.
+    std::optional<ReleasingWalk> walk;
+    if (!people.isEmpty())
+        walk.emplace(*people.first()->context());
     for (qsizetype i = 0; i < people.size(); ++i) {
         steps.at(i);
+        walk->releasePoint();
         if (!csv.write(personLine(people[i], databaseName, spouseColumns) + QLatin1Char('\n')))
             return failed();
     }

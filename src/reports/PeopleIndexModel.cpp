@@ -6,10 +6,12 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/LifeYears.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
@@ -20,6 +22,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
+#include <string_view>
 
 namespace {
 QString L(const char* key)
@@ -46,9 +50,11 @@ void splitAtAmpersand(const QString& text, QString* own, QString* spouse)
     *spouse = trimmed.mid(amp + 1).trimmed();
 }
 
-// A year filter as a test of one event: the comparison prefixes in the order the field tests them, and what 0
-// means for "=", "<" and "<=".
-std::function<bool(const FTEvent*)> yearTest(const QString& text, const QStringList& prefixOrder)
+constexpr int kNoEvent = LifeYears::kNoEvent;
+
+// A year filter as a test of one event's year (kNoEvent without the event): the comparison prefixes in the order
+// the field tests them, and what 0 means for "=", "<" and "<=".
+std::function<bool(int)> yearTest(const QString& text, const QStringList& prefixOrder)
 {
     for (const QString& prefix : prefixOrder) {
         if (!text.startsWith(prefix))
@@ -56,42 +62,95 @@ std::function<bool(const FTEvent*)> yearTest(const QString& text, const QStringL
         const int n = ListingReport::leadingInteger(text.mid(prefix.size()));
         if (prefix == QLatin1String("=")) {
             if (n == 0)
-                return [](const FTEvent* e) { return e && e->year() == 0; };
-            return [n](const FTEvent* e) { return e && e->year() == n; };
+                return [](int y) { return y == 0; };
+            return [n](int y) { return y != kNoEvent && y == n; };
         }
         if (prefix == QLatin1String("<=")) {
             if (n == 0)
-                return [](const FTEvent* e) { return !e || e->year() <= 0; };
-            return [n](const FTEvent* e) { return e && e->year() <= n; };
+                return [](int y) { return y <= 0; };
+            return [n](int y) { return y != kNoEvent && y <= n; };
         }
         if (prefix == QLatin1String("<")) {
             if (n == 0)
-                return [](const FTEvent* e) { return !e; };
-            return [n](const FTEvent* e) { return e && e->year() < n; };
+                return [](int y) { return y == kNoEvent; };
+            return [n](int y) { return y != kNoEvent && y < n; };
         }
         if (prefix == QLatin1String(">="))
-            return [n](const FTEvent* e) { return e && e->year() >= n; };
-        return [n](const FTEvent* e) { return e && e->year() > n; };
+            return [n](int y) { return y != kNoEvent && y >= n; };
+        return [n](int y) { return y != kNoEvent && y > n; };
     }
     const int n = ListingReport::leadingInteger(text);
-    return [n](const FTEvent* e) { return e && e->year() == n; };
+    return [n](int y) { return y != kNoEvent && y == n; };
 }
 
-int yearOf(const FTEvent* event)
-{
-    return event ? event->year() : 0;
-}
+// One field's folded texts of everybody, end to end in one buffer of UTF-8 (a contained text is contained in
+// UTF-8 too): a filter looks for its text in each span without making a string a person.
+struct FoldedTexts {
+    QByteArray text;
+    std::vector<std::pair<quint32, quint32>> spans; // start, end
+
+    std::pair<quint32, quint32> folded(const QString& value)
+    {
+        const auto start = quint32(text.size());
+        TextMatch::appendFolded(value, text);
+        return {start, quint32(text.size())};
+    }
+    // Keeps in `rows` only the rows whose text contains `part` (folded UTF-8, not empty).
+    void keepContaining(const QByteArray& part, std::vector<char>& rows) const
+    {
+        const std::string_view all(text.constData(), size_t(text.size()));
+        const std::string_view wanted(part.constData(), size_t(part.size()));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto [start, end] = spans[i];
+            if (rows[i] && all.substr(start, end - start).find(wanted) == std::string_view::npos)
+                rows[i] = 0;
+        }
+    }
+};
 }
 
-struct PeopleIndexModel::Keys {
-    QString family;
-    QString given;
-    QString title;
-    QString name;
+struct PeopleIndexModel::Columns {
+    FoldedTexts family, given, title, name;
+    std::vector<int> numericId, born, died;
+
+    // A new last row (its years are read with everybody's), or row `at` made again (a person changed: the texts go
+    // to the end of the buffers, the years are read now).
+    void set(const FTPerson* p, size_t at)
+    {
+        const bool append = at == numericId.size();
+        const auto put = [&](FoldedTexts& t, const QString& value) {
+            const auto span = t.folded(value);
+            if (append)
+                t.spans.push_back(span);
+            else
+                t.spans[at] = span;
+        };
+        put(family, p->familyName());
+        put(given, p->givenNames());
+        put(title, p->title());
+        put(name, p->name());
+        if (append) {
+            numericId.push_back(p->numericId());
+            return;
+        }
+        numericId[at] = p->numericId();
+        const FTEvent* birth = p->birth();
+        const FTEvent* death = p->death();
+        born[at] = birth ? birth->year() : kNoEvent;
+        died[at] = death ? death->year() : kNoEvent;
+    }
+    void remove(size_t at)
+    {
+        for (FoldedTexts* t : {&family, &given, &title, &name})
+            t->spans.erase(t->spans.begin() + qsizetype(at));
+        for (std::vector<int>* v : {&numericId, &born, &died})
+            v->erase(v->begin() + qsizetype(at));
+    }
 };
 
 PeopleIndexModel::PeopleIndexModel(FTMoc* moc)
     : m_moc(moc)
+    , m_columns(std::make_unique<Columns>())
 {
 }
 
@@ -115,16 +174,17 @@ QString PeopleIndexModel::withoutBlanks(const QString& text)
 
 void PeopleIndexModel::populateFamilyNames()
 {
-    bool any = false;
+    // Found by the file's SQL: opening the index reads nobody who has a family name already.
+    FetchRequest request(QString::fromLatin1(FTPerson::kEntityName));
+    // Nil counts as the empty text.
+    request.where(FetchRequest::equals(QStringLiteral("familyName"), QStringLiteral(""), TextMatch::Exact));
+    const QList<ManagedObject*> missing = request.execute(*m_moc);
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* person : m_moc->fetch<FTPerson>()) {
+    for (ManagedObject* o : missing) {
         walk.releasePoint();
-        if (!person->primitiveValue(Key("familyName")).toString().isEmpty())
-            continue;
-        person->familyNameCreate();
-        any = true;
+        static_cast<FTPerson*>(o)->familyNameCreate();
     }
-    if (any)
+    if (!missing.isEmpty())
         m_moc->saveMoc();
 }
 
@@ -133,62 +193,58 @@ void PeopleIndexModel::refresh()
     const QString spouses = filters.spousesName;
     filters = Filters();
     filters.spousesName = spouses;
-    m_keys.clear();
-    m_people = m_moc->fetch<FTPerson>();
+    // Everybody and what the filters test of them in one pass, which in a large database reads the people in
+    // blocks and gives each block back as it goes: a keystroke then reads nobody again.
+    m_people.clear();
+    m_columns = std::make_unique<Columns>();
+    ReleasingWalk walk(*m_moc);
+    m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&](ManagedObject* o) {
+        walk.releasePoint();
+        auto* person = static_cast<FTPerson*>(o);
+        m_people.append(person);
+        m_columns->set(person, m_columns->numericId.size());
+        return true;
+    });
+    LifeYears years = LifeYears::of(*m_moc, m_people);
+    m_columns->born = std::move(years.born);
+    m_columns->died = std::move(years.died);
     m_shown = m_people;
-}
-
-const PeopleIndexModel::Keys& PeopleIndexModel::keysOf(const FTPerson* person) const
-{
-    std::shared_ptr<Keys>& keys = m_keys[person];
-    if (!keys) {
-        keys = std::make_shared<Keys>();
-        keys->family = fold(person->familyName());
-        keys->given = fold(person->givenNames());
-        keys->title = fold(person->title());
-        keys->name = fold(person->name());
-    }
-    return *keys;
+    m_shownRows.resize(size_t(m_people.size()));
+    std::iota(m_shownRows.begin(), m_shownRows.end(), 0);
 }
 
 void PeopleIndexModel::personChanged(const FTPerson* person)
 {
-    m_keys.remove(person);
+    const qsizetype at = m_people.indexOf(person);
+    if (at >= 0)
+        m_columns->set(person, size_t(at));
 }
 
 void PeopleIndexModel::removePerson(FTPerson* person)
 {
-    m_people.removeAll(person);
-    m_shown.removeAll(person);
-    m_keys.remove(person);
-}
-
-bool PeopleIndexModel::matchesFields(const FTPerson* person, const QString& family, const QString& given,
-                                     const QString& title, const std::optional<int>& id) const
-{
-    if (id && person->numericId() != *id)
-        return false;
-    if (family.isEmpty() && given.isEmpty() && title.isEmpty())
-        return true;
-    const Keys& keys = keysOf(person);
-    return (family.isEmpty() || keys.family.contains(family)) && (given.isEmpty() || keys.given.contains(given))
-        && (title.isEmpty() || keys.title.contains(title));
+    const qsizetype at = m_people.indexOf(person);
+    if (at < 0)
+        return;
+    m_people.removeAt(at);
+    m_columns->remove(size_t(at));
+    for (qsizetype i = m_shown.size() - 1; i >= 0; --i) {
+        int& row = m_shownRows[size_t(i)];
+        if (row == at) {
+            m_shown.removeAt(i);
+            m_shownRows.erase(m_shownRows.begin() + i);
+        } else if (row > at) {
+            --row;
+        }
+    }
 }
 
 void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
 {
-    std::optional<int> id;
-    if (!filters.id.trimmed().isEmpty())
-        id = ListingReport::leadingInteger(filters.id);
-
     QString family, spouseFamily, given, spouseGiven;
     splitAtAmpersand(filters.familyName, &family, &spouseFamily);
     splitAtAmpersand(filters.givenNames, &given, &spouseGiven);
-    family = fold(family);
-    given = fold(given);
-    const QString title = fold(filters.title.trimmed());
 
-    std::function<bool(const FTEvent*)> birthTest, deathTest;
+    std::function<bool(int)> birthTest, deathTest;
     if (!filters.birthYear.isEmpty()) {
         filters.birthYear = withoutBlanks(filters.birthYear);
         if (!filters.birthYear.isEmpty())
@@ -200,6 +256,26 @@ void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
             deathTest = yearTest(filters.deathYear, {"=", ">=", ">", "<=", "<"});
     }
 
+    const Columns& c = *m_columns;
+    std::vector<char> rows(size_t(m_people.size()), 1);
+    if (!filters.id.trimmed().isEmpty()) {
+        const int id = ListingReport::leadingInteger(filters.id);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = c.numericId[i] == id;
+    }
+    const std::pair<const FoldedTexts*, QString> texts[] = {
+        {&c.family, family}, {&c.given, given}, {&c.title, filters.title.trimmed()}};
+    for (const auto& [column, text] : texts) {
+        const QByteArray part = fold(text).toUtf8();
+        if (!part.isEmpty())
+            column->keepContaining(part, rows);
+    }
+    for (const auto& [test, years] : {std::pair(&birthTest, &c.born), std::pair(&deathTest, &c.died)})
+        if (*test)
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i] && !(*test)((*years)[i]))
+                    rows[i] = 0;
+
     QSet<FTPerson*> kin;
     const bool byKinship = filters.kinship > 0;
     if (byKinship) {
@@ -208,60 +284,77 @@ void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
     }
 
     m_shown.clear();
+    m_shownRows.clear();
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* person : std::as_const(m_people)) {
-        walk.releasePoint();
-        if (!matchesFields(person, family, given, title, id))
+    for (qsizetype i = 0; i < m_people.size(); ++i) {
+        if (!rows[size_t(i)])
             continue;
-        if (birthTest && !birthTest(person->birth()))
-            continue;
-        if (deathTest && !deathTest(person->death()))
-            continue;
+        FTPerson* person = m_people[i];
         if (byKinship && !kin.contains(person))
             continue;
-        if (filters.hasSourceReferences && !person->hasSourceRels())
-            continue;
+        if (filters.hasSourceReferences) {
+            walk.releasePoint();
+            if (!person->hasSourceRels())
+                continue;
+        }
         m_shown.append(person);
+        m_shownRows.push_back(int(i));
     }
     if (!spouseFamily.isEmpty() || !spouseGiven.isEmpty())
-        narrowToSpouses(fold(spouseFamily), fold(spouseGiven));
+        narrowToSpouses(spouseFamily, spouseGiven);
     refineSearch();
 }
 
-void PeopleIndexModel::keepPartnersOf(const std::function<bool(const Keys&)>& matches)
+void PeopleIndexModel::keepPartnersOf(const std::vector<char>& matches)
 {
-    // The people who match, then their partners: each person's names are looked at once, and only the couples of
-    // those who match are read.
+    // The people who match, then their partners: only the couples of those who match are read.
     QSet<const FTPerson*> partners;
     ReleasingWalk walk(*m_moc);
-    for (const FTPerson* candidate : std::as_const(m_people)) {
-        walk.releasePoint();
-        if (!matches(keysOf(candidate)))
+    for (qsizetype i = 0; i < m_people.size(); ++i) {
+        if (!matches[size_t(i)])
             continue;
+        walk.releasePoint();
+        const FTPerson* candidate = m_people[i];
         for (const FTSpouseRel* couple : candidate->spouseRels())
             if (const FTPerson* partner = couple->partnerOf(candidate))
                 partners.insert(partner);
     }
+    keepShown([&](const FTPerson* person) { return partners.contains(person); });
+}
+
+void PeopleIndexModel::keepShown(const std::function<bool(const FTPerson*)>& keep)
+{
     QList<FTPerson*> kept;
-    for (FTPerson* person : std::as_const(m_shown))
-        if (partners.contains(person))
-            kept.append(person);
+    std::vector<int> rows;
+    for (qsizetype i = 0; i < m_shown.size(); ++i)
+        if (keep(m_shown[i])) {
+            kept.append(m_shown[i]);
+            rows.push_back(m_shownRows[size_t(i)]);
+        }
     m_shown = kept;
+    m_shownRows = std::move(rows);
 }
 
 void PeopleIndexModel::narrowToSpouses(const QString& familyText, const QString& givenText)
 {
-    keepPartnersOf([&](const Keys& keys) {
-        return (familyText.isEmpty() || keys.family.contains(familyText))
-            && (givenText.isEmpty() || keys.given.contains(givenText));
-    });
+    std::vector<char> matches(size_t(m_people.size()), 1);
+    const Columns& c = *m_columns;
+    for (const auto& [column, text] : {std::pair(&c.family, familyText), std::pair(&c.given, givenText)}) {
+        const QByteArray part = fold(text).toUtf8();
+        if (!part.isEmpty())
+            column->keepContaining(part, matches);
+    }
+    keepPartnersOf(matches);
 }
 
 void PeopleIndexModel::refineSearch()
 {
-    const QString text = fold(filters.spousesName.trimmed());
-    if (!text.isEmpty())
-        keepPartnersOf([&](const Keys& keys) { return keys.name.contains(text); });
+    const QByteArray text = fold(filters.spousesName.trimmed()).toUtf8();
+    if (text.isEmpty())
+        return;
+    std::vector<char> matches(size_t(m_people.size()), 1);
+    m_columns->name.keepContaining(text, matches);
+    keepPartnersOf(matches);
 }
 
 bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
@@ -293,6 +386,7 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Row {
         FTPerson* person;
+        int row;
         QString familyName;
         QString givenNames;
         QString gender;
@@ -306,12 +400,14 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
     std::vector<Row> rows;
     rows.reserve(size_t(m_shown.size()));
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* person : std::as_const(m_shown)) {
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
         walk.releasePoint();
-        const FTEvent* birth = person->birth();
-        // No birth event sorts before any year.
-        rows.push_back({person, person->familyName(), person->givenNames(), person->gender().toCaseFolded(),
-                        birth ? birth->year() : INT_MIN, person->numericId()});
+        FTPerson* person = m_shown[i];
+        const int row = m_shownRows[size_t(i)];
+        // No birth event sorts before any year (kNoEvent is the least).
+        static_assert(kNoEvent == INT_MIN);
+        rows.push_back({person, row, person->familyName(), person->givenNames(), person->gender().toCaseFolded(),
+                        m_columns->born[size_t(row)], m_columns->numericId[size_t(row)]});
         familyRanks.insert(rows.back().familyName, 0);
         givenRanks.insert(rows.back().givenNames, 0);
     }
@@ -348,8 +444,10 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
             return a.birthYear < b.birthYear;
         return a.number < b.number;
     });
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
         m_shown[i] = rows[size_t(i)].person;
+        m_shownRows[size_t(i)] = rows[size_t(i)].row;
+    }
     FTLog(QStringLiteral("%1 msecs to sort people array").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3));
     return true;
 }
@@ -378,10 +476,14 @@ bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
     std::vector<Entry> entries;
     entries.reserve(size_t(m_shown.size()));
     ReleasingWalk walk(*m_moc);
-    for (const FTPerson* p : std::as_const(m_shown)) {
+    // An event's missing year counts as 0, and so does a missing event.
+    const auto year = [](int y) { return y == kNoEvent ? 0 : y; };
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
         walk.releasePoint();
-        entries.push_back({p->cGender(), p->name(), choice != NameOnly ? yearOf(p->birth()) : 0,
-                           choice == NameBirthDeath ? yearOf(p->death()) : 0});
+        const FTPerson* p = m_shown[i];
+        const size_t row = size_t(m_shownRows[size_t(i)]);
+        entries.push_back({p->cGender(), p->name(), choice != NameOnly ? year(m_columns->born[row]) : 0,
+                           choice == NameBirthDeath ? year(m_columns->died[row]) : 0});
     }
     QSet<FTPerson*> found;
     for (size_t i = 0; i + 1 < entries.size(); ++i) {
@@ -397,12 +499,7 @@ bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
         Prompts::current().message(L("NoDuplicates"));
         return false;
     }
-    QList<FTPerson*> kept;
-    kept.reserve(found.size());
-    for (FTPerson* person : std::as_const(m_shown))
-        if (found.contains(person))
-            kept.append(person);
-    m_shown = kept;
+    keepShown([&](const FTPerson* person) { return found.contains(const_cast<FTPerson*>(person)); });
     sortByFamilyName(true);
     return true;
 }

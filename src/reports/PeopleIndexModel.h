@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 class FTMoc;
 class FTPerson;
@@ -20,9 +19,9 @@ class FTPerson;
 //   index.filters.familyName = "Root & Lane";
 //   index.changeFilter();                     // shown(): the Roots with a Lane for a spouse
 //
-// Text filters ignore case and diacritics. Each person's folded texts are made once per list and kept until the
-// list is refreshed or that person changes (personChanged), so typing into a filter over a large database does
-// not fold every name again.
+// Text filters ignore case and diacritics. refresh() reads what the filters test of everybody in one pass (the
+// folded texts end to end, the years), kept until the list is refreshed again or that person changes
+// (personChanged), so that no keystroke reads or folds every person again.
 class PeopleIndexModel {
 public:
     struct Filters {
@@ -96,16 +95,18 @@ public:
     static QString withoutBlanks(const QString& text);
 
 private:
-    struct Keys;
-    const Keys& keysOf(const FTPerson* person) const;
-    bool matchesFields(const FTPerson* person, const QString& family, const QString& given, const QString& title,
-                       const std::optional<int>& id) const;
-    void keepPartnersOf(const std::function<bool(const Keys&)>& matches);
+    struct Columns;
+    void keepPartnersOf(const std::vector<char>& matches);
+    // Keeps the people shown for whom `keep` answers true, in their order.
+    void keepShown(const std::function<bool(const FTPerson*)>& keep);
     void narrowToSpouses(const QString& familyText, const QString& givenText);
     void refineSearch();
 
     FTMoc* m_moc;
     QList<FTPerson*> m_people;
     QList<FTPerson*> m_shown;
-    mutable QHash<const FTPerson*, std::shared_ptr<Keys>> m_keys;
+    // What the filters test of m_people, row for row.
+    std::unique_ptr<Columns> m_columns;
+    // The row in m_people of each person shown.
+    std::vector<int> m_shownRows;
 };

@@ -7,6 +7,7 @@
 #include "shell/Utils.h"
 
 #include "platform/store/Key.h"
+#include "platform/store/ReleasingWalk.h"
 
 #include <QFile>
 
@@ -100,6 +101,30 @@ TEST_F(DuplicatePeopleTest, NeighboursArePairedOnEveryTickedCriterion)
         C criteria = c.criteria;
         QStringList found = listed(search.findDuplicates(criteria, nullptr));
         EXPECT_EQ(found, c.expected);
+
+        // The same file read whole and read in blocks (as a database too large to read whole is), each with the
+        // same change not saved yet (a namesake of the first person, who takes over that person's birth): the
+        // same list.
+        const QString path = moc->path();
+        ASSERT_TRUE(moc->saveMoc());
+        moc.reset();
+        struct Limits {
+            ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+        } restored;
+        QStringList lists[2];
+        for (const bool large : {false, true}) {
+            ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+            auto reopened = reopen(path);
+            ASSERT_TRUE(reopened);
+            FTPerson* first = reopened->fetchFirst<FTPerson>();
+            FTPerson* namesake = person(reopened.get(), first->name(), first->gender(), "");
+            if (first->birth())
+                first->birth()->setPerson(namesake);
+            DuplicatePeopleSearch again(reopened.get());
+            criteria = c.criteria;
+            lists[large] = listed(again.findDuplicates(criteria, nullptr));
+        }
+        EXPECT_EQ(lists[1], lists[0]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredColumns.h"
 #include "platform/store/UndoManager.h"
 
 #include <sqlite3.h>
@@ -535,6 +536,40 @@ TEST_F(LazyFixture, OneNumberOfEveryRecordComesWithoutReadingTheRecords)
         const auto pages = ctx->storedIntegers("LongNote", "pages");
         ASSERT_EQ(pages.size(), 1u) << "the short note in the same table is not a long one";
         EXPECT_EQ(pages[0].second, 12);
+    }
+    ReleasingWalk::setLimits(-1, -1);
+}
+
+// Several numbers and links of every record in one pass answer as the records would: a link moved or cut in
+// memory and not saved, a new record, a deleted one; the same whether the database is read whole or not.
+TEST_F(LazyFixture, NumbersAndLinksOfEveryRecordInOnePassAnswerAsTheRecordsWould)
+{
+    execInFile("UPDATE Book SET year = _pk + 1000");
+    for (const bool large : { false, true }) {
+        SCOPED_TRACE(large ? "large" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        auto ctx = open();
+        ManagedObject* b = ctx->objectWithPrimaryKey("Author", bea);
+        ctx->objectWithPrimaryKey("Book", adaBooks[1])->setObject("author", b);
+        ctx->objectWithPrimaryKey("Book", adaBooks[3])->setObject("author", nullptr);
+        ctx->deleteObject(ctx->objectWithPrimaryKey("Book", adaBooks[4]));
+        ManagedObject* added = ctx->insertObject("Book");
+        added->setInteger("year", 7);
+        added->setObject("author", b);
+
+        const std::vector<qint64> rows = StoredColumns::integers(*ctx, "Book", { "year", "author" });
+        std::vector<qint64> expected;
+        ctx->forEachObject("Book", [&](ManagedObject* book) {
+            const ManagedObject* author = book->objectValue("author");
+            expected.insert(expected.end(),
+                { book->primaryKey(), book->integerValue("year"), author ? author->primaryKey() : 0 });
+            return true;
+        });
+        EXPECT_EQ(rows, expected);
+        ASSERT_EQ(rows.size(), size_t(3 * 32));
+        EXPECT_EQ(rows[3 * 1 + 2], bea) << "moved in memory";
+        EXPECT_EQ(rows[3 * 3 + 2], 0) << "cut in memory";
+        EXPECT_EQ(rows[3 * 31], added->primaryKey());
     }
     ReleasingWalk::setLimits(-1, -1);
 }

@@ -13,6 +13,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/store/ReleasingWalk.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -141,6 +142,58 @@ TEST_F(PeopleIndexTest, ANameChangeIsSeenByTheNextFilter)
     EXPECT_EQ(namesOf(index.shown()), QStringList{"Yan Stone"});
 }
 
+// A database too large to read whole gives the index its years from the events' columns, not from each person's
+// events: the filters must find the same people, changes not saved yet included (a year changed, a birth made,
+// moved to somebody else or deleted, a new person, a name changed).
+TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
+{
+    const QString path = moc->path();
+    moc.reset();
+    struct Limits {
+        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+    } restored;
+    const std::vector<PeopleIndexModel::Filters> table = [] {
+        std::vector<PeopleIndexModel::Filters> out(9);
+        out[0].birthYear = "<0";
+        out[1].birthYear = "=0";
+        out[2].birthYear = ">=1950";
+        out[3].deathYear = "<=0";
+        out[4].deathYear = ">1950";
+        out[5].familyName = "root & lane";
+        out[6].spousesName = "Hal";
+        out[7].givenNames = "a";
+        out[8].title = "teach";
+        return out;
+    }();
+    std::vector<QStringList> found[2];
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        moc = reopen(path);
+        ASSERT_TRUE(moc);
+        const auto named = [&](const char* name) {
+            return moc->fetchFirst<FTPerson>([&](const FTPerson* p) { return p->name() == QLatin1String(name); });
+        };
+        year(named("Ivy Hart"), "birth", 1940);
+        year(named("Zed Stone"), "birth", 1999);
+        named("Kim Hart")->birth()->setPerson(named("Jon Hart"));
+        moc->deleteObject(named("Gus Root")->death());
+        year(person("New Root", M()), "birth", 2000);
+        named("Cat Lane")->setName("Cat Root");
+        PeopleIndexModel index(moc.get());
+        index.refresh();
+        for (const PeopleIndexModel::Filters& f : table) {
+            index.filters = f;
+            index.changeFilter();
+            found[large].push_back(namesOf(index.shown()));
+        }
+        moc.reset();
+    }
+    EXPECT_EQ(found[1], found[0]);
+    EXPECT_EQ(found[0][0], QStringList({"Kim Hart"})) << "her birth went to Jon";
+    EXPECT_EQ(found[0][2], QStringList({"Ann Root", "Jon Hart", "New Root", "Zed Stone"}));
+}
+
 TEST_F(PeopleIndexTest, SortByFamilyGivenGenderBirthYearAndNumber)
 {
     FTPerson* ann2 = person("ann root", F());
@@ -222,6 +275,18 @@ TEST_F(PeopleIndexTest, DuplicatesForTheThreeChoices)
     EXPECT_EQ(duplicates(PeopleIndexModel::NameBirth), (QList<FTPerson*>{c, d, a, f}));
     EXPECT_EQ(duplicates(PeopleIndexModel::NameOnly), (QList<FTPerson*>{c, d, a, f, b}));
     EXPECT_TRUE(prompts.records.isEmpty());
+    {
+        // Somebody listed before them leaves the list (about to be deleted): each still compares on their own years.
+        PeopleIndexModel index(moc.get());
+        index.refresh();
+        index.filters.familyName = "smith";
+        index.changeFilter();
+        index.removePerson(old);
+        index.removePerson(b);
+        EXPECT_EQ(index.shown().size(), 6);
+        index.showDuplicates(PeopleIndexModel::NameBirthDeath);
+        EXPECT_EQ(index.shown(), (QList<FTPerson*>{a, f}));
+    }
 
     // None found: the message, and the list as it was.
     PeopleIndexModel index(moc.get());

@@ -311,6 +311,8 @@ struct ObjectContext::Private {
     static void walkReleasePoint(const ObjectContext& context);
     static void endWalk(const ObjectContext& context);
     static bool givesBack(const ObjectContext& context);
+    static std::vector<qint64> storedIntegers(
+        const ObjectContext& context, const QString& entityName, const QStringList& keys);
     static bool isFault(const ManagedObject* o) { return (o->m_flags & kFault) != 0; }
     static void ensureLoaded(const ManagedObject* o)
     {
