@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 
 #include "shell/ui/ReportHandOver.h"
+#include "shell/ui/SetFontSize.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -42,8 +43,9 @@ ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setFocusPolicy(Qt::NoFocus);
         list->setUniformItemSizes(true);
+        // The desktop's text size, as the labels beside the list.
         QFont font = list->font();
-        font.setPointSize(11);
+        font.setPointSize(desktopPointSize(11));
         list->setFont(font);
         return list;
     };

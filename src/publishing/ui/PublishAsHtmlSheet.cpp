@@ -184,6 +184,7 @@ void PublishAsHtmlSheet::generatePreview()
     m_generalMessage->setText(L("PreviewForKinship"));
     m_generalMessage->repaint();
     m_generator->generatePreview();
+    m_pagesGenerated = false;
     m_running = false;
     enableControls(true);
     showRunTexts();
@@ -211,7 +212,7 @@ void PublishAsHtmlSheet::generateAll()
     closeOptions();
     m_running = true;
     enableControls(false);
-    m_generator->generateAll();
+    m_pagesGenerated = m_generator->generateAll();
     m_running = false;
     enableControls(true);
     showRunTexts();
@@ -245,7 +246,8 @@ void PublishAsHtmlSheet::closeSheet()
 {
     if (m_running)
         return;
-    const int answer = Prompts::current().chooseWithEscape(
+    // A preview alone is not worth a question: it goes with the window.
+    const int answer = !m_pagesGenerated ? 1 : Prompts::current().chooseWithEscape(
         Prompts::kAlertTitle, L("SaveHtmlPageset"), {}, {L("SaveWebPages"), L("Discard"), L("Cancel")}, 2);
     if (answer == 0) {
         const QString folder = m_generator->save();
