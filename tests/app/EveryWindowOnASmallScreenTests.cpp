@@ -20,8 +20,9 @@
 
 namespace {
 struct WindowCase {
-    const char* name; // the test's name
-    const char* item; // "<menu> > <item>"
+    const char* name;            // the test's name
+    const char* item;            // "<menu> > <item>"
+    const char* title = nullptr; // the window's title, where the item opens more than one
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.item; }
@@ -86,6 +87,7 @@ const WindowCase kWindows[] = {
     {"Sources_CopySourcesfromAnotherDatabase", "Sources > Copy Sources from Another Database..."},
     {"Sources_MergeaSourcefromAnotherDatabase", "Sources > Merge a Source from Another Database..."},
     {"Publish_GenerateWebPages", "Publish > Generate Web Pages..."},
+    {"Publish_GenerateWebPages_Options", "Publish > Generate Web Pages...", "Web Page Options"},
     {"Publish_PreparePagesforAnotherWebSite", "Publish > Prepare Pages for Another Web Site..."},
     {"Publish_BurnOtherFoldertoCDorDVD", "Publish > Burn Other Folder to CD or DVD..."},
     {"ProjectViews_EditProjectViews", "Project Views > Edit Project Views..."},
@@ -124,10 +126,10 @@ QSet<QWidget*> visibleWindows()
     return out;
 }
 
-QWidget* newWindow(const QSet<QWidget*>& before)
+QWidget* newWindow(const QSet<QWidget*>& before, const QString& title = {})
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (isWindowOfItsOwn(w) && !before.contains(w))
+        if (isWindowOfItsOwn(w) && !before.contains(w) && (title.isEmpty() || w->windowTitle() == title))
             return w;
     return nullptr;
 }
@@ -166,6 +168,9 @@ Look lookAt(QWidget* w, QWidget* main, const QString& name)
 {
     Look look;
     look.title = w->windowTitle();
+    // Laid out as it will be seen: a window found the moment it shows may not have been yet.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
     const QRect screen = (w->screen() ? w->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const QRect frame = w->frameGeometry();
     if (!screen.contains(frame))
@@ -178,7 +183,7 @@ Look lookAt(QWidget* w, QWidget* main, const QString& name)
                                screen.bottom()))
         look.faults << "the window (" + text(frame) + ") is not over its window (" + text(over) + ")";
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(w) || qobject_cast<QTabBar*>(b->parentWidget()))
+        if (b->window() != w || !b->isVisibleTo(w) || qobject_cast<QTabBar*>(b->parentWidget()))
             continue;
         // Within its window and every box around it, unless it lies in a scrolled area (scrolling reaches it).
         QRect seen(b->mapTo(w, QPoint(0, 0)), b->size());
@@ -213,7 +218,8 @@ Look lookAt(QWidget* w, QWidget* main, const QString& name)
 
 // Chooses the item and looks at the first window it opens, modal or not; windows it opens after that, and
 // menus, are closed as they appear. Nothing when no window opened. A picture of it goes under `name`, if any.
-std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name)
+std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name, const QString& title = {},
+                                  int waitMilliseconds = 5000)
 {
     const QSet<QWidget*> before = visibleWindows();
     std::optional<Look> look;
@@ -224,7 +230,7 @@ std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& n
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         if (!subject) {
-            if (QWidget* w = newWindow(before)) {
+            if (QWidget* w = newWindow(before, title)) {
                 subject = w;
                 look = lookAt(w, main, name);
             }
@@ -239,7 +245,7 @@ std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& n
     item->trigger();
     QElapsedTimer waited;
     waited.start();
-    while (!subject && waited.elapsed() < 5000) {
+    while (!subject && waited.elapsed() < waitMilliseconds) {
         QApplication::processEvents();
         QThread::msleep(5);
     }
@@ -269,7 +275,7 @@ TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEsc
             item = entry.action;
     ASSERT_TRUE(item) << c.item;
     ASSERT_TRUE(item->isEnabled()) << c.item;
-    const std::optional<Look> look = chooseAndLook(item, main, QString::fromLatin1(c.name));
+    const std::optional<Look> look = chooseAndLook(item, main, QString::fromLatin1(c.name), QString::fromLatin1(c.title));
     ASSERT_TRUE(look) << c.item << " opened no window";
     EXPECT_TRUE(look->faults.isEmpty()) << c.item << " (" << look->title.toStdString()
                                         << "): " << look->faults.join("; ").toStdString();
@@ -292,7 +298,7 @@ TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
         const QString text = entry.action->text().remove('&');
         if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
             continue;
-        const std::optional<Look> look = chooseAndLook(entry.action, main, {});
+        const std::optional<Look> look = chooseAndLook(entry.action, main, {}, {}, 1500);
         if (qEnvironmentVariableIsSet("KINLOOM_WALK_DEBUG"))
             qWarning("WALK %s => %s %s", qPrintable(entry.path), look ? qPrintable(look->title) : "-",
                      look ? qPrintable(look->faults.join("; ")) : "");

@@ -98,6 +98,7 @@ PublishAsHtmlSheet::PublishAsHtmlSheet(FTMoc* moc, QWidget* parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(m_progress);
     m_numProcessed = new QLabel;
     m_numProcessed->setObjectName(QStringLiteral("numProcessed"));
     m_numProcessed->setMinimumWidth(320);
@@ -240,6 +241,8 @@ void PublishAsHtmlSheet::displayOptions()
     m_options = new PublishAsHtml_Options(m_generator->moc(), this);
     m_options->show();
     m_options->raise();
+    // In front and taking the keys, so that Escape closes it.
+    m_options->activateWindow();
 }
 
 void PublishAsHtmlSheet::closeSheet()

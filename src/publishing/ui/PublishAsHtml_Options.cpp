@@ -351,8 +351,10 @@ PublishAsHtml_Options::PublishAsHtml_Options(FTMoc* moc, PublishAsHtmlSheet* par
     refresh();
     // Beside the generator's window, not over its preview, where the screen has room for it there; else centred
     // on that window.
+    // Its whole size where the screen has room (adjustSize would stop at two thirds of the screen); a smaller
+    // screen makes it smaller as it first shows, and the options scroll.
+    resize(sizeHint());
     if (parentController) {
-        adjustSize();
         const QRect frame = parentController->frameGeometry();
         const QRect screen = parentController->screen()->availableGeometry();
         const int right = frame.right() + 1;
