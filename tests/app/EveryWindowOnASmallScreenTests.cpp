@@ -6,6 +6,8 @@
 
 #include "Screenshot.h"
 
+#include "shell/ui/WindowPlacement.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -101,21 +103,8 @@ const WindowCase kWindows[] = {
     {"Help_AboutKinloom", "Help > About Kinloom"},
 };
 
-bool isWindowOfItsOwn(const QWidget* w)
-{
-    if (!w->isWindow() || !w->isVisible() || w->inherits("QMenu"))
-        return false;
-    switch (w->windowType()) {
-    case Qt::Window:
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Drawer: // a sheet on a database's window (Dialog | Sheet)
-    case Qt::Tool:
-        return true;
-    default:
-        return false;
-    }
-}
+// A window the placement looks after: not a menu, a tool tip or a database's own window.
+bool isWindowOfItsOwn(const QWidget* w) { return w->isVisible() && !WindowPlacement::leftAlone(w); }
 
 QSet<QWidget*> visibleWindows()
 {
@@ -266,6 +255,11 @@ class MenuWindows : public MenuWalkFixture {};
 TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEscape)
 {
     const WindowCase& c = GetParam();
+    // The windows are made for a screen of 1024x700 or more; ctest runs this suite on one of just that size.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen.width() < 1024 || screen.height() < 700)
+        GTEST_SKIP() << "a screen of 1024x700 or more is needed; this one is " << screen.width() << "x"
+                     << screen.height();
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
@@ -299,9 +293,6 @@ TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
         if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
             continue;
         const std::optional<Look> look = chooseAndLook(entry.action, main, {}, {}, 1500);
-        if (qEnvironmentVariableIsSet("KINLOOM_WALK_DEBUG"))
-            qWarning("WALK %s => %s %s", qPrintable(entry.path), look ? qPrintable(look->title) : "-",
-                     look ? qPrintable(look->faults.join("; ")) : "");
         if (look && !named.contains(entry.path))
             missing << entry.path + " (" + look->title + ")";
         if (!DocumentController::shared().documents().contains(document))

@@ -10,6 +10,7 @@
 #include "shell/ui/ReportHandOver.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
 
@@ -74,6 +75,7 @@ ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(m_progress);
     m_progressMessage = new QLabel;
     m_progressMessage->setObjectName(QStringLiteral("progressMessage"));
     m_progressMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
