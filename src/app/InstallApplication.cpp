@@ -21,12 +21,15 @@
 #include "shell/Utils.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include <QApplication>
 
 void installApplication(AppController& controller)
 {
     Utils::alertHooks().beep = [] { QApplication::beep(); };
+    // Every window fits the screen it opens on and closes with Escape.
+    WindowPlacement::install();
     installModelHooks();
 
     // The family diagram in every main window.

@@ -1,61 +1,37 @@
 // Words that belong to another platform never reach the user: not in any string table, not in the title or the
-// texts of any window the menus open, not in any alert. The search reads every table and walks every menu item
-// of the running program, so windows and texts that land later are searched too.
+// texts of any window the menus open, not in any alert, not in any file the program exports. The search reads
+// every table, walks every menu item of the running program and reads what each export writes, so windows, texts
+// and exports that land later are searched too. Case does not matter; menu texts of the program's own that name a
+// word ("Next TabView Pane") are not searched.
 
-#include "app/InstallApplication.h"
+#include "MenuWalkFixture.h"
+
+#include "gedcom/ExportToGedcom.h"
+#include "publishing/AddressBookExport.h"
+#include "publishing/ICalExport.h"
+#include "publishing/PublishAsHtml.h"
+
+#include "model/FTPerson.h"
 
 #include "platform/AppPaths.h"
-#include "platform/Prompts.h"
-#include "platform/Workspace.h"
-
-#include "../shell/ui/ApplicationFixture.h"
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
 #include <QDialog>
-#include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTabBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
-const QRegularExpression kForeignWords(QStringLiteral("Vovadid|iMac|Photos|rtfd"));
-
-// Answers every alert as Escape would (the last button, mostly Cancel) and keeps its title and texts.
-class RecordingPrompts : public Prompts {
-public:
-    QStringList seen;
-    void message(const QString& text, const QString& info) override { seen << kAlertTitle << text << info; }
-    void messageAsSheet(QObject*, const QString& text) override { seen << kAlertTitle << text; }
-    void showMe(const QString& windowTitle, const QString& text) override { seen << windowTitle << text; }
-    int choose(const QString& text, const QString& info, const QStringList& buttons) override
-    {
-        return chooseWithTitle(kAlertTitle, text, info, buttons);
-    }
-    int chooseWithTitle(const QString& windowTitle, const QString& text, const QString& info,
-                        const QStringList& buttons) override
-    {
-        seen << windowTitle << text << info << buttons;
-        return int(buttons.size()) - 1;
-    }
-    int chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,
-                         const QStringList& buttons, int escapeButton) override
-    {
-        seen << windowTitle << text << info << buttons;
-        return escapeButton >= 0 ? escapeButton : int(buttons.size()) - 1;
-    }
-};
+const QRegularExpression kForeignWords(QStringLiteral("Vovadid|iMac|Photos|rtfd|iPhone|TabView"),
+                                       QRegularExpression::CaseInsensitiveOption);
+// The program's own texts that hold one of the words.
+const QSet<QString> kOwnTexts {"Next TabView Pane", "Previous TabView Pane"};
 
 // The title and every text a window shows: labels, buttons, group boxes, tabs, fields' hints, tool tips, menus.
 QStringList textsOf(QWidget* window)
@@ -80,60 +56,17 @@ QStringList textsOf(QWidget* window)
     return out;
 }
 
-QList<QAction*> menuItems(QMenuBar* bar)
-{
-    QList<QAction*> items;
-    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-        Q_EMIT menu->aboutToShow(); // menus that fill themselves as they open
-        for (QAction* a : menu->actions()) {
-            if (a->menu())
-                walk(a->menu());
-            else if (!a->isSeparator())
-                items << a;
-        }
-    };
-    for (QAction* top : bar->actions())
-        if (top->menu())
-            walk(top->menu());
-    return items;
-}
-
-class ForeignWords : public ApplicationFixture {
+class ForeignWords : public MenuWalkFixture {
 protected:
-    void SetUp() override
-    {
-        ApplicationFixture::SetUp();
-        Prompts::install(&recorder);
-        // Nothing is handed to another program: no application is known, and the desktop's opener does nothing.
-        QDir().mkpath(dir.path() + "/empty/applications");
-        QDir().mkpath(dir.path() + "/bin");
-        QFile opener(dir.path() + "/bin/xdg-open");
-        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nexit 0\n");
-        opener.close();
-        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", (dir.path() + "/bin:").toUtf8() + savedPath);
-        Workspace::shared().setSearchPaths({dir.path() + "/empty"}, {dir.path() + "/empty"});
-    }
-    void TearDown() override
-    {
-        Workspace::shared().setSearchPaths({}, {});
-        qputenv("PATH", savedPath);
-        ApplicationFixture::TearDown();
-    }
-
     // Where a text holds one of the words: "<where>: <text>".
     void search(const QString& where, const QStringList& texts)
     {
         for (const QString& t : texts)
-            if (t.contains(kForeignWords))
+            if (t.contains(kForeignWords) && !kOwnTexts.contains(t))
                 found << where + ": " + t;
     }
 
-    RecordingPrompts recorder;
     QStringList found;
-    QByteArray savedPath;
 };
 }
 
@@ -146,9 +79,11 @@ TEST_F(ForeignWords, NoStringTableHoldsThem)
         QFile file(tables.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         int line = 0;
+        // The texts, not the keys ("FileValidationRtfd" names a text, the user never sees it).
         for (const QByteArray& text : file.readAll().split('\n')) {
             ++line;
-            search(QStringLiteral("%1:%2").arg(name).arg(line), {QString::fromUtf8(text)});
+            const qsizetype equals = text.indexOf("\" = \"");
+            search(QStringLiteral("%1:%2").arg(name).arg(line), {QString::fromUtf8(text.mid(equals + 1))});
         }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
@@ -159,18 +94,11 @@ TEST_F(ForeignWords, NoStringTableHoldsThem)
 TEST_F(ForeignWords, NoWindowOrAlertTheMenusOpenShowsThem)
 {
     AppController controller;
-    installApplication(controller);
-    ASSERT_TRUE(controller.awakeFromNib());
-    DOvurDocument* doc = controller.openDocumentWithContentsOfURL(copySampleDatabase(data));
-    ASSERT_TRUE(doc);
-    QPointer<QMainWindow> window = doc->dovurWindow();
-    window->show();
-    QApplication::processEvents();
+    QPointer<QMainWindow> window = openSample(controller);
+    ASSERT_TRUE(window);
+    DOvurDocument* doc = document;
     search("main window", textsOf(window));
 
-    // Items that end the program, close the database or reach outside this machine.
-    const QSet<QString> left {"Quit Kinloom", "Close", "Close Window", "Discussion Forums",
-                              "Frequently Asked Questions", "Download Latest Release..."};
     QString current;
     QTimer closer;
     closer.setInterval(20);
@@ -188,9 +116,10 @@ TEST_F(ForeignWords, NoWindowOrAlertTheMenusOpenShowsThem)
     closer.start();
 
     QStringList walked;
-    for (QAction* item : menuItems(window->menuBar())) {
+    for (const MenuItem& entry : menuItems(window->menuBar())) {
+        QAction* item = entry.action;
         const QString text = item->text().remove('&');
-        if (left.contains(text) || !item->isEnabled())
+        if (itemsLeftOut().contains(text) || !item->isEnabled())
             continue;
         current = text;
         walked << text;
@@ -213,5 +142,48 @@ TEST_F(ForeignWords, NoWindowOrAlertTheMenusOpenShowsThem)
     }
     closer.stop();
     EXPECT_GT(walked.size(), 40) << walked.join(", ").toStdString();
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// What the exports write from the sample database: a GEDCOM file, a set of web pages, a calendar and contact cards.
+TEST_F(ForeignWords, NoExportedFileHoldsThem)
+{
+    AppController controller;
+    ASSERT_TRUE(openSample(controller));
+    FTMoc* moc = document->moc();
+    QStringList files;
+
+    ExportToGedcom gedcom(moc);
+    gedcom.setOutputFolder(dir.path());
+    ASSERT_TRUE(gedcom.generationThread());
+    files << gedcom.gedcomFilename();
+
+    PublishAsHtml pages(moc);
+    pages.setKinship(2);
+    ASSERT_TRUE(pages.generateReport());
+    QDirIterator it(pages.directory(), {"*.html", "*.htm", "*.css", "*.js", "*.txt"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+
+    ICalExport ical(moc);
+    ASSERT_TRUE(ical.exportToICal());
+    files << ical.outputFilePath();
+
+    const QList<FTPerson*> people = moc->fetch<FTPerson>().mid(0, 40);
+    const QString cards = AddressBookExport::exportToGroup(people, "Family cards");
+    ASSERT_FALSE(cards.isEmpty());
+    files << cards;
+
+    ASSERT_GT(files.size(), 4);
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        int line = 0;
+        for (const QByteArray& text : file.readAll().split('\n')) {
+            ++line;
+            search(QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(line), {QString::fromUtf8(text)});
+        }
+    }
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }

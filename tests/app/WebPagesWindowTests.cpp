@@ -169,13 +169,19 @@ TEST_F(WebPagesWindow, APreviewThatHadToShowLivingPeopleCannotBeSaved)
     EXPECT_TRUE(UserDefaults::standard().boolForKey("htmlExcludeLivingPeople")); // the options stay as they were
 
     prompts.clear();
-    prompts.answer(0); // Save
+    EXPECT_TRUE(sheet->generator().save().isEmpty());
+    EXPECT_TRUE(texts().contains(LocalizedString("PreviewShowsExcludedPeople")));
+    EXPECT_TRUE(QFileInfo::exists(sheet->generator().directory())); // the folder stays
+
+    // A preview alone is not offered for saving: closing asks nothing and takes the folder with it.
+    const QString folder = sheet->generator().directory();
+    prompts.clear();
     sheet->closeButton()->click();
     QApplication::processEvents();
-    EXPECT_TRUE(texts().contains(LocalizedString("PreviewShowsExcludedPeople")));
-    EXPECT_TRUE(sheet && sheet->isVisible()); // the window and its folder stay
+    EXPECT_TRUE(prompts.records.isEmpty());
+    EXPECT_FALSE(sheet && sheet->isVisible());
     EXPECT_TRUE(savedFolders().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(sheet->generator().directory()));
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST_F(WebPagesWindow, OptionsEditTheUserDefaultsAndRegenerateOnlyWhenAsked)

@@ -192,10 +192,16 @@ void CdEditBox::createPerson()
     FTPerson* added = NewRelativeEntry::createNewPerson(
         owner, kind, pcRelType, toPlainText(), [this](const QString& text) { setPlainText(text); }, &told);
     m_leaving = false;
+    // A refusal that said why leaves the typing in its box to be put right, when the slot is still there.
+    if (!added && told && m_cdPerson == box) {
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // One alert for a refusal: the one that said why. A cancelled question or a failure is reported here.
     if (!added && !told)
         DisplayMsg(L("FailedCreatePerson"));
-    // Made or refused, the box closes without asking.
+    // Made or cancelled, the box closes without asking.
     remove();
     m_pcd->setRefreshArray(true);
 }

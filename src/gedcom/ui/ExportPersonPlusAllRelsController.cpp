@@ -8,7 +8,9 @@
 #include "model/FTPerson.h"
 
 #include "shell/ui/ReportHandOver.h"
+#include "shell/ui/SetFontSize.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
 
@@ -42,8 +44,9 @@ ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setFocusPolicy(Qt::NoFocus);
         list->setUniformItemSizes(true);
+        // The desktop's text size, as the labels beside the list.
         QFont font = list->font();
-        font.setPointSize(11);
+        font.setPointSize(desktopPointSize(11));
         list->setFont(font);
         return list;
     };
@@ -72,6 +75,7 @@ ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(m_progress);
     m_progressMessage = new QLabel;
     m_progressMessage->setObjectName(QStringLiteral("progressMessage"));
     m_progressMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -8,6 +8,7 @@
 #include "model/Hierarchy.h"
 
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/SetFontSize.h"
 
 #include "platform/Localizer.h"
 
@@ -50,8 +51,9 @@ ExportPersonPlusGenerationsController::ExportPersonPlusGenerationsController(
     m_olv->header()->setStretchLastSection(false);
     m_olv->setSelectionMode(QAbstractItemView::NoSelection);
     m_olv->setUniformRowHeights(true);
+    // The desktop's text size, as the labels beside the tree.
     QFont font = m_olv->font();
-    font.setPointSize(11);
+    font.setPointSize(desktopPointSize(11));
     m_olv->setFont(font);
 
     m_generations = new QSpinBox;

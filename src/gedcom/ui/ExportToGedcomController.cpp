@@ -9,6 +9,7 @@
 
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -176,6 +177,7 @@ ExportToGedcomController::ExportToGedcomController(std::unique_ptr<ExportToGedco
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(m_progress);
     m_message = new QLabel(QStringLiteral(" "));
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setWordWrap(true);

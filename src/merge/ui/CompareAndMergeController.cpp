@@ -211,6 +211,7 @@ void CompareAndMergeController::buildWindow()
     m_progressIndicator->setRange(0, 100);
     m_progressIndicator->setValue(0);
     m_progressIndicator->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(m_progressIndicator);
     bottom->addWidget(m_progressIndicator, 1);
     struct Button {
         const char* name;

@@ -8,6 +8,7 @@
 #include "merge/ui/MergeListsPanel.h"
 
 #include "shell/Utils.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include "model/FTPerson.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -38,7 +40,8 @@ MergeIntoTheCurrentModel::MergeIntoTheCurrentModel(FTPerson* mergeFromPerson, FT
     setWindowTitle(L("MergeIntoTheCurrentModelTitle"));
     auto* layout = new QVBoxLayout(this);
     m_fields = new MergeFieldsPanel([this](int tag) { mergeField(tag); });
-    layout->addWidget(m_fields);
+    // The fields scroll on a small screen, so that the lists and the buttons below them stay in sight.
+    layout->addWidget(WindowPlacement::scrollingWhenSmall(m_fields), 2);
     layout->addSpacing(6);
     m_lists = new MergeListsPanel(
         L("MergeEventButton"), [this] { mergeField(MergeTag::Relative); }, [this] { mergeField(MergeTag::Event); });

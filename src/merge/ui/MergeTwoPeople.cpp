@@ -10,6 +10,7 @@
 
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,6 +53,8 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
         m_comboBox->addItem(p->nameWithIdBirthAndDeathYears());
     m_comboBox->setMaxVisibleItems(int(candidates.size()) + 3);
     m_comboBox->setCurrentIndex(-1);
+    // Until one is chosen the box would be blank, and the lists below it empty, with no word why.
+    m_comboBox->setPlaceholderText(L("MergeChooseDuplicate").arg(candidates.size()));
     m_comboBox->setMinimumContentsLength(30);
     connect(m_comboBox, &QComboBox::currentIndexChanged, this, [this](int index) { chooseCandidate(index); });
     choice->addWidget(m_comboBox, 1);
@@ -66,7 +70,8 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     layout->addSpacing(6);
 
     m_fields = new MergeFieldsPanel([this](int tag) { mergeField(tag); });
-    layout->addWidget(m_fields);
+    // The fields scroll on a small screen, so that the lists and the buttons below them stay in sight.
+    layout->addWidget(WindowPlacement::scrollingWhenSmall(m_fields), 2);
     layout->addSpacing(6);
     m_lists = new MergeListsPanel(
         L("MergeMoveEventButton"), [this] { mergeField(MergeTag::Relative); }, [this] { mergeField(MergeTag::Event); });

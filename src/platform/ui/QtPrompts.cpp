@@ -58,7 +58,7 @@ QString breakable(const QString& text)
     return out;
 }
 
-// The desktop theme's picture for a message ("dialog-information") or a question ("dialog-warning"); none
+// The desktop theme's picture for a message ("dialog-information") or a question ("dialog-question"); none
 // where the theme has no such icon, rather than a picture of another style's.
 void setThemeIcon(QMessageBox& box, const char* name)
 {
@@ -184,8 +184,8 @@ int QtPrompts::chooseWithEscape(const QString& windowTitle, const QString& text,
     }
     QMessageBox box(QMessageBox::NoIcon, windowTitle, breakable(text), QMessageBox::NoButton, parentWindow());
     box.setInformativeText(breakable(info));
-    // A single button only acknowledges; a choice is a question to weigh.
-    setThemeIcon(box, buttons.size() > 1 ? "dialog-warning" : "dialog-information");
+    // A single button only acknowledges; a choice is a question (the warning sign would alarm over a plain one).
+    setThemeIcon(box, buttons.size() > 1 ? "dialog-question" : "dialog-information");
     applyPanelColour(&box);
     QList<QAbstractButton*> made;
     for (int i = 0; i < buttons.size(); ++i)

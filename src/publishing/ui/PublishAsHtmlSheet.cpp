@@ -98,6 +98,7 @@ PublishAsHtmlSheet::PublishAsHtmlSheet(FTMoc* moc, QWidget* parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(m_progress);
     m_numProcessed = new QLabel;
     m_numProcessed->setObjectName(QStringLiteral("numProcessed"));
     m_numProcessed->setMinimumWidth(320);
@@ -184,6 +185,7 @@ void PublishAsHtmlSheet::generatePreview()
     m_generalMessage->setText(L("PreviewForKinship"));
     m_generalMessage->repaint();
     m_generator->generatePreview();
+    m_pagesGenerated = false;
     m_running = false;
     enableControls(true);
     showRunTexts();
@@ -211,7 +213,7 @@ void PublishAsHtmlSheet::generateAll()
     closeOptions();
     m_running = true;
     enableControls(false);
-    m_generator->generateAll();
+    m_pagesGenerated = m_generator->generateAll();
     m_running = false;
     enableControls(true);
     showRunTexts();
@@ -239,13 +241,16 @@ void PublishAsHtmlSheet::displayOptions()
     m_options = new PublishAsHtml_Options(m_generator->moc(), this);
     m_options->show();
     m_options->raise();
+    // In front and taking the keys, so that Escape closes it.
+    m_options->activateWindow();
 }
 
 void PublishAsHtmlSheet::closeSheet()
 {
     if (m_running)
         return;
-    const int answer = Prompts::current().chooseWithEscape(
+    // A preview alone is not worth a question: it goes with the window.
+    const int answer = !m_pagesGenerated ? 1 : Prompts::current().chooseWithEscape(
         Prompts::kAlertTitle, L("SaveHtmlPageset"), {}, {L("SaveWebPages"), L("Discard"), L("Cancel")}, 2);
     if (answer == 0) {
         const QString folder = m_generator->save();

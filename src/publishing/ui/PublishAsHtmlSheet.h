@@ -93,4 +93,6 @@ private:
     bool m_running = false;
     bool m_closed = false;
     bool m_previewLoaded = false;
+    // The folder holds a page set of Generate All's, not only the preview: closing offers to save it.
+    bool m_pagesGenerated = false;
 };

@@ -6,6 +6,7 @@
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -23,6 +24,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -333,20 +336,33 @@ PublishAsHtml_Options::PublishAsHtml_Options(FTMoc* moc, PublishAsHtmlSheet* par
     middle->addWidget(contents);
     middle->addWidget(pictures);
     middle->addStretch(1);
-    auto* columns = new QHBoxLayout;
+    // The options scroll where the screen is too small for them, so that the buttons below stay in sight.
+    auto* options = new QWidget;
+    options->setObjectName(QStringLiteral("options"));
+    auto* columns = new QHBoxLayout(options);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addWidget(looks);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(WindowPlacement::scrollingWhenSmall(options), 1);
     layout->addLayout(buttons);
 
     refresh();
-    // Beside the generator's window, not over its preview.
+    // Beside the generator's window, not over its preview, where the screen has room for it there; else centred
+    // on that window.
+    // Its whole size where the screen has room (adjustSize would stop at two thirds of the screen); a smaller
+    // screen makes it smaller as it first shows, and the options scroll.
+    resize(sizeHint());
     if (parentController) {
-        adjustSize();
         const QRect frame = parentController->frameGeometry();
-        move(frame.right() - width() / 3, frame.top() + 40);
+        const QRect screen = parentController->screen()->availableGeometry();
+        const int right = frame.right() + 1;
+        const int left = frame.left() - frameGeometry().width();
+        if (right + frameGeometry().width() <= screen.right() + 1)
+            move(right, frame.top());
+        else if (left >= screen.left())
+            move(left, frame.top());
     }
 }
 

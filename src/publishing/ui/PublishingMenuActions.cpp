@@ -50,7 +50,6 @@ void PublishingMenuActions::registerMenuItems(AppController& app)
     });
     app.addMenuItem(publish, QStringLiteral("Burn Other Folder to CD or DVD..."),
                     [] { burnCdOrDvd(QStringLiteral("Other...")); });
-    app.addMenuItem(publish, QStringLiteral("Sync to iPhone"), [] { syncToiPhone(); });
 }
 
 void PublishingMenuActions::install()
@@ -150,12 +149,6 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
         return;
     }
     doc->beginSheet(new BurnDiscSheet(folder, drives));
-}
-
-void PublishingMenuActions::syncToiPhone()
-{
-    AppController::documentForCommand(false);
-    DisplayMsg(L("iPhoneNotAvailable"));
 }
 
 void PublishingMenuActions::exportToXMLFile()

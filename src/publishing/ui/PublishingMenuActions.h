@@ -16,8 +16,9 @@ class QWidget;
 //
 // Publishing a saved page set: Publish > "Prepare Pages for Another Web Site..." (PrepareForUpload) and "Publish to
 // a Site Folder..." (UploadToSiteFolder, after the privacy question), each run modally once the database is saved;
-// "Burn Latest Web Pages to CD or DVD..." and "Burn Other Folder to CD or DVD..." (BurnDiscSheet, a sheet); "Sync to
-// iPhone" and File > "Export to XML File..." only say that the program does not do that.
+// "Burn Latest Web Pages to CD or DVD..." and "Burn Other Folder to CD or DVD..." (BurnDiscSheet, a sheet); File >
+// "Export to XML File..." only says that the program does not do that. There is no "Sync to iPhone": nothing on
+// Linux syncs with one.
 //
 //   PublishingMenuActions::registerMenuItems(controller);   // once at start-up, before the first menu bar is made
 //   PublishingMenuActions::install();                      // the map window hook
@@ -34,7 +35,6 @@ public:
     // `title` beginning with "Other" asks for the folder; any other names a folder of the Reports folder (the
     // latest web pages): when it is gone, a message, and "mostRecentWebPagesFolder" is forgotten.
     static void burnCdOrDvd(const QString& title);
-    static void syncToiPhone();
     static void exportToXMLFile();
 
     // What the burn command asks the computer, replaceable by tests: the folder panel (empty: cancelled) and the

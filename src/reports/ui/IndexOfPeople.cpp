@@ -354,22 +354,13 @@ QRect IndexOfPeople::rectFromString(const QString& text)
     return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
 }
 
-QRect IndexOfPeople::placedFrame(const QRect& kept, const QRect& main)
-{
-    if (kept.intersects(main))
-        return kept;
-    QRect placed = kept;
-    placed.moveTopLeft(QPoint(main.x() + (main.width() - kept.width()) / 2, main.y() + (main.height() - kept.height()) / 2));
-    return placed;
-}
-
 void IndexOfPeople::restoreFrame()
 {
+    // Where it lies whole on a screen now; else the window is centred on the main window as it first shows.
     const QRect kept = rectFromString(UserDefaults::standard().stringForKey(kFrame));
     if (kept.width() == 0)
         return;
-    const QMainWindow* main = m_ownerDoc ? m_ownerDoc->dovurWindow() : nullptr;
-    setGeometry(main ? placedFrame(kept, main->frameGeometry()) : kept);
+    setGeometry(kept);
 }
 
 void IndexOfPeople::applyAlwaysOnTop()
@@ -380,9 +371,14 @@ void IndexOfPeople::applyAlwaysOnTop()
         return;
     const QRect frame = geometry();
     const bool wasVisible = isVisible();
+    // A window not yet placed keeps only its size: its place is chosen as it first shows.
+    const bool placed = wasVisible || testAttribute(Qt::WA_Moved);
     setParent(attach ? main : nullptr, attach ? Qt::Tool : Qt::Window);
     m_attached = attach;
-    setGeometry(frame);
+    if (placed)
+        setGeometry(frame);
+    else
+        resize(frame.size());
     if (wasVisible) {
         show();
         raise();

@@ -86,8 +86,6 @@ public:
     // The rectangle text of "peopleIndexFrame", "{{x, y}, {w, h}}", and back (an empty rectangle when unreadable).
     static QString rectString(const QRect& rect);
     static QRect rectFromString(const QString& text);
-    // Where a kept frame goes: where it was when it meets the main window, else centred over it, same size.
-    static QRect placedFrame(const QRect& kept, const QRect& mainWindow);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

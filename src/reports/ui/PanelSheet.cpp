@@ -1,5 +1,7 @@
 #include "reports/ui/PanelSheet.h"
 
+#include "shell/ui/WindowProgress.h"
+
 #include "shell/UtilsFunctions.h"
 
 #include <QHeaderView>
@@ -23,6 +25,7 @@ QProgressBar* newSheetProgressBar(QWidget* parent)
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    WindowProgress::showOnlyWhileRunning(bar);
     return bar;
 }
 

@@ -13,7 +13,6 @@
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -68,19 +67,10 @@ ReportSheet::ReportSheet(const QString& title, QWidget* parent)
 
     m_rtf = new QRadioButton(L("ReportFileTypeRtf"));
     m_rtf->setObjectName(QStringLiteral("fileTypeRtf"));
-    m_rtfd = new QRadioButton(L("ReportFileTypeRtfd"));
-    m_rtfd->setObjectName(QStringLiteral("fileTypeRtfd"));
-    auto* types = new QButtonGroup(this);
-    types->addButton(m_rtf);
-    types->addButton(m_rtfd);
-    (defaults().stringForKey(QStringLiteral("rtfFileType")) == QLatin1String("rtfd") ? m_rtfd : m_rtf)
-        ->setChecked(true);
-    connect(types, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        setFileType(button == m_rtfd ? QStringLiteral("rtfd") : QStringLiteral("rtf"));
-    });
+    // RTF is the one type offered: nothing on Linux reads an RTFD folder. A choice of one kept from before goes.
+    keepRtfFileType();
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(m_rtf);
-    typeRow->addWidget(m_rtfd);
     typeRow->addStretch();
 
     // The desktop's default first, then each application that opens RTF files, by name.
@@ -130,21 +120,19 @@ ReportSheet::~ReportSheet() = default;
 
 QString ReportSheet::fileType() const
 {
-    return m_rtfd->isChecked() ? QStringLiteral("rtfd") : QStringLiteral("rtf");
+    return QStringLiteral("rtf");
 }
 
-void ReportSheet::setFileType(const QString& type)
+void ReportSheet::keepRtfFileType()
 {
-    const bool rtfd = type == QLatin1String("rtfd");
-    (rtfd ? m_rtfd : m_rtf)->setChecked(true);
-    defaults().setString(QStringLiteral("rtfFileType"), rtfd ? QStringLiteral("rtfd") : QStringLiteral("rtf"));
+    m_rtf->setChecked(true);
+    defaults().setString(QStringLiteral("rtfFileType"), QStringLiteral("rtf"));
 }
 
 void ReportSheet::chooseApplication(int index)
 {
     defaults().setString(QStringLiteral("rtfApplication"), m_rtfApps->itemData(index).toString());
-    // No word processor here reads RTFD folders.
-    setFileType(QStringLiteral("rtf"));
+    keepRtfFileType();
 }
 
 QCheckBox* ReportSheet::addOption(const QString& name, bool checked, std::function<void(bool)> set)

@@ -15,7 +15,7 @@ class QPushButton;
 class RtfWriter;
 
 // The shape every report sheet shares: its title, the report's options, the number of generations, the file
-// type (RTF or RTFD, the user default "rtfFileType"), the word processor that opens the report (the user default
+// type (RTF, the user default "rtfFileType"), the word processor that opens the report (the user default
 // "rtfApplication"), a status line and a counter, and the Exit and Generate buttons. Generate checks the file
 // type against the word processor, writes the report (writeReport, which reports to a ModelProgress shown in the
 // counter) and hands the finished file over: the status line names it, the word processor opens it and the sheet
@@ -40,10 +40,10 @@ public:
     explicit ReportSheet(const QString& title, QWidget* parent = nullptr);
     ~ReportSheet() override;
 
-    // "rtf" or "rtfd".
+    // "rtf": the one type offered.
     QString fileType() const;
-    // Selects the type and keeps it in "rtfFileType" for the next report.
-    void setFileType(const QString& type);
+    // Keeps RTF in "rtfFileType" for the next report.
+    void keepRtfFileType();
     // Writes the report, as the Generate button does.
     void generate();
     // Closes the sheet, as the Exit button does (not while a report is being written).
@@ -52,7 +52,6 @@ public:
     QLabel* reportTitle() const { return m_reportTitle; }
     QSpinBox* numGenerationsSpinBox() const { return m_numGenerations; }
     QRadioButton* rtfButton() const { return m_rtf; }
-    QRadioButton* rtfdButton() const { return m_rtfd; }
     QComboBox* rtfAppsComboBox() const { return m_rtfApps; }
     QLabel* progressMessage() const { return m_progressMessage; }
     QLabel* counter() const { return m_counter; }
@@ -89,7 +88,6 @@ private:
     QLabel* m_numGenerationsLabel = nullptr;
     QSpinBox* m_numGenerations = nullptr;
     QRadioButton* m_rtf = nullptr;
-    QRadioButton* m_rtfd = nullptr;
     QComboBox* m_rtfApps = nullptr;
     QLabel* m_progressMessage = nullptr;
     QLabel* m_counter = nullptr;

@@ -216,8 +216,7 @@ PreferencesController* PreferencesController::setUserPreferences(DOvurDocument* 
     if (moved)
         window->setParent(main, Qt::Tool);
     SetFontSize(window->m_foundViewsTable, 11);
-    if (moved || !window->isVisible())
-        window->move(main->geometry().topLeft() + QPoint(24, 24));
+    // Centred on the main window as it first shows (WindowPlacement); after that where the user left it.
     window->reloadPages();
     window->show();
     window->raise();

@@ -24,3 +24,13 @@ void WindowProgress::setPercent(int percent)
     m_bar->setValue(qBound(0, percent, 100));
     m_bar->repaint();
 }
+
+void WindowProgress::showOnlyWhileRunning(QProgressBar* bar)
+{
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
+    const auto showWhenRunning = [bar](int value) { bar->setVisible(value > bar->minimum()); };
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, showWhenRunning);
+    showWhenRunning(bar->value());
+}

@@ -15,6 +15,10 @@ public:
     void setStatus(const QString& text) override;
     void setPercent(int percent) override;
 
+    // Shows `bar` only while it has something to show: an empty bar looks like a field to type in. Its room in
+    // the layout stays, so that nothing moves when it appears.
+    static void showOnlyWhileRunning(QProgressBar* bar);
+
 private:
     QPointer<QLabel> m_title;
     QPointer<QProgressBar> m_bar;

@@ -193,6 +193,8 @@ void PersonalTextEditor::close()
     done(0);
 }
 
+void PersonalTextEditor::reject() { close(); }
+
 // ---- Comments ----
 
 EditPersonalComments::EditPersonalComments(FTMoc* moc, QWidget* parent)

@@ -34,6 +34,8 @@ public:
     void promoteToFocalPerson();
     void print();
     void close();
+    // Escape: as Close, so that what was done is saved.
+    void reject() override;
 
     FTPerson* selectedPerson() const;
     void selectPerson(FTPerson* person);

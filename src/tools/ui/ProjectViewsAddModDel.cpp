@@ -3,6 +3,7 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "shell/Utils.h"
+#include "shell/ui/SetFontSize.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -34,8 +35,9 @@ QListWidget* makeList(const QString& objectName)
     auto* list = new QListWidget;
     list->setObjectName(objectName);
     list->setAlternatingRowColors(true);
+    // The desktop's text size, as the labels beside the list.
     QFont font = list->font();
-    font.setPointSize(kFontSize);
+    font.setPointSize(desktopPointSize(kFontSize));
     list->setFont(font);
     return list;
 }
@@ -167,6 +169,8 @@ void ProjectViewsAddModDel::close()
         moc->saveMoc();
     done(0);
 }
+
+void ProjectViewsAddModDel::reject() { close(); }
 
 void ProjectViewsAddModDel::showViews()
 {

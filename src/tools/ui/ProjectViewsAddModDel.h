@@ -24,6 +24,8 @@ public:
 
     // ---- Actions ----
     void close();
+    // Escape: as Close, so that what was done is saved.
+    void reject() override;
     void createAncestralViewForFocalPerson();
     void selectAsCurrentActiveView();
     void deactivateActiveView();

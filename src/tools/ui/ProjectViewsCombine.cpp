@@ -166,3 +166,5 @@ void ProjectViewsCombine::close()
         m_moc->saveMoc();
     done(0);
 }
+
+void ProjectViewsCombine::reject() { close(); }

@@ -30,6 +30,8 @@ public:
     void deleteNewProjectView();
     void helpForProjectViewsCombine();
     void close();
+    // Escape: as Close, so that what was done is saved.
+    void reject() override;
 
     QComboBox* pv1ComboBox() const { return m_pv1; }
     QComboBox* pv2ComboBox() const { return m_pv2; }

@@ -219,3 +219,5 @@ void PruneMinorDynasties::close()
         moc->saveMoc();
     done(0);
 }
+
+void PruneMinorDynasties::reject() { close(); }

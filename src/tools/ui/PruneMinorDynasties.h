@@ -35,6 +35,8 @@ public:
     void deleteSelectedPeople();
     void helpForPruneMinorDynasties();
     void close();
+    // Escape: as Close, so that what was done is saved.
+    void reject() override;
     // Chooses rows of the minor groups' list.
     void selectRows(const QList<int>& rows);
 

@@ -59,3 +59,5 @@ void TodoAdd::close()
     }
     done(0);
 }
+
+void TodoAdd::reject() { close(); }

@@ -7,7 +7,7 @@ class FTPerson;
 class QPlainTextEdit;
 
 // The to-do note of one person: the note's text, cleared with one button, stored when the sheet closes (trimmed;
-// a note of blanks alone is no note). A sheet on the database's main window.
+// a note of blanks alone is no note), by Close or by Escape alike. A sheet on the database's main window.
 class TodoAdd : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
     // ---- Actions ----
     void clear();
     void close();
+    // Escape: as Close, so that what was typed is kept.
+    void reject() override;
 
 private:
     FTMoc* m_moc = nullptr;

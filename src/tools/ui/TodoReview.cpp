@@ -111,3 +111,5 @@ void TodoReview::close()
         m_moc->saveMoc();
     done(0);
 }
+
+void TodoReview::reject() { close(); }

@@ -24,6 +24,8 @@ public:
     void remove();
     void printAll();
     void close();
+    // Escape: as Close, so that what was done is saved.
+    void reject() override;
     void selectRows(const QList<int>& rows);
 
     EditorTableView* tvPeople() const { return m_tv; }

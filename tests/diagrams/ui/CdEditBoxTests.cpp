@@ -108,7 +108,10 @@ TEST_F(CdEditBoxTest, ASpouseOfTheSameSexIsRefused)
     EXPECT_EQ(messages(), QStringList {LocalizedString("SameSexUnion")}); // one alert, the one that says why
     EXPECT_EQ(moc->fetch<FTPerson>().size(), people);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(editBox->isActive());
+    // The typing stays in its box to be put right.
+    ASSERT_TRUE(editBox->isActive());
+    EXPECT_EQ(editBox->toPlainText(), "Adam, M");
+    EXPECT_EQ(diagram->focusWidget(), editBox);
 }
 
 // A wrongly typed entry gets one alert, the one that says what to type; Escape leaves without a question.
@@ -124,6 +127,10 @@ TEST_F(CdEditBoxTest, AWrongEntryGetsOneAlertAndEscapeLeavesSilently)
         key(editBox, Qt::Key_Return);
         EXPECT_EQ(messages(), QStringList {format});
         QCoreApplication::processEvents();
+        // Kept in its box to be put right; Escape leaves it.
+        ASSERT_TRUE(editBox->isActive());
+        EXPECT_EQ(editBox->toPlainText(), wrong);
+        key(editBox, Qt::Key_Escape);
     }
     EXPECT_EQ(moc->fetch<FTPerson>().size(), people);
 

@@ -316,8 +316,6 @@ TEST_F(PageSetWindows, BurnAndTheMessageOnlyCommandsSayWhyNothingHappens)
     PublishingMenuActions::burnCdOrDvd("Other...");
     EXPECT_EQ(texts().size(), said);
 
-    PublishingMenuActions::syncToiPhone();
-    EXPECT_EQ(texts().last(), LocalizedString("iPhoneNotAvailable"));
     PublishingMenuActions::exportToXMLFile();
     EXPECT_EQ(texts().last(), LocalizedString("ExportXmlWarn"));
 }

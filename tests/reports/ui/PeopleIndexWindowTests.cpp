@@ -135,11 +135,8 @@ TEST_F(PeopleIndexWindow, ClosingOneDatabasesIndexLeavesTheOtherRefreshing)
     EXPECT_FALSE(IndexOfPeople::indexOf(other));
 }
 
-TEST_F(PeopleIndexWindow, TheKeptFrameIsCentredOnTheMainWindowWhenTheyDoNotMeet)
+TEST_F(PeopleIndexWindow, TheKeptFrameIsReadBackAsItWasWritten)
 {
-    const QRect main(100, 100, 1000, 700);
-    EXPECT_EQ(IndexOfPeople::placedFrame(QRect(900, 700, 400, 300), main), QRect(900, 700, 400, 300));
-    EXPECT_EQ(IndexOfPeople::placedFrame(QRect(3000, 50, 400, 300), main), QRect(400, 300, 400, 300));
     EXPECT_EQ(IndexOfPeople::rectFromString(IndexOfPeople::rectString(QRect(-5, 7, 30, 40))), QRect(-5, 7, 30, 40));
     EXPECT_EQ(IndexOfPeople::rectFromString("{{1, 2}, {3}}"), QRect());
 }

@@ -127,44 +127,30 @@ TEST_F(ReportSheets, OptionsStartFreshButEndNotesAndTheByGenerationChoicesCarryO
     EXPECT_TRUE(NarrativeReportOptions::appendEventNotes());
 }
 
-TEST_F(ReportSheets, AnRtfdFolderIsQuestionedAndChoosingAWordProcessorMeansRtf)
+// Nothing on Linux reads an RTFD folder: it is not offered, and a choice of one kept from before writes RTF.
+TEST_F(ReportSheets, NoRtfdFolderIsOfferedAndAKeptChoiceOfOneWritesRtf)
 {
     WorkspaceFixture apps(dir.path(), "text/rtf");
+    UserDefaults::standard().setString("rtfFileType", "rtfd");
     ReportsMenuActions::generateNarrativeReport(2);
     AncestorsReport* window = sheet<AncestorsReport>();
     ASSERT_TRUE(window);
-    window->rtfdButton()->click();
-    EXPECT_EQ(UserDefaults::standard().stringForKey("rtfFileType"), "rtfd");
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->text().contains("RTFD", Qt::CaseInsensitive)) << button->text().toStdString();
+    EXPECT_TRUE(window->rtfButton()->isChecked());
+    EXPECT_EQ(UserDefaults::standard().stringForKey("rtfFileType"), "rtf");
 
-    // Cancelled: nothing written, the sheet as it was.
-    prompts.answer(0);
-    window->generateButton()->click();
-    ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("The selected options are unsuitable."));
-    EXPECT_THAT(prompts.records[0].info.toStdString(), HasSubstr("File type = rtfd\n"));
-    EXPECT_THAT(prompts.records[0].info.toStdString(), HasSubstr("Includes pictures = YES"));
-    EXPECT_EQ(prompts.records[0].buttons, (QStringList { "Cancel the Report", "Continue" }));
-    EXPECT_TRUE(filesIn(Utils::reportsDirectory()).filter(".rtf").isEmpty());
-    EXPECT_TRUE(window->generateButton()->isEnabled());
-
-    // A word processor chosen: RTF again, kept for the next report.
-    ASSERT_GE(window->rtfAppsComboBox()->count(), 2);
+    // A word processor chosen: RTF still, kept for the next report; the report written is an RTF file.
     const int editor = window->rtfAppsComboBox()->findText("Test Editor");
     ASSERT_GE(editor, 0);
     window->rtfAppsComboBox()->setCurrentIndex(editor);
     Q_EMIT window->rtfAppsComboBox()->activated(editor);
-    EXPECT_TRUE(window->rtfButton()->isChecked());
-    EXPECT_EQ(UserDefaults::standard().stringForKey("rtfFileType"), "rtf");
     EXPECT_EQ(UserDefaults::standard().stringForKey("rtfApplication"), "editor.desktop");
-
-    // Continue: the folder is written all the same, and opened.
-    window->rtfdButton()->click();
-    prompts.clear();
-    prompts.answer(1);
     window->generateButton()->click();
-    const QString folder = Utils::reportsDirectory() + "/" + doc->moc()->selectedPerson()->name() + ".rtfd";
-    EXPECT_TRUE(QFileInfo::exists(folder + "/TXT.rtf"));
-    EXPECT_EQ(apps.launched(), (QStringList { "--editor", folder }));
+    EXPECT_TRUE(prompts.records.isEmpty());
+    const QString file = Utils::reportsDirectory() + "/" + doc->moc()->selectedPerson()->name() + ".rtf";
+    EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    EXPECT_EQ(apps.launched(), (QStringList { "--editor", file }));
 }
 
 TEST_F(ReportSheets, AReportThatCannotBeWrittenLeavesItsSheetOpen)

@@ -20,6 +20,7 @@
 #include "model/FTModelDefaults.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -117,8 +118,12 @@ TEST_F(PruneAndTodoWindows, ToDoNotesFromTheMenuAndTheDiagramAndTheirReview)
     ToolsMenuActions::todoAdd();
     add = sheet<TodoAdd>();
     ASSERT_NE(add, nullptr);
+    // Escape keeps what was typed, as Close does.
     add->textView()->setPlainText("Find the will");
-    add->close();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(add->textView(), &escape);
+    EXPECT_FALSE(add->isVisible());
+    EXPECT_EQ(other->todo(), "Find the will");
 
     ToolsMenuActions::todoReview();
     auto* review = sheet<TodoReview>();

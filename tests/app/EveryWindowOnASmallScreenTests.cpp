@@ -1,0 +1,302 @@
+// Every window the menus open, on a 1024x700 screen (ctest runs this suite on one): it lies whole on the screen,
+// over the window it belongs to, its buttons can be seen, and Escape closes it. One test per window; a further
+// test walks every menu item and fails when an item opens a window that the table does not name.
+
+#include "MenuWalkFixture.h"
+
+#include "Screenshot.h"
+
+#include "shell/ui/WindowPlacement.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTabBar>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct WindowCase {
+    const char* name;            // the test's name
+    const char* item;            // "<menu> > <item>"
+    const char* title = nullptr; // the window's title, where the item opens more than one
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.item; }
+
+const WindowCase kWindows[] = {
+    {"File_New", "File > New..."},
+    {"File_Open", "File > Open..."},
+    {"File_MigrateOldDatabase", "File > Migrate Old Database..."},
+    {"File_BackupCurrentDatabase", "File > Backup Current Database..."},
+    {"File_CheckDatabaseIntegrity", "File > Check Database Integrity..."},
+    {"File_ImportGedcom", "File > Import Gedcom..."},
+    {"File_ExporttoGedcomFile", "File > Export to Gedcom File..."},
+    {"File_ExportDiagramsPeopletoGedcomFile", "File > Export Diagram's People to Gedcom File..."},
+    {"File_ExportDiagramsPeopleplusAllSpousestoGedcomFile", "File > Export Diagram's People plus All Spouses to Gedcom File..."},
+    {"File_ExportFocalPersonplusAncestorstoGedcomFile", "File > Export Focal Person plus Ancestors to Gedcom File..."},
+    {"File_ExportFocalPersonplusDescendantstoGedcomFile", "File > Export Focal Person plus Descendants to Gedcom File..."},
+    {"File_ExportFocalPersonplusAllRelativestoGedcomFile", "File > Export Focal Person plus All Relatives to Gedcom File..."},
+    {"File_ImportPictures", "File > Import Pictures..."},
+    {"File_ExportPictures", "File > Export Pictures..."},
+    {"File_ExportBirthdaystoCalendariCal", "File > Export Birthdays to Calendar (iCal)..."},
+    {"File_ExportPeopleasContactCardsvCard", "File > Export People as Contact Cards (vCard)..."},
+    {"Edit_Preferences", "Edit > Preferences..."},
+    {"People_DisconnectPerson", "People > Disconnect Person..."},
+    {"People_PeopleIndex", "People > People Index"},
+    {"People_RelationshiptoFocalPerson", "People > Relationship to Focal Person..."},
+    {"People_AddUnconnectedPerson", "People > Add Unconnected Person..."},
+    {"People_AddAssociatedPerson", "People > Add Associated Person..."},
+    {"People_AttachExistingPersonasAssociatedPerson", "People > Attach Existing Person as Associated Person..."},
+    {"People_EditFamilyNames", "People > Edit Family Names..."},
+    {"People_EditPersonalComments", "People > Edit Personal Comments..."},
+    {"People_EditPersonalNotes", "People > Edit Personal Notes..."},
+    {"People_PruneMinorFamilyGroups", "People > Prune Minor Family Groups..."},
+    {"People_FindDuplicatePeople", "People > Find Duplicate People..."},
+    {"Reports_AncestorsReport", "Reports > Ancestors Report..."},
+    {"Reports_DescendantsReport", "Reports > Descendants Report..."},
+    {"Reports_IndividualsReport", "Reports > Individual's Report..."},
+    {"Reports_AncestorsbyGenerationReport", "Reports > Ancestors by Generation Report..."},
+    {"Reports_FamilyGroupSheet", "Reports > Family Group Sheet..."},
+    {"Reports_FilteredPeopleReport", "Reports > Filtered People Report..."},
+    {"Reports_PeopleWithoutAncestors", "Reports > People Without Ancestors..."},
+    {"Reports_SourcesReport", "Reports > Sources Report..."},
+    {"Reports_PicturesReport", "Reports > Pictures Report..."},
+    {"Reports_Statistics", "Reports > Statistics..."},
+    {"Reports_DataValidationReport", "Reports > Data Validation Report..."},
+    {"Reports_DatabaseChangesReport", "Reports > Database Changes Report..."},
+    {"Reports_EventsReport", "Reports > Events Report..."},
+    {"Reports_PreviousReports", "Reports > Previous Reports..."},
+    {"Reports_DynastiesReport", "Reports > Dynasties Report..."},
+    {"Reports_AncestorsChart", "Reports > Ancestors Chart"},
+    {"Reports_DescendantsChart", "Reports > Descendants Chart"},
+    {"Events_EventswithoutSourceReferences", "Events > Events without Source References..."},
+    {"Events_OnThisDay", "Events > On This Day..."},
+    {"Events_EditEventPlaces", "Events > Edit Event Places..."},
+    {"Events_FindandReplaceEventPlaces", "Events > Find and Replace Event Places..."},
+    {"Events_EditEventNames", "Events > Edit Event Names..."},
+    {"Events_EditEventDates", "Events > Edit Event Dates..."},
+    {"Events_CalculateBirthDatesfromChristeningsandBaptisms", "Events > Calculate Birth Dates from Christenings and Baptisms..."},
+    {"Events_CalculateDeathDatesfromBurialsandCremations", "Events > Calculate Death Dates from Burials and Cremations..."},
+    {"Sources_AddEditSources", "Sources > Add/Edit Sources..."},
+    {"Sources_ActiveSource", "Sources > Active Source..."},
+    {"Sources_ReviewSourceCitations", "Sources > Review Source Citations..."},
+    {"Sources_CopySourcesfromAnotherDatabase", "Sources > Copy Sources from Another Database..."},
+    {"Sources_MergeaSourcefromAnotherDatabase", "Sources > Merge a Source from Another Database..."},
+    {"Publish_GenerateWebPages", "Publish > Generate Web Pages..."},
+    {"Publish_GenerateWebPages_Options", "Publish > Generate Web Pages...", "Web Page Options"},
+    {"Publish_PreparePagesforAnotherWebSite", "Publish > Prepare Pages for Another Web Site..."},
+    {"Publish_BurnOtherFoldertoCDorDVD", "Publish > Burn Other Folder to CD or DVD..."},
+    {"ProjectViews_EditProjectViews", "Project Views > Edit Project Views..."},
+    {"ProjectViews_CombineProjectViews", "Project Views > Combine Project Views..."},
+    {"ToDo_AddToDoNote", "To Do > Add To-Do Note..."},
+    {"ToDo_ReviewToDoNotes", "To Do > Review To-Do Notes..."},
+    {"Merge_CompareandMerge", "Merge > Compare and Merge..."},
+    {"Merge_MergeaPersonfromAnotherDatabase", "Merge > Merge a Person from Another Database..."},
+    {"Merge_MergeTwoPeople", "Merge > Merge Two People..."},
+    {"Window_ScratchPad", "Window > Scratch Pad"},
+    {"Help_AboutKinloom", "Help > About Kinloom"},
+};
+
+// A window the placement looks after: not a menu, a tool tip or a database's own window.
+bool isWindowOfItsOwn(const QWidget* w) { return w->isVisible() && !WindowPlacement::leftAlone(w); }
+
+QSet<QWidget*> visibleWindows()
+{
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isWindowOfItsOwn(w))
+            out << w;
+    return out;
+}
+
+QWidget* newWindow(const QSet<QWidget*>& before, const QString& title = {})
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isWindowOfItsOwn(w) && !before.contains(w) && (title.isEmpty() || w->windowTitle() == title))
+            return w;
+    return nullptr;
+}
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Escape as the desktop sends it, its control character as its text.
+void pressEscape(QWidget* target)
+{
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(target, &up);
+}
+
+// What a window showed: where it fell short, and whether Escape closed it.
+struct Look {
+    QString title;
+    QStringList faults;
+    bool closedByEscape = false;
+};
+
+// Along one axis: centred on the window it belongs to, or pushed from that centre by the screen's edge.
+bool centredOrAtTheEdge(int centre, int anchorCentre, int low, int high, int screenLow, int screenHigh)
+{
+    const int slack = 48; // a title bar and a border where the window manager adds them
+    if (std::abs(centre - anchorCentre) <= 2)
+        return true;
+    return centre < anchorCentre ? high >= screenHigh - slack : low <= screenLow + slack;
+}
+
+Look lookAt(QWidget* w, QWidget* main, const QString& name)
+{
+    Look look;
+    look.title = w->windowTitle();
+    // Laid out as it will be seen: a window found the moment it shows may not have been yet.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const QRect screen = (w->screen() ? w->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    if (!screen.contains(frame))
+        look.faults << "the window (" + text(frame) + ") is not whole on the screen (" + text(screen) + ")";
+    const QWidget* anchor = w->parentWidget() ? w->parentWidget()->window() : main;
+    const QRect over = anchor->frameGeometry();
+    if (!centredOrAtTheEdge(frame.center().x(), over.center().x(), frame.left(), frame.right(), screen.left(),
+                            screen.right())
+        || !centredOrAtTheEdge(frame.center().y(), over.center().y(), frame.top(), frame.bottom(), screen.top(),
+                               screen.bottom()))
+        look.faults << "the window (" + text(frame) + ") is not over its window (" + text(over) + ")";
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->window() != w || !b->isVisibleTo(w) || qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;
+        // Within its window and every box around it, unless it lies in a scrolled area (scrolling reaches it).
+        QRect seen(b->mapTo(w, QPoint(0, 0)), b->size());
+        bool scrolled = false;
+        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea*>(p->parentWidget())
+                && static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
+                scrolled = true;
+            seen &= QRect(p->mapTo(w, QPoint(0, 0)), p->size());
+        }
+        seen &= w->rect();
+        if (scrolled)
+            continue;
+        if (seen.size() != b->size() || b->height() < b->minimumSizeHint().height() / 2)
+            look.faults << "its button \"" + b->text() + b->objectName() + "\" is cut off";
+    }
+    if (!name.isEmpty())
+        saveScreenshot(w, "EveryWindowOnASmallScreen_" + name);
+
+    QWidget* focus = QApplication::focusWidget();
+    pressEscape(focus && focus->window() == w ? focus : w);
+    look.closedByEscape = !w->isVisible();
+    if (!look.closedByEscape) {
+        look.faults << "Escape did not close it";
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+    return look;
+}
+
+// Chooses the item and looks at the first window it opens, modal or not; windows it opens after that, and
+// menus, are closed as they appear. Nothing when no window opened. A picture of it goes under `name`, if any.
+std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name, const QString& title = {},
+                                  int waitMilliseconds = 5000)
+{
+    const QSet<QWidget*> before = visibleWindows();
+    std::optional<Look> look;
+    QPointer<QWidget> subject;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (!subject) {
+            if (QWidget* w = newWindow(before, title)) {
+                subject = w;
+                look = lookAt(w, main, name);
+            }
+        } else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != subject) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    });
+    watcher.start();
+    item->trigger();
+    QElapsedTimer waited;
+    waited.start();
+    while (!subject && waited.elapsed() < waitMilliseconds) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    watcher.stop();
+    // Whatever else is still open goes, so that the next choice starts from the main window alone.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isWindowOfItsOwn(w) && !before.contains(w))
+            w->close();
+    QApplication::processEvents();
+    return look;
+}
+
+class EveryWindowOnASmallScreen : public MenuWalkFixture, public ::testing::WithParamInterface<WindowCase> {};
+
+class MenuWindows : public MenuWalkFixture {};
+}
+
+TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEscape)
+{
+    const WindowCase& c = GetParam();
+    // The windows are made for a screen of 1024x700 or more; ctest runs this suite on one of just that size.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen.width() < 1024 || screen.height() < 700)
+        GTEST_SKIP() << "a screen of 1024x700 or more is needed; this one is " << screen.width() << "x"
+                     << screen.height();
+    AppController controller;
+    QPointer<QMainWindow> main = openSample(controller);
+    ASSERT_TRUE(main);
+    QAction* item = nullptr;
+    for (const MenuItem& entry : menuItems(main->menuBar()))
+        if (entry.path == QLatin1String(c.item))
+            item = entry.action;
+    ASSERT_TRUE(item) << c.item;
+    ASSERT_TRUE(item->isEnabled()) << c.item;
+    const std::optional<Look> look = chooseAndLook(item, main, QString::fromLatin1(c.name), QString::fromLatin1(c.title));
+    ASSERT_TRUE(look) << c.item << " opened no window";
+    EXPECT_TRUE(look->faults.isEmpty()) << c.item << " (" << look->title.toStdString()
+                                        << "): " << look->faults.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowOnASmallScreen, EveryWindowOnASmallScreen, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// Each item of the menus, chosen in turn: an item that opens a window is in the table above.
+TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
+{
+    AppController controller;
+    QPointer<QMainWindow> main = openSample(controller);
+    ASSERT_TRUE(main);
+    QSet<QString> named;
+    for (const WindowCase& c : kWindows)
+        named << QString::fromLatin1(c.item);
+    QStringList missing;
+    for (const MenuItem& entry : menuItems(main->menuBar())) {
+        const QString text = entry.action->text().remove('&');
+        if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
+            continue;
+        const std::optional<Look> look = chooseAndLook(entry.action, main, {}, {}, 1500);
+        if (look && !named.contains(entry.path))
+            missing << entry.path + " (" + look->title + ")";
+        if (!DocumentController::shared().documents().contains(document))
+            break;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}

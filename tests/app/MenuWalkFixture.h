@@ -1,0 +1,127 @@
+#pragma once
+
+// The real program with the sample database open, for tests that choose every item of its menus in turn: alerts
+// are answered as Escape would and recorded, and nothing is handed to another program (no application is known,
+// the desktop's opener does nothing).
+
+#include "app/InstallApplication.h"
+
+#include "platform/Prompts.h"
+#include "platform/Workspace.h"
+
+#include "../shell/ui/ApplicationFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Answers every alert as Escape would (the last button, mostly Cancel) and keeps its title and texts.
+class RecordingPrompts : public Prompts {
+public:
+    QStringList seen;
+    void message(const QString& text, const QString& info) override { seen << kAlertTitle << text << info; }
+    void messageAsSheet(QObject*, const QString& text) override { seen << kAlertTitle << text; }
+    void showMe(const QString& windowTitle, const QString& text) override { seen << windowTitle << text; }
+    int choose(const QString& text, const QString& info, const QStringList& buttons) override
+    {
+        return chooseWithTitle(kAlertTitle, text, info, buttons);
+    }
+    int chooseWithTitle(const QString& windowTitle, const QString& text, const QString& info,
+                        const QStringList& buttons) override
+    {
+        seen << windowTitle << text << info << buttons;
+        return int(buttons.size()) - 1;
+    }
+    int chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,
+                         const QStringList& buttons, int escapeButton) override
+    {
+        seen << windowTitle << text << info << buttons;
+        return escapeButton >= 0 ? escapeButton : int(buttons.size()) - 1;
+    }
+};
+
+// Every item of the menu bar's menus, with the menu it is in: "<menu> > <item>".
+struct MenuItem {
+    QString path;
+    QAction* action = nullptr;
+};
+
+inline QList<MenuItem> menuItems(QMenuBar* bar)
+{
+    QList<MenuItem> items;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        Q_EMIT menu->aboutToShow(); // menus that fill themselves as they open
+        for (QAction* a : menu->actions()) {
+            const QString here = path + " > " + a->text().remove('&');
+            if (a->menu())
+                walk(a->menu(), here);
+            else if (!a->isSeparator())
+                items << MenuItem {here, a};
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            walk(top->menu(), top->text().remove('&'));
+    return items;
+}
+
+// Items that end the program, close the database or reach outside this machine.
+inline const QSet<QString>& itemsLeftOut()
+{
+    static const QSet<QString> left {"Quit Kinloom", "Close", "Close Window", "Discussion Forums",
+                                     "Frequently Asked Questions", "Download Latest Release..."};
+    return left;
+}
+
+class MenuWalkFixture : public ApplicationFixture {
+protected:
+    void SetUp() override
+    {
+        ApplicationFixture::SetUp();
+        Prompts::install(&recorder);
+        QDir().mkpath(dir.path() + "/empty/applications");
+        QDir().mkpath(dir.path() + "/bin");
+        QFile opener(dir.path() + "/bin/xdg-open");
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 0\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", (dir.path() + "/bin:").toUtf8() + savedPath);
+        Workspace::shared().setSearchPaths({dir.path() + "/empty"}, {dir.path() + "/empty"});
+    }
+    void TearDown() override
+    {
+        Workspace::shared().setSearchPaths({}, {});
+        qputenv("PATH", savedPath);
+        ApplicationFixture::TearDown();
+    }
+
+    // Starts the program as main() does and opens a copy of the sample database in its window, shown.
+    QMainWindow* openSample(AppController& controller)
+    {
+        installApplication(controller);
+        if (!controller.awakeFromNib())
+            return nullptr;
+        document = controller.openDocumentWithContentsOfURL(copySampleDatabase(data));
+        if (!document)
+            return nullptr;
+        QMainWindow* window = document->dovurWindow();
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    RecordingPrompts recorder;
+    QByteArray savedPath;
+    QPointer<DOvurDocument> document;
+};
