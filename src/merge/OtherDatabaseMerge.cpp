@@ -1,7 +1,10 @@
 #include "merge/OtherDatabaseMerge.h"
 
 #include "merge/MergeLists.h"
+#include "merge/MergeStep.h"
 #include "merge/PersonFieldsMerge.h"
+
+#include "sources/SourceCloner.h"
 
 #include "shell/AlertHooks.h"
 #include "shell/DisplayMsg.h"
@@ -11,8 +14,12 @@
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
+#include "model/FTSourceRel.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/EntityDescription.h"
+
+#include <algorithm>
 
 namespace {
 QString L(const char* key)
@@ -29,6 +36,16 @@ void beep()
 bool isMarriageEvent(const FTEvent* event)
 {
     return event->type() == FTEvent::MarriageEvent || event->type() == FTEvent::OtherMarriageEvent;
+}
+
+// Two citations (of either database) alike in every stored value but the number and the time of the last change.
+bool sameValues(const FTSourceRel* a, const FTSourceRel* b)
+{
+    for (const QString& name : a->entity()->attributeNames())
+        if (name != QLatin1String("numericId") && name != QLatin1String("lastChange")
+            && a->value(Key(name)) != b->value(Key(name)))
+            return false;
+    return true;
 }
 }
 
@@ -50,11 +67,7 @@ void OtherDatabaseMerge::beginGroup()
 {
     if (!m_moc2)
         return;
-    UndoManager* undo = m_moc2->undoManager();
-    // A change still waiting for the end of the turn is the user's own step, not part of the merge.
-    undo->closeOpenGroups();
-    undo->beginUndoGrouping();
-    undo->setActionName(L("MergePersonFromDb"));
+    m_moc2->undoManager()->beginUndoSession(L("MergePersonFromDb"));
     m_open = true;
 }
 
@@ -63,7 +76,7 @@ void OtherDatabaseMerge::close()
     if (!m_open)
         return;
     m_open = false;
-    m_moc2->undoManager()->endUndoGrouping();
+    m_moc2->undoManager()->endUndoSession();
 }
 
 void OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* window)
@@ -76,11 +89,17 @@ void OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* wi
         Utils::displayMsgAsSheet(window, L("NoMergeRels"));
         return;
     }
-    if (tag == MergeTag::Event) {
-        mergeSelectedEvent(selectedEvent, window);
-        return;
-    }
-    PersonFieldsMerge::mergeField(tag, m_from, m_into, true);
+    mergeStep(m_moc2, L("MergePersonFromDb"), [&] {
+        if (tag == MergeTag::Event) {
+            mergeSelectedEvent(selectedEvent, window);
+        } else if (PersonFieldsMerge::mergeField(tag, m_from, m_into, true)) {
+            if (tag == MergeTag::Birth)
+                mergeCitations(m_from->birth(), m_into->birth());
+            else if (tag == MergeTag::Death)
+                mergeCitations(m_from->death(), m_into->death());
+        }
+        return true;
+    });
 }
 
 void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
@@ -123,6 +142,26 @@ void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
         mergeEvent(fromEvent, nullptr, m_into);
 }
 
+void OtherDatabaseMerge::mergeCitations(const FTEvent* from, FTEvent* into)
+{
+    if (!from || !into)
+        return;
+    for (const FTSourceRel* citation : from->sourceRels()) {
+        if (!citation->source())
+            continue;
+        if (!m_sources)
+            m_sources = std::make_unique<SourceCloner>(m_moc2);
+        FTSource* source = m_sources->counterpartOrCopy(citation->source());
+        // Merged twice, or into an event that cites it already: one citation is enough.
+        const QList<FTSourceRel*> held = into->sourceRels();
+        if (std::any_of(held.begin(), held.end(),
+                [&](const FTSourceRel* c) { return c->source() == source && sameValues(c, citation); }))
+            continue;
+        FTSourceRel* copy = FTSourceRel::initInMoc(m_moc2, source, into, citation->itemDescribed());
+        SourceCloner::migrateAttributesFrom(citation, copy);
+    }
+}
+
 FTEvent* OtherDatabaseMerge::mergeEvent(const FTEvent* from, FTEvent* into, FTManagedObject* owner)
 {
     if (!from)
@@ -142,6 +181,7 @@ FTEvent* OtherDatabaseMerge::mergeEvent(const FTEvent* from, FTEvent* into, FTMa
     into->setName(from->stringValue(Key("name")));
     into->setNotes(from->notes());
     into->setPlace(from->place());
+    mergeCitations(from, into);
     return into;
 }
 
@@ -153,7 +193,9 @@ bool OtherDatabaseMerge::undoAll(QObject* window)
         return false;
     }
     m_edited = false;
-    m_moc2->undoManager()->undoNestedGroup();
-    beginGroup();
+    m_moc2->undoManager()->undoSessionSteps();
+    // The sources it copied went with the rest.
+    m_sources.reset();
+    m_moc2->saveMoc();
     return true;
 }

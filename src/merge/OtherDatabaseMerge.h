@@ -2,17 +2,22 @@
 
 #include <QList>
 
+#include <memory>
+
 class FTEvent;
 class FTManagedObject;
 class FTMoc;
 class FTPerson;
 class QObject;
+class SourceCloner;
 
 // Taking a person's data from another database into a person of the open one, a field group or an event at a
 // time, for as long as the merge window is open. Nothing is ever written to the other database.
 //
-// Everything merged while the session lasts is one undo group of the open database: undoAll() takes it all back
-// and starts afresh, and close() ends it, so that Edit > Undo afterwards removes the whole merge in one step.
+// Each merge is a step of the open database's undo of its own and is saved at once, so that a crash loses at most
+// the step in hand; undoAll() takes every step back and starts afresh, and close() joins them into one step, so
+// that Edit > Undo afterwards removes the whole merge at once, however many steps it took. A merged event brings
+// its citations, each citing the source here that holds the other database's source, or a copy of it.
 //
 //   OtherDatabaseMerge merge(theirs, ours);
 //   merge.mergeField(MergeTag::Birth, nullptr, window);
@@ -43,8 +48,9 @@ public:
     // No event: "SelectEventTryAgain".
     void mergeSelectedEvent(FTEvent* fromEvent, QObject* window);
     // Copies cause, comments, date, extras, name, notes and place of `from` into `into`, which keeps its own type
-    // and tag; with no `into`, a new event of `from`'s type and tag for `owner`. Answers the event written.
-    static FTEvent* mergeEvent(const FTEvent* from, FTEvent* into, FTManagedObject* owner);
+    // and tag; with no `into`, a new event of `from`'s type and tag for `owner`. Then `from`'s citations that
+    // `into` lacks, with their sources (see above). Answers the event written.
+    FTEvent* mergeEvent(const FTEvent* from, FTEvent* into, FTManagedObject* owner);
 
     // Takes back everything merged since the session began or since the last undoAll(), without a question and
     // with nothing to redo, and begins again. Nothing merged: a beep and "NothingToUndo"; false.
@@ -54,6 +60,7 @@ public:
 
 private:
     void beginGroup();
+    void mergeCitations(const FTEvent* from, FTEvent* into);
 
     FTPerson* m_from;
     FTPerson* m_into;
@@ -61,4 +68,5 @@ private:
     FTMoc* m_moc2;
     bool m_edited = false;
     bool m_open = false;
+    std::unique_ptr<SourceCloner> m_sources; // made on the first citation merged
 };

@@ -169,11 +169,17 @@ PersonCopier::Result PersonCopier::copy()
     FTMocUndoManager* undo = m_moc->undoManager();
     FTSource* previousSource = m_moc->activeSource();
     const QString previousPageRef = m_moc->activeSourcePageRef();
-    // Whatever the user did before stays an undo step of its own; the copy is one more.
-    undo->closeOpenGroups();
+    // Whatever the user did before stays an undo step of its own; the copy is one more, which gives back the
+    // cached lists with the records. Nothing of it reaches the file before it is whole: a kill while a question
+    // waits, or half way through the cloning, leaves the file as it was.
+    undo->beginUndoSession(L("MergeFromDB"));
     undo->beginUndoGrouping();
     undo->setActionName(L("MergeFromDB"));
+    m_moc->holdSaves();
+    // The places of the copied events join the list as they come (cloneEvent): it is read before they do.
+    m_moc->places();
     FTPerson* copied = nullptr;
+    bool failed = false;
     try {
         createActiveSourceInTargetDatabase();
         {
@@ -194,18 +200,25 @@ PersonCopier::Result PersonCopier::copy()
             }
         }
         countMessage();
-        if (copied) {
+        if (copied)
             generateReport();
-            m_moc->resetPlaces();
-        }
     } catch (...) {
+        failed = true;
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("copy"));
     }
     m_moc->setActiveSource(previousSource);
     m_moc->setActiveSourcePageRef(previousPageRef);
     undo->endUndoGrouping();
+    // Half a copy is never kept: what a refused or failed copy made goes again, and the database is as it was.
+    if (!copied || failed)
+        undo->undoSessionSteps();
+    undo->endUndoSession();
+    m_moc->releaseSaves();
+    if (failed)
+        return Result::NotCopied;
     if (!copied)
         return Result::Refused;
+    m_moc->saveMoc();
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"));
     return Result::Copied;
 }
@@ -306,6 +319,17 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
                                                             {L("CopyConfirmYes"), L("CopyConfirmNo")})
         != 0;
     m_existsAnswers.insert(person, present);
+    // The person there takes the copy's place in the family copied around it; among several namesakes the copy
+    // cannot tell which one is meant, and links none.
+    if (present && person != m_initialSourcePerson) {
+        if (one) {
+            m_personXref.insert(person, candidates.first());
+            m_linkedInstead << L("CopyLinkedExisting")
+                                   .arg(quotedName(person), quotedName(candidates.first()));
+        } else {
+            m_linkedInstead << L("CopyNotLinked").arg(quotedName(person)).arg(candidates.size());
+        }
+    }
     return present;
 }
 
@@ -443,6 +467,11 @@ void PersonCopier::generateReport()
     if (!m_assumptions.isEmpty()) {
         text += QLatin1Char('\n');
         for (const QString& line : std::as_const(m_assumptions))
+            text += line + QLatin1Char('\n');
+    }
+    if (!m_linkedInstead.isEmpty()) {
+        text += QLatin1Char('\n');
+        for (const QString& line : std::as_const(m_linkedInstead))
             text += line + QLatin1Char('\n');
     }
     const QString sourceName = m_sourceMoc ? m_sourceMoc->modelName() : QString();

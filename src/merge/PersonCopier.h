@@ -29,9 +29,15 @@ class ModelProgress;
 // picture, story and citation, and on request the person's ancestors or descendants with their spouses. The source
 // database is only read.
 //
-// The whole copy is one undo step. It cites a new source that names the other database, made only once the copy
-// goes ahead; the user's active source is back afterwards. A plain-text report of what was copied is written into
-// the reports folder and kept as that source's notes.
+// The whole copy is one undo step, and reaches the file whole or not at all: nothing is saved while its questions
+// are asked, the copy is saved once when it is complete, and a copy that fails half way is taken back. It cites a
+// new source that names the other database, made only once the copy goes ahead; the user's active source is back
+// afterwards. A plain-text report of what was copied is written into the reports folder and kept as that
+// source's notes.
+//
+// A person taken along (an ancestor, a descendant, a spouse) whose namesake the target holds is asked about; one
+// said to be there already is not copied, and when the target holds exactly one such namesake, that person is
+// linked in the copy's place (to the copied parents, children and spouses); the report says which.
 //
 //   PersonCopier copier(personThere, owner, CdPerson::kChild, 1);
 //   copier.setIncludeAncestors(true);                 // with the descendants and their spouses
@@ -93,6 +99,8 @@ public:
     int numPeopleCopied() const { return m_numPeopleCopied; }
     const QList<FTPerson*>& peopleAdded() const { return m_peopleAdded; }
     const QStringList& assumptions() const { return m_assumptions; }
+    // One line for each person not copied because the user said it was there already.
+    const QStringList& linkedInstead() const { return m_linkedInstead; }
     // The source that records the copy (null before one).
     FTSource* mergeSource() const { return m_mergeSource; }
     QString reportPath() const;
@@ -103,7 +111,7 @@ public:
 
     // Whether the person counts as present in the target: the target has people of that name (ignoring case and
     // diacritics) born within 10 years (or without a birth year), and the user says the person is among them.
-    // Each person is asked about once.
+    // Each person is asked about once. A person present with a single namesake counts as copied to it (copyOf()).
     bool personExistsInTargetModel(FTPerson* person);
     // Whether a child may be copied under a parent by their birth years: 16 to 44 years apart yes, 1 to 15 and
     // 45 to 79 when the user continues, otherwise no (with a message).
@@ -154,6 +162,12 @@ private:
     bool isSourcePersonsChildInTarget(const FTPerson* p, const FTPerson* child) const;
     // Outside the set and said by the user to be in the target already: left out.
     bool declaredPresent(FTPerson* p, const CopySet& set);
+    // Said to be in the target already and linked in the copy's place (copyOf() answers the person there).
+    bool linkedInPlace(const FTPerson* p) const
+    {
+        const FTPerson* there = m_personXref.value(p);
+        return there && !m_added.contains(there);
+    }
 
     // ---- Cloning (PersonCopier_Clone.cpp) ----
     void clonePersonsProperties(FTPerson* from, FTPerson* to);
@@ -188,6 +202,7 @@ private:
     QList<FTPerson*> m_peopleAdded;
     QSet<const FTPerson*> m_added;
     QStringList m_assumptions;
+    QStringList m_linkedInstead;
     int m_numPeopleCopied = 0;
     FTSource* m_mergeSource = nullptr;
     QHash<const FTSource*, FTSource*> m_sourceXref;

@@ -95,6 +95,8 @@ FTEvent* PersonCopier::cloneEvent(FTEvent* event, FTManagedObject* owner)
         return nullptr;
     copy->setOwner(owner);
     migrate(event, copy);
+    // The place came with the other values, past the setter that keeps the list of places.
+    m_moc->addPlaceName(copy->place());
     citeMergeSource(copy);
     cloneSourcesFrom(event, copy);
     return copy;

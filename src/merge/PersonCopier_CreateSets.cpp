@@ -1,7 +1,8 @@
 // The people and relationship records that go along with the person copied: the ancestors with their spouses
 // (and, on request, the descendants of those ancestors), or the descendants with their spouses. The user is
-// asked about each newcomer whose name the target already holds; one said to be there is left out, and so are
-// the links that would need them.
+// asked about each newcomer whose name the target already holds, spouses too; one said to be there is left out,
+// and the links to it stay in the set when the person there is linked in the copy's place (copyOf() answers it),
+// so that nobody copied loses a parent, a child or a spouse the target already holds.
 #include "merge/PersonCopier.h"
 
 #include "model/FTPcRel.h"
@@ -33,8 +34,13 @@ void PersonCopier::recurseAncestorsOf(FTPerson* p, CopySet& set)
     // A parent joins before its own row is looked at: a parent whose row is not selected comes without its parents.
     for (FTPcRel* link : p->parentRels()) {
         FTPerson* parent = link->parent();
-        if (!parent || declaredPresent(parent, set))
+        if (!parent)
             continue;
+        if (declaredPresent(parent, set)) {
+            if (linkedInPlace(parent))
+                set.add(link);
+            continue;
+        }
         set.add(link);
         if (!set.contains(parent)) {
             set.add(parent);
@@ -51,8 +57,11 @@ void PersonCopier::addSpousesOfAncestorsInSet(CopySet& set)
             continue;
         for (FTSpouseRel* couple : p->spouseRelsArray()) {
             FTPerson* partner = couple->partnerOf(p);
-            if (partner && declaredPresent(partner, set))
+            if (partner && declaredPresent(partner, set)) {
+                if (linkedInPlace(partner))
+                    set.add(couple);
                 continue;
+            }
             set.add(couple);
             if (partner && !set.contains(partner)) {
                 set.add(partner);
@@ -77,8 +86,11 @@ void PersonCopier::recurseChildrenOf(FTPerson* p, CopySet& set)
             continue;
         if (p == m_initialSourcePerson && isSourcePersonsChildInTarget(p, child))
             continue;
-        if (declaredPresent(child, set))
+        if (declaredPresent(child, set)) {
+            if (linkedInPlace(child))
+                set.add(link);
             continue;
+        }
         set.add(link);
         if (set.contains(child))
             continue;
@@ -86,8 +98,11 @@ void PersonCopier::recurseChildrenOf(FTPerson* p, CopySet& set)
         recurseChildrenOf(child, set);
         for (FTSpouseRel* couple : child->spouseRelsArray()) {
             FTPerson* partner = couple->partnerOf(child);
-            if (partner && declaredPresent(partner, set))
+            if (partner && declaredPresent(partner, set)) {
+                if (linkedInPlace(partner))
+                    set.add(couple);
                 continue;
+            }
             set.add(couple);
             if (partner && !set.contains(partner)) {
                 set.add(partner);
@@ -124,17 +139,25 @@ void PersonCopier::recurseDescendantsOf(FTPerson* p, CopySet& set)
     set.add(p);
     if (!m_includeDescendants)
         return;
-    for (FTSpouseRel* couple : p->spouseRelsArray())
+    // A spouse is asked about as a descendant is: one there already is not copied a second time.
+    for (FTSpouseRel* couple : p->spouseRelsArray()) {
+        FTPerson* partner = couple->partnerOf(p);
+        if (partner && declaredPresent(partner, set)) {
+            if (linkedInPlace(partner))
+                set.add(couple);
+            continue;
+        }
         set.add(couple);
-    for (FTPerson* spouse : p->spouses())
-        set.add(spouse);
+        set.add(partner);
+    }
     for (FTPcRel* link : p->childRels()) {
         FTPerson* child = link->child();
         if (!child || !personIsSelected(child))
             continue;
         set.add(link);
+        // The child's other parent too, copied or linked in the copy's place.
         for (FTPcRel* parentLink : child->parentRels())
-            if (set.contains(parentLink->parent()))
+            if (set.contains(parentLink->parent()) || linkedInPlace(parentLink->parent()))
                 set.add(parentLink);
         if (!set.contains(child))
             recurseDescendantsOf(child, set);

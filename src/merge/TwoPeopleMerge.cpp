@@ -1,5 +1,6 @@
 #include "merge/TwoPeopleMerge.h"
 
+#include "merge/MergeStep.h"
 #include "merge/PersonFieldsMerge.h"
 
 #include "shell/DisplayMsg.h"
@@ -77,32 +78,30 @@ TwoPeopleMerge::TwoPeopleMerge(FTMoc* moc, const QList<FTPerson*>& candidates)
     , m_into(moc ? moc->focalPerson() : nullptr)
     , m_candidates(candidates)
 {
+    if (m_moc) {
+        m_moc->undoManager()->beginUndoSession(L("MergeTwoPeople"));
+        m_open = true;
+    }
 }
 
-// One undo step of its own under `actionName`, whatever alerts inside it let the event loop run.
-template <class Step> bool TwoPeopleMerge::asOneStep(const QString& actionName, Step step)
+TwoPeopleMerge::~TwoPeopleMerge()
 {
-    UndoManager* undo = m_moc->undoManager();
-    undo->closeOpenGroups();
-    undo->beginUndoGrouping();
-    bool changed = false;
-    try {
-        changed = step();
-    } catch (...) {
-        undo->endUndoGrouping();
-        throw;
-    }
-    if (undo->actionName() != actionName)
-        undo->setActionName(actionName);
-    undo->endUndoGrouping();
-    return changed;
+    close();
+}
+
+void TwoPeopleMerge::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_moc->undoManager()->endUndoSession();
 }
 
 bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEvent* selectedEvent)
 {
     if (!m_from || !m_into || tag < MergeTag::Name || tag > MergeTag::Event)
         return false;
-    return asOneStep(L("MergeTwoPeople"), [&] {
+    return mergeStep(m_moc, L("MergeTwoPeople"), [&] {
         if (tag == MergeTag::Relative)
             return mergeSelectedRelative(selectedRelative);
         if (tag == MergeTag::Event)
@@ -287,7 +286,7 @@ int TwoPeopleMerge::mergeSourceReferences()
     }
     const QList<FTSourceRel*> theirs = ownCitations(m_into);
     int moved = 0;
-    asOneStep(L("MergeTwoPeople"), [&] {
+    mergeStep(m_moc, L("MergeTwoPeople"), [&] {
         for (FTSourceRel* citation : citations) {
             const bool duplicate = std::any_of(theirs.begin(), theirs.end(),
                 [citation](const FTSourceRel* other) { return sameCitation(citation, other); });
@@ -380,7 +379,7 @@ bool TwoPeopleMerge::deleteMergedPerson()
         return false;
     try {
         FTPerson* duplicate = m_from;
-        asOneStep(QStringLiteral("%1 %2").arg(L("Delete"), duplicate->name()), [&] {
+        mergeStep(m_moc, QStringLiteral("%1 %2").arg(L("Delete"), duplicate->name()), [&] {
             NotificationCenter::defaultCenter().post(QStringLiteral("PersonToBeDeleted"), duplicate, m_moc);
             m_moc->deleteObject(duplicate);
             return true;

@@ -10,8 +10,10 @@ class Relative;
 
 // Folding a duplicate person of the open database (the merge-from person) into the focal person (the merge-into
 // person): fields copied, relatives, other events and citations moved one at a time, and the duplicate finally
-// deleted. Every step changes the database at once and is one step of the document's undo, named "MergeTwoPeople"
-// (the delete "Delete <name>"). Every refusal says why and changes nothing.
+// deleted. Every step changes the database at once, is saved at once and is one step of the document's undo,
+// named "MergeTwoPeople" (the delete "Delete <name>"), for as long as the merge lasts; when it ends (close(), or
+// the merge goes) its steps become one step "MergeTwoPeople", however many there were, so that one Edit > Undo
+// takes the whole merge back. Every refusal says why and changes nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
 // Deleting the duplicate deletes what it still holds, and the question before it lists that by kind and count.
@@ -24,6 +26,11 @@ class Relative;
 class TwoPeopleMerge {
 public:
     TwoPeopleMerge(FTMoc* moc, const QList<FTPerson*>& candidates);
+    ~TwoPeopleMerge();
+    TwoPeopleMerge(const TwoPeopleMerge&) = delete;
+    TwoPeopleMerge& operator=(const TwoPeopleMerge&) = delete;
+    // Ends the merge: its steps become one undo step. Called by the destructor when not called before.
+    void close();
 
     FTMoc* moc() const { return m_moc; }
     FTPerson* mergeIntoPerson() const { return m_into; }
@@ -79,11 +86,11 @@ public:
     static bool recurseCheckDescendantsOf(const FTPerson* root, const FTPerson* person);
 
 private:
-    template <class Step> bool asOneStep(const QString& actionName, Step step);
     bool mergeRelative(const Relative* row);
 
     FTMoc* m_moc;
     FTPerson* m_into;
     FTPerson* m_from = nullptr;
     QList<FTPerson*> m_candidates;
+    bool m_open = false;
 };

@@ -132,6 +132,12 @@ public:
     // The same save, telling a failed write to `error` instead of the user (the close and quit questions show
     // it); the first failure after a good save is still written to the report file.
     bool saveMoc(QString* error);
+    // Counted: while saves are held, a save asked for (a citation made, a deferred save) writes nothing and
+    // answers true. For one change of many records that must reach the file whole or not at all (a copy from
+    // another database): the holder saves it once, whole, when it has released the hold.
+    void holdSaves();
+    void releaseSaves();
+    bool savesHeld() const;
     // Why the last save failed; empty after a save that succeeded.
     QString lastSaveError() const;
     // "DatabaseError.txt" in the data folder, where failed saves are reported.
@@ -192,6 +198,13 @@ public:
     void setRecentSources(const QStringList& sourceURIs);
     void addRecentSource(FTSource* source);
     void saveRecentSources();
+
+    // The cached lists (places, recent sources) as they stand, loaded or not, with their stored copies in
+    // ModelDefaults; restoreCachedLists() puts back exactly that, the stored copies by raw writes. For undo: a step
+    // that changed the lists (a merge, a copy) gives them back with its records, so that the file after its undo
+    // holds what it held before.
+    QVariant cachedLists();
+    void restoreCachedLists(const QVariant& state);
 
     FTEventType* eventTypeForEventTypeName(const QString& name) const;
     FTEventType* eventTypeForEventGedcomCode(const QString& gedcomCode) const;

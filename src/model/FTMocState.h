@@ -22,6 +22,7 @@ struct FTMoc::State {
     QDateTime sessionStartDate;
     bool firstSave = true;
     QString lastSaveError; // empty while saves succeed
+    int savesHeld = 0; // holdSaves() less releaseSaves()
     bool importThreadIsActive = false;
     bool observesSaveMoc = false;
     // Callbacks that may outlive the context (a sheet's end) check this first.

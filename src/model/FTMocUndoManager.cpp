@@ -65,3 +65,15 @@ QString FTMocUndoManager::undoActionsList() const
         out += QStringLiteral("  %1\n").arg(entry);
     return out;
 }
+
+QVariant FTMocUndoManager::derivedState()
+{
+    auto* moc = dynamic_cast<FTMoc*>(context());
+    return moc && moc->isOpen() ? moc->cachedLists() : QVariant();
+}
+
+void FTMocUndoManager::restoreDerivedState(const QVariant& state)
+{
+    if (auto* moc = dynamic_cast<FTMoc*>(context()))
+        moc->restoreCachedLists(state);
+}

@@ -11,6 +11,8 @@
 //    is named) and "Undid: <action>" / "Redid: <action>" for each undo and redo. The save log and the exception
 //    report print it;
 //  - ignores action names while its context runs a GEDCOM import (FTMoc::importThreadIsActive()).
+//  - gives back, with the records, the context's cached lists (places, recent sources) that a session's steps
+//    (a merge, a copy) changed: their undo leaves the stored lists as they were.
 // It keeps 20 levels of undo.
 class FTMocUndoManager : public UndoManager {
 public:
@@ -28,6 +30,10 @@ public:
     const QStringList& undoActionsArray() const { return m_undoActionsArray; }
     // The history as one text: "  <entry>\n" per entry, newest first; empty for an empty history.
     QString undoActionsList() const;
+
+protected:
+    QVariant derivedState() override;
+    void restoreDerivedState(const QVariant& state) override;
 
 private:
     bool importRunning() const;

@@ -16,6 +16,10 @@
 
 namespace {
 const Key kExtraData("extraData");
+const QString kPlaces = QStringLiteral("places");
+const QString kRecentSources = QStringLiteral("recentSources");
+const QString kStored = QStringLiteral("stored ");
+const QString kPlacesFromEvents = QStringLiteral("placesFromEvents");
 
 bool sortsBefore(const QString& a, const QString& b)
 {
@@ -117,4 +121,48 @@ void FTMoc::savePlaces()
 {
     if (s->places)
         storeList(QStringLiteral("places"), *s->places);
+}
+
+QVariant FTMoc::cachedLists()
+{
+    QVariantMap state;
+    if (s->places)
+        state.insert(kPlaces, *s->places);
+    if (s->recentSources)
+        state.insert(kRecentSources, *s->recentSources);
+    state.insert(kPlacesFromEvents, s->placesFromEvents);
+    // Looked at without making a ModelDefaults record where there is none.
+    if (s->modelDefaultsKey > 0 || count<FTModelDefaults>() > 0) {
+        const QCborMap map = modelDefaults()->extraDataMap();
+        for (const QString& key : {kPlaces, kRecentSources})
+            if (map.contains(key))
+                state.insert(kStored + key, map.value(key).toArray().toVariantList());
+    }
+    return state;
+}
+
+void FTMoc::restoreCachedLists(const QVariant& saved)
+{
+    const QVariantMap state = saved.toMap();
+    if (!state.contains(kPlacesFromEvents))
+        return;
+    auto list = [&state](const QString& key) {
+        return state.contains(key) ? std::optional<QStringList>(state.value(key).toStringList()) : std::nullopt;
+    };
+    s->places = list(kPlaces);
+    s->recentSources = list(kRecentSources);
+    s->placesFromEvents = state.value(kPlacesFromEvents).toBool();
+    if (s->modelDefaultsKey > 0 || count<FTModelDefaults>() > 0) {
+        FTModelDefaults* defaults = modelDefaults();
+        QCborMap map = defaults->extraDataMap();
+        const QCborMap before = map;
+        for (const QString& key : {kPlaces, kRecentSources}) {
+            if (const std::optional<QStringList> stored = list(kStored + key))
+                map.insert(key, QCborArray::fromStringList(*stored));
+            else
+                map.remove(key);
+        }
+        if (map != before)
+            defaults->setPrimitiveValue(kExtraData, map.toCborValue().toCbor());
+    }
 }

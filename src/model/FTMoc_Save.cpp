@@ -122,6 +122,8 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
             *error = QStringLiteral("The database is closed.");
         return false;
     }
+    if (s->savesHeld > 0)
+        return true;
     // Another database opened only to be read: what changed in memory is not the user's work, and is never written.
     if (isReadOnly()) {
         if (!hasChanges())
@@ -182,6 +184,22 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
             error->clear();
         return false;
     }
+}
+
+void FTMoc::holdSaves()
+{
+    ++s->savesHeld;
+}
+
+void FTMoc::releaseSaves()
+{
+    if (s->savesHeld > 0)
+        --s->savesHeld;
+}
+
+bool FTMoc::savesHeld() const
+{
+    return s->savesHeld > 0;
 }
 
 QString FTMoc::lastSaveError() const

@@ -110,6 +110,26 @@ FTSource* SourceCloner::counterpartOf(const FTSource* other)
     return findExistingSourceInTargetDatabase(other);
 }
 
+FTSource* SourceCloner::copyOf(const FTSource* other)
+{
+    FTSource* copy = FTSource::initInMoc(m_target);
+    migrateAttributesFrom(other, copy);
+    addToIndex(copy);
+    m_copies.insert(other, copy);
+    return copy;
+}
+
+FTSource* SourceCloner::counterpartOrCopy(const FTSource* other)
+{
+    if (!other || !m_target)
+        return nullptr;
+    if (FTSource* here = counterpartOf(other))
+        return here;
+    FTSource* copy = copyOf(other);
+    clonePicturesFrom(other, copy);
+    return copy;
+}
+
 int SourceCloner::clonePicturesFrom(const FTSource* other, FTSource* copy)
 {
     const FTPicture* picture = other ? other->picture() : nullptr;
@@ -146,10 +166,7 @@ SourceCloner::Result SourceCloner::cloneSources(const QList<FTSource*>& sources)
             ++result.ignored;
             continue;
         }
-        FTSource* copy = FTSource::initInMoc(m_target);
-        migrateAttributesFrom(other, copy);
-        addToIndex(copy);
-        m_copies.insert(other, copy);
+        FTSource* copy = copyOf(other);
         copied << std::pair { other, copy };
         result.copies << copy;
         ++result.copied;

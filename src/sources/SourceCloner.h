@@ -30,6 +30,9 @@ public:
     // Copies every attribute of `from` but the number to `to`, the change stamp last so that it stays the one
     // copied. 0 (nothing copied) when the two are of different entities; else the number of attributes copied.
     static int migrateAttributesFrom(const ManagedObject* from, ManagedObject* to);
+    // The source here that stands for `other`: its copy of this run, the source that holds it, or else a new copy
+    // (with its picture). Null only for no source.
+    FTSource* counterpartOrCopy(const FTSource* other);
     // The picture of `other` copied for `copy`, with its citations; answers the pictures copied (0 or 1).
     int clonePicturesFrom(const FTSource* other, FTSource* copy);
 
@@ -52,6 +55,7 @@ private:
     void addToIndex(FTSource* source);
     // The counterpart here of a source of the other database: its copy of this run, or the source that holds it.
     FTSource* counterpartOf(const FTSource* other);
+    FTSource* copyOf(const FTSource* other);
 
     FTMoc* m_target;
     bool m_indexed = false;

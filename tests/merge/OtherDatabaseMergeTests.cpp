@@ -4,6 +4,8 @@
 
 #include "MergeFixture.h"
 
+#include "DatabaseContents.h"
+
 #include "merge/MergeLists.h"
 #include "merge/OtherDatabaseMerge.h"
 #include "merge/PersonFieldsMerge.h"
@@ -367,4 +369,104 @@ TEST_F(OtherDatabaseEvents, UndoAllAndEditUndoTakeBackTheWholeMerge)
     EXPECT_EQ(ours->title(), "Carter") << "the change before the merge is not part of it";
     EXPECT_TRUE(open->saveMoc());
     expectOtherFileUnchanged();
+}
+
+// A merged event brings its citations: each cites the source here that holds the other database's source, or a
+// copy of it made once for every citation that needs it; merging again adds no second citation.
+class MergedEventCitations : public OtherDatabaseMergeTest {
+protected:
+    static QStringList citations(const FTEvent* event)
+    {
+        QStringList out;
+        for (const FTSourceRel* c : event->sourceRels())
+            out << QString("%1 #%2 %3 %4")
+                       .arg(c->source()->title())
+                       .arg(c->source()->numericId())
+                       .arg(c->reference(), c->person() ? c->person()->name() : "-");
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(MergedEventCitations, SourcesAreMatchedOrCopiedOnceAndNothingIsCitedTwice)
+{
+    FTPerson* t = person(other.get(), "Will Cole", "M", "1850", "Frome");
+    FTEvent* theirResidence = event(t, "RESI", "1890", "Wells");
+    FTSource* census = FTSource::initInMoc(other.get());
+    census->setTitle("Census 1891");
+    FTSource* diary = FTSource::initInMoc(other.get());
+    diary->setTitle("Diary of May Cole");
+    FTSourceRel::initInMoc(other.get(), census, theirResidence, "Residence")->setReference("page 12");
+    FTSourceRel::initInMoc(other.get(), diary, theirResidence, "Residence")->setReference("p. 3");
+    FTSourceRel::initInMoc(other.get(), diary, t->birth(), "Birth")->setReference("p. 1");
+
+    FTSource* censusHere = FTSource::initInMoc(open.get());
+    censusHere->setTitle("Census 1891");
+    FTPerson* ours = person(open.get(), "Will Cole", "M", "1850");
+    FTEvent* residence = event(ours, "RESI", "1891", "Bath");
+    FTPerson* theirs = reopenOther("Will Cole");
+    ASSERT_TRUE(theirs);
+    FTEvent* theirs1890 = nullptr;
+    for (FTEvent* e : MergeLists::eventsWithMarriages(theirs))
+        if (e->subtype() == "RESI")
+            theirs1890 = e;
+    ASSERT_TRUE(theirs1890);
+    const int sourcesBefore = open->count<FTSource>();
+    {
+        OtherDatabaseMerge merge(theirs, ours);
+        prompts.answer(0); // "Merge" into our residence
+        merge.mergeField(MergeTag::Event, theirs1890, nullptr);
+        merge.mergeField(MergeTag::Birth, nullptr, nullptr);
+        merge.mergeField(MergeTag::Birth, nullptr, nullptr); // again: nothing more
+        merge.close();
+    }
+    EXPECT_EQ(residence->place(), "Wells");
+    const int diaryId = open->fetchFirst<FTSource>([](const FTSource* s) { return s->title() == "Diary of May Cole"; })
+                            ->numericId();
+    EXPECT_EQ(citations(residence),
+        QStringList({ QString("Census 1891 #%1 page 12 Will Cole").arg(censusHere->numericId()),
+            QString("Diary of May Cole #%1 p. 3 Will Cole").arg(diaryId) }));
+    ASSERT_TRUE(ours->birth());
+    EXPECT_EQ(ours->birth()->place(), "Frome");
+    EXPECT_EQ(citations(ours->birth()), QStringList({ QString("Diary of May Cole #%1 p. 1 Will Cole").arg(diaryId) }));
+    EXPECT_EQ(open->count<FTSource>(), sourcesBefore + 1) << "the diary copied once, the census found here";
+    EXPECT_FALSE(open->hasChanges()) << "each merge is saved as it is made";
+    expectOtherFileUnchanged();
+}
+
+// Undo of a merge gives back the list of places with the records: the file is as it was before the merge, the
+// stored places too (the merge put in a place no event keeps, and took out one an event uses again); only the
+// counters of keys stay where the merge left them.
+TEST_F(MergedEventCitations, UndoLeavesTheFileAsItWasCachedListsIncluded)
+{
+    FTPerson* t = person(other.get(), "Will Cole", "M", "1850", "Frome");
+    FTSource* diary = FTSource::initInMoc(other.get());
+    diary->setTitle("Diary of May Cole");
+    FTSourceRel::initInMoc(other.get(), diary, t->birth(), "Birth")->setReference("p. 1");
+    FTPerson* ours = person(open.get(), "Will Cole", "M", "1850", "Wells");
+    FTSource* mine = FTSource::initInMoc(open.get());
+    mine->setTitle("Parish register");
+    FTSourceRel::initInMoc(open.get(), mine, ours, "Name")->setReference("f. 2");
+    FTPerson* theirs = reopenOther("Will Cole");
+    ASSERT_TRUE(theirs);
+    open->recentSources();
+    ASSERT_TRUE(open->saveMoc());
+    open->undoManager()->removeAllActions();
+    const QString path = open->databaseURL();
+    const QStringList before = databaseContents(path, false);
+    ASSERT_TRUE(open->places().contains("Wells"));
+    {
+        OtherDatabaseMerge merge(theirs, ours);
+        merge.mergeField(MergeTag::Birth, nullptr, nullptr);
+    }
+    EXPECT_EQ(ours->birth()->place(), "Frome");
+    EXPECT_TRUE(open->places().contains("Frome"));
+    EXPECT_NE(databaseContents(path, false), before);
+
+    open->undoManager()->undo();
+    EXPECT_EQ(ours->birth()->place(), "Wells");
+    ASSERT_TRUE(open->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), before);
+    EXPECT_FALSE(open->places().contains("Frome"));
+    EXPECT_TRUE(open->places().contains("Wells"));
 }

@@ -3,6 +3,8 @@
 
 #include "MergeFixture.h"
 
+#include "DatabaseContents.h"
+
 #include "merge/PersonCopier.h"
 
 #include "shell/BackupPanel.h"
@@ -393,7 +395,9 @@ TEST_F(CopyingAncestors, AParentWhoseRowIsNotSelectedComesWithoutTheirParents)
     EXPECT_EQ(c->numPeopleCopied(), 7);
 }
 
-TEST_F(CopyingAncestors, APersonSaidToBeHereAlreadyIsLeftOutWithEveryLinkToThem)
+// Paul is not copied, and his ancestors are not followed; the Paul here takes his place as Zoe's father and
+// Pia's husband, and the report says so.
+TEST_F(CopyingAncestors, CopyFindsExistingPersonAndLinksItInTheCopysPlace)
 {
     FTPerson* paulHere = person(open.get(), "Paul Pa", "M", "1861");
     auto c = ancestorsCopier();
@@ -402,10 +406,15 @@ TEST_F(CopyingAncestors, APersonSaidToBeHereAlreadyIsLeftOutWithEveryLinkToThem)
     ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
     EXPECT_EQ(prompts.records.first().buttons, QStringList({L("CopyConfirmYes"), L("CopyConfirmNo")}));
     EXPECT_TRUE(paulHere->parentRels().isEmpty());
-    EXPECT_TRUE(paulHere->spouseRelsArray().isEmpty());
-    EXPECT_TRUE(paulHere->childRels().isEmpty());
     EXPECT_EQ(count(open.get(), "Person"), 2 + 6); // Zoe, Pia and Pia's four ancestors
-    EXPECT_THAT(names(named(open.get(), "Zoe Zed")->parentsOfType(-1)), ElementsAre("Pia Ma"));
+    FTPerson* zoeHere = named(open.get(), "Zoe Zed");
+    EXPECT_THAT(names(zoeHere->parentsOfType(1)), ::testing::UnorderedElementsAre("Pia Ma", "Paul Pa"));
+    EXPECT_EQ(zoeHere->naturalFather(), paulHere);
+    EXPECT_THAT(names(paulHere->spouses()), ElementsAre("Pia Ma"));
+    const QString line = L("CopyLinkedExisting").arg("\"" + paul->nameWithBirthAndDeathYears() + "\"",
+                                                     "\"" + paulHere->nameWithBirthAndDeathYears() + "\"");
+    EXPECT_EQ(c->linkedInstead(), QStringList{line});
+    EXPECT_TRUE(c->reportText().contains(line));
 }
 
 TEST_F(PersonCopierTest, DescendantsComeWithTheirSpousesButACoupleWithOnePartnerIsSkipped)
@@ -577,6 +586,8 @@ TEST_F(PersonCopierTest, TheReportListsTheCopyAndIsKeptAsTheNotesOfItsSource)
         parentOf(kid, g);
         parentOf(wife, g);
     }
+    // As a user's database is: saved before, its one-time repairs done (the first save runs them, on the copy too).
+    ASSERT_TRUE(open->saveMoc());
     auto c = copier(kid, owner, kChild);
     c->setIncludeAncestors(true);
     ASSERT_EQ(copy(*c), PersonCopier::Result::Copied);
@@ -589,4 +600,158 @@ TEST_F(PersonCopierTest, TheReportListsTheCopyAndIsKeptAsTheNotesOfItsSource)
     const QString text = QString::fromUtf8(bytes.mid(3));
     EXPECT_EQ(c->mergeSource()->notes(), text.mid(text.indexOf('\n') + 1).trimmed());
     EXPECT_EQ(c->reportText(), c->mergeSource()->notes());
+}
+
+// Calvin is copied as the owner's son with his descendants into a database that holds his wife and his elder son
+// already. Grace is asked about as a descendant is; both said to be here are linked in the copies' places.
+class CopyFindsExisting : public PersonCopierTest {
+protected:
+    void SetUp() override
+    {
+        PersonCopierTest::SetUp();
+        graceHere = person(open.get(), "Grace Anna Goodhue", "F", "1924");
+        johnHere = person(open.get(), "John Coolidge", "M", "1950");
+        FTMoc* m = other.get();
+        calvin = person(m, "Calvin Coolidge", "M", "1922");
+        grace = person(m, "Grace Anna Goodhue", "F", "1924");
+        marry(calvin, grace, "1948", "Northampton");
+        john = person(m, "John Coolidge", "M", "1950");
+        junior = person(m, "Calvin Coolidge Jr", "M", "1952");
+        for (FTPerson* child : {john, junior}) {
+            parentOf(calvin, child);
+            parentOf(grace, child);
+        }
+    }
+    std::unique_ptr<PersonCopier> descendantsCopier()
+    {
+        auto c = copier(calvin, owner, kChild);
+        c->setIncludeAncestors(true);
+        return c;
+    }
+    FTPerson *graceHere, *johnHere, *calvin, *grace, *john, *junior;
+};
+
+TEST_F(CopyFindsExisting, ASpouseIsAskedAboutAndWhoIsHereAlreadyIsLinkedInTheCopysPlace)
+{
+    auto c = descendantsCopier();
+    prompts.clear();
+    prompts.answer(1); // Grace: "Don't Copy"
+    prompts.answer(1); // John: "Don't Copy"
+    ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+    QStringList asked;
+    for (const auto& r : prompts.records)
+        if (r.buttons == QStringList({L("CopyConfirmYes"), L("CopyConfirmNo")}))
+            asked << r.info.section('"', 1, 1);
+    EXPECT_EQ(asked, QStringList({grace->nameWithBirthAndDeathYears(), john->nameWithBirthAndDeathYears()}));
+
+    EXPECT_EQ(open->count<FTPerson>([](const FTPerson* p) { return p->name() == "Grace Anna Goodhue"; }), 1);
+    EXPECT_EQ(open->count<FTPerson>([](const FTPerson* p) { return p->name() == "John Coolidge"; }), 1);
+    FTPerson* calvinHere = named(open.get(), "Calvin Coolidge");
+    FTPerson* juniorHere = named(open.get(), "Calvin Coolidge Jr");
+    ASSERT_TRUE(calvinHere && juniorHere);
+    EXPECT_EQ(calvinHere->spouses(), QList<FTPerson*>{graceHere});
+    EXPECT_EQ(johnHere->naturalFather(), calvinHere);
+    EXPECT_EQ(johnHere->naturalMother(), graceHere);
+    EXPECT_EQ(juniorHere->naturalFather(), calvinHere);
+    EXPECT_EQ(juniorHere->naturalMother(), graceHere) << "the other parent here, not a copy";
+    EXPECT_EQ(c->numPeopleCopied(), 2);
+    ASSERT_EQ(c->linkedInstead().size(), 2);
+    for (const QString& line : c->linkedInstead())
+        EXPECT_TRUE(c->reportText().contains(line));
+    EXPECT_TRUE(c->linkedInstead()[0].startsWith("\"" + grace->nameWithBirthAndDeathYears() + "\""));
+}
+
+// A namesake among several is not guessed at: none is linked, and the report says why.
+TEST_F(CopyFindsExisting, AmongSeveralNamesakesNoneIsLinked)
+{
+    person(open.get(), "John Coolidge", "M", "1955");
+    auto c = descendantsCopier();
+    prompts.clear();
+    prompts.answer(0); // Grace: copy her
+    prompts.answer(1); // John: "Don't Copy"
+    ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+    EXPECT_TRUE(johnHere->parentRels().isEmpty());
+    EXPECT_EQ(c->linkedInstead(),
+        QStringList{L("CopyNotLinked").arg("\"" + john->nameWithBirthAndDeathYears() + "\"").arg(2)});
+    EXPECT_EQ(open->count<FTPerson>([](const FTPerson* p) { return p->name() == "Grace Anna Goodhue"; }), 2);
+}
+
+// Nothing of a copy reaches the file while its questions wait; the copy is saved once, whole, with its report.
+TEST_F(CopyFindsExisting, NothingIsSavedBeforeTheLastQuestionAndTheCopyIsSavedWhole)
+{
+    struct WatchingPrompts : ScriptedPrompts {
+        QString path;
+        QStringList expected;
+        int questions = 0;
+        int unchanged = 0;
+        int choose(const QString& text, const QString& info, const QStringList& buttons) override
+        {
+            ++questions;
+            if (databaseContents(path) == expected)
+                ++unchanged;
+            return ScriptedPrompts::choose(text, info, buttons);
+        }
+    } watching;
+    ASSERT_TRUE(open->saveMoc());
+    watching.path = open->databaseURL();
+    watching.expected = databaseContents(watching.path);
+    watching.answer(1);
+    watching.answer(1);
+    Prompts::install(&watching);
+    auto c = descendantsCopier();
+    const PersonCopier::Result result = c->copy();
+    Prompts::install(&prompts);
+    ASSERT_EQ(result, PersonCopier::Result::Copied);
+    EXPECT_EQ(watching.questions, 2);
+    EXPECT_EQ(watching.unchanged, watching.questions) << "the file was written while a question waited";
+    EXPECT_FALSE(open->hasChanges()) << "the copy, its source and the report in its notes are all in the file";
+    const QStringList after = databaseContents(watching.path);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                  [](const QString& row) { return row.contains("=Calvin Coolidge Jr "); }),
+        1);
+}
+
+// A copy cancelled at its question, or refused, leaves the file byte for byte as it was.
+TEST_F(CopyFindsExisting, ACancelledCopyLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE(open->saveMoc());
+    const QString path = open->databaseURL();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    FTPerson* late = person(other.get(), "Late Child", "M", "1948"); // the owner would be 48: asked, and cancelled
+    auto c = copier(late, owner, kChild);
+    prompts.clear();
+    prompts.answer(1); // "Cancel"
+    EXPECT_EQ(c->copy(), PersonCopier::Result::Refused);
+    ASSERT_TRUE(open->saveMoc());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+// Undo of a copy leaves the file as it was before, the stored lists of places and recent sources included; only
+// the counters of keys stay where the copy left them.
+TEST_F(CopyFindsExisting, UndoLeavesTheFileAsItWasCachedListsIncluded)
+{
+    FTSource* mine = FTSource::initInMoc(open.get());
+    mine->setTitle("Parish register");
+    FTSourceRel::initInMoc(open.get(), mine, owner, "Name")->setReference("f. 2");
+    open->recentSources();
+    open->places();
+    ASSERT_TRUE(open->saveMoc());
+    open->undoManager()->removeAllActions();
+    const QString path = open->databaseURL();
+    const QStringList before = databaseContents(path, false);
+    auto c = descendantsCopier();
+    prompts.clear();
+    prompts.answer(0);
+    prompts.answer(0);
+    ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+    EXPECT_TRUE(open->places().contains("Northampton"));
+    open->undoManager()->undo();
+    ASSERT_TRUE(open->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), before);
+    EXPECT_EQ(open->recentSources(), QList<FTSource*>{mine});
+    EXPECT_FALSE(open->places().contains("Northampton"));
 }

@@ -4,6 +4,8 @@
 
 #include "MergeFixture.h"
 
+#include "DatabaseContents.h"
+
 #include "merge/MergeLists.h"
 #include "merge/PersonFieldsMerge.h"
 #include "merge/TwoPeopleMerge.h"
@@ -144,6 +146,11 @@ protected:
         prompts.clear();
         merge = std::make_unique<TwoPeopleMerge>(m, QList<FTPerson*> { dup });
         merge->setMergeFromPerson(dup);
+    }
+    void TearDown() override
+    {
+        merge.reset(); // ends the merge while its database is open
+        MergeFixture::TearDown();
     }
 
     // The duplicate's row for that relative.
@@ -430,4 +437,104 @@ TEST_F(TwoPeopleMergeTest, TheDescendantWalkEndsOnALoop)
     EXPECT_TRUE(TwoPeopleMerge::recurseCheckDescendantsOf(xavier, xavier)) << "a person in a loop descends from itself";
     EXPECT_FALSE(TwoPeopleMerge::recurseCheckDescendantsOf(frank, paul));
     EXPECT_FALSE(TwoPeopleMerge::recurseCheckDescendantsOf(son, frank));
+}
+
+// George's duplicate has more relatives than the undo history keeps steps: his parents, his wife and eighteen
+// children, each moved to George as a step of its own.
+class MergeUndoneWhole : public MergeFixture {
+protected:
+    void SetUp() override
+    {
+        MergeFixture::SetUp();
+        FTMoc* m = open.get();
+        george = person(m, "George Hanover", "M", "1738", "London");
+        dup = person(m, "George Hanover", "M", "1738", "Norfolk House");
+        parentOf(person(m, "Frederick Hanover", "M", "1707"), dup);
+        parentOf(person(m, "Augusta Saxe", "F", "1719"), dup);
+        FTPerson* charlotte = person(m, "Charlotte Mecklenburg", "F", "1744");
+        marry(dup, charlotte, "1761", "St James");
+        for (int i = 0; i < 18; ++i) {
+            FTPerson* child = person(m, QString("Child%1 Hanover").arg(QChar('A' + i)), i % 2 ? "F" : "M",
+                QString::number(1762 + i));
+            parentOf(dup, child);
+            parentOf(charlotte, child);
+        }
+        m->setFocalPerson(george);
+        ASSERT_TRUE(m->saveMoc());
+        m->undoManager()->removeAllActions();
+        prompts.clear();
+    }
+    QList<Relative> dupRelatives() const { return MergeLists::relatives(dup, george); }
+
+    FTPerson* george = nullptr;
+    FTPerson* dup = nullptr;
+};
+
+// Every step is undone on its own while the merge lasts, however many there are; afterwards one undo takes the
+// whole merge back, and the file holds what it held before, row for row.
+TEST_F(MergeUndoneWhole, TwentyTwoStepsAreOneUndoAndTheFileIsAsBefore)
+{
+    const QString path = open->databaseURL();
+    const QStringList before = databaseContents(path);
+    FTMocUndoManager* undo = open->undoManager();
+    {
+        TwoPeopleMerge merge(open.get(), { dup });
+        merge.setMergeFromPerson(dup);
+        ASSERT_EQ(dupRelatives().size(), 21);
+        while (!dupRelatives().isEmpty()) {
+            const Relative row = dupRelatives().first();
+            ASSERT_TRUE(merge.mergeField(MergeTag::Relative, &row, nullptr)) << row.person()->name().toStdString();
+        }
+        EXPECT_EQ(george->parents().size(), 2);
+        EXPECT_EQ(george->childRels().size(), 18);
+        EXPECT_EQ(undo->undoCount(), 21) << "no step of the merge is dropped from the history";
+
+        // The last step alone comes back and goes again.
+        undo->undo();
+        EXPECT_EQ(dup->childRels().size(), 1);
+        EXPECT_EQ(george->childRels().size(), 17);
+        undo->redo();
+        EXPECT_TRUE(dup->childRels().isEmpty());
+
+        prompts.answer(0); // OK: delete the duplicate
+        ASSERT_TRUE(merge.deleteMergedPerson());
+    }
+    EXPECT_TRUE(dup->isDeleted());
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), L("MergeTwoPeople"));
+
+    prompts.clear();
+    undo->undo();
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_EQ(prompts.records[0].text, QString("%1: %2").arg(L("Undo"), L("MergeTwoPeople"))) << "asked once";
+    EXPECT_FALSE(dup->isDeleted());
+    EXPECT_EQ(dup->parents().size(), 2);
+    EXPECT_TRUE(george->parents().isEmpty());
+    ASSERT_TRUE(open->saveMoc());
+    EXPECT_EQ(databaseContents(path), before);
+    EXPECT_TRUE(undo->canRedo());
+}
+
+// Each step reaches the file as soon as it is made: a crash loses at most the step in hand.
+TEST_F(MergeUndoneWhole, EachStepIsInTheFileAsSoonAsItIsDone)
+{
+    const QString path = open->databaseURL();
+    QStringList inFile = databaseContents(path);
+    TwoPeopleMerge merge(open.get(), { dup });
+    merge.setMergeFromPerson(dup);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const Relative row = dupRelatives().first();
+        ASSERT_TRUE(merge.mergeField(MergeTag::Relative, &row, nullptr));
+        EXPECT_FALSE(open->hasChanges());
+        const QStringList now = databaseContents(path);
+        EXPECT_NE(now, inFile);
+        inFile = now;
+    }
+    dup->setNotes("to be merged");
+    ASSERT_TRUE(merge.mergeField(MergeTag::NotesReplaced, nullptr, nullptr));
+    EXPECT_FALSE(open->hasChanges());
+    prompts.answer(0);
+    ASSERT_TRUE(merge.deleteMergedPerson());
+    EXPECT_FALSE(open->hasChanges());
 }

@@ -214,3 +214,44 @@ TEST_F(UndoFixture, ActionNamesRegistrationAndLevels)
     undo()->undo(); // nothing left
     EXPECT_EQ(a->integerValue("born"), 2);
 }
+
+// A session keeps every step, however many, undoable alone while it lasts, and ends as one group: the kept number
+// of groups never cuts into it. Undoing the session's steps takes them all back and nothing before them.
+TEST_F(UndoFixture, ASessionIsNeverCutAndEndsAsOneGroup)
+{
+    undo()->setLevelsOfUndo(3);
+    a->setString("name", "before");
+    undo()->closeOpenGroups();
+    const QStringList before = snapshot(*ctx);
+    auto step = [&](int i) {
+        undo()->beginUndoGrouping();
+        b->setString("name", QString("step %1").arg(i));
+        ctx->insertObject("ShortNote")->setObject("author", b);
+        undo()->endUndoGrouping();
+    };
+
+    undo()->beginUndoSession("Merge");
+    for (int i = 0; i < 5; ++i)
+        step(i);
+    EXPECT_EQ(undo()->undoCount(), 5) << "the step before the session goes, none of the session's";
+    undo()->undo();
+    EXPECT_EQ(b->stringValue("name"), QString("step 3")) << "a step is undone alone";
+    undo()->redo();
+    EXPECT_TRUE(undo()->undoSessionSteps());
+    EXPECT_EQ(snapshot(*ctx), before);
+    EXPECT_FALSE(undo()->canRedo());
+    for (int i = 0; i < 5; ++i)
+        step(i);
+    undo()->endUndoSession();
+    EXPECT_FALSE(undo()->inUndoSession());
+    EXPECT_EQ(undo()->undoActionName(), QString("Merge"));
+    const QStringList merged = snapshot(*ctx);
+    save();
+
+    undo()->undo();
+    EXPECT_EQ(snapshot(*ctx), before) << "one undo takes back the whole session";
+    save();
+    EXPECT_EQ(fileSnapshot(), before);
+    undo()->redo();
+    EXPECT_EQ(snapshot(*ctx), merged);
+}

@@ -5,13 +5,20 @@
 #include <QObject>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
+struct UndoManager::Group {
+    QString name;
+    std::vector<UndoOperation> ops;
+    // What derivedState() answered as the group began; only a session's groups carry it.
+    QVariant derived;
+    bool hasDerived = false;
+};
+
 struct UndoManager::Private {
-    struct Group {
-        QString name;
-        std::vector<UndoOperation> ops;
-    };
+    using Group = UndoManager::Group;
     ObjectContext* context = nullptr;
     std::vector<Group> undoStack;
     std::vector<Group> redoStack;
@@ -26,11 +33,23 @@ struct UndoManager::Private {
     int levels = 0;
     QObject idle; // receives the end-of-turn close on the thread that made the manager
     bool closeQueued = false;
+    int sessionLevel = 0;
+    size_t sessionBase = 0; // the session's groups are undoStack[sessionBase...]
+    QString sessionName;
+    QVariant sessionDerived; // derivedState() as the session began
 
+    // The oldest groups go, but never one of a session that lasts: a merge of more steps than the kept number
+    // must still be taken back whole.
     void trim()
     {
-        if (levels > 0 && int(undoStack.size()) > levels)
-            undoStack.erase(undoStack.begin(), undoStack.begin() + (int(undoStack.size()) - levels));
+        if (levels <= 0 || int(undoStack.size()) <= levels)
+            return;
+        size_t excess = undoStack.size() - size_t(levels);
+        if (sessionLevel > 0)
+            excess = std::min(excess, sessionBase);
+        undoStack.erase(undoStack.begin(), undoStack.begin() + qsizetype(excess));
+        if (sessionLevel > 0)
+            sessionBase -= excess;
     }
 };
 
@@ -53,11 +72,22 @@ void UndoManager::attach(ObjectContext* context)
 void UndoManager::beginUndoGrouping()
 {
     if (d->level == 0) {
-        d->open.emplace();
-        d->insertedInOpen.clear();
+        openGroup(true);
         d->autoOpened = false;
     }
     ++d->level;
+}
+
+// A group opened by its first change is opened in the middle of that change, too late to read the state before it
+// (and no time to read the store): it carries none, and the session's group falls back on the session's own.
+void UndoManager::openGroup(bool withDerivedState)
+{
+    d->open.emplace();
+    d->insertedInOpen.clear();
+    if (withDerivedState && d->sessionLevel > 0) {
+        d->open->derived = derivedState();
+        d->open->hasDerived = true;
+    }
 }
 
 void UndoManager::endUndoGrouping()
@@ -128,8 +158,7 @@ void UndoManager::record(UndoOperation&& op)
         return;
     }
     if (!d->open) {
-        d->open.emplace();
-        d->insertedInOpen.clear();
+        openGroup(false);
         d->level = 1;
         d->autoOpened = true;
         scheduleClose();
@@ -170,15 +199,30 @@ void UndoManager::undo()
         return;
     Private::Group group = std::move(d->undoStack.back());
     d->undoStack.pop_back();
-    Private::Group opposite { group.name, {} };
+    if (d->sessionLevel > 0)
+        d->sessionBase = std::min(d->sessionBase, d->undoStack.size());
+    Private::Group opposite { group.name, {}, {}, false };
     d->undoing = true;
+    replayGroup(group, opposite);
+    d->undoing = false;
+    if (!opposite.ops.empty())
+        d->redoStack.push_back(std::move(opposite));
+}
+
+// Replays `group` backwards into `opposite`; a group that carries derived state gives it back, and its opposite
+// carries the state it replaced.
+void UndoManager::replayGroup(const Group& group, Group& opposite)
+{
+    if (group.hasDerived) {
+        opposite.derived = derivedState();
+        opposite.hasDerived = true;
+    }
     d->replayTarget = &opposite;
     for (auto it = group.ops.rbegin(); it != group.ops.rend(); ++it)
         d->context->d->replay(*it);
     d->replayTarget = nullptr;
-    d->undoing = false;
-    if (!opposite.ops.empty())
-        d->redoStack.push_back(std::move(opposite));
+    if (group.hasDerived)
+        restoreDerivedState(group.derived);
 }
 
 bool UndoManager::undoNestedGroup()
@@ -193,14 +237,82 @@ bool UndoManager::undoNestedGroup()
     if (group.ops.empty() || !d->context)
         return false;
     // The opposite is gathered, as undo() does, only to be dropped: this group is not offered again.
-    Private::Group opposite { group.name, {} };
+    Private::Group opposite { group.name, {}, {}, false };
     d->undoing = true;
-    d->replayTarget = &opposite;
-    for (auto it = group.ops.rbegin(); it != group.ops.rend(); ++it)
-        d->context->d->replay(*it);
-    d->replayTarget = nullptr;
+    replayGroup(group, opposite);
     d->undoing = false;
     return true;
+}
+
+void UndoManager::beginUndoSession(const QString& actionName)
+{
+    if (d->sessionLevel++ > 0)
+        return;
+    // A change still waiting for the end of the turn is the user's own step, not part of the session.
+    closeOpenGroups();
+    d->sessionBase = d->undoStack.size();
+    d->sessionName = actionName;
+    d->sessionDerived = derivedState();
+}
+
+void UndoManager::endUndoSession()
+{
+    if (d->sessionLevel == 0) {
+        qWarning("UndoManager::endUndoSession without a session");
+        return;
+    }
+    if (d->sessionLevel > 1) {
+        --d->sessionLevel;
+        return;
+    }
+    closeOpenGroups();
+    const size_t base = std::min(d->sessionBase, d->undoStack.size());
+    if (d->undoStack.size() > base) {
+        auto first = d->undoStack.begin() + qsizetype(base);
+        // The state before the first step is the state before the whole session.
+        Private::Group whole { d->sessionName, {}, first->hasDerived ? first->derived : d->sessionDerived, true };
+        size_t count = 0;
+        for (auto it = first; it != d->undoStack.end(); ++it)
+            count += it->ops.size();
+        whole.ops.reserve(count);
+        for (auto it = first; it != d->undoStack.end(); ++it)
+            std::move(it->ops.begin(), it->ops.end(), std::back_inserter(whole.ops));
+        d->undoStack.erase(first, d->undoStack.end());
+        d->undoStack.push_back(std::move(whole));
+    }
+    d->sessionLevel = 0;
+    d->sessionBase = 0;
+    d->sessionName.clear();
+    d->sessionDerived.clear();
+    d->trim();
+}
+
+bool UndoManager::inUndoSession() const
+{
+    return d->sessionLevel > 0;
+}
+
+bool UndoManager::undoSessionSteps()
+{
+    if (d->sessionLevel == 0 || !d->context)
+        return false;
+    closeOpenGroups();
+    bool undone = false;
+    d->undoing = true;
+    while (d->undoStack.size() > d->sessionBase) {
+        Private::Group group = std::move(d->undoStack.back());
+        d->undoStack.pop_back();
+        // Nothing of the session is offered again: the opposite is dropped.
+        Private::Group opposite { group.name, {}, {}, false };
+        replayGroup(group, opposite);
+        undone = undone || !group.ops.empty();
+    }
+    d->undoing = false;
+    if (undone)
+        restoreDerivedState(d->sessionDerived);
+    // A step undone alone earlier would be redone onto a state it was never made in.
+    d->redoStack.clear();
+    return undone;
 }
 
 void UndoManager::redo()
@@ -210,12 +322,9 @@ void UndoManager::redo()
         return;
     Private::Group group = std::move(d->redoStack.back());
     d->redoStack.pop_back();
-    Private::Group opposite { group.name, {} };
+    Private::Group opposite { group.name, {}, {}, false };
     d->redoing = true;
-    d->replayTarget = &opposite;
-    for (auto it = group.ops.rbegin(); it != group.ops.rend(); ++it)
-        d->context->d->replay(*it);
-    d->replayTarget = nullptr;
+    replayGroup(group, opposite);
     d->redoing = false;
     if (!opposite.ops.empty()) {
         d->undoStack.push_back(std::move(opposite));
@@ -267,6 +376,7 @@ int UndoManager::levelsOfUndo() const
 
 void UndoManager::removeAllActions()
 {
+    d->sessionBase = 0;
     d->undoStack.clear();
     d->redoStack.clear();
     d->open.reset();

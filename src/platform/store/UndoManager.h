@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -55,12 +56,31 @@ public:
     QString undoActionName() const;
     QString redoActionName() const;
 
+    // A session: a run of steps that a window makes (a merge), each a group of its own that undo() takes back
+    // alone while the session lasts, and that the end of the session joins into one group named `actionName`, so
+    // that one undo() takes the whole session back. The kept number of groups never cuts a session: its groups
+    // stay until it ends, however many there are. The session's groups, and the one they become, carry what
+    // derivedState() answered when each began, and undo() and redo() of them give it back with the records.
+    // Sessions do not nest: beginning one while one lasts only counts.
+    void beginUndoSession(const QString& actionName);
+    void endUndoSession();
+    bool inUndoSession() const;
+    // Takes back every group of the session without a question and with nothing left to redo; the session goes
+    // on. Answers whether there was anything to take back.
+    bool undoSessionSteps();
+
     // How many groups are kept (0: no limit); the oldest go first.
     void setLevelsOfUndo(int levels);
     int levelsOfUndo() const;
     void removeAllActions();
     int undoCount() const;
     int redoCount() const;
+
+protected:
+    // State kept beside the records (cached lists) that a session's groups give back when undone or redone. The
+    // store keeps none; a subclass that caches lists answers them here and puts them back in restoreDerivedState.
+    virtual QVariant derivedState() { return {}; }
+    virtual void restoreDerivedState(const QVariant&) { }
 
 private:
     friend class ObjectContext;
@@ -70,6 +90,9 @@ private:
     void record(UndoOperation&& op);
     void scheduleClose();
     void forEachRecordedObject(const std::function<void(const ManagedObject*)>& fn) const;
+    void openGroup(bool withDerivedState);
+    struct Group;
+    void replayGroup(const Group& group, Group& opposite);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -267,8 +267,8 @@ TEST_F(MergeWindows, TheDiagramsMenuMergesIntoThePersonOfTheBox)
 }
 
 // Merge > "Merge Two People...": the duplicate chosen among the candidates, a parent and an event moved, each a
-// step of the document's undo, then the duplicate deleted after the question; the window closes and the database
-// is saved.
+// step of the document's undo while the window is open, then the duplicate deleted after the question; the window
+// closes, the database is saved, and one Edit > Undo takes the whole merge back.
 TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
 {
     DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
@@ -332,11 +332,12 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
 
     EXPECT_TRUE(dup->isDeleted());
     EXPECT_FALSE(moc->hasChanges()) << "saved after the window";
-    EXPECT_EQ(moc->undoManager()->undoActionName(), QString("%1 %2").arg(L("Delete"), "Frank Moss"));
+    EXPECT_EQ(moc->undoManager()->undoActionName(), L("MergeTwoPeople"));
     doc->undo();
     EXPECT_FALSE(dup->isDeleted());
-    EXPECT_EQ(frank->naturalFather(), john) << "the moves stay: each was a step of its own";
-    EXPECT_EQ(occupation->person(), frank);
+    EXPECT_EQ(frank->naturalFather(), nullptr) << "the whole merge is one step of Edit > Undo";
+    EXPECT_EQ(dup->naturalFather(), john);
+    EXPECT_EQ(occupation->person(), dup);
 }
 
 // Nobody else of the focal person's birth year and gender: the warning, and no window.

@@ -5,6 +5,8 @@
 // no undo step touches anything else, and the file closes as it was.
 #include "../../shell/ui/ApplicationFixture.h"
 
+#include "DatabaseContents.h"
+
 #include "pictures/ui/PictureController.h"
 #include "pictures/ui/PicturesMenuActions.h"
 
@@ -67,44 +69,6 @@ QByteArray fileHash(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// Every row of every table, as text: what the file holds, whatever its pages look like.
-QStringList contents(const QString& path)
-{
-    QStringList out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open")};
-    }
-    QStringList tables;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    for (const QString& table : tables) {
-        const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            continue;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList row{table};
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, c));
-                const QByteArray value(bytes, sqlite3_column_bytes(st, c));
-                const bool text = sqlite3_column_type(st, c) != SQLITE_BLOB && value.size() <= 80;
-                row << QStringLiteral("%1=%2").arg(QString::fromUtf8(sqlite3_column_name(st, c)),
-                                                   text ? QString::fromUtf8(value)
-                                                        : QString::fromLatin1(QCryptographicHash::hash(
-                                                              value, QCryptographicHash::Md5).toHex()));
-            }
-            out << row.join(QLatin1Char(' '));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 class LookingOnly : public ApplicationFixture {
@@ -322,7 +286,7 @@ TEST_F(LookingOnly, AWalkThroughTheSampleDatabaseChangesNothing)
         ASSERT_TRUE(moc->saveMoc());
         pictured = focal->name();
     }
-    const QStringList before = contents(path);
+    const QStringList before = databaseContents(path);
 
     doc = app->openDocumentWithContentsOfURL(path);
     ASSERT_NE(doc, nullptr) << texts().join("\n").toStdString();
@@ -432,7 +396,7 @@ TEST_F(LookingOnly, AWalkThroughTheSampleDatabaseChangesNothing)
     doc->performClose();
     ASSERT_TRUE(documents().isEmpty()) << texts().join("\n").toStdString();
     // The rows that differ, either way.
-    const QStringList after = contents(path);
+    const QStringList after = databaseContents(path);
     QStringList differ;
     for (const QString& row : before)
         if (!after.contains(row))
@@ -458,7 +422,7 @@ TEST_F(LookingOnly, AWalkThroughTheSampleDatabaseChangesNothing)
     doc->performClose();
     ASSERT_TRUE(documents().isEmpty()) << texts().join("\n").toStdString();
     EXPECT_EQ(fileHash(path), hashAfterWalk);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(databaseContents(path), before);
 }
 
 } // namespace
