@@ -91,19 +91,21 @@ void PictureEditing::initialiseVariables()
 void PictureEditing::loadPictureData(bool preview)
 {
     m_loadError.clear();
-    m_original = QImage();
+    QImage original;
+    int halvings = 0;
+    QSize size;
     if (m_picture && !m_picture->filename().isEmpty())
-        m_original = loadImage(m_picture->filename(), &m_loadError);
-    takeImage(m_original, m_originalHalvings, m_originalSize);
+        original = loadImage(m_picture->filename(), &halvings, &size, &m_loadError);
+    takeImage(original, halvings, size);
     if (preview)
         displayThumbnail();
 }
 
 // The editor shows the picture whole in its window: a large JPEG is decoded at the scale it is shown at, and at a
 // larger one only when the view is zoomed in.
-QImage PictureEditing::loadImage(const QString& path, QString* whyNot)
+QImage PictureEditing::loadImage(const QString& path, int* halvings, QSize* size, QString* whyNot)
 {
-    return UtilsPics::reducedImageForFile(path, ImagePyramid::kShownSide, 3, &m_originalHalvings, &m_originalSize, whyNot);
+    return UtilsPics::reducedImageForFile(path, ImagePyramid::kShownSide, 3, halvings, size, whyNot);
 }
 
 void PictureEditing::takeImage(const QImage& original, int halvings, const QSize& size)
@@ -175,9 +177,11 @@ bool PictureEditing::setFilename(const QString& path, const QString& title, cons
     // A file that claims to be a picture but gives none is refused before anything changes.
     const QString kind = UtilsPics::fileKindOf(path);
     QImage original;
+    int halvings = 0;
+    QSize size;
     if (kind != QLatin1String("pdf") && UtilsPics::imageFileTypes().contains(kind)) {
         QString whyNot;
-        original = loadImage(path, &whyNot);
+        original = loadImage(path, &halvings, &size, &whyNot);
         if (original.isNull()) {
             DisplayMsg(whyNot.isEmpty() ? L("PicUnreadable").arg(QFileInfo(path).fileName()) : whyNot);
             return false;
@@ -225,7 +229,7 @@ bool PictureEditing::setFilename(const QString& path, const QString& title, cons
     m_loadError.clear();
     // A refused date was never stored: the date shown from now on is the picture's own, kept or replaced.
     m_dateError = false;
-    takeImage(original, m_originalHalvings, m_originalSize);
+    takeImage(original, halvings, size);
     if (original.isNull())
         storeThumbnailOfKind(path);
     displayThumbnail();

@@ -104,7 +104,7 @@ private:
     bool hasChanged() const;
     void takeSnapshot();
     void takeImage(const QImage& original, int halvings, const QSize& size);
-    QImage loadImage(const QString& path, QString* whyNot);
+    static QImage loadImage(const QString& path, int* halvings, QSize* size, QString* whyNot);
     void storeThumbnailOfKind(const QString& path);
     void beginPictureUndo();
     void endPictureUndo();

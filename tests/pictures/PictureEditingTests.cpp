@@ -248,6 +248,8 @@ TEST_F(PictureEditingTest, ALargeJpegIsShownFromASmallerDecodeAndDecodedWholeWhe
     EXPECT_GT(qRed(red.pixel(50, 50)), 200);
     EXPECT_LT(qBlue(red.pixel(50, 50)), 60);
 
+    // A file refused meanwhile leaves the picture shown as it was.
+    EXPECT_FALSE(editing.setFilename(file("broken.jpg", "not a jpeg at all")));
     ASSERT_TRUE(editing.rotateOriginalImage("\u2212"));
     EXPECT_EQ(editing.pictureSize(), "2400 x 4800 pixels");
     EXPECT_EQ(pyramid.levelFor(0.5, &factor).size(), QSize(1200, 2400));
