@@ -135,6 +135,13 @@ int main(int argc, char** argv)
     UserDefaults::standard().setBool("alwaysCopyToPicturesFolder", true);
     const QString data = temp.filePath("KinloomData");
 
+    // Large pictures, for the memory the decodes running at once take together. They are written first: the
+    // 100-megapixel image they are made from is the benchmark's own, and held beside the database it would make
+    // the peak the benchmark's rather than the program's.
+    const QStringList large = writeLargePictures(temp.filePath("large"));
+    if (large.isEmpty())
+        return 1;
+
     // The 24-megapixel file, read whole and cropped.
     const QString big = temp.filePath("big24.jpg");
     if (!writeFile(big, photoLikeJpeg(6000, 4000, 24))) {
@@ -212,10 +219,6 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
 
-    // Large pictures, generated here, for the memory the decodes running at once take together.
-    const QStringList large = writeLargePictures(temp.filePath("large"));
-    if (large.isEmpty())
-        return 1;
     for (qsizetype i = 0; i < large.size(); ++i)
         FTPicture::initInMoc(moc.get(), large[i], persons[(i * 53) % persons.size()]);
     if (!moc->saveMoc())

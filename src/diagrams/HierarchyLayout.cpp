@@ -206,7 +206,7 @@ QList<Hierarchy*> HierarchyLayout::visitWhileBuilding(Hierarchy* h, double row)
             first->setRepeatedElsewhere(true);
         return {};
     }
-    if (m_contractedPeople.contains(person->objectURI())) {
+    if (isContracted(person)) {
         h->setContracted(true);
         return {};
     }
@@ -364,6 +364,11 @@ void HierarchyLayout::recurseSetExtents()
         m_yExtent = std::max(m_yExtent, box.bottom() + 30.0);
         m_maxRow = std::max(m_maxRow, double(h->row()));
     });
+}
+
+bool HierarchyLayout::isContracted(const FTPerson* person) const
+{
+    return !m_contractedPeople.isEmpty() && m_contractedPeople.contains(person->objectURI());
 }
 
 void HierarchyLayout::keepWidthAtLeast(double width)

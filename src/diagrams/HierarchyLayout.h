@@ -261,6 +261,8 @@ private:
     bool m_showPageBreaks = false;
     bool m_refreshArray = true;
     QSet<QString> m_contractedPeople;
+    // Whether the person's branch is folded away; asked of every box, and most charts fold none.
+    bool isContracted(const FTPerson* person) const;
 
     std::unique_ptr<Hierarchy> m_rootHierarchy;
     Hierarchy* m_selectedHierarchy = nullptr;

@@ -129,7 +129,7 @@ void HierarchyLayout::linesAppendName(FTPerson* person, QStringList& lines, bool
     text += m_options.fullName && !m_options.nameOnly ? person->name() : getPersonsNameString(person);
     if (m_bHorizontal && repeated)
         text += word("ReferAbove");
-    if (m_contractedPeople.contains(person->objectURI()))
+    if (isContracted(person))
         text += (m_bHorizontal ? QStringLiteral("\n  ...(%1 %2)") : QStringLiteral("\n(%1 %2)"))
                     .arg(word(m_bAncestors ? "Ancestors" : "Descendants"), word("Contracted"));
     if (linkType == FTPcRel::kAdopted)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -136,15 +137,19 @@ QString AnselTable::decode(QByteArrayView bytes, bool geneQuirk, QStringList* me
     qsizetype i = 0;
     while (i < n) {
         const uchar b = byteAt(i);
-        if (b < 0x80) {
-            if (b == 0) {
-                text += QChar(kReplacement);
-                unknown(QByteArrayView("\0", 1));
-            } else {
-                if (b == '\n')
-                    ++line;
-                text += QChar(char16_t(b));
-            }
+        if (b > 0 && b < 0x80) {
+            // Most of a file is plain ASCII: a run of it is copied at once.
+            qsizetype end = i + 1;
+            while (end < n && s[end] > 0 && s[end] < 0x80)
+                ++end;
+            line += int(std::count(s + i, s + end, uchar('\n')));
+            text.append(QLatin1StringView(reinterpret_cast<const char*>(s + i), end - i));
+            i = end;
+            continue;
+        }
+        if (b == 0) {
+            text += QChar(kReplacement);
+            unknown(QByteArrayView("\0", 1));
             ++i;
             continue;
         }

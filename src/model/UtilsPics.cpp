@@ -276,9 +276,18 @@ QSize thumbnailSizeFor(const QSizeF& source)
     return { std::max(1, int(std::lround(UtilsPics::kThumbnailSize * aspect))), UtilsPics::kThumbnailSize };
 }
 
+// A JPEG decoded at a reduced scale for the screen: what is asked, and what was done.
+struct ReducedDecode {
+    int minLongerSide = 0;
+    int maxHalvings = 0;
+    int halvings = 0;
+    QSize size;
+};
+
 // Decodes an image file within the budget. With `thumbnailCrop` the image is cut by it and made into a thumbnail,
-// decoded at a reduced scale where the format allows.
-QImage decodePicture(const QString& path, const QString& kind, const QRectF* thumbnailCrop, QString* whyNot)
+// decoded at a reduced scale where the format allows; with `reduced`, a JPEG is decoded at the reduced scale it asks.
+QImage decodePicture(
+    const QString& path, const QString& kind, const QRectF* thumbnailCrop, QString* whyNot, ReducedDecode* reduced = nullptr)
 {
     QString reason;
     QByteArray bytes = readPictureFile(path, &reason);
@@ -308,6 +317,22 @@ QImage decodePicture(const QString& path, const QString& kind, const QRectF* thu
                         reader.setClipRect(source.toAlignedRect());
                     reader.setScaledSize(target);
                     scaledRead = true;
+                }
+            }
+            if (reduced && size.isValid()) {
+                reduced->size = size;
+                // The decoder scales a JPEG by 1/2, 1/4 or 1/8 as it decodes, for a fraction of the work; at those
+                // sizes (rounded up) it does nothing more.
+                if ((format == "jpeg" || format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+                    const int longer = std::max(size.width(), size.height());
+                    int k = std::clamp(reduced->maxHalvings, 0, 3);
+                    while (k > 0 && (longer + (1 << k) - 1) >> k < reduced->minLongerSide)
+                        --k;
+                    if (k > 0) {
+                        const int d = 1 << k;
+                        reader.setScaledSize(QSize((size.width() + d - 1) / d, (size.height() + d - 1) / d));
+                        reduced->halvings = k;
+                    }
                 }
             }
             const int bytesPerPixel = decodedBytesPerPixel(reader);
@@ -343,6 +368,26 @@ QImage UtilsPics::originalImageForFile(const QString& path, QRectF* cropRect, QS
     if (path.isEmpty() || kind.isEmpty() || !imageFileTypes().contains(kind))
         return {};
     return decodePicture(path, kind, nullptr, whyNot);
+}
+
+QImage UtilsPics::reducedImageForFile(
+    const QString& path, int minLongerSide, int maxHalvings, int* halvings, QSize* size, QString* whyNot)
+{
+    *halvings = 0;
+    *size = QSize();
+    if (whyNot)
+        whyNot->clear();
+    const QString kind = fileKindOf(path);
+    if (path.isEmpty() || kind.isEmpty() || !imageFileTypes().contains(kind))
+        return {};
+    ReducedDecode reduced { minLongerSide, maxHalvings };
+    const QImage image = decodePicture(path, kind, nullptr, whyNot, &reduced);
+    if (image.isNull())
+        return {};
+    *halvings = reduced.halvings;
+    // A header without a size: the image is whole.
+    *size = reduced.size.isValid() && reduced.halvings > 0 ? reduced.size : image.size();
+    return image;
 }
 
 QImage UtilsPics::thumbnailImageForFile(const QString& path, const QRectF& cropRect, QString* whyNot)

@@ -52,6 +52,12 @@ public:
     // cannot be read, is not a picture of its kind or ends early, or is too large (with its pixel size, and its depth
     // when the pixels fit but their bytes do not).
     static QImage originalImageForFile(const QString& path, QRectF* cropRect = nullptr, QString* whyNot = nullptr);
+    // The image of a picture file for showing on screen, decoded smaller where that costs less than decoding it
+    // whole: a JPEG at half, a quarter or an eighth of its size (at most `maxHalvings` halvings), the smallest whose
+    // longer side keeps at least `minLongerSide` pixels; other kinds whole. `halvings` receives how often the image
+    // given was halved, `size` the picture's own size. Null, with `whyNot`, as originalImageForFile.
+    static QImage reducedImageForFile(const QString& path, int minLongerSide, int maxHalvings, int* halvings,
+        QSize* size, QString* whyNot = nullptr);
     // The thumbnail of an image file cut by `cropRect` (empty: the whole image), decoded no larger than needed
     // (a JPEG at a reduced scale). Null, with the reason in `whyNot`, when the file gives no image.
     static QImage thumbnailImageForFile(const QString& path, const QRectF& cropRect, QString* whyNot = nullptr);

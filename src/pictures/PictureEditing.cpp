@@ -92,25 +92,38 @@ void PictureEditing::loadPictureData(bool preview)
 {
     m_loadError.clear();
     QImage original;
+    int halvings = 0;
+    QSize size;
     if (m_picture && !m_picture->filename().isEmpty())
-        original = UtilsPics::originalImageForFile(m_picture->filename(), nullptr, &m_loadError);
-    takeImage(original);
+        original = loadImage(m_picture->filename(), &halvings, &size, &m_loadError);
+    takeImage(original, halvings, size);
     if (preview)
         displayThumbnail();
 }
 
-void PictureEditing::takeImage(const QImage& original)
+// The editor shows the picture whole in its window: a large JPEG is decoded at the scale it is shown at, and at a
+// larger one only when the view is zoomed in.
+QImage PictureEditing::loadImage(const QString& path, int* halvings, QSize* size, QString* whyNot)
+{
+    return UtilsPics::reducedImageForFile(path, ImagePyramid::kShownSide, 3, halvings, size, whyNot);
+}
+
+void PictureEditing::takeImage(const QImage& original, int halvings, const QSize& size)
 {
     m_original = original;
-    m_pyramid.setImage(m_picture ? PictureRotation::rotatedImage(original, m_picture->rotation()) : QImage());
+    m_originalHalvings = halvings;
+    m_originalSize = size;
+    if (m_picture)
+        m_pyramid.setFileImage(m_picture->filename(), m_picture->rotation(), original, halvings, size);
+    else
+        m_pyramid.setImage(QImage());
 }
 
 QString PictureEditing::pictureSize() const
 {
-    const QImage& image = m_pyramid.image();
-    if (image.isNull())
+    if (m_pyramid.isNull())
         return {};
-    return QStringLiteral("%1 x %2 pixels").arg(image.width()).arg(image.height());
+    return QStringLiteral("%1 x %2 pixels").arg(m_pyramid.size().width()).arg(m_pyramid.size().height());
 }
 
 QString PictureEditing::sourceReferencesTitle() const
@@ -164,9 +177,11 @@ bool PictureEditing::setFilename(const QString& path, const QString& title, cons
     // A file that claims to be a picture but gives none is refused before anything changes.
     const QString kind = UtilsPics::fileKindOf(path);
     QImage original;
+    int halvings = 0;
+    QSize size;
     if (kind != QLatin1String("pdf") && UtilsPics::imageFileTypes().contains(kind)) {
         QString whyNot;
-        original = UtilsPics::originalImageForFile(path, nullptr, &whyNot);
+        original = loadImage(path, &halvings, &size, &whyNot);
         if (original.isNull()) {
             DisplayMsg(whyNot.isEmpty() ? L("PicUnreadable").arg(QFileInfo(path).fileName()) : whyNot);
             return false;
@@ -214,7 +229,7 @@ bool PictureEditing::setFilename(const QString& path, const QString& title, cons
     m_loadError.clear();
     // A refused date was never stored: the date shown from now on is the picture's own, kept or replaced.
     m_dateError = false;
-    takeImage(original);
+    takeImage(original, halvings, size);
     if (original.isNull())
         storeThumbnailOfKind(path);
     displayThumbnail();
@@ -242,7 +257,7 @@ bool PictureEditing::rotateOriginalImage(const QString& buttonTitle)
     if (!m_picture || !isImageFile() || m_original.isNull())
         return false;
     m_picture->setRotation(PictureRotation::rotationAfter(m_picture->rotation(), buttonTitle));
-    takeImage(m_original);
+    takeImage(m_original, m_originalHalvings, m_originalSize);
     m_rclCrop = QRectF();
     displayThumbnail();
     return true;

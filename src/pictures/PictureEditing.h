@@ -43,8 +43,8 @@ public:
     void loadPictureData(bool preview);
 
     // The picture as shown (turned), and smaller copies of it for drawing.
-    const QImage& displayedImage() const { return m_pyramid.image(); }
     ImagePyramid& pyramid() { return m_pyramid; }
+    const ImagePyramid& pyramid() const { return m_pyramid; }
     bool originalImageExists() const { return !m_pyramid.isNull(); }
     // Why the picture's file gave no image (empty when it did, or when it is not an image file).
     QString loadError() const { return m_loadError; }
@@ -103,7 +103,8 @@ private:
     bool commitChanges();
     bool hasChanged() const;
     void takeSnapshot();
-    void takeImage(const QImage& original);
+    void takeImage(const QImage& original, int halvings, const QSize& size);
+    static QImage loadImage(const QString& path, int* halvings, QSize* size, QString* whyNot);
     void storeThumbnailOfKind(const QString& path);
     void beginPictureUndo();
     void endPictureUndo();
@@ -116,7 +117,9 @@ private:
     bool m_dateError = false;
     QString m_pictureNo;
     QList<FTPicture*> m_otherReferences;
-    QImage m_original; // as the file gives it, before the turn
+    QImage m_original; // as the file gives it, before the turn, halved m_originalHalvings times
+    int m_originalHalvings = 0;
+    QSize m_originalSize;
     ImagePyramid m_pyramid;
     QString m_loadError;
     QImage m_lastPreview;

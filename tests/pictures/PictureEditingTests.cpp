@@ -230,6 +230,39 @@ TEST_F(PictureEditingTest, TurningStartsTheCropAfreshAndStoresTheTurnedThumbnail
     EXPECT_EQ(UtilsPics::rectFromString(p->rclCut()), QRectF());
 }
 
+// A large JPEG is decoded for the screen at a quarter of its size; its own size, crops, thumbnails and the whole
+// picture (decoded when a view is zoomed in) are still those of the file, turned as the picture is.
+TEST_F(PictureEditingTest, ALargeJpegIsShownFromASmallerDecodeAndDecodedWholeWhenZoomedIn)
+{
+    FTPicture* p = FTPicture::initInMoc(moc.get(), image("large.jpg", 4800, 2400), ann);
+    PictureEditing editing(ann, p);
+    EXPECT_EQ(editing.pictureSize(), "4800 x 2400 pixels");
+    ImagePyramid& pyramid = editing.pyramid();
+    double factor = 0;
+    EXPECT_EQ(pyramid.levelFor(0.25, &factor).size(), QSize(1200, 600));
+    EXPECT_DOUBLE_EQ(factor, 0.25);
+    EXPECT_EQ(editing.displayThumbnail().size(), QSize(100, 50));
+    editing.setRclCrop(QRectF(0, 0, 2400, 2400)); // the red half
+    const QImage red = editing.displayThumbnail();
+    ASSERT_EQ(red.size(), QSize(100, 100));
+    EXPECT_GT(qRed(red.pixel(50, 50)), 200);
+    EXPECT_LT(qBlue(red.pixel(50, 50)), 60);
+
+    // A file refused meanwhile leaves the picture shown as it was.
+    EXPECT_FALSE(editing.setFilename(file("broken.jpg", "not a jpeg at all")));
+    ASSERT_TRUE(editing.rotateOriginalImage("\u2212"));
+    EXPECT_EQ(editing.pictureSize(), "2400 x 4800 pixels");
+    EXPECT_EQ(pyramid.levelFor(0.5, &factor).size(), QSize(1200, 2400));
+    EXPECT_DOUBLE_EQ(factor, 0.5);
+    const QImage& whole = pyramid.levelFor(1.0, &factor);
+    EXPECT_EQ(whole.size(), QSize(2400, 4800));
+    EXPECT_DOUBLE_EQ(factor, 1.0);
+    // Turned counter-clockwise: the left (red) half is now at the bottom.
+    EXPECT_GT(qRed(whole.pixel(1200, 4000)), 200);
+    EXPECT_GT(qBlue(whole.pixel(1200, 800)), 200);
+    EXPECT_EQ(pyramid.image().size(), QSize(2400, 4800));
+}
+
 TEST_F(PictureEditingTest, PositionNextAndPreviousAmongAPersonsPictures)
 {
     FTPicture* first = savedPicture("one.png", ann, "One");

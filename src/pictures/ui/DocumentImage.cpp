@@ -3,7 +3,6 @@
 #include "pictures/ui/PictureWindowParts.h"
 
 #include "pictures/CropGeometry.h"
-#include "pictures/PictureRotation.h"
 
 #include "model/FTPicture.h"
 #include "model/UtilsPics.h"
@@ -34,18 +33,20 @@ void DocumentImage::setPicture(FTPicture* picture)
     m_picture = picture;
     m_rclCrop = QRectF();
     m_loadError.clear();
-    QImage image;
+    m_pyramid.setImage(QImage());
     const QString path = picture ? picture->filename() : QString();
     if (picture && path.isEmpty()) {
         m_loadError = LocalizedString(QStringLiteral("TranscriptionNoFile"));
     } else if (picture) {
-        image = UtilsPics::originalImageForFile(path, nullptr, &m_loadError);
+        // Decoded at the scale it is shown at first, as the picture editor decodes it.
+        int halvings = 0;
+        QSize size;
+        const QImage image = UtilsPics::reducedImageForFile(path, ImagePyramid::kShownSide, 3, &halvings, &size, &m_loadError);
         if (image.isNull() && m_loadError.isEmpty())
             m_loadError = LocalizedString(QStringLiteral("NoPicFile"));
         // Shown as the picture editor shows it, so that its rectangles are those of the picture the user sees.
-        image = PictureRotation::rotatedImage(image, picture->rotation());
+        m_pyramid.setFileImage(path, picture->rotation(), image, halvings, size);
     }
-    m_pyramid.setImage(image);
     m_scale = 1.0;
     fitToScale();
     update();
@@ -53,8 +54,8 @@ void DocumentImage::setPicture(FTPicture* picture)
 
 QRectF DocumentImage::imageRect() const
 {
-    const QImage& image = m_pyramid.image();
-    return QRectF(0, 0, image.width() * m_scale, image.height() * m_scale);
+    const QSize size = m_pyramid.size();
+    return QRectF(0, 0, size.width() * m_scale, size.height() * m_scale);
 }
 
 QRectF DocumentImage::rclDragBox() const

@@ -22,7 +22,9 @@ public:
     // Loads the picture's file. A file that gives no image leaves the view empty, with the reason in loadError().
     void setPicture(FTPicture* picture);
     FTPicture* picture() const { return m_picture; }
+    // The picture at its own size (decoded whole when first asked for), and that size.
     const QImage& image() const { return m_pyramid.image(); }
+    QSize imageSize() const { return m_pyramid.size(); }
     QString loadError() const { return m_loadError; }
 
     // View points per picture pixel (1.0 for 0 or less).

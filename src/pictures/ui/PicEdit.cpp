@@ -62,9 +62,9 @@ PicEdit::PicEdit(PictureController* pc, QScrollArea* scrollArea)
 
 QSizeF PicEdit::imageSize() const
 {
-    const QImage& image = m_pc->editing().displayedImage();
-    if (!image.isNull())
-        return image.size();
+    const ImagePyramid& pyramid = m_pc->editing().pyramid();
+    if (!pyramid.isNull())
+        return pyramid.size();
     return m_scrollArea->viewport()->size();
 }
 
@@ -88,7 +88,7 @@ void PicEdit::reloadImage()
 void PicEdit::fitToImage()
 {
     const QSizeF s = imageSize();
-    if (m_pc->editing().displayedImage().isNull())
+    if (m_pc->editing().pyramid().isNull())
         resize(m_scrollArea->viewport()->size());
     else
         resize(std::max(1, int(std::lround(s.width() * m_scale))), std::max(1, int(std::lround(s.height() * m_scale))));
@@ -105,8 +105,8 @@ void PicEdit::setSliderScale(double s)
 {
     m_sliderScale = s;
     const double old = m_scale;
-    const QImage& image = m_pc->editing().displayedImage();
-    const double scale = CropGeometry::zoomScale(image.size(), m_scrollArea->viewport()->size(), s);
+    const double scale
+        = CropGeometry::zoomScale(m_pc->editing().pyramid().size(), m_scrollArea->viewport()->size(), s);
     if (scale <= 0) {
         m_scale = 1.0;
         fitToImage();
@@ -167,7 +167,7 @@ void PicEdit::paintEvent(QPaintEvent* event)
     const double messageTop = height() / 2.0 - 10;
     if (!picture || picture->filename().isEmpty()) {
         drawMessage(p, L("DrawInitMsg"), 13, palette().color(QPalette::WindowText), messageTop);
-    } else if (editing.displayedImage().isNull()) {
+    } else if (editing.pyramid().isNull()) {
         QString text = QStringLiteral("%1:\n%2").arg(L("NoPicFile"), picture->filename());
         if (!editing.loadError().isEmpty())
             text += QStringLiteral("\n\n") + editing.loadError();
@@ -223,7 +223,7 @@ void PicEdit::mousePressEvent(QMouseEvent* event)
     }
     const QPointF p = event->position();
     PictureEditing& editing = m_pc->editing();
-    if (!imageRect().contains(p) || !editing.isImageFile() || editing.displayedImage().isNull())
+    if (!imageRect().contains(p) || !editing.isImageFile() || editing.pyramid().isNull())
         return;
     const QRectF box = rclDragBox();
     s_tracking = true;
@@ -257,7 +257,7 @@ void PicEdit::trackTo(QPointF q, bool final)
 
 void PicEdit::setCroppedRectangle(const QRectF& box, bool final)
 {
-    if (m_pc->editing().displayedImage().isNull())
+    if (m_pc->editing().pyramid().isNull())
         return;
     m_rclCrop = CropGeometry::cropFromDragRect(box, imageRect(), m_scale);
     m_pc->setRclCrop(m_rclCrop, final);

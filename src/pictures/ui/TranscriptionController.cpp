@@ -220,7 +220,7 @@ void TranscriptionController::shareSplitView()
 
 void TranscriptionController::fillWidth()
 {
-    const QSize image = m_documentImage->image().size();
+    const QSize image = m_documentImage->imageSize();
     if (image.width() > 1) {
         // The width without scroll bars; less the vertical one when the picture is then too high for its pane.
         const QSize pane = m_scroll->maximumViewportSize();
