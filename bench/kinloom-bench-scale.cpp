@@ -17,8 +17,8 @@
 //   integrity   the integrity checks that read the whole database, each pass timed (integrity_<pass>_s), as the
 //               integrity-check dialog runs them on a sound database: the relationships, the search for cycles and
 //               the children with several natural parents (integrity_s, the whole);
-//   validation  every check of the data validation report, each alone (validation_<check>_s), then its rows sorted
-//               as the report lists them (validation_sort_s): validation_s, the sum;
+//   validation  every check of the data validation report (validation_checks_s), then its rows sorted as the report
+//               lists them (validation_s, the whole);
 //   statistics  the database statistics, counts and lifespans (statistics_s);
 //   index       the people index filled (index_open_ms), the median of its family-name, birth-year and spouse
 //               filters (index_filter_ms, each the median of three) and its CSV listing of everybody (index_csv_s);
@@ -398,31 +398,12 @@ int main(int argc, char** argv)
     }
 
     if (wanted("validation")) {
-        // Each check alone, in the order the report runs them (validation_<check>_s), then the rows sorted as the
-        // report lists them: validation_s is the whole.
-        using Check = bool DataValidation::*;
-        const std::pair<const char*, Check> checks[] = { { "births", &DataValidation::checkBirthDates },
-            { "deaths", &DataValidation::checkDeathDates }, { "loops", &DataValidation::checkParentChildRelationships },
-            { "unconnected", &DataValidation::checkUnconnectedPeople }, { "marriages", &DataValidation::checkMarriageDates },
-            { "no_dates", &DataValidation::peopleWithNoBirthAndDeathDates } };
-        QList<Inconsistency> found;
-        double total = 0;
-        for (const auto& [name, check] : checks) {
-            DataValidation one(moc);
-            for (const auto& [other, flag] : checks)
-                one.*flag = flag == check;
-            timer.restart();
-            found << one.run();
-            const double seconds = timer.nsecsElapsed() / 1e9;
-            total += seconds;
-            std::printf("validation_%s_s: %.3f\n", name, seconds);
-            std::fflush(stdout);
-        }
+        // As the report runs them: every check in one run, then the rows sorted as the report lists them.
         timer.restart();
+        const QList<Inconsistency> found = DataValidation(moc).run();
+        std::printf("validation_checks_s: %.3f\n", timer.nsecsElapsed() / 1e9);
         const QList<Inconsistency> rows = DataValidation::sorted(found);
-        total += timer.nsecsElapsed() / 1e9;
-        std::printf("validation_sort_s: %.3f\n", timer.nsecsElapsed() / 1e9);
-        std::printf("validation_s: %.3f\n", total);
+        std::printf("validation_s: %.3f\n", timer.nsecsElapsed() / 1e9);
         std::printf("validation_rows: %lld\n", static_cast<long long>(rows.size()));
         std::fflush(stdout);
     }

@@ -22,6 +22,8 @@
 #include "platform/store/StoredRows.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -87,10 +89,18 @@ DataValidation::DataValidation(FTMoc* moc)
 {
 }
 
+std::shared_ptr<const StoredPeople> DataValidation::storedPeople(int read) const
+{
+    return m_people ? m_people : std::make_shared<const StoredPeople>(*m_moc, read);
+}
+
 QList<Inconsistency> DataValidation::run(ModelProgress* progress) const
 {
     // The checks read their rows and then the records they report in many small reads: one read transaction.
     ReadBurst burst(m_moc);
+    m_people = std::make_shared<const StoredPeople>(
+        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+    const auto forget = qScopeGuard([this] { m_people.reset(); });
     QList<Inconsistency> out;
     if (checkBirthDates)
         checkBirths(out, progress);
@@ -116,7 +126,8 @@ void DataValidation::checkBirths(QList<Inconsistency>& out, ModelProgress* progr
     QList<FTPcRel*> links;
     std::vector<qint64> keys, ends;
     {
-        const StoredPeople people(*m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+        const auto read = storedPeople(StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+        const StoredPeople& people = *read;
         const qsizetype male = people.genders().indexOf(w.male, 1);
         const qsizetype female = people.genders().indexOf(w.female, 1);
         for (const StoredPeople::Link& l : people.links()) {
@@ -203,7 +214,8 @@ void DataValidation::checkDeaths(QList<Inconsistency>& out, ModelProgress* progr
     QList<FTEvent*> deaths;
     std::vector<qint64> keys, owners;
     {
-        const StoredPeople people(*m_moc, StoredPeople::Dates);
+        const auto read = storedPeople(StoredPeople::Dates);
+        const StoredPeople& people = *read;
         StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
             { QStringLiteral("type"), QStringLiteral("person"), QStringLiteral("qual"), QStringLiteral("day"),
                 QStringLiteral("month"), QStringLiteral("year") },
@@ -273,7 +285,8 @@ void DataValidation::checkUnconnected(QList<Inconsistency>& out) const
 {
     const QString reason = L("unrelatedPerson");
     // Who has a parent, a child or a couple, from the stored rows: only the others are read.
-    const StoredPeople people(*m_moc, StoredPeople::Links);
+    const auto read = storedPeople(StoredPeople::Links);
+    const StoredPeople& people = *read;
     std::vector<bool> connected(people.keys().empty() ? 0 : size_t(people.keys().back()) + 1);
     const auto connect = [&connected](qint64 key) {
         if (key > 0 && size_t(key) < connected.size())
@@ -304,7 +317,8 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
     // may be reported are read.
     std::vector<qint64> suspects, partners;
     {
-        const StoredPeople people(*m_moc, StoredPeople::Dates);
+        const auto read = storedPeople(StoredPeople::Dates);
+        const StoredPeople& people = *read;
         const EntityDescription* marriages = m_moc->schema().entityNamed(QStringLiteral("MarriageEvent"));
         std::vector<StoredPeople::Date> married; // by couple
         StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
@@ -373,7 +387,8 @@ void DataValidation::checkNoDates(QList<Inconsistency>& out) const
     // Everyone's years from the stored rows: only the people without one are read.
     std::vector<qint64> undated;
     {
-        const StoredPeople people(*m_moc, StoredPeople::Dates);
+        const auto read = storedPeople(StoredPeople::Dates);
+        const StoredPeople& people = *read;
         for (qint64 key : people.keys())
             if (people[key].birth.year <= 0 && people[key].death.year <= 0)
                 undated.push_back(key);
@@ -394,21 +409,32 @@ void DataValidation::checkNoDates(QList<Inconsistency>& out) const
 
 QList<Inconsistency> DataValidation::sorted(QList<Inconsistency> rows)
 {
-    // The people read many to a statement, in key order, before their texts are made.
-    const FTPerson* first = rows.isEmpty() ? nullptr : rows.first().person();
-    const ReadBurst burst(first ? first->context() : nullptr);
-    if (first) {
-        std::vector<qint64> people;
-        for (const Inconsistency& r : std::as_const(rows))
-            if (r.person())
-                people.push_back(r.person()->primaryKey());
-        readPeople(first->context(), people);
+    // Each person's text once, not once per comparison, made in key order inside a walk: a large database reads
+    // the people, their births and deaths many to a statement rather than one person at a time.
+    std::vector<const FTPerson*> people;
+    for (const Inconsistency& r : std::as_const(rows))
+        if (r.person())
+            people.push_back(r.person());
+    std::sort(people.begin(), people.end(), [](const FTPerson* a, const FTPerson* b) { return a->primaryKey() < b->primaryKey(); });
+    people.erase(std::unique(people.begin(), people.end()), people.end());
+    QHash<const FTPerson*, QString> texts;
+    texts.reserve(qsizetype(people.size()));
+    if (!people.empty()) {
+        std::vector<qint64> keys;
+        for (const FTPerson* p : people)
+            keys.push_back(p->primaryKey());
+        const ObjectContext* context = people.front()->context();
+        ReleasingWalk walk(*context);
+        readPeople(context, keys);
+        for (const FTPerson* p : people) {
+            walk.releasePoint();
+            texts.insert(p, p->nameWithBirthAndDeathYears());
+        }
     }
-    // Each person's text once, not once per comparison.
     QList<std::pair<QString, qsizetype>> keys;
     keys.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        keys.append({ rows[i].person() ? rows[i].person()->nameWithBirthAndDeathYears() : QString(), i });
+        keys.append({ texts.value(rows[i].person()), i });
     std::stable_sort(keys.begin(), keys.end(), [&rows](const auto& a, const auto& b) {
         if (const int c = a.first.compare(b.first); c != 0)
             return c < 0;
