@@ -1,5 +1,6 @@
 #include "platform/store/ObjectContextPrivate.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 
 #include "platform/FTLog.h"
 #include "platform/store/Faults.h"
@@ -1288,49 +1289,7 @@ std::vector<std::pair<qint64, qint64>> ObjectContext::storedIntegers(
         qWarning("ObjectContext: no stored attribute %s of %s", qPrintable(key), qPrintable(entityName));
         return out;
     }
-    const Key k = Key::find(key);
-    Private::TableState& t = d->tables[size_t(e->tableIndex())];
-    const bool all = e->parent() == nullptr;
-    const auto kindOf = [&](const ManagedObject* o) { return all || o->entity()->isKindOf(e); };
-    const auto live = [&](const ManagedObject* o) { return !o->hasFlag(ManagedObject::Deleted) && kindOf(o); };
-    if (!d->large || !d->db.isOpen() || t.complete) {
-        forEachObject(entityName, [&](ManagedObject* o) {
-            out.emplace_back(o->primaryKey(), o->integerValue(k));
-            return true;
-        });
-        return out;
-    }
-    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT \"_pk\", \"_entity\", %1 FROM %2 ORDER BY \"_pk\"")
-                                           .arg(StoreSchema::quoted(t.table->columns[size_t(p->column)].name),
-                                               StoreSchema::quoted(t.table->name)));
-    ++d->readStatements;
-    qint64 last = 0;
-    while (st.next()) {
-        const qint64 pk = st.columnInt(0);
-        last = pk;
-        const ManagedObject* o = pk > 0 && size_t(pk) < t.byPk.size() ? t.byPk[size_t(pk)] : nullptr;
-        if (o && !Private::isFault(o)) {
-            if (live(o))
-                out.emplace_back(pk, o->integerValue(k));
-            continue;
-        }
-        if (o && !live(o))
-            continue;
-        if (!o && !all) {
-            const QByteArrayView name = st.columnBytes(1);
-            const auto map = std::find_if(t.entities.begin(), t.entities.end(),
-                [&name](const Private::EntityMap& m) { return m.nameUtf8 == name; });
-            if (map == t.entities.end() || !map->entity->isKindOf(e))
-                continue;
-        }
-        out.emplace_back(pk, st.isNull(2) ? 0 : st.columnInt(2));
-    }
-    if (!st.ok())
-        d->readFailed(t, QStringLiteral("the column %1").arg(key), st.error());
-    // Records made since the last save have keys above every row of the file.
-    for (size_t i = size_t(last) + 1; i < t.byPk.size(); ++i)
-        if (const ManagedObject* o = t.byPk[i]; o && !Private::isFault(o) && live(o))
-            out.emplace_back(o->primaryKey(), o->integerValue(k));
+    StoredRows::forEach(*this, entityName, { key }, [&out](const StoredRows::Row& r) { out.emplace_back(r.key(), r.number(0)); });
     return out;
 }
 
