@@ -19,13 +19,33 @@ const PropertyDescription* propertyOf(const EntityDescription* e, const QStringL
 
 // Fills a Row from a record in memory or from the row under a statement.
 struct RowReader {
-    static void fromObject(Row& r, const ManagedObject* o, const QStringList* keys)
+    // The properties the keys name, by entity: looked up once for each kind of record, not once a value.
+    struct Properties {
+        const QStringList* keys;
+        std::vector<std::pair<const EntityDescription*, std::vector<const PropertyDescription*>>> byEntity;
+        size_t last = 0;
+        const PropertyDescription* const* of(const EntityDescription* e)
+        {
+            if (last < byEntity.size() && byEntity[last].first == e)
+                return byEntity[last].second.data();
+            for (last = 0; last < byEntity.size(); ++last)
+                if (byEntity[last].first == e)
+                    return byEntity[last].second.data();
+            std::vector<const PropertyDescription*> found;
+            for (int i = 0; i < keys->size(); ++i)
+                found.push_back(propertyOf(e, keys, i));
+            byEntity.emplace_back(e, std::move(found));
+            return byEntity[last].second.data();
+        }
+    };
+    static void fromObject(Row& r, const ManagedObject* o, const QStringList* keys, Properties& properties)
     {
         r.m_key = o->primaryKey();
         r.m_entity = o->entity();
         r.m_object = o;
         r.m_statement = nullptr;
         r.m_keys = keys;
+        r.m_properties = properties.of(o->entity());
     }
     static void fromStatement(Row& r, qint64 key, const EntityDescription* e, const SqliteStatement* st,
                               const int* columns, const QStringList* keys)
@@ -46,7 +66,7 @@ qint64 Row::number(int i) const
         const int c = m_columns[i];
         return c < 0 ? 0 : m_statement->columnInt(c);
     }
-    const PropertyDescription* p = propertyOf(m_entity, m_keys, i);
+    const PropertyDescription* p = m_properties[i];
     if (!p)
         return 0;
     if (p->slot == PropertyDescription::Slot::Object) {
@@ -70,7 +90,7 @@ QString Row::text(int i) const
         const int c = m_columns[i];
         return c < 0 || m_statement->isNull(c) ? QString() : m_statement->columnText(c);
     }
-    const PropertyDescription* p = propertyOf(m_entity, m_keys, i);
+    const PropertyDescription* p = m_properties[i];
     return p && p->slot == PropertyDescription::Slot::String ? m_object->stringValue(p->key) : QString();
 }
 
@@ -103,9 +123,10 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
         return !o->isDeleted() && (all || o->entity()->isKindOf(e));
     };
     Row row;
+    RowReader::Properties properties { &keys, {} };
     if (!d->large || !d->db.isOpen() || t.complete) {
         context.forEachObject(entityName, [&](ManagedObject* o) {
-            RowReader::fromObject(row, o, &keys);
+            RowReader::fromObject(row, o, &keys, properties);
             fn(row);
             return true;
         });
@@ -138,7 +159,7 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
         const ManagedObject* o = pk > 0 && size_t(pk) < t.byPk.size() ? t.byPk[size_t(pk)] : nullptr;
         if (o && !Private::isFault(o)) {
             if (live(o)) {
-                RowReader::fromObject(row, o, &keys);
+                RowReader::fromObject(row, o, &keys, properties);
                 fn(row);
             }
             continue;
@@ -165,7 +186,7 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
     // Records made since the last save have keys above every row of the file.
     for (size_t i = size_t(last) + 1; i < t.byPk.size(); ++i)
         if (const ManagedObject* o = t.byPk[i]; o && !Private::isFault(o) && live(o)) {
-            RowReader::fromObject(row, o, &keys);
+            RowReader::fromObject(row, o, &keys, properties);
             fn(row);
         }
 }

@@ -9,6 +9,7 @@
 class EntityDescription;
 class ManagedObject;
 class ObjectContext;
+class PropertyDescription;
 class SqliteStatement;
 
 // A few stored values of every live record of an entity, for a check or a count of the whole database that needs
@@ -43,6 +44,7 @@ private:
     const SqliteStatement* m_statement = nullptr; // or from the file's row
     const int* m_columns = nullptr; // by key: the statement's column, or -1
     const QStringList* m_keys = nullptr;
+    const PropertyDescription* const* m_properties = nullptr; // by key, for the record's entity (or null)
 };
 
 // Calls fn for every live record of the entity and its sub-entities, in key order.
