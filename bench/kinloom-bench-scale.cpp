@@ -24,7 +24,7 @@
 //               filters (index_filter_ms, each the median of three) and its CSV listing of everybody (index_csv_s);
 //   duplicates  the search for people entered twice, by name (duplicates_s);
 //   compare     the automatic comparison of the database with a copy of it in which 1% of the people changed, from
-//               opening the copy to the report (compare_s);
+//               opening the copy to the report (compare_s; compare_lists_s of it, both lists of people filled);
 //   import      the GEDCOM of the export imported by kinloom-bench-import in a process of its own (import_s,
 //               import_floor_ratio, import_peak_mb); runs the export first when it is not asked for;
 //   web         everybody's web pages made in a process of its own (web_pages_s, web_pages_peak_mb).
