@@ -11,7 +11,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
-#include "platform/store/StoredColumns.h"
+#include "platform/store/StoredRows.h"
 
 #include <QSet>
 
@@ -168,21 +168,21 @@ void DuplicatePeopleSearch::naturalParentsFromLinks(const std::vector<std::pair<
     for (const auto& [first, end] : groups)
         std::fill(wanted.begin() + qsizetype(first), wanted.begin() + qsizetype(end), 1);
     const auto row = [&](qint64 key) { return key > 0 && key <= last ? rowOf[size_t(key)] : -1; };
-    const std::vector<qint64> links = StoredColumns::integers(*m_moc, QStringLiteral("PcRel"),
-        {QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("pcRelType")});
-    for (size_t r = 0; r + 4 <= links.size(); r += 4) {
-        const qint32 child = row(links[r + 1]);
-        const qint32 parent = row(links[r + 2]);
-        const qint64 type = links[r + 3];
-        if (child < 0 || parent < 0 || !wanted[size_t(child)] || type == 3 || (type & FTPcRel::kNatural) == 0)
-            continue;
-        Entry& e = m_people[size_t(child)];
-        const Entry& p = m_people[size_t(parent)];
-        if (p.male && !e.father)
-            e.father = p.name;
-        else if (p.female && !e.mother)
-            e.mother = p.name;
-    }
+    StoredRows::forEach(*m_moc, QStringLiteral("PcRel"),
+        {QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("pcRelType")},
+        [&](const StoredRows::Row& r) {
+            const qint32 child = row(r.number(0));
+            const qint32 parent = row(r.number(1));
+            const qint64 type = r.number(2);
+            if (child < 0 || parent < 0 || !wanted[size_t(child)] || type == 3 || (type & FTPcRel::kNatural) == 0)
+                return;
+            Entry& e = m_people[size_t(child)];
+            const Entry& p = m_people[size_t(parent)];
+            if (p.male && !e.father)
+                e.father = p.name;
+            else if (p.female && !e.mother)
+                e.mother = p.name;
+        });
 }
 
 bool DuplicatePeopleSearch::sameAs(Entry& a, Entry& b, const Criteria& c) const

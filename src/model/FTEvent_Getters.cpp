@@ -1,5 +1,6 @@
 #include "model/FTEvent.h"
 
+#include "model/DateSpans.h"
 #include "model/Dates.h"
 #include "model/EventTypesVocabulary.h"
 #include "model/FTEventType.h"
@@ -92,14 +93,7 @@ qint64 FTEvent::lDateForEventsListSort() const
 
 int FTEvent::yearsSince(const FTEvent* other) const
 {
-    if (!other || other->year() == 0 || other->year() > year())
-        return 0;
-    int n = year() - other->year();
-    if (month() != 0 && n >= 1) {
-        if (other->month() > month() || (other->month() == month() && day() != 0 && other->day() > day()))
-            --n;
-    }
-    return n;
+    return other ? yearsBetween(year(), month(), day(), other->year(), other->month(), other->day()) : 0;
 }
 
 int FTEvent::ownersAgeAtEvent() const
@@ -115,15 +109,9 @@ bool FTEvent::checkOwnersBirthAndDeathDates(int maximumYears) const
     const FTPerson* p = person();
     const FTEvent* birth = p ? p->birth() : (type() == BirthEvent ? this : nullptr);
     const FTEvent* death = p ? p->death() : (type() == DeathEvent ? this : nullptr);
-    const qint64 b = birth ? birth->lDate() : 0;
-    qint64 d = death ? death->lDate() : 0;
-    if (b == 0 || d == 0)
-        return true;
-    if (death->month() == 0)
-        d += 12 << 8;
-    if (death->day() == 0)
-        d += 31;
-    return !(d < b || ((d - b) >> 16) > maximumYears);
+    const quint32 b = birth ? birth->lDate() : 0;
+    const quint32 d = death ? death->lDate() : 0;
+    return b == 0 || d == 0 || plausibleLifespan(b, d, death->month(), death->day(), maximumYears);
 }
 
 bool FTEvent::isEmptyEvent() const

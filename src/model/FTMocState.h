@@ -2,9 +2,13 @@
 
 #include "model/FTMoc.h"
 
+#include "model/StoredPeople.h"
+
 #include <QHash>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The fields of FTMoc, shared by its implementation files only.
 struct FTMoc::State {
@@ -25,6 +29,11 @@ struct FTMoc::State {
     int savesHeld = 0; // holdSaves() less releaseSaves()
     bool importThreadIsActive = false;
     bool observesSaveMoc = false;
+    // What the checks of the relationships know of everyone while validateAllRelationships() runs them: read once for
+    // them all (their repairs change nothing any later one reads).
+    std::shared_ptr<const StoredPeople> checkedPeople;
+    // The links the searches for cycles marked as reported (kReportedLink), in the order marked.
+    std::vector<FTPcRel*> reportedLinks;
     // Callbacks that may outlive the context (a sheet's end) check this first.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -3,8 +3,10 @@
 #include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
+#include "model/FTMocState.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/StoredPeople.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -57,65 +59,6 @@ QList<ParentLink> naturalLinksToParents(const FTPerson* person)
     return links;
 }
 
-// Every natural link of a file by child, each child's in the order naturalLinksToParents() gives, made from one
-// walk of the links in key order.
-class NaturalLinksByChild {
-public:
-    void add(FTPcRel* link)
-    {
-        FTPerson* parent = link->parent();
-        const FTPerson* child = link->child();
-        if (child && parent && link->intPcRelType() == FTPcRel::kNatural)
-            m_added.push_back({ child->primaryKey(), { link, parent } });
-    }
-
-    // numberByKey: each person's number by key, as read in key order.
-    void sort(const std::vector<int>& numberByKey)
-    {
-        // Grouped by child with a count per key, then each child's few links sorted.
-        for (const auto& [child, link] : m_added) {
-            if (size_t(child) + 2 > m_first.size())
-                m_first.resize(size_t(child) + 2);
-            ++m_first[size_t(child) + 1];
-        }
-        for (size_t i = 1; i < m_first.size(); ++i)
-            m_first[i] += m_first[i - 1];
-        m_links.resize(m_added.size());
-        std::vector<quint32> next(m_first);
-        for (const auto& [child, link] : m_added)
-            m_links[next[size_t(child)]++] = link;
-        m_added = {};
-        const auto numberOf = [&numberByKey](const FTPerson* p) {
-            const size_t key = size_t(p->primaryKey());
-            return key < numberByKey.size() ? numberByKey[key] : p->numericId();
-        };
-        const auto before = [&numberOf](const ParentLink& a, const ParentLink& b) {
-            return std::tuple(numberOf(a.parent), a.parent->primaryKey(), a.link->primaryKey())
-                < std::tuple(numberOf(b.parent), b.parent->primaryKey(), b.link->primaryKey());
-        };
-        for (size_t i = 0; i + 1 < m_first.size(); ++i)
-            if (m_first[i + 1] - m_first[i] > 1)
-                std::sort(m_links.begin() + m_first[i], m_links.begin() + m_first[i + 1], before);
-    }
-
-    // The links to the person's parents not yet reported.
-    QList<ParentLink> operator()(const FTPerson* person) const
-    {
-        QList<ParentLink> links;
-        const size_t key = size_t(person->primaryKey());
-        if (key + 1 < m_first.size())
-            for (quint32 i = m_first[key]; i < m_first[key + 1]; ++i)
-                if (!(m_links[i].link->flagBits() & kReportedLink))
-                    links.push_back(m_links[i]);
-        return links;
-    }
-
-private:
-    std::vector<std::pair<qint64, ParentLink>> m_added; // child's key, link
-    std::vector<quint32> m_first; // by child's key: where its links begin in m_links
-    std::vector<ParentLink> m_links;
-};
-
 // The walk's own stack and the people on its path, kept from one walk to the next: a check of the whole file starts
 // a walk from each person not searched yet, and each would otherwise allocate its own.
 struct AncestorWalk {
@@ -132,7 +75,7 @@ struct AncestorWalk {
 // program's stack. Answers the number of cycles found. `path` is the line of people from the starting descendant to the one being searched; a parent
 // already on it closes a cycle. People searched before (from any start) are not searched again.
 int searchAncestors(AncestorWalk& walk, FTPerson* person, int level, QList<FTPerson*>& path, bool showMessages,
-                    const ParentLinksOf& linksOf)
+                    const ParentLinksOf& linksOf, std::vector<FTPcRel*>& reported)
 {
     if (!person)
         return 0;
@@ -171,6 +114,7 @@ int searchAncestors(AncestorWalk& walk, FTPerson* person, int level, QList<FTPer
                     QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
                         .arg(frame.person->name(), parent->name()));
             link->setFlagBits(link->flagBits() | kReportedLink);
+            reported.push_back(link);
             ++found;
         } else if (!(parent->flagBits() & kVisitedPerson)) {
             enter(parent); // invalidates `frame`
@@ -186,29 +130,24 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
 {
     QElapsedTimer timer;
     timer.start();
-    ReleasingWalk walk(*this);
-    const QList<FTPcRel*> natural = fetch<FTPcRel>([&walk](const FTPcRel* l) {
-        walk.releasePoint();
-        return l->pcRelType() == FTPcRel::kNatural && l->child();
-    });
+    // Every natural link from the stored rows, with its child's number and its parent's gender: only the children
+    // found are read.
+    ReadBurst burst(this);
+    const StoredPeople people(*this, StoredPeople::Numbers | StoredPeople::Genders | StoredPeople::Links);
     // By child (its number, then its row: two children that share a number must not interleave), then parent gender.
-    // The keys are read once: a large file has hundreds of thousands of links to sort.
     struct Keyed {
         qint64 childId;
         qint64 childRow;
-        QString parentGender;
+        int parentGender; // its rank among the genders' texts
         bool byFather; // the parent is a man (FTPerson::isMale)
-        FTPerson* child;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(size_t(natural.size()));
-    const QString male = LocalizedString("MaleShort");
-    for (FTPcRel* l : natural) {
-        walk.releasePoint();
-        FTPerson* c = l->child();
-        const FTPerson* parent = l->parent();
-        const QString gender = parent ? parent->gender() : QString();
-        keyed.push_back({qint64(c->numericId()), c->primaryKey(), gender, parent && gender == male, c});
+    const qsizetype male = people.genders().indexOf(LocalizedString("MaleShort"), 1);
+    for (const StoredPeople::Link& l : people.links()) {
+        if (l.type != FTPcRel::kNatural || !l.child)
+            continue;
+        const int gender = people[l.parent].gender;
+        keyed.push_back({ qint64(people[l.child].number), l.child, people.genderRank(gender), l.parent && gender == male });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.childId != b.childId)
@@ -234,20 +173,21 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
     };
 
     QList<FTPerson*> found;
-    const FTPerson* previous = nullptr;
+    qint64 previous = 0;
     int fathers = 0;
     int mothers = 0;
     for (const Keyed& k : keyed) {
-        walk.releasePoint();
-        FTPerson* child = k.child;
-        if (child != previous) {
+        if (k.childRow != previous) {
             fathers = 0;
             mothers = 0;
-            previous = child;
+            previous = k.childRow;
         }
         const bool isFather = k.byFather;
         int& count = isFather ? fathers : mothers;
         if (++count < 2)
+            continue;
+        auto* child = static_cast<FTPerson*>(objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), k.childRow));
+        if (!child)
             continue;
         if (showMessages)
             Prompts::current().message(QString::fromLatin1(isFather ? "%1 has %2 natural fathers." : "%1 has %2 natural mothers.")
@@ -294,6 +234,7 @@ void FTMoc::nullifyBitFlag(quint32 bit, const QList<ManagedObject*>& records)
 
 void FTMoc::clearRecursionMarks()
 {
+    s->reportedLinks.clear();
     ReleasingWalk walk(*this);
     forEachObject(QString::fromLatin1(FTPcRel::kEntityName), [&walk](ManagedObject* o) {
         walk.releasePoint();
@@ -313,11 +254,11 @@ void FTMoc::clearRecursionMarks()
 
 QList<FTPcRel*> FTMoc::recursionLinks() const
 {
-    ReleasingWalk walk(*this);
-    QList<FTPcRel*> links = fetch<FTPcRel>([&walk](const FTPcRel* l) {
-        walk.releasePoint();
-        return (l->flagBits() & kReportedLink) && l->parent() && l->child();
-    });
+    // The searches keep the links they mark: nothing else marks one.
+    QList<FTPcRel*> links;
+    for (FTPcRel* l : s->reportedLinks)
+        if (!l->isDeleted() && (l->flagBits() & kReportedLink) && l->parent() && l->child() && !links.contains(l))
+            links << l;
     std::sort(links.begin(), links.end(), [](const FTPcRel* a, const FTPcRel* b) {
         const auto key = [](const FTPcRel* l) {
             return std::tuple(l->child()->numericId(), l->parent()->numericId(), l->primaryKey());
@@ -330,56 +271,99 @@ QList<FTPcRel*> FTMoc::recursionLinks() const
 int FTMoc::recursionCheck(bool showMessages)
 {
     FTLog(QStringLiteral("recursionCheck"));
-    ReleasingWalk releasing(*this);
-    // By number, each read once (a large file has a hundred thousand people to sort).
-    std::vector<std::pair<int, FTPerson*>> numbered;
-    std::vector<int> numberByKey;
-    forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&](ManagedObject* o) {
-        releasing.releasePoint();
-        auto* person = static_cast<FTPerson*>(o);
-        numbered.emplace_back(person->numericId(), person);
-        if (size_t(person->primaryKey()) >= numberByKey.size())
-            numberByKey.resize(size_t(person->primaryKey()) + 1);
-        numberByKey[size_t(person->primaryKey())] = person->numericId();
-        return true;
-    });
-    std::stable_sort(numbered.begin(), numbered.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<FTPerson*> people;
-    people.reserve(numbered.size());
-    for (const auto& [number, person] : numbered) {
-        person->setFlagBits(person->flagBits() & ~kVisitedPerson);
-        people.push_back(person);
+    // The marks of the last search go; the people and natural links come from the stored rows as numbers, and only
+    // the ends of a cycle found are read as records.
+    for (FTPcRel* l : s->reportedLinks)
+        if (!l->isDeleted())
+            l->setFlagBits(l->flagBits() & ~kReportedLink);
+    s->reportedLinks.clear();
+    ReadBurst burst(this);
+    const StoredPeople people(*this, StoredPeople::Numbers | StoredPeople::Links);
+    std::vector<qint64> order = people.keys();
+
+    // Each child's natural links to parents, grouped by child in the order naturalLinksToParents() gives.
+    std::vector<quint32> first(order.empty() ? 1 : size_t(order.back()) + 2, 0);
+    for (const StoredPeople::Link& l : people.links())
+        if (l.type == FTPcRel::kNatural && l.child && l.parent)
+            ++first[size_t(l.child) + 1];
+    for (size_t i = 1; i < first.size(); ++i)
+        first[i] += first[i - 1];
+    struct Up {
+        qint64 link;
+        qint64 parent;
+    };
+    std::vector<Up> ups(first.back());
+    {
+        std::vector<quint32> next(first);
+        for (const StoredPeople::Link& l : people.links())
+            if (l.type == FTPcRel::kNatural && l.child && l.parent)
+                ups[next[size_t(l.child)]++] = { l.key, l.parent };
     }
-    numbered = {};
+    const auto before = [&people](const Up& a, const Up& b) {
+        return std::tuple(people[a.parent].number, a.parent, a.link) < std::tuple(people[b.parent].number, b.parent, b.link);
+    };
+    for (size_t i = 0; i + 1 < first.size(); ++i)
+        if (first[i + 1] - first[i] > 1)
+            std::sort(ups.begin() + first[i], ups.begin() + first[i + 1], before);
 
-    // In a database whose records are given back during the walk, every natural link is read once, in key order:
-    // the search goes from person to parent in no order, and each step would otherwise read rows of the file again.
-    // In memory the records serve as they are.
-    const bool listed = releasing.givesBack();
-    NaturalLinksByChild byChild;
-    forEachObject(QString::fromLatin1(FTPcRel::kEntityName), [&](ManagedObject* o) {
-        releasing.releasePoint();
-        auto* link = static_cast<FTPcRel*>(o);
-        link->setFlagBits(link->flagBits() & ~kReportedLink);
-        if (listed)
-            byChild.add(link);
-        return true;
-    });
-    byChild.sort(numberByKey);
-    numberByKey = {};
-    const ParentLinksOf linksOf = listed ? ParentLinksOf(std::cref(byChild)) : ParentLinksOf(naturalLinksToParents);
+    std::stable_sort(order.begin(), order.end(), [&people](qint64 a, qint64 b) { return people[a].number < people[b].number; });
 
+    // A depth-first walk up the links with a stack of its own, as searchAncestors() walks records.
+    std::vector<bool> visited(first.size()), onPath(first.size());
+    std::vector<bool> reported;
+    const auto isReported = [&reported](qint64 link) { return size_t(link) < reported.size() && reported[size_t(link)]; };
+    struct Frame {
+        qint64 person;
+        std::vector<Up> links;
+        size_t next = 0;
+    };
+    std::vector<Frame> frames;
+    const QString personEntity = QString::fromLatin1(FTPerson::kEntityName);
     int cycles = 0;
-    AncestorWalk walk;
-    QList<FTPerson*> path; // empty again after each walk
-    path.reserve(200);
-    for (FTPerson* person : people) {
-        if (person->flagBits() & kVisitedPerson)
+    for (qint64 start : order) {
+        if (visited[size_t(start)])
             continue;
-        // Between two searches: the search's own stack is empty.
-        releasing.releasePoint();
-        cycles += searchAncestors(walk, person, 0, path, showMessages, linksOf);
+        const auto enter = [&](qint64 p) {
+            visited[size_t(p)] = true;
+            onPath[size_t(p)] = true;
+            Frame f { p, {} };
+            for (quint32 i = first[size_t(p)]; i < first[size_t(p) + 1]; ++i)
+                if (!isReported(ups[i].link))
+                    f.links.push_back(ups[i]);
+            frames.push_back(std::move(f));
+        };
+        enter(start);
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            if (frame.next >= frame.links.size()) {
+                onPath[size_t(frame.person)] = false;
+                frames.pop_back();
+                continue;
+            }
+            const Up up = frame.links[frame.next++];
+            if (isReported(up.link))
+                continue;
+            if (onPath[size_t(up.parent)]) {
+                auto* link = static_cast<FTPcRel*>(objectWithPrimaryKey(QString::fromLatin1(FTPcRel::kEntityName), up.link));
+                if (showMessages) {
+                    const auto* child = static_cast<FTPerson*>(objectWithPrimaryKey(personEntity, frame.person));
+                    const auto* parent = static_cast<FTPerson*>(objectWithPrimaryKey(personEntity, up.parent));
+                    Prompts::current().message(
+                        QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
+                            .arg(child ? child->name() : QString(), parent ? parent->name() : QString()));
+                }
+                if (size_t(up.link) >= reported.size())
+                    reported.resize(size_t(up.link) + 1);
+                reported[size_t(up.link)] = true;
+                if (link) {
+                    link->setFlagBits(link->flagBits() | kReportedLink);
+                    s->reportedLinks.push_back(link);
+                }
+                ++cycles;
+            } else if (!visited[size_t(up.parent)]) {
+                enter(up.parent); // invalidates `frame`
+            }
+        }
     }
     return cycles;
 }
@@ -387,7 +371,7 @@ int FTMoc::recursionCheck(bool showMessages)
 bool FTMoc::recursionCheckAncestorsOf(FTPerson* person, int level, QList<FTPerson*>& path, bool showMessages)
 {
     AncestorWalk walk;
-    return searchAncestors(walk, person, level, path, showMessages, naturalLinksToParents) > 0;
+    return searchAncestors(walk, person, level, path, showMessages, naturalLinksToParents, s->reportedLinks) > 0;
 }
 
 // ---- Clean-ups ---------------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "model/FTMoc.h"
+#include "model/FTMocState.h"
 
 #include "model/FTEvent.h"
 #include "model/FTEventType.h"
@@ -9,11 +10,15 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelHooks.h"
 #include "model/ModelProgress.h"
+#include "model/StoredPeople.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -54,6 +59,34 @@ QString brokenLinkReason(const QString& keyPath)
 }
 
 const QString kBrokenLink = QStringLiteral("ObjectInaccessible");
+
+// Which keys of an entity name a live record, by key.
+std::vector<bool> liveKeys(const FTMoc& moc, const char* entity)
+{
+    std::vector<bool> live;
+    StoredRows::forEach(moc, QString::fromLatin1(entity), {}, [&live](const StoredRows::Row& r) {
+        if (size_t(r.key()) >= live.size())
+            live.resize(size_t(r.key()) + 1);
+        live[size_t(r.key())] = true;
+    });
+    return live;
+}
+
+bool named(const std::vector<bool>& live, qint64 key)
+{
+    return key > 0 && size_t(key) < live.size() && live[size_t(key)];
+}
+
+// The records of these keys (in key order), read many to a statement; those gone meanwhile left out.
+template <class T> QList<T*> recordsOf(const FTMoc& moc, const std::vector<qint64>& keys)
+{
+    StoredRows::read(moc, QString::fromLatin1(T::kEntityName), keys);
+    QList<T*> out;
+    for (qint64 key : keys)
+        if (auto* o = static_cast<T*>(moc.objectWithPrimaryKey(QString::fromLatin1(T::kEntityName), key)))
+            out << o;
+    return out;
+}
 }
 
 int FTMoc::validateAllRelationships(ModelProgress* progress, QString* report, int* runningTotal)
@@ -66,6 +99,11 @@ int FTMoc::validateAllRelationships(ModelProgress* progress, QString* report, in
     };
     if (runningTotal)
         *runningTotal = 0;
+    // Many small reads of the records found: one read transaction (a repair's save ends it).
+    ReadBurst burst(this);
+    s->checkedPeople = std::make_shared<const StoredPeople>(
+        *this, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+    const auto forget = qScopeGuard([this] { s->checkedPeople.reset(); });
     add(validatePcRels(progress));
     add(validatePersonRels(progress));
     add(validateSpouseRelRels(progress));
@@ -78,8 +116,15 @@ int FTMoc::validateAllRelationships(ModelProgress* progress, QString* report, in
 int FTMoc::validatePcRels(ModelProgress* progress)
 {
     ModelProgress::begin(progress, LocalizedString("ValidatingPcRels"));
-    ReleasingWalk walk(*this);
-    const QList<FTPcRel*> links = fetch<FTPcRel>();
+    // The ends of every link from the stored rows: only a link without a live record at an end is read whole.
+    std::vector<qint64> suspects;
+    {
+        const auto people = s->checkedPeople ? s->checkedPeople : std::make_shared<const StoredPeople>(*this, StoredPeople::Links);
+        for (const StoredPeople::Link& l : people->links())
+            if (!l.parent || !l.child)
+                suspects.push_back(l.key);
+    }
+    const QList<FTPcRel*> links = recordsOf<FTPcRel>(*this, suspects);
     ModelProgress::Steps steps(progress, links.size(), 1);
     QList<FTPcRel*> badChildEnds, badParentEnds;
     auto check = [this](FTPcRel* link, FTPerson* end, const char* reasonKey) {
@@ -96,7 +141,6 @@ int FTMoc::validatePcRels(ModelProgress* progress)
     };
     for (qsizetype i = 0; i < links.size(); ++i) {
         steps.at(i);
-        walk.releasePoint();
         FTPcRel* link = links[i];
         if (!check(link, link->child(), "ChildPcRelWrong"))
             badChildEnds << link;
@@ -128,12 +172,15 @@ int FTMoc::validatePersonRels(ModelProgress* progress)
 {
     FTLog(QStringLiteral("validatePersonRels"));
     ModelProgress::begin(progress, LocalizedString("ValidatingPersons"));
-    ReleasingWalk walk(*this);
-    const QList<FTPerson*> people = fetch<FTPerson>();
+    // A person's events, citations and couples as the file holds them name records that exist: only those in
+    // memory can name a record deleted since, or one of another database.
+    QList<FTPerson*> people;
+    StoredRows::forEachInMemory(*this, QString::fromLatin1(FTPerson::kEntityName), [&people](ManagedObject* o) {
+        people << static_cast<FTPerson*>(o);
+    });
     ModelProgress::Steps steps(progress, people.size(), 1);
     for (qsizetype i = 0; i < people.size(); ++i) {
         steps.at(i);
-        walk.releasePoint();
         FTPerson* person = people[i];
         QString keyPath;
         if (unreadable(person->birth(), person))
@@ -159,15 +206,34 @@ int FTMoc::validatePersonRels(ModelProgress* progress)
 int FTMoc::validateSpouseRelRels(ModelProgress* progress)
 {
     ModelProgress::begin(progress, LocalizedString("ValidatingSpouseRels"));
-    ReleasingWalk walk(*this);
-    const QList<FTSpouseRel*> couples = fetch<FTSpouseRel>();
+    // The partners of every couple from the stored pairs: only a couple without two live partners is read whole.
+    std::vector<qint64> suspects;
+    {
+        const auto people = s->checkedPeople ? s->checkedPeople : std::make_shared<const StoredPeople>(*this, 0);
+        std::vector<qint8> partners; // by couple: how many, or -1 with one no record has
+        StoredRows::forEach(*this, QString::fromLatin1(FTSpouseRel::kEntityName), {}, [&](const StoredRows::Row& r) {
+            if (size_t(r.key()) >= partners.size())
+                partners.resize(size_t(r.key()) + 1, 0);
+        });
+        StoredRows::forEachPair(*this, QString::fromLatin1(FTSpouseRel::kEntityName), QStringLiteral("partners"),
+            [&](qint64 couple, qint64 partner) {
+                if (couple <= 0 || size_t(couple) >= partners.size())
+                    return;
+                qint8& n = partners[size_t(couple)];
+                n = !people->exists(partner) || n < 0 ? -1 : qint8(std::min(n + 1, 100));
+            });
+        StoredRows::forEach(*this, QString::fromLatin1(FTSpouseRel::kEntityName), {}, [&](const StoredRows::Row& r) {
+            if (partners[size_t(r.key())] != 2)
+                suspects.push_back(r.key());
+        });
+    }
+    const QList<FTSpouseRel*> couples = recordsOf<FTSpouseRel>(*this, suspects);
     ModelProgress::Steps steps(progress, couples.size(), 1);
     auto nameOf = [](const QList<FTPerson*>& partners, int i) {
         return i < partners.size() ? partners[i]->nameWithBirthAndDeathYears() : QStringLiteral("nil");
     };
     for (qsizetype i = 0; i < couples.size(); ++i) {
         steps.at(i);
-        walk.releasePoint();
         FTSpouseRel* couple = couples[i];
         const QList<FTPerson*> partners = couple->partners();
         if (partners.size() != 2)
@@ -188,13 +254,35 @@ int FTMoc::validateSpouseRelRels(ModelProgress* progress)
 int FTMoc::validateEventRels(ModelProgress* progress)
 {
     ModelProgress::begin(progress, LocalizedString("ValidatingEvents"));
-    ReleasingWalk walk(*this);
-    const QList<FTEvent*> events = fetch<FTEvent>();
+    // The owner and event type of every event from the stored rows; the citations of those in memory (only they can
+    // name a record deleted since). Only an event found wanting is read whole.
+    std::vector<qint64> suspects;
+    {
+        const auto people = s->checkedPeople ? s->checkedPeople : std::make_shared<const StoredPeople>(*this, 0);
+        const std::vector<bool> couples = liveKeys(*this, FTSpouseRel::kEntityName);
+        const std::vector<bool> types = liveKeys(*this, FTEventType::kEntityName);
+        StoredRows::forEach(*this, QString::fromLatin1(FTEvent::kEntityName),
+            { QStringLiteral("type"), QStringLiteral("person"), QStringLiteral("spouseRel"), QStringLiteral("eventType") },
+            [&](const StoredRows::Row& r) {
+                const qint64 type = r.number(0);
+                const bool ofCouple = type == FTEvent::MarriageEvent || type == FTEvent::OtherMarriageEvent;
+                const qint64 eventType = r.number(3);
+                if (!(ofCouple ? named(couples, r.number(2)) : people->exists(r.number(1)))
+                    || (eventType != 0 && !named(types, eventType)))
+                    suspects.push_back(r.key());
+            });
+        StoredRows::forEachInMemory(*this, QString::fromLatin1(FTEvent::kEntityName), [&suspects](ManagedObject* o) {
+            if (anyUnreadable(static_cast<FTEvent*>(o)->sourceRels(), o))
+                suspects.push_back(o->primaryKey());
+        });
+        std::sort(suspects.begin(), suspects.end());
+        suspects.erase(std::unique(suspects.begin(), suspects.end()), suspects.end());
+    }
+    const QList<FTEvent*> events = recordsOf<FTEvent>(*this, suspects);
     ModelProgress::Steps steps(progress, events.size(), 1);
     QList<FTEvent*> bad;
     for (qsizetype i = 0; i < events.size(); ++i) {
         steps.at(i);
-        walk.releasePoint();
         FTEvent* event = events[i];
         const int type = event->type();
         const bool ofCouple = type == FTEvent::MarriageEvent || type == FTEvent::OtherMarriageEvent;
@@ -219,6 +307,9 @@ int FTMoc::validateEventRels(ModelProgress* progress)
     for (FTEvent* event : bad)
         if (!event->isDeleted())
             deleteObject(event);
+    // A birth or death gone: the dates read for the checks that follow are read again.
+    if (!bad.isEmpty())
+        s->checkedPeople.reset();
     if (progress)
         progress->setPercent(100);
     return 0;
@@ -227,13 +318,21 @@ int FTMoc::validateEventRels(ModelProgress* progress)
 int FTMoc::validateSourceRelRels(ModelProgress* progress)
 {
     ModelProgress::begin(progress, LocalizedString("ValidatingSrcRels"));
-    ReleasingWalk walk(*this);
-    const QList<FTSourceRel*> citations = fetch<FTSourceRel>();
+    // The source of every citation from the stored rows: only a citation of no live source is read whole.
+    std::vector<qint64> suspects;
+    {
+        const std::vector<bool> sources = liveKeys(*this, FTSource::kEntityName);
+        StoredRows::forEach(*this, QString::fromLatin1(FTSourceRel::kEntityName), { QStringLiteral("source") },
+            [&](const StoredRows::Row& r) {
+                if (!named(sources, r.number(0)))
+                    suspects.push_back(r.key());
+            });
+    }
+    const QList<FTSourceRel*> citations = recordsOf<FTSourceRel>(*this, suspects);
     ModelProgress::Steps steps(progress, citations.size(), 1);
     int deleted = 0;
     for (qsizetype i = 0; i < citations.size(); ++i) {
         steps.at(i);
-        walk.releasePoint();
         FTSourceRel* citation = citations[i];
         FTSource* source = citation->source();
         if (source && !unreadable(source, citation))
@@ -252,61 +351,60 @@ int FTMoc::validateSourceRelRels(ModelProgress* progress)
 int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* report)
 {
     ModelProgress::begin(progress, LocalizedString("ValidatingPcDates"));
-    // What the check needs of each person, read in key order: the links below come back to people in the order of
-    // their children's names, and in a database whose records are given back during the walk each such visit would
-    // read a row of the file again.
-    struct Facts {
-        QString name;
-        qint64 birth = 0; // 0: no birth or no date
-        bool male = false;
-        bool female = false;
-    };
-    std::vector<Facts> facts;
-    ReleasingWalk walk(*this);
-    forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&facts, &walk](ManagedObject* o) {
-        walk.releasePoint();
-        const auto* person = static_cast<FTPerson*>(o);
-        const size_t key = size_t(person->primaryKey());
-        if (key >= facts.size())
-            facts.resize(key + 1);
-        facts[key] = { person->name(), person->birth() ? person->birth()->lDate() : 0, person->isMale(),
-                       person->isFemale() };
-        return true;
-    });
-    static const Facts none;
-    const auto factsOf = [&facts](const FTPerson* p) -> const Facts& {
-        return p && size_t(p->primaryKey()) < facts.size() ? facts[size_t(p->primaryKey())] : none;
-    };
-
+    // What the check needs of each person and link, from the stored rows: only the people it reports are read.
+    const auto read = s->checkedPeople
+        ? s->checkedPeople
+        : std::make_shared<const StoredPeople>(*this, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+    const StoredPeople& people = *read;
+    const qsizetype male = people.genders().indexOf(LocalizedString("MaleShort"), 1);
+    const qsizetype female = people.genders().indexOf(LocalizedString("FemaleShort"), 1);
     struct Item {
-        const FTPerson* child;
-        const FTPerson* parent;
+        qint64 child;
+        qint64 parent;
+        qint64 years;
         QString childName;
     };
-    QList<Item> items;
-    forEachObject(QString::fromLatin1(FTPcRel::kEntityName), [&](ManagedObject* o) {
-        walk.releasePoint();
-        auto* link = static_cast<FTPcRel*>(o);
-        items.push_back({ link->child(), link->parent(), link->child() ? factsOf(link->child()).name : QString() });
-        return true;
-    });
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.childName < b.childName; });
-
-    ModelProgress::Steps steps(progress, items.size(), 1);
-    int count = 0;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        steps.at(i);
-        walk.releasePoint();
-        const FTPerson* child = items[i].child;
-        const FTPerson* parent = items[i].parent;
-        if (!child || !parent)
+    std::vector<Item> items;
+    ModelProgress::Steps steps(progress, qsizetype(people.links().size()), 1);
+    for (size_t i = 0; i < people.links().size(); ++i) {
+        steps.at(qsizetype(i));
+        const StoredPeople::Link& l = people.links()[i];
+        if (!l.child || !l.parent)
             continue;
-        const qint64 childKey = factsOf(child).birth;
-        const qint64 parentKey = factsOf(parent).birth;
+        const qint64 childKey = people[l.child].birth.longDate();
+        const qint64 parentKey = people[l.parent].birth.longDate();
         if (childKey == 0 || parentKey == 0)
             continue;
         // Whole years: the month and day borrow from the year (June 1900 to January 1910 is 9 years).
         const qint64 years = (childKey - parentKey) >> 16;
+        const int gender = people[l.parent].gender;
+        if (years < 0 || years <= 9 || (gender == female && years > 45) || (gender == male && years > 70))
+            items.push_back({ l.child, l.parent, years, QString() });
+    }
+    // In the order of the children's names, links of one name in key order.
+    std::vector<qint64> keys;
+    for (const Item& item : items)
+        keys.insert(keys.end(), { item.child, item.parent });
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    StoredRows::read(*this, QString::fromLatin1(FTPerson::kEntityName), keys);
+    std::vector<std::pair<const FTPerson*, const FTPerson*>> ends;
+    for (Item& item : items) {
+        const auto* child = static_cast<const FTPerson*>(objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), item.child));
+        const auto* parent = static_cast<const FTPerson*>(objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), item.parent));
+        ends.emplace_back(child, parent);
+        item.childName = child ? child->name() : QString();
+    }
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&items](size_t a, size_t b) { return items[a].childName < items[b].childName; });
+    int count = 0;
+    for (size_t i : order) {
+        const auto [child, parent] = ends[i];
+        if (!child || !parent)
+            continue;
+        const qint64 years = items[i].years;
         QString word, comparison;
         qint64 number = years;
         if (years < 0) {
@@ -316,11 +414,9 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
         } else if (years <= 9) {
             word = LocalizedString("isOnly");
             comparison = LocalizedString("youngerThan");
-        } else if ((factsOf(parent).female && years > 45) || (factsOf(parent).male && years > 70)) {
+        } else {
             word = LocalizedString("ConjunctiveIs");
             comparison = LocalizedString("youngerThan");
-        } else {
-            continue;
         }
         const QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 - %8")
                                  .arg(child->nameWithBirthAndDeathYears(), word, QString::number(number), comparison,

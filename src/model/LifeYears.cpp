@@ -5,7 +5,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/store/ReleasingWalk.h"
-#include "platform/store/StoredColumns.h"
+#include "platform/store/StoredRows.h"
 
 #include <algorithm>
 
@@ -32,16 +32,16 @@ LifeYears LifeYears::of(const FTMoc& moc, const QList<FTPerson*>& people)
     for (qsizetype i = 0; i < people.size(); ++i)
         rowOf[size_t(people[i]->primaryKey())] = qint32(i);
     const std::pair<const char*, std::vector<int>*> kinds[] = {{"BirthEvent", &years.born}, {"DeathEvent", &years.died}};
-    for (const auto& [entity, column] : kinds) {
-        const std::vector<qint64> rows = StoredColumns::integers(
-            moc, QString::fromLatin1(entity), {QStringLiteral("person"), QStringLiteral("year")});
-        for (size_t r = 0; r + 3 <= rows.size(); r += 3) {
-            const qint64 person = rows[r + 1];
-            const qint32 row = person > 0 && person <= last ? rowOf[size_t(person)] : -1;
-            // A person has one event of each kind; were there more, the first in key order counts.
-            if (row >= 0 && (*column)[size_t(row)] == kNoEvent)
-                (*column)[size_t(row)] = int(rows[r + 2]);
-        }
+    for (const auto& kind : kinds) {
+        std::vector<int>* column = kind.second;
+        StoredRows::forEach(moc, QString::fromLatin1(kind.first), {QStringLiteral("person"), QStringLiteral("year")},
+            [&](const StoredRows::Row& r) {
+                const qint64 person = r.number(0);
+                const qint32 row = person > 0 && person <= last ? rowOf[size_t(person)] : -1;
+                // A person has one event of each kind; were there more, the first in key order counts.
+                if (row >= 0 && (*column)[size_t(row)] == kNoEvent)
+                    (*column)[size_t(row)] = int(r.number(1));
+            });
     }
     return years;
 }

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class FTMoc;
+class StoredPeople;
 class ModelProgress;
 class RtfWriter;
 
@@ -61,5 +64,9 @@ public:
                   ModelProgress* progress = nullptr) const;
 
 private:
+    // What the checks know of everyone: read once for a whole run(), or by each check called alone.
+    std::shared_ptr<const StoredPeople> storedPeople(int read) const;
+
     FTMoc* m_moc;
+    mutable std::shared_ptr<const StoredPeople> m_people;
 };

@@ -8,11 +8,15 @@
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/ModelProgress.h"
+#include "model/StoredPeople.h"
 
 #include "shell/RtfWriter.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
+
+#include <QHash>
 
 #include <array>
 
@@ -60,16 +64,26 @@ void DatabaseStatistics::countRecords(ModelProgress* progress)
         return L(a->label).compare(L(b->label), Qt::CaseInsensitive) < 0;
     });
     ModelProgress::begin(progress, L("StatsReport"));
+    ReadBurst burst(m_moc);
+    // Counted from the stored rows, each table once (the events by type in the same pass), no record read.
+    QHash<QString, QHash<int, int>> counts; // by entity, then by event type (0: all)
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const Kind* kind = kinds[i];
         if (progress)
             progress->setPercent(int((i + 1) * 80 / kinds.size()));
         const QString entity = QString::fromLatin1(kind->entity);
         const int type = kind->eventType;
-        const int n = type == 0 ? m_moc->count(entity)
-                                : m_moc->count(entity, [type](const ManagedObject* o) {
-                                      return static_cast<const FTEvent*>(o)->type() == type;
-                                  });
+        if (!counts.contains(entity)) {
+            QHash<int, int>& byType = counts[entity];
+            const bool events = entity == QLatin1String(FTEvent::kEntityName);
+            StoredRows::forEach(*m_moc, entity, events ? QStringList { QStringLiteral("type") } : QStringList(),
+                [&byType, events](const StoredRows::Row& r) {
+                    ++byType[0];
+                    if (events)
+                        ++byType[int(r.number(0))];
+                });
+        }
+        const int n = counts[entity].value(type);
         if (n > 0)
             add(L(kind->label), n, true);
         if (entity == QLatin1String("Picture"))
@@ -94,30 +108,50 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
 
     const QString king = L("KingTitle"), queen = L("QueenTitle"), maleShort = L("MaleShort"),
                   femaleShort = L("FemaleShort");
-    ReleasingWalk walk(*m_moc);
-    const QList<FTPerson*> people = m_moc->fetch<FTPerson>();
+    // Everyone's gender, title and dates from the stored rows: only the people the lists name are read, many to a
+    // statement.
+    ReadBurst burst(m_moc);
+    const StoredPeople people(*m_moc, StoredPeople::Genders | StoredPeople::Dates);
+    {
+        std::vector<qint64> named;
+        for (qint64 key : people.keys())
+            if (people[key].death.yearsSince(people[key].birth) > 79)
+                named.push_back(key);
+        StoredRows::read(*m_moc, QString::fromLatin1(FTPerson::kEntityName), named);
+    }
+    const auto record = [this](qint64 key) {
+        return static_cast<FTPerson*>(m_moc->objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), key));
+    };
+    StoredRows::forEach(*m_moc, QString::fromLatin1(FTPerson::kEntityName), { QStringLiteral("title") },
+        [&](const StoredRows::Row& r) {
+            const QString title = r.text(0);
+            if (!title.isEmpty() && (title.contains(king) || title.contains(queen)))
+                if (FTPerson* p = record(r.key()))
+                    titled << p;
+        });
+    const qsizetype maleCode = people.genders().indexOf(maleShort, 1);
+    const qsizetype femaleCode = people.genders().indexOf(femaleShort, 1);
+    const std::vector<qint64> keys = people.keys();
+    qint64 earliestKey = 0;
     ModelProgress::begin(progress, L("StatsLifespan"));
-    ModelProgress::Steps steps(progress, people.size(), 2);
-    for (qsizetype i = 0; i < people.size(); ++i) {
-        steps.at(i);
-        walk.releasePoint();
-        FTPerson* p = people[i];
-        const QString title = p->title();
-        if (!title.isEmpty() && (title.contains(king) || title.contains(queen)))
-            titled << p;
-        const FTEvent* birth = p->birth();
-        const FTEvent* death = p->death();
-        const int birthYear = birth ? birth->year() : 0;
-        const int deathYear = death ? death->year() : 0;
+    ModelProgress::Steps steps(progress, qsizetype(keys.size()), 2);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        steps.at(qsizetype(i));
+        const qint64 key = keys[i];
+        const StoredPeople::Person& p = people[key];
+        const StoredPeople::Date& birth = p.birth;
+        const StoredPeople::Date& death = p.death;
+        const int birthYear = birth.held ? birth.year : 0;
+        const int deathYear = death.held ? death.year : 0;
         for (int year : { birthYear, deathYear })
             if (year > 0 && year < earliestYear) {
                 earliestYear = year;
-                earliest = p;
+                earliestKey = key;
             }
-        Gender* gender = p->gender() == maleShort ? &male : p->gender() == femaleShort ? &female : nullptr;
+        Gender* gender = p.gender == maleCode ? &male : p.gender == femaleCode ? &female : nullptr;
         if (gender)
             ++gender->total;
-        const int age = death ? death->yearsSince(birth) : 0;
+        const int age = death.yearsSince(birth);
         // An age of 0 counts only when both years are known; a death recorded before the birth is no age at all.
         if (age == 0 && (birthYear == 0 || deathYear == 0 || deathYear < birthYear))
             continue;
@@ -131,7 +165,11 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
             ++gender->under20;
             continue;
         }
-        const Aged aged { p, age, QString(), QString() };
+        if (age <= 79)
+            continue;
+        const Aged aged { record(key), age, QString(), QString() };
+        if (!aged.person)
+            continue;
         if (age > 79) {
             ++gender->over80;
             list80 << aged;
@@ -160,6 +198,8 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
     blank();
     genderRows(female, "Females", "AveFemaleLifeSpan");
 
+    if (earliestKey)
+        earliest = record(earliestKey);
     if (earliest) {
         blank();
         add(L("EarliestRecorded"), 0, false);

@@ -2,7 +2,7 @@
 
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
-#include "platform/store/StoredColumns.h"
+#include "platform/store/StoredRows.h"
 #include "platform/store/UndoManager.h"
 
 #include <sqlite3.h>
@@ -557,7 +557,10 @@ TEST_F(LazyFixture, NumbersAndLinksOfEveryRecordInOnePassAnswerAsTheRecordsWould
         added->setInteger("year", 7);
         added->setObject("author", b);
 
-        const std::vector<qint64> rows = StoredColumns::integers(*ctx, "Book", { "year", "author" });
+        std::vector<qint64> rows;
+        StoredRows::forEach(*ctx, "Book", { "year", "author" }, [&rows](const StoredRows::Row& r) {
+            rows.insert(rows.end(), { r.key(), r.number(0), r.number(1) });
+        });
         std::vector<qint64> expected;
         ctx->forEachObject("Book", [&](ManagedObject* book) {
             const ManagedObject* author = book->objectValue("author");

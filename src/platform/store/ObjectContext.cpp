@@ -1,6 +1,6 @@
 #include "platform/store/ObjectContextPrivate.h"
 #include "platform/store/ReleasingWalk.h"
-#include "platform/store/StoredColumns.h"
+#include "platform/store/StoredRows.h"
 
 #include "platform/FTLog.h"
 #include "platform/store/Faults.h"
@@ -1282,108 +1282,14 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
 std::vector<std::pair<qint64, qint64>> ObjectContext::storedIntegers(
     const QString& entityName, const QString& key) const
 {
-    const std::vector<qint64> rows = Private::storedIntegers(*this, entityName, QStringList {key});
     std::vector<std::pair<qint64, qint64>> out;
-    out.reserve(rows.size() / 2);
-    for (size_t i = 0; i + 1 < rows.size(); i += 2)
-        out.emplace_back(rows[i], rows[i + 1]);
-    return out;
-}
-
-std::vector<qint64> StoredColumns::integers(
-    const ObjectContext& context, const QString& entityName, const QStringList& keys)
-{
-    return ObjectContext::Private::storedIntegers(context, entityName, keys);
-}
-
-std::vector<qint64> ObjectContext::Private::storedIntegers(
-    const ObjectContext& context, const QString& entityName, const QStringList& keys)
-{
-    Private* d = context.d.get();
-    std::vector<qint64> out;
     const EntityDescription* e = d->schema.entityNamed(entityName);
-    if (!e) {
-        qWarning("ObjectContext: no entity %s", qPrintable(entityName));
+    const PropertyDescription* p = e ? e->property(key) : nullptr;
+    if (!p || !p->isAttribute() || p->column < 0) {
+        qWarning("ObjectContext: no stored attribute %s of %s", qPrintable(key), qPrintable(entityName));
         return out;
     }
-    std::vector<const PropertyDescription*> props;
-    std::vector<Key> ks;
-    QStringList columns;
-    for (const QString& key : keys) {
-        const PropertyDescription* p = e->property(key);
-        if (!p || !(p->isAttribute() || p->holdsForeignKey()) || p->column < 0) {
-            qWarning("ObjectContext: no stored attribute %s of %s", qPrintable(key), qPrintable(entityName));
-            return out;
-        }
-        props.push_back(p);
-        ks.push_back(Key::find(key));
-    }
-    const TableState& t = d->tables[size_t(e->tableIndex())];
-    for (const PropertyDescription* p : props)
-        columns << StoreSchema::quoted(t.table->columns[size_t(p->column)].name);
-    const bool all = e->parent() == nullptr;
-    const auto kindOf = [&](const ManagedObject* o) { return all || o->entity()->isKindOf(e); };
-    const auto live = [&](const ManagedObject* o) { return !o->hasFlag(ManagedObject::Deleted) && kindOf(o); };
-    const auto fromMemory = [&](const ManagedObject* o) {
-        out.push_back(o->primaryKey());
-        for (size_t i = 0; i < props.size(); ++i) {
-            if (props[i]->isAttribute()) {
-                out.push_back(o->integerValue(ks[i]));
-            } else {
-                const ManagedObject* target = o->objectValue(ks[i]);
-                out.push_back(target ? target->primaryKey() : 0);
-            }
-        }
-    };
-    if (!d->large || !d->db.isOpen() || t.complete) {
-        context.forEachObject(entityName, [&](ManagedObject* o) {
-            fromMemory(o);
-            return true;
-        });
-        return out;
-    }
-    // A kind of the table's records (a sub-entity) is told apart by the file, so that the rows of the others are
-    // never handed over.
-    QStringList kinds;
-    if (!all)
-        for (const EntityMap& m : t.entities)
-            if (m.entity->isKindOf(e))
-                kinds << QStringLiteral("'%1'").arg(QString::fromUtf8(m.nameUtf8));
-    const QString where
-        = all ? QString() : QStringLiteral(" WHERE \"_entity\" IN (%1)").arg(kinds.join(QLatin1Char(',')));
-    SqliteStatement st(d->db.handle(),
-        QStringLiteral("SELECT \"_pk\", \"_entity\", %1 FROM %2%3 ORDER BY \"_pk\"")
-            .arg(columns.join(QLatin1Char(',')), StoreSchema::quoted(t.table->name), where));
-    ++d->readStatements;
-    qint64 last = 0;
-    while (st.next()) {
-        const qint64 pk = st.columnInt(0);
-        last = pk;
-        const ManagedObject* o = pk > 0 && size_t(pk) < t.byPk.size() ? t.byPk[size_t(pk)] : nullptr;
-        if (o && !isFault(o)) {
-            if (live(o))
-                fromMemory(o);
-            continue;
-        }
-        if (o && !live(o))
-            continue;
-        if (!o && !all) {
-            const QByteArrayView name = st.columnBytes(1);
-            const auto map = std::find_if(t.entities.begin(), t.entities.end(),
-                [&name](const EntityMap& m) { return m.nameUtf8 == name; });
-            if (map == t.entities.end() || !map->entity->isKindOf(e))
-                continue;
-        }
-        out.push_back(pk);
-        for (int i = 0; i < int(props.size()); ++i)
-            out.push_back(st.isNull(2 + i) ? 0 : st.columnInt(2 + i));
-    }
-    if (!st.ok())
-        d->readFailed(t, QStringLiteral("the columns %1").arg(keys.join(QStringLiteral(", "))), st.error());
-    // Records made since the last save have keys above every row of the file.
-    for (size_t i = size_t(last) + 1; i < t.byPk.size(); ++i)
-        if (const ManagedObject* o = t.byPk[i]; o && !isFault(o) && live(o))
-            fromMemory(o);
+    StoredRows::forEach(*this, entityName, { key }, [&out](const StoredRows::Row& r) { out.emplace_back(r.key(), r.number(0)); });
     return out;
 }
 

@@ -215,6 +215,7 @@ struct ObjectContext::Private {
     // relationships without a key column of its own are filled on first use (kLinksPending), from the file and
     // from the changes not saved yet.
     static constexpr quint32 kUnresolved = 128;
+    static bool isUnresolved(const ManagedObject* o) { return (o->m_flags & kUnresolved) != 0; }
     static constexpr quint32 kLinksPending = 256;
     // Some member of the record's to-many relationships was turned back into a fault: the next use of one of them
     // reads the rows of all such members together, kBatch a statement, rather than one statement each.
@@ -311,8 +312,6 @@ struct ObjectContext::Private {
     static void walkReleasePoint(const ObjectContext& context);
     static void endWalk(const ObjectContext& context);
     static bool givesBack(const ObjectContext& context);
-    static std::vector<qint64> storedIntegers(
-        const ObjectContext& context, const QString& entityName, const QStringList& keys);
     static bool isFault(const ManagedObject* o) { return (o->m_flags & kFault) != 0; }
     static void ensureLoaded(const ManagedObject* o)
     {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class FTMoc;
+
+// What a check of the whole database needs to know of everyone, read through the stored rows (StoredRows): in a
+// database too large to read whole, one statement over a table each and no record read, so that a check reads the
+// records of only the people it reports. Changes not saved yet count, as they do for the records themselves.
+class StoredPeople {
+public:
+    // A date as an event stores it; `held` when the person has that event at all.
+    struct Date {
+        qint32 year = 0;
+        qint8 month = 0;
+        qint8 day = 0;
+        qint8 qual = 0;
+        bool held = false;
+        quint32 longDate() const; // FTEvent::lDate() of the event; 0 without one
+        // FTEvent::yearsSince(): whole years since `earlier` (0 when either is not held).
+        int yearsSince(const Date& earlier) const;
+    };
+    struct Person {
+        bool live = false; // a record of this key exists
+        qint32 number = 0; // numericId
+        quint8 gender = 0; // index into genders()
+        Date birth, death;
+    };
+    // A link between a parent and a child (PcRel), by key; a key of 0 names nobody (or a record no row has).
+    struct Link {
+        qint64 key;
+        qint64 parent;
+        qint64 child;
+        qint32 type; // the stored pcRelType
+    };
+    enum Read { Numbers = 1, Genders = 2, Dates = 4, Links = 8 };
+
+    StoredPeople(const FTMoc& moc, int read);
+
+    bool exists(qint64 key) const { return key > 0 && size_t(key) < m_people.size() && m_people[size_t(key)].live; }
+    // The facts of a person by key (all empty for none).
+    const Person& operator[](qint64 key) const { return exists(key) ? m_people[size_t(key)] : m_none; }
+    // The gender texts as found, the first one null (no person).
+    const QStringList& genders() const { return m_genders; }
+    // The place of a gender (an index into genders()) among them in the order of their texts.
+    int genderRank(int gender) const { return m_genderRanks[size_t(gender)]; }
+    const QString& genderOf(qint64 key) const { return m_genders[(*this)[key].gender]; }
+    // Every link in key order, its ends that name no live person given as 0.
+    const std::vector<Link>& links() const { return m_links; }
+    // The keys of the live people in key order.
+    std::vector<qint64> keys() const;
+
+private:
+    std::vector<Person> m_people;
+    Person m_none;
+    QStringList m_genders { QString() };
+    std::vector<int> m_genderRanks { 0 };
+    std::vector<Link> m_links;
+};

@@ -1,0 +1,280 @@
+#include "platform/store/StoredRows.h"
+
+#include "platform/store/EntityDescription.h"
+#include "platform/store/Faults.h"
+#include "platform/store/ObjectContextPrivate.h"
+#include "platform/store/ReleasingWalk.h"
+
+#include <cstring>
+
+namespace StoredRows {
+
+namespace {
+const PropertyDescription* propertyOf(const EntityDescription* e, const QStringList* keys, int i)
+{
+    const PropertyDescription* p = e ? e->property(keys->at(i)) : nullptr;
+    return p && p->column >= 0 && !p->transient ? p : nullptr;
+}
+}
+
+// Fills a Row from a record in memory or from the row under a statement.
+struct RowReader {
+    // The properties the keys name, by entity: looked up once for each kind of record, not once a value.
+    struct Properties {
+        const QStringList* keys;
+        std::vector<std::pair<const EntityDescription*, std::vector<const PropertyDescription*>>> byEntity;
+        size_t last = 0;
+        const PropertyDescription* const* of(const EntityDescription* e)
+        {
+            if (last < byEntity.size() && byEntity[last].first == e)
+                return byEntity[last].second.data();
+            for (last = 0; last < byEntity.size(); ++last)
+                if (byEntity[last].first == e)
+                    return byEntity[last].second.data();
+            std::vector<const PropertyDescription*> found;
+            for (int i = 0; i < keys->size(); ++i)
+                found.push_back(propertyOf(e, keys, i));
+            byEntity.emplace_back(e, std::move(found));
+            return byEntity[last].second.data();
+        }
+    };
+    static void fromObject(Row& r, const ManagedObject* o, const QStringList* keys, Properties& properties)
+    {
+        r.m_key = o->primaryKey();
+        r.m_entity = o->entity();
+        r.m_object = o;
+        r.m_statement = nullptr;
+        r.m_keys = keys;
+        r.m_properties = properties.of(o->entity());
+    }
+    static void fromStatement(Row& r, qint64 key, const EntityDescription* e, const SqliteStatement* st,
+                              const int* columns, const QStringList* keys)
+    {
+        r.m_key = key;
+        r.m_entity = e;
+        r.m_object = nullptr;
+        r.m_statement = st;
+        r.m_columns = columns;
+        r.m_keys = keys;
+    }
+};
+
+qint64 Row::number(int i) const
+{
+    if (m_statement) {
+        // A null column reads as 0.
+        const int c = m_columns[i];
+        return c < 0 ? 0 : m_statement->columnInt(c);
+    }
+    const PropertyDescription* p = m_properties[i];
+    if (!p)
+        return 0;
+    if (p->slot == PropertyDescription::Slot::Object) {
+        // A link not used yet still holds its target's key.
+        const ManagedObject* target = ObjectContext::Private::rawOne(m_object, p);
+        if (ObjectContext::Private::isUnresolved(m_object)) {
+            qint64 key = 0;
+            std::memcpy(&key, &target, sizeof key);
+            return key;
+        }
+        if (!target)
+            return 0;
+        return target->isDeleted() || target->context() != m_object->context() ? -1 : target->primaryKey();
+    }
+    return p->slot == PropertyDescription::Slot::Number ? m_object->integerValue(p->key) : 0;
+}
+
+QString Row::text(int i) const
+{
+    if (m_statement) {
+        const int c = m_columns[i];
+        return c < 0 || m_statement->isNull(c) ? QString() : m_statement->columnText(c);
+    }
+    const PropertyDescription* p = m_properties[i];
+    return p && p->slot == PropertyDescription::Slot::String ? m_object->stringValue(p->key) : QString();
+}
+
+QByteArray Row::utf8(int i) const
+{
+    if (m_statement) {
+        const int c = m_columns[i];
+        if (c < 0 || m_statement->isNull(c))
+            return {};
+        const QByteArrayView bytes = m_statement->columnBytes(c);
+        // Not copied: the row's bytes stay until the statement moves on.
+        return QByteArray::fromRawData(bytes.data(), bytes.size());
+    }
+    return text(i).toUtf8();
+}
+
+void forEach(const ObjectContext& context, const QString& entityName, const QStringList& keys,
+             const std::function<void(const Row&)>& fn)
+{
+    using Private = ObjectContext::Private;
+    Private* d = Private::of(context);
+    const EntityDescription* e = d->schema.entityNamed(entityName);
+    if (!e) {
+        qWarning("StoredRows: no entity %s", qPrintable(entityName));
+        return;
+    }
+    Private::TableState& t = d->tables[size_t(e->tableIndex())];
+    const bool all = e->parent() == nullptr;
+    const auto live = [&](const ManagedObject* o) {
+        return !o->isDeleted() && (all || o->entity()->isKindOf(e));
+    };
+    Row row;
+    RowReader::Properties properties { &keys, {} };
+    if (!d->large || !d->db.isOpen() || t.complete) {
+        context.forEachObject(entityName, [&](ManagedObject* o) {
+            RowReader::fromObject(row, o, &keys, properties);
+            fn(row);
+            return true;
+        });
+        return;
+    }
+
+    // The columns the keys name, each once, and for each kind of record of the table which of them holds each key.
+    QStringList selected { QStringLiteral("\"_pk\""), QStringLiteral("\"_entity\"") };
+    std::vector<int> columnOf(t.entities.size() * size_t(keys.size()), -1);
+    for (size_t m = 0; m < t.entities.size(); ++m)
+        for (int i = 0; i < keys.size(); ++i)
+            if (const PropertyDescription* p = propertyOf(t.entities[m].entity, &keys, i)) {
+                const QString name = StoreSchema::quoted(t.table->columns[size_t(p->column)].name);
+                qsizetype at = selected.indexOf(name);
+                if (at < 0) {
+                    at = selected.size();
+                    selected << name;
+                }
+                columnOf[m * size_t(keys.size()) + size_t(i)] = int(at);
+            }
+    ReadBurst burst(&context);
+    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
+                                           .arg(selected.join(QLatin1Char(',')), StoreSchema::quoted(t.table->name)));
+    ++d->readStatements;
+    qint64 last = 0;
+    size_t map = 0;
+    while (st.next()) {
+        const qint64 pk = st.columnInt(0);
+        last = pk;
+        const ManagedObject* o = pk > 0 && size_t(pk) < t.byPk.size() ? t.byPk[size_t(pk)] : nullptr;
+        if (o && !Private::isFault(o)) {
+            if (live(o)) {
+                RowReader::fromObject(row, o, &keys, properties);
+                fn(row);
+            }
+            continue;
+        }
+        if (o && !live(o))
+            continue;
+        // Rows of one kind come in runs: the last kind is tried first.
+        const QByteArrayView name = st.columnBytes(1);
+        if (map >= t.entities.size() || t.entities[map].nameUtf8 != name) {
+            map = 0;
+            while (map < t.entities.size() && t.entities[map].nameUtf8 != name)
+                ++map;
+            if (map == t.entities.size())
+                continue; // a kind this program does not know: no record of it is ever made either
+        }
+        const EntityDescription* kind = t.entities[map].entity;
+        if (!all && !kind->isKindOf(e))
+            continue;
+        RowReader::fromStatement(row, pk, kind, &st, columnOf.data() + map * size_t(keys.size()), &keys);
+        fn(row);
+    }
+    if (!st.ok())
+        d->readFailed(t, QStringLiteral("the rows of %1").arg(entityName), st.error());
+    // Records made since the last save have keys above every row of the file.
+    for (size_t i = size_t(last) + 1; i < t.byPk.size(); ++i)
+        if (const ManagedObject* o = t.byPk[i]; o && !Private::isFault(o) && live(o)) {
+            RowReader::fromObject(row, o, &keys, properties);
+            fn(row);
+        }
+}
+
+qint64 sizeHint(const ObjectContext& context, const QString& entityName)
+{
+    using Private = ObjectContext::Private;
+    Private* d = Private::of(context);
+    const EntityDescription* e = d->schema.entityNamed(entityName);
+    return e ? d->tables[size_t(e->tableIndex())].records : 0;
+}
+
+void read(const ObjectContext& context, const QString& entityName, const std::vector<qint64>& keys)
+{
+    using Private = ObjectContext::Private;
+    Private* d = Private::of(context);
+    const EntityDescription* e = d->schema.entityNamed(entityName);
+    if (!e || keys.empty())
+        return;
+    ReadBurst burst(&context);
+    d->readRecords(d->tables[size_t(e->tableIndex())], keys);
+}
+
+void forEachInMemory(const ObjectContext& context, const QString& entityName,
+                     const std::function<void(ManagedObject*)>& fn)
+{
+    using Private = ObjectContext::Private;
+    Private* d = Private::of(context);
+    const EntityDescription* e = d->schema.entityNamed(entityName);
+    if (!e)
+        return;
+    const Private::TableState& t = d->tables[size_t(e->tableIndex())];
+    if (!d->large || !d->db.isOpen() || t.complete) {
+        context.forEachObject(entityName, [&fn](ManagedObject* o) {
+            fn(o);
+            return true;
+        });
+        return;
+    }
+    std::vector<ManagedObject*> found;
+    StoreFaults::forEachLoadedObject(context, [&](ManagedObject* o) {
+        if (!o->isDeleted() && o->entity()->isKindOf(e))
+            found.push_back(o);
+        return true;
+    });
+    std::sort(found.begin(), found.end(),
+        [](const ManagedObject* a, const ManagedObject* b) { return a->primaryKey() < b->primaryKey(); });
+    for (ManagedObject* o : found)
+        fn(o);
+}
+
+void forEachPair(const ObjectContext& context, const QString& entityName, const QString& relationship,
+                 const std::function<void(qint64 key, qint64 other)>& fn)
+{
+    using Private = ObjectContext::Private;
+    Private* d = Private::of(context);
+    const EntityDescription* e = d->schema.entityNamed(entityName);
+    const PropertyDescription* p = e ? e->property(relationship) : nullptr;
+    if (!p || !p->isManyToMany()) {
+        qWarning("StoredRows: no many-to-many relationship %s of %s", qPrintable(relationship), qPrintable(entityName));
+        return;
+    }
+    const Private::TableState& t = d->tables[size_t(e->tableIndex())];
+    if (!d->large || !d->db.isOpen() || t.complete) {
+        context.forEachObject(entityName, [&](ManagedObject* o) {
+            for (const ManagedObject* other : o->objects(p->key))
+                fn(o->primaryKey(), other->primaryKey());
+            return true;
+        });
+        return;
+    }
+    const Private::JoinState& j = d->joins[size_t(p->joinTable)];
+    // The join table's first column holds the keys of its source side's records.
+    const bool mine = p->joinSource;
+    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT \"src\", \"dst\" FROM %1").arg(StoreSchema::quoted(j.join->name)));
+    ++d->readStatements;
+    while (st.next()) {
+        const qint64 src = st.columnInt(0), dst = st.columnInt(1);
+        const QPair<qint64, qint64> pair(src, dst);
+        if (j.pending.contains(pair))
+            continue; // deleted, or counted below
+        mine ? fn(src, dst) : fn(dst, src);
+    }
+    if (!st.ok())
+        d->readFailed(t, QStringLiteral("the rows of %1").arg(j.join->name), st.error());
+    for (auto it = j.pending.cbegin(); it != j.pending.cend(); ++it)
+        if (it.value() > 0)
+            mine ? fn(it.key().first, it.key().second) : fn(it.key().second, it.key().first);
+}
+
+}
