@@ -9,7 +9,9 @@
 #include "editor/ui/InfoAreaController.h"
 #include "gedcom/ui/ImportGedcom.h"
 #include "sources/ui/SourcesAddModDel.h"
+#include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesMenuActions.h"
+#include "merge/ui/CompareAndMergeController.h"
 
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
@@ -30,6 +32,9 @@
 #include <QFile>
 #include <QLinearGradient>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -68,14 +73,23 @@ TEST(UserGuide, ItsPagesLinksAndPicturesShipWithTheProgram)
     ASSERT_FALSE(index.isEmpty()) << folder.absolutePath().toStdString();
     EXPECT_TRUE(idsIn(index).contains("start_here")) << "Help opens the guide at this anchor";
 
-    const QStringList topics = {"index.html",  "diagram.html", "editor.html", "sources.html",
-                                "pictures.html", "gedcom.html", "charts.html", "preferences.html"};
     static const QRegularExpression link(R"re(\bhref="([^"#:]*)(?:#([^"]*))?")re");
     static const QRegularExpression picture(R"re(<img src="([^"]+)")re");
+    // The pages are the ones the index leads to, and every page of the folder is one of them.
+    QStringList topics {"index.html"};
+    for (auto m = link.globalMatch(index); m.hasNext();) {
+        const QString target = m.next().captured(1);
+        if (target.endsWith(".html") && !topics.contains(target))
+            topics << target;
+    }
+    for (const QString& page : folder.entryList({"*.html"}, QDir::Files))
+        EXPECT_TRUE(topics.contains(page)) << page.toStdString() << " is not linked from the index";
+    EXPECT_GE(topics.size(), 14) << topics.join(", ").toStdString();
+
     for (const QString& name : topics) {
         SCOPED_TRACE(name.toStdString());
         const QString html = read(folder.filePath(name));
-        ASSERT_FALSE(html.isEmpty());
+        ASSERT_FALSE(html.isEmpty()) << "linked from the index, but missing";
         // Every page leads to every other.
         for (const QString& other : topics)
             EXPECT_TRUE(html.contains("href=\"" + other + "\"")) << other.toStdString();
@@ -251,4 +265,118 @@ TEST_F(UserGuidePictures, TheWindowsTheGuideShows)
     settle();
     saveScreenshot(preferences->window(), "guide-preferences");
     preferences->window()->close();
+}
+
+namespace {
+
+// The menu item "<menu> > <title>" of the database's window, as a user chooses it.
+QAction* menuItem(QMainWindow* window, const QString& menu, const QString& title)
+{
+    for (QAction* top : window->menuBar()->actions()) {
+        if (!top->menu() || top->menu()->title().remove('&') != menu)
+            continue;
+        Q_EMIT top->menu()->aboutToShow();
+        for (QAction* a : top->menu()->actions())
+            if (a->text().remove('&') == title)
+                return a;
+    }
+    return nullptr;
+}
+
+}
+
+// The windows of the guide's later pages, opened from their menus as a user opens them and grabbed as they first
+// appear; a window the menu opens modally is grabbed while it waits for an answer, then cancelled.
+TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
+{
+    QMainWindow* window = doc->dovurWindow();
+    FTPerson* albert = moc->findPeopleWithName("Albert Augustus Charles*").value(0);
+    ASSERT_NE(albert, nullptr);
+
+    // The other database of the comparison: a second copy of the sample, a few days behind.
+    const QString other = data + "/Royal92 from Anne.RezUdu";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/other"));
+    ASSERT_TRUE(QFile::copy(copySampleDatabase(dir.path() + "/other"), other));
+
+    QString grabbing;
+    QStringList grabbed;
+    QTimer modal;
+    modal.setInterval(30);
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (!grabbing.isEmpty()) {
+            saveScreenshot(w, grabbing);
+            grabbed << grabbing;
+            grabbing.clear();
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    });
+    modal.start();
+
+    struct Shot {
+        QString menu, title, name;
+        std::function<void(QWidget*)> prepare;
+    };
+    const QList<Shot> shots {
+        {"People", "People Index", "guide-people-index", {}},
+        {"People", "Relationship to Focal Person...", "guide-relationship-path", {}},
+        {"Reports", "Filtered People Report...", "guide-filtered-people-report", {}},
+        {"Reports", "Family Group Sheet...", "guide-family-group-sheet", {}},
+        {"Reports", "Data Validation Report...", "guide-data-validation", {}},
+        {"Events", "Edit Event Places...", "guide-event-places", {}},
+        {"Project Views", "Edit Project Views...", "guide-project-views", {}},
+        {"Merge", "Compare and Merge...", "guide-compare-and-merge",
+         [](QWidget* w) {
+             if (auto* compare = qobject_cast<CompareAndMergeController*>(w)) {
+                 compare->chooser()->setSourceFilename("Royal92 from Anne.RezUdu");
+                 compare->tv1()->selectRow(0);
+             }
+         }},
+        {"Merge", "Merge Two People...", "guide-merge-two-people", {}},
+        {"Publish", "Generate Web Pages...", "guide-web-pages", {}},
+        {"File", "Export Birthdays to Calendar (iCal)...", "guide-ical-export", {}},
+        {"File", "Export People as Contact Cards (vCard)...", "guide-vcard-export", {}},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.title.toStdString());
+        // The relationship path is between the selected person and the focal one.
+        moc->modelDefaults()->setSelectedPerson(shot.title.startsWith("Relationship") ? albert : victoria);
+        settle();
+        QAction* item = menuItem(window, shot.menu, shot.title);
+        ASSERT_NE(item, nullptr);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        grabbing = shot.name;
+        item->trigger();
+        const QDeadlineTimer limit(5000);
+        QWidget* opened = nullptr;
+        while (!grabbed.contains(shot.name) && !opened && !limit.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window && w->isVisible() && !w->inherits("QMenu") && !before.contains(w))
+                    opened = w;
+            // A sheet or child window comes up with the main window as its parent.
+            for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isWindow() && w->isVisible() && !before.contains(w))
+                    opened = w;
+        }
+        if (opened) {
+            if (shot.prepare)
+                shot.prepare(opened);
+            settle();
+            saveScreenshot(opened, shot.name);
+            grabbed << shot.name;
+            grabbing.clear();
+            opened->close();
+        }
+        settle();
+        EXPECT_TRUE(grabbed.contains(shot.name)) << "no window came up";
+    }
+    modal.stop();
 }
