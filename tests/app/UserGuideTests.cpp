@@ -12,6 +12,7 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesMenuActions.h"
 #include "merge/ui/CompareAndMergeController.h"
+#include "publishing/ui/PublishAsHtmlSheet.h"
 
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
@@ -38,6 +39,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -97,9 +100,10 @@ TEST(UserGuide, ItsPagesLinksAndPicturesShipWithTheProgram)
             const auto found = m.next();
             const QString target = found.captured(1).isEmpty() ? name : found.captured(1);
             ASSERT_TRUE(folder.exists(target)) << target.toStdString();
-            if (!found.captured(2).isEmpty())
+            if (!found.captured(2).isEmpty()) {
                 EXPECT_TRUE(idsIn(read(folder.filePath(target))).contains(found.captured(2)))
                     << target.toStdString() << "#" << found.captured(2).toStdString();
+            }
         }
         int pictures = 0;
         for (auto m = picture.globalMatch(html); m.hasNext(); ++pictures) {
@@ -269,6 +273,14 @@ TEST_F(UserGuidePictures, TheWindowsTheGuideShows)
 
 namespace {
 
+// Lets a window finish what it does as it opens (a search, a preview page) before it is grabbed.
+void waitAWhile()
+{
+    const QDeadlineTimer limit(2500);
+    while (!limit.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // The menu item "<menu> > <title>" of the database's window, as a user chooses it.
 QAction* menuItem(QMainWindow* window, const QString& menu, const QString& title)
 {
@@ -308,7 +320,9 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
         QWidget* w = QApplication::activeModalWidget();
         if (!w)
             return;
-        if (!grabbing.isEmpty()) {
+        // A file panel on the way (the backup offered before comparing) is not what the page shows.
+        if (!grabbing.isEmpty() && !w->inherits("QFileDialog")) {
+            waitAWhile();
             saveScreenshot(w, grabbing);
             grabbed << grabbing;
             grabbing.clear();
@@ -322,7 +336,8 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
 
     struct Shot {
         QString menu, title, name;
-        std::function<void(QWidget*)> prepare;
+        // Readies the window for its picture and names the window to grab (null: the one that opened).
+        std::function<QWidget*(QWidget*)> prepare;
     };
     const QList<Shot> shots {
         {"People", "People Index", "guide-people-index", {}},
@@ -333,14 +348,26 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
         {"Events", "Edit Event Places...", "guide-event-places", {}},
         {"Project Views", "Edit Project Views...", "guide-project-views", {}},
         {"Merge", "Compare and Merge...", "guide-compare-and-merge",
-         [](QWidget* w) {
+         [](QWidget* w) -> QWidget* {
              if (auto* compare = qobject_cast<CompareAndMergeController*>(w)) {
                  compare->chooser()->setSourceFilename("Royal92 from Anne.RezUdu");
                  compare->tv1()->selectRow(0);
              }
+             return nullptr;
          }},
         {"Merge", "Merge Two People...", "guide-merge-two-people", {}},
-        {"Publish", "Generate Web Pages...", "guide-web-pages", {}},
+        // The preview is a browser engine's page, which the offscreen platform does not draw: the options beside it.
+        {"Publish", "Generate Web Pages...", "guide-web-pages",
+         [](QWidget* w) -> QWidget* {
+             auto* sheet = qobject_cast<PublishAsHtmlSheet*>(w);
+             if (!sheet)
+                 return nullptr;
+             sheet->optionsButton()->click();
+             for (QWidget* top : QApplication::topLevelWidgets())
+                 if (top->isVisible() && top->inherits("PublishAsHtml_Options"))
+                     return top;
+             return nullptr;
+         }},
         {"File", "Export Birthdays to Calendar (iCal)...", "guide-ical-export", {}},
         {"File", "Export People as Contact Cards (vCard)...", "guide-vcard-export", {}},
     };
@@ -367,10 +394,11 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
                     opened = w;
         }
         if (opened) {
-            if (shot.prepare)
-                shot.prepare(opened);
-            settle();
-            saveScreenshot(opened, shot.name);
+            QWidget* grab = shot.prepare ? shot.prepare(opened) : nullptr;
+            waitAWhile();
+            saveScreenshot(grab ? grab : opened, shot.name);
+            if (grab)
+                grab->close();
             grabbed << shot.name;
             grabbing.clear();
             opened->close();
