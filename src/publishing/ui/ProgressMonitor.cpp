@@ -112,6 +112,10 @@ bool ProgressMonitor::isRunning() const
 void ProgressMonitor::start()
 {
     addRow(L("StartUpload"), m_upload.pageSetFolder, {}, 0);
+    // From here on the destination is Kinloom's copy, however this upload ends: the next one need not ask. Not
+    // noted (a database that cannot be saved) only means that the next upload asks again.
+    if (m_moc)
+        SiteUpload::noteCopy(*m_moc, m_upload);
     runPass({});
 }
 
