@@ -174,6 +174,8 @@ QTreeWidgetItem* ProgressMonitor::addRow(const QString& action, const QString& p
     auto* item = new QTreeWidgetItem(m_results, {action, path, result, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
                                                  QString::number(kb(bytes))});
     item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    // A reason can be longer than its column (a refused link ends with the link's name).
+    item->setToolTip(2, result);
     m_results->scrollToItem(item);
     return item;
 }
