@@ -135,7 +135,8 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
     };
     report(true);
 
-    // The set's own folder, then (first pass) every folder inside it; on a retry each file makes its own.
+    // The set's own folder, then every folder inside it (on a retry, those that could not be made); each file also
+    // makes its own folder when it is missing.
     const QFileInfo target(m_destination);
     // Nothing is written through a symbolic link that leads out of the site folder: such a link is refused with
     // its name, and what lies below it is not copied.
