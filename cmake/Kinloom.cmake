@@ -63,6 +63,43 @@ function(kinloom_subsystem sub)
   endif()
 endfunction()
 
+# The test suites that drive Qt WebEngine: the web pages window with its preview, the map window and the pages read
+# in the browser engine.
+set(KINLOOM_WEBENGINE_TEST_SUITES WebPagesWindow MapWindow PagesInBrowser)
+
+# The ASAN_OPTIONS of a test that drives Qt WebEngine in the sanitizer build. Qt WebEngine's own libraries, built
+# without the sanitizer, free objects in WebContentsAdapter's destructor with a sized delete whose size is not the one
+# they were made with; AddressSanitizer reports that as new-delete-type-mismatch, a fault inside the library, not in
+# our code. Its suppressions file cannot silence that report by library, so only the tests that drive WebEngine run
+# without that one check (appended to the ASAN_OPTIONS that scripts/test --sanitize sets); every other check stays on
+# in them, and every check in all other tests.
+set(KINLOOM_WEBENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+
+# Hands a GoogleTest binary's tests to ctest, each run on Qt's offscreen platform; EXCLUDE names tests (a GoogleTest
+# filter) that the caller hands over itself.
+function(kinloom_discover_tests target)
+  cmake_parse_arguments(arg "" "EXCLUDE" "" ${ARGN})
+  if(KINLOOM_SANITIZE)
+    list(JOIN KINLOOM_WEBENGINE_TEST_SUITES ".*:" filter)
+    set(filter "${filter}.*")
+    set(webengine "${filter}")
+    set(others "-${filter}")
+    if(arg_EXCLUDE)
+      string(APPEND webengine "-${arg_EXCLUDE}")
+      string(APPEND others ":${arg_EXCLUDE}")
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${webengine}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${KINLOOM_WEBENGINE_ASAN}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${others}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  elseif(arg_EXCLUDE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${arg_EXCLUDE}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
+
 # One GoogleTest binary per library: tests/<sub>/*.cpp for the core library, tests/<sub>/ui/*.cpp for the ui one.
 function(kinloom_tests sub)
   set(dir ${CMAKE_SOURCE_DIR}/tests/${sub})
@@ -79,14 +116,12 @@ function(kinloom_tests sub)
     add_executable(kinloom_${sub}_tests ${core_tests} ${first_run})
     target_link_libraries(kinloom_${sub}_tests PRIVATE kinloom_${sub} kinloom_test_support GTest::gmock)
     kinloom_use_allocator(kinloom_${sub}_tests)
-    gtest_discover_tests(kinloom_${sub}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    kinloom_discover_tests(kinloom_${sub}_tests)
   endif()
   if(ui_tests AND TARGET kinloom_${sub}_ui)
     add_executable(kinloom_${sub}_ui_tests ${ui_tests} ${first_run})
     target_link_libraries(kinloom_${sub}_ui_tests PRIVATE kinloom_${sub}_ui kinloom_test_support_ui GTest::gmock)
     kinloom_use_allocator(kinloom_${sub}_ui_tests)
-    gtest_discover_tests(kinloom_${sub}_ui_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    kinloom_discover_tests(kinloom_${sub}_ui_tests)
   endif()
 endfunction()

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -87,9 +89,20 @@ bool AddressBookExport::groupExists(const QString& group)
     return QFileInfo(groupFilePath(group)).isFile();
 }
 
+QString AddressBookExport::uidFor(const FTPerson* person)
+{
+    // From the database's identity and the person's key, both lasting for the life of the database: the same
+    // person has the same UID in every export, and people of two databases never share one.
+    const FTMoc* moc = person->moc();
+    const QUuid store = moc ? QUuid::fromString(moc->storeUUID()) : QUuid();
+    return QStringLiteral("urn:uuid:")
+           + QUuid::createUuidV5(store, QStringLiteral("person-%1").arg(person->primaryKey())).toString(QUuid::WithoutBraces);
+}
+
 VCardWriter::Card AddressBookExport::cardFor(const FTPerson* person, const QString& group)
 {
     VCardWriter::Card card;
+    card.uid = uidFor(person);
     card.formattedName = person->name();
     card.familyName = person->familyName();
     card.givenName = person->firstName();
@@ -105,25 +118,27 @@ VCardWriter::Card AddressBookExport::cardFor(const FTPerson* person, const QStri
 QString AddressBookExport::exportToGroup(const QList<FTPerson*>& people, const QString& group)
 {
     const QString path = groupFilePath(group);
-    QFile file(path);
-    const bool append = QFileInfo(path).isFile();
-    if (!file.open(append ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
-        return {};
-    }
     QByteArray bytes;
-    if (append && file.size() > 0) {
+    if (QFileInfo(path).isFile()) {
+        QFile earlier(path);
+        if (!earlier.open(QIODevice::ReadOnly)) {
+            DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
+            return {};
+        }
+        // A person exported into the group before gets the new card in place of the old one, not a second one.
+        QStringList uids;
+        for (const FTPerson* p : people)
+            uids << uidFor(p);
+        bytes = VCardWriter::withoutCards(earlier.readAll(), uids);
         // A file that another program left without a final line end still gets its last line closed first.
-        file.seek(file.size() - 1);
-        if (file.read(1) != "\n")
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
             bytes += "\r\n";
     }
-    file.seek(file.size());
     for (const FTPerson* p : people)
         bytes += VCardWriter::card(cardFor(p, group));
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!ok) {
+    // Rewritten whole and put in place in one step: the group's earlier cards survive a failed write.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
         return {};
     }

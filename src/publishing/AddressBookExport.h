@@ -12,8 +12,9 @@ class FTPerson;
 
 // Living people of the database as contact cards (vCard 4.0) for an address book. A group is one file in the
 // reports folder, "<group>.vcf", the group's name made one safe file name; every card of it carries the group's
-// name as its category. The groups that exist are the files earlier exports wrote: exporting into one adds cards
-// after those it holds.
+// name as its category. The groups that exist are the files earlier exports wrote: exporting into one replaces the
+// cards of people it holds already (each person's card has the same UID in every export) and adds the others after
+// its cards.
 //
 //   AddressBookExport ab(moc);
 //   const QList<FTPerson*> candidates = ab.createPeopleArray();
@@ -40,11 +41,14 @@ public:
     static bool groupExists(const QString& group);
 
     // Writes the cards of `people`, in order, into the group's file: after the cards it holds when the group
-    // exists, else into a new file. The file's path, or empty after a message.
+    // exists (less the earlier cards of these people), else into a new file. The file's path, or empty after a
+    // message.
     static QString exportToGroup(const QList<FTPerson*>& people, const QString& group);
     // The card of one person: the full name; the family name, the first name and the other given names; the
     // notes; the group.
     static VCardWriter::Card cardFor(const FTPerson* person, const QString& group);
+    // The person's card UID: "urn:uuid:" and a name-based UUID of the database's identity and the person's key.
+    static QString uidFor(const FTPerson* person);
 
 private:
     FTMoc* m_moc;

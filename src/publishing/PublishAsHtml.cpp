@@ -6,6 +6,7 @@
 #include "publishing/HtmlEscape.h"
 #include "publishing/HtmlFileWriter.h"
 #include "publishing/HtmlPictureWriter.h"
+#include "publishing/WebPageSets.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -28,13 +29,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 const QString& L(const char* key)
 {
     return htmlWord(key);
 }
 
-const QString kWorkingFolderPrefix = QStringLiteral("tempHtmlDirectory");
+const QString kWorkingFolderPrefix = WebPageSets::workingFolderPrefix();
 
 // The type folders in the order their numbered folders are made.
 const char* const kTypeFolders[] = {"HtmlDirHTMLFiles", "HtmlDirDiagrams", "HtmlDirThumbnails", "HtmlDirMedia",
@@ -50,6 +55,70 @@ QSet<QString>& liveWorkingFolders()
     return folders;
 }
 bool g_runIsActive = false;
+
+// A working folder belongs to the program that made it while that program runs, however many programs share the
+// data folder (one per database): the maker holds an advisory lock on "<folder>.lock" beside it, which the system
+// lets go of however the program ends. Another program removes a working folder only once it can take that lock.
+QString lockPathOf(const QString& folder)
+{
+    return folder + QStringLiteral(".lock");
+}
+
+constexpr int kHeldElsewhere = -1;
+constexpr int kLockFailed = -2;
+
+// The descriptor holding the folder's lock; kHeldElsewhere when another program (or another generator of this one)
+// holds it, kLockFailed when the lock file cannot be made.
+int lockWorkingFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(lockPathOf(folder)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return kLockFailed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return kHeldElsewhere;
+    }
+    return fd;
+}
+
+// Removes the lock file while still holding its lock, so that nobody takes a lock on a file about to go.
+void releaseWorkingFolder(const QString& folder, int& fd)
+{
+    if (fd < 0)
+        return;
+    QFile::remove(lockPathOf(folder));
+    ::close(fd);
+    fd = -1;
+}
+
+// Working folders (and their lock files) that no running program holds: left by a closed window, or by a program
+// that was killed.
+void removeAbandonedWorkingFolders(const QString& reports)
+{
+    const QFileInfoList entries = QDir(reports).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.fileName().startsWith(kWorkingFolderPrefix))
+            continue;
+        QString folder = entry.absoluteFilePath();
+        if (folder.endsWith(QStringLiteral(".lock"))) {
+            folder.chop(5);
+            // A lock file whose folder is there is dealt with along with its folder.
+            if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
+                continue;
+        }
+        if (liveWorkingFolders().contains(folder))
+            continue;
+        int fd = lockWorkingFolder(folder);
+        if (fd < 0)
+            continue;
+        const QFileInfo info(folder);
+        if (info.isDir() && !info.isSymLink())
+            QDir(folder).removeRecursively();
+        else if (info.exists() || info.isSymLink())
+            QFile::remove(folder);
+        releaseWorkingFolder(folder, fd);
+    }
+}
 
 // The text without its accents, for comparisons that ignore diacritics.
 QString withoutMarks(const QString& text)
@@ -88,6 +157,8 @@ PublishAsHtml::~PublishAsHtml()
 {
     m_files->waitForAll();
     liveWorkingFolders().remove(m_directory);
+    // The folder stays for the window to decide on; once let go, the next program to make one clears it away.
+    releaseWorkingFolder(m_directory, m_folderLock);
 }
 
 bool PublishAsHtml::runIsActive()
@@ -406,26 +477,26 @@ bool PublishAsHtml::createOutputDirectory()
     const QString reports = Utils::reportsDirectory();
     if (reports.isEmpty())
         return false;
-    if (m_directory.isEmpty()) {
-        // Folders left by earlier windows or an earlier run of the program.
-        const QFileInfoList entries = QDir(reports).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        for (const QFileInfo& entry : entries) {
-            if (!entry.fileName().startsWith(kWorkingFolderPrefix))
-                continue;
-            if (liveWorkingFolders().contains(entry.absoluteFilePath()))
-                continue;
-            if (entry.isDir() && !entry.isSymLink())
-                QDir(entry.absoluteFilePath()).removeRecursively();
-            else
-                QFile::remove(entry.absoluteFilePath());
-        }
-    }
+    if (m_directory.isEmpty()) // folders left by earlier windows or by programs no longer running
+        removeAbandonedWorkingFolders(reports);
     QString path;
-    do {
+    int lock = kHeldElsewhere;
+    // The lock is taken before the folder is made, so that no other program ever sees the folder unheld.
+    while (lock == kHeldElsewhere) {
         ++g_workingFolderCounter;
         path = QStringLiteral("%1/%2_%3").arg(reports, kWorkingFolderPrefix).arg(g_workingFolderCounter);
-    } while (QFileInfo::exists(path));
-    if (!QDir().mkdir(path)) {
+        const QFileInfo taken(path);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        lock = lockWorkingFolder(path);
+        if (lock >= 0 && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+            // Made between the look and the lock, or left unheld by a program that ended: not this run's to take.
+            releaseWorkingFolder(path, lock);
+            lock = kHeldElsewhere;
+        }
+    }
+    if (lock == kLockFailed || !QDir().mkdir(path)) {
+        releaseWorkingFolder(path, lock);
         DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), path));
         return false;
     }
@@ -434,14 +505,17 @@ bool PublishAsHtml::createOutputDirectory()
         if (!QDir().mkdir(type)) {
             DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), type));
             QDir(path).removeRecursively();
+            releaseWorkingFolder(path, lock);
             return false;
         }
     }
     if (!m_directory.isEmpty()) {
         liveWorkingFolders().remove(m_directory);
         QDir(m_directory).removeRecursively();
+        releaseWorkingFolder(m_directory, m_folderLock);
     }
     m_directory = QFileInfo(path).absoluteFilePath();
+    m_folderLock = lock;
     liveWorkingFolders().insert(m_directory);
     m_exclusionsIgnored = false;
     return true;
@@ -554,6 +628,7 @@ QString PublishAsHtml::save()
         return {};
     }
     liveWorkingFolders().remove(m_directory);
+    releaseWorkingFolder(m_directory, m_folderLock);
     m_directory.clear();
     UserDefaults::standard().setString(QStringLiteral("mostRecentWebPagesFolder"), QFileInfo(target).fileName());
     return target;
@@ -565,6 +640,7 @@ void PublishAsHtml::discard()
         return;
     QDir(m_directory).removeRecursively();
     liveWorkingFolders().remove(m_directory);
+    releaseWorkingFolder(m_directory, m_folderLock);
     m_directory.clear();
 }
 

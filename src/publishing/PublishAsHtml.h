@@ -31,7 +31,9 @@ struct HtmlDiagramBox;
 // the site holds more than 99 people, a plain list of the people and one style sheet.
 //
 // A run writes into a fresh working folder "tempHtmlDirectory_<n>" in the Reports folder and deletes the previous
-// one; save() moves the last run's folder to "<database>_WebPages_<k>", discard() deletes it. Inside the folder:
+// one; save() moves the last run's folder to "<database>_WebPages_<k>", discard() deletes it. The working folder is
+// locked to this generator (through "tempHtmlDirectory_<n>.lock" beside it) until then: another program on the same
+// data folder leaves it alone, and removes it only once no running program holds it. Inside the folder:
 //
 //   index.html, index_S.html ... index_none.html, indexPeople.txt, styles.css
 //   HtmlFiles/HtmlFiles_01/P12.html          person pages, 500 people to a numbered folder (00 stays for
@@ -274,6 +276,8 @@ private:
     bool m_exclusionsIgnored = false;
 
     QString m_directory;
+    // The descriptor that holds the working folder's lock while this generator has the folder (-1: none).
+    int m_folderLock = -1;
     QString m_indexFilename;
     QString m_indexPeopleFilename;
     QString m_cssFilename;

@@ -23,8 +23,36 @@ constexpr qint64 kSameTimeMs = 2000;
 }
 
 SiteFolderCopy::SiteFolderCopy(const QString& source, const QString& destination)
-    : m_source(QDir::cleanPath(source)), m_destination(QDir::cleanPath(destination))
+    : m_source(QDir::cleanPath(source))
+    , m_destination(QDir::cleanPath(destination))
+    , m_siteFolder(QFileInfo(m_destination).absolutePath())
 {
+}
+
+QString SiteFolderCopy::linkLeadingOut(const QString& relative) const
+{
+    const QString site = QFileInfo(m_siteFolder).canonicalFilePath();
+    const QString inside = QDir(m_siteFolder).relativeFilePath(m_destination)
+                           + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    QString path = m_siteFolder;
+    for (const QString& part : inside.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            // A link that leads nowhere is refused too: a folder made through it would be made wherever it points.
+            const QString target = info.canonicalFilePath();
+            if (site.isEmpty() || target.isEmpty() || (target != site && !target.startsWith(site + QLatin1Char('/'))))
+                return QDir(m_siteFolder).relativeFilePath(path);
+        } else if (!info.exists()) {
+            break; // nothing below is there yet, so no link either
+        }
+    }
+    return {};
+}
+
+QString SiteFolderCopy::leadsOutText(const QString& link)
+{
+    return QStringLiteral("%1 %2").arg(L("LinkLeadsOutOfSiteFolder"), link);
 }
 
 bool SiteFolderCopy::estimate(QString* error)
@@ -107,29 +135,40 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
     };
     report(true);
 
-    // The set's own folder, then (first pass) every folder inside it; on a retry each file makes its own.
+    // The set's own folder, then every folder inside it (on a retry, those that could not be made); each file also
+    // makes its own folder when it is missing.
     const QFileInfo target(m_destination);
+    // Nothing is written through a symbolic link that leads out of the site folder: such a link is refused with
+    // its name, and what lies below it is not copied.
     if (!retry) {
-        const bool existed = target.isDir();
-        if (!existed && !QDir().mkpath(m_destination)) {
-            row({L("CreateFolder"), QStringLiteral("."), L("UnableToCreateFolder"), 0, true});
+        const QString out = linkLeadingOut({});
+        const bool existed = out.isEmpty() && target.isDir();
+        if (!out.isEmpty() || (!existed && !QDir().mkpath(m_destination))) {
+            row({L("CreateFolder"), QStringLiteral("."), out.isEmpty() ? L("UnableToCreateFolder") : leadsOutText(out),
+                 0, true});
             for (const Item& f : files)
                 failed << f.relativePath;
             return failed;
         }
         row({L("CreateFolder"), QStringLiteral("."), existed ? L("FolderExists") : L("AddedFolder")});
-        for (const Item& folder : folders) {
-            if (abort) {
-                m_aborted = true;
-                break;
-            }
-            const QFileInfo made(m_destination + QLatin1Char('/') + folder.relativePath);
-            if (made.isDir() && !made.isSymLink())
-                continue;
-            const bool ok = !made.exists() && QDir().mkpath(made.filePath());
-            row({L("CreateFolder"), folder.relativePath, ok ? L("AddedFolder") : L("UnableToCreateFolder"), 0,
-                 !ok});
+    }
+    for (const Item& folder : folders) {
+        if (retry && !only.contains(folder.relativePath))
+            continue;
+        if (abort) {
+            m_aborted = true;
+            break;
         }
+        const QString out = linkLeadingOut(folder.relativePath);
+        const QFileInfo made(m_destination + QLatin1Char('/') + folder.relativePath);
+        if (out.isEmpty() && made.isDir())
+            continue;
+        const bool ok = out.isEmpty() && !made.exists() && QDir().mkpath(made.filePath());
+        row({L("CreateFolder"), folder.relativePath,
+             ok ? L("AddedFolder") : out.isEmpty() ? L("UnableToCreateFolder") : leadsOutText(out), 0, !ok});
+        // A folder not made counts as not copied, even when nothing is to go into it.
+        if (!ok)
+            failed << folder.relativePath;
     }
 
     for (const Item& file : files) {
@@ -165,6 +204,12 @@ bool SiteFolderCopy::copyFile(const Item& item, const std::atomic_bool& abort,
     const QString to = m_destination + QLatin1Char('/') + item.relativePath;
     const QFileInfo source(from);
     const QFileInfo existing(to);
+    const QString parent = QFileInfo(item.relativePath).path();
+    const QString link = linkLeadingOut(parent == QStringLiteral(".") ? QString() : parent);
+    if (!link.isEmpty()) {
+        *result = leadsOutText(link);
+        return false;
+    }
     if (existing.isFile() && !existing.isSymLink() && existing.size() == source.size()
         && std::abs(existing.lastModified().msecsTo(source.lastModified())) < kSameTimeMs) {
         *result = L("Unchanged");
@@ -184,6 +229,9 @@ bool SiteFolderCopy::copyFile(const Item& item, const std::atomic_bool& abort,
     // Written beside its place under a name of its own, then renamed over it in one step. Not synced, as a copy
     // by the file manager is not: a set has thousands of files, and syncing each made the copy several times slower.
     const QString part = to + QStringLiteral(".kinloom-part");
+    // Opening follows a link: one standing under this name is taken away first.
+    if (QFileInfo(part).isSymLink())
+        QFile::remove(part);
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *result = out.errorString();

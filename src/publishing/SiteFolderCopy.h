@@ -18,6 +18,10 @@
 // their source's modification time, so copying the same set again sends only what changed. Each file is written
 // under a temporary name and renamed into place, so a reader of the site never sees half a page.
 //
+// Everything is written inside the site folder, the folder that holds the destination: a symbolic link on the way
+// (the destination itself, or a folder in it) whose target lies outside, or nowhere, is refused with its name, and
+// that folder and the files below it are answered as failed.
+//
 //   SiteFolderCopy copy(reports + "/Family_WebPages_1", siteRoot + "/Family_WebPages_1");
 //   std::atomic_bool abort = false;
 //   if (!copy.estimate(&error)) ...
@@ -60,21 +64,27 @@ public:
     qint64 totalBytes() const;
     int fileCount() const;
 
-    // Copies the listed items, or only the files named in `only` (a retry). Answers the relative paths of the files
-    // that did not arrive: failed, or never tried because `abort` was set. Makes the destination first; when that
-    // fails every file is answered.
+    // Copies the listed items, or only the folders and files named in `only` (a retry). Answers the relative paths
+    // of the folders that could not be made and the files that did not arrive: failed, or never tried because
+    // `abort` was set. Makes the destination first; when that fails every file is answered.
     QStringList copy(const QStringList& only, const std::atomic_bool& abort, const Callbacks& callbacks);
     bool aborted() const { return m_aborted; }
     // Files written and files left as they were, over every pass.
     int copiedFiles() const { return m_copied; }
     int unchangedFiles() const { return m_unchanged; }
 
+    // The first symbolic link, on the way from the site folder to `relative` in the destination (inclusive), that
+    // leads out of the site folder or nowhere, relative to the site folder; empty when there is none.
+    QString linkLeadingOut(const QString& relative) const;
+
 private:
+    static QString leadsOutText(const QString& link);
     bool copyFile(const Item& item, const std::atomic_bool& abort, const std::function<void(qint64)>& advance,
                   QString* result);
 
     QString m_source;
     QString m_destination;
+    QString m_siteFolder;
     QList<Item> m_items;
     QStringList m_unusable; // entries that are neither a file nor a folder
     bool m_aborted = false;

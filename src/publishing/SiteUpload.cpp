@@ -105,3 +105,36 @@ QString SiteUpload::recordText(const QVariantMap& metadata)
         text += QStringLiteral("%1\n%2\n\n").arg(key, record.value(key).toString());
     return text;
 }
+
+namespace {
+const QString kCopiesKey = QStringLiteral("siteFolderCopies");
+
+QString cleanAbsolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+}
+
+bool SiteUpload::noteCopy(FTMoc& moc, const Upload& upload, QString* error)
+{
+    QStringList copies = moc.metadata().value(kCopiesKey).toStringList();
+    const QString destination = cleanAbsolute(upload.destination());
+    if (copies.contains(destination))
+        return true;
+    copies << destination;
+    moc.setMetadataValue(kCopiesKey, copies);
+    return moc.saveMoc(error);
+}
+
+bool SiteUpload::destinationIsFree(const QVariantMap& metadata, const Upload& upload)
+{
+    const QFileInfo there(upload.destination());
+    if (!there.exists() && !there.isSymLink())
+        return true;
+    const QString destination = cleanAbsolute(upload.destination());
+    if (metadata.value(kCopiesKey).toStringList().contains(destination))
+        return true;
+    // Uploads recorded before the copies were noted: the last one's main page says where it went.
+    const QString mainUrl = metadata.value(recordKey()).toMap().value(L("MobMeKeyMainUrl")).toString();
+    return !mainUrl.isEmpty() && mainUrl == QUrl::fromLocalFile(destination + QStringLiteral("/index.html")).toString();
+}

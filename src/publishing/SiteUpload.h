@@ -43,4 +43,11 @@ public:
     static bool saveRecord(FTMoc& moc, const Upload& upload, const QDateTime& when, QString* error = nullptr);
     // The record as the window shows it ("<key>\n<value>\n\n" per entry); empty when there is none.
     static QString recordText(const QVariantMap& metadata);
+
+    // The folders of site folders that this database's uploads have copied into, in its metadata: a copy starts by
+    // noting its destination there (and saving the database). False, with the reason, when the save failed.
+    static bool noteCopy(FTMoc& moc, const Upload& upload, QString* error = nullptr);
+    // Whether the copy of `upload` may go ahead without a question: nothing stands at its destination yet, or an
+    // upload of this database copied there before (as its metadata says). Anything else there is the user's.
+    static bool destinationIsFree(const QVariantMap& metadata, const Upload& upload);
 };

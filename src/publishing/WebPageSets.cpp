@@ -22,9 +22,19 @@ QStringList WebPageSets::pageSetFolders(const QString& folder)
     QStringList sets;
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFileInfo(entry.filePath() + QStringLiteral("/index.html")).isFile())
+        if (!isWorkingFolder(entry.fileName()) && QFileInfo(entry.filePath() + QStringLiteral("/index.html")).isFile())
             sets << entry.fileName();
     return sets;
+}
+
+QString WebPageSets::workingFolderPrefix()
+{
+    return QStringLiteral("tempHtmlDirectory");
+}
+
+bool WebPageSets::isWorkingFolder(const QString& name)
+{
+    return name.startsWith(workingFolderPrefix());
 }
 
 QString WebPageSets::otherSiteHref(const QString& typed, QString* refusal)

@@ -13,8 +13,13 @@
 //   WebPageSets::setHomeLink(reports + "/" + sets.first() + "/index.html", href, &error);
 class WebPageSets {
 public:
-    // The folders of `folder` (by name, sorted) that directly hold a file "index.html".
+    // The saved page sets of `folder`: its folders (by name, sorted) that directly hold a file "index.html", less
+    // the generator's working folders, which are never a page set (a run may be unfinished, or a preview that had to
+    // show living people).
     static QStringList pageSetFolders(const QString& folder);
+    // The generator's working folders are "<prefix>_<n>" in the Reports folder.
+    static QString workingFolderPrefix();
+    static bool isWorkingFolder(const QString& name);
 
     // The web address a user typed for another site's home page, as it goes into the link's quoted href: blanks
     // and other characters percent-escaped, then escaped for the attribute. Only absolute http and https addresses

@@ -72,7 +72,7 @@ TEST_F(ContactCards, AGroupIsAFileAndExportingIntoItKeepsItsCards)
     QStringList fns;
     for (const QJsonValue& card : cardsIn(path))
         fns << card["fn"].toString();
-    EXPECT_EQ(fns, QStringList({"Ann Smith", "Bob Jones", "Ann Smith"}));
+    EXPECT_EQ(fns, QStringList({"Bob Jones", "Ann Smith"}));
 
     // No people still makes the group; a name that names folders stays one file in the reports folder.
     AddressBookExport::exportToGroup({}, "../Friends/abroad");
@@ -86,4 +86,47 @@ TEST(ContactGroupNames, AreTrimmedAndMustBeLongerThanFiveCharacters)
     };
     for (const auto& [typed, accepted] : cases)
         EXPECT_EQ(AddressBookExport::isGroupNameLongEnough(AddressBookExport::groupName(typed)), accepted) << typed;
+}
+
+// Address books (khard, for one) refuse a card without a UID and match cards by it: each person's card keeps its UID
+// from export to export, and exporting into a group again replaces the person's earlier card.
+TEST_F(ContactCards, ContactCardUidIsStableAndExportingAgainReplacesThePersonsCard)
+{
+    FTPerson* ann = person("Ann Smith", F());
+    FTPerson* bob = person("Bob Jones", M());
+    // A group file another program wrote into: LF line ends, a folded UID, a card with no UID and some text.
+    const QString path = AddressBookExport::groupFilePath("Family");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(TestSupport::writeFile(path, "BEGIN:VCARD\nVERSION:4.0\nUID:urn:uuid:0a0b0c0d-1111-2222-3333-\n 444455556666\n"
+                                             "FN:Carl Friend\nN:Friend;Carl;;;\nEND:VCARD\n"
+                                             "BEGIN:VCARD\nVERSION:4.0\nFN:Dora Nouid\nN:Nouid;Dora;;;\nEND:VCARD"));
+    ASSERT_FALSE(AddressBookExport::exportToGroup({ann, bob}, "Family").isEmpty()) << s(messages().join("\n"));
+    const QJsonArray first = cardsIn(path);
+    ASSERT_EQ(first.size(), 4);
+    EXPECT_EQ(first[0]["uid"].toString(), "urn:uuid:0a0b0c0d-1111-2222-3333-444455556666");
+    EXPECT_TRUE(first[1]["uid"].isNull());
+    const QString annUid = first[2]["uid"].toString();
+    const QString bobUid = first[3]["uid"].toString();
+    EXPECT_TRUE(annUid.startsWith("urn:uuid:")) << s(annUid);
+    EXPECT_EQ(annUid.size(), 9 + 36);
+    EXPECT_NE(annUid, bobUid);
+    EXPECT_EQ(annUid, AddressBookExport::uidFor(ann));
+
+    ann->setValueForKey("notes", "Moved to York.");
+    ASSERT_FALSE(AddressBookExport::exportToGroup({ann}, "Family").isEmpty());
+    const QJsonArray second = cardsIn(path);
+    QStringList fns;
+    for (const QJsonValue& card : second)
+        fns << card["fn"].toString();
+    EXPECT_EQ(fns, QStringList({"Carl Friend", "Dora Nouid", "Bob Jones", "Ann Smith"}));
+    EXPECT_EQ(second[3]["uid"].toString(), annUid);
+    EXPECT_EQ(second[3]["note"].toString(), "Moved to York.");
+    EXPECT_EQ(second[2]["uid"].toString(), bobUid);
+
+    // The same person in another database is another contact.
+    auto other = newDatabase("Other.RezUdu");
+    ASSERT_TRUE(other);
+    FTPerson* namesake = FTPerson::initInMoc(other.get(), "Ann Smith", F());
+    ASSERT_EQ(namesake->primaryKey(), ann->primaryKey());
+    EXPECT_NE(AddressBookExport::uidFor(namesake), annUid);
 }

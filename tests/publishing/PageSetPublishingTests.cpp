@@ -232,6 +232,64 @@ TEST_F(SiteFolder, SitesAreVisibleFoldersHoldingHtmlPagesAndTheUploadIsRecordedI
     EXPECT_EQ(stored.value(SiteUpload::recordKey()).toMap().size(), 8);
 }
 
+// A run's working folder may be unfinished, or a preview that had to show living people: never a page set.
+TEST_F(SiteFolder, WorkingFolderIsNoPageSet)
+{
+    const QString reports = pathFor("Reports");
+    write(reports + "/tempHtmlDirectory_3/index.html", "Bill, Hillary and Chelsea");
+    write(reports + "/tempHtmlDirectory_12/index.html", "left by a killed run");
+    write(reports + "/Family_WebPages_2/index.html", "saved");
+    write(reports + "/Family_WebPages_1/index.html", "saved");
+    write(reports + "/Notes/notes.txt", "no index page");
+    EXPECT_EQ(WebPageSets::pageSetFolders(reports), QStringList({"Family_WebPages_1", "Family_WebPages_2"}));
+}
+
+// A site folder whose page-set folder, or a folder in it, is a link to somewhere else: nothing is written through
+// it, the link is named, and what it would have taken counts as not copied.
+TEST_F(SiteFolder, SiteFolderLinkLeadingOutIsRefusedWithItsNameAndCountsAsNotCopied)
+{
+    const QString set = makePageSet(pathFor("Reports/Family_WebPages_1"));
+    const QString elsewhere = pathFor("elsewhere");
+    QDir().mkpath(elsewhere);
+    const QString site = pathFor("site");
+    QDir().mkpath(site + "/Family_WebPages_1");
+    QDir().mkpath(site + "/shared");
+    ASSERT_TRUE(QFile::link(elsewhere, site + "/Family_WebPages_1/0"));
+    ASSERT_TRUE(QFile::link(site + "/shared", site + "/Family_WebPages_1/pictures.d")); // stays inside: followed
+    ASSERT_TRUE(QFile::link(pathFor("nowhere"), site + "/Family_WebPages_1/empty"));   // leads nowhere
+    SiteFolderCopy copy(set, site + "/Family_WebPages_1");
+    ASSERT_TRUE(copy.estimate());
+    std::atomic_bool abort = false;
+    QMap<QString, QString> failedRows;
+    QStringList failed = copy.copy({}, abort, {[&](const SiteFolderCopy::Row& r) {
+        if (r.failed)
+            failedRows.insert(r.path, r.result);
+    }, {}});
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList {"0", "0/P1.html", "0/README", "empty"}));
+    const QString refused = LocalizedString("LinkLeadsOutOfSiteFolder");
+    EXPECT_EQ(failedRows.value("0"), refused + " Family_WebPages_1/0");
+    EXPECT_EQ(failedRows.value("0/P1.html"), refused + " Family_WebPages_1/0");
+    EXPECT_EQ(failedRows.value("empty"), refused + " Family_WebPages_1/empty");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pathFor("nowhere")));
+    EXPECT_EQ(TestSupport::readFile(site + "/shared/photo.jpg").size(), 1536 * 1024);
+    EXPECT_EQ(TestSupport::readFile(site + "/Family_WebPages_1/index.html"), TestSupport::readFile(set + "/index.html"));
+
+    // A retry meets the same links.
+    EXPECT_EQ(copy.copy(failed, abort, {}).size(), 4);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+
+    // The set's own folder in the site folder a link to elsewhere: nothing at all is written.
+    const QString other = pathFor("other-site");
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::link(elsewhere, other + "/Family_WebPages_1"));
+    SiteFolderCopy whole(set, other + "/Family_WebPages_1");
+    ASSERT_TRUE(whole.estimate());
+    EXPECT_EQ(whole.copy({}, abort, {}).size(), whole.fileCount());
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+}
+
 TEST_F(SiteFolder, ADiscImageHoldsTheSetsFiles)
 {
     const QString set = makePageSet(pathFor("Reports/Family_WebPages_1"));

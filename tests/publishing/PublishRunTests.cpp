@@ -7,6 +7,9 @@
 
 #include "model/ModelProgress.h"
 #include "publishing/HtmlEscape.h"
+#include "publishing/WebPageSets.h"
+
+#include <QProcess>
 
 namespace {
 struct CallbackProgress : ModelProgress {
@@ -95,6 +98,50 @@ TEST_F(PublishRun, EachRunReplacesTheLastWorkingFolderAndDiscardDeletesIt)
     generator->discard();
     EXPECT_FALSE(QFileInfo::exists(second));
     EXPECT_TRUE(QFileInfo::exists(other.directory()));
+}
+
+// Two programs on one data folder (one per database): each run's working folder belongs to the program that made
+// it while that program runs, is never offered as a page set, and is cleared away once nobody holds it.
+TEST_F(PublishRun, WorkingFolderIsNoPageSetAndAnotherProgramsFolderStaysWhileItRuns)
+{
+    born("Ada Jones", F(), 1800, 1870);
+    // Another program's working folder, numbered 0 so that no generator of this process has it; that program holds
+    // the lock beside it until it is killed.
+    const QString theirs = reports() + "/tempHtmlDirectory_0";
+    QDir().mkpath(theirs);
+    ASSERT_TRUE(TestSupport::writeFile(theirs + "/index.html", "a preview of living people"));
+    const QString ready = pathFor("holding");
+    QProcess other;
+    // One process holds the lock (the shell that becomes `sleep` keeps the locked descriptor), so killing it lets go.
+    other.start("sh", {"-c", "exec 9>\"$0\" && flock -n 9 && touch \"$1\" && exec sleep 600", theirs + ".lock", ready});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(ready); }, "the other program's lock"));
+
+    ASSERT_TRUE(publish(0));
+    EXPECT_TRUE(QFileInfo::exists(theirs + "/index.html"));
+    EXPECT_TRUE(QFileInfo::exists(root() + "/index.html"));
+    EXPECT_TRUE(WebPageSets::pageSetFolders(reports()).isEmpty());
+    // Even a new window of this program, whose first run clears away what is left, leaves it alone.
+    PublishAsHtml second(moc.get());
+    second.setOptions(options);
+    ASSERT_TRUE(second.generateReport());
+    EXPECT_TRUE(QFileInfo::exists(theirs + "/index.html"));
+    EXPECT_TRUE(QFileInfo::exists(root() + "/index.html"));
+
+    const QString saved = generator->save();
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(WebPageSets::pageSetFolders(reports()), QStringList {QFileInfo(saved).fileName()});
+    EXPECT_FALSE(QFileInfo::exists(saved + ".lock"));
+    EXPECT_FALSE(QFileInfo::exists(saved + "/.lock"));
+
+    // Killed, the other program holds nothing: the next window's first run removes its folder and lock file.
+    other.kill();
+    other.waitForFinished();
+    PublishAsHtml third(moc.get());
+    third.setOptions(options);
+    ASSERT_TRUE(third.generateReport());
+    EXPECT_FALSE(QFileInfo::exists(theirs));
+    EXPECT_FALSE(QFileInfo::exists(theirs + ".lock"));
+    EXPECT_TRUE(QFileInfo::exists(second.directory() + "/index.html"));
 }
 
 TEST_F(PublishRun, ASuppressedFocalPersonEndsOnTheIndexWithTheReason)

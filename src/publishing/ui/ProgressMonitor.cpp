@@ -112,6 +112,10 @@ bool ProgressMonitor::isRunning() const
 void ProgressMonitor::start()
 {
     addRow(L("StartUpload"), m_upload.pageSetFolder, {}, 0);
+    // From here on the destination is Kinloom's copy, however this upload ends: the next one need not ask. Not
+    // noted (a database that cannot be saved) only means that the next upload asks again.
+    if (m_moc)
+        SiteUpload::noteCopy(*m_moc, m_upload);
     runPass({});
 }
 
@@ -170,6 +174,8 @@ QTreeWidgetItem* ProgressMonitor::addRow(const QString& action, const QString& p
     auto* item = new QTreeWidgetItem(m_results, {action, path, result, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
                                                  QString::number(kb(bytes))});
     item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    // A reason can be longer than its column (a refused link ends with the link's name).
+    item->setToolTip(2, result);
     m_results->scrollToItem(item);
     return item;
 }

@@ -209,6 +209,14 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
         DisplayMsg(L("SiteFolderInsidePages"));
         return nullptr;
     }
+    // A folder or file of the user's that has the set's name is not written into without asking.
+    if (!SiteUpload::destinationIsFree(m_moc ? m_moc->metadata() : QVariantMap(), upload)
+        && !Utils::displayYesNoQuery(QStringLiteral("%1 \"%2\", %3")
+                                         .arg(L("SiteFolderEntryNotCopiedByKinloom1"),
+                                              QDir::toNativeSeparators(upload.destination()),
+                                              L("SiteFolderEntryNotCopiedByKinloom2")),
+                                     L("CopyIntoIt"), L("Cancel")))
+        return nullptr;
     QString error;
     if (WebPageSets::setHomeLink(upload.pageSetFolder + QStringLiteral("/index.html"),
                                  WebPageSets::siblingSiteHref(site, page), &error)

@@ -127,7 +127,11 @@ FamilyGroupSheetDialog::FamilyGroupSheetDialog(FTPerson* person, QWidget* parent
         {&FamilyGroupSheet::Options::showLDSEvents, "FgsShowLDSEvents"},
         {&FamilyGroupSheet::Options::cropImagesTo4x3, "FgsCropImagesTo4x3"},
     };
-    for (const auto& [option, key] : kOptions) {
+    for (const auto& entry : kOptions) {
+        // A plain variable, not a structured binding: the lambda below captures it, which clang 14 refuses for a
+        // binding.
+        const auto option = entry.first;
+        const char* key = entry.second;
         auto* box = new QCheckBox(L(key));
         box->setObjectName(QString::fromLatin1(key));
         box->setChecked(m_options.*option);

@@ -118,7 +118,7 @@ TEST_F(ExportWindows, TheContactsWindowMakesAGroupAndAddsToItOnlyWhenAsked)
         const QByteArray first = TestSupport::readFile(path);
         EXPECT_EQ(first.count("BEGIN:VCARD"), 2);
 
-        // Into the same group: only after the question, and then after the cards already there.
+        // Into the same group: only after the question, and then in place of the person's card already there.
         w->groupNameField()->clear();
         w->groupsList()->item(0)->setSelected(true);
         EXPECT_EQ(w->groupNameField()->text(), "Family");
@@ -130,7 +130,7 @@ TEST_F(ExportWindows, TheContactsWindowMakesAGroupAndAddsToItOnlyWhenAsked)
         prompts.answer(1); // Continue
         w->exportButton()->click();
         EXPECT_TRUE(TestSupport::readFile(path).startsWith(first));
-        EXPECT_EQ(TestSupport::readFile(path).count("BEGIN:VCARD"), 3);
+        EXPECT_EQ(TestSupport::readFile(path).count("BEGIN:VCARD"), 2);
         desktop.launched();
         screenshot(w, "publishing-vcard-window");
         w->closeButton()->click();

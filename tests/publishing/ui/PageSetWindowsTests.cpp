@@ -211,9 +211,10 @@ TEST_F(PageSetWindows, AFileThatCannotBeCopiedIsListedAndOnlyARetryThatCopiesItR
     Prompts::install(&retrying);
     const QString blocked = siteRoot + "/Family_WebPages_1/0/P7.html";
     QDir().mkpath(blocked + "/a folder in the way");
-    // First Ignore: the upload is not recorded. Then Retry, once the folder is gone.
+    // The set's folder is there already, not from an upload: copy into it. First Ignore: the upload is not
+    // recorded. Then Retry, once the folder is gone, without the question (the first upload copied there).
     ProgressMonitor* monitor = nullptr;
-    inUploadWindow([&](UploadToSiteFolder* w) { monitor = w->uploadToSiteFolder(); }, &retrying, {1});
+    inUploadWindow([&](UploadToSiteFolder* w) { monitor = w->uploadToSiteFolder(); }, &retrying, {0, 1});
     ASSERT_TRUE(monitor);
     ASSERT_TRUE(waitForPass(monitor));
     EXPECT_EQ(monitor->failedFiles(), QStringList {"0/P7.html"});
@@ -240,6 +241,64 @@ TEST_F(PageSetWindows, AFileThatCannotBeCopiedIsListedAndOnlyARetryThatCopiesItR
     EXPECT_TRUE(monitor->recorded());
     EXPECT_EQ(tree(siteRoot + "/Family_WebPages_1"), tree(set));
     EXPECT_TRUE(ObjectContext::metadataForStoreAt(moc->databaseURL()).contains(SiteUpload::recordKey()));
+    monitor->closeMonitor();
+}
+
+// A folder of the user's with the set's name is written into only when the user says so; a link in it that leads out
+// of the site folder is refused, and the upload is then neither complete nor recorded.
+TEST_F(PageSetWindows, SiteFolderLinkLeadingOutLeavesTheUploadIncompleteAndAUsersFolderIsWrittenOnlyAfterAsking)
+{
+    Prompts::install(&retrying);
+    const QString theirs = siteRoot + "/Family_WebPages_1";
+    QDir().mkpath(theirs);
+    ASSERT_TRUE(TestSupport::writeFile(theirs + "/index.html", "<html>the user's own page</html>"));
+    const QString elsewhere = TestSupport::tempRoot() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, theirs + "/0"));
+
+    // Cancel: nothing is written, no window follows.
+    ProgressMonitor* monitor = nullptr;
+    inUploadWindow([&](UploadToSiteFolder* w) {
+        monitor = w->uploadToSiteFolder();
+        EXPECT_TRUE(w->isVisible());
+    }, &retrying, {1});
+    EXPECT_FALSE(monitor);
+    const auto asked = [&] {
+        for (const auto& r : retrying.records)
+            if (r.text.startsWith(LocalizedString("SiteFolderEntryNotCopiedByKinloom1")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(TestSupport::readFile(theirs + "/index.html"), "<html>the user's own page</html>");
+
+    // Copy Into It, then Ignore the files that could not be copied.
+    retrying.clear();
+    inUploadWindow([&](UploadToSiteFolder* w) { monitor = w->uploadToSiteFolder(); }, &retrying, {0, 1});
+    ASSERT_TRUE(monitor);
+    ASSERT_TRUE(waitForPass(monitor));
+    EXPECT_TRUE(asked());
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_EQ(monitor->failedFiles().size(), 32); // the folder "0" and its 31 files
+    EXPECT_NE(monitor->errorsText(), LocalizedString("NoErrors"));
+    EXPECT_EQ(retrying.records.last().text, LocalizedString("UploadNotComplete"));
+    EXPECT_FALSE(monitor->recorded());
+    EXPECT_FALSE(ObjectContext::metadataForStoreAt(moc->databaseURL()).contains(SiteUpload::recordKey()));
+    const QList<QTreeWidgetItem*> rows = monitor->resultsTable()->findItems("0", Qt::MatchExactly, 1);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->text(2), LocalizedString("LinkLeadsOutOfSiteFolder") + " Family_WebPages_1/0");
+    screenshot(monitor, "publishing-upload-link-leading-out");
+    monitor->closeMonitor();
+
+    // Kinloom has copied into it now: the next upload asks nothing.
+    retrying.clear();
+    QFile::remove(theirs + "/0");
+    inUploadWindow([&](UploadToSiteFolder* w) { monitor = w->uploadToSiteFolder(); }, &retrying);
+    ASSERT_TRUE(monitor);
+    ASSERT_TRUE(waitForPass(monitor));
+    EXPECT_FALSE(asked());
+    EXPECT_TRUE(monitor->recorded());
+    EXPECT_EQ(tree(theirs), tree(set));
     monitor->closeMonitor();
 }
 
