@@ -1,7 +1,8 @@
 // The user guide that Help opens: its pages, links and pictures ship with the program, and its pictures are grabbed
 // from the program itself, wired as it starts, over the sample database. The guide's pictures in
 // resources/help/images are these grabs ("guide-<name>" here, "<name>.png" there): run with KINLOOM_SCREENSHOT_DIR
-// set to take them again when a window changes.
+// set, on the small screen a new user may have (QT_QPA_PLATFORM=offscreen:configfile=tests/data/screen-1024x700.json),
+// to take them again when a window changes.
 #include "app/InstallApplication.h"
 
 #include "diagrams/DiagramHooks.h"
@@ -12,7 +13,6 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesMenuActions.h"
 #include "merge/ui/CompareAndMergeController.h"
-#include "publishing/ui/PublishAsHtmlSheet.h"
 
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
@@ -39,7 +39,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
-#include <QPushButton>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -356,18 +355,7 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
              return nullptr;
          }},
         {"Merge", "Merge Two People...", "guide-merge-two-people", {}},
-        // The preview is a browser engine's page, which the offscreen platform does not draw: the options beside it.
-        {"Publish", "Generate Web Pages...", "guide-web-pages",
-         [](QWidget* w) -> QWidget* {
-             auto* sheet = qobject_cast<PublishAsHtmlSheet*>(w);
-             if (!sheet)
-                 return nullptr;
-             sheet->optionsButton()->click();
-             for (QWidget* top : QApplication::topLevelWidgets())
-                 if (top->isVisible() && top->inherits("PublishAsHtml_Options"))
-                     return top;
-             return nullptr;
-         }},
+        {"Publish", "Generate Web Pages...", "guide-web-pages", {}},
         {"File", "Export Birthdays to Calendar (iCal)...", "guide-ical-export", {}},
         {"File", "Export People as Contact Cards (vCard)...", "guide-vcard-export", {}},
     };
