@@ -162,6 +162,9 @@ private:
     bool isSourcePersonsChildInTarget(const FTPerson* p, const FTPerson* child) const;
     // Outside the set and said by the user to be in the target already: left out.
     bool declaredPresent(FTPerson* p, const CopySet& set);
+    // Adds the couple unless the partner is said to be there already (then only where that one stands in the copy's
+    // place); true when the partner is still to be copied.
+    bool addCouple(FTSpouseRel* couple, FTPerson* partner, CopySet& set);
     // Said to be in the target already and linked in the copy's place (copyOf() answers the person there).
     bool linkedInPlace(const FTPerson* p) const
     {

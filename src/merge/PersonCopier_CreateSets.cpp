@@ -14,6 +14,17 @@ bool PersonCopier::declaredPresent(FTPerson* p, const CopySet& set)
     return !set.contains(p) && personExistsInTargetModel(p);
 }
 
+bool PersonCopier::addCouple(FTSpouseRel* couple, FTPerson* partner, CopySet& set)
+{
+    if (partner && declaredPresent(partner, set)) {
+        if (linkedInPlace(partner))
+            set.add(couple);
+        return false;
+    }
+    set.add(couple);
+    return true;
+}
+
 PersonCopier::CopySet PersonCopier::createAncestorsSetFor(FTPerson* person)
 {
     CopySet set;
@@ -57,12 +68,8 @@ void PersonCopier::addSpousesOfAncestorsInSet(CopySet& set)
             continue;
         for (FTSpouseRel* couple : p->spouseRelsArray()) {
             FTPerson* partner = couple->partnerOf(p);
-            if (partner && declaredPresent(partner, set)) {
-                if (linkedInPlace(partner))
-                    set.add(couple);
+            if (!addCouple(couple, partner, set))
                 continue;
-            }
-            set.add(couple);
             if (partner && !set.contains(partner)) {
                 set.add(partner);
                 recurseAncestorsOf(partner, set);
@@ -142,13 +149,8 @@ void PersonCopier::recurseDescendantsOf(FTPerson* p, CopySet& set)
     // A spouse is asked about as a descendant is: one there already is not copied a second time.
     for (FTSpouseRel* couple : p->spouseRelsArray()) {
         FTPerson* partner = couple->partnerOf(p);
-        if (partner && declaredPresent(partner, set)) {
-            if (linkedInPlace(partner))
-                set.add(couple);
-            continue;
-        }
-        set.add(couple);
-        set.add(partner);
+        if (addCouple(couple, partner, set))
+            set.add(partner);
     }
     for (FTPcRel* link : p->childRels()) {
         FTPerson* child = link->child();
