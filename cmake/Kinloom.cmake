@@ -63,9 +63,9 @@ function(kinloom_subsystem sub)
   endif()
 endfunction()
 
-# The test suites that drive Qt WebEngine: the web pages window with its preview, the map window and the pages read
-# in the browser engine.
-set(KINLOOM_WEBENGINE_TEST_SUITES WebPagesWindow MapWindow PagesInBrowser)
+# The test suites that drive Qt WebEngine: the web pages window with its preview, the map window, the pages read
+# in the browser engine, and the user guide's pictures of the windows (the web pages window among them).
+set(KINLOOM_WEBENGINE_TEST_SUITES WebPagesWindow MapWindow PagesInBrowser UserGuidePictures)
 
 # The ASAN_OPTIONS of a test that drives Qt WebEngine in the sanitizer build. Qt WebEngine's own libraries, built
 # without the sanitizer, free objects in WebContentsAdapter's destructor with a sized delete whose size is not the one
