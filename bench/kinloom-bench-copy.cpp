@@ -80,7 +80,7 @@ void searchDuplicates(FTMoc* moc)
     DuplicatePeopleSearch::Criteria criteria;
     QElapsedTimer t;
     t.start();
-    const QList<FTPerson*> found = search.findDuplicates(criteria, nullptr);
+    const QList<DuplicatePeopleSearch::Found> found = search.findDuplicates(criteria, nullptr);
     const double duplicatesS = seconds(t);
     std::printf("duplicates_found: %lld\n", qlonglong(found.size()));
     std::printf("duplicates_s: %.2f\n", duplicatesS);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class FTMoc;
@@ -16,8 +17,8 @@ class ModelProgress;
 //   DuplicatePeopleSearch search(moc);
 //   DuplicatePeopleSearch::Criteria criteria;       // the name alone
 //   criteria.bBirthYear = true;
-//   QList<FTPerson*> found = search.findDuplicates(criteria, &progress);
-//   search.writeCsv(found, moc->modelName(), &progress, &path);
+//   QList<DuplicatePeopleSearch::Found> found = search.findDuplicates(criteria, &progress);
+//   DuplicatePeopleSearch::writeCsv(*moc, keys, moc->modelName(), &progress, &path);
 class DuplicatePeopleSearch {
 public:
     // Each criterion needs the one before it: the name (with the first letter of the gender), then the birth year,
@@ -33,27 +34,44 @@ public:
         void cascade();
     };
 
+    // A person found: the key of the record, read only when shown, and the name as stored, for the name filter.
+    struct Found {
+        qint64 key;
+        QString name;
+    };
+
     explicit DuplicatePeopleSearch(FTMoc* moc);
     ~DuplicatePeopleSearch();
 
     // The people found, in the sorted order (everyone when the name is not ticked). The database's people are read
     // and sorted on the first search only: people added later appear in a new search object.
-    QList<FTPerson*> findDuplicates(Criteria& criteria, ModelProgress* progress);
+    // No record is made for the search: in a database too large to read whole, the people's columns are read.
+    QList<Found> findDuplicates(Criteria& criteria, ModelProgress* progress);
 
-    // The CSV listing of `people` (the list as shown) in the reports folder, "<database>_DuplicatePeople.csv" or
-    // the first free numbered name; false after a message when it cannot be written. `path` receives its path.
-    static bool writeCsv(const QList<FTPerson*>& people, const QString& databaseName, ModelProgress* progress,
-                         QString* path);
+    // The CSV listing of the people of these keys (the list as shown) in the reports folder,
+    // "<database>_DuplicatePeople.csv" or the first free numbered name; false after a message when it cannot be
+    // written. `path` receives its path.
+    static bool writeCsv(const FTMoc& moc, const std::vector<qint64>& people, const QString& databaseName,
+                         ModelProgress* progress, QString* path);
     // One row of it, without its line end.
     static QStringList csvFields(const FTPerson* person);
 
 private:
     struct Entry;
     void readPeople();
-    void naturalParentsFromLinks(const std::vector<std::pair<size_t, size_t>>& groups);
-    bool sameAs(Entry& a, Entry& b, const Criteria& c) const;
+    void readNaturalParents(const std::vector<char>& wanted);
+    void naturalParentsFromLinks(const std::vector<char>& wanted);
+    void readSpouses(const std::vector<size_t>& rows);
+    bool sameBeforeSpouses(const Entry& a, const Entry& b, const Criteria& c) const;
 
     FTMoc* m_moc;
     bool m_read = false;
-    std::vector<Entry> m_people;
+    std::vector<Entry> m_people; // in the sorted order
+    std::vector<QString> m_names; // the names as stored, each text once
+    struct Gender;
+    std::vector<Gender> m_genders;
+    std::vector<qint32> m_rowOf; // by key: the row in m_people, or -1
+    // The spouses' names with years, case-folded (none: nullopt), read on first need, row for row with m_people.
+    std::vector<std::optional<QString>> m_spouses;
+    std::vector<char> m_spousesRead;
 };

@@ -24,11 +24,13 @@ struct Someone {
     const char* father; // empty: none
 };
 
-QStringList listed(const QList<FTPerson*>& people)
+QStringList listed(const FTMoc* moc, const QList<DuplicatePeopleSearch::Found>& people)
 {
     QStringList out;
-    for (const FTPerson* p : people)
-        out << QString("%1 %2").arg(p->name()).arg(p->numericId());
+    for (const DuplicatePeopleSearch::Found& f : people) {
+        const auto* p = static_cast<const FTPerson*>(moc->objectWithPrimaryKey("Person", f.key));
+        out << QString("%1 %2").arg(f.name).arg(p ? p->numericId() : -1);
+    }
     return out;
 }
 }
@@ -99,7 +101,7 @@ TEST_F(DuplicatePeopleTest, NeighboursArePairedOnEveryTickedCriterion)
             add(moc.get(), s);
         DuplicatePeopleSearch search(moc.get());
         C criteria = c.criteria;
-        QStringList found = listed(search.findDuplicates(criteria, nullptr));
+        QStringList found = listed(moc.get(), search.findDuplicates(criteria, nullptr));
         EXPECT_EQ(found, c.expected);
 
         // The same file read whole and read in blocks (as a database too large to read whole is), each with the
@@ -122,7 +124,7 @@ TEST_F(DuplicatePeopleTest, NeighboursArePairedOnEveryTickedCriterion)
                 first->birth()->setPerson(namesake);
             DuplicatePeopleSearch again(reopened.get());
             criteria = c.criteria;
-            lists[large] = listed(again.findDuplicates(criteria, nullptr));
+            lists[large] = listed(reopened.get(), again.findDuplicates(criteria, nullptr));
         }
         EXPECT_EQ(lists[1], lists[0]);
     }
@@ -151,7 +153,7 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
     FTPerson* alone = person(open.get(), "Ben Alone", "M", {}, {}, 8);
 
     QString path;
-    ASSERT_TRUE(DuplicatePeopleSearch::writeCsv({jo, alone}, "Family", nullptr, &path));
+    ASSERT_TRUE(DuplicatePeopleSearch::writeCsv(*open, {jo->primaryKey(), alone->primaryKey()}, "Family", nullptr, &path));
     EXPECT_EQ(path, Utils::reportsDirectory() + "/Family_DuplicatePeople.csv");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -159,7 +161,7 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
 
     // A name already taken gets the next number; when all are, nothing is overwritten.
     QString second;
-    ASSERT_TRUE(DuplicatePeopleSearch::writeCsv({alone}, "Family", nullptr, &second));
+    ASSERT_TRUE(DuplicatePeopleSearch::writeCsv(*open, {alone->primaryKey()}, "Family", nullptr, &second));
     EXPECT_EQ(second, Utils::reportsDirectory() + "/Family_DuplicatePeople_1.csv");
     for (int i = 2; i <= 100; ++i) {
         QFile taken(QString("%1/Family_DuplicatePeople_%2.csv").arg(Utils::reportsDirectory()).arg(i));
@@ -167,7 +169,7 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
         taken.write("mine");
     }
     prompts.clear();
-    EXPECT_FALSE(DuplicatePeopleSearch::writeCsv({alone}, "Family", nullptr, nullptr));
+    EXPECT_FALSE(DuplicatePeopleSearch::writeCsv(*open, {alone->primaryKey()}, "Family", nullptr, nullptr));
     EXPECT_EQ(prompts.records.size(), 1);
     QFile last(Utils::reportsDirectory() + "/Family_DuplicatePeople_100.csv");
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));

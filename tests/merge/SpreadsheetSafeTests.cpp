@@ -87,7 +87,9 @@ TEST_F(SpreadsheetSafe, EveryCsvWriterWritesFormulasAsTextAndKeepsNumbersBare)
         {"duplicates",
             [&] {
                 QString path;
-                return DuplicatePeopleSearch::writeCsv(people, "Family", nullptr, &path) ? path : QString();
+                return DuplicatePeopleSearch::writeCsv(*moc, {linker->primaryKey(), father->primaryKey()}, "Family", nullptr, &path)
+                    ? path
+                    : QString();
             },
             "'-Thomas + \u05D3\u05D5\u05D3 + 2"},
         {"events grid",

@@ -49,15 +49,26 @@ class DuplicatePeople::PeopleModel : public QAbstractTableModel {
 public:
     enum Column { Id, Name, Born, Died, Father, Mother, Spouses, ColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
-    void setPeople(const QList<FTPerson*>& people)
+    PeopleModel(const FTMoc* moc, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_moc(moc)
+    {
+    }
+    void setPeople(const QList<DuplicatePeopleSearch::Found>& people)
     {
         beginResetModel();
         m_people = people;
         endResetModel();
     }
-    const QList<FTPerson*>& people() const { return m_people; }
-    FTPerson* personAt(int row) const { return m_people.value(row); }
+    const QList<DuplicatePeopleSearch::Found>& people() const { return m_people; }
+    // Read when first shown: a list of a million people reads only the rows the table draws.
+    FTPerson* personAt(int row) const
+    {
+        if (row < 0 || row >= m_people.size())
+            return nullptr;
+        return static_cast<FTPerson*>(
+            m_moc->objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), m_people[row].key));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_people.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
@@ -100,7 +111,8 @@ public:
     }
 
 private:
-    QList<FTPerson*> m_people;
+    const FTMoc* m_moc;
+    QList<DuplicatePeopleSearch::Found> m_people;
 };
 
 DuplicatePeople::DuplicatePeople(FTMoc* moc, QWidget* parent)
@@ -149,7 +161,7 @@ void DuplicatePeople::buildWindow()
     searchRow->addWidget(m_count);
     layout->addLayout(searchRow);
 
-    m_model = new PeopleModel(this);
+    m_model = new PeopleModel(m_moc, this);
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_model, false, kFontSize);
     m_tv->setParent(this);
     QHeaderView* header = m_tv->horizontalHeader();
@@ -217,10 +229,10 @@ void DuplicatePeople::rearrangeObjects()
     if (m_nameFilter.isEmpty()) {
         m_model->setPeople(m_peopleArray);
     } else {
-        QList<FTPerson*> shown;
-        for (FTPerson* p : std::as_const(m_peopleArray))
-            if (TextMatch::contains(p->name(), m_nameFilter))
-                shown << p;
+        QList<DuplicatePeopleSearch::Found> shown;
+        for (const DuplicatePeopleSearch::Found& f : std::as_const(m_peopleArray))
+            if (TextMatch::contains(f.name, m_nameFilter))
+                shown << f;
         m_model->setPeople(shown);
     }
     m_count->setText(L("DupCount").arg(m_model->rowCount()));
@@ -228,7 +240,11 @@ void DuplicatePeople::rearrangeObjects()
 
 QList<FTPerson*> DuplicatePeople::arrangedObjects() const
 {
-    return m_model->people();
+    QList<FTPerson*> out;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (FTPerson* p = m_model->personAt(row))
+            out << p;
+    return out;
 }
 
 void DuplicatePeople::promoteToFocalPerson()
@@ -247,7 +263,11 @@ void DuplicatePeople::print()
     WindowProgress progress(nullptr, m_progressIndicator);
     m_progressIndicator->show();
     QString path;
-    const bool written = DuplicatePeopleSearch::writeCsv(arrangedObjects(), m_moc->modelName(), &progress, &path);
+    std::vector<qint64> shown;
+    shown.reserve(size_t(m_model->people().size()));
+    for (const DuplicatePeopleSearch::Found& f : m_model->people())
+        shown.push_back(f.key);
+    const bool written = DuplicatePeopleSearch::writeCsv(*m_moc, shown, m_moc->modelName(), &progress, &path);
     if (!path.isEmpty())
         m_outputFilePath = path;
     if (written)

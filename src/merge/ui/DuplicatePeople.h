@@ -32,9 +32,9 @@ public:
     // Keeps the sheet's size for the next one.
     void done(int result) override;
 
-    // The people listed now, in the order shown.
+    // The people listed now, in the order shown (each one's record read).
     QList<FTPerson*> arrangedObjects() const;
-    const QList<FTPerson*>& peopleArray() const { return m_peopleArray; }
+    const QList<DuplicatePeopleSearch::Found>& peopleArray() const { return m_peopleArray; }
     DuplicatePeopleSearch::Criteria criteria() const;
     QTableView* table() const { return m_tv; }
     QCheckBox* criterionButton(int i) const { return m_criteria[i]; }
@@ -50,7 +50,7 @@ private:
 
     FTMoc* m_moc;
     DuplicatePeopleSearch m_search;
-    QList<FTPerson*> m_peopleArray;
+    QList<DuplicatePeopleSearch::Found> m_peopleArray;
     QString m_outputFilePath;
     PeopleModel* m_model = nullptr;
     QString m_nameFilter;
