@@ -6,6 +6,7 @@
 
 #include "shell/Utils.h"
 
+#include "platform/store/Faults.h"
 #include "platform/store/Key.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -86,6 +87,10 @@ TEST_F(DuplicatePeopleTest, NeighboursArePairedOnEveryTickedCriterion)
           {"Rob Kay", "M", "1900", "", ""}, {"Ed Kay", "M", "1900", "", "JOHN KAY"},
           {"Ed Kay", "M", "1900", "", "john kay"}},
          {"Ed Kay 6", "Ed Kay 8", "Rob Kay 4", "Rob Kay 5"}},
+        {"genders of one first letter are compared on their fathers too", withFather,
+         {{"Sam Roe", "M", "1900", "", "John Roe"}, {"Sam Roe", "Male", "1900", "", "Jim Roe"},
+          {"Dan Roe", "M", "1900", "", ""}, {"Dan Roe", "Male", "1900", "", ""}},
+         {"Dan Roe 5", "Dan Roe 6"}},
         {"the cascade unticks the death year", deathWithoutBirth,
          {{"Ida Fox", "F", "1900", "1950", ""}, {"Ida Fox", "F", "1910", "1970", ""}},
          {"Ida Fox 1", "Ida Fox 2"}},
@@ -174,4 +179,40 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
     QFile last(Utils::reportsDirectory() + "/Family_DuplicatePeople_100.csv");
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_EQ(last.readAll(), "mine");
+}
+
+TEST_F(DuplicatePeopleTest, ALargeDatabaseIsSearchedWithoutRecordsAndOnlyTheListedAreRead)
+{
+    for (const Someone& s : {Someone {"Ann Lee", "F", "1900", "1950", "Tom Lee"}, Someone {"ann lee", "F", "1900", "1950", "TOM LEE"},
+                             Someone {"Ann Lee", "F", "1900", "1950", ""}, Someone {"Bo Ray", "M", "1910", "", ""}})
+        add(open.get(), s);
+    const QString path = open->path();
+    ASSERT_TRUE(open->saveMoc());
+    open.reset();
+    struct Limits {
+        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+    } restored;
+    ReleasingWalk::setLimits(0, 0);
+    auto moc = reopen(path);
+    ASSERT_TRUE(moc);
+
+    DuplicatePeopleSearch search(moc.get());
+    DuplicatePeopleSearch::Criteria criteria;
+    criteria.bBirthYear = criteria.bDeathYear = criteria.bFathersName = true;
+    const QList<DuplicatePeopleSearch::Found> found = search.findDuplicates(criteria, nullptr);
+    qint64 records = 0;
+    StoreFaults::forEachRegisteredObject(*moc, "Person", [&](ManagedObject*) { return ++records, true; });
+    EXPECT_EQ(records, 0);
+    // The fathers' names compared ignoring case: the two with a father pair, the one without stays out.
+    ASSERT_THAT(listed(moc.get(), found), ElementsAre("Ann Lee 1", "ann lee 3"));
+
+    // Someone deleted after the search is not listed in the file.
+    moc->deleteObject(moc->objectWithPrimaryKey("Person", found[1].key));
+    QString csv;
+    ASSERT_TRUE(DuplicatePeopleSearch::writeCsv(*moc, {found[0].key, found[1].key}, "Family", nullptr, &csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3); // the header, one person, and nothing after the last line end
+    EXPECT_TRUE(lines[1].startsWith("1,\"Ann Lee\",1900,1950,\"Tom Lee"));
 }
