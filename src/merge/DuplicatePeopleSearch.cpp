@@ -333,9 +333,14 @@ QList<DuplicatePeopleSearch::Found> DuplicatePeopleSearch::findDuplicates(Criter
                 paired[i] = 0;
     }
     // With no criterion ticked there are no pairs to look at: everyone is listed.
-    QList<Found> found;
+    const auto listed = [&](size_t i) { return !criteria.bName || paired[i] || (i > 0 && paired[i - 1]); };
+    qsizetype listedCount = 0;
     for (size_t i = 0; i < count; ++i)
-        if (!criteria.bName || paired[i] || (i > 0 && paired[i - 1]))
+        listedCount += listed(i);
+    QList<Found> found;
+    found.reserve(listedCount);
+    for (size_t i = 0; i < count; ++i)
+        if (listed(i))
             found.append(Found {m_people[i].key, m_names[size_t(m_people[i].text)]});
     if (progress)
         progress->setPercent(0);
