@@ -47,6 +47,16 @@ protected:
         if (*s.father)
             parentOf(person(moc, s.father, "M", QString::number(1800 + ++fathers)), p);
     }
+    // Saved and closed, for reopening as a large database.
+    static QString saved(std::unique_ptr<FTMoc> moc)
+    {
+        const QString path = moc->path();
+        EXPECT_TRUE(moc->saveMoc());
+        return path;
+    }
+    struct DefaultLimitsAfter {
+        ~DefaultLimitsAfter() { ReleasingWalk::setLimits(-1, -1); }
+    };
     int fathers = 0;
 };
 
@@ -112,12 +122,8 @@ TEST_F(DuplicatePeopleTest, NeighboursArePairedOnEveryTickedCriterion)
         // The same file read whole and read in blocks (as a database too large to read whole is), each with the
         // same change not saved yet (a namesake of the first person, who takes over that person's birth): the
         // same list.
-        const QString path = moc->path();
-        ASSERT_TRUE(moc->saveMoc());
-        moc.reset();
-        struct Limits {
-            ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-        } restored;
+        const QString path = saved(std::move(moc));
+        DefaultLimitsAfter restored;
         QStringList lists[2];
         for (const bool large : {false, true}) {
             ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
@@ -186,12 +192,8 @@ TEST_F(DuplicatePeopleTest, ALargeDatabaseIsSearchedWithoutRecordsAndOnlyTheList
     for (const Someone& s : {Someone {"Ann Lee", "F", "1900", "1950", "Tom Lee"}, Someone {"ann lee", "F", "1900", "1950", "TOM LEE"},
                              Someone {"Ann Lee", "F", "1900", "1950", ""}, Someone {"Bo Ray", "M", "1910", "", ""}})
         add(open.get(), s);
-    const QString path = open->path();
-    ASSERT_TRUE(open->saveMoc());
-    open.reset();
-    struct Limits {
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } restored;
+    const QString path = saved(std::move(open));
+    DefaultLimitsAfter restored;
     ReleasingWalk::setLimits(0, 0);
     auto moc = reopen(path);
     ASSERT_TRUE(moc);
