@@ -18,7 +18,7 @@ class ModelProgress;
 //   DuplicatePeopleSearch::Criteria criteria;       // the name alone
 //   criteria.bBirthYear = true;
 //   QList<DuplicatePeopleSearch::Found> found = search.findDuplicates(criteria, &progress);
-//   DuplicatePeopleSearch::writeCsv(*moc, keys, moc->modelName(), &progress, &path);
+//   DuplicatePeopleSearch::writeCsv(*moc, keysOfThoseShown, moc->modelName(), &progress, &path);
 class DuplicatePeopleSearch {
 public:
     // Each criterion needs the one before it: the name (with the first letter of the gender), then the birth year,
