@@ -235,11 +235,14 @@ void HierarchyLayout::measureBoxes(const std::vector<BoxText>& texts, const std:
     baseFormats(document, chars, paragraph);
     for (bool first = true; i < texts.size(); i = nextBox(), first = false) {
         if (!first) {
-            // A page of no size lays nothing out: the next box's text is laid out once, when it is measured.
+            // A page of no size lays nothing out: the next box's text is laid out once, when it is measured. Inside
+            // an edit block the cursor does not look for its place in the old text's lines either.
             document.setPageSize(QSizeF(0, 0));
             QTextCursor all(&document);
-            all.select(QTextCursor::Document);
+            all.beginEditBlock();
+            all.setPosition(document.characterCount() - 1, QTextCursor::KeepAnchor);
             all.removeSelectedText();
+            all.endEditBlock();
         }
         writeBox(document, texts[i], chars, paragraph);
         heights[i] = m_measurer.heightOfDocumentAtWidth(document, width) + extra;
