@@ -47,7 +47,7 @@ public:
 
     // The part before the first ":" and the part after it; no tag for a line without ":".
     static bool hasTag(const QString& line) { return line.contains(QLatin1Char(':')); }
-    static QString tagText(const QString& line) { return line.section(QLatin1Char(':'), 0, 0); }
+    static QString tagText(const QString& line) { return line.left(line.indexOf(QLatin1Char(':'))); }
     static QString text(const QString& line);
 
     // The separator line: an empty tag and a line break.

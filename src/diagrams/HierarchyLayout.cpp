@@ -287,13 +287,7 @@ void HierarchyLayout::setBoxHeights(const std::vector<Hierarchy*>& nodes)
     // and measured on the shared pool's threads as well as this one, each taking the next box until none is
     // left. A helper the pool has not started by then is taken back.
     std::atomic<size_t> next { 0 };
-    auto measure = [&] {
-        for (size_t i = next++; i < texts.size(); i = next++) {
-            QTextDocument document;
-            fillDocument(document, texts[i]);
-            heights[i] = m_measurer.heightOfDocumentAtWidth(document, width) + extra;
-        }
-    };
+    auto measure = [&] { measureBoxes(texts, [&next] { return next++; }, heights, width, extra); };
     class Helper : public QRunnable {
     public:
         Helper(const std::function<void()>& work, QSemaphore& done)

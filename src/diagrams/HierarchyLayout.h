@@ -21,6 +21,8 @@
 class FTPerson;
 class FTSpouseRel;
 class Hierarchy;
+class QTextBlockFormat;
+class QTextCharFormat;
 class QTextDocument;
 
 // The hierarchy diagram's tree of ancestors or descendants of one root person, and its layout: which people get
@@ -225,6 +227,16 @@ private:
     BoxText boxTextFor(Hierarchy* node, bool includePicture);
     // Fills an empty document; safe on any thread.
     void fillDocument(QTextDocument& document, const BoxText& box) const;
+    // Measures boxes one after another in a document of this thread's own, each box's text taken out before the
+    // next is written in: `nextBox` answers the index of the next box, one past the last when none is left. Each
+    // height is the text's at `width` with `extra` added. Safe on any thread.
+    void measureBoxes(const std::vector<BoxText>& texts, const std::function<size_t()>& nextBox,
+        std::vector<double>& heights, double width, double extra) const;
+    // fillDocument() in parts: the document's settings, the formats every line starts from, and the lines.
+    void prepareDocument(QTextDocument& document) const;
+    void baseFormats(const QTextDocument& document, QTextCharFormat& chars, QTextBlockFormat& paragraph) const;
+    void writeBox(QTextDocument& document, const BoxText& box, const QTextCharFormat& baseChars,
+        const QTextBlockFormat& baseParagraph) const;
     // Sets the size of each box from its text, measuring on several threads when there are many.
     void setBoxHeights(const std::vector<Hierarchy*>& nodes);
 

@@ -210,37 +210,84 @@ std::unique_ptr<QTextDocument> HierarchyLayout::getAttributedStringFor(Hierarchy
     return document;
 }
 
-void HierarchyLayout::fillDocument(QTextDocument& target, const BoxText& box) const
+void HierarchyLayout::fillDocument(QTextDocument& document, const BoxText& box) const
 {
-    QTextDocument* document = &target;
-    document->setUndoRedoEnabled(false);
-    document->setDocumentMargin(0);
-    // The text keeps clear of the box's sides; measured and drawn alike.
-    QTextFrameFormat frame = document->rootFrame()->frameFormat();
-    frame.setLeftMargin(kTextPadding);
-    frame.setRightMargin(kTextPadding);
-    document->rootFrame()->setFrameFormat(frame);
+    prepareDocument(document);
+    QTextCharFormat chars;
+    QTextBlockFormat paragraph;
+    baseFormats(document, chars, paragraph);
+    writeBox(document, box, chars, paragraph);
+}
+
+void HierarchyLayout::measureBoxes(const std::vector<BoxText>& texts, const std::function<size_t()>& nextBox,
+    std::vector<double>& heights, double width, double extra) const
+{
+    // One document and one set of formats for all the boxes this thread measures. Made again for every box, each
+    // document and format took Qt's lock on the application's font several times over, and with every core
+    // measuring, the threads spent their time waiting for that one lock.
+    size_t i = nextBox();
+    if (i >= texts.size())
+        return;
+    QTextDocument document;
+    prepareDocument(document);
+    QTextCharFormat chars;
+    QTextBlockFormat paragraph;
+    baseFormats(document, chars, paragraph);
+    for (bool first = true; i < texts.size(); i = nextBox(), first = false) {
+        if (!first) {
+            // A page of no size lays nothing out: the next box's text is laid out once, when it is measured. Inside
+            // an edit block the cursor does not look for its place in the old text's lines either.
+            document.setPageSize(QSizeF(0, 0));
+            QTextCursor all(&document);
+            all.beginEditBlock();
+            all.setPosition(document.characterCount() - 1, QTextCursor::KeepAnchor);
+            all.removeSelectedText();
+            all.endEditBlock();
+        }
+        writeBox(document, texts[i], chars, paragraph);
+        heights[i] = m_measurer.heightOfDocumentAtWidth(document, width) + extra;
+    }
+}
+
+void HierarchyLayout::prepareDocument(QTextDocument& document) const
+{
+    document.setUndoRedoEnabled(false);
+    // The font before any format: each format takes it in as it is made, where a font set later goes over them
+    // all again.
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(m_pointSize);
-    document->setDefaultFont(font);
-
-    const bool truncate = m_options.sizeToWidth || m_options.truncateLines;
-    const double width = (m_bHorizontal ? m_columnWidth - m_pointSize : m_columnWidth - 1.0) - 2 * kTextPadding;
-    if (truncate) {
-        QTextOption option = document->defaultTextOption();
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    // The text keeps clear of the box's sides; measured and drawn alike.
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(kTextPadding);
+    frame.setRightMargin(kTextPadding);
+    document.rootFrame()->setFrameFormat(frame);
+    if (m_options.sizeToWidth || m_options.truncateLines) {
+        QTextOption option = document.defaultTextOption();
         option.setWrapMode(QTextOption::NoWrap);
-        document->setDefaultTextOption(option);
+        document.setDefaultTextOption(option);
     }
-    QTextCharFormat baseChars;
-    baseChars.setFont(font);
-    baseChars.setForeground(Qt::black);
-    QTextBlockFormat baseParagraph;
-    baseParagraph.setLineHeight(2.0, QTextBlockFormat::LineDistanceHeight);
+}
+
+void HierarchyLayout::baseFormats(const QTextDocument& document, QTextCharFormat& chars, QTextBlockFormat& paragraph) const
+{
+    chars.setFont(document.defaultFont());
+    chars.setForeground(Qt::black);
+    paragraph.setLineHeight(2.0, QTextBlockFormat::LineDistanceHeight);
     if (m_bHorizontal) {
         // Continuation lines are indented.
-        baseParagraph.setLeftMargin(m_pointSize);
-        baseParagraph.setTextIndent(-m_pointSize);
+        paragraph.setLeftMargin(m_pointSize);
+        paragraph.setTextIndent(-m_pointSize);
     }
+}
+
+void HierarchyLayout::writeBox(QTextDocument& target, const BoxText& box, const QTextCharFormat& baseChars,
+    const QTextBlockFormat& baseParagraph) const
+{
+    QTextDocument* document = &target;
+    const bool truncate = m_options.sizeToWidth || m_options.truncateLines;
+    const double width = (m_bHorizontal ? m_columnWidth - m_pointSize : m_columnWidth - 1.0) - 2 * kTextPadding;
 
     QTextCursor cursor(document);
     cursor.beginEditBlock(); // one change for the layout to take in, not one a line

@@ -18,6 +18,25 @@
 namespace {
 const Key kGender("gender");
 
+// The short words of the two genders. Every box, row and check asks a person's gender, often several times, so each
+// thread keeps the words until the tables are read again rather than looking them up under the tables' lock.
+const QString& genderShort(bool male)
+{
+    struct Words {
+        int generation = -1;
+        QString male;
+        QString female;
+    };
+    thread_local Words words;
+    const int generation = Localizer::generation();
+    if (words.generation != generation) {
+        words.male = LocalizedString(QStringLiteral("MaleShort"));
+        words.female = LocalizedString(QStringLiteral("FemaleShort"));
+        words.generation = generation;
+    }
+    return male ? words.male : words.female;
+}
+
 QString genderWord(const QString& gender)
 {
     return gender == LocalizedString("MaleShort") ? LocalizedString("Male") : LocalizedString("Female");
@@ -36,12 +55,12 @@ void FTPerson::setGender(const QString& value)
 
 bool FTPerson::isMale() const
 {
-    return gender() == LocalizedString("MaleShort");
+    return gender() == genderShort(true);
 }
 
 bool FTPerson::isFemale() const
 {
-    return gender() == LocalizedString("FemaleShort");
+    return gender() == genderShort(false);
 }
 
 char FTPerson::cGender() const

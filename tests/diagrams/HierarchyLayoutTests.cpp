@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace {
 
 constexpr double kMinimumBand = 11 * 3 * 1.4;
@@ -168,6 +170,62 @@ TEST_F(HierarchyLayoutTest, HorizontalColumnsStackAndCentre)
     EXPECT_EQ(top->rclBox().top(), 60);
     EXPECT_EQ(node(kids[0])->rclBox().top(), 60);
     expectNoOverlap();
+}
+
+TEST_F(HierarchyLayoutTest, EveryBoxIsAsHighAsItsOwnTextMeasuredAlone)
+{
+    // Boxes are measured many to a thread, one after another: each must come out as high as its text measured on
+    // its own, whatever the box before it held. Enough boxes for every thread, each unlike the one before it:
+    // names long enough to wrap, notes of several paragraphs or none, dates, marriages, pictures.
+    FTPerson* root = person("Root Of Many", M());
+    for (int i = 0; i < 400; ++i) {
+        const QString name = i % 5 == 0 ? QString("Bartholomew Maximilian Fitzwilliam-Hetherington %1 Smythe").arg(i)
+                                        : QString("Kid %1 Ng").arg(i);
+        FTPerson* kid = person(name, i % 2 ? F() : M());
+        link(root, kid);
+        if (i % 3 == 0)
+            kid->setNotes(QString("A note of two paragraphs that goes on well past the width of one box %1\nand a second").arg(i));
+        else if (i % 3 == 1)
+            kid->setNotes(QString("Short %1").arg(i));
+        if (i % 4 == 0)
+            year(kid, "birth", 1800 + i);
+        if (i % 7 == 0)
+            year(couple(kid, person(QString("Spouse %1 Of A Rather Long Family Name").arg(i), i % 2 ? M() : F())),
+                "marriage", 1830 + i);
+        if (i % 11 == 0)
+            giveThumbnail(kid, QSize(60 + i % 40, 40 + i % 30));
+    }
+    options.nameOnly = false;
+    options.showGender = true;
+    options.notes = true;
+    options.pictures = true;
+    options.horizontal = true; // boxes across keep their own heights; top-down ones take their band's
+    options.generations = 2;
+    const DocumentTextMeasurer& measurer = DocumentTextMeasurer::shared();
+    HierarchyLayout real(measurer);
+    for (const bool truncated : { false, true }) {
+        SCOPED_TRACE(truncated ? "lines cut short" : "lines wrapped");
+        options.truncateLines = truncated;
+        real.setRootPerson(root);
+        real.setBAncestors(false);
+        real.createHierarchy(options, 900, QSizeF(612, 792));
+        std::optional<double> padding; // the same room beneath every box's text
+        int boxes = 0;
+        QList<Hierarchy*> pending { real.rootHierarchy() };
+        while (!pending.isEmpty()) {
+            Hierarchy* h = pending.takeLast();
+            if (h->level() < real.maxLevel())
+                pending << h->nextGenArray();
+            ++boxes;
+            const std::unique_ptr<QTextDocument> alone = real.getAttributedStringFor(h, true);
+            const QRectF box = h->rclBox();
+            const double extra = box.height() - measurer.heightOfDocumentAtWidth(*alone, box.width());
+            if (!padding)
+                padding = extra;
+            EXPECT_NEAR(extra, *padding, 1e-9) << h->person()->name().toStdString();
+        }
+        EXPECT_EQ(boxes, 401);
+    }
 }
 
 TEST_F(HierarchyLayoutTest, CompactionLeavesAChainAlone)
