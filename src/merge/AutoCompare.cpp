@@ -3,6 +3,7 @@
 #include "merge/CompareFormats.h"
 #include "merge/ComparePeopleList.h"
 #include "merge/PersonComparison.h"
+#include "merge/StoredPersonNames.h"
 
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
@@ -11,13 +12,10 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
-#include "model/PersonYears.h"
-#include "model/StoredPeople.h"
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
-#include "platform/store/StoredRows.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -87,51 +85,6 @@ QList<FTPerson*> leftOver(const QList<FTPerson*>& people, const QSet<const FTPer
             out << p;
     return out;
 }
-
-// The name, gender and years of the people of one side, as the match by name compares them, read for everyone at
-// once from the stored rows: asking each person's records would read them one by one, in the list's order of names,
-// which in a database too large to be kept whole means reading each again from the file. A person the rows do not
-// know (none of a store) answers from its records.
-class StoredNames {
-public:
-    explicit StoredNames(const QList<FTPerson*>& people)
-    {
-        const FTMoc* moc = people.isEmpty() ? nullptr : people.first()->moc();
-        if (!moc)
-            return;
-        m_people.emplace(*moc, StoredPeople::Genders | StoredPeople::Dates);
-        const QString entity = QString::fromLatin1(FTPerson::kEntityName);
-        m_names.reserve(size_t(StoredRows::sizeHint(*moc, entity)) + 1);
-        StoredRows::forEach(*moc, entity, { QStringLiteral("name") }, [this](const StoredRows::Row& r) {
-            if (r.key() <= 0)
-                return;
-            if (size_t(r.key()) >= m_names.size())
-                m_names.resize(size_t(r.key()) + 1);
-            m_names[size_t(r.key())] = r.text(0);
-        });
-    }
-
-    QString name(const FTPerson* p) const { return known(p) ? m_names[size_t(p->primaryKey())] : p->name(); }
-    QString gender(const FTPerson* p) const { return known(p) ? m_people->genderOf(p->primaryKey()) : p->gender(); }
-    // FTPerson::nameWithBirthAndDeathYears().
-    QString withYears(const FTPerson* p) const
-    {
-        if (!known(p))
-            return p->nameWithBirthAndDeathYears();
-        const StoredPeople::Person& facts = (*m_people)[p->primaryKey()];
-        return PersonYears::nameWithBirthAndDeathYears(
-            m_names[size_t(p->primaryKey())], facts.birth.year, facts.death.year);
-    }
-
-private:
-    bool known(const FTPerson* p) const
-    {
-        return m_people && m_people->exists(p->primaryKey()) && size_t(p->primaryKey()) < m_names.size();
-    }
-
-    std::optional<StoredPeople> m_people;
-    std::vector<QString> m_names; // by key
-};
 
 // A text as QString::compare() without letter case sees it: two texts are equal so when their foldings are.
 QString folded(const QString& text)
@@ -233,7 +186,7 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
     try {
         // Names, genders and years of both sides from the stored rows: the people's own records are read only for
         // the pairs compared and for made-up partners.
-        const StoredNames sourceNames(source), targetNames(target);
+        const StoredPersonNames sourceNames(source), targetNames(target);
         // The first row of each name in the target list, which is by name: a person's candidates are the rows of
         // its name from there on. Within that run they are found by their name with years, which the list leaves
         // in no order: each such group keeps its rows in list order, and where its first one not yet matched is.

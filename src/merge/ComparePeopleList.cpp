@@ -1,5 +1,7 @@
 #include "merge/ComparePeopleList.h"
 
+#include "merge/StoredPersonNames.h"
+
 #include "model/FTPerson.h"
 
 #include "platform/store/ReleasingWalk.h"
@@ -24,9 +26,16 @@ const QStringList& ComparePeopleList::foldedTexts(PeopleMatching::SearchField fi
     if (texts.isEmpty() && !m_sorted.isEmpty()) {
         texts.reserve(m_sorted.size());
         ReleasingWalk walk(*m_sorted.first()->context());
-        for (const FTPerson* p : std::as_const(m_sorted)) {
-            walk.releasePoint();
-            texts << PeopleSearch::fold(PeopleSearch::fieldText(field, p));
+        if (field == PeopleMatching::SearchField::Name && walk.givesBack()) {
+            // Too many to be kept in memory, and in the order of names, not of records: from the stored rows.
+            const StoredPersonNames stored(m_sorted);
+            for (const FTPerson* p : std::as_const(m_sorted))
+                texts << PeopleSearch::fold(stored.name(p));
+        } else {
+            for (const FTPerson* p : std::as_const(m_sorted)) {
+                walk.releasePoint();
+                texts << PeopleSearch::fold(PeopleSearch::fieldText(field, p));
+            }
         }
     }
     return texts;

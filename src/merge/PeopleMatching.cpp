@@ -1,6 +1,7 @@
 #include "merge/PeopleMatching.h"
 
 #include "merge/PersonComparison.h"
+#include "merge/StoredPersonNames.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
@@ -91,9 +92,16 @@ void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode)
         std::optional<ReleasingWalk> walk;
         if (!people.isEmpty())
             walk.emplace(*people.first()->context());
-        for (FTPerson* p : std::as_const(people)) {
-            walk->releasePoint();
-            keyed.push_back({ p->name(), birthYear(p), p->numericId(), p });
+        if (walk && walk->givesBack()) {
+            // Too many to be kept in memory: the keys from the stored rows, no record read.
+            const StoredPersonNames stored(people);
+            for (FTPerson* p : std::as_const(people))
+                keyed.push_back({ stored.name(p), stored.birthYear(p), stored.numericId(p), p });
+        } else {
+            for (FTPerson* p : std::as_const(people)) {
+                walk->releasePoint();
+                keyed.push_back({ p->name(), birthYear(p), p->numericId(), p });
+            }
         }
     }
     auto byName = [](const Keyed& a, const Keyed& b) {
