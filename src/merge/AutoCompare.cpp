@@ -3,6 +3,7 @@
 #include "merge/CompareFormats.h"
 #include "merge/ComparePeopleList.h"
 #include "merge/PersonComparison.h"
+#include "merge/PersonDigests.h"
 #include "merge/StoredPersonNames.h"
 
 #include "shell/RtfWriter.h"
@@ -253,6 +254,12 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
             std::iota(rows.begin(), rows.end(), qsizetype(0));
             std::stable_sort(rows.begin(), rows.end(),
                 [&](qsizetype a, qsizetype b) { return source[a]->primaryKey() < source[b]->primaryKey(); });
+            // Pairs whose stored rows agree in all that is compared are identical: their records are not read.
+            std::optional<PersonDigests> sourceDigests, targetDigests;
+            if (result.matchedPairs > 0 && source.first()->moc() && target.first()->moc()) {
+                sourceDigests.emplace(*source.first()->moc());
+                targetDigests.emplace(*target.first()->moc());
+            }
             std::optional<ReleasingWalk> sourceWalk, targetWalk;
             if (!source.isEmpty())
                 sourceWalk.emplace(*source.first()->context());
@@ -261,7 +268,8 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
             RunProgress steps(progress, source.size());
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 const qsizetype row = rows[i];
-                if (FTPerson* t = matchOf[row]) {
+                if (FTPerson* t = matchOf[row];
+                    t && !(sourceDigests && PersonDigests::identical(*sourceDigests, source[row], *targetDigests, t))) {
                     sourceWalk->releasePoint();
                     targetWalk->releasePoint();
                     const PersonComparison c = PersonComparison::compare(source[row], t);

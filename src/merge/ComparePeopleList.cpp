@@ -2,6 +2,7 @@
 
 #include "merge/StoredPersonNames.h"
 
+#include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
 #include "platform/store/ReleasingWalk.h"
@@ -11,6 +12,16 @@ void ComparePeopleList::setPeople(const QList<FTPerson*>& people)
     m_sorted = people;
     PeopleMatching::sortPeople(m_sorted, m_sortMode);
     forgetSearchValues();
+}
+
+void ComparePeopleList::setPeopleOf(const FTMoc* moc)
+{
+    QList<FTPerson*> people;
+    if (moc) {
+        ReleasingWalk walk(*moc);
+        people = moc->fetch<FTPerson>();
+    }
+    setPeople(people);
 }
 
 void ComparePeopleList::setSortMode(int matchMode)
