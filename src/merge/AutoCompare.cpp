@@ -185,65 +185,67 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
     result.sourceCount = int(source.size());
     result.targetCount = int(target.size());
     try {
-        // Names, genders and years of both sides from the stored rows: the people's own records are read only for
-        // the pairs compared and for made-up partners.
-        const StoredPersonNames sourceNames(source), targetNames(target);
-        // The first row of each name in the target list, which is by name: a person's candidates are the rows of
-        // its name from there on. Within that run they are found by their name with years, which the list leaves
-        // in no order: each such group keeps its rows in list order, and where its first one not yet matched is.
-        QHash<QString, qsizetype> firstRowOfName;
-        QHash<std::pair<qsizetype, QString>, Candidates> byNameWithYears;
-        // The partners the import made up for a family without partners are named after each other's record
-        // number, which another import may number otherwise: they are found by the couple they belong to.
-        QHash<QString, QList<FTPerson*>> madeUpPartners;
-        qsizetype runStart = 0;
-        QString previous;
-        for (qsizetype i = 0; i < target.size(); ++i) {
-            QString name = targetNames.name(target[i]);
-            const bool newRun = i == 0 || previous.compare(name, Qt::CaseInsensitive) != 0;
-            if (newRun)
-                runStart = i;
-            previous = name;
-            if (name.isEmpty())
-                continue;
-            if (newRun)
-                firstRowOfName.insert(name.toLower(), i);
-            byNameWithYears[{ runStart, folded(targetNames.withYears(target[i])) }].rows.append(i);
-            if (PersonComparison::isMadeUpPartnerName(name))
-                if (const QString compared = PersonComparison::comparisonName(target[i]); compared != name)
-                    madeUpPartners[compared.toLower()] << target[i];
-        }
         QSet<const FTPerson*> matchedTarget;
         // The match of each source row (null: none), in list order: who is taken depends on who was taken before.
         QList<FTPerson*> matchOf(source.size(), nullptr);
-        for (qsizetype i = 0; i < source.size(); ++i) {
-            FTPerson* s = source[i];
-            FTPerson* match = nullptr;
-            const QString name = sourceNames.name(s);
-            const QString compared
-                = PersonComparison::isMadeUpPartnerName(name) ? PersonComparison::comparisonName(s) : name;
-            if (compared != name) {
-                const QString years = PersonComparison::comparisonNameWithYears(s);
-                for (FTPerson* t : madeUpPartners.value(compared.toLower()))
-                    if (t->gender() == s->gender()
-                        && PersonComparison::comparisonNameWithYears(t).compare(years, Qt::CaseInsensitive) == 0
-                        && !matchedTarget.contains(t)) {
-                        match = t;
-                        break;
-                    }
-            } else if (const auto start = firstRowOfName.constFind(name.toLower());
-                       start != firstRowOfName.constEnd()
-                       && targetNames.name(target[start.value()]).compare(name, Qt::CaseInsensitive) == 0) {
-                const auto group = byNameWithYears.find({ start.value(), folded(sourceNames.withYears(s)) });
-                if (group != byNameWithYears.end())
-                    match = group->take(target, matchedTarget, [&](const FTPerson* t) {
-                        return targetNames.gender(t) == sourceNames.gender(s);
-                    });
+        {
+            // Names, genders and years of both sides from the stored rows: the people's own records are read only for
+            // the pairs compared and for made-up partners. All of it goes before the pairs are compared.
+            const StoredPersonNames sourceNames(source), targetNames(target);
+            // The first row of each name in the target list, which is by name: a person's candidates are the rows of
+            // its name from there on. Within that run they are found by their name with years, which the list leaves
+            // in no order: each such group keeps its rows in list order, and where its first one not yet matched is.
+            QHash<QString, qsizetype> firstRowOfName;
+            QHash<std::pair<qsizetype, QString>, Candidates> byNameWithYears;
+            // The partners the import made up for a family without partners are named after each other's record
+            // number, which another import may number otherwise: they are found by the couple they belong to.
+            QHash<QString, QList<FTPerson*>> madeUpPartners;
+            qsizetype runStart = 0;
+            QString previous;
+            for (qsizetype i = 0; i < target.size(); ++i) {
+                QString name = targetNames.name(target[i]);
+                const bool newRun = i == 0 || previous.compare(name, Qt::CaseInsensitive) != 0;
+                if (newRun)
+                    runStart = i;
+                previous = name;
+                if (name.isEmpty())
+                    continue;
+                if (newRun)
+                    firstRowOfName.insert(name.toLower(), i);
+                byNameWithYears[{ runStart, folded(targetNames.withYears(target[i])) }].rows.append(i);
+                if (PersonComparison::isMadeUpPartnerName(name))
+                    if (const QString compared = PersonComparison::comparisonName(target[i]); compared != name)
+                        madeUpPartners[compared.toLower()] << target[i];
             }
-            if (match) {
-                matchedTarget.insert(match);
-                matchOf[i] = match;
-                ++result.matchedPairs;
+            for (qsizetype i = 0; i < source.size(); ++i) {
+                FTPerson* s = source[i];
+                FTPerson* match = nullptr;
+                const QString name = sourceNames.name(s);
+                const QString compared
+                    = PersonComparison::isMadeUpPartnerName(name) ? PersonComparison::comparisonName(s) : name;
+                if (compared != name) {
+                    const QString years = PersonComparison::comparisonNameWithYears(s);
+                    for (FTPerson* t : madeUpPartners.value(compared.toLower()))
+                        if (t->gender() == s->gender()
+                            && PersonComparison::comparisonNameWithYears(t).compare(years, Qt::CaseInsensitive) == 0
+                            && !matchedTarget.contains(t)) {
+                            match = t;
+                            break;
+                        }
+                } else if (const auto start = firstRowOfName.constFind(name.toLower());
+                           start != firstRowOfName.constEnd()
+                           && targetNames.name(target[start.value()]).compare(name, Qt::CaseInsensitive) == 0) {
+                    const auto group = byNameWithYears.find({ start.value(), folded(sourceNames.withYears(s)) });
+                    if (group != byNameWithYears.end())
+                        match = group->take(target, matchedTarget, [&](const FTPerson* t) {
+                            return targetNames.gender(t) == sourceNames.gender(s);
+                        });
+                }
+                if (match) {
+                    matchedTarget.insert(match);
+                    matchOf[i] = match;
+                    ++result.matchedPairs;
+                }
             }
         }
         // The pairs compared in the order of the source's records, which a database too large to be read whole
@@ -429,15 +431,22 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
                 list->setSortMode(0);
         }
         createReportHeader(made.get(), header);
-        createEventIndexesInMoc(moc1);
-        createEventIndexesInMoc(moc2);
+        // The index of other events speeds up comparing every pair from its records, as the match by id does; the
+        // match by name reads the records of only the pairs its digests cannot tell apart, and building the index
+        // would read every event of both databases.
+        if (header.matchMode == 1) {
+            createEventIndexesInMoc(moc1);
+            createEventIndexesInMoc(moc2);
+        }
         if (header.matchMode == 0)
             result = compareBasedOnNameGenderBirthDeathAndNumericId(
                 made.get(), source.arranged(), target.arranged(), progress);
         else if (header.matchMode == 1)
             result = compareBasedOnNumericId(made.get(), source.arranged(), target.arranged(), moc2, progress);
-        removeEventIndexesInMoc(moc1);
-        removeEventIndexesInMoc(moc2);
+        if (header.matchMode == 1) {
+            removeEventIndexesInMoc(moc1);
+            removeEventIndexesInMoc(moc2);
+        }
         if (header.matchMode == 0 || header.matchMode == 1)
             appendSummaries(made.get(), result);
     } catch (...) {

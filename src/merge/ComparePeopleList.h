@@ -46,7 +46,8 @@ public:
 
 private:
     void arrange();
-    const QStringList& foldedTexts(PeopleMatching::SearchField field);
+    void readAgain(const StoredPersonNames* stored);
+    const QStringList& foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored = nullptr);
 
     QList<FTPerson*> m_sorted;
     QList<FTPerson*> m_arranged;

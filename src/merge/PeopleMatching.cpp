@@ -76,7 +76,7 @@ void PeopleMatching::setMatchMode(int mode)
     UserDefaults::standard().setInteger(kMatchMode, mode);
 }
 
-void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode)
+void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored)
 {
     // The keys are read once: a comparison of 100,000 names would otherwise read each name thirty times over.
     struct Keyed {
@@ -92,11 +92,13 @@ void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode)
         std::optional<ReleasingWalk> walk;
         if (!people.isEmpty())
             walk.emplace(*people.first()->context());
-        if (walk && walk->givesBack()) {
+        if (stored || (walk && walk->givesBack())) {
             // Too many to be kept in memory: the keys from the stored rows, no record read.
-            const StoredPersonNames stored(people);
+            std::optional<StoredPersonNames> read;
+            if (!stored)
+                stored = &read.emplace(people);
             for (FTPerson* p : std::as_const(people))
-                keyed.push_back({ stored.name(p), stored.birthYear(p), stored.numericId(p), p });
+                keyed.push_back({ stored->name(p), stored->birthYear(p), stored->numericId(p), p });
         } else {
             for (FTPerson* p : std::as_const(people)) {
                 walk->releasePoint();

@@ -141,8 +141,17 @@ PersonDigests::PersonDigests(const FTMoc& moc)
         Bytes b(PersonFields);
         addValues(b, r, personKeys);
         add(d, b);
-        if (nameAt >= 0)
+        if (nameAt >= 0) {
             madeUpName[size_t(r.key())] = PersonComparison::isMadeUpPartnerName(r.text(nameAt));
+            Bytes name(Spouse);
+            if (r.isNull(nameAt))
+                name.nil();
+            else
+                name.text(r.utf8(nameAt));
+            if (size_t(r.key()) >= nameDigest.size())
+                nameDigest.resize(m_people.size());
+            nameDigest[size_t(r.key())] = { name.first(), name.second() };
+        }
     });
     const auto live = [&](qint64 key) { return key > 0 && size_t(key) < m_people.size() && m_people[size_t(key)].live; };
     const auto inFull = [&](qint64 key) {
@@ -203,19 +212,17 @@ PersonDigests::PersonDigests(const FTMoc& moc)
     });
     if (!m_usable)
         return;
+    // The name with the years, as relatives are named.
     nameDigest.resize(m_people.size());
-    StoredRows::forEach(moc, personEntity, { QStringLiteral("name") }, [&](const StoredRows::Row& r) {
-        if (!live(r.key()))
-            return;
+    for (size_t key = 0; key < m_people.size(); ++key) {
+        if (!m_people[key].live)
+            continue;
         Bytes b(Spouse);
-        if (r.isNull(0))
-            b.nil();
-        else
-            b.text(r.utf8(0));
-        b.number(born[size_t(r.key())]);
-        b.number(died[size_t(r.key())]);
-        nameDigest[size_t(r.key())] = { b.first(), b.second() };
-    });
+        b.digest(nameDigest[key].first, nameDigest[key].second);
+        b.number(born[key]);
+        b.number(died[key]);
+        nameDigest[key] = { b.first(), b.second() };
+    }
 
     // Parents and children, by the names and years of each other.
     StoredRows::forEach(moc, QStringLiteral("PcRel"), { QStringLiteral("parent"), QStringLiteral("child") },
