@@ -202,11 +202,14 @@ PersonDigests::PersonDigests(const FTMoc& moc)
         addValues(b, r, eventKeys);
         add(m_people[size_t(person)], b);
         if (birth || death) {
-            // Of two births the record keeps one: which one, the rows do not say.
+            // Of two births the person's record keeps the first, by key, as the years of relatives do here; the
+            // person is compared in full.
             quint8& seen = vitalCount[size_t(person)];
-            if ((birth ? seen & 0x0f : seen >> 4) > 0)
+            if ((birth ? seen & 0x0f : seen & 0xf0) != 0) {
                 inFull(person);
-            seen += birth ? 0x01 : 0x10;
+                return;
+            }
+            seen |= birth ? 0x01 : 0x10;
             (birth ? born : died)[size_t(person)] = qint32(r.number(count + 2));
         }
     });
@@ -276,13 +279,10 @@ PersonDigests::PersonDigests(const FTMoc& moc)
     nameDigest = {};
 
     // Pictures and stories are compared by what only their records hold.
-    for (const char* entity : { "Picture", "Story" }) {
-        const QString owner = QLatin1String(entity) == QLatin1String("Picture") ? QStringLiteral("owner")
-                                                                               : QStringLiteral("person");
-        StoredRows::forEach(moc, QString::fromLatin1(entity), { owner }, [&](const StoredRows::Row& r) {
-            inFull(r.number(0));
-        });
-    }
+    const std::pair<const char*, const char*> heldInRecords[] = { { "Picture", "owner" }, { "Story", "person" } };
+    for (const auto& [entity, owner] : heldInRecords)
+        StoredRows::forEach(moc, QString::fromLatin1(entity), { QString::fromLatin1(owner) },
+            [&](const StoredRows::Row& r) { inFull(r.number(0)); });
 
     // Citations: of the person, and of the couple's marriage events; each with the source it cites.
     QHash<qint64, std::pair<quint64, quint64>> sources;
