@@ -423,12 +423,9 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
     std::unique_ptr<QTextDocument> made = newReport();
     try {
         // The name match walks runs of equal names: both lists by name, whatever the mode.
-        // Lists already so are not sorted again: at a million people that reads everyone's name and birth again.
         for (ComparePeopleList* list : { &source, &target }) {
-            if (list->isFiltered())
-                list->setSearch({});
-            if (list->sortMode() != 0)
-                list->setSortMode(0);
+            list->setSearch({});
+            list->setSortMode(0);
         }
         createReportHeader(made.get(), header);
         // The index of other events speeds up comparing every pair from its records, as the match by id does; the

@@ -34,8 +34,12 @@ void ComparePeopleList::setPeopleOf(const FTMoc* moc)
 void ComparePeopleList::setSortMode(int matchMode)
 {
     m_sortMode = matchMode;
-    PeopleMatching::sortPeople(m_sorted, m_sortMode);
-    forgetSearchValues();
+    // The searched values are kept in the list's order: read again only when it changed. Whoever changes what
+    // is searched says so (forgetSearchValues()).
+    if (PeopleMatching::sortPeople(m_sorted, m_sortMode))
+        forgetSearchValues();
+    else
+        arrange();
 }
 
 const QStringList& ComparePeopleList::foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored)

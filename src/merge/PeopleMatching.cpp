@@ -76,7 +76,7 @@ void PeopleMatching::setMatchMode(int mode)
     UserDefaults::standard().setInteger(kMatchMode, mode);
 }
 
-void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored)
+bool PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored)
 {
     // The keys are read once: a comparison of 100,000 names would otherwise read each name thirty times over.
     struct Keyed {
@@ -120,12 +120,17 @@ void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const S
             return c < 0;
         return a.year < b.year;
     };
+    // A list in order already stays as it is, as a stable sort would leave it.
+    if (matchMode == 0 ? std::is_sorted(keyed.begin(), keyed.end(), byName)
+                       : std::is_sorted(keyed.begin(), keyed.end(), byId))
+        return false;
     if (matchMode == 0)
         std::stable_sort(keyed.begin(), keyed.end(), byName);
     else
         std::stable_sort(keyed.begin(), keyed.end(), byId);
     for (size_t i = 0; i < keyed.size(); ++i)
         people[qsizetype(i)] = keyed[i].person;
+    return true;
 }
 
 QStringList PeopleMatching::searchMenuTitles()

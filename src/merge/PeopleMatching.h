@@ -28,7 +28,8 @@ public:
 
     // Mode 0: by name ignoring letter case, then birth year, then id; mode 1: by id, then name, then birth year.
     // The keys of a database too large to be kept whole are read from its stored rows (`stored`, when given).
-    static void sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored = nullptr);
+    // Answers whether the order changed.
+    static bool sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored = nullptr);
 
     // The fields a search looks in, in the order of the search menu.
     enum class SearchField { Name, Title, BirthPlace, BirthYear, DeathPlace, DeathYear, Id };
