@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     if (!open)
         return 1;
     ComparePeopleList target;
-    target.setPeople(open->fetch<FTPerson>());
+    target.setPeopleOf(open.get());
 
     QElapsedTimer timer;
     timer.start();
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     if (!other)
         return 1;
     ComparePeopleList source;
-    source.setPeople(other->fetch<FTPerson>());
+    source.setPeopleOf(other.get());
     const double openOther = seconds(timer);
     figure("people_source", double(source.count()), 0);
     figure("people_target", double(target.count()), 0);

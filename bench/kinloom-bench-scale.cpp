@@ -469,9 +469,9 @@ int main(int argc, char** argv)
         if (!other)
             return 1;
         ComparePeopleList source;
-        source.setPeople(other->fetch<FTPerson>());
+        source.setPeopleOf(other.get());
         ComparePeopleList target;
-        target.setPeople(moc->fetch<FTPerson>());
+        target.setPeopleOf(moc);
         std::printf("compare_lists_s: %.3f\n", timer.nsecsElapsed() / 1e9);
         std::unique_ptr<QTextDocument> report;
         const AutoCompare::Result r = AutoCompare::autoCompare(source, target, other.get(), moc,

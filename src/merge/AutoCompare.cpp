@@ -3,6 +3,8 @@
 #include "merge/CompareFormats.h"
 #include "merge/ComparePeopleList.h"
 #include "merge/PersonComparison.h"
+#include "merge/PersonDigests.h"
+#include "merge/StoredPersonNames.h"
 
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
@@ -21,6 +23,9 @@
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <numeric>
+#include <optional>
 
 namespace {
 QString L(const char* key)
@@ -82,6 +87,46 @@ QList<FTPerson*> leftOver(const QList<FTPerson*>& people, const QSet<const FTPer
     return out;
 }
 
+// A text as QString::compare() without letter case sees it: two texts are equal so when their foldings are.
+QString folded(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
+    }
+    return out;
+}
+
+// The target rows of one name with years, in list order. Each is taken once: those before `next` are, so a run of
+// a thousand equal names is not walked again for each of them.
+struct Candidates {
+    QList<qsizetype> rows;
+    qsizetype next = 0;
+
+    template <class Fits>
+    FTPerson* take(const QList<FTPerson*>& target, const QSet<const FTPerson*>& taken, Fits fits)
+    {
+        while (next < rows.size() && taken.contains(target[rows[next]]))
+            ++next;
+        for (qsizetype i = next; i < rows.size(); ++i)
+            if (FTPerson* t = target[rows[i]]; !taken.contains(t) && fits(t))
+                return t;
+        return nullptr;
+    }
+};
+
 QString dateText(const QDateTime& moment)
 {
     return RtfWriter::titleDateText(moment);
@@ -140,63 +185,113 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
     result.sourceCount = int(source.size());
     result.targetCount = int(target.size());
     try {
-        // The first row of each name in the target list, which is by name: a person's candidates are the rows of
-        // its name from there on.
-        QHash<QString, qsizetype> firstRowOfName;
-        // The partners the import made up for a family without partners are named after each other's record
-        // number, which another import may number otherwise: they are found by the couple they belong to.
-        QHash<QString, QList<FTPerson*>> madeUpPartners;
-        for (qsizetype i = 0; i < target.size(); ++i) {
-            const QString name = target[i]->name();
-            if (name.isEmpty())
-                continue;
-            if (i == 0 || target[i - 1]->name().compare(name, Qt::CaseInsensitive) != 0)
-                firstRowOfName.insert(name.toLower(), i);
-            if (const QString compared = PersonComparison::comparisonName(target[i]); compared != name)
-                madeUpPartners[compared.toLower()] << target[i];
-        }
-        QSet<const FTPerson*> matchedSource, matchedTarget;
-        RunProgress steps(progress, source.size());
-        for (qsizetype i = 0; i < source.size(); ++i) {
-            FTPerson* s = source[i];
-            FTPerson* match = nullptr;
-            const QString compared = PersonComparison::comparisonName(s);
-            const bool madeUp = compared != s->name();
-            const QString years = madeUp ? PersonComparison::comparisonNameWithYears(s) : s->nameWithBirthAndDeathYears();
-            const auto matches = [&](const FTPerson* t) {
-                const QString tYears
-                    = madeUp ? PersonComparison::comparisonNameWithYears(t) : t->nameWithBirthAndDeathYears();
-                return t->gender() == s->gender() && tYears.compare(years, Qt::CaseInsensitive) == 0
-                    && !matchedTarget.contains(t);
-            };
-            if (madeUp) {
-                for (FTPerson* t : madeUpPartners.value(compared.toLower()))
-                    if (matches(t)) {
-                        match = t;
-                        break;
-                    }
-            } else if (const auto start = firstRowOfName.constFind(s->name().toLower());
-                       start != firstRowOfName.constEnd()) {
-                for (qsizetype row = start.value();
-                     row < target.size() && target[row]->name().compare(s->name(), Qt::CaseInsensitive) == 0; ++row) {
-                    if (matches(target[row])) {
-                        match = target[row];
-                        break;
-                    }
+        QSet<const FTPerson*> matchedTarget;
+        // The match of each source row (null: none), in list order: who is taken depends on who was taken before.
+        QList<FTPerson*> matchOf(source.size(), nullptr);
+        {
+            // Names, genders and years of both sides from the stored rows: the people's own records are read only for
+            // the pairs compared and for made-up partners. All of it goes before the pairs are compared.
+            const StoredPersonNames sourceNames(source), targetNames(target);
+            // The first row of each name in the target list, which is by name: a person's candidates are the rows of
+            // its name from there on. Within that run they are found by their name with years, which the list leaves
+            // in no order: each such group keeps its rows in list order, and where its first one not yet matched is.
+            QHash<QString, qsizetype> firstRowOfName;
+            QHash<std::pair<qsizetype, QString>, Candidates> byNameWithYears;
+            // The partners the import made up for a family without partners are named after each other's record
+            // number, which another import may number otherwise: they are found by the couple they belong to.
+            QHash<QString, QList<FTPerson*>> madeUpPartners;
+            qsizetype runStart = 0;
+            QString previous;
+            for (qsizetype i = 0; i < target.size(); ++i) {
+                QString name = targetNames.name(target[i]);
+                const bool newRun = i == 0 || previous.compare(name, Qt::CaseInsensitive) != 0;
+                if (newRun)
+                    runStart = i;
+                previous = name;
+                if (name.isEmpty())
+                    continue;
+                if (newRun)
+                    firstRowOfName.insert(name.toLower(), i);
+                byNameWithYears[{ runStart, folded(targetNames.withYears(target[i])) }].rows.append(i);
+                if (PersonComparison::isMadeUpPartnerName(name))
+                    if (const QString compared = PersonComparison::comparisonName(target[i]); compared != name)
+                        madeUpPartners[compared.toLower()] << target[i];
+            }
+            for (qsizetype i = 0; i < source.size(); ++i) {
+                FTPerson* s = source[i];
+                FTPerson* match = nullptr;
+                const QString name = sourceNames.name(s);
+                const QString compared
+                    = PersonComparison::isMadeUpPartnerName(name) ? PersonComparison::comparisonName(s) : name;
+                if (compared != name) {
+                    const QString years = PersonComparison::comparisonNameWithYears(s);
+                    for (FTPerson* t : madeUpPartners.value(compared.toLower()))
+                        if (t->gender() == s->gender()
+                            && PersonComparison::comparisonNameWithYears(t).compare(years, Qt::CaseInsensitive) == 0
+                            && !matchedTarget.contains(t)) {
+                            match = t;
+                            break;
+                        }
+                } else if (const auto start = firstRowOfName.constFind(name.toLower());
+                           start != firstRowOfName.constEnd()
+                           && targetNames.name(target[start.value()]).compare(name, Qt::CaseInsensitive) == 0) {
+                    const auto group = byNameWithYears.find({ start.value(), folded(sourceNames.withYears(s)) });
+                    if (group != byNameWithYears.end())
+                        match = group->take(target, matchedTarget, [&](const FTPerson* t) {
+                            return targetNames.gender(t) == sourceNames.gender(s);
+                        });
+                }
+                if (match) {
+                    matchedTarget.insert(match);
+                    matchOf[i] = match;
+                    ++result.matchedPairs;
                 }
             }
-            if (match) {
-                PersonComparison::comparePerson(s, match, report);
-                matchedSource.insert(s);
-                matchedTarget.insert(match);
-                ++result.matchedPairs;
-            } else {
-                appendUnmatched(report, s, "UnableToFindMatch");
-            }
-            steps.after(i);
         }
-        result.unmatchedSource = leftOver(source, matchedSource);
-        result.unmatchedTarget = leftOver(target, matchedTarget);
+        // The pairs compared in the order of the source's records, which a database too large to be read whole
+        // reads in blocks and gives back; only the accounts of the pairs that differ are kept for the report.
+        QHash<qsizetype, std::pair<QString, QString>> accounts;
+        {
+            QList<qsizetype> rows(source.size());
+            std::iota(rows.begin(), rows.end(), qsizetype(0));
+            std::stable_sort(rows.begin(), rows.end(),
+                [&](qsizetype a, qsizetype b) { return source[a]->primaryKey() < source[b]->primaryKey(); });
+            // Pairs whose stored rows agree in all that is compared are identical: their records are not read.
+            std::optional<PersonDigests> sourceDigests, targetDigests;
+            if (result.matchedPairs > 0 && source.first()->moc() && target.first()->moc()) {
+                sourceDigests.emplace(*source.first()->moc());
+                targetDigests.emplace(*target.first()->moc());
+            }
+            std::optional<ReleasingWalk> sourceWalk, targetWalk;
+            if (!source.isEmpty())
+                sourceWalk.emplace(*source.first()->context());
+            if (!target.isEmpty())
+                targetWalk.emplace(*target.first()->context());
+            RunProgress steps(progress, source.size());
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                const qsizetype row = rows[i];
+                if (FTPerson* t = matchOf[row];
+                    t && !(sourceDigests && PersonDigests::identical(*sourceDigests, source[row], *targetDigests, t))) {
+                    sourceWalk->releasePoint();
+                    targetWalk->releasePoint();
+                    const PersonComparison c = PersonComparison::compare(source[row], t);
+                    if (c.count > 0)
+                        accounts.insert(row, { PersonComparison::accountHeading(source[row], t), c.text });
+                }
+                steps.after(i);
+            }
+        }
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            if (!matchOf[i]) {
+                appendUnmatched(report, source[i], "UnableToFindMatch");
+                result.unmatchedSource << source[i];
+            } else if (const auto account = accounts.constFind(i); account != accounts.constEnd() && report) {
+                PersonComparison::appendAccount(report, account->first, account->second);
+            }
+        }
+        for (FTPerson* t : target)
+            if (!matchedTarget.contains(t))
+                result.unmatchedTarget << t;
     } catch (...) {
         Utils::reportCurrentException(
             __FILE__, __LINE__, QStringLiteral("compareBasedOnNameGenderBirthDeathAndNumericId"));
@@ -333,15 +428,22 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
             list->setSortMode(0);
         }
         createReportHeader(made.get(), header);
-        createEventIndexesInMoc(moc1);
-        createEventIndexesInMoc(moc2);
+        // The index of other events speeds up comparing every pair from its records, as the match by id does; the
+        // match by name reads the records of only the pairs its digests cannot tell apart, and building the index
+        // would read every event of both databases.
+        if (header.matchMode == 1) {
+            createEventIndexesInMoc(moc1);
+            createEventIndexesInMoc(moc2);
+        }
         if (header.matchMode == 0)
             result = compareBasedOnNameGenderBirthDeathAndNumericId(
                 made.get(), source.arranged(), target.arranged(), progress);
         else if (header.matchMode == 1)
             result = compareBasedOnNumericId(made.get(), source.arranged(), target.arranged(), moc2, progress);
-        removeEventIndexesInMoc(moc1);
-        removeEventIndexesInMoc(moc2);
+        if (header.matchMode == 1) {
+            removeEventIndexesInMoc(moc1);
+            removeEventIndexesInMoc(moc2);
+        }
         if (header.matchMode == 0 || header.matchMode == 1)
             appendSummaries(made.get(), result);
     } catch (...) {

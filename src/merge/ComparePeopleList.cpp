@@ -1,32 +1,65 @@
 #include "merge/ComparePeopleList.h"
 
+#include "merge/StoredPersonNames.h"
+
+#include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
 #include "platform/store/ReleasingWalk.h"
 
+#include <optional>
+
 void ComparePeopleList::setPeople(const QList<FTPerson*>& people)
 {
     m_sorted = people;
-    PeopleMatching::sortPeople(m_sorted, m_sortMode);
-    forgetSearchValues();
+    // In a database too large to be kept whole, the order and the names searched come from one reading of the
+    // stored rows.
+    std::optional<StoredPersonNames> stored;
+    if (!people.isEmpty() && ReleasingWalk(*people.first()->context()).givesBack())
+        stored.emplace(people);
+    PeopleMatching::sortPeople(m_sorted, m_sortMode, stored ? &*stored : nullptr);
+    readAgain(stored ? &*stored : nullptr);
+}
+
+void ComparePeopleList::setPeopleOf(const FTMoc* moc)
+{
+    QList<FTPerson*> people;
+    if (moc) {
+        ReleasingWalk walk(*moc);
+        people = moc->fetch<FTPerson>();
+    }
+    setPeople(people);
 }
 
 void ComparePeopleList::setSortMode(int matchMode)
 {
     m_sortMode = matchMode;
-    PeopleMatching::sortPeople(m_sorted, m_sortMode);
-    forgetSearchValues();
+    // The searched values are kept in the list's order: read again only when it changed. Whoever changes what
+    // is searched says so (forgetSearchValues()).
+    if (PeopleMatching::sortPeople(m_sorted, m_sortMode))
+        forgetSearchValues();
+    else
+        arrange();
 }
 
-const QStringList& ComparePeopleList::foldedTexts(PeopleMatching::SearchField field)
+const QStringList& ComparePeopleList::foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored)
 {
     QStringList& texts = m_foldedTexts[size_t(field)];
     if (texts.isEmpty() && !m_sorted.isEmpty()) {
         texts.reserve(m_sorted.size());
         ReleasingWalk walk(*m_sorted.first()->context());
-        for (const FTPerson* p : std::as_const(m_sorted)) {
-            walk.releasePoint();
-            texts << PeopleSearch::fold(PeopleSearch::fieldText(field, p));
+        if (field == PeopleMatching::SearchField::Name && (stored || walk.givesBack())) {
+            // Too many to be kept in memory, and in the order of names, not of records: from the stored rows.
+            std::optional<StoredPersonNames> read;
+            if (!stored)
+                stored = &read.emplace(m_sorted);
+            for (const FTPerson* p : std::as_const(m_sorted))
+                texts << PeopleSearch::fold(stored->name(p));
+        } else {
+            for (const FTPerson* p : std::as_const(m_sorted)) {
+                walk.releasePoint();
+                texts << PeopleSearch::fold(PeopleSearch::fieldText(field, p));
+            }
         }
     }
     return texts;
@@ -46,12 +79,17 @@ void ComparePeopleList::remove(const FTPerson* person)
 
 void ComparePeopleList::forgetSearchValues()
 {
+    readAgain(nullptr);
+}
+
+void ComparePeopleList::readAgain(const StoredPersonNames* stored)
+{
     for (QStringList& texts : m_foldedTexts)
         texts.clear();
     for (std::vector<int>& numbers : m_numbers)
         numbers.clear();
     // The names are what is searched first, as soon as a letter is typed: read now, with the list.
-    foldedTexts(PeopleMatching::SearchField::Name);
+    foldedTexts(PeopleMatching::SearchField::Name, stored);
     arrange();
 }
 

@@ -9,19 +9,23 @@
 #include <array>
 #include <vector>
 
+class FTMoc;
 class FTPerson;
 
 // One side's list of people in the compare-and-merge window as it is shown: every person of the side, in the order
 // of the match mode, narrowed by the search. Row numbers are positions in arranged().
 //
 //   ComparePeopleList list;
-//   list.setPeople(moc->fetch<FTPerson>());
+//   list.setPeopleOf(moc);
 //   list.setSortMode(PeopleMatching::matchMode());
 //   list.setSearch(PeopleSearch(PeopleMatching::SearchField::Name, "an"));
 class ComparePeopleList {
 public:
     // Every person of the side, in any order; sorted at once.
     void setPeople(const QList<FTPerson*>& people);
+    // Everyone of the database (nobody for none). In a database too large to be kept whole, the records read to
+    // find everyone are given back as they are listed: a list holds the people, not their values.
+    void setPeopleOf(const FTMoc* moc);
     void setSortMode(int matchMode);
     int sortMode() const { return m_sortMode; }
     // An empty search shows everyone.
@@ -42,7 +46,8 @@ public:
 
 private:
     void arrange();
-    const QStringList& foldedTexts(PeopleMatching::SearchField field);
+    void readAgain(const StoredPersonNames* stored);
+    const QStringList& foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored = nullptr);
 
     QList<FTPerson*> m_sorted;
     QList<FTPerson*> m_arranged;

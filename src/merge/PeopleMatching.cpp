@@ -1,6 +1,7 @@
 #include "merge/PeopleMatching.h"
 
 #include "merge/PersonComparison.h"
+#include "merge/StoredPersonNames.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
@@ -75,7 +76,7 @@ void PeopleMatching::setMatchMode(int mode)
     UserDefaults::standard().setInteger(kMatchMode, mode);
 }
 
-void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode)
+bool PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored)
 {
     // The keys are read once: a comparison of 100,000 names would otherwise read each name thirty times over.
     struct Keyed {
@@ -91,9 +92,18 @@ void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode)
         std::optional<ReleasingWalk> walk;
         if (!people.isEmpty())
             walk.emplace(*people.first()->context());
-        for (FTPerson* p : std::as_const(people)) {
-            walk->releasePoint();
-            keyed.push_back({ p->name(), birthYear(p), p->numericId(), p });
+        if (stored || (walk && walk->givesBack())) {
+            // Too many to be kept in memory: the keys from the stored rows, no record read.
+            std::optional<StoredPersonNames> read;
+            if (!stored)
+                stored = &read.emplace(people);
+            for (FTPerson* p : std::as_const(people))
+                keyed.push_back({ stored->name(p), stored->birthYear(p), stored->numericId(p), p });
+        } else {
+            for (FTPerson* p : std::as_const(people)) {
+                walk->releasePoint();
+                keyed.push_back({ p->name(), birthYear(p), p->numericId(), p });
+            }
         }
     }
     auto byName = [](const Keyed& a, const Keyed& b) {
@@ -110,12 +120,17 @@ void PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode)
             return c < 0;
         return a.year < b.year;
     };
+    // A list in order already stays as it is, as a stable sort would leave it.
+    if (matchMode == 0 ? std::is_sorted(keyed.begin(), keyed.end(), byName)
+                       : std::is_sorted(keyed.begin(), keyed.end(), byId))
+        return false;
     if (matchMode == 0)
         std::stable_sort(keyed.begin(), keyed.end(), byName);
     else
         std::stable_sort(keyed.begin(), keyed.end(), byId);
     for (size_t i = 0; i < keyed.size(); ++i)
         people[qsizetype(i)] = keyed[i].person;
+    return true;
 }
 
 QStringList PeopleMatching::searchMenuTitles()

@@ -10,6 +10,7 @@
 
 class FTPerson;
 class ModelProgress;
+class StoredPersonNames;
 
 // Finding a person of the other database among the open database's people: the order of both lists, the search
 // that narrows them, the match of one person, and the pass that leaves only the other database's people that
@@ -26,7 +27,9 @@ public:
     static void setMatchMode(int mode);
 
     // Mode 0: by name ignoring letter case, then birth year, then id; mode 1: by id, then name, then birth year.
-    static void sortPeople(QList<FTPerson*>& people, int matchMode);
+    // The keys of a database too large to be kept whole are read from its stored rows (`stored`, when given).
+    // Answers whether the order changed.
+    static bool sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored = nullptr);
 
     // The fields a search looks in, in the order of the search menu.
     enum class SearchField { Name, Title, BirthPlace, BirthYear, DeathPlace, DeathYear, Id };

@@ -480,14 +480,11 @@ QString PersonComparison::describeValue(const QVariant& value)
     }
 }
 
-QString PersonComparison::comparisonName(const FTPerson* person)
+bool PersonComparison::isMadeUpPartnerName(const QString& name, int* partnerNumber)
 {
-    if (!person)
-        return {};
-    QString name = person->name();
     // Most names are ruled out by their first letter.
     if (!name.startsWith(u'H') && !name.startsWith(u'W'))
-        return name;
+        return false;
     QString role;
     for (const char* word : { "Husband", "Wife" })
         if (name.startsWith(QLatin1String(word) + QLatin1String(" of ")))
@@ -496,7 +493,21 @@ QString PersonComparison::comparisonName(const FTPerson* person)
     bool isNumber = false;
     const int partnerId = role.isEmpty() ? 0 : number.toInt(&isNumber);
     if (!isNumber || number.isEmpty() || !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    if (partnerNumber)
+        *partnerNumber = partnerId;
+    return true;
+}
+
+QString PersonComparison::comparisonName(const FTPerson* person)
+{
+    if (!person)
+        return {};
+    QString name = person->name();
+    int partnerId = 0;
+    if (!isMadeUpPartnerName(name, &partnerId))
         return name;
+    const QString role = name.startsWith(u'H') ? QStringLiteral("Husband") : QStringLiteral("Wife");
     for (const FTSpouseRel* couple : person->spouseRels()) {
         const FTPerson* partner = couple->partnerOf(person);
         if (!partner || partner->numericId() != partnerId)
@@ -567,15 +578,25 @@ PersonComparison PersonComparison::compare(const FTPerson* source, const FTPerso
     return result;
 }
 
+QString PersonComparison::accountHeading(const FTPerson* source, const FTPerson* target)
+{
+    const auto nameOf = [](const FTPerson* p) { return p ? p->nameWithIdBirthAndDeathYears() : QStringLiteral("(null)"); };
+    return nameOf(source) + ' ' + L("VersusShort") + ' ' + nameOf(target);
+}
+
+void PersonComparison::appendAccount(QTextDocument* account, const QString& heading, const QString& text)
+{
+    QTextCursor cursor(account);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(heading + '\n', CompareFormats::boldRed());
+    cursor.insertText(text + '\n', CompareFormats::plain());
+}
+
 int PersonComparison::comparePerson(const FTPerson* source, const FTPerson* target, QTextDocument* account)
 {
     const PersonComparison result = compare(source, target);
     if (result.count == 0 || !account)
         return result.count;
-    QTextCursor cursor(account);
-    cursor.movePosition(QTextCursor::End);
-    const auto nameOf = [](const FTPerson* p) { return p ? p->nameWithIdBirthAndDeathYears() : QStringLiteral("(null)"); };
-    cursor.insertText(nameOf(source) + ' ' + L("VersusShort") + ' ' + nameOf(target) + '\n', CompareFormats::boldRed());
-    cursor.insertText(result.text + '\n', CompareFormats::plain());
+    appendAccount(account, accountHeading(source, target), result.text);
     return result.count;
 }

@@ -1,6 +1,7 @@
 #include "model/FTPerson.h"
 
 #include "model/FTEvent.h"
+#include "model/PersonYears.h"
 
 #include <QDate>
 
@@ -44,20 +45,33 @@ QString plainQuotes(QString s)
 }
 }
 
-QString FTPerson::yearsSuffix(const QString& separator) const
+QString PersonYears::suffix(int born, int died, const QString& separator)
 {
-    const int born = yearOf(birth());
-    const int died = yearOf(death());
     if (born == 0 && died == 0)
         return QString();
     return QStringLiteral(" (%1%2%3)")
         .arg(born ? QString::number(born) : QString(), separator, died ? QString::number(died) : QString());
 }
 
+QString PersonYears::nameWithBirthAndDeathYears(const QString& name, int born, int died)
+{
+    return plainQuotes((name.isNull() ? QString(QLatin1String("")) : name) + suffix(born, died, QStringLiteral(" - ")));
+}
+
+QString PersonYears::nameWithIdBirthAndDeathYears(int numericId, const QString& name, int born, int died)
+{
+    return QStringLiteral("[%1] %2").arg(numericId, 4, 10, QChar('0')).arg(name)
+        + suffix(born, died, QStringLiteral(" - "));
+}
+
+QString FTPerson::yearsSuffix(const QString& separator) const
+{
+    return PersonYears::suffix(yearOf(birth()), yearOf(death()), separator);
+}
+
 QString FTPerson::nameWithBirthAndDeathYears() const
 {
-    const QString n = name();
-    return plainQuotes((n.isNull() ? QString(QLatin1String("")) : n) + yearsSuffix(QStringLiteral(" - ")));
+    return PersonYears::nameWithBirthAndDeathYears(name(), yearOf(birth()), yearOf(death()));
 }
 
 QString FTPerson::shortNameWithBirthAndDeathYears() const
@@ -67,8 +81,7 @@ QString FTPerson::shortNameWithBirthAndDeathYears() const
 
 QString FTPerson::nameWithIdBirthAndDeathYears() const
 {
-    return QStringLiteral("[%1] %2").arg(numericId(), 4, 10, QChar('0')).arg(name())
-        + yearsSuffix(QStringLiteral(" - "));
+    return PersonYears::nameWithIdBirthAndDeathYears(numericId(), name(), yearOf(birth()), yearOf(death()));
 }
 
 QString FTPerson::spousesString() const

@@ -14,11 +14,15 @@
 
 #include "model/ModelProgress.h"
 
+#include "platform/store/ReleasingWalk.h"
+
 #include "WorkspaceFixture.h"
 
 #include <QTextDocument>
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -234,4 +238,87 @@ TEST_F(AutoCompareTest, MadeUpPartnersAreMatchedByTheFamilyTheyBelongTo)
     EXPECT_EQ(PersonComparison::comparisonName(named), "Husband of 41") << "no partner numbered 41";
     EXPECT_EQ(PersonComparison::comparisonName(ours.husband),
         "Husband of the parents of " + ours.child->nameWithBirthAndDeathYears());
+}
+
+// Every difference between the two people of a matched pair is in the report, and the report is the same whether the
+// pairs' records are read or, in a database too large to be kept whole, the stored rows of both files stand for the
+// pairs that agree in them.
+TEST_F(AutoCompareTest, EachDifferenceOfAPairIsReportedAlikeFromRecordsAndFromStoredRows)
+{
+    struct Family {
+        FTPerson *john, *father, *wife, *child;
+        FTSpouseRel* couple;
+        FTSourceRel *citation, *marriageCitation;
+    };
+    const auto family = [](FTMoc* moc) {
+        Family f;
+        f.john = person(moc, "John Brown", "M", "1850", "Leeds");
+        FTEvent::initInMoc(moc, FTEvent::DeathEvent, f.john, {})->setDate("1910");
+        event(f.john, "OCCU", "1880", "York")->setName("Farmer");
+        f.father = person(moc, "George Brown", "M", "1820");
+        parentOf(f.father, f.john);
+        f.wife = person(moc, "Mary Green", "F", "1855");
+        f.couple = marry(f.john, f.wife, "1875", "Leeds");
+        f.child = person(moc, "Ann Brown", "F", "1877");
+        parentOf(f.john, f.child);
+        parentOf(f.wife, f.child);
+        f.citation = cite(f.john, "Parish register", "p. 12");
+        f.marriageCitation = FTSourceRel::initInMoc(moc, f.citation->source(), f.couple->marriage(), QString());
+        f.marriageCitation->setReference("entry 7");
+        return f;
+    };
+    const std::pair<const char*, std::function<void(Family&)>> changes[] = {
+        { "nothing", [](Family&) {} },
+        { "title", [](Family& f) { f.john->setTitle("Clerk"); } },
+        { "birth place", [](Family& f) { f.john->birth()->setPlace("York"); } },
+        { "other event", [](Family& f) { f.john->otherEvents().first()->setPlace("Hull"); } },
+        { "father's name", [](Family& f) { f.father->setName("George Browne"); } },
+        { "child's year", [](Family& f) { f.child->birth()->setDate("1878"); } },
+        { "wife's year", [](Family& f) { f.wife->birth()->setDate("1856"); } },
+        { "marriage place", [](Family& f) { f.couple->marriage()->setPlace("York"); } },
+        { "citation page", [](Family& f) { f.citation->setReference("p. 13"); } },
+        { "marriage citation", [](Family& f) { f.marriageCitation->setReference("entry 8"); } },
+        { "source title", [](Family& f) { f.citation->source()->setTitle("Register"); } },
+        { "story", [](Family& f) { story(f.john, "<p>Born in Leeds</p>"); } },
+        { "picture", [](Family& f) { picture(f.john, "john.jpg"); } },
+    };
+    struct Limits {
+        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+    } restore;
+    int made = 0;
+    for (const auto& [what, change] : changes) {
+        QString reports[2];
+        for (const bool large : { false, true }) {
+            ReleasingWalk::setLimits(-1, -1);
+            const QString theirsName = QStringLiteral("theirs%1.RezUdu").arg(++made);
+            const QString oursName = QStringLiteral("ours%1.RezUdu").arg(made);
+            std::unique_ptr<FTMoc> theirs = newDatabase(theirsName);
+            std::unique_ptr<FTMoc> ours = newDatabase(oursName);
+            family(theirs.get());
+            Family changed = family(ours.get());
+            change(changed);
+            const QString johnHere = changed.john->nameWithIdBirthAndDeathYears();
+            ASSERT_TRUE(theirs->saveMoc() && ours->saveMoc());
+            if (large) {
+                theirs.reset();
+                ours.reset();
+                ReleasingWalk::setLimits(0, 0);
+                theirs = reopen(pathFor(theirsName));
+                ours = reopen(pathFor(oursName));
+            }
+            ComparePeopleList source, target;
+            source.setPeople(theirs->fetch<FTPerson>());
+            target.setPeople(ours->fetch<FTPerson>());
+            AutoCompare::Header header;
+            header.now = kNow;
+            std::unique_ptr<QTextDocument> report;
+            const AutoCompare::Result r
+                = AutoCompare::autoCompare(source, target, theirs.get(), ours.get(), header, nullptr, &report);
+            reports[large] = report->toPlainText();
+            EXPECT_EQ(reports[large].contains(' ' + L("VersusShort") + ' ' + johnHere), QLatin1String(what) != "nothing")
+                << what << " large " << large << "\n" << reports[large].toStdString();
+            EXPECT_GE(r.matchedPairs, 3) << what;
+        }
+        EXPECT_EQ(reports[1], reports[0]) << what;
+    }
 }

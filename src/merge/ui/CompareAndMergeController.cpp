@@ -113,7 +113,7 @@ CompareAndMergeController::CompareAndMergeController(FTMoc* moc, const QString& 
     m_m2List.setSortMode(mode);
     setPeopleSortArrayForMode(mode);
     if (m_moc2)
-        m_m2List.setPeople(m_moc2->fetch<FTPerson>());
+        m_m2List.setPeopleOf(m_moc2);
     reloadLists();
     observe();
     refreshDisplay();
@@ -353,7 +353,7 @@ void CompareAndMergeController::observe()
 void CompareAndMergeController::otherDatabaseChanged(FTMoc* other)
 {
     m_person1 = nullptr;
-    m_m1List.setPeople(other ? other->fetch<FTPerson>() : QList<FTPerson*>());
+    m_m1List.setPeopleOf(other);
     if (!other) {
         // The former database is about to go: nothing of it may stay on display.
         m_m1Model->reload();
@@ -383,7 +383,7 @@ void CompareAndMergeController::reloadCurrentDatabase()
         refreshDisplay();
         return;
     }
-    m_m2List.setPeople(m_moc2->fetch<FTPerson>());
+    m_m2List.setPeopleOf(m_moc2);
     if (m_person2 && m_m2List.rowOf(m_person2) < 0 && m_person2->isDeleted())
         m_person2 = nullptr;
     reloadLists();

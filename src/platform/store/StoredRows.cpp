@@ -107,6 +107,16 @@ QByteArray Row::utf8(int i) const
     return text(i).toUtf8();
 }
 
+bool Row::isNull(int i) const
+{
+    if (m_statement) {
+        const int c = m_columns[i];
+        return c < 0 || m_statement->isNull(c);
+    }
+    const PropertyDescription* p = m_properties[i];
+    return !p || !m_object->value(p->key).isValid();
+}
+
 void forEach(const ObjectContext& context, const QString& entityName, const QStringList& keys,
              const std::function<void(const Row&)>& fn)
 {

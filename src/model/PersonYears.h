@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The texts that name a person with the years of birth and death (0: none), made from the values alone, so that a
+// pass over a whole database can write them from its stored rows without reading each person's records.
+namespace PersonYears {
+// " (1850 - 1900)", " (1850 - )", " ( - 1900)"; empty without either year.
+QString suffix(int born, int died, const QString& separator);
+// FTPerson::nameWithBirthAndDeathYears() of a person of this name and years.
+QString nameWithBirthAndDeathYears(const QString& name, int born, int died);
+// FTPerson::nameWithIdBirthAndDeathYears() of a person of this number, name and years.
+QString nameWithIdBirthAndDeathYears(int numericId, const QString& name, int born, int died);
+}
