@@ -1,6 +1,7 @@
 #include "model/FTPerson.h"
 
 #include "model/FTEvent.h"
+#include "model/LifeYearsName.h"
 
 #include <QDate>
 
@@ -44,20 +45,29 @@ QString plainQuotes(QString s)
 }
 }
 
-QString FTPerson::yearsSuffix(const QString& separator) const
+namespace {
+QString yearsSuffixOf(int born, int died, const QString& separator)
 {
-    const int born = yearOf(birth());
-    const int died = yearOf(death());
     if (born == 0 && died == 0)
         return QString();
     return QStringLiteral(" (%1%2%3)")
         .arg(born ? QString::number(born) : QString(), separator, died ? QString::number(died) : QString());
 }
+}
+
+QString FTPerson::yearsSuffix(const QString& separator) const
+{
+    return yearsSuffixOf(yearOf(birth()), yearOf(death()), separator);
+}
 
 QString FTPerson::nameWithBirthAndDeathYears() const
 {
-    const QString n = name();
-    return plainQuotes((n.isNull() ? QString(QLatin1String("")) : n) + yearsSuffix(QStringLiteral(" - ")));
+    return ::nameWithBirthAndDeathYears(name(), yearOf(birth()), yearOf(death()));
+}
+
+QString nameWithBirthAndDeathYears(const QString& name, int born, int died)
+{
+    return plainQuotes((name.isNull() ? QString(QLatin1String("")) : name) + yearsSuffixOf(born, died, QStringLiteral(" - ")));
 }
 
 QString FTPerson::shortNameWithBirthAndDeathYears() const

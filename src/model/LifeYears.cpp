@@ -4,7 +4,9 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreSchema.h"
 #include "platform/store/StoredRows.h"
 
 #include <algorithm>
@@ -31,17 +33,19 @@ LifeYears LifeYears::of(const FTMoc& moc, const QList<FTPerson*>& people)
     std::vector<qint32> rowOf(size_t(last) + 1, -1);
     for (qsizetype i = 0; i < people.size(); ++i)
         rowOf[size_t(people[i]->primaryKey())] = qint32(i);
-    const std::pair<const char*, std::vector<int>*> kinds[] = {{"BirthEvent", &years.born}, {"DeathEvent", &years.died}};
-    for (const auto& kind : kinds) {
-        std::vector<int>* column = kind.second;
-        StoredRows::forEach(moc, QString::fromLatin1(kind.first), {QStringLiteral("person"), QStringLiteral("year")},
-            [&](const StoredRows::Row& r) {
-                const qint64 person = r.number(0);
-                const qint32 row = person > 0 && person <= last ? rowOf[size_t(person)] : -1;
-                // A person has one event of each kind; were there more, the first in key order counts.
-                if (row >= 0 && (*column)[size_t(row)] == kNoEvent)
-                    (*column)[size_t(row)] = int(r.number(1));
-            });
-    }
+    // Both kinds in one statement over the events.
+    const EntityDescription* births = moc.schema().entityNamed(QStringLiteral("BirthEvent"));
+    const EntityDescription* deaths = moc.schema().entityNamed(QStringLiteral("DeathEvent"));
+    StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName), {QStringLiteral("person"), QStringLiteral("year")},
+        [&](const StoredRows::Row& r) {
+            std::vector<int>* column = r.entity() == births ? &years.born : r.entity() == deaths ? &years.died : nullptr;
+            if (!column)
+                return;
+            const qint64 person = r.number(0);
+            const qint32 row = person > 0 && person <= last ? rowOf[size_t(person)] : -1;
+            // A person has one event of each kind; were there more, the first in key order counts.
+            if (row >= 0 && (*column)[size_t(row)] == kNoEvent)
+                (*column)[size_t(row)] = int(r.number(1));
+        });
     return years;
 }

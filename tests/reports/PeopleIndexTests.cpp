@@ -384,6 +384,56 @@ TEST_F(PeopleIndexCsvTest, EveryColumnOfPeopleWithNoneOneOrThreeCouples)
     EXPECT_EQ(rows[3][12], QString::number(people[0]->numericId()));
 }
 
+TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
+{
+    csvFamily();
+    // Two natural fathers (the records order them), an adoptive mother (no natural one), a couple of one partner,
+    // a father without a gender, and a partner whose birth came later than the couple.
+    const auto named = [this](const char* name) {
+        return moc->fetchFirst<FTPerson>([&](const FTPerson* p) { return p->name() == QLatin1String(name); });
+    };
+    FTPerson* sam = named("Sam Ward");
+    FTPerson* rex = person("Rex Ward", M());
+    year(rex, "death", 1950);
+    link(rex, sam);
+    FTPerson* lou = person("Lou Ward", M());
+    link(person("Ida Ward", F()), lou, 3);
+    link(person("Nat Ward"), lou);
+    couple(lou, nullptr)->setValueForKeyPath("marriage.place", "Selby");
+    year(named("Una Lone"), "birth", 1930);
+    couple(lou, named("Una Lone"));
+    ASSERT_TRUE(moc->saveMoc());
+    const QString path = moc->path();
+    moc.reset();
+    struct Limits {
+        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+    } restored;
+    QByteArray written[2];
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        moc = reopen(path);
+        ASSERT_TRUE(moc);
+        // Changes not saved yet are listed too.
+        named("Amy Ward")->setName("Amy Ward-Cole");
+        moc->deleteObject(named("Tom \"Tiny\" Ward")->death());
+        FTPerson* kid = person("Kid Ward", F());
+        year(kid, "birth", 1960);
+        link(named("Lou Ward"), kid);
+        couple(kid, named("Rex Ward"))->setValueForKeyPath("marriage.date", "1980");
+        PeopleIndexModel index(moc.get());
+        index.refresh();
+        const QString csv = PeopleIndexCsv::everything().write(index.shown(), "Family");
+        ASSERT_FALSE(csv.isEmpty()) << messages().join("\n").toStdString();
+        written[large] = readAll(csv);
+        QFile::remove(csv);
+        moc.reset();
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_TRUE(written[0].contains("Amy Ward-Cole (1902 - )")) << written[0].toStdString();
+    EXPECT_TRUE(written[0].contains("ID = ; Name = ; Date = ; Year = ; Place = Selby;"));
+}
+
 TEST_F(PeopleIndexCsvTest, UserTextStaysIntactAndAnotherExportKeepsTheFirst)
 {
     // A name cannot hold a backslash (the name's cleaning makes it a blank); a place can.
