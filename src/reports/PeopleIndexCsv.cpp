@@ -1,5 +1,6 @@
 #include "reports/PeopleIndexCsv.h"
 
+#include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -116,6 +117,9 @@ public:
               || csv.include[PeopleIndexCsv::MothersId] || csv.include[PeopleIndexCsv::MothersName])
         , m_couples(csv.include[PeopleIndexCsv::SpousesOneCol] || csv.include[PeopleIndexCsv::SpousesMCol])
     {
+        // Names, dates and places of everybody, end to end.
+        m_texts.reserve(qsizetype(StoredRows::sizeHint(context, QString::fromLatin1(FTPerson::kEntityName))) * 24
+                        + qsizetype(StoredRows::sizeHint(context, QString::fromLatin1(FTEvent::kEntityName))) * 24);
         readPeople(context);
         readEvents(context);
         if (m_parents)
@@ -148,11 +152,12 @@ public:
             }
         }
         if (m_couples) {
-            if (p.couplesEnd - p.couplesBegin > 1) {
+            std::vector<quint32> couples(m_personCouples.begin() + p.couplesBegin, m_personCouples.begin() + p.couplesEnd);
+            if (!inMarriageOrder(couples)) {
                 addCouplesFromRecord(csv, person, f);
             } else {
-                for (quint32 i = p.couplesBegin; i < p.couplesEnd; ++i) {
-                    const CoupleRow& c = m_coupleRows[m_personCouples[i]];
+                for (const quint32 at : couples) {
+                    const CoupleRow& c = m_coupleRows[at];
                     const qint64 partner = c.partnerCount != 2 ? 0 : c.partners[0] == key ? c.partners[1] : c.partners[0];
                     f.couples.push_back({ relative(partner), event(c.marriage) });
                 }
@@ -163,6 +168,26 @@ public:
 
 private:
     static constexpr quint32 kNone = UINT32_MAX;
+    // Sorts a person's couples by the date of their marriage, then by number, as the person's record lists them;
+    // false when the rows cannot tell (a couple married without a date, or two alike), which the record's own
+    // order of its couples and their children's births settle.
+    bool inMarriageOrder(std::vector<quint32>& couples) const
+    {
+        if (couples.size() < 2)
+            return true;
+        const auto sortKey = [this](quint32 at) {
+            const CoupleRow& c = m_coupleRows[at];
+            return std::pair(c.marriage == kNone ? 0 : m_events[c.marriage].longDate, c.number);
+        };
+        for (const quint32 at : couples)
+            if (sortKey(at).first == 0)
+                return false;
+        std::sort(couples.begin(), couples.end(), [&](quint32 a, quint32 b) { return sortKey(a) < sortKey(b); });
+        for (size_t i = 1; i < couples.size(); ++i)
+            if (sortKey(couples[i - 1]) == sortKey(couples[i]))
+                return false;
+        return true;
+    }
     struct Span {
         quint32 start = 0, end = 0;
     };
@@ -179,9 +204,11 @@ private:
     struct Event {
         Span date, place;
         qint32 year = 0;
+        quint32 longDate = 0; // FTEvent::lDate()
     };
     struct CoupleRow {
         bool live = false;
+        qint32 number = 0;
         quint32 marriage = kNone;
         int partnerCount = 0;
         qint64 partners[2] = {};
@@ -246,7 +273,7 @@ private:
         // A record keeps the first event in key order that names it, as when it is read from the file.
         StoredRows::forEach(context, QString::fromLatin1(FTEvent::kEntityName),
             { QStringLiteral("person"), QStringLiteral("spouseRel"), QStringLiteral("date"), QStringLiteral("year"),
-                QStringLiteral("place") },
+                QStringLiteral("place"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month") },
             [&](const StoredRows::Row& r) {
                 quint32* slot = nullptr;
                 if (r.entity() == births || r.entity() == deaths) {
@@ -266,7 +293,9 @@ private:
                 if (*slot != kNone)
                     return;
                 *slot = quint32(m_events.size());
-                m_events.push_back({ keep(r.utf8(2)), keep(r.utf8(4)), qint32(r.number(3)) });
+                const int year = int(r.number(3));
+                m_events.push_back({ keep(r.utf8(2)), keep(r.utf8(4)), year,
+                    Dates::getLongDate(int(r.number(5)), int(r.number(6)), int(r.number(7)), year) });
             });
     }
 
@@ -294,10 +323,12 @@ private:
 
     void readCouples(const ObjectContext& context)
     {
-        StoredRows::forEach(context, QString::fromLatin1(FTSpouseRel::kEntityName), {}, [&](const StoredRows::Row& r) {
-            grow(m_coupleRows, r.key());
-            m_coupleRows[size_t(r.key())].live = true;
-        });
+        StoredRows::forEach(context, QString::fromLatin1(FTSpouseRel::kEntityName), { QStringLiteral("numericId") },
+            [&](const StoredRows::Row& r) {
+                grow(m_coupleRows, r.key());
+                m_coupleRows[size_t(r.key())].live = true;
+                m_coupleRows[size_t(r.key())].number = qint32(r.number(0));
+            });
         std::vector<std::pair<qint64, qint64>> pairs; // person, couple
         StoredRows::forEachPair(context, QString::fromLatin1(FTPerson::kEntityName), QStringLiteral("spouseRels"),
             [&](qint64 person, qint64 couple) {
@@ -334,31 +365,40 @@ QString lineOf(const PeopleIndexCsv& csv, const FTPerson* person, const LineFact
                int spouseColumns)
 {
     using C = PeopleIndexCsv;
+    // The fields go straight into the line, comma before each but the first.
+    QString line;
+    line.reserve(256);
+    bool first = true;
+    const auto add = [&](const QString& field) {
+        if (!first)
+            line += QLatin1Char(',');
+        first = false;
+        line += field;
+    };
     const auto dateOf = [](const EventFacts& e) { return CsvWriter::tripleQuoted(e.date); };
     const auto yearOf = [](const EventFacts& e) { return CsvWriter::number(e.year); };
     const auto placeOf = [](const EventFacts& e) { return text(e.place); };
-    QStringList fields;
     for (int c = 0; c < C::SpousesOneCol; ++c) {
         if (!csv.include[c])
             continue;
         switch (C::Column(c)) {
-        case C::Database: fields << text(databaseName); break;
-        case C::PersonId: fields << QString::number(person->numericId()); break;
-        case C::FullName: fields << text(f.fullName); break;
-        case C::GivenNames: fields << text(person->givenNames()); break;
-        case C::FamilyName: fields << text(person->familyName()); break;
-        case C::Gender: fields << text(person->gender()); break;
-        case C::BirthDate: fields << dateOf(f.birth); break;
-        case C::BirthYear: fields << yearOf(f.birth); break;
-        case C::BirthPlace: fields << placeOf(f.birth); break;
-        case C::DeathDate: fields << dateOf(f.death); break;
-        case C::DeathYear: fields << yearOf(f.death); break;
-        case C::DeathPlace: fields << placeOf(f.death); break;
-        case C::FathersId: fields << CsvWriter::number(f.father.number); break;
-        case C::FathersName: fields << text(f.father.name); break;
-        case C::MothersId: fields << CsvWriter::number(f.mother.number); break;
-        case C::MothersName: fields << text(f.mother.name); break;
-        case C::ToDo: fields << text(person->todo()); break;
+        case C::Database: add(text(databaseName)); break;
+        case C::PersonId: add(QString::number(person->numericId())); break;
+        case C::FullName: add(text(f.fullName)); break;
+        case C::GivenNames: add(text(person->givenNames())); break;
+        case C::FamilyName: add(text(person->familyName())); break;
+        case C::Gender: add(text(person->gender())); break;
+        case C::BirthDate: add(dateOf(f.birth)); break;
+        case C::BirthYear: add(yearOf(f.birth)); break;
+        case C::BirthPlace: add(placeOf(f.birth)); break;
+        case C::DeathDate: add(dateOf(f.death)); break;
+        case C::DeathYear: add(yearOf(f.death)); break;
+        case C::DeathPlace: add(placeOf(f.death)); break;
+        case C::FathersId: add(CsvWriter::number(f.father.number)); break;
+        case C::FathersName: add(text(f.father.name)); break;
+        case C::MothersId: add(CsvWriter::number(f.mother.number)); break;
+        case C::MothersName: add(text(f.mother.name)); break;
+        case C::ToDo: add(text(person->todo())); break;
         default: break;
         }
     }
@@ -367,7 +407,7 @@ QString lineOf(const PeopleIndexCsv& csv, const FTPerson* person, const LineFact
         for (const Couple& couple : f.couples)
             if (couple.partner.held)
                 names << C::oneFieldName(couple.partner.name);
-        fields << QStringLiteral("\"%1\"").arg(CsvWriter::spreadsheetSafe(names.join(QStringLiteral(", "))));
+        add(QLatin1Char('"') + CsvWriter::spreadsheetSafe(names.join(QStringLiteral(", "))) + QLatin1Char('"'));
     }
     if (csv.include[C::SpousesMCol]) {
         int written = 0;
@@ -379,20 +419,20 @@ QString lineOf(const PeopleIndexCsv& csv, const FTPerson* person, const LineFact
             name.replace(QLatin1Char(','), QLatin1Char(';'));
             place.replace(QLatin1Char(','), QLatin1Char(';'));
             QString field = QStringLiteral("ID = %1;").arg(partner.held ? QString::number(partner.number) : QString());
-            const auto add = [&field](const QString& label, const QString& value) {
-                field += QStringLiteral(" %1 = %2;").arg(label, value);
+            const auto addPart = [&field](const QString& label, const QString& value) {
+                field += QLatin1Char(' ') + label + QLatin1String(" = ") + value + QLatin1Char(';');
             };
-            add(L("Name"), name);
-            add(L("Date"), marriage.date);
-            add(L("Year"), CsvWriter::number(marriage.year));
-            add(L("Place"), place);
-            fields << text(field);
+            addPart(L("Name"), name);
+            addPart(L("Date"), marriage.date);
+            addPart(L("Year"), CsvWriter::number(marriage.year));
+            addPart(L("Place"), place);
+            add(text(field));
             ++written;
         }
         for (; written < spouseColumns; ++written)
-            fields << QString();
+            add(QString());
     }
-    return fields.join(QLatin1Char(','));
+    return line;
 }
 }
 

@@ -387,8 +387,8 @@ TEST_F(PeopleIndexCsvTest, EveryColumnOfPeopleWithNoneOneOrThreeCouples)
 TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
 {
     csvFamily();
-    // Two natural fathers (the records order them), an adoptive mother (no natural one), a couple of one partner,
-    // a father without a gender, and a partner whose birth came later than the couple.
+    // Two natural fathers (the records order them), an adoptive mother (no natural one), a father without a gender,
+    // and two couples married in the order opposite to their keys, one of them of one partner.
     const auto named = [this](const char* name) {
         return moc->fetchFirst<FTPerson>([&](const FTPerson* p) { return p->name() == QLatin1String(name); });
     };
@@ -399,9 +399,9 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     FTPerson* lou = person("Lou Ward", M());
     link(person("Ida Ward", F()), lou, 3);
     link(person("Nat Ward"), lou);
-    couple(lou, nullptr)->setValueForKeyPath("marriage.place", "Selby");
+    year(couple(lou, nullptr), "marriage", 1960)->setPlace("Selby");
     year(named("Una Lone"), "birth", 1930);
-    couple(lou, named("Una Lone"));
+    year(couple(lou, named("Una Lone")), "marriage", 1955);
     ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
     moc.reset();
@@ -431,7 +431,9 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     }
     EXPECT_EQ(written[1], written[0]);
     EXPECT_TRUE(written[0].contains("Amy Ward-Cole (1902 - )")) << written[0].toStdString();
-    EXPECT_TRUE(written[0].contains("ID = ; Name = ; Date = ; Year = ; Place = Selby;"));
+    const qsizetype una = written[0].indexOf("Name = Una Lone (1930 - ); Date = 1955;");
+    EXPECT_GE(una, 0) << written[0].toStdString();
+    EXPECT_GT(written[0].indexOf("ID = ; Name = ; Date = 1960; Year = 1960; Place = Selby;"), una);
 }
 
 TEST_F(PeopleIndexCsvTest, UserTextStaysIntactAndAnotherExportKeepsTheFirst)
