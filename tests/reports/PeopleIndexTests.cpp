@@ -147,13 +147,15 @@ TEST_F(PeopleIndexTest, ANameChangeIsSeenByTheNextFilter)
 // moved to somebody else or deleted, a new person, a name changed).
 TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
 {
+    year(person("Åsa ÅNGSTRÖM", F()), "birth", 1900);
+    ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
     moc.reset();
     struct Limits {
         ~Limits() { ReleasingWalk::setLimits(-1, -1); }
     } restored;
     const std::vector<PeopleIndexModel::Filters> table = [] {
-        std::vector<PeopleIndexModel::Filters> out(9);
+        std::vector<PeopleIndexModel::Filters> out(10);
         out[0].birthYear = "<0";
         out[1].birthYear = "=0";
         out[2].birthYear = ">=1950";
@@ -163,6 +165,7 @@ TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
         out[6].spousesName = "Hal";
         out[7].givenNames = "a";
         out[8].title = "teach";
+        out[9].familyName = "angstro";
         return out;
     }();
     std::vector<QStringList> found[2];
@@ -192,6 +195,7 @@ TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
     EXPECT_EQ(found[1], found[0]);
     EXPECT_EQ(found[0][0], QStringList({"Kim Hart"})) << "her birth went to Jon";
     EXPECT_EQ(found[0][2], QStringList({"Ann Root", "Jon Hart", "New Root", "Zed Stone"}));
+    EXPECT_EQ(found[0][9], QStringList({"Åsa ÅNGSTRÖM"}));
 }
 
 TEST_F(PeopleIndexTest, SortByFamilyGivenGenderBirthYearAndNumber)

@@ -35,11 +35,15 @@ public:
     QString text(int i) const;
     // The same as UTF-8 (valid until the next row): no text made for a value only compared.
     QByteArray utf8(int i) const;
+    // The record of the row: the one in memory, or one made now as a fault, which reads its row when first used
+    // (a list of everybody that reads only the records it shows).
+    ManagedObject* record() const;
 
 private:
     friend struct RowReader;
     qint64 m_key = 0;
     const EntityDescription* m_entity = nullptr;
+    const ObjectContext* m_context = nullptr;
     const ManagedObject* m_object = nullptr; // answers from memory
     const SqliteStatement* m_statement = nullptr; // or from the file's row
     const int* m_columns = nullptr; // by key: the statement's column, or -1
