@@ -1,7 +1,7 @@
 #include "model/FTPerson.h"
 
 #include "model/FTEvent.h"
-#include "model/LifeYearsName.h"
+#include "model/NameWithYears.h"
 
 #include <QDate>
 

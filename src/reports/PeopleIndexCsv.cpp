@@ -5,9 +5,9 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
-#include "model/LifeYearsName.h"
 #include "model/ModelFlags.h"
 #include "model/ModelProgress.h"
+#include "model/NameWithYears.h"
 
 #include "shell/CsvWriter.h"
 
@@ -72,6 +72,9 @@ struct Couple {
 
 // A person's relatives and events as one line writes them, found through the records or read in bulk.
 struct LineFacts {
+    // The person's own values.
+    qint32 number = 0;
+    QString givenNames, familyName, gender, todo;
     QString fullName;
     EventFacts birth, death;
     Relative father, mother;
@@ -95,9 +98,19 @@ void addCouplesFromRecord(const PeopleIndexCsv& csv, const FTPerson* person, Lin
         f.couples.push_back({ relativeOf(couple->partnerOf(person)), factsOf(couple->marriage()) });
 }
 
+void addOwnFromRecord(const FTPerson* person, LineFacts& f)
+{
+    f.number = person->numericId();
+    f.givenNames = person->givenNames();
+    f.familyName = person->familyName();
+    f.gender = person->gender();
+    f.todo = person->todo();
+}
+
 LineFacts factsFromRecord(const PeopleIndexCsv& csv, const FTPerson* person)
 {
     LineFacts f;
+    addOwnFromRecord(person, f);
     f.birth = factsOf(person->birth());
     f.death = factsOf(person->death());
     f.fullName = nameWithBirthAndDeathYears(person->name(), f.birth.year, f.death.year);
@@ -140,9 +153,18 @@ public:
             return factsFromRecord(csv, person);
         const Person& p = m_people[size_t(key)];
         LineFacts f;
+        if (p.ownFromRecord) {
+            addOwnFromRecord(person, f);
+        } else {
+            f.number = p.number;
+            f.givenNames = textOf(p.given);
+            f.familyName = textOf(p.family);
+            f.gender = textOf(p.genderText);
+        }
         f.birth = event(p.birth);
         f.death = event(p.death);
-        f.fullName = nameWithBirthAndDeathYears(person->name(), f.birth.year, f.death.year);
+        f.fullName = nameWithBirthAndDeathYears(p.ownFromRecord ? person->name() : textOf(p.name), f.birth.year,
+                                                f.death.year);
         if (m_parents) {
             if (p.parentsInDoubt) {
                 addParentsFromRecord(csv, person, f);
@@ -193,10 +215,12 @@ private:
     };
     struct Person {
         bool live = false;
+        // The record tells its own values: it is in memory, or works out its names, or may hold a to-do text.
+        bool ownFromRecord = false;
         bool parentsInDoubt = false;
         quint8 gender = 0; // 1 male, 2 female
         qint32 number = 0;
-        Span name;
+        Span name, family, given, genderText;
         quint32 birth = kNone, death = kNone; // into m_events
         qint64 father = 0, mother = 0;
         quint32 couplesBegin = 0, couplesEnd = 0; // into m_personCouples
@@ -253,15 +277,24 @@ private:
         m_people.reserve(size_t(StoredRows::sizeHint(context, entity)) + 1);
         const QByteArray male = LocalizedString(QStringLiteral("MaleShort")).toUtf8();
         const QByteArray female = LocalizedString(QStringLiteral("FemaleShort")).toUtf8();
-        StoredRows::forEach(context, entity, { QStringLiteral("numericId"), QStringLiteral("name"), QStringLiteral("gender") },
+        StoredRows::forEach(context, entity,
+            { QStringLiteral("numericId"), QStringLiteral("name"), QStringLiteral("gender"), QStringLiteral("familyName"),
+                QStringLiteral("givenNames"), QStringLiteral("extraData") },
             [&](const StoredRows::Row& r) {
                 grow(m_people, r.key());
                 Person& p = m_people[size_t(r.key())];
                 p.live = true;
                 p.number = qint32(r.number(0));
-                p.name = keep(r.utf8(1));
-                const QByteArray gender = r.utf8(2);
+                const QByteArray name = r.utf8(1), gender = r.utf8(2), family = r.utf8(3), given = r.utf8(4);
+                p.name = keep(name);
                 p.gender = gender == male ? 1 : gender == female ? 2 : 0;
+                p.ownFromRecord = r.inMemory() || family.isEmpty() || (given.isEmpty() && !name.isEmpty())
+                    || !r.utf8(5).isNull();
+                if (!p.ownFromRecord) {
+                    p.family = keep(family);
+                    p.given = keep(given);
+                    p.genderText = keep(gender);
+                }
             });
     }
 
@@ -361,8 +394,7 @@ private:
     std::vector<quint32> m_personCouples;
 };
 
-QString lineOf(const PeopleIndexCsv& csv, const FTPerson* person, const LineFacts& f, const QString& databaseName,
-               int spouseColumns)
+QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& databaseName, int spouseColumns)
 {
     using C = PeopleIndexCsv;
     // The fields go straight into the line, comma before each but the first.
@@ -383,11 +415,11 @@ QString lineOf(const PeopleIndexCsv& csv, const FTPerson* person, const LineFact
             continue;
         switch (C::Column(c)) {
         case C::Database: add(text(databaseName)); break;
-        case C::PersonId: add(QString::number(person->numericId())); break;
+        case C::PersonId: add(QString::number(f.number)); break;
         case C::FullName: add(text(f.fullName)); break;
-        case C::GivenNames: add(text(person->givenNames())); break;
-        case C::FamilyName: add(text(person->familyName())); break;
-        case C::Gender: add(text(person->gender())); break;
+        case C::GivenNames: add(text(f.givenNames)); break;
+        case C::FamilyName: add(text(f.familyName)); break;
+        case C::Gender: add(text(f.gender)); break;
         case C::BirthDate: add(dateOf(f.birth)); break;
         case C::BirthYear: add(yearOf(f.birth)); break;
         case C::BirthPlace: add(placeOf(f.birth)); break;
@@ -398,7 +430,7 @@ QString lineOf(const PeopleIndexCsv& csv, const FTPerson* person, const LineFact
         case C::FathersName: add(text(f.father.name)); break;
         case C::MothersId: add(CsvWriter::number(f.mother.number)); break;
         case C::MothersName: add(text(f.mother.name)); break;
-        case C::ToDo: add(text(person->todo())); break;
+        case C::ToDo: add(text(f.todo)); break;
         default: break;
         }
     }
@@ -500,7 +532,7 @@ QString PeopleIndexCsv::headerLine(int spouseColumns) const
 
 QString PeopleIndexCsv::personLine(const FTPerson* person, const QString& databaseName, int spouseColumns) const
 {
-    return lineOf(*this, person, factsFromRecord(*this, person), databaseName, spouseColumns);
+    return lineOf(*this, factsFromRecord(*this, person), databaseName, spouseColumns);
 }
 
 QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& databaseName, ModelProgress* progress) const
@@ -508,9 +540,11 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
     std::optional<ReleasingWalk> walk;
     if (!people.isEmpty())
         walk.emplace(*people.first()->context());
-    // Hebrew dates are worked out by each event's record.
+    // Reading everybody's relatives costs about as much as following those of a tenth of the people one by one:
+    // a short list follows its own. Hebrew dates are worked out by each event's record.
     std::optional<BulkRelatives> bulk;
-    if (walk && walk->givesBack() && !gHebrewDates)
+    if (walk && walk->givesBack() && !gHebrewDates
+        && people.size() >= StoredRows::sizeHint(*people.first()->context(), QString::fromLatin1(FTPerson::kEntityName)) / 10)
         bulk.emplace(*people.first()->context(), *this);
     int spouseColumns = 0;
     if (include[SpousesMCol]) {
@@ -542,7 +576,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
         steps.at(i);
         walk->releasePoint();
         const FTPerson* person = people[i];
-        const QString line = bulk ? lineOf(*this, person, bulk->factsOf(*this, person), databaseName, spouseColumns)
+        const QString line = bulk ? lineOf(*this, bulk->factsOf(*this, person), databaseName, spouseColumns)
                                   : personLine(person, databaseName, spouseColumns);
         if (!csv.write(line + QLatin1Char('\n')))
             return failed();

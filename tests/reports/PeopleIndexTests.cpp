@@ -406,7 +406,22 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     year(couple(lou, nullptr), "marriage", 1960)->setPlace("Selby");
     year(named("Una Lone"), "birth", 1930);
     year(couple(lou, named("Una Lone")), "marriage", 1955);
+    // Names stored in parts, as an import stores them, but for Una's, which her record works out.
+    moc->forEachObject(FTPerson::kEntityName, [](ManagedObject* o) {
+        if (auto* p = static_cast<FTPerson*>(o); p->name() != QLatin1String("Una Lone"))
+            p->setNameComponents();
+        return true;
+    });
     ASSERT_TRUE(moc->saveMoc());
+    // Found again by key: a search of everybody would read every record, and none would come from the file's rows.
+    QHash<QString, qint64> keys;
+    moc->forEachObject(FTPerson::kEntityName, [&](ManagedObject* o) {
+        keys.insert(static_cast<FTPerson*>(o)->name(), o->primaryKey());
+        return true;
+    });
+    const auto keyed = [&](const char* name) {
+        return static_cast<FTPerson*>(moc->objectWithPrimaryKey(FTPerson::kEntityName, keys.value(name)));
+    };
     const QString path = moc->path();
     moc.reset();
     struct Limits {
@@ -419,12 +434,12 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
         moc = reopen(path);
         ASSERT_TRUE(moc);
         // Changes not saved yet are listed too.
-        named("Amy Ward")->setName("Amy Ward-Cole");
-        moc->deleteObject(named("Tom \"Tiny\" Ward")->death());
+        keyed("Amy Ward")->setName("Amy Ward-Cole");
+        moc->deleteObject(keyed("Tom \"Tiny\" Ward")->death());
         FTPerson* kid = person("Kid Ward", F());
         year(kid, "birth", 1960);
-        link(named("Lou Ward"), kid);
-        couple(kid, named("Rex Ward"))->setValueForKeyPath("marriage.date", "1980");
+        link(keyed("Lou Ward"), kid);
+        couple(kid, keyed("Rex Ward"))->setValueForKeyPath("marriage.date", "1980");
         PeopleIndexModel index(moc.get());
         index.refresh();
         const QString csv = PeopleIndexCsv::everything().write(index.shown(), "Family");

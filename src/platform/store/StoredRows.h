@@ -25,6 +25,8 @@ namespace StoredRows {
 class Row {
 public:
     qint64 key() const { return m_key; }
+    // Whether a record in memory answers (read, changed or new), rather than the file's row.
+    bool inMemory() const { return m_object != nullptr; }
     const EntityDescription* entity() const { return m_entity; }
     // The value of the key asked for at `i`: a number attribute (nil: 0), or a to-one relationship held by a key
     // column of the record's own table, as the key of the record it names (0: none). A key the file holds is given
