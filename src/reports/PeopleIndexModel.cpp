@@ -13,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
 
 #include <QCollator>
@@ -24,6 +25,7 @@
 #include <climits>
 #include <numeric>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 QString L(const char* key)
@@ -89,10 +91,13 @@ struct FoldedTexts {
     QByteArray text;
     std::vector<std::pair<quint32, quint32>> spans; // start, end
 
-    std::pair<quint32, quint32> folded(const QString& value)
+    template <typename Text> std::pair<quint32, quint32> folded(const Text& value)
     {
         const auto start = quint32(text.size());
-        TextMatch::appendFolded(value, text);
+        if constexpr (std::is_same_v<Text, QByteArray>)
+            TextMatch::appendFolded(QByteArrayView(value), text);
+        else
+            TextMatch::appendFolded(value, text);
         return {start, quint32(text.size())};
     }
     // Keeps in `rows` only the rows whose text contains `part` (folded UTF-8, not empty).
@@ -113,31 +118,51 @@ struct PeopleIndexModel::Columns {
     FoldedTexts family, given, title, name;
     std::vector<int> numericId, born, died;
 
+    // Room for everybody of a list about to be made.
+    void reserve(size_t people)
+    {
+        // Bytes a person, about as many as the names and titles of a large family tree take.
+        const std::pair<FoldedTexts*, size_t> sizes[] = { { &family, 10 }, { &given, 12 }, { &title, 2 }, { &name, 20 } };
+        for (const auto& [t, bytes] : sizes) {
+            t->spans.reserve(people);
+            t->text.reserve(qsizetype(people * bytes));
+        }
+        numericId.reserve(people);
+    }
     // A new last row (its years are read with everybody's), or row `at` made again (a person changed: the texts go
     // to the end of the buffers, the years are read now).
     void set(const FTPerson* p, size_t at)
     {
         const bool append = at == numericId.size();
-        const auto put = [&](FoldedTexts& t, const QString& value) {
+        set(p->familyName(), p->givenNames(), p->title(), p->name(), p->numericId(), at);
+        if (append)
+            return;
+        const FTEvent* birth = p->birth();
+        const FTEvent* death = p->death();
+        born[at] = birth ? birth->year() : kNoEvent;
+        died[at] = death ? death->year() : kNoEvent;
+    }
+    // What the filters test of a person, as the record answers: as texts, or as the UTF-8 of a file's row.
+    template <typename Text>
+    void set(const Text& familyName, const Text& givenNames, const Text& titleText, const Text& nameText, int number,
+             size_t at)
+    {
+        const bool append = at == numericId.size();
+        const auto put = [&](FoldedTexts& t, const Text& value) {
             const auto span = t.folded(value);
             if (append)
                 t.spans.push_back(span);
             else
                 t.spans[at] = span;
         };
-        put(family, p->familyName());
-        put(given, p->givenNames());
-        put(title, p->title());
-        put(name, p->name());
-        if (append) {
-            numericId.push_back(p->numericId());
-            return;
-        }
-        numericId[at] = p->numericId();
-        const FTEvent* birth = p->birth();
-        const FTEvent* death = p->death();
-        born[at] = birth ? birth->year() : kNoEvent;
-        died[at] = death ? death->year() : kNoEvent;
+        put(family, familyName);
+        put(given, givenNames);
+        put(title, titleText);
+        put(name, nameText);
+        if (append)
+            numericId.push_back(number);
+        else
+            numericId[at] = number;
     }
     void remove(size_t at)
     {
@@ -193,18 +218,38 @@ void PeopleIndexModel::refresh()
     const QString spouses = filters.spousesName;
     filters = Filters();
     filters.spousesName = spouses;
-    // Everybody and what the filters test of them in one pass, which in a large database reads the people in
-    // blocks and gives each block back as it goes: a keystroke then reads nobody again.
+    // Everybody and what the filters test of them in one pass: a keystroke then reads nobody again.
     m_people.clear();
     m_columns = std::make_unique<Columns>();
     ReleasingWalk walk(*m_moc);
-    m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&](ManagedObject* o) {
-        walk.releasePoint();
-        auto* person = static_cast<FTPerson*>(o);
-        m_people.append(person);
-        m_columns->set(person, m_columns->numericId.size());
-        return true;
-    });
+    if (walk.givesBack()) {
+        // A large database: the texts from one statement over the people, and no record read but those whose
+        // names the file leaves to be worked out, so that the list reads only the people it goes on to show.
+        const qint64 size = StoredRows::sizeHint(*m_moc, QString::fromLatin1(FTPerson::kEntityName));
+        m_people.reserve(qsizetype(size));
+        m_columns->reserve(size_t(size));
+        StoredRows::forEach(*m_moc, QString::fromLatin1(FTPerson::kEntityName),
+            { QStringLiteral("name"), QStringLiteral("familyName"), QStringLiteral("givenNames"), QStringLiteral("title"),
+                QStringLiteral("numericId") },
+            [&](const StoredRows::Row& r) {
+                auto* person = static_cast<FTPerson*>(r.record());
+                m_people.append(person);
+                const QByteArray name = r.utf8(0), family = r.utf8(1), given = r.utf8(2);
+                if (family.isEmpty() || (given.isEmpty() && !name.isEmpty())) {
+                    walk.releasePoint();
+                    m_columns->set(person, m_columns->numericId.size());
+                    return;
+                }
+                m_columns->set(family, given, r.utf8(3), name, int(r.number(4)), m_columns->numericId.size());
+            });
+    } else {
+        m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&](ManagedObject* o) {
+            auto* person = static_cast<FTPerson*>(o);
+            m_people.append(person);
+            m_columns->set(person, m_columns->numericId.size());
+            return true;
+        });
+    }
     LifeYears years = LifeYears::of(*m_moc, m_people);
     m_columns->born = std::move(years.born);
     m_columns->died = std::move(years.died);

@@ -24,8 +24,25 @@ bool startsFormula(const QString& text)
     }
 }
 
+// Whether a text goes out as it stands: no quote, line break or nul in it, and not read as a formula.
+bool plain(const QString& text, bool lineBreaksToo)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == 0 || (lineBreaksToo && (u == '\n' || u == '\r')))
+            return false;
+    }
+    return !startsFormula(text);
+}
+
 QString withQuotes(QString text, const QString& quotes)
 {
+    // Most texts need none of the changes: one string made, not four.
+    if (!text.isEmpty() && plain(text, false)) {
+        QString out;
+        out.reserve(text.size() + 2 * quotes.size());
+        return out.append(quotes).append(text).append(quotes);
+    }
     text = CsvWriter::spreadsheetSafe(text);
     if (text.isEmpty())
         return {};
@@ -49,6 +66,8 @@ bool CsvWriter::writeLine(const QStringList& fields) { return write(fields.join(
 
 QString CsvWriter::escapedQuoted(const QString& text)
 {
+    if (plain(text, true))
+        return withQuotes(text, QStringLiteral("\""));
     QString s = text;
     s.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
     return withQuotes(s, QStringLiteral("\""));

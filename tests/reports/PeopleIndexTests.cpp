@@ -147,13 +147,15 @@ TEST_F(PeopleIndexTest, ANameChangeIsSeenByTheNextFilter)
 // moved to somebody else or deleted, a new person, a name changed).
 TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
 {
+    year(person("Åsa ÅNGSTRÖM", F()), "birth", 1900);
+    ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
     moc.reset();
     struct Limits {
         ~Limits() { ReleasingWalk::setLimits(-1, -1); }
     } restored;
     const std::vector<PeopleIndexModel::Filters> table = [] {
-        std::vector<PeopleIndexModel::Filters> out(9);
+        std::vector<PeopleIndexModel::Filters> out(10);
         out[0].birthYear = "<0";
         out[1].birthYear = "=0";
         out[2].birthYear = ">=1950";
@@ -163,6 +165,7 @@ TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
         out[6].spousesName = "Hal";
         out[7].givenNames = "a";
         out[8].title = "teach";
+        out[9].familyName = "angstro";
         return out;
     }();
     std::vector<QStringList> found[2];
@@ -192,6 +195,7 @@ TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
     EXPECT_EQ(found[1], found[0]);
     EXPECT_EQ(found[0][0], QStringList({"Kim Hart"})) << "her birth went to Jon";
     EXPECT_EQ(found[0][2], QStringList({"Ann Root", "Jon Hart", "New Root", "Zed Stone"}));
+    EXPECT_EQ(found[0][9], QStringList({"Åsa ÅNGSTRÖM"}));
 }
 
 TEST_F(PeopleIndexTest, SortByFamilyGivenGenderBirthYearAndNumber)
@@ -382,6 +386,73 @@ TEST_F(PeopleIndexCsvTest, EveryColumnOfPeopleWithNoneOneOrThreeCouples)
     // Sam's birth has year 0: an empty year; his parents' numbers and names are there.
     EXPECT_EQ(rows[3][7], "");
     EXPECT_EQ(rows[3][12], QString::number(people[0]->numericId()));
+}
+
+TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
+{
+    csvFamily();
+    // Two natural fathers (the records order them), an adoptive mother (no natural one), a father without a gender,
+    // and two couples married in the order opposite to their keys, one of them of one partner.
+    const auto named = [this](const char* name) {
+        return moc->fetchFirst<FTPerson>([&](const FTPerson* p) { return p->name() == QLatin1String(name); });
+    };
+    FTPerson* sam = named("Sam Ward");
+    FTPerson* rex = person("Rex Ward", M());
+    year(rex, "death", 1950);
+    link(rex, sam);
+    FTPerson* lou = person("Lou Ward", M());
+    link(person("Ida Ward", F()), lou, 3);
+    link(person("Nat Ward"), lou);
+    year(couple(lou, nullptr), "marriage", 1960)->setPlace("Selby");
+    year(named("Una Lone"), "birth", 1930);
+    year(couple(lou, named("Una Lone")), "marriage", 1955);
+    // Names stored in parts, as an import stores them, but for Una's, which her record works out.
+    moc->forEachObject(FTPerson::kEntityName, [](ManagedObject* o) {
+        if (auto* p = static_cast<FTPerson*>(o); p->name() != QLatin1String("Una Lone"))
+            p->setNameComponents();
+        return true;
+    });
+    ASSERT_TRUE(moc->saveMoc());
+    // Found again by key: a search of everybody would read every record, and none would come from the file's rows.
+    QHash<QString, qint64> keys;
+    moc->forEachObject(FTPerson::kEntityName, [&](ManagedObject* o) {
+        keys.insert(static_cast<FTPerson*>(o)->name(), o->primaryKey());
+        return true;
+    });
+    const auto keyed = [&](const char* name) {
+        return static_cast<FTPerson*>(moc->objectWithPrimaryKey(FTPerson::kEntityName, keys.value(name)));
+    };
+    const QString path = moc->path();
+    moc.reset();
+    struct Limits {
+        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+    } restored;
+    QByteArray written[2];
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        moc = reopen(path);
+        ASSERT_TRUE(moc);
+        // Changes not saved yet are listed too.
+        keyed("Amy Ward")->setName("Amy Ward-Cole");
+        moc->deleteObject(keyed("Tom \"Tiny\" Ward")->death());
+        FTPerson* kid = person("Kid Ward", F());
+        year(kid, "birth", 1960);
+        link(keyed("Lou Ward"), kid);
+        couple(kid, keyed("Rex Ward"))->setValueForKeyPath("marriage.date", "1980");
+        PeopleIndexModel index(moc.get());
+        index.refresh();
+        const QString csv = PeopleIndexCsv::everything().write(index.shown(), "Family");
+        ASSERT_FALSE(csv.isEmpty()) << messages().join("\n").toStdString();
+        written[large] = readAll(csv);
+        QFile::remove(csv);
+        moc.reset();
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_TRUE(written[0].contains("Amy Ward-Cole (1902 - )")) << written[0].toStdString();
+    const qsizetype una = written[0].indexOf("Name = Una Lone (1930 - ); Date = 1955;");
+    EXPECT_GE(una, 0) << written[0].toStdString();
+    EXPECT_GT(written[0].indexOf("ID = ; Name = ; Date = 1960; Year = 1960; Place = Selby;"), una);
 }
 
 TEST_F(PeopleIndexCsvTest, UserTextStaysIntactAndAnotherExportKeepsTheFirst)

@@ -206,6 +206,9 @@ struct ObjectContext::Private {
     bool loadTable(TableState& t, QString* message);
     void prepareLinkColumns();
     ManagedObject* objectAt(TableState& t, qint64 key);
+    // The record of a row known to be in the file (of kind `e`, a table of a large database): the one in memory, or
+    // a new fault, as if read and given back, without reading its row now.
+    ManagedObject* faultAt(TableState& t, const EntityDescription* e, qint64 key);
     // The records of these keys in memory, with their values: those not read yet and those turned back into
     // faults read kBatch to a statement (a fetch's answer), rather than one statement each when first used.
     void readRecords(TableState& t, const std::vector<qint64>& keys);

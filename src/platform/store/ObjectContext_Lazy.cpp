@@ -195,6 +195,29 @@ ManagedObject* ObjectContext::Private::objectFromRow(TableState& t, SqliteStatem
     return o;
 }
 
+ManagedObject* ObjectContext::Private::faultAt(TableState& t, const EntityDescription* e, qint64 key)
+{
+    if (key > 0 && size_t(key) < t.byPk.size() && t.byPk[size_t(key)])
+        return t.byPk[size_t(key)];
+    Q_ASSERT(large && key > 0 && !e->isAbstract());
+    // As make() in a large database, without the value block a fault has none of.
+    ManagedObject* o = e->makeObject(::operator new(size_t(e->objectSize())));
+    o->m_entity = e;
+    o->m_context = q;
+    o->m_pk = key;
+    if (t.byPk.size() <= size_t(key))
+        t.byPk.resize(std::max(size_t(key) + 1, t.byPk.size() * 3 / 2), nullptr);
+    t.byPk[size_t(key)] = o;
+    o->m_flags |= ManagedObject::Persisted | kFault;
+    markLinksPending(o);
+    ++faults;
+    ++t.faults;
+    everything = false;
+    t.nextPk = std::max(t.nextPk, key + 1);
+    o->awakeFromFetch();
+    return o;
+}
+
 ManagedObject* ObjectContext::Private::objectAt(TableState& t, qint64 key)
 {
     if (key <= 0)

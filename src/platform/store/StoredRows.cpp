@@ -40,6 +40,7 @@ struct RowReader {
     };
     static void fromObject(Row& r, const ManagedObject* o, const QStringList* keys, Properties& properties)
     {
+        r.m_context = o->context();
         r.m_key = o->primaryKey();
         r.m_entity = o->entity();
         r.m_object = o;
@@ -47,9 +48,10 @@ struct RowReader {
         r.m_keys = keys;
         r.m_properties = properties.of(o->entity());
     }
-    static void fromStatement(Row& r, qint64 key, const EntityDescription* e, const SqliteStatement* st,
-                              const int* columns, const QStringList* keys)
+    static void fromStatement(Row& r, const ObjectContext* context, qint64 key, const EntityDescription* e,
+                              const SqliteStatement* st, const int* columns, const QStringList* keys)
     {
+        r.m_context = context;
         r.m_key = key;
         r.m_entity = e;
         r.m_object = nullptr;
@@ -115,6 +117,15 @@ bool Row::isNull(int i) const
     }
     const PropertyDescription* p = m_properties[i];
     return !p || !m_object->value(p->key).isValid();
+}
+
+ManagedObject* Row::record() const
+{
+    if (m_object)
+        return const_cast<ManagedObject*>(m_object);
+    using Private = ObjectContext::Private;
+    Private* d = Private::of(*m_context);
+    return d->faultAt(d->tables[size_t(m_entity->tableIndex())], m_entity, m_key);
 }
 
 void forEach(const ObjectContext& context, const QString& entityName, const QStringList& keys,
@@ -188,7 +199,7 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
         const EntityDescription* kind = t.entities[map].entity;
         if (!all && !kind->isKindOf(e))
             continue;
-        RowReader::fromStatement(row, pk, kind, &st, columnOf.data() + map * size_t(keys.size()), &keys);
+        RowReader::fromStatement(row, &context, pk, kind, &st, columnOf.data() + map * size_t(keys.size()), &keys);
         fn(row);
     }
     if (!st.ok())

@@ -25,6 +25,8 @@ namespace StoredRows {
 class Row {
 public:
     qint64 key() const { return m_key; }
+    // Whether a record in memory answers (read, changed or new), rather than the file's row.
+    bool inMemory() const { return m_object != nullptr; }
     const EntityDescription* entity() const { return m_entity; }
     // The value of the key asked for at `i`: a number attribute (nil: 0), or a to-one relationship held by a key
     // column of the record's own table, as the key of the record it names (0: none). A key the file holds is given
@@ -38,11 +40,15 @@ public:
     // Whether the value of an attribute is nil (number() and text() give 0 and a null string for it, which a record
     // tells apart from a stored 0); a key the record's entity lacks counts as nil.
     bool isNull(int i) const;
+    // The record of the row: the one in memory, or one made now as a fault, which reads its row when first used
+    // (a list of everybody that reads only the records it shows).
+    ManagedObject* record() const;
 
 private:
     friend struct RowReader;
     qint64 m_key = 0;
     const EntityDescription* m_entity = nullptr;
+    const ObjectContext* m_context = nullptr;
     const ManagedObject* m_object = nullptr; // answers from memory
     const SqliteStatement* m_statement = nullptr; // or from the file's row
     const int* m_columns = nullptr; // by key: the statement's column, or -1

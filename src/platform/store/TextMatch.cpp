@@ -297,6 +297,23 @@ void TextMatch::appendFolded(const QString& text, QByteArray& utf8)
     utf8.resize(base + b);
 }
 
+void TextMatch::appendFolded(QByteArrayView text, QByteArray& utf8)
+{
+    // ASCII, the usual name, folds byte for byte: no text made of it.
+    const qsizetype base = utf8.size();
+    utf8.resize(base + text.size());
+    char* out = utf8.data() + base;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (uchar(c) >= 0x80) {
+            utf8.resize(base);
+            appendFolded(QString::fromUtf8(text), utf8);
+            return;
+        }
+        out[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+    }
+}
+
 void TextMatch::wordStartsInUtf8(
     QByteArray& buffer, qsizetype at, qsizetype end, std::vector<std::pair<qsizetype, qsizetype>>& starts)
 {

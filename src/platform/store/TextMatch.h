@@ -37,6 +37,8 @@ QStringList wordStarts(const QString& foldedText);
 QString cutWordStart(const QString& foldedWord);
 // The fold (ignoring case and diacritics) as UTF-8, appended to `utf8`: the same bytes as fold(text).toUtf8().
 void appendFolded(const QString& text, QByteArray& utf8);
+// The same for a text given as UTF-8 (as a file's row holds it).
+void appendFolded(QByteArrayView text, QByteArray& utf8);
 // The word starts of a folded text as UTF-8, for writing many without a string each: the text's UTF-8 lies in
 // `buffer` from `at` to `end`, right after kFirstWordMark; where each start lies in it is appended to `starts` as
 // (offset, size). (Starts that are not a part of it, in a text with characters outside the BMP, are appended to
