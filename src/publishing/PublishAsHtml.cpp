@@ -285,6 +285,17 @@ QSet<FTPerson*> PublishAsHtml::peopleOfRun(int levels, ModelProgress* progress)
     });
 }
 
+std::vector<FTPerson*> PublishAsHtml::inKeyOrder(const QSet<FTPerson*>& people)
+{
+    // A pass over many people reads them in the order the file holds them: on a database too large to keep in
+    // memory, each read then finds its neighbours' rows already in the cache, where the order of a set would read
+    // the file all over.
+    std::vector<FTPerson*> out(people.begin(), people.end());
+    std::sort(out.begin(), out.end(),
+              [](const FTPerson* a, const FTPerson* b) { return a->primaryKey() < b->primaryKey(); });
+    return out;
+}
+
 QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QList<FTPerson*>* byNumber) const
 {
     // By name with years in the reader's order, ignoring case, then by number: the order that deals people into
@@ -299,7 +310,7 @@ QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QLis
     std::vector<Entry> entries;
     entries.reserve(people.size());
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* p : people) {
+    for (FTPerson* p : inKeyOrder(people)) {
         walk.releasePoint();
         entries.push_back({p, collator.sortKey(p->nameWithBirthAndDeathYears()), p->numericId()});
     }

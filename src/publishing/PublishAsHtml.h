@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ContextDiagramImage;
 class FTEvent;
@@ -240,6 +241,7 @@ private:
     bool runReport();
     void beginRun();
     QSet<FTPerson*> peopleOfRun(int levels, ModelProgress* progress);
+    static std::vector<FTPerson*> inKeyOrder(const QSet<FTPerson*>& people);
     // The people in their folders' order; with `byNumber`, also by numericId there.
     QList<FTPerson*> sortedForRun(const QSet<FTPerson*>& people, QList<FTPerson*>* byNumber = nullptr) const;
     QString documentHead(const QString& title) const;

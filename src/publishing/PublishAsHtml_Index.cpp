@@ -86,7 +86,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     std::vector<Entry> entries;
     entries.reserve(m_peopleSet.size());
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* p : m_peopleSet) {
+    for (FTPerson* p : inKeyOrder(m_peopleSet)) {
         walk.releasePoint();
         entries.push_back({p, p->familyName(), p->name(), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
