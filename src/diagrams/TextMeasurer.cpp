@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlock>
@@ -25,20 +26,74 @@ double DocumentTextMeasurer::heightOfText(const QString& text, const QFont& font
     return heightOfDocumentAtWidth(document, width);
 }
 
-double CachingTextMeasurer::heightOfText(const QString& text, const QFont& font, double width) const
+namespace {
+// Threads that share a cache mostly ask different parts of it, each behind a lock of its own.
+constexpr int kCacheParts = 16;
+
+// Everything that changes the layout: the font's family, style and size, the width and the text.
+QString measureKey(const QString& text, const QFont& font, double width)
 {
-    // Everything that changes the height: the font's family, style and size, the width and the text.
     QString key = font.family();
     key += QLatin1Char('\x1f') + QString::number(font.pointSizeF()) + QLatin1Char('\x1f') + QString::number(width, 'g', 17)
            + QLatin1Char('\x1f') + QString::number(int(font.italic()) | int(font.bold()) << 1 | font.weight() << 2)
            + QLatin1Char('\x1f') + text;
-    if (const auto it = m_heights.constFind(key); it != m_heights.cend())
-        return *it;
-    if (m_heights.size() >= m_capacity)
-        m_heights.clear();
+    return key;
+}
+}
+
+struct CachingTextMeasurer::Part {
+    QMutex mutex;
+    QHash<QString, double> heights;
+    QHash<QString, QList<QRectF>> lines;
+};
+
+CachingTextMeasurer::CachingTextMeasurer(const TextMeasurer& measurer, qsizetype capacity)
+    : m_measurer(measurer)
+    , m_capacity(std::max<qsizetype>(1, capacity / kCacheParts))
+    , m_parts(std::make_unique<Part[]>(kCacheParts))
+{
+}
+
+CachingTextMeasurer::~CachingTextMeasurer() = default;
+
+CachingTextMeasurer::Part& CachingTextMeasurer::partFor(const QString& key) const
+{
+    return m_parts[qHash(key) % kCacheParts];
+}
+
+double CachingTextMeasurer::heightOfText(const QString& text, const QFont& font, double width) const
+{
+    const QString key = measureKey(text, font, width);
+    Part& part = partFor(key);
+    {
+        QMutexLocker lock(&part.mutex);
+        if (const auto it = part.heights.constFind(key); it != part.heights.cend())
+            return *it;
+    }
+    // Measured outside the lock: two threads may both measure a text, and both get the same answer.
     const double height = m_measurer.heightOfText(text, font, width);
-    m_heights.insert(key, height);
+    QMutexLocker lock(&part.mutex);
+    if (part.heights.size() >= m_capacity)
+        part.heights.clear();
+    part.heights.insert(key, height);
     return height;
+}
+
+QList<QRectF> CachingTextMeasurer::centredLineRects(const QString& text, const QFont& font, double width) const
+{
+    const QString key = measureKey(text, font, width);
+    Part& part = partFor(key);
+    {
+        QMutexLocker lock(&part.mutex);
+        if (const auto it = part.lines.constFind(key); it != part.lines.cend())
+            return *it;
+    }
+    const QList<QRectF> lines = m_measurer.centredLineRects(text, font, width);
+    QMutexLocker lock(&part.mutex);
+    if (part.lines.size() >= m_capacity)
+        part.lines.clear();
+    part.lines.insert(key, lines);
+    return lines;
 }
 
 double DocumentTextMeasurer::heightOfDocument(const QTextDocument& document, double width) const

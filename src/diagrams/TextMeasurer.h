@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QFont;
 class QTextDocument;
 
@@ -43,16 +45,18 @@ public:
     static const DocumentTextMeasurer& shared();
 };
 
-// Remembers the heights another measurer gave for plain texts, for drawings that measure the same names again and
-// again (the web pages' context diagrams show each person in several diagrams). Holds at most `capacity` answers:
-// when full it starts afresh. Documents are passed through.
+// Remembers the heights and line rectangles another measurer gave for plain texts, for drawings that measure the
+// same names again and again (the web pages' context diagrams show each person in several diagrams). One instance
+// may serve several threads at once: the threads that draw a run's diagrams share one, so that a name is measured
+// once rather than once by every thread. Holds about `capacity` answers: a part that is full starts afresh.
+// Documents are passed through.
 class CachingTextMeasurer : public TextMeasurer {
 public:
-    explicit CachingTextMeasurer(const TextMeasurer& measurer, qsizetype capacity = 100000)
-        : m_measurer(measurer)
-        , m_capacity(capacity)
-    {
-    }
+    explicit CachingTextMeasurer(const TextMeasurer& measurer, qsizetype capacity = 100000);
+    ~CachingTextMeasurer() override;
+    CachingTextMeasurer(const CachingTextMeasurer&) = delete;
+    CachingTextMeasurer& operator=(const CachingTextMeasurer&) = delete;
+
     double heightOfText(const QString& text, const QFont& font, double width) const override;
     double heightOfDocument(const QTextDocument& document, double width) const override
     {
@@ -62,15 +66,15 @@ public:
     {
         return m_measurer.heightOfDocumentAtWidth(document, width);
     }
-    QList<QRectF> centredLineRects(const QString& text, const QFont& font, double width) const override
-    {
-        return m_measurer.centredLineRects(text, font, width);
-    }
+    QList<QRectF> centredLineRects(const QString& text, const QFont& font, double width) const override;
 
 private:
+    struct Part;
+    Part& partFor(const QString& key) const;
+
     const TextMeasurer& m_measurer;
     qsizetype m_capacity;
-    mutable QHash<QString, double> m_heights;
+    std::unique_ptr<Part[]> m_parts;
 };
 
 // Fixed metrics: every character is `charWidthFactor` × the point size wide, every line `lineHeightFactor` × the

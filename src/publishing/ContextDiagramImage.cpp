@@ -28,11 +28,12 @@ const QString& L(const char* key)
     return htmlWord(key);
 }
 
-// Each person is drawn in several diagrams of a run, in boxes of the same few sizes: every thread that draws
-// remembers the heights of the texts it laid out (the same on every thread: they depend on the fonts only).
-const TextMeasurer& threadMeasurer()
+// Each person is drawn in several diagrams of a run, in boxes of the same few sizes, and the pages are made in
+// an order that keeps a family's diagrams close together: the threads that draw share what they measured (the
+// same on every thread: it depends on the fonts only).
+const TextMeasurer& sharedMeasurer()
 {
-    thread_local CachingTextMeasurer measurer(DocumentTextMeasurer::shared(), 50000);
+    static CachingTextMeasurer measurer(DocumentTextMeasurer::shared(), 200000);
     return measurer;
 }
 
@@ -170,7 +171,7 @@ std::function<QImage()> ContextDiagramImage::prepareContextDiagramFor(const Publ
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPointF(0, 0), background);
         painter.restore();
-        const TextMeasurer& measurer = threadMeasurer();
+        const TextMeasurer& measurer = sharedMeasurer();
         for (const auto& box : *diagram)
             box->displayTextInBox(painter, true, measurer);
         for (const auto& box : *diagram)

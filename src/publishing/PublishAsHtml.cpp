@@ -285,7 +285,18 @@ QSet<FTPerson*> PublishAsHtml::peopleOfRun(int levels, ModelProgress* progress)
     });
 }
 
-QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people) const
+std::vector<FTPerson*> PublishAsHtml::inKeyOrder(const QSet<FTPerson*>& people)
+{
+    // A pass over many people reads them in the order the file holds them: on a database too large to keep in
+    // memory, each read then finds its neighbours' rows already in the cache, where the order of a set would read
+    // the file all over.
+    std::vector<FTPerson*> out(people.begin(), people.end());
+    std::sort(out.begin(), out.end(),
+              [](const FTPerson* a, const FTPerson* b) { return a->primaryKey() < b->primaryKey(); });
+    return out;
+}
+
+QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QList<FTPerson*>* byNumber) const
 {
     // By name with years in the reader's order, ignoring case, then by number: the order that deals people into
     // their numbered folders.
@@ -299,7 +310,7 @@ QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people) cons
     std::vector<Entry> entries;
     entries.reserve(people.size());
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* p : people) {
+    for (FTPerson* p : inKeyOrder(people)) {
         walk.releasePoint();
         entries.push_back({p, collator.sortKey(p->nameWithBirthAndDeathYears()), p->numericId()});
     }
@@ -311,6 +322,13 @@ QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people) cons
     out.reserve(qsizetype(entries.size()));
     for (const Entry& e : entries)
         out << e.person;
+    if (byNumber) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        byNumber->clear();
+        byNumber->reserve(qsizetype(entries.size()));
+        for (const Entry& e : entries)
+            *byNumber << e.person;
+    }
     return out;
 }
 
@@ -337,7 +355,12 @@ bool PublishAsHtml::runReport()
 
     m_generalMessage = L("SortingAndIndexing");
     status(m_generalMessage);
-    const QList<FTPerson*> sorted = sortedForRun(m_peopleSet);
+    // The pages are made in the order of the people's numbers, not in the order of their folders: a family's
+    // members are numbered close together, so the relatives one page reads are still in memory for the next pages
+    // (and their texts already measured for its diagram), where the order of names would read every page's
+    // relatives from the file again on a large database. Each page is the same in either order.
+    QList<FTPerson*> pageOrder;
+    const QList<FTPerson*> sorted = sortedForRun(m_peopleSet, &pageOrder);
     QElapsedTimer started;
     started.start();
     if (!createPersonFolderNoXRefDictionary(sorted))
@@ -346,12 +369,12 @@ bool PublishAsHtml::runReport()
     m_generalMessage = L("Generating");
     status(m_generalMessage);
     percent(0);
-    const int count = int(sorted.size());
+    const int count = int(pageOrder.size());
     int shown = 0;
     ReleasingWalk walk(*m_moc);
     for (int i = 0; i < count; ++i) {
         walk.releasePoint();
-        createHtmlWebPageFor(sorted[i]);
+        createHtmlWebPageFor(pageOrder[i]);
         if (m_failed || !checkFileWrites())
             return false;
         if (i != 0 && i % 10 == 0)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ContextDiagramImage;
 class FTEvent;
@@ -240,7 +241,9 @@ private:
     bool runReport();
     void beginRun();
     QSet<FTPerson*> peopleOfRun(int levels, ModelProgress* progress);
-    QList<FTPerson*> sortedForRun(const QSet<FTPerson*>& people) const;
+    static std::vector<FTPerson*> inKeyOrder(const QSet<FTPerson*>& people);
+    // The people in their folders' order; with `byNumber`, also by numericId there.
+    QList<FTPerson*> sortedForRun(const QSet<FTPerson*>& people, QList<FTPerson*>* byNumber = nullptr) const;
     QString documentHead(const QString& title) const;
     // Writes a whole file as UTF-8; after the first failure of a run, tells the user once and stops the run.
     bool writeFile(const QString& path, const QString& text);

@@ -86,7 +86,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     std::vector<Entry> entries;
     entries.reserve(m_peopleSet.size());
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* p : m_peopleSet) {
+    for (FTPerson* p : inKeyOrder(m_peopleSet)) {
         walk.releasePoint();
         entries.push_back({p, p->familyName(), p->name(), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
@@ -225,7 +225,8 @@ void PublishAsHtml::createIndexForPeople()
     bool firstFamily = true;
     std::optional<char32_t> pageInitial;
     std::optional<FamilyName> previous;
-    QString list;
+    // Kept as UTF-8 from the start: the list of a large site is its biggest text, and half the size so.
+    QByteArray list;
     int indexed = 0;
     int shown = 0;
     const auto closePage = [&]() {
@@ -290,7 +291,7 @@ void PublishAsHtml::createIndexForPeople()
         // The name quoted as RFC 4180 has it: a quote inside is doubled.
         QString name = person->name();
         name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, name);
+        list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, name).toUtf8();
         ++indexed;
         const int p = int(100 * i / sorted.size());
         if (p > shown + 1) {
@@ -306,6 +307,8 @@ void PublishAsHtml::createIndexForPeople()
         if (!writeFile(m_directory + QLatin1Char('/') + pageName, page))
             return;
     }
+    // A NUL in a name would end the list for many readers.
+    list.replace('\0', QByteArray());
     if (!writeFile(m_indexPeopleFilename, list))
         return;
 

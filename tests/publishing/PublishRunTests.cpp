@@ -55,6 +55,26 @@ TEST_F(PublishRun, PeopleAreDealtIntoFoldersOf500AndEmptyFoldersAreRemoved)
               "HtmlFiles/HtmlFiles_03/P1001.html");
 }
 
+TEST_F(PublishRun, FoldersFollowTheNamesWhicheverOrderThePeopleWereNumberedIn)
+{
+    // Numbered against the order of their names: the first person entered has the last place, in folder 02.
+    QList<FTPerson*> people;
+    for (int i = 500; i >= 0; --i)
+        people << born(QStringLiteral("Person%1 Walker").arg(i, 4, 10, QChar('0')), M(), 1700, 1760);
+    FTPerson* last = people.first();
+    FTPerson* child = people[1];
+    link(last, child);
+    ASSERT_TRUE(publish(0));
+    ASSERT_LT(last->numericId(), child->numericId());
+    const QString lastPage = QStringLiteral("HtmlFiles/HtmlFiles_02/P%1.html").arg(last->numericId());
+    const QString childPage = QStringLiteral("HtmlFiles/HtmlFiles_01/P%1.html").arg(child->numericId());
+    EXPECT_EQ(pageOf(last), lastPage);
+    EXPECT_EQ(pageOf(child), childPage);
+    EXPECT_TRUE(file(childPage).contains("href='../../" + lastPage + "'"));
+    EXPECT_TRUE(file(lastPage).contains("href='../../" + childPage + "'"));
+    EXPECT_EQ(QDir(root() + "/HtmlFiles/HtmlFiles_02").entryList(QDir::Files), QStringList {QFileInfo(lastPage).fileName()});
+}
+
 TEST_F(PublishRun, SavedFoldersAreNamedAfterTheDatabaseAndNumberedOnFromTheHighest)
 {
     moc = newDatabase("Smith & Jones (2).RezUdu");
