@@ -38,12 +38,15 @@ QString L(const char* key)
 struct Job {
     QString path;
     QRectF crop;
+    qint64 decodeBytes = 0;
+    qsizetype index = 0; // in its window
 };
 
 struct Made {
     QByteArray tiff;
     QRectF cropUsed;
     QString whyNot;
+    qsizetype index = 0; // its job's
 };
 
 std::atomic<qint64> gDecodeBudget { ThumbnailBuilder::kDefaultDecodeBudget };
@@ -113,7 +116,7 @@ Made makeThumbnail(const Job& job, DecodeGate& gate, const std::function<void(co
     try {
         QImage image;
         {
-            const DecodeReservation reserved(gate, UtilsPics::thumbnailDecodeBytes(job.path, job.crop));
+            const DecodeReservation reserved(gate, job.decodeBytes);
             if (decoding)
                 decoding(job.path);
             image = ThumbnailBuilder::thumbnailImageForFile(job.path, job.crop, &made.cropUsed, &made.whyNot);
@@ -295,11 +298,19 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
     auto launch = [&](qsizetype from) {
         QList<Job> jobs;
         for (qsizetype i = from; i < std::min(total, from + window); ++i)
-            jobs.append({ pictures[i]->filename(), UtilsPics::rectFromString(pictures[i]->rclCut()) });
+            jobs.append({ pictures[i]->filename(), UtilsPics::rectFromString(pictures[i]->rclCut()), 0, i - from });
+        // The largest decodes of a window go first, while the workers hold the least: each thread keeps the memory
+        // its earlier decodes freed (the allocator's pools are per thread), and a decode of hundreds of megabytes
+        // cannot use it. The headers are read on the workers, all at once.
+        QtConcurrent::blockingMap(jobs, [](Job& job) { job.decodeBytes = UtilsPics::thumbnailDecodeBytes(job.path, job.crop); });
+        std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.decodeBytes > b.decodeBytes; });
         // The workers hold only their jobs, the gate and the hook, all their own: a stopped build may return while
         // they finish.
-        return QtConcurrent::mapped(std::move(jobs),
-            [gate, decoding = decoding](const Job& job) { return makeThumbnail(job, *gate, decoding); });
+        return QtConcurrent::mapped(std::move(jobs), [gate, decoding = decoding](const Job& job) {
+            Made made = makeThumbnail(job, *gate, decoding);
+            made.index = job.index;
+            return made;
+        });
     };
     // False when the build was stopped while it waited.
     auto await = [&](QFuture<Made>& future) {
@@ -322,7 +333,9 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
             stopped = true;
             break;
         }
-        const QList<Made> made = current.results();
+        // Back in the order of the pictures.
+        QList<Made> made = current.results();
+        std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.index < b.index; });
         if (from + window < total)
             current = launch(from + window);
         for (qsizetype k = 0; k < made.size(); ++k) {
