@@ -210,7 +210,10 @@ public:
         }
         return true;
     }
-    QFile& file() { return m_file; }
+    QFile& file()
+    {
+        return m_file;
+    }
 
     // The whole file; null when it cannot be read. (Not mapped: a file cut short by another program while it is
     // read would end the process.)

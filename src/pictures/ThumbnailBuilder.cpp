@@ -302,8 +302,10 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
         // The largest decodes of a window go first, while the workers hold the least: each thread keeps the memory
         // its earlier decodes freed (the allocator's pools are per thread), and a decode of hundreds of megabytes
         // cannot use it. The headers are read on the workers, all at once.
-        QtConcurrent::blockingMap(jobs, [](Job& job) { job.decodeBytes = UtilsPics::thumbnailDecodeBytes(job.path, job.crop); });
-        std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.decodeBytes > b.decodeBytes; });
+        QtConcurrent::blockingMap(
+            jobs, [](Job& job) { job.decodeBytes = UtilsPics::thumbnailDecodeBytes(job.path, job.crop); });
+        std::stable_sort(
+            jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.decodeBytes > b.decodeBytes; });
         // The workers hold only their jobs, the gate and the hook, all their own: a stopped build may return while
         // they finish.
         return QtConcurrent::mapped(std::move(jobs), [gate, decoding = decoding](const Job& job) {
