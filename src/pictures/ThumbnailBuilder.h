@@ -36,10 +36,10 @@ public:
     static const QRectF kIconCrop;
     static constexpr int kIconPoints = 128;
     static constexpr int kSaveEvery = 10;
-    // The memory the decodes running at once may take together (UtilsPics::thumbnailDecodeBytes), in bytes. Room
-    // for the decodes of all cores at once up to scans of tens of megapixels; the largest pictures (a progressive
-    // JPEG of 100 megapixels takes 300 MB whatever the size it is decoded to) are decoded alone.
-    static constexpr qint64 kDefaultDecodeBudget = qint64(256) * 1024 * 1024;
+    // The memory the decodes running at once may take together (UtilsPics::thumbnailDecodeBytes), in bytes: room
+    // for the largest picture the decoder takes (a progressive JPEG of 100 megapixels needs 300 MB whatever size it
+    // is decoded to) with small decodes beside it, or for a few large scans at once.
+    static constexpr qint64 kDefaultDecodeBudget = qint64(320) * 1024 * 1024;
     // Changes the budget of the builds that start afterwards; 0 or less restores the default.
     static void setDecodeBudget(qint64 bytes);
     static qint64 decodeBudget();
