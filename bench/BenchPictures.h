@@ -56,14 +56,22 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The paths of `count` files "photo_0000.jpg"... in `folder`.
+inline QStringList photoFilePaths(const QString& folder, int count)
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
+    return files;
+}
+
 // `count` files "photo_0000.jpg"... in `folder`, taking the given JPEGs in turn. Empty after a message when one
 // cannot be written.
 inline QStringList writePhotoFiles(const QString& folder, int count, const QList<QByteArray>& jpegs)
 {
     QStringList files;
-    for (int i = 0; i < count; ++i) {
-        const QString path = QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
-        if (!writeFile(path, jpegs[i % jpegs.size()])) {
+    for (const QString& path : photoFilePaths(folder, count)) {
+        if (!writeFile(path, jpegs[files.size() % jpegs.size()])) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return {};
         }

@@ -13,6 +13,9 @@
 //   bulk_peak_mb                       how far resident memory rose above its level before that build, at most
 //   peak_mb                            peak resident memory
 // A third argument sets the builder's decode budget in megabytes (very large: as many decodes at once as cores).
+// The files and the database are written by a child run of the benchmark ("--write-files FOLDER PEOPLE PICTURES"):
+// the memory of making them is the benchmark's, and the allocator keeps what a process has freed, so made here it
+// would lie under the program's own peak.
 #include "BenchPictures.h"
 #include "BenchSupport.h"
 
@@ -36,6 +39,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -44,6 +48,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -60,9 +66,24 @@ double residentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Three files of each: a 100-megapixel sequential JPEG and a progressive one, a 24-megapixel TIFF (uncompressed)
-// and a greyscale PNG of the same size. Empty after a message when one cannot be written.
-QStringList writeLargePictures(const QString& folder)
+const char kFilesFlag[] = "--write-files";
+
+// The large pictures, in the order they are built: three files of each of a 100-megapixel sequential JPEG and a
+// progressive one, a 24-megapixel TIFF (uncompressed) and a greyscale PNG of the same size.
+QStringList largePicturePaths(const QString& folder)
+{
+    QStringList files;
+    for (const char* name : { "sequential.jpg", "progressive.jpg", "scan.tif", "scan.png" }) {
+        for (int copy = 0; copy < 3; ++copy) {
+            QString file = QString::fromLatin1(name);
+            files << folder + QLatin1Char('/') + file.insert(file.lastIndexOf('.'), QString::number(copy));
+        }
+    }
+    return files;
+}
+
+// Writes the large pictures. False after a message when one cannot be written.
+bool writeLargePictures(const QString& folder)
 {
     QDir().mkpath(folder);
     QStringList originals;
@@ -86,7 +107,7 @@ QStringList writeLargePictures(const QString& folder)
             writer.setProgressiveScanWrite(progressive);
             if (!writer.write(image)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-                return {};
+                return false;
             }
             originals << path;
         }
@@ -95,21 +116,41 @@ QStringList writeLargePictures(const QString& folder)
         originals << folder + "/scan.tif" << folder + "/scan.png";
         if (!scan.save(originals[2], "TIFF") || !scan.convertToFormat(QImage::Format_Grayscale8).save(originals[3])) {
             std::fprintf(stderr, "cannot write the large scans\n");
-            return {};
+            return false;
         }
     }
-    QStringList files;
-    for (const QString& original : std::as_const(originals)) {
-        for (int copy = 0; copy < 3; ++copy) {
-            const QString path = QString(original).insert(original.lastIndexOf('.'), QString::number(copy));
-            if (!QFile::copy(original, path)) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-                return {};
-            }
-            files << path;
+    const QStringList files = largePicturePaths(folder);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!QFile::copy(originals[i / 3], files[i])) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(files[i]));
+            return false;
         }
     }
-    return files;
+    return true;
+}
+
+// The child run: the large pictures, the 24-megapixel file, the photographs (a few different 3-megapixel ones
+// written under many names) and the database, all in `folder`.
+int writeFiles(const QString& folder, int people, int pictureCount)
+{
+    if (!writeLargePictures(folder + QStringLiteral("/large")))
+        return 1;
+    const QString big = folder + QStringLiteral("/big24.jpg");
+    if (!writeFile(big, photoLikeJpeg(6000, 4000, 24))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(big));
+        return 1;
+    }
+    const QString photos = folder + QStringLiteral("/photos");
+    QDir().mkpath(photos);
+    QList<int> seeds;
+    for (int i = 0; i < 16; ++i)
+        seeds << i;
+    const QList<QByteArray> jpegs = QtConcurrent::blockingMapped(seeds, [](int seed) {
+        return photoLikeJpeg(2048, 1536, quint32(seed + 1));
+    });
+    if (writePhotoFiles(photos, pictureCount, jpegs).isEmpty())
+        return 1;
+    return createSyntheticDatabase(folder + QStringLiteral("/Bench.RezUdu"), people) ? 0 : 1;
 }
 
 double bestOf(int runs, const std::function<void()>& fn)
@@ -129,25 +170,27 @@ int main(int argc, char** argv)
 {
     BenchSandbox temp;
     QCoreApplication app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], kFilesFlag) == 0)
+        return writeFiles(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     const int people = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int pictureCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;
 
     UserDefaults::standard().setBool("alwaysCopyToPicturesFolder", true);
     const QString data = temp.filePath("KinloomData");
 
-    // Large pictures, for the memory the decodes running at once take together. They are written first: the
-    // 100-megapixel image they are made from is the benchmark's own, and held beside the database it would make
-    // the peak the benchmark's rather than the program's.
-    const QStringList large = writeLargePictures(temp.filePath("large"));
-    if (large.isEmpty())
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QCoreApplication::applicationFilePath(),
+        { QString::fromLatin1(kFilesFlag), temp.path(), QString::number(people), QString::number(pictureCount) });
+    if (!writer.waitForFinished(-1) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+        std::fprintf(stderr, "the files could not be written\n");
         return 1;
+    }
+    // Large pictures, for the memory the decodes running at once take together.
+    const QStringList large = largePicturePaths(temp.filePath("large"));
 
     // The 24-megapixel file, read whole and cropped.
     const QString big = temp.filePath("big24.jpg");
-    if (!writeFile(big, photoLikeJpeg(6000, 4000, 24))) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(big));
-        return 1;
-    }
     QSize size;
     const double whole = bestOf(5, [&] { size = UtilsPics::thumbnailImageForFile(big, {}).size(); });
     const double crop = bestOf(5, [&] { UtilsPics::thumbnailImageForFile(big, QRectF(1500, 1000, 3000, 2000)); });
@@ -159,22 +202,12 @@ int main(int argc, char** argv)
     std::printf("thumb24_crop_ms: %.1f\n", crop);
     std::fflush(stdout);
 
-    // 3-megapixel photographs, a few different ones written under many names.
-    const QString photos = temp.filePath("photos");
-    QDir().mkpath(photos);
-    QList<int> seeds;
-    for (int i = 0; i < 16; ++i)
-        seeds << i;
-    const QList<QByteArray> jpegs = QtConcurrent::blockingMapped(seeds, [](int seed) {
-        return photoLikeJpeg(2048, 1536, quint32(seed + 1));
-    });
-    const QStringList files = writePhotoFiles(photos, pictureCount, jpegs);
-    if (files.isEmpty())
+    const QStringList files = photoFilePaths(temp.filePath("photos"), pictureCount);
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(temp.filePath("Bench.RezUdu"), true);
+    if (!moc) {
+        std::fprintf(stderr, "the database cannot be opened\n");
         return 1;
-
-    std::unique_ptr<FTMoc> moc = openSyntheticDatabase(temp.filePath("Bench.RezUdu"), people);
-    if (!moc)
-        return 1;
+    }
     const QList<FTPerson*> persons = moc->fetch<FTPerson>();
     QList<FTPicture*> pictures;
     for (int i = 0; i < pictureCount; ++i)

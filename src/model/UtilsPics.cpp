@@ -171,36 +171,62 @@ bool exceedsAllocationLimit(const QSize& size, int bytesPerPixel)
         && qint64(size.width()) * size.height() * bytesPerPixel > qint64(kAllocationLimitMegabytes) * 1024 * 1024;
 }
 
-// The whole file, read past the file cache: reading hundreds of large scans in a row should not push everything
-// else out of it. Null, with the reason, when there is nothing to read.
-QByteArray readPictureFile(const QString& path, QString* whyNot)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        *whyNot = reasonText("PicIsFolder", path);
-        return {};
+// A picture file opened for reading past the file cache: reading hundreds of large scans in a row should not push
+// everything else out of it (the pages read are dropped by the PictureFileRead's end). False, with the reason, when
+// there is nothing to read.
+class PictureFileRead {
+public:
+    explicit PictureFileRead(const QString& path)
+        : m_file(path)
+    {
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *whyNot = reasonText("PicUnreadable", path);
-        return {};
-    }
-    const int fd = file.handle();
-#ifdef POSIX_FADV_SEQUENTIAL
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
-    QByteArray bytes = file.readAll();
+    ~PictureFileRead()
+    {
 #ifdef POSIX_FADV_DONTNEED
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        if (m_file.isOpen())
+            posix_fadvise(m_file.handle(), 0, 0, POSIX_FADV_DONTNEED);
 #endif
-    if (file.error() != QFileDevice::NoError) {
-        *whyNot = reasonText("PicUnreadable", path);
-        return {};
     }
-    if (bytes.isEmpty())
-        *whyNot = reasonText("PicEmpty", path);
-    return bytes;
-}
+    PictureFileRead(const PictureFileRead&) = delete;
+    PictureFileRead& operator=(const PictureFileRead&) = delete;
+
+    bool open(QString* whyNot)
+    {
+        const QString path = m_file.fileName();
+        if (QFileInfo(path).isDir()) {
+            *whyNot = reasonText("PicIsFolder", path);
+            return false;
+        }
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            *whyNot = reasonText("PicUnreadable", path);
+            return false;
+        }
+#ifdef POSIX_FADV_SEQUENTIAL
+        posix_fadvise(m_file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+        if (m_file.size() == 0) {
+            *whyNot = reasonText("PicEmpty", path);
+            return false;
+        }
+        return true;
+    }
+    QFile& file()
+    {
+        return m_file;
+    }
+
+    // The whole file; null when it cannot be read. (Not mapped: a file cut short by another program while it is
+    // read would end the process.)
+    QByteArray whole()
+    {
+        m_file.seek(0);
+        QByteArray bytes = m_file.readAll();
+        return m_file.error() == QFileDevice::NoError ? bytes : QByteArray();
+    }
+
+private:
+    QFile m_file;
+};
 
 // A JPEG whose last scan has no end marker after it was cut short: the decoder fills the missing part with grey
 // and calls it a success. The image's own segments are walked from its start marker to its end marker, so that
@@ -290,19 +316,28 @@ QImage decodePicture(
     const QString& path, const QString& kind, const QRectF* thumbnailCrop, QString* whyNot, ReducedDecode* reduced = nullptr)
 {
     QString reason;
-    QByteArray bytes = readPictureFile(path, &reason);
+    PictureFileRead read(path);
     QImage image;
-    if (!bytes.isEmpty()) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (read.open(&reason)) {
         // The contents name the format where they can; the extension is the fall-back (a mislabelled file reads).
-        QByteArray format = QImageReader::imageFormat(&buffer);
+        QByteArray format = QImageReader::imageFormat(&read.file());
         if (format.isEmpty())
             format = kind.toLatin1();
-        QImageReader reader(&buffer, format);
+        // A JPEG is looked at whole for the check of its end; any other kind is decoded from the file as it is
+        // read, so that a large scan is not in memory twice.
+        const bool jpeg = format == "jpeg" || format == "jpg";
+        if (jpeg) {
+            bytes = read.whole();
+            buffer.open(QIODevice::ReadOnly);
+        }
+        QImageReader reader(jpeg ? static_cast<QIODevice*>(&buffer) : &read.file(), format);
         reader.setAllocationLimit(kAllocationLimitMegabytes);
         const QSize size = reader.size();
-        if (size.isValid() && qint64(size.width()) * size.height() > UtilsPics::kMaxImagePixels) {
+        if (jpeg && bytes.isEmpty()) {
+            reason = reasonText("PicUnreadable", path);
+        } else if (size.isValid() && qint64(size.width()) * size.height() > UtilsPics::kMaxImagePixels) {
             reason = tooLargeText(path, size);
         } else {
             QRectF source;
@@ -323,7 +358,7 @@ QImage decodePicture(
                 reduced->size = size;
                 // The decoder scales a JPEG by 1/2, 1/4 or 1/8 as it decodes, for a fraction of the work; at those
                 // sizes (rounded up) it does nothing more.
-                if ((format == "jpeg" || format == "jpg") && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+                if (jpeg && reader.supportsOption(QImageIOHandler::ScaledSize)) {
                     const int longer = std::max(size.width(), size.height());
                     int k = std::clamp(reduced->maxHalvings, 0, 3);
                     while (k > 0 && (longer + (1 << k) - 1) >> k < reduced->minLongerSide)
@@ -344,7 +379,7 @@ QImage decodePicture(
                                                                       : LocalizedString(QStringLiteral("PicMalformed"))
                                                                             .arg(QFileInfo(path).fileName(),
                                                                                 QString::fromLatin1(format).toUpper());
-            } else if ((format == "jpeg" || format == "jpg") && jpegEndsEarly(bytes)) {
+            } else if (jpeg && jpegEndsEarly(bytes)) {
                 image = QImage();
                 reason = reasonText("PicEndsEarly", path);
             } else if (thumbnailCrop && !scaledRead) {
@@ -470,10 +505,12 @@ qint64 UtilsPics::thumbnailDecodeBytes(const QString& path, const QRectF& cropRe
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const qint64 fileBytes = file.size();
     QByteArray format = QImageReader::imageFormat(&file);
     if (format.isEmpty())
         format = kind.toLatin1();
+    // Only a JPEG is held in memory whole while it decodes.
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    const qint64 fileBytes = jpeg ? file.size() : 0;
     file.seek(0);
     QImageReader reader(&file, format);
     const QSize size = reader.size();
@@ -493,7 +530,7 @@ qint64 UtilsPics::thumbnailDecodeBytes(const QString& path, const QRectF& cropRe
         && (target.width() < source.width() || target.height() < source.height());
     if (!scaledRead)
         return fileBytes + pixels * bytesPerPixel + thumbnailBytes;
-    if (format == "jpeg" || format == "jpg") {
+    if (jpeg) {
         // Decoded at an eighth to a whole of its size, to no less than the thumbnail.
         const qint64 scale = std::clamp<qint64>(
             qint64(std::min(source.width() / target.width(), source.height() / target.height())), 1, 8);

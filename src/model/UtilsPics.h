@@ -61,10 +61,11 @@ public:
     // The thumbnail of an image file cut by `cropRect` (empty: the whole image), decoded no larger than needed
     // (a JPEG at a reduced scale). Null, with the reason in `whyNot`, when the file gives no image.
     static QImage thumbnailImageForFile(const QString& path, const QRectF& cropRect, QString* whyNot = nullptr);
-    // About the most memory, in bytes, that making the thumbnail of `path` by `cropRect` takes at once: the whole
-    // file, which is read into memory, and what the decoder holds (the whole image, or far less when it decodes
-    // straight to a smaller size). Read from the file's header only. 0 for a file that is not an image or cannot
-    // be opened; without a size in the header, as much as the decoder may allocate.
+    // About the most memory, in bytes, that making the thumbnail of `path` by `cropRect` takes at once: a JPEG's
+    // whole file, which is read into memory (other kinds are decoded as the file is read), and what the decoder
+    // holds (the whole image, or far less when it decodes straight to a smaller size). Read from the file's header
+    // only. 0 for a file that is not an image or cannot be opened; without a size in the header, as much as the
+    // decoder may allocate.
     static qint64 thumbnailDecodeBytes(const QString& path, const QRectF& cropRect);
     // A thumbnail of the part of `image` inside `cropRect` (origin top left; an empty rectangle means the whole
     // image), scaled smoothly to at most kThumbnailSize on its longer side with its proportions kept. A null image

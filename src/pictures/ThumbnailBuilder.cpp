@@ -38,12 +38,15 @@ QString L(const char* key)
 struct Job {
     QString path;
     QRectF crop;
+    qint64 decodeBytes = 0;
+    qsizetype index = 0; // in its window
 };
 
 struct Made {
     QByteArray tiff;
     QRectF cropUsed;
     QString whyNot;
+    qsizetype index = 0; // its job's
 };
 
 std::atomic<qint64> gDecodeBudget { ThumbnailBuilder::kDefaultDecodeBudget };
@@ -113,7 +116,7 @@ Made makeThumbnail(const Job& job, DecodeGate& gate, const std::function<void(co
     try {
         QImage image;
         {
-            const DecodeReservation reserved(gate, UtilsPics::thumbnailDecodeBytes(job.path, job.crop));
+            const DecodeReservation reserved(gate, job.decodeBytes);
             if (decoding)
                 decoding(job.path);
             image = ThumbnailBuilder::thumbnailImageForFile(job.path, job.crop, &made.cropUsed, &made.whyNot);
@@ -292,17 +295,8 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
     // Decoded a window ahead of the writing, on every core, while the records of the window before are written.
     const qsizetype window = std::max<qsizetype>(kSaveEvery, qsizetype(QThread::idealThreadCount()) * 4);
     const auto gate = std::make_shared<DecodeGate>(decodeBudget());
-    auto launch = [&](qsizetype from) {
-        QList<Job> jobs;
-        for (qsizetype i = from; i < std::min(total, from + window); ++i)
-            jobs.append({ pictures[i]->filename(), UtilsPics::rectFromString(pictures[i]->rclCut()) });
-        // The workers hold only their jobs, the gate and the hook, all their own: a stopped build may return while
-        // they finish.
-        return QtConcurrent::mapped(std::move(jobs),
-            [gate, decoding = decoding](const Job& job) { return makeThumbnail(job, *gate, decoding); });
-    };
     // False when the build was stopped while it waited.
-    auto await = [&](QFuture<Made>& future) {
+    auto await = [&](auto& future) {
         while (!future.isFinished()) {
             if (keepAlive)
                 keepAlive();
@@ -312,19 +306,60 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
         }
         return true;
     };
+    // The headers of a window's files are read on the workers while the window before it decodes: a file on a
+    // server that went away holds up a worker, never this thread. The jobs are the workers' own until they finish.
+    struct Window {
+        std::shared_ptr<QList<Job>> jobs;
+        QFuture<void> sizing;
+    };
+    auto readHeaders = [&](qsizetype from) {
+        Window w { std::make_shared<QList<Job>>(), {} };
+        for (qsizetype i = from; i < std::min(total, from + window); ++i)
+            w.jobs->append({ pictures[i]->filename(), UtilsPics::rectFromString(pictures[i]->rclCut()), 0, i - from });
+        w.sizing = QtConcurrent::map(*w.jobs,
+            [jobs = w.jobs](Job& job) { job.decodeBytes = UtilsPics::thumbnailDecodeBytes(job.path, job.crop); });
+        return w;
+    };
+    QFuture<Made> current;
+    // False when the build was stopped while the headers were read.
+    auto launch = [&](Window& w) {
+        if (!await(w.sizing))
+            return false;
+        // The largest decodes of a window go first, while the workers hold the least: each thread keeps the memory
+        // its earlier decodes freed (the allocator's pools are per thread), and a decode of hundreds of megabytes
+        // cannot use it.
+        QList<Job> jobs = *w.jobs;
+        std::stable_sort(
+            jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.decodeBytes > b.decodeBytes; });
+        // The workers hold only their jobs, the gate and the hook, all their own: a stopped build may return while
+        // they finish.
+        current = QtConcurrent::mapped(std::move(jobs), [gate, decoding = decoding](const Job& job) {
+            Made made = makeThumbnail(job, *gate, decoding);
+            made.index = job.index;
+            return made;
+        });
+        return true;
+    };
 
     int created = 0;
     int shown = 0;
-    bool stopped = false;
-    QFuture<Made> current = launch(0);
+    Window next = readHeaders(0);
+    bool stopped = !launch(next);
+    if (window < total)
+        next = readHeaders(window);
     for (qsizetype from = 0; from < total && !stopped; from += window) {
         if (!await(current)) {
             stopped = true;
             break;
         }
-        const QList<Made> made = current.results();
-        if (from + window < total)
-            current = launch(from + window);
+        // Back in the order of the pictures.
+        QList<Made> made = current.results();
+        std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.index < b.index; });
+        if (from + window < total) {
+            // A stop while it waits ends the build after the pictures of this window that are written below.
+            if (launch(next) && from + 2 * window < total)
+                next = readHeaders(from + 2 * window);
+        }
         for (qsizetype k = 0; k < made.size(); ++k) {
             FTPicture* picture = pictures[from + k];
             const Made& m = made[k];
@@ -368,8 +403,10 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
         }
     }
     // The decodes under way end on their own; those not begun are dropped.
-    if (stopped)
+    if (stopped) {
         current.cancel();
+        next.sizing.cancel();
+    }
     m_peakDecodeBytes = gate->peak();
     message(QStringLiteral("%1 %2 %3 %4 %5 %6. (%7 %8)")
                 .arg(QString::number(created), L("ConjunctiveOf"), QString::number(total), L("thumbnailsCreated"),

@@ -17,7 +17,7 @@ class ManagedObject;
 // An image file is cut by the picture's crop rectangle; a sound, movie, text, RTF or HTML file gets the program's
 // icon for its kind, cut at (20, 2, 88, 120) on a 128-point icon, which also becomes the picture's crop; any other
 // kind gets none. Files are decoded on worker threads, as many at once as the decode budget allows (a picture
-// larger than the budget is decoded alone); the records are written here, on the caller's thread, and saved every
+// larger than the budget is decoded alone), the largest of each batch first; the records are written here, on the caller's thread, and saved every
 // 10 thumbnails with their image data released after each save. Undo is off while it builds, and the undo
 // history is cleared first.
 //
@@ -36,8 +36,10 @@ public:
     static const QRectF kIconCrop;
     static constexpr int kIconPoints = 128;
     static constexpr int kSaveEvery = 10;
-    // The memory the decodes running at once may take together (UtilsPics::thumbnailDecodeBytes), in bytes.
-    static constexpr qint64 kDefaultDecodeBudget = qint64(512) * 1024 * 1024;
+    // The memory the decodes running at once may take together (UtilsPics::thumbnailDecodeBytes), in bytes: room
+    // for the largest picture the decoder takes (a progressive JPEG of 100 megapixels needs 300 MB whatever size it
+    // is decoded to) with small decodes beside it, or for a few large scans at once.
+    static constexpr qint64 kDefaultDecodeBudget = qint64(320) * 1024 * 1024;
     // Changes the budget of the builds that start afterwards; 0 or less restores the default.
     static void setDecodeBudget(qint64 bytes);
     static qint64 decodeBudget();

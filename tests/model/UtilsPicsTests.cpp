@@ -327,8 +327,8 @@ TEST_F(UtilsPicsTest, TheMemoryOfAThumbnailsDecodeIsEstimatedFromTheHeader)
         const qint64 bytes = UtilsPics::thumbnailDecodeBytes(path, c.crop);
         EXPECT_GE(bytes, c.atLeast);
         EXPECT_LT(bytes, c.below);
-        if (c.atLeast > 0) {
-            EXPECT_GE(bytes, c.bytes.size()) << "the file is read whole";
+        if (c.atLeast > 0 && QByteArray(c.name).endsWith(".jpg")) {
+            EXPECT_GE(bytes, c.bytes.size()) << "a JPEG is read whole";
         }
     }
     EXPECT_EQ(UtilsPics::thumbnailDecodeBytes(dir.path() + "/nothing.jpg", {}), 0);

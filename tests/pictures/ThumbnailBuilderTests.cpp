@@ -15,7 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QFileInfo>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -160,9 +162,18 @@ TEST_F(ThumbnailBuilderTest, LargePicturesAreDecodedWithinTheBudgetAndOneLargerT
     ThumbnailBuilder::setDecodeBudget(budget);
 
     ThumbnailBuilder builder(moc.get());
+    QStringList decoded;
+    std::mutex decodedLock;
+    builder.decoding = [&](const QString& path) {
+        const std::lock_guard lock(decodedLock);
+        decoded << QFileInfo(path).fileName();
+    };
     builder.start();
     EXPECT_EQ(builder.createThumbnails(pictures), 14);
     EXPECT_EQ(builder.peakDecodeBytes(), big) << "the large picture was decoded, and alone";
+    // First, while the workers hold nothing of the decodes before it; each thumbnail still goes to its own picture.
+    ASSERT_EQ(decoded.size(), 15);
+    EXPECT_EQ(decoded[0], "p6.tif");
     ASSERT_EQ(builder.failures().size(), 1);
     EXPECT_THAT(builder.failures()[0].toStdString(), HasSubstr("cut.jpg ends early"));
     EXPECT_FALSE(cut->originalPicture());
