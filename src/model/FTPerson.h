@@ -70,6 +70,7 @@ public:
     QString givenNames() const;
     // The first word of the name; empty without one.
     QString firstName() const;
+    static QString firstNameOf(const QString& name);
     // "<first name> <family name>".
     QString shortName() const;
     bool nameExists() const;
@@ -200,6 +201,8 @@ public:
 
     // "<name> (1850 - 1920)", "(1850 - )", "( - 1920)", or the bare name; typographic single quotes become "'".
     QString nameWithBirthAndDeathYears() const;
+    // The same for a person of this name born and died in these years (0: none), known without the record.
+    static QString nameWithBirthAndDeathYears(const QString& name, int born, int died);
     // The same on shortName() with "-": "(1850-1920)".
     QString shortNameWithBirthAndDeathYears() const;
     // "[0012] <name> (1850 - 1920)".

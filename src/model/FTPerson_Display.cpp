@@ -42,22 +42,30 @@ QString plainQuotes(QString s)
     s.replace(QChar(0x2019), QChar('\''));
     return s;
 }
-}
 
-QString FTPerson::yearsSuffix(const QString& separator) const
+QString yearsSuffixOf(int born, int died, const QString& separator)
 {
-    const int born = yearOf(birth());
-    const int died = yearOf(death());
     if (born == 0 && died == 0)
         return QString();
     return QStringLiteral(" (%1%2%3)")
         .arg(born ? QString::number(born) : QString(), separator, died ? QString::number(died) : QString());
 }
+}
+
+QString FTPerson::yearsSuffix(const QString& separator) const
+{
+    return yearsSuffixOf(yearOf(birth()), yearOf(death()), separator);
+}
 
 QString FTPerson::nameWithBirthAndDeathYears() const
 {
-    const QString n = name();
-    return plainQuotes((n.isNull() ? QString(QLatin1String("")) : n) + yearsSuffix(QStringLiteral(" - ")));
+    return nameWithBirthAndDeathYears(name(), yearOf(birth()), yearOf(death()));
+}
+
+QString FTPerson::nameWithBirthAndDeathYears(const QString& name, int born, int died)
+{
+    return plainQuotes(
+        (name.isNull() ? QString(QLatin1String("")) : name) + yearsSuffixOf(born, died, QStringLiteral(" - ")));
 }
 
 QString FTPerson::shortNameWithBirthAndDeathYears() const
