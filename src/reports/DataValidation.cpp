@@ -133,7 +133,7 @@ QList<Inconsistency> DataValidation::run(ModelProgress* progress) const
     // The checks read their rows and then the records they report in many small reads: one read transaction.
     ReadBurst burst(m_moc);
     m_people = std::make_shared<const StoredPeople>(
-        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents);
     const auto forget = qScopeGuard([this] { m_people.reset(); });
     QList<Inconsistency> out;
     if (checkBirthDates)
