@@ -61,6 +61,16 @@ struct Selection {
     std::vector<int> columnOf;
     QString columns;
 };
+
+// The table of the entity of that name (`e`); null, after a warning, for a name the schema lacks.
+TableState* tableOf(const ObjectContext& context, const QString& entityName, const EntityDescription*& e)
+{
+    ObjectContext::Private* d = ObjectContext::Private::of(context);
+    e = d->schema.entityNamed(entityName);
+    if (!e)
+        qWarning("StoredRows: no entity %s", qPrintable(entityName));
+    return e ? &d->tables[size_t(e->tableIndex())] : nullptr;
+}
 }
 
 // Fills a Row from a record in memory or from the row under a statement.
@@ -157,13 +167,12 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
              const std::function<void(const Row&)>& fn)
 {
     using Private = ObjectContext::Private;
-    Private* d = Private::of(context);
-    const EntityDescription* e = d->schema.entityNamed(entityName);
-    if (!e) {
-        qWarning("StoredRows: no entity %s", qPrintable(entityName));
+    const EntityDescription* e = nullptr;
+    TableState* table = tableOf(context, entityName, e);
+    if (!table)
         return;
-    }
-    Private::TableState& t = d->tables[size_t(e->tableIndex())];
+    TableState& t = *table;
+    Private* d = Private::of(context);
     const bool all = e->parent() == nullptr;
     const auto live = [&](const ManagedObject* o) {
         return !o->isDeleted() && (all || o->entity()->isKindOf(e));
@@ -218,15 +227,14 @@ void forKeys(const ObjectContext& context, const QString& entityName, const std:
              const QStringList& keys, const std::function<void(const Row&)>& fn)
 {
     using Private = ObjectContext::Private;
-    Private* d = Private::of(context);
-    const EntityDescription* e = d->schema.entityNamed(entityName);
-    if (!e) {
-        qWarning("StoredRows: no entity %s", qPrintable(entityName));
-        return;
-    }
-    Private::TableState& t = d->tables[size_t(e->tableIndex())];
     Row row;
     RowReader::Properties properties { &keys, {} };
+    const EntityDescription* e = nullptr;
+    TableState* table = tableOf(context, entityName, e);
+    if (!table)
+        return;
+    Private* d = Private::of(context);
+    TableState& t = *table;
     if (!d->large || !d->db.isOpen() || t.complete) {
         for (qint64 key : records)
             if (const ManagedObject* o = context.objectWithPrimaryKey(entityName, key)) {
