@@ -25,14 +25,14 @@ public:
     {
     }
 
-    // Null when the person is gone (deleted since) or was never there.
+    // For a finding made from the stored rows, null once the person has been deleted.
     FTPerson* person() const;
     const QString& reason() const { return m_reason; }
     // The person's name with birth and death years as the check found them; only for a finding made from the
     // stored rows (hasPersonText()), otherwise the record tells.
     bool hasPersonText() const { return m_moc != nullptr; }
     const QString& personText() const { return m_personText; }
-    qint64 personKey() const { return m_key; }
+    qint64 personKey() const { return m_key; } // the same: 0 for the others
 
     // The same person and reason.
     bool operator==(const Inconsistency& other) const;
