@@ -480,7 +480,12 @@ QString FTPerson::givenNames() const
 
 QString FTPerson::firstName() const
 {
-    const QStringList words = name().split(' ', Qt::SkipEmptyParts);
+    return firstNameOf(name());
+}
+
+QString FTPerson::firstNameOf(const QString& name)
+{
+    const QStringList words = name.split(' ', Qt::SkipEmptyParts);
     return words.isEmpty() ? QString(QLatin1String("")) : words.first();
 }
 

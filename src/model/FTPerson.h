@@ -70,6 +70,7 @@ public:
     QString givenNames() const;
     // The first word of the name; empty without one.
     QString firstName() const;
+    static QString firstNameOf(const QString& name);
     // "<first name> <family name>".
     QString shortName() const;
     bool nameExists() const;

@@ -64,6 +64,8 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
     if (read & Dates) {
         const EntityDescription* births = moc.schema().entityNamed(QStringLiteral("BirthEvent"));
         const EntityDescription* deaths = moc.schema().entityNamed(QStringLiteral("DeathEvent"));
+        if (read & DeathEvents)
+            m_deathEvents.assign(m_people.size(), 0);
         // An event that names a person who has one already lost to it when the records were linked: the first one
         // stands, as a person's birth does when read from the file.
         StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName),
@@ -80,6 +82,8 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
                 if (d.held)
                     return;
                 d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
+                if (!birth && !m_deathEvents.empty())
+                    m_deathEvents[size_t(person)] = r.key();
             });
     }
     if (read & Links) {

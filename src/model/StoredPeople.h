@@ -36,7 +36,8 @@ public:
         qint64 child;
         qint32 type; // the stored pcRelType
     };
-    enum Read { Numbers = 1, Genders = 2, Dates = 4, Links = 8 };
+    // DeathEvents: with Dates, the key of each person's death event too.
+    enum Read { Numbers = 1, Genders = 2, Dates = 4, Links = 8, DeathEvents = 16 };
 
     StoredPeople(const FTMoc& moc, int read);
 
@@ -48,6 +49,11 @@ public:
     // The place of a gender (an index into genders()) among them in the order of their texts.
     int genderRank(int gender) const { return m_genderRanks[size_t(gender)]; }
     const QString& genderOf(qint64 key) const { return m_genders[(*this)[key].gender]; }
+    // The key of the person's death event (0: none, or not read).
+    qint64 deathEvent(qint64 key) const
+    {
+        return exists(key) && size_t(key) < m_deathEvents.size() ? m_deathEvents[size_t(key)] : 0;
+    }
     // Every link in key order, its ends that name no live person given as 0.
     const std::vector<Link>& links() const { return m_links; }
     // The keys of the live people in key order.
@@ -59,4 +65,5 @@ private:
     QStringList m_genders { QString() };
     std::vector<int> m_genderRanks { 0 };
     std::vector<Link> m_links;
+    std::vector<qint64> m_deathEvents; // by person
 };

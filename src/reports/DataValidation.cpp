@@ -8,6 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/PersonYears.h"
 #include "model/FTSpouseRel.h"
 #include "model/DateSpans.h"
 #include "model/ModelProgress.h"
@@ -35,11 +36,45 @@ struct Words {
     QString male = L("MaleShort");
     QString female = L("FemaleShort");
     bool isMale(const FTPerson* p) const { return p->gender() == male; }
+    static QString pick(bool male, const char* first, const char* second) { return L(male ? first : second); }
     QString pick(const FTPerson* p, const char* first, const char* second) const
     {
-        return L(isMale(p) ? first : second);
+        return pick(isMale(p), first, second);
     }
 };
+
+// One text of each of the records picked by a check (a name, a date as written), read from the stored rows many to
+// a statement rather than a record at a time.
+class StoredTexts {
+public:
+    StoredTexts(const ObjectContext& moc, const char* entityName, const QString& key, std::vector<qint64> keys)
+    {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        m_keys.reserve(keys.size());
+        m_texts.reserve(keys.size());
+        StoredRows::forKeys(moc, QString::fromLatin1(entityName), keys, { key }, [this](const StoredRows::Row& r) {
+            m_keys.push_back(r.key());
+            m_texts.push_back(r.text(0));
+        });
+    }
+    // Null for a key that names no record.
+    QString operator[](qint64 key) const
+    {
+        const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        return at != m_keys.end() && *at == key ? m_texts[size_t(at - m_keys.begin())] : QString();
+    }
+
+private:
+    std::vector<qint64> m_keys; // ascending
+    std::vector<QString> m_texts;
+};
+
+// FTPerson::nameWithBirthAndDeathYears() of a person from the stored rows.
+QString personText(const QString& name, const StoredPeople::Person& p)
+{
+    return PersonYears::nameWithBirthAndDeathYears(name, p.birth.year, p.death.year);
+}
 
 quint32 packed(const FTEvent* e)
 {
@@ -99,7 +134,7 @@ QList<Inconsistency> DataValidation::run(ModelProgress* progress) const
     // The checks read their rows and then the records they report in many small reads: one read transaction.
     ReadBurst burst(m_moc);
     m_people = std::make_shared<const StoredPeople>(
-        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
+        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents);
     const auto forget = qScopeGuard([this] { m_people.reset(); });
     QList<Inconsistency> out;
     if (checkBirthDates)
@@ -122,83 +157,74 @@ void DataValidation::checkBirths(QList<Inconsistency>& out, ModelProgress* progr
     QElapsedTimer timer;
     timer.start();
     const Words w;
-    // The dates and genders of everyone from the stored rows: only the links that may be reported are read.
-    QList<FTPcRel*> links;
-    std::vector<qint64> keys, ends;
-    {
-        const auto read = storedPeople(StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
-        const StoredPeople& people = *read;
-        const qsizetype male = people.genders().indexOf(w.male, 1);
-        const qsizetype female = people.genders().indexOf(w.female, 1);
-        for (const StoredPeople::Link& l : people.links()) {
-            if (l.type != FTPcRel::kNatural || !l.child || !l.parent)
-                continue;
-            const StoredPeople::Person& parent = people[l.parent];
-            const StoredPeople::Date& born = people[l.child].birth;
-            const int gender = parent.gender;
-            const int maximum = gender == male ? 70 : 45;
-            const int years = born.yearsSince(parent.birth);
-            const bool age = (gender == male || gender == female) && years != 0 && (years < 15 || years > maximum);
-            const quint32 birthKey = born.longDate();
-            const quint32 deathKey = parent.death.longDate();
-            const bool afterDeath = birthKey && deathKey && birthKey > (gender == male ? nineMonthsAfter(deathKey) : deathKey);
-            const bool beforeParent = birthKey && birthKey < parent.birth.longDate();
-            if (age || afterDeath || beforeParent) {
-                keys.push_back(l.key);
-                ends.push_back(l.parent);
-                ends.push_back(l.child);
-            }
-        }
-    }
-    links = recordsOf<FTPcRel>(m_moc, keys);
-    readPeople(m_moc, ends);
-    ReleasingWalk walk(*m_moc);
-    ModelProgress::begin(progress, QString());
-    ModelProgress::Steps steps(progress, links.size(), 2);
-    for (qsizetype i = 0; i < links.size(); ++i) {
-        steps.at(i);
-        walk.releasePoint();
-        const FTPcRel* link = links[i];
-        FTPerson* child = link->child();
-        const FTPerson* parent = link->parent();
-        if (link->intPcRelType() != FTPcRel::kNatural || !child || !parent)
+    // The dates and genders of everyone from the stored rows; then the names and death dates of only the people
+    // reported, read together.
+    const auto read = storedPeople(
+        StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents);
+    const StoredPeople& people = *read;
+    const qsizetype male = people.genders().indexOf(w.male, 1);
+    const qsizetype female = people.genders().indexOf(w.female, 1);
+    struct Finding {
+        const StoredPeople::Link* link;
+        int age; // the parent's age at the birth, when reported
+        bool afterDeath, beforeParent;
+    };
+    std::vector<Finding> found;
+    std::vector<qint64> named, deaths;
+    for (const StoredPeople::Link& l : people.links()) {
+        if (l.type != FTPcRel::kNatural || !l.child || !l.parent)
             continue;
-        const FTEvent* born = child->birth();
-        const bool father = w.isMale(parent);
-
-        // The parent's age at the birth.
-        const int age = born ? born->yearsSince(parent->birth()) : 0;
-        if (age != 0) {
-            const bool mother = parent->gender() == w.female;
-            if ((father && (age < 15 || age > 70)) || (mother && (age < 15 || age > 45)))
-                out << Inconsistency(child,
-                    QStringLiteral("%1 %2 %3 %4 %5'%6")
-                        .arg(L(father ? "Father" : "Mother"), L("AgeChk1"))
-                        .arg(age)
-                        .arg(L("AgeChk2"), child->firstName(), L("AgeChk3")));
-        }
-
+        const StoredPeople::Person& parent = people[l.parent];
+        const StoredPeople::Date& born = people[l.child].birth;
+        const int gender = parent.gender;
+        const int maximum = gender == male ? 70 : 45;
+        const int years = born.yearsSince(parent.birth);
+        const bool age = (gender == male || gender == female) && years != 0 && (years < 15 || years > maximum);
         // Born after the parent's death; a father's child may be born up to nine months after it.
-        const quint32 birthKey = packed(born);
-        const quint32 deathKey = packed(parent->death());
-        if (birthKey && deathKey) {
-            const quint32 limit = father ? nineMonthsAfter(deathKey) : deathKey;
-            if (birthKey > limit) {
-                const QString died = parent->death()->date();
-                out << Inconsistency(child, father
-                        ? QStringLiteral("%1 %2, %3 %4 %5")
-                              .arg(L("FatherDied1"), died, L("before"), child->firstName(), L("FatherDied3"))
-                        : QStringLiteral("%1 %2, %3 %4 %5")
-                              .arg(L("MotherDied"), died, L("before"), child->firstName(), L("wasBorn")));
-            }
-        }
+        const quint32 birthKey = born.longDate();
+        const quint32 deathKey = parent.death.longDate();
+        const bool afterDeath = birthKey && deathKey && birthKey > (gender == male ? nineMonthsAfter(deathKey) : deathKey);
+        const bool beforeParent = birthKey && birthKey < parent.birth.longDate();
+        if (!age && !afterDeath && !beforeParent)
+            continue;
+        found.push_back({ &l, age ? years : 0, afterDeath, beforeParent });
+        named.push_back(l.child);
+        if (beforeParent)
+            named.push_back(l.parent);
+        if (afterDeath)
+            deaths.push_back(people.deathEvent(l.parent));
+    }
+    const StoredTexts names(*m_moc, FTPerson::kEntityName, QStringLiteral("name"), std::move(named));
+    const StoredTexts died(*m_moc, FTEvent::kEntityName, QStringLiteral("date"), std::move(deaths));
 
-        // Born before the parent.
-        if (birthKey && birthKey < packed(parent->birth()))
-            out << Inconsistency(child,
+    ModelProgress::begin(progress, QString());
+    ModelProgress::Steps steps(progress, qsizetype(found.size()), 2);
+    for (size_t i = 0; i < found.size(); ++i) {
+        steps.at(qsizetype(i));
+        const StoredPeople::Link& l = *found[i].link;
+        const StoredPeople::Person& child = people[l.child];
+        const StoredPeople::Person& parent = people[l.parent];
+        const bool father = parent.gender == male;
+        const QString childName = names[l.child];
+        const QString first = FTPerson::firstNameOf(childName);
+        const QString text = personText(childName, child);
+        if (found[i].age)
+            out << Inconsistency(m_moc, l.child, text,
+                QStringLiteral("%1 %2 %3 %4 %5'%6")
+                    .arg(L(father ? "Father" : "Mother"), L("AgeChk1"))
+                    .arg(found[i].age)
+                    .arg(L("AgeChk2"), first, L("AgeChk3")));
+        if (found[i].afterDeath) {
+            const QString date = died[people.deathEvent(l.parent)];
+            out << Inconsistency(m_moc, l.child, text, father
+                    ? QStringLiteral("%1 %2, %3 %4 %5").arg(L("FatherDied1"), date, L("before"), first, L("FatherDied3"))
+                    : QStringLiteral("%1 %2, %3 %4 %5").arg(L("MotherDied"), date, L("before"), first, L("wasBorn")));
+        }
+        if (found[i].beforeParent)
+            out << Inconsistency(m_moc, l.child, text,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
-                    .arg(child->firstName(), L("bornBefore"), w.pick(child, "his", "her"),
-                        w.pick(parent, "father", "mother"), parent->nameWithBirthAndDeathYears(), L("wasBorn")));
+                    .arg(first, L("bornBefore"), Words::pick(child.gender == male, "his", "her"),
+                        Words::pick(father, "father", "mother"), personText(names[l.parent], parent), L("wasBorn")));
     }
     if (progress)
         progress->setPercent(0);
@@ -312,72 +338,76 @@ void DataValidation::checkUnconnected(QList<Inconsistency>& out) const
 
 void DataValidation::checkMarriages(QList<Inconsistency>& out) const
 {
-    const Words w;
-    // Every couple's marriage and partners, with the partners' dates, from the stored rows: only the couples that
-    // may be reported are read.
-    std::vector<qint64> suspects, partners;
-    {
-        const auto read = storedPeople(StoredPeople::Dates);
-        const StoredPeople& people = *read;
-        const EntityDescription* marriages = m_moc->schema().entityNamed(QStringLiteral("MarriageEvent"));
-        std::vector<StoredPeople::Date> married; // by couple
-        StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
-            { QStringLiteral("spouseRel"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
-                QStringLiteral("year") },
-            [&](const StoredRows::Row& r) {
-                const qint64 couple = r.number(0);
-                if (r.entity() != marriages || couple <= 0)
-                    return;
-                if (size_t(couple) >= married.size())
-                    married.resize(size_t(couple) + 1);
-                if (!married[size_t(couple)].held)
-                    married[size_t(couple)]
-                        = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
-            });
-        StoredRows::forEachPair(*m_moc, QString::fromLatin1(FTSpouseRel::kEntityName), QStringLiteral("partners"),
-            [&](qint64 couple, qint64 partner) {
-                if (couple <= 0 || size_t(couple) >= married.size() || !married[size_t(couple)].longDate())
-                    return;
-                const StoredPeople::Date& m = married[size_t(couple)];
-                const StoredPeople::Person& p = people[partner];
-                const quint32 at = m.longDate();
-                const quint32 born = p.birth.longDate();
-                const quint32 died = p.death.longDate();
-                const int age = m.yearsSince(p.birth);
-                if ((born && at < born) || (died && at > died) || (age >= 1 && age <= 12) || age >= 101) {
-                    suspects.push_back(couple);
-                    partners.push_back(partner);
-                }
-            });
-    }
-    const QList<FTSpouseRel*> couples = recordsOf<FTSpouseRel>(m_moc, suspects);
-    readPeople(m_moc, partners);
-    ReleasingWalk walk(*m_moc);
-    for (const FTSpouseRel* couple : couples) {
-        walk.releasePoint();
-        const FTEvent* marriage = couple->marriage();
-        const quint32 married = packed(marriage);
-        if (!married)
-            continue;
-        for (FTPerson* partner : couple->partners()) {
-            QString reason;
-            const quint32 born = packed(partner->birth());
-            const quint32 died = packed(partner->death());
-            if (born && married < born)
-                reason = QStringLiteral("%1 %2 %3 %4")
-                             .arg(partner->firstName(), L("marriedBefore"), w.pick(partner, "he", "she"), L("wasBorn"));
-            if (died && married > died)
-                reason = QStringLiteral("%1 %2 %3 %4")
-                             .arg(partner->firstName(), L("marriedAfter"), w.pick(partner, "he", "she"), L("died"));
-            const int age = marriage->yearsSince(partner->birth());
+    // Every couple's marriage and partners, with the partners' dates, from the stored rows; then the names of only
+    // the partners reported, read together.
+    const auto read = storedPeople(StoredPeople::Genders | StoredPeople::Dates);
+    const StoredPeople& people = *read;
+    const qsizetype male = people.genders().indexOf(Words().male, 1);
+    const EntityDescription* marriages = m_moc->schema().entityNamed(QStringLiteral("MarriageEvent"));
+    std::vector<StoredPeople::Date> married; // by couple
+    StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
+        { QStringLiteral("spouseRel"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
+            QStringLiteral("year") },
+        [&](const StoredRows::Row& r) {
+            const qint64 couple = r.number(0);
+            if (r.entity() != marriages || couple <= 0)
+                return;
+            if (size_t(couple) >= married.size())
+                married.resize(size_t(couple) + 1);
+            if (!married[size_t(couple)].held)
+                married[size_t(couple)]
+                    = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
+        });
+    struct Finding {
+        qint64 couple, partner;
+        QString (*reason)(const QString& first, bool male, int age); // the last test that applies
+        int age;
+    };
+    std::vector<Finding> found;
+    StoredRows::forEachPair(*m_moc, QString::fromLatin1(FTSpouseRel::kEntityName), QStringLiteral("partners"),
+        [&](qint64 couple, qint64 partner) {
+            if (couple <= 0 || size_t(couple) >= married.size() || !married[size_t(couple)].longDate()
+                || !people.exists(partner))
+                return;
+            const StoredPeople::Date& m = married[size_t(couple)];
+            const StoredPeople::Person& p = people[partner];
+            const quint32 at = m.longDate();
+            const quint32 born = p.birth.longDate();
+            const quint32 died = p.death.longDate();
+            const int age = m.yearsSince(p.birth);
+            Finding f { couple, partner, nullptr, age };
+            if (born && at < born)
+                f.reason = [](const QString& first, bool male, int) {
+                    return QStringLiteral("%1 %2 %3 %4")
+                        .arg(first, L("marriedBefore"), Words::pick(male, "he", "she"), L("wasBorn"));
+                };
+            if (died && at > died)
+                f.reason = [](const QString& first, bool male, int) {
+                    return QStringLiteral("%1 %2 %3 %4")
+                        .arg(first, L("marriedAfter"), Words::pick(male, "he", "she"), L("died"));
+                };
             if ((age >= 1 && age <= 12) || age >= 101)
-                reason = QStringLiteral("%1 %2 %3%4 %5 %6")
-                             .arg(partner->firstName(), L("marriedWhen"), w.pick(partner, "he", "she"), L("was"))
-                             .arg(age)
-                             .arg(L("yearsOld"));
-            if (!reason.isEmpty())
-                out << Inconsistency(partner, reason);
-        }
+                f.reason = [](const QString& first, bool male, int age) {
+                    return QStringLiteral("%1 %2 %3%4 %5 %6")
+                        .arg(first, L("marriedWhen"), Words::pick(male, "he", "she"), L("was"))
+                        .arg(age)
+                        .arg(L("yearsOld"));
+                };
+            if (f.reason)
+                found.push_back(f);
+        });
+    // By couple, each couple's partners in the order it lists them.
+    std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.couple < b.couple; });
+    std::vector<qint64> named;
+    named.reserve(found.size());
+    for (const Finding& f : found)
+        named.push_back(f.partner);
+    const StoredTexts names(*m_moc, FTPerson::kEntityName, QStringLiteral("name"), std::move(named));
+    for (const Finding& f : found) {
+        const StoredPeople::Person& p = people[f.partner];
+        const QString name = names[f.partner];
+        out << Inconsistency(m_moc, f.partner, personText(name, p),
+            f.reason(FTPerson::firstNameOf(name), p.gender == male, f.age));
     }
 }
 
@@ -409,11 +439,12 @@ void DataValidation::checkNoDates(QList<Inconsistency>& out) const
 
 QList<Inconsistency> DataValidation::sorted(QList<Inconsistency> rows)
 {
-    // Each person's text once, not once per comparison, made in key order inside a walk: a large database reads
-    // the people, their births and deaths many to a statement rather than one person at a time.
+    // The findings made from the stored rows bring their person's text. For the others each person's text is made
+    // once, not once per comparison, in key order inside a walk: a large database reads the people, their births
+    // and deaths many to a statement rather than one person at a time.
     std::vector<const FTPerson*> people;
     for (const Inconsistency& r : std::as_const(rows))
-        if (r.person())
+        if (!r.hasPersonText() && r.person())
             people.push_back(r.person());
     std::sort(people.begin(), people.end(), [](const FTPerson* a, const FTPerson* b) { return a->primaryKey() < b->primaryKey(); });
     people.erase(std::unique(people.begin(), people.end()), people.end());
@@ -434,7 +465,7 @@ QList<Inconsistency> DataValidation::sorted(QList<Inconsistency> rows)
     QList<std::pair<QString, qsizetype>> keys;
     keys.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        keys.append({ texts.value(rows[i].person()), i });
+        keys.append({ rows[i].hasPersonText() ? rows[i].personText() : texts.value(rows[i].person()), i });
     std::stable_sort(keys.begin(), keys.end(), [&rows](const auto& a, const auto& b) {
         if (const int c = a.first.compare(b.first); c != 0)
             return c < 0;
@@ -464,9 +495,18 @@ bool DataValidation::generate(
     ModelProgress::begin(progress, QString());
     ModelProgress::Steps steps(progress, rows.size(), 2);
     ReleasingWalk walk(*m_moc);
+    constexpr qsizetype kBlock = 1024;
     for (qsizetype i = 0; i < rows.size() && written; ++i) {
         steps.at(i);
         walk.releasePoint();
+        if (i % kBlock == 0) {
+            // The people of findings known by key, a block of them read together.
+            std::vector<qint64> keys;
+            for (qsizetype j = i; j < std::min(rows.size(), i + kBlock); ++j)
+                if (rows[j].hasPersonText())
+                    keys.push_back(rows[j].personKey());
+            readPeople(m_moc, std::move(keys));
+        }
         const Inconsistency& row = rows[i];
         const FTPerson* p = row.person();
         const QString reason = t(QStringLiteral("%1? %2").arg(label, row.reason()));

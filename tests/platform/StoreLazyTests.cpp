@@ -577,6 +577,49 @@ TEST_F(LazyFixture, NumbersAndLinksOfEveryRecordInOnePassAnswerAsTheRecordsWould
     ReleasingWalk::setLimits(-1, -1);
 }
 
+// Texts of some records picked by key answer as the records would, and a large database reads them many to a
+// statement without making records: memory's values for a record changed or new, the file's for the rest and for a
+// fault; a deleted record, a key of no record and a record of another kind in the same table left out.
+TEST_F(LazyFixture, TheRowsOfSomeKeysAnswerAsTheRecordsWould)
+{
+    for (const bool large : { false, true }) {
+        SCOPED_TRACE(large ? "large" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        auto ctx = open();
+        ctx->objectWithPrimaryKey("Book", adaBooks[2])->setString("title", "Changed");
+        ctx->deleteObject(ctx->objectWithPrimaryKey("Book", adaBooks[4]));
+        ManagedObject* added = ctx->insertObject("Book");
+        added->setString("title", "New");
+        StoreFaults::refreshObject(ctx->objectWithPrimaryKey("Book", adaBooks[6]));
+        std::vector<qint64> notes;
+        StoredRows::forEach(*ctx, "Note", {}, [&notes](const StoredRows::Row& r) { notes.push_back(r.key()); });
+        const qint64 inMemory = StoreFaults::registeredObjectCount(*ctx);
+        const qint64 statements = StoreFaults::readStatementCount(*ctx);
+
+        std::vector<qint64> keys(adaBooks.begin(), adaBooks.end());
+        keys.insert(keys.end(), { added->primaryKey(), added->primaryKey() + 1000 });
+        QStringList rows;
+        StoredRows::forKeys(*ctx, "Book", keys, { "title" }, [&rows](const StoredRows::Row& r) {
+            rows << QStringLiteral("%1 %2").arg(r.key()).arg(r.text(0));
+        });
+        QStringList expected;
+        for (int i = 0; i < adaBooks.size(); ++i)
+            if (i != 4)
+                expected << QStringLiteral("%1 %2").arg(adaBooks[i]).arg(i == 2 ? QStringLiteral("Changed") : QStringLiteral("A%1").arg(i));
+        expected << QStringLiteral("%1 New").arg(added->primaryKey());
+        EXPECT_EQ(rows, expected);
+        if (large) {
+            EXPECT_EQ(StoreFaults::readStatementCount(*ctx) - statements, 1);
+            EXPECT_EQ(StoreFaults::registeredObjectCount(*ctx), inMemory) << "no record made";
+        }
+
+        int longNotes = 0;
+        StoredRows::forKeys(*ctx, "LongNote", notes, {}, [&longNotes](const StoredRows::Row&) { ++longNotes; });
+        EXPECT_EQ(longNotes, 1) << "of " << notes.size() << " notes";
+    }
+    ReleasingWalk::setLimits(-1, -1);
+}
+
 // In a large database a fault gives its relationships back with its values, unless asked to keep them: then it
 // reads only its row when used again, and its lists answer without a statement.
 TEST_F(LazyFixture, AFaultMayKeepItsRelationshipsInALargeDatabase)

@@ -95,8 +95,10 @@ TEST_F(DataChecks, BirthsAreCheckedAgainstEachNaturalParent)
     link(person("Old step", M()), step, FTPcRel::kStep);
     year(step->parents().first()->parent(), "birth", 1800);
 
-    QList<Inconsistency> rows;
-    DataValidation(moc.get()).checkBirths(rows, nullptr);
+    DataValidation births(moc.get());
+    births.checkDeathDates = births.checkParentChildRelationships = births.checkUnconnectedPeople
+        = births.checkMarriageDates = births.peopleWithNoBirthAndDeathDates = false;
+    const QList<Inconsistency> rows = births.run();
     for (const auto& [child, c] : made)
         EXPECT_EQ(reasonsFor(rows, child), *c->reason ? QStringList { c->reason } : QStringList()) << c->child;
     EXPECT_THAT(reasonsFor(rows, step), IsEmpty());

@@ -9,6 +9,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
 
 namespace {
@@ -199,6 +200,29 @@ TEST_F(StoredRowChecks, TheStoredRowsGiveWhatTheRecordsGive)
         EXPECT_EQ(expected.multipleParents.size(), 3);
         EXPECT_EQ(expected.cycles, changed ? 2 : 1);
         EXPECT_GT(expected.integrity, 0);
+    }
+}
+
+// In a large database the findings of the births and marriages, hundreds of thousands in a big tree, are written
+// from the stored rows: no person's record is read for them until the row's person is asked for.
+TEST_F(StoredRowChecks, FindingsOfBirthsAndMarriagesReadNoRecordUntilAskedFor)
+{
+    fillDatabase();
+    const QString path = moc->databaseURL();
+    moc.reset();
+    ReleasingWalk::setLimits(0, 0);
+    std::unique_ptr<FTMoc> large = reopen(path);
+    ASSERT_TRUE(large);
+    DataValidation checks(large.get());
+    checks.checkDeathDates = checks.checkParentChildRelationships = checks.checkUnconnectedPeople
+        = checks.peopleWithNoBirthAndDeathDates = false;
+    const qint64 inMemory = StoreFaults::registeredObjectCount(*large);
+    const QList<Inconsistency> rows = DataValidation::sorted(checks.run());
+    EXPECT_EQ(StoreFaults::registeredObjectCount(*large), inMemory);
+    ASSERT_GE(rows.size(), 10);
+    for (const Inconsistency& row : rows) {
+        ASSERT_TRUE(row.person()) << qPrintable(row.reason());
+        EXPECT_EQ(row.person()->nameWithBirthAndDeathYears(), row.personText());
     }
 }
 

@@ -17,6 +17,62 @@ const PropertyDescription* propertyOf(const EntityDescription* e, const QStringL
 }
 }
 
+namespace {
+using TableState = ObjectContext::Private::TableState;
+
+// The columns the keys name, each once, and for each kind of record of the table which of them holds each key.
+struct Selection {
+    Selection(const TableState& t, const QStringList& keys)
+        : count(size_t(keys.size()))
+        , columnOf(t.entities.size() * count, -1)
+    {
+        QStringList selected { QStringLiteral("\"_pk\""), QStringLiteral("\"_entity\"") };
+        for (size_t m = 0; m < t.entities.size(); ++m)
+            for (int i = 0; i < keys.size(); ++i)
+                if (const PropertyDescription* p = propertyOf(t.entities[m].entity, &keys, i)) {
+                    const QString name = StoreSchema::quoted(t.table->columns[size_t(p->column)].name);
+                    qsizetype at = selected.indexOf(name);
+                    if (at < 0) {
+                        at = selected.size();
+                        selected << name;
+                    }
+                    columnOf[m * count + size_t(i)] = int(at);
+                }
+        columns = selected.join(QLatin1Char(','));
+    }
+    // The kind of the row under the statement (`map`, an index into the table's entities): false for a kind this
+    // program does not know (no record of it is ever made either) or one that is not a `wanted` (null: any).
+    static bool kindOf(const TableState& t, const SqliteStatement& st, const EntityDescription* wanted, size_t& map)
+    {
+        // Rows of one kind come in runs: the last kind is tried first.
+        const QByteArrayView name = st.columnBytes(1);
+        if (map >= t.entities.size() || t.entities[map].nameUtf8 != name) {
+            map = 0;
+            while (map < t.entities.size() && t.entities[map].nameUtf8 != name)
+                ++map;
+            if (map == t.entities.size())
+                return false;
+        }
+        return !wanted || t.entities[map].entity->isKindOf(wanted);
+    }
+    const int* of(size_t map) const { return columnOf.data() + map * count; }
+
+    size_t count;
+    std::vector<int> columnOf;
+    QString columns;
+};
+
+// The table of the entity of that name (`e`); null, after a warning, for a name the schema lacks.
+TableState* tableOf(const ObjectContext& context, const QString& entityName, const EntityDescription*& e)
+{
+    ObjectContext::Private* d = ObjectContext::Private::of(context);
+    e = d->schema.entityNamed(entityName);
+    if (!e)
+        qWarning("StoredRows: no entity %s", qPrintable(entityName));
+    return e ? &d->tables[size_t(e->tableIndex())] : nullptr;
+}
+}
+
 // Fills a Row from a record in memory or from the row under a statement.
 struct RowReader {
     // The properties the keys name, by entity: looked up once for each kind of record, not once a value.
@@ -132,13 +188,12 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
              const std::function<void(const Row&)>& fn)
 {
     using Private = ObjectContext::Private;
-    Private* d = Private::of(context);
-    const EntityDescription* e = d->schema.entityNamed(entityName);
-    if (!e) {
-        qWarning("StoredRows: no entity %s", qPrintable(entityName));
+    const EntityDescription* e = nullptr;
+    TableState* table = tableOf(context, entityName, e);
+    if (!table)
         return;
-    }
-    Private::TableState& t = d->tables[size_t(e->tableIndex())];
+    TableState& t = *table;
+    Private* d = Private::of(context);
     const bool all = e->parent() == nullptr;
     const auto live = [&](const ManagedObject* o) {
         return !o->isDeleted() && (all || o->entity()->isKindOf(e));
@@ -154,23 +209,10 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
         return;
     }
 
-    // The columns the keys name, each once, and for each kind of record of the table which of them holds each key.
-    QStringList selected { QStringLiteral("\"_pk\""), QStringLiteral("\"_entity\"") };
-    std::vector<int> columnOf(t.entities.size() * size_t(keys.size()), -1);
-    for (size_t m = 0; m < t.entities.size(); ++m)
-        for (int i = 0; i < keys.size(); ++i)
-            if (const PropertyDescription* p = propertyOf(t.entities[m].entity, &keys, i)) {
-                const QString name = StoreSchema::quoted(t.table->columns[size_t(p->column)].name);
-                qsizetype at = selected.indexOf(name);
-                if (at < 0) {
-                    at = selected.size();
-                    selected << name;
-                }
-                columnOf[m * size_t(keys.size()) + size_t(i)] = int(at);
-            }
+    const Selection selection(t, keys);
     ReadBurst burst(&context);
     SqliteStatement st(d->db.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
-                                           .arg(selected.join(QLatin1Char(',')), StoreSchema::quoted(t.table->name)));
+                                           .arg(selection.columns, StoreSchema::quoted(t.table->name)));
     ++d->readStatements;
     qint64 last = 0;
     size_t map = 0;
@@ -187,19 +229,9 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
         }
         if (o && !live(o))
             continue;
-        // Rows of one kind come in runs: the last kind is tried first.
-        const QByteArrayView name = st.columnBytes(1);
-        if (map >= t.entities.size() || t.entities[map].nameUtf8 != name) {
-            map = 0;
-            while (map < t.entities.size() && t.entities[map].nameUtf8 != name)
-                ++map;
-            if (map == t.entities.size())
-                continue; // a kind this program does not know: no record of it is ever made either
-        }
-        const EntityDescription* kind = t.entities[map].entity;
-        if (!all && !kind->isKindOf(e))
+        if (!selection.kindOf(t, st, all ? nullptr : e, map))
             continue;
-        RowReader::fromStatement(row, &context, pk, kind, &st, columnOf.data() + map * size_t(keys.size()), &keys);
+        RowReader::fromStatement(row, &context, pk, t.entities[map].entity, &st, selection.of(map), &keys);
         fn(row);
     }
     if (!st.ok())
@@ -210,6 +242,74 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
             RowReader::fromObject(row, o, &keys, properties);
             fn(row);
         }
+}
+
+void forKeys(const ObjectContext& context, const QString& entityName, const std::vector<qint64>& records,
+             const QStringList& keys, const std::function<void(const Row&)>& fn)
+{
+    using Private = ObjectContext::Private;
+    Row row;
+    RowReader::Properties properties { &keys, {} };
+    const EntityDescription* e = nullptr;
+    TableState* table = tableOf(context, entityName, e);
+    if (!table)
+        return;
+    Private* d = Private::of(context);
+    TableState& t = *table;
+    if (!d->large || !d->db.isOpen() || t.complete) {
+        for (qint64 key : records)
+            if (const ManagedObject* o = context.objectWithPrimaryKey(entityName, key)) {
+                RowReader::fromObject(row, o, &keys, properties);
+                fn(row);
+            }
+        return;
+    }
+
+    const auto live = [e](const ManagedObject* o) { return !o->isDeleted() && o->entity()->isKindOf(e); };
+    const auto inMemory = [&t](qint64 key) {
+        return key > 0 && size_t(key) < t.byPk.size() ? t.byPk[size_t(key)] : nullptr;
+    };
+    const Selection selection(t, keys);
+    constexpr size_t kBatch = Private::kBatch;
+    ReadBurst burst(&context);
+    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\" IN (%3) ORDER BY \"_pk\"")
+                                           .arg(selection.columns, StoreSchema::quoted(t.table->name),
+                                               QStringList(kBatch, QStringLiteral("?")).join(',')));
+    size_t map = 0;
+    for (size_t from = 0; from < records.size(); from += kBatch) {
+        const size_t to = std::min(records.size(), from + kBatch);
+        // The records not in memory (or only as faults, which hold no changes) are answered by the file.
+        int bound = 0;
+        for (size_t i = from; i < to; ++i)
+            if (const ManagedObject* o = inMemory(records[i]); !o || (Private::isFault(o) && live(o)))
+                st.bindInt(++bound, records[i]);
+        for (int i = bound + 1; i <= int(kBatch); ++i)
+            st.bindNull(i);
+        bool onRow = false;
+        if (bound > 0) {
+            ++d->readStatements;
+            onRow = st.next();
+        }
+        for (size_t i = from; i < to; ++i) {
+            const qint64 key = records[i];
+            if (const ManagedObject* o = inMemory(key); o && !Private::isFault(o)) {
+                if (live(o)) {
+                    RowReader::fromObject(row, o, &keys, properties);
+                    fn(row);
+                }
+                continue;
+            }
+            while (onRow && st.columnInt(0) < key)
+                onRow = st.next();
+            if (!onRow || st.columnInt(0) != key || !selection.kindOf(t, st, e, map))
+                continue;
+            RowReader::fromStatement(row, &context, key, t.entities[map].entity, &st, selection.of(map), &keys);
+            fn(row);
+        }
+        if (!st.ok())
+            d->readFailed(t, QStringLiteral("the rows of %1").arg(entityName), st.error());
+        st.reset();
+    }
 }
 
 qint64 sizeHint(const ObjectContext& context, const QString& entityName)

@@ -59,6 +59,10 @@ private:
 // Calls fn for every live record of the entity and its sub-entities, in key order.
 void forEach(const ObjectContext& context, const QString& entityName, const QStringList& keys,
              const std::function<void(const Row&)>& fn);
+// The same for the live records of these keys alone (ascending; keys that name none are passed over), in key order:
+// for the records a pass picked out of the whole, read many to a statement.
+void forKeys(const ObjectContext& context, const QString& entityName, const std::vector<qint64>& records,
+             const QStringList& keys, const std::function<void(const Row&)>& fn);
 // About how many records the entity's table holds (its rows when the file opened): for reserving room.
 qint64 sizeHint(const ObjectContext& context, const QString& entityName);
 // Reads the records of these keys not in memory yet, 64 to a statement, for a pass about to use the records its
