@@ -394,6 +394,8 @@ TEST_F(MergedEventCitations, SourcesAreMatchedOrCopiedOnceAndNothingIsCitedTwice
     FTEvent* theirResidence = event(t, "RESI", "1890", "Wells");
     FTSource* census = FTSource::initInMoc(other.get());
     census->setTitle("Census 1891");
+    // Unstamped, so that it is held by the census here whatever the clock read when each was made.
+    census->setValue(Key("lastChange"), QVariant());
     FTSource* diary = FTSource::initInMoc(other.get());
     diary->setTitle("Diary of May Cole");
     FTSourceRel::initInMoc(other.get(), census, theirResidence, "Residence")->setReference("page 12");
