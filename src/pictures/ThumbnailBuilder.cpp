@@ -1,5 +1,7 @@
 #include "pictures/ThumbnailBuilder.h"
 
+#include "pictures/DecodeGate.h"
+
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTOriginalPicture.h"
@@ -10,6 +12,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/FTLog.h"
+#include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -21,11 +24,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <optional>
 
 const QRectF ThumbnailBuilder::kIconCrop(20, 2, 88, 120);
 
@@ -51,64 +53,6 @@ struct Made {
 
 std::atomic<qint64> gDecodeBudget { ThumbnailBuilder::kDefaultDecodeBudget };
 
-// Lets a decode start while the memory of the decodes running stays within the budget; one that alone exceeds it
-// waits until nothing else runs. The workers wait here, so the pictures of a window are decoded a few at a time
-// when they are large and all at once when they are small.
-class DecodeGate {
-public:
-    explicit DecodeGate(qint64 budget)
-        : m_budget(budget)
-    {
-    }
-
-    void acquire(qint64 bytes)
-    {
-        std::unique_lock lock(m_mutex);
-        m_freed.wait(lock, [&] { return m_inFlight == 0 || m_inFlight + bytes <= m_budget; });
-        m_inFlight += bytes;
-        m_peak = std::max(m_peak, m_inFlight);
-    }
-    void release(qint64 bytes)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_inFlight -= bytes;
-        }
-        m_freed.notify_all();
-    }
-    qint64 peak() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_peak;
-    }
-
-private:
-    const qint64 m_budget;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_freed;
-    qint64 m_inFlight = 0;
-    qint64 m_peak = 0;
-};
-
-// The memory of one decode, given back however the decode ends: a worker that kept it would leave every other
-// one waiting for it.
-class DecodeReservation {
-public:
-    DecodeReservation(DecodeGate& gate, qint64 bytes)
-        : m_gate(gate)
-        , m_bytes(bytes)
-    {
-        m_gate.acquire(m_bytes);
-    }
-    ~DecodeReservation() { m_gate.release(m_bytes); }
-    DecodeReservation(const DecodeReservation&) = delete;
-    DecodeReservation& operator=(const DecodeReservation&) = delete;
-
-private:
-    DecodeGate& m_gate;
-    const qint64 m_bytes;
-};
-
 // One file that cannot be read (a huge one that does not fit in memory) is a failure of its own; the others go on.
 Made makeThumbnail(const Job& job, DecodeGate& gate, const std::function<void(const QString&)>& decoding)
 {
@@ -117,6 +61,9 @@ Made makeThumbnail(const Job& job, DecodeGate& gate, const std::function<void(co
         QImage image;
         {
             const DecodeReservation reserved(gate, job.decodeBytes);
+            std::optional<HugePageScope> hugePages;
+            if (job.decodeBytes >= ThumbnailBuilder::kHugePageDecodeBytes)
+                hugePages.emplace();
             if (decoding)
                 decoding(job.path);
             image = ThumbnailBuilder::thumbnailImageForFile(job.path, job.crop, &made.cropUsed, &made.whyNot);

@@ -40,6 +40,10 @@ public:
     // for the largest picture the decoder takes (a progressive JPEG of 100 megapixels needs 300 MB whatever size it
     // is decoded to) with small decodes beside it, or for a few large scans at once.
     static constexpr qint64 kDefaultDecodeBudget = qint64(320) * 1024 * 1024;
+    // A decode estimated at this much or more runs with the allocator's 2 MB pages (HugePageScope): its buffers
+    // are written through once, and with small pages the faults took more time than the decode (a progressive
+    // 100-megapixel JPEG: 75,000 of them, two thirds of its time).
+    static constexpr qint64 kHugePageDecodeBytes = qint64(32) * 1024 * 1024;
     // Changes the budget of the builds that start afterwards; 0 or less restores the default.
     static void setDecodeBudget(qint64 bytes);
     static qint64 decodeBudget();

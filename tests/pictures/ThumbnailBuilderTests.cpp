@@ -3,6 +3,7 @@
 
 #include "PicturesFixture.h"
 
+#include "pictures/DecodeGate.h"
 #include "pictures/ThumbnailBuilder.h"
 #include "pictures/ThumbnailMover.h"
 
@@ -10,6 +11,9 @@
 #include "model/FTOriginalPicture.h"
 #include "model/UtilsPics.h"
 
+#include "platform/HugePageScope.h"
+
+#include <QImageWriter>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -20,6 +24,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 using ::testing::HasSubstr;
 
@@ -184,6 +189,86 @@ TEST_F(ThumbnailBuilderTest, LargePicturesAreDecodedWithinTheBudgetAndOneLargerT
         ASSERT_FALSE(thumbnail.isNull()) << i;
         EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2).rgb(), colours[i].rgb()) << i;
     }
+}
+
+// A smaller decode that would fit beside the one running waits while a larger one waits for room, then follows it.
+TEST(DecodeGate, ALargerDecodeWaitingKeepsTheRoomFromSmallerOnes)
+{
+    DecodeGate gate(100);
+    gate.acquire(60);
+    std::mutex orderLock;
+    QStringList order;
+    auto decode = [&](const char* name, qint64 bytes) {
+        return std::thread([&, name, bytes] {
+            const DecodeReservation reserved(gate, bytes);
+            const std::lock_guard lock(orderLock);
+            order << name;
+        });
+    };
+    auto waitFor = [&](qsizetype count) {
+        for (int i = 0; i < 5000 && gate.waiting() != count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return gate.waiting() == count;
+    };
+    std::thread large = decode("large", 60);
+    ASSERT_TRUE(waitFor(1));
+    std::thread small = decode("small", 10);
+    EXPECT_TRUE(waitFor(2)) << "the small decode took the room";
+    gate.release(60);
+    large.join();
+    small.join();
+    EXPECT_EQ(order, QStringList({ "large", "small" }));
+}
+
+namespace {
+std::mutex gSwitchLock;
+QList<bool> gSwitched;
+void recordSwitch(bool on)
+{
+    const std::lock_guard lock(gSwitchLock);
+    gSwitched << on;
+}
+}
+
+// Only a decode of tens of megabytes asks the allocator for 2 MB pages, and the build leaves the setting as it was.
+TEST_F(ThumbnailBuilderTest, OnlyLargeDecodesRunWithHugePages)
+{
+    auto moc = newDatabase();
+    QList<FTPicture*> pictures = picturesWithoutThumbnails(*moc, 4);
+    QImage scan(4000, 3000, QImage::Format_RGB32);
+    scan.fill(Qt::darkCyan);
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(scan));
+    pictures.insert(2, FTPicture::initInMoc(moc.get(), file("in/scan.jpg", progressive), person(*moc, "Ann")));
+    ASSERT_TRUE(moc->saveMoc());
+    const qint64 large = UtilsPics::thumbnailDecodeBytes(pictures[2]->filename(), {});
+    ASSERT_GE(large, ThumbnailBuilder::kHugePageDecodeBytes);
+    ASSERT_LT(UtilsPics::thumbnailDecodeBytes(pictures[0]->filename(), {}), ThumbnailBuilder::kHugePageDecodeBytes);
+    // The large one alone, so that what each decode sees is its own.
+    ThumbnailBuilder::setDecodeBudget(large - 1);
+
+    gSwitched.clear();
+    const HugePageScope::Switch real = HugePageScope::installSwitch(recordSwitch);
+    ThumbnailBuilder builder(moc.get());
+    std::mutex seenLock;
+    QMap<QString, bool> seen;
+    builder.decoding = [&](const QString& path) {
+        const std::lock_guard lock(seenLock);
+        seen[QFileInfo(path).fileName()] = HugePageScope::active();
+    };
+    builder.start();
+    EXPECT_EQ(builder.createThumbnails(pictures), 5);
+    EXPECT_FALSE(HugePageScope::active());
+    HugePageScope::installSwitch(real);
+
+    const QMap<QString, bool> expected {
+        { "p0.png", false }, { "p1.png", false }, { "scan.jpg", true }, { "p2.png", false }, { "p3.png", false } };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(gSwitched, QList<bool>({ true, false }));
 }
 
 TEST_F(ThumbnailBuilderTest, ADecodeThatThrowsIsOneFailureAndTheOtherPicturesAreStillMade)

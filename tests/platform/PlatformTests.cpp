@@ -1,4 +1,5 @@
 #include "platform/FTLog.h"
+#include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScriptedPrompts.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(NotificationCenter, IdlePostsCoalesceByNameAndObject)
 {
@@ -75,6 +78,29 @@ TEST(FTLog, SilentUnlessEnabled)
     gDevelopmentVersion = false;
     EXPECT_EQ(g_logged, QStringList({"heard", "development"}));
     FTLogSetSink(nullptr);
+}
+
+namespace {
+QList<bool> g_hugePages;
+void recordHugePages(bool on) { g_hugePages << on; }
+}
+
+// Scopes overlap on the decoding threads: the pages are asked for by the first and given back by the last, and a
+// switch installed meanwhile takes over the state.
+TEST(HugePageScope, TheFirstScopeTurnsThePagesOnAndTheLastOff)
+{
+    g_hugePages.clear();
+    const HugePageScope::Switch real = HugePageScope::installSwitch(recordHugePages);
+    auto first = std::make_unique<HugePageScope>();
+    {
+        const HugePageScope second;
+        first.reset();
+        EXPECT_TRUE(HugePageScope::active());
+        EXPECT_EQ(HugePageScope::installSwitch(recordHugePages), &recordHugePages);
+    }
+    EXPECT_FALSE(HugePageScope::active());
+    HugePageScope::installSwitch(real);
+    EXPECT_EQ(g_hugePages, QList<bool>({ true, false, true, false }));
 }
 
 TEST(Localizer, ParsesTheStringsSyntax)
