@@ -2,6 +2,7 @@
 // batches and their saves, the estimate, stopping, and moving the thumbnails of an older database.
 
 #include "PicturesFixture.h"
+#include "ProgressiveJpeg.h"
 
 #include "pictures/DecodeGate.h"
 #include "pictures/ThumbnailBuilder.h"
@@ -13,7 +14,6 @@
 
 #include "platform/HugePageScope.h"
 
-#include <QImageWriter>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -237,13 +237,7 @@ TEST_F(ThumbnailBuilderTest, OnlyLargeDecodesRunWithHugePages)
     QList<FTPicture*> pictures = picturesWithoutThumbnails(*moc, 4);
     QImage scan(4000, 3000, QImage::Format_RGB32);
     scan.fill(Qt::darkCyan);
-    QByteArray progressive;
-    QBuffer buffer(&progressive);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    ASSERT_TRUE(writer.write(scan));
-    pictures.insert(2, FTPicture::initInMoc(moc.get(), file("in/scan.jpg", progressive), person(*moc, "Ann")));
+    pictures.insert(2, FTPicture::initInMoc(moc.get(), file("in/scan.jpg", progressiveJpeg(scan)), person(*moc, "Ann")));
     ASSERT_TRUE(moc->saveMoc());
     const qint64 large = UtilsPics::thumbnailDecodeBytes(pictures[2]->filename(), {});
     ASSERT_GE(large, ThumbnailBuilder::kHugePageDecodeBytes);
