@@ -546,11 +546,14 @@ qint64 UtilsPics::thumbnailDecodeBytes(const QString& path, const QRectF& cropRe
             return fileBytes + qint64(size.width()) * bytesPerPixel * 2 + thumbnailBytes;
     }
     // Otherwise the whole picture is decoded, the clip copied out of it, and the reader scales that, first
-    // converting a picture of another depth than 32 bits.
+    // converting a picture of another depth than 32 bits; one of fewer (a greyscale scan) is also copied once more
+    // at its own depth on the way (measured: 6 bytes a pixel for an 8-bit grey PNG).
     const qint64 sourcePixels = whole ? pixels : qint64(source.width() * source.height());
     qint64 decoded = pixels * bytesPerPixel + (whole ? 0 : sourcePixels * bytesPerPixel);
     if (bytesPerPixel != 4)
         decoded += sourcePixels * std::max<qint64>(bytesPerPixel, 4);
+    if (bytesPerPixel < 4)
+        decoded += sourcePixels * bytesPerPixel;
     return fileBytes + decoded + thumbnailBytes;
 }
 

@@ -302,8 +302,8 @@ TEST_F(UtilsPicsTest, TheMemoryOfAThumbnailsDecodeIsEstimatedFromTheHeader)
         {"photo-crop.jpg", encoded(image, "JPG"), crop, 1, pixels / 4},
         {"progressive.jpg", progressive, {}, pixels * 2, pixels * 4},
         {"scan.png", encoded(image, "PNG"), {}, 1, pixels / 4},
-        // Read scaled, but whole and converted: far more than decoding it whole.
-        {"grey.png", encoded(image.convertToFormat(QImage::Format_Grayscale8), "PNG"), {}, pixels * 5, pixels * 7},
+        // Read scaled, but whole, converted and copied again: far more than decoding it whole.
+        {"grey.png", encoded(image.convertToFormat(QImage::Format_Grayscale8), "PNG"), {}, pixels * 6, pixels * 7},
         {"scan-crop.png", encoded(image, "PNG"), crop, pixels * 4 + 800 * 600 * 4, pixels * 6},
         {"scan.tif", encoded(image, "TIFF"), {}, pixels * 4, pixels * 9},
         {"deep.tif", encoded(image.convertToFormat(QImage::Format_RGBA64), "TIFF"), {}, pixels * 8, pixels * 20},
