@@ -343,6 +343,33 @@ TEST(ObjectContext, KeysOfLinksAreCheckedAgainAfterBulkWriting)
     EXPECT_TRUE(s.ctx->hasChanges());
 }
 
+// A new file that is thrown away when its filling fails is written in bulk from its first table on; the wish must
+// reach the file when the store opens, and must not outlive it: the next file the context opens is one the user has.
+TEST(ObjectContext, BulkWritingAskedBeforeOpeningHoldsUntilTheStoreCloses)
+{
+    const QString path = freshStorePath("bulkfromopen");
+    ObjectContext ctx(testSchema());
+    ctx.setBulkWriting(true);
+    QString error;
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::CreateIfMissing, &error)) << qPrintable(error);
+    EXPECT_TRUE(ctx.isBulkWriting());
+    auto* a = ctx.insertObject("Author");
+    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+    execOnFile(path, QStringLiteral("DELETE FROM Author WHERE _pk = %1").arg(a->primaryKey()).toUtf8().constData());
+    ctx.insertObject("Book")->setObject("author", a);
+    EXPECT_TRUE(ctx.save(&error)) << "the file's own key checks are off from the start: " << qPrintable(error);
+    ctx.closeStore();
+    EXPECT_FALSE(ctx.isBulkWriting());
+
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::Existing, &error)) << qPrintable(error);
+    EXPECT_FALSE(ctx.isBulkWriting());
+    auto* b = ctx.insertObject("Author");
+    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+    execOnFile(path, QStringLiteral("DELETE FROM Author WHERE _pk = %1").arg(b->primaryKey()).toUtf8().constData());
+    ctx.insertObject("Book")->setObject("author", b);
+    EXPECT_FALSE(ctx.save(&error)) << "reopened, the file checks the keys of links again";
+}
+
 // Each delete of a row makes the file look up the rows that link to it; the link indexes hold only rows that link,
 // and must still answer that look-up, or every delete in a large file would scan whole tables.
 TEST(ObjectContext, LinkLookUpsUseTheLinkIndexes)
