@@ -349,25 +349,26 @@ TEST(ObjectContext, BulkWritingAskedBeforeOpeningHoldsUntilTheStoreCloses)
 {
     const QString path = freshStorePath("bulkfromopen");
     ObjectContext ctx(testSchema());
-    ctx.setBulkWriting(true);
     QString error;
+    // Whether a save may write a link to a row that another program has removed meanwhile: only without the file's
+    // own key checks, which bulk writing turns off.
+    const auto linkToRemovedRowSaves = [&] {
+        auto* a = ctx.insertObject("Author");
+        EXPECT_TRUE(ctx.save(&error)) << qPrintable(error);
+        execOnFile(path, QStringLiteral("DELETE FROM Author WHERE _pk = %1").arg(a->primaryKey()).toUtf8().constData());
+        ctx.insertObject("Book")->setObject("author", a);
+        return ctx.save(&error);
+    };
+    ctx.setBulkWriting(true);
     ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::CreateIfMissing, &error)) << qPrintable(error);
     EXPECT_TRUE(ctx.isBulkWriting());
-    auto* a = ctx.insertObject("Author");
-    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
-    execOnFile(path, QStringLiteral("DELETE FROM Author WHERE _pk = %1").arg(a->primaryKey()).toUtf8().constData());
-    ctx.insertObject("Book")->setObject("author", a);
-    EXPECT_TRUE(ctx.save(&error)) << "the file's own key checks are off from the start: " << qPrintable(error);
+    EXPECT_TRUE(linkToRemovedRowSaves()) << "bulk from the start: " << qPrintable(error);
     ctx.closeStore();
     EXPECT_FALSE(ctx.isBulkWriting());
 
     ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::Existing, &error)) << qPrintable(error);
     EXPECT_FALSE(ctx.isBulkWriting());
-    auto* b = ctx.insertObject("Author");
-    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
-    execOnFile(path, QStringLiteral("DELETE FROM Author WHERE _pk = %1").arg(b->primaryKey()).toUtf8().constData());
-    ctx.insertObject("Book")->setObject("author", b);
-    EXPECT_FALSE(ctx.save(&error)) << "reopened, the file checks the keys of links again";
+    EXPECT_FALSE(linkToRemovedRowSaves()) << "reopened, the file checks the keys of links again";
 }
 
 // Each delete of a row makes the file look up the rows that link to it; the link indexes hold only rows that link,
