@@ -287,8 +287,8 @@ bool ImportGedcomThread::runPipeline()
     m_moc->setImportThreadIsActive(true);
     m_moc->undoManager()->removeAllActions();
     m_moc->undoManager()->disableUndoRegistration();
-    // The file is new and is removed if the import fails, so the batch saves need neither a rollback journal nor
-    // the disk syncs; the final save runs with the normal settings.
+    // The file is new and is removed if the import fails, so no save needs a rollback journal or the disk syncs:
+    // the whole file is synced once, before it takes its name (Utils::moveDatabaseIntoPlace).
     m_moc->setBulkWriting(true);
 
     for (ManagedObject* o : m_moc->fetchAllForEntity(QString::fromLatin1(FTEventType::kEntityName))) {
@@ -363,7 +363,6 @@ bool ImportGedcomThread::runPipeline()
     updateModelDefaultsCounters();
     setDialogMessage(QStringLiteral("Saving Kinloom database, please be patient it may take 10 to 20 seconds or more"));
     setDialogMessage(QStringLiteral("Final Validation and Save"));
-    m_moc->setBulkWriting(false);
     return saveMoc();
 }
 

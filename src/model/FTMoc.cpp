@@ -84,11 +84,11 @@ std::unique_ptr<FTMoc> FTMoc::initForReadingStoreURL(const QString& path, OpenEr
 std::unique_ptr<FTMoc> FTMoc::initForPartialStoreURL(const QString& path, OpenError* error)
 {
     const QString part = QStringLiteral(".part");
-    return openAt(path, true, false, error, path.endsWith(part) ? path.chopped(part.size()) : path);
+    return openAt(path, true, false, error, path.endsWith(part) ? path.chopped(part.size()) : path, true);
 }
 
 std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamodel, bool reading, OpenError* error,
-                                     const QString& typePath)
+                                     const QString& typePath, bool building)
 {
     if (error)
         *error = {};
@@ -135,6 +135,10 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         return nullptr;
 
     std::unique_ptr<FTMoc> moc(new FTMoc(*schema));
+    // A file being built is thrown away if the building fails, and is synced whole before it takes its name: from
+    // the making of its tables on it needs no journal or syncs.
+    if (building)
+        moc->setBulkWriting(true);
     moc->s->databaseURL = QFileInfo(path).absoluteFilePath();
     moc->s->momVersion = version;
     if (!(reading ? moc->open(path, OpenMode::ReadOnly) : moc->openStore(path, type))) {

@@ -69,7 +69,8 @@ public:
     // Null after a message on failure.
     static std::unique_ptr<FTMoc> initForReadingStoreURL(const QString& path, OpenError* error = nullptr);
     // A database being built under a temporary name ("<name>.RezUdu.part", which nobody opens by mistake: it has
-    // no database's extension), opened as initForStoreURL with the latest model opens "<name>.RezUdu".
+    // no database's extension), opened as initForStoreURL with the latest model opens "<name>.RezUdu". Its
+    // context writes in bulk (ObjectContext::setBulkWriting) from the start: the builder syncs the file itself.
     static std::unique_ptr<FTMoc> initForPartialStoreURL(const QString& path, OpenError* error = nullptr);
     ~FTMoc() override;
 
@@ -225,7 +226,7 @@ public:
 private:
     explicit FTMoc(const StoreSchema& schema);
     static std::unique_ptr<FTMoc> openAt(const QString& path, bool withLatestDatamodel, bool reading, OpenError* error,
-                                         const QString& typePath = {});
+                                         const QString& typePath = {}, bool building = false);
     bool openStore(const QString& path, StoreType type);
     void writeBackCachedLists();
     // The stored copies of the cached lists, in ModelDefaults' extraData.

@@ -8,9 +8,19 @@
 //
 // Large decodes ask for 2 MB pages while they run (HugePageScope); a user who asked mimalloc for them everywhere
 // (MIMALLOC_LARGE_OS_PAGES) keeps them everywhere.
+//
+// New memory costs a fault for each page at its first use too: on a virtual machine that shadows the page tables,
+// ten microseconds or more, so that an import of a few thousand people spent a third of its time in the faults of
+// its fifteen megabytes. mimalloc's segments come from one address range instead that the system may back with huge
+// pages (transparent huge pages, madvise mode): a fault then brings two megabytes. Where the system has no such pages,
+// or refuses the range, memory comes as before.
 #include "platform/HugePageScope.h"
 
 #include <mimalloc.h>
+
+#include <sys/mman.h>
+
+#include <cstdint>
 
 namespace {
 void setHugePages(bool on)
@@ -19,9 +29,37 @@ void setHugePages(bool on)
     mi_option_set_enabled(mi_option_large_os_pages, on || always);
 }
 
-const bool kKeepFreedPages = [] {
+// Reserved only: pages are made as they are first used. Past it, mimalloc asks the system as usual.
+constexpr size_t kArenaBytes = size_t(64) << 30;
+// An arena starts on a segment boundary (mimalloc's segments are 32 MiB; twice that leaves room for larger ones).
+constexpr size_t kSegmentAlignment = size_t(64) << 20;
+
+void useHugePageArena()
+{
+    void* reserved = ::mmap(nullptr, kArenaBytes + kSegmentAlignment, PROT_READ | PROT_WRITE,
+        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t start = (begin + kSegmentAlignment - 1) & ~(kSegmentAlignment - 1);
+    auto* arena = reinterpret_cast<void*>(start);
+    if (::madvise(arena, kArenaBytes, MADV_HUGEPAGE) != 0
+        || !mi_manage_os_memory(arena, kArenaBytes, true, false, true, -1)) {
+        ::munmap(reserved, kArenaBytes + kSegmentAlignment);
+        return;
+    }
+    // The unaligned ends are never used.
+    if (start > begin)
+        ::munmap(reserved, start - begin);
+    const std::uintptr_t end = begin + kArenaBytes + kSegmentAlignment;
+    if (end > start + kArenaBytes)
+        ::munmap(reinterpret_cast<void*>(start + kArenaBytes), end - (start + kArenaBytes));
+}
+
+const bool kConfigured = [] {
     mi_option_disable(mi_option_allow_decommit);
     HugePageScope::installSwitch(setHugePages);
+    useHugePageArena();
     return true;
 }();
 }

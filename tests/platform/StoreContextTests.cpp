@@ -343,6 +343,34 @@ TEST(ObjectContext, KeysOfLinksAreCheckedAgainAfterBulkWriting)
     EXPECT_TRUE(s.ctx->hasChanges());
 }
 
+// A new file that is thrown away when its filling fails is written in bulk from its first table on; the wish must
+// reach the file when the store opens, and must not outlive it: the next file the context opens is one the user has.
+TEST(ObjectContext, BulkWritingAskedBeforeOpeningHoldsUntilTheStoreCloses)
+{
+    const QString path = freshStorePath("bulkfromopen");
+    ObjectContext ctx(testSchema());
+    QString error;
+    // Whether a save may write a link to a row that another program has removed meanwhile: only without the file's
+    // own key checks, which bulk writing turns off.
+    const auto linkToRemovedRowSaves = [&] {
+        auto* a = ctx.insertObject("Author");
+        EXPECT_TRUE(ctx.save(&error)) << qPrintable(error);
+        execOnFile(path, QStringLiteral("DELETE FROM Author WHERE _pk = %1").arg(a->primaryKey()).toUtf8().constData());
+        ctx.insertObject("Book")->setObject("author", a);
+        return ctx.save(&error);
+    };
+    ctx.setBulkWriting(true);
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::CreateIfMissing, &error)) << qPrintable(error);
+    EXPECT_TRUE(ctx.isBulkWriting());
+    EXPECT_TRUE(linkToRemovedRowSaves()) << "bulk from the start: " << qPrintable(error);
+    ctx.closeStore();
+    EXPECT_FALSE(ctx.isBulkWriting());
+
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::Existing, &error)) << qPrintable(error);
+    EXPECT_FALSE(ctx.isBulkWriting());
+    EXPECT_FALSE(linkToRemovedRowSaves()) << "reopened, the file checks the keys of links again";
+}
+
 // Each delete of a row makes the file look up the rows that link to it; the link indexes hold only rows that link,
 // and must still answer that look-up, or every delete in a large file would scan whole tables.
 TEST(ObjectContext, LinkLookUpsUseTheLinkIndexes)

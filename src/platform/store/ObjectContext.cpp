@@ -385,6 +385,7 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
         // A guard against any write through this connection, whatever asks for it.
         d->db.exec(QStringLiteral("PRAGMA query_only=ON"));
         d->readOnly = true;
+        d->bulkWriting = false;
         return true;
     }
     applyPragmas(d->db, d->busyTimeout);
@@ -394,6 +395,8 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
     // A store made before the folded columns gets them now; should that fail, fetches read the records instead.
     if (!d->foldedReady() || !d->foldedColumnsPresent())
         d->makeFoldedColumns(&message);
+    if (d->bulkWriting)
+        d->applyBulkPragmas();
     return true;
 }
 
@@ -415,6 +418,9 @@ void ObjectContext::closeStore()
         d->closed = false;
         return;
     }
+    // Bulk writing was for the file just closed: another opened by this context gets the normal settings.
+    if (d->db.isOpen())
+        d->bulkWriting = false;
     // Records stay readable after the file is closed. Those not in memory yet are read later through a connection
     // that only reads: it takes no writer's lock and holds none between reads, so the file is free at once, and
     // closing a large database does not read all of it first. Only when no such connection can be had does what
@@ -487,23 +493,35 @@ void ObjectContext::setBusyTimeout(int milliseconds)
 
 void ObjectContext::setBulkWriting(bool on)
 {
-    if (!d->db.isOpen() || d->readOnly || d->bulkWriting == on)
+    if (d->readOnly || d->bulkWriting == on)
         return;
+    // Before the store is open, only the wish is kept: opening applies it, so that even the making of the tables
+    // and the first saves of a new file go without a journal or syncs.
+    if (!d->db.isOpen()) {
+        d->bulkWriting = on;
+        return;
+    }
     d->bulkWriting = on;
+    if (!on)
+        d->resetSharing();
+    d->applyBulkPragmas();
+}
+
+void ObjectContext::Private::applyBulkPragmas()
+{
     // The context keeps both sides of every link itself, so the file's own check of each new row's keys (a
     // lookup in the target table per link) only repeats it; it stays on for every save of a file the user has.
     // The pragma is ignored inside a transaction, and none is open between saves.
-    if (on) {
-        d->db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        d->db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        d->db.exec(QStringLiteral("PRAGMA cache_size=-16384"));
-        d->db.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    if (bulkWriting) {
+        db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        db.exec(QStringLiteral("PRAGMA cache_size=-16384"));
+        db.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } else {
-        d->resetSharing();
-        d->db.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-        d->db.exec(QStringLiteral("PRAGMA cache_size=-2000"));
-        d->db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        d->db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        db.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+        db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
 }
 
@@ -564,6 +582,8 @@ bool ObjectContext::Private::createStore(QString* message)
         return false;
     applyPragmas(db, busyTimeout);
     db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (bulkWriting)
+        applyBulkPragmas();
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"), message))
         return false;
     // Only an empty file becomes a store: one that somebody wrote into since it was found empty is left alone.

@@ -74,7 +74,8 @@ public:
     // journal and skip the disk syncs, so a failed save may leave the file half written (only the discarding of
     // the whole file is safe then). Turning it off brings back the normal file settings: the next save writes the
     // journal and syncs again, which makes everything written so far durable. Never for a file the user has.
-    // While on, the file does not check the keys of links either (the context keeps both sides itself).
+    // While on, the file does not check the keys of links either (the context keeps both sides itself). Set
+    // before open(), it holds from the making of the tables on; closing the store ends it.
     void setBulkWriting(bool on);
     bool isBulkWriting() const;
 

@@ -340,6 +340,8 @@ struct ObjectContext::Private {
     static void assignDefault(ManagedObject* o, const EntityMap::Default& value);
     template <class T> void shareWritten(SharedValues<T>& values, const PropertyDescription* p, T& value);
     void resetSharing();
+    // The file settings of bulkWriting, or the normal ones; between saves only.
+    void applyBulkPragmas();
     static void assignText(ManagedObject* o, const PropertyDescription* p, Private* d, QString text);
     static void assignData(ManagedObject* o, const PropertyDescription* p, Private* d, QByteArray data);
     static void assignNumber(ManagedObject* o, const PropertyDescription* p, NumberSlot n);
