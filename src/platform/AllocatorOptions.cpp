@@ -4,12 +4,25 @@
 // fault when it is used again. The program frees and allocates in waves (records read and given back, the texts of
 // a list rebuilt, a picture decoded for each one shown), so the same pages would go back and forth at every wave; on
 // a virtual machine a fault costs several microseconds, and showing the next picture took four times as long. Freed
-// memory stays with the program for its next use instead: its resident size is its peak, which it reaches anyway.
+// memory stays with the program for its next use instead, until FreedMemory::giveBack() is asked to return it after
+// a tool that freed much at once: otherwise each tool run after another would start from the highest memory any
+// of them reached, since what one frees is not always in the size or the place the next one asks for.
+#include "platform/FreedMemory.h"
+
 #include <mimalloc.h>
 
 namespace {
+void giveBackFreePages()
+{
+    // Returns what is free now; from then on freed memory is kept again.
+    mi_option_enable(mi_option_allow_decommit);
+    mi_collect(true);
+    mi_option_disable(mi_option_allow_decommit);
+}
+
 const bool kKeepFreedPages = [] {
     mi_option_disable(mi_option_allow_decommit);
+    FreedMemory::setGiveBack(&giveBackFreePages);
     return true;
 }();
 }
