@@ -15,6 +15,12 @@
 // statement per key column that points at them, and a walk over a whole entity reads the rest.
 
 namespace {
+// Within its scope every database is large and every walk gives back all it read.
+struct EveryDatabaseIsLarge {
+    EveryDatabaseIsLarge() { ReleasingWalk::setLimits(0, 0); }
+    ~EveryDatabaseIsLarge() { ReleasingWalk::setLimits(-1, -1); }
+};
+
 // A saved store: two authors (Ada with 30 books, a portrait, a short and a long note and a club; Bea with two
 // books and the same club), then closed, so that each test opens it anew with nothing in memory.
 struct LazyFixture : ::testing::Test {
@@ -433,10 +439,7 @@ TEST_F(LazyFixture, AClosedStoreReadsLaterWhatItHadNotReadAndLeavesTheFileFree)
 // relationships are read again when used; unsaved changes, new records and what was read before the walk stay.
 TEST_F(LazyFixture, AWalkOfALargeDatabaseGivesBackWhatItRead)
 {
-    struct Limits {
-        Limits() { ReleasingWalk::setLimits(0, 0); }
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } everyDatabaseIsLarge;
+    EveryDatabaseIsLarge everyDatabaseIsLarge;
     auto ctx = open();
     ManagedObject* a = ctx->objectWithPrimaryKey("Author", ada);
     ManagedObject* renamed = ctx->objectWithPrimaryKey("Book", adaBooks[3]);
@@ -514,10 +517,7 @@ TEST_F(LazyFixture, AWalkOfALargeDatabaseGivesBackWhatItRead)
 // or one inside such a walk, frees nothing.
 TEST_F(LazyFixture, AWalkThatKeepsNothingFreesTheRecordsItMade)
 {
-    struct Limits {
-        Limits() { ReleasingWalk::setLimits(0, 0); }
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } everyDatabaseIsLarge;
+    EveryDatabaseIsLarge everyDatabaseIsLarge;
     auto ctx = open();
     const auto registered = [&ctx](const char* entity) {
         int n = 0;

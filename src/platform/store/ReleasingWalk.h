@@ -22,8 +22,8 @@ class ObjectContext;
 // Given back, a record still takes its object (a hundred bytes or so) until its context closes, so that pointers to
 // it stay valid: a walk over a million people and their events would leave half a gigabyte of them behind. A walker
 // that keeps no pointer to the records the walk read once it is over, and handed none to anyone who keeps it, says
-// so (Keeps::Nothing), naming with keep() any record it does hold on to; then the records the walk made (not those
-// in memory before it began) are freed whole when it ends, except those a record still in memory links to, those
+// so (Keeps::Nothing), naming with keep() any record it does hold on to; then in a large database the records the
+// walk made (not those in memory before it began) are freed whole when it ends, except those a record still in memory links to, those
 // changed during the walk or recorded for undo, and observed ones. Only an outermost walk frees anything (inside
 // another walk, the outer walker may hold what the inner one read), and nothing read by a dialog's event loop
 // opened meanwhile (a message box shown by the walker) is freed.
