@@ -74,7 +74,7 @@ double secondsSince(const QElapsedTimer& timer) { return double(timer.nsecsElaps
 
 ExportToGedcomRun::ExportToGedcomRun(FTMoc* moc, GedcomWriter& writer, const GedcomExportOptions& options,
                                      bool selective, const QSet<FTPerson*>& people, const QDateTime& now)
-    : m_moc(moc), m_walk(*moc), w(writer), m_options(options), m_selective(selective), m_people(people), m_now(now)
+    : m_moc(moc), m_walk(*moc, ReleasingWalk::Keeps::Nothing), w(writer), m_options(options), m_selective(selective), m_people(people), m_now(now)
 {
 }
 

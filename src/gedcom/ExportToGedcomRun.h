@@ -102,7 +102,8 @@ private:
     void setProgress(int percent);
 
     FTMoc* m_moc;
-    // Every phase reads the whole database; records written are given back between records.
+    // Every phase reads the whole database; records written are given back between records, and freed when the run
+    // ends: nothing of the run but exportedPictures() holds a record past it.
     ReleasingWalk m_walk;
     GedcomWriter& w;
     GedcomExportOptions m_options;

@@ -372,6 +372,7 @@ void ExportToGedcomRun::addMultimediaLink(int level, FTPicture* picture)
     if (!stored.isEmpty() && !m_exportedPictureSet.contains(picture)) {
         m_exportedPictureSet.insert(picture);
         m_exportedPictures.append(picture);
+        m_walk.keep(picture); // offered to the picture export after the run
     }
     w.writeLine(level, QStringLiteral("OBJE"));
     w.writeLine(level + 1, QStringLiteral("FILE"), path);

@@ -63,7 +63,7 @@ QStringList FTMoc::places()
             FTLog(QStringLiteral("%1 places got from ModelDefaults").arg(list->size()));
         } else {
             QSet<QString> distinct;
-            ReleasingWalk walk(*this);
+            ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
             forEachObject(QString::fromLatin1(FTEvent::kEntityName), [&](ManagedObject* o) {
                 walk.releasePoint();
                 const QString place = static_cast<FTEvent*>(o)->place();

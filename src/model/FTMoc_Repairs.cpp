@@ -66,7 +66,7 @@ int FTMoc::replaceVovovInPictureFilenames()
 {
     static const QString kOld = QStringLiteral("KinloomForVovovData");
     static const QString kNew = QStringLiteral("KinloomData");
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTPicture*> pictures = fetch<FTPicture>([&walk](const FTPicture* p) {
         walk.releasePoint();
         return p->stringValue(Key("filename")).contains(kOld, Qt::CaseInsensitive)
@@ -96,7 +96,7 @@ int FTMoc::replaceVovovInPictureFilenames()
 
 int FTMoc::fixPicturesNotes()
 {
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const int n = tidyFields(records(fetch<FTPicture>([&walk](const FTPicture* p) {
         walk.releasePoint();
         return contains(p, "notes", kLineBreakBlank);
@@ -108,7 +108,7 @@ int FTMoc::fixPicturesNotes()
 
 int FTMoc::fixEventNotes()
 {
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const int n = tidyFields(records(fetch<FTEvent>([&walk](const FTEvent* e) {
         walk.releasePoint();
         return contains(e, "notes", kLineBreakBlank);
@@ -120,7 +120,7 @@ int FTMoc::fixEventNotes()
 
 int FTMoc::fixPersonFields()
 {
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const int n = tidyFields(records(fetch<FTPerson>([&walk](const FTPerson* p) {
         walk.releasePoint();
         return contains(p, "notes", kLineBreakBlank) || contains(p, "comments", kLineBreakBlank);
@@ -132,7 +132,7 @@ int FTMoc::fixPersonFields()
 
 int FTMoc::fixSourceFields()
 {
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const int n = tidyFields(fetchAllForEntity(QStringLiteral("Source")),
         { QStringLiteral("title"), QStringLiteral("abbreviatedTitle"), QStringLiteral("author"),
             QStringLiteral("publisher"), QStringLiteral("date"), QStringLiteral("location"), QStringLiteral("notes"),
@@ -144,7 +144,7 @@ int FTMoc::fixSourceFields()
 
 int FTMoc::fixSourceRelsFields()
 {
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const int n = tidyFields(fetchAllForEntity(QStringLiteral("SourceRel")),
         { QStringLiteral("itemDescribed"), QStringLiteral("notes"), QStringLiteral("reference") }, walk);
     FTLog(QStringLiteral("databaseIntegrityCheck - %1 SourceRels fields fixed").arg(n));
@@ -155,7 +155,7 @@ int FTMoc::fixPersonNames()
 {
     static const Key kName("name");
     int fixed = 0;
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTPerson*> people = fetch<FTPerson>([&walk](const FTPerson* p) {
         walk.releasePoint();
         const QString name = p->stringValue(kName);
@@ -186,7 +186,7 @@ int FTMoc::populateNameComponents()
     QElapsedTimer timer;
     timer.start();
     undoManager()->disableUndoRegistration();
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTPerson*> people = fetch<FTPerson>();
     const bool tell = !importThreadIsActive() && people.size() > kBatch;
     if (tell)
@@ -218,7 +218,7 @@ int FTMoc::populateNameComponents()
 
 int FTMoc::removeRedundantSourceRels()
 {
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTSourceRel*> sourceless = fetch<FTSourceRel>([&walk](const FTSourceRel* c) {
         walk.releasePoint();
         return !c->source();
@@ -250,7 +250,7 @@ int FTMoc::validateSourceRels()
 {
     QElapsedTimer timer;
     timer.start();
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     QList<FTSourceRel*> citations = fetch<FTSourceRel>([&walk](const FTSourceRel* c) {
         walk.releasePoint();
         const FTEvent* e = c->event();
@@ -296,7 +296,7 @@ int FTMoc::removeInvalidSourceRels()
 {
     static const Key kSource("source");
     int removed = 0;
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     for (FTSourceRel* citation : fetch<FTSourceRel>()) {
         walk.releasePoint();
         const FTSource* source = citation->source();

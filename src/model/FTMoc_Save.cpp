@@ -325,7 +325,7 @@ bool FTMoc::convertPcRelTypes()
     QElapsedTimer timer;
     timer.start();
     static const Key kPcRelType("pcRelType");
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTPcRel*> links = fetch<FTPcRel>([&walk](const FTPcRel* r) {
         walk.releasePoint();
         return r->pcRelType() == 3;
@@ -339,7 +339,7 @@ bool FTMoc::convertPcRelTypes()
 bool FTMoc::correctPcRelsForNotRelated()
 {
     constexpr int kNotRelated = 4096;
-    ReleasingWalk walk(*this);
+    ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTPcRel*> links = fetch<FTPcRel>([&walk](const FTPcRel* r) {
         walk.releasePoint();
         return r->pcRelType() == kNotRelated;

@@ -4,7 +4,9 @@
 // fault when it is used again. The program frees and allocates in waves (records read and given back, the texts of
 // a list rebuilt, a picture decoded for each one shown), so the same pages would go back and forth at every wave; on
 // a virtual machine a fault costs several microseconds, and showing the next picture took four times as long. Freed
-// memory stays with the program for its next use instead: its resident size is its peak, which it reaches anyway.
+// memory stays with the program for its next use instead, until FreedMemory::giveBack() is asked to return it after
+// a tool that freed much at once: otherwise each tool run after another would start from the highest memory any
+// of them reached, since what one frees is not always in the size or the place the next one asks for.
 //
 // Large decodes ask for 2 MB pages while they run (HugePageScope); a user who asked mimalloc for them everywhere
 // (MIMALLOC_LARGE_OS_PAGES) keeps them everywhere.
@@ -14,6 +16,7 @@
 // its fifteen megabytes. mimalloc's segments come from one address range instead that the system may back with huge
 // pages (transparent huge pages, madvise mode): a fault then brings two megabytes. Where the system has no such pages,
 // or refuses the range, memory comes as before.
+#include "platform/FreedMemory.h"
 #include "platform/HugePageScope.h"
 
 #include <mimalloc.h>
@@ -27,6 +30,14 @@ void setHugePages(bool on)
 {
     static const bool always = mi_option_is_enabled(mi_option_large_os_pages);
     mi_option_set_enabled(mi_option_large_os_pages, on || always);
+}
+
+void giveBackFreePages()
+{
+    // Returns what is free now; from then on freed memory is kept again.
+    mi_option_enable(mi_option_allow_decommit);
+    mi_collect(true);
+    mi_option_disable(mi_option_allow_decommit);
 }
 
 // Reserved only: pages are made as they are first used. Past it, mimalloc asks the system as usual.
@@ -43,8 +54,10 @@ void useHugePageArena()
     const auto begin = reinterpret_cast<std::uintptr_t>(reserved);
     const std::uintptr_t start = (begin + kSegmentAlignment - 1) & ~(kSegmentAlignment - 1);
     auto* arena = reinterpret_cast<void*>(start);
+    // Declared uncommitted although it is readable: mimalloc decommits only what it committed itself, and the
+    // range must be able to go back to the system when FreedMemory::giveBack() asks.
     if (::madvise(arena, kArenaBytes, MADV_HUGEPAGE) != 0
-        || !mi_manage_os_memory(arena, kArenaBytes, true, false, true, -1)) {
+        || !mi_manage_os_memory(arena, kArenaBytes, false, false, true, -1)) {
         ::munmap(reserved, kArenaBytes + kSegmentAlignment);
         return;
     }
@@ -59,6 +72,7 @@ void useHugePageArena()
 const bool kConfigured = [] {
     mi_option_disable(mi_option_allow_decommit);
     HugePageScope::installSwitch(setHugePages);
+    FreedMemory::setGiveBack(&giveBackFreePages);
     useHugePageArena();
     return true;
 }();

@@ -109,7 +109,8 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
     const QString king = L("KingTitle"), queen = L("QueenTitle"), maleShort = L("MaleShort"),
                   femaleShort = L("FemaleShort");
     // Everyone's gender, title and dates from the stored rows: only the people the lists name are read, many to a
-    // statement.
+    // statement, and given back once their lines are written (the report keeps only its text).
+    ReleasingWalk walk(*m_moc, ReleasingWalk::Keeps::Nothing);
     ReadBurst burst(m_moc);
     const StoredPeople people(*m_moc, StoredPeople::Genders | StoredPeople::Dates);
     {

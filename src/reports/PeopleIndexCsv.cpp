@@ -500,7 +500,7 @@ int PeopleIndexCsv::maxSpouses(const QList<FTPerson*>& people)
     qsizetype most = 0;
     std::optional<ReleasingWalk> walk;
     if (!people.isEmpty())
-        walk.emplace(*people.first()->context());
+        walk.emplace(*people.first()->context(), ReleasingWalk::Keeps::Nothing);
     for (const FTPerson* person : people) {
         walk->releasePoint();
         most = qMax(most, person->spouseRels().size());
@@ -537,9 +537,10 @@ QString PeopleIndexCsv::personLine(const FTPerson* person, const QString& databa
 
 QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& databaseName, ModelProgress* progress) const
 {
+    // Only lines of text come out: the relatives and events read for them go once the listing is written.
     std::optional<ReleasingWalk> walk;
     if (!people.isEmpty())
-        walk.emplace(*people.first()->context());
+        walk.emplace(*people.first()->context(), ReleasingWalk::Keeps::Nothing);
     // Reading everybody's relatives costs about as much as following those of a tenth of the people one by one:
     // a short list follows its own. Hebrew dates are worked out by each event's record.
     std::optional<BulkRelatives> bulk;

@@ -8,7 +8,11 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
+#include "model/SyntheticDatabase.h"
+
+#include "platform/store/Faults.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/store/SqliteDatabase.h"
 
 #include <QCoreApplication>
@@ -106,6 +110,31 @@ TEST_F(FTMocSave, TheFirstSaveRunsThePendingRepairsOnce)
     EXPECT_EQ(moc->count<FTPcRel>([](const FTPcRel* r) { return r->pcRelType() == 3; }), 1);
     Q_UNUSED(notRelated);
     Q_UNUSED(natural);
+}
+
+// In a database too large to read whole, the repairs walk every person, event and link; once the first save is
+// over the records they read are gone from memory again (not merely given back as faults), while what was in memory
+// before stays the same objects and everything reads back as stored.
+TEST_F(FTMocSave, TheFirstSaveOfALargeDatabaseKeepsNothingItsRepairsRead)
+{
+    struct EveryDatabaseIsLarge {
+        EveryDatabaseIsLarge() { ReleasingWalk::setLimits(0, 0); }
+        ~EveryDatabaseIsLarge() { ReleasingWalk::setLimits(-1, -1); }
+    } large;
+    const QString path = pathFor("Large.RezUdu");
+    ASSERT_TRUE(SyntheticDatabase::create(path, 300));
+    auto moc = reopen(path);
+    ASSERT_TRUE(moc);
+    FTPerson* focal = moc->focalPerson();
+    const QString name = focal->name();
+    const qint64 before = StoreFaults::registeredObjectCount(*moc);
+    moc->insertObject<FTPerson>()->setName("Ann");
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_FALSE(moc->firstSave());
+    EXPECT_LE(StoreFaults::registeredObjectCount(*moc), before + 1) << "the new person alone";
+    EXPECT_EQ(focal->name(), name);
+    EXPECT_EQ(moc->focalPerson(), focal);
+    EXPECT_EQ(moc->count<FTPerson>(), 301);
 }
 
 TEST_F(FTMocSave, RepairsRunInTheirFixedOrderAndAPresentFlagSkipsWhateverItsValue)

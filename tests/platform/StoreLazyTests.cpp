@@ -9,10 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // Opening reads no record: records come into memory when they are first touched, their relationships with one
 // statement per key column that points at them, and a walk over a whole entity reads the rest.
 
 namespace {
+// Within its scope every database is large and every walk gives back all it read.
+struct EveryDatabaseIsLarge {
+    EveryDatabaseIsLarge() { ReleasingWalk::setLimits(0, 0); }
+    ~EveryDatabaseIsLarge() { ReleasingWalk::setLimits(-1, -1); }
+};
+
 // A saved store: two authors (Ada with 30 books, a portrait, a short and a long note and a club; Bea with two
 // books and the same club), then closed, so that each test opens it anew with nothing in memory.
 struct LazyFixture : ::testing::Test {
@@ -431,10 +439,7 @@ TEST_F(LazyFixture, AClosedStoreReadsLaterWhatItHadNotReadAndLeavesTheFileFree)
 // relationships are read again when used; unsaved changes, new records and what was read before the walk stay.
 TEST_F(LazyFixture, AWalkOfALargeDatabaseGivesBackWhatItRead)
 {
-    struct Limits {
-        Limits() { ReleasingWalk::setLimits(0, 0); }
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } everyDatabaseIsLarge;
+    EveryDatabaseIsLarge everyDatabaseIsLarge;
     auto ctx = open();
     ManagedObject* a = ctx->objectWithPrimaryKey("Author", ada);
     ManagedObject* renamed = ctx->objectWithPrimaryKey("Book", adaBooks[3]);
@@ -504,6 +509,86 @@ TEST_F(LazyFixture, AWalkOfALargeDatabaseGivesBackWhatItRead)
     }
     EXPECT_EQ(ctx->objectWithPrimaryKey("Book", adaBooks[7]), nullptr);
     EXPECT_EQ(ctx->count("Book"), 32);
+}
+
+// A walker that keeps nothing of what it read lets the walk free the records it made when it ends: read again,
+// they come back as new objects with the same values and links. Records read before the walk, those the walker
+// kept or changed, and those a record in memory still links to stay the same objects; a walk that keeps pointers,
+// or one inside such a walk, frees nothing.
+TEST_F(LazyFixture, AWalkThatKeepsNothingFreesTheRecordsItMade)
+{
+    EveryDatabaseIsLarge everyDatabaseIsLarge;
+    auto ctx = open();
+    const auto registered = [&ctx](const char* entity) {
+        int n = 0;
+        StoreFaults::forEachRegisteredObject(*ctx, QString::fromLatin1(entity), [&n](ManagedObject*) { return ++n, true; });
+        return n;
+    };
+    ManagedObject* a = ctx->objectWithPrimaryKey("Author", ada);
+    ManagedObject* chess = ctx->objectWithPrimaryKey("Club", club);
+    const QStringList adas = titles(a->objects("books"));
+    ASSERT_EQ(registered("Book"), 30);
+
+    QStringList seen;
+    ManagedObject* kept = nullptr;
+    ManagedObject* portrait = nullptr;
+    {
+        ReleasingWalk walk(*ctx, ReleasingWalk::Keeps::Nothing);
+        ctx->forEachObject("Book", [&](ManagedObject* b) {
+            seen << b->stringValue("title") + '/' + b->objectValue("author")->stringValue("name");
+            walk.releasePoint();
+            return true;
+        });
+        EXPECT_EQ(chess->objects("members").size(), 2); // Bea, first met by the walk, joins a club read before it
+        kept = ctx->objectWithPrimaryKey("Book", adaBooks.last() + 1);
+        walk.keep(kept);
+        portrait = a->objectValue("portrait");
+        portrait->setString("caption", "Changed");
+    }
+    EXPECT_EQ(seen.size(), 32);
+    EXPECT_EQ(registered("Book"), 31) << "Bea's second book is freed";
+    EXPECT_EQ(registered("Author"), 2);
+    EXPECT_EQ(ctx->objectWithPrimaryKey("Book", adaBooks.last() + 1), kept);
+    EXPECT_EQ(kept->stringValue("title"), "B0");
+    EXPECT_EQ(a->objectValue("portrait"), portrait);
+    EXPECT_EQ(portrait->stringValue("caption"), "Changed");
+    EXPECT_EQ(titles(a->objects("books")), adas);
+    ManagedObject* b = ctx->objectWithPrimaryKey("Author", bea);
+    EXPECT_TRUE(chess->objects("members").contains(b));
+    ManagedObject* again = ctx->objectWithPrimaryKey("Book", adaBooks.last() + 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->stringValue("title"), "B1");
+    EXPECT_EQ(again->objectValue("author"), b);
+    EXPECT_EQ(titles(b->objects("books")), QStringList({ "B0", "B1" }));
+    EXPECT_EQ(registered("Book"), 32);
+
+    // The notes, linked only from Ada's relationships not in memory, go whole.
+    {
+        ReleasingWalk walk(*ctx, ReleasingWalk::Keeps::Nothing);
+        ctx->forEachObject("Note", [&](ManagedObject* n) {
+            EXPECT_EQ(n->objectValue("author"), a);
+            return true;
+        });
+    }
+    EXPECT_EQ(registered("Note"), 0);
+    EXPECT_EQ(a->objectValue("shortNote")->entityName(), "ShortNote");
+    EXPECT_EQ(registered("Note"), 2);
+    QString error;
+    ASSERT_TRUE(ctx->save(&error)) << qPrintable(error);
+
+    for (const bool nested : { false, true }) {
+        ctx.reset();
+        ctx = std::make_unique<ObjectContext>(testSchema());
+        ASSERT_TRUE(ctx->open(path, ObjectContext::OpenMode::Existing, &error)) << qPrintable(error);
+        {
+            ReleasingWalk outer(*ctx);
+            std::optional<ReleasingWalk> inner;
+            if (nested)
+                inner.emplace(*ctx, ReleasingWalk::Keeps::Nothing);
+            ctx->forEachObject("Note", [](ManagedObject*) { return true; });
+        }
+        EXPECT_EQ(registered("Note"), 2) << nested;
+    }
 }
 
 // One number of every record: the file's for records not in memory, which it does not read in a large database,

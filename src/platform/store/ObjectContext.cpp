@@ -3,6 +3,7 @@
 #include "platform/store/StoredRows.h"
 
 #include "platform/FTLog.h"
+#include "platform/FreedMemory.h"
 #include "platform/store/Faults.h"
 
 #include <QCborValue>
@@ -150,6 +151,9 @@ ObjectContext::~ObjectContext()
     d->undo.reset();
     d->clearObjects();
     closeStore();
+    // A large database's records, closed, leave the program as much memory as the next tool could use.
+    if (d->large)
+        FreedMemory::giveBack();
 }
 
 bool ObjectContext::Private::claimFile(const QString& shown, QString* out)
@@ -722,6 +726,7 @@ ManagedObject* ObjectContext::Private::make(const EntityDescription* e, qint64 p
     if (t.byPk.size() <= size_t(pk))
         t.byPk.resize(std::max(size_t(pk) + 1, t.byPk.size() * 3 / 2), nullptr);
     t.byPk[size_t(pk)] = o;
+    noteMade(o);
     return o;
 }
 
@@ -1214,6 +1219,8 @@ void ObjectContext::Private::unlinkAll(ManagedObject* o, bool cascade)
 
 void ObjectContext::Private::markChanged(ManagedObject* o)
 {
+    // Changed, it may be named by an undo record or a notification: a walk that keeps nothing does not free it.
+    o->m_flags &= ~kForgettable;
     o->setFlag(ManagedObject::Updated, true);
     if (!o->hasFlag(ManagedObject::InChangeList)) {
         o->setFlag(ManagedObject::InChangeList, true);

@@ -296,9 +296,32 @@ struct ObjectContext::Private {
     std::vector<ManagedObject*> walkRead; // records read while a ReleasingWalk is open, in the order read
     void noteRead(ManagedObject* o)
     {
-        if (large && !walkMarks.empty())
+        if (large && !walkMarks.empty()) {
             walkRead.push_back(o);
+            ++walkReads;
+        }
     }
+    // Records read since the outermost walk began: after one that read many, the memory it freed is handed back to
+    // the system (FreedMemory::giveBack()).
+    qint64 walkReads = 0;
+    static constexpr qint64 kGiveBackAfter = 50'000;
+    // While the outermost walk keeps nothing of what it reads (ReleasingWalk::Keeps::Nothing), the records it makes
+    // are marked kForgettable, and those still forgettable when it ends are freed (forgetMadeRecords()). A record
+    // changed loses the mark; a dialog's event loop opened meanwhile (above `forgetLoopLevel`) marks nothing.
+    static constexpr quint32 kForgettable = 8192;
+    static constexpr quint32 kPinned = 16384; // while forgetMadeRecords() runs: something in memory links to it
+    int forgetLoopLevel = -1; // the event-loop level of the walk that keeps nothing; -1: no such walk
+    qint64 forgettable = 0; // records marked since that walk began
+    void noteMade(ManagedObject* o)
+    {
+        if (forgetLoopLevel >= 0 && thread->loopLevel() == forgetLoopLevel) {
+            o->m_flags |= kForgettable;
+            ++forgettable;
+        }
+    }
+    // Frees the records still forgettable: faults without a value block that nothing in memory links to.
+    qint64 forgetMadeRecords(); // how many were freed
+    static void keepAfterWalk(const ManagedObject* o) { const_cast<ManagedObject*>(o)->m_flags &= ~kForgettable; }
     // Turns the records read since walkRead[from] back into faults where it may, and forgets them.
     void releaseSince(size_t from);
     // A walk of a large database reads inside one read transaction: each statement outside one would take and
@@ -311,7 +334,7 @@ struct ObjectContext::Private {
     static void endBurst(const ObjectContext& context);
     bool streamTable(TableState& t, const EntityDescription* e, const std::function<bool(ManagedObject*)>& fn);
     bool releasable(const ManagedObject* o);
-    static void beginWalk(const ObjectContext& context);
+    static void beginWalk(const ObjectContext& context, bool keepsNothing);
     static void walkReleasePoint(const ObjectContext& context);
     static void endWalk(const ObjectContext& context);
     static bool givesBack(const ObjectContext& context);

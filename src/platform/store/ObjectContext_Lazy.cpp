@@ -209,6 +209,7 @@ ManagedObject* ObjectContext::Private::faultAt(TableState& t, const EntityDescri
         t.byPk.resize(std::max(size_t(key) + 1, t.byPk.size() * 3 / 2), nullptr);
     t.byPk[size_t(key)] = o;
     o->m_flags |= ManagedObject::Persisted | kFault;
+    noteMade(o);
     markLinksPending(o);
     ++faults;
     ++t.faults;

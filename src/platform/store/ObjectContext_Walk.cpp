@@ -3,6 +3,8 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
 
+#include "platform/FreedMemory.h"
+
 #include <cstring>
 
 // Faults that hold no value block, and walks of large databases that give back what they read.
@@ -241,9 +243,15 @@ void ObjectContext::Private::endHeldRead()
         db.exec(QStringLiteral("COMMIT"));
 }
 
-void ObjectContext::Private::beginWalk(const ObjectContext& context)
+void ObjectContext::Private::beginWalk(const ObjectContext& context, bool keepsNothing)
 {
     Private* d = context.d.get();
+    // Only the outermost walk decides: a walker around this one may keep what this one reads.
+    if (d->walkMarks.empty()) {
+        d->walkReads = 0;
+        if (keepsNothing && d->large)
+            d->forgetLoopLevel = d->thread->loopLevel();
+    }
     d->walkMarks.push_back(d->walkRead.size());
     d->holdRead();
 }
@@ -276,8 +284,92 @@ void ObjectContext::Private::endWalk(const ObjectContext& context)
         d->releaseSince(mark);
     else
         d->walkRead.resize(std::min(d->walkRead.size(), mark));
+    if (d->walkMarks.empty()) {
+        qint64 freed = 0;
+        if (d->forgetLoopLevel >= 0) {
+            d->forgetLoopLevel = -1;
+            freed = d->forgetMadeRecords();
+        }
+        if (d->walkReads + freed >= kGiveBackAfter)
+            FreedMemory::giveBack();
+        d->walkReads = 0;
+    }
     if (d->walkMarks.empty() && d->bursts == 0)
         d->endHeldRead();
+}
+
+qint64 ObjectContext::Private::forgetMadeRecords()
+{
+    if (forgettable == 0)
+        return 0;
+    forgettable = 0;
+    // What may point to a record: the links of the records that hold a value block (read, new, or given back
+    // keeping their relationships), and the undo records. Observers, pending changes and notifications name only
+    // records that were changed or are observed, which are never faults or lost their mark.
+    const auto pin = [](const ManagedObject* x) {
+        if (x && (x->m_flags & kForgettable))
+            const_cast<ManagedObject*>(x)->m_flags |= kPinned;
+    };
+    for (TableState& t : tables) {
+        const size_t n = t.byPk.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kPrefetchAhead < n)
+                prefetchObject(t.byPk[i + kPrefetchAhead]);
+            const ManagedObject* o = t.byPk[i];
+            if (!o || !o->m_values)
+                continue;
+            for (const PropertyDescription* p : o->entity()->properties()) {
+                if (!p->isRelationship())
+                    continue;
+                if (p->isToMany()) {
+                    for (const ManagedObject* x : rawMany(o, p))
+                        pin(x);
+                } else if (p->column < 0 || !(o->m_flags & kUnresolved)) {
+                    pin(rawOne(o, p)); // an unresolved link holds the key of its target, not a pointer
+                }
+            }
+        }
+    }
+    if (undo)
+        undo->forEachRecordedObject(pin);
+    // The records to free leave the lists of the store first; each is freed at most once.
+    qint64 freed = 0;
+    bool listed = false;
+    for (TableState& t : tables)
+        for (ManagedObject* o : t.byPk) {
+            if (!o || !(o->m_flags & kForgettable))
+                continue;
+            if (!(o->m_flags & kPinned) && isFault(o) && !o->m_values && releasable(o)) {
+                o->m_flags |= kDying;
+                listed = listed || (o->m_flags & kListed);
+                ++freed;
+            }
+            o->m_flags &= ~(kForgettable | kPinned);
+        }
+    if (freed == 0)
+        return 0;
+    const auto dying = [](const ManagedObject* o) { return (o->m_flags & kDying) != 0; };
+    if (listed)
+        std::erase_if(inMemory, dying);
+    std::erase_if(walkRead, dying);
+    for (TableState& t : tables) {
+        qint64 gone = 0;
+        for (ManagedObject*& o : t.byPk) {
+            if (!o || !dying(o))
+                continue;
+            delete o;
+            o = nullptr;
+            ++gone;
+        }
+        if (gone == 0)
+            continue;
+        t.faults -= gone;
+        faults -= gone;
+        // Its rows are no longer all in memory: a key not found there is read from the file again.
+        t.complete = false;
+    }
+    everything = false;
+    return freed;
 }
 
 void ObjectContext::Private::forEachLoaded(const ObjectContext& context, const std::function<bool(ManagedObject*)>& fn)

@@ -25,10 +25,10 @@ qint64 g_largeRows = -1;
 qint64 g_kept = -1;
 }
 
-ReleasingWalk::ReleasingWalk(const ObjectContext& context)
+ReleasingWalk::ReleasingWalk(const ObjectContext& context, Keeps keeps)
     : m_context(context)
 {
-    ObjectContext::Private::beginWalk(m_context);
+    ObjectContext::Private::beginWalk(m_context, keeps == Keeps::Nothing);
 }
 
 ReleasingWalk::~ReleasingWalk()
@@ -39,6 +39,12 @@ ReleasingWalk::~ReleasingWalk()
 void ReleasingWalk::releasePoint()
 {
     ObjectContext::Private::walkReleasePoint(m_context);
+}
+
+void ReleasingWalk::keep(const ManagedObject* record)
+{
+    if (record)
+        ObjectContext::Private::keepAfterWalk(record);
 }
 
 bool ReleasingWalk::givesBack() const

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class ManagedObject;
 class ObjectContext;
 
 // A walk over a whole database (an export, the integrity checks, a report or a numbering of everyone) reads every
@@ -17,15 +18,30 @@ class ObjectContext;
 // taken from an accessor) or relationships (a `const ObjectSet&`, a range-for loop over one). Copies and pointers
 // are fine. Records with unsaved changes, observed records and records read before the walk began are never given
 // back. Walks nest: an inner walk's release points give back only what was read since the outer one began.
+//
+// Given back, a record still takes its object (a hundred bytes or so) until its context closes, so that pointers to
+// it stay valid: a walk over a million people and their events would leave half a gigabyte of them behind. A walker
+// that keeps no pointer to the records the walk read once it is over, and handed none to anyone who keeps it, says
+// so (Keeps::Nothing), naming with keep() any record it does hold on to; then in a large database the records the
+// walk made (not those in memory before it began) are freed whole when it ends, except those a record still in memory links to, those
+// changed during the walk or recorded for undo, and observed ones. Only an outermost walk frees anything (inside
+// another walk, the outer walker may hold what the inner one read), and nothing read by a dialog's event loop
+// opened meanwhile (a message box shown by the walker) is freed.
 class ReleasingWalk {
 public:
-    explicit ReleasingWalk(const ObjectContext& context);
+    enum class Keeps {
+        Pointers, // the walker may keep pointers to what it read
+        Nothing, // nothing it read outlives the walk, and nothing it read reached anyone else
+    };
+    explicit ReleasingWalk(const ObjectContext& context, Keeps keeps = Keeps::Pointers);
     ~ReleasingWalk();
     ReleasingWalk(const ReleasingWalk&) = delete;
     ReleasingWalk& operator=(const ReleasingWalk&) = delete;
 
     // Between two records of the walk. Cheap when there is nothing to give back.
     void releasePoint();
+    // A walk that keeps nothing keeps this record after all: it stays the object of its row once the walk is over.
+    void keep(const ManagedObject* record);
     // Whether the walk gives records back (a large database). A walker that comes back to records in no order of
     // keys (from a person to a parent, say) then keeps what it needs of them in a list read in key order instead.
     bool givesBack() const;
