@@ -442,10 +442,17 @@ bool PublishAsHtml::writeFile(const QString& path, const QByteArray& bytes)
     f.close();
     if (ok && f.error() == QFileDevice::NoError)
         return true;
+    writeFailed(path);
+    return false;
+}
+
+void PublishAsHtml::writeFailed(const QString& path)
+{
     // A page set with missing or cut pages is not a page set: the run stops with one message.
+    if (m_failed)
+        return;
     m_failed = true;
     DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), path));
-    return false;
 }
 
 bool PublishAsHtml::checkFileWrites()

@@ -17,6 +17,7 @@
 #include "shell/DisplayMsg.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ const QLatin1String kDoctype("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0//EN' \
 constexpr char32_t kNoFamilyNameInitial = U'n';
 // Above this many people the index is split into a page per initial.
 constexpr qsizetype kOnePageIndexLimit = 99;
+// The people list is written in blocks of about this many bytes.
+constexpr qsizetype kListBlock = 1 << 20;
 } // namespace
 
 char32_t PublishAsHtml::FamilyName::initial() const
@@ -225,8 +228,17 @@ void PublishAsHtml::createIndexForPeople()
     bool firstFamily = true;
     std::optional<char32_t> pageInitial;
     std::optional<FamilyName> previous;
-    // Kept as UTF-8 from the start: the list of a large site is its biggest text, and half the size so.
+    // The people list goes to its file as it grows, a block at a time: on a large site it is the biggest text.
+    QFile listFile(m_indexPeopleFilename);
+    bool listWritten = listFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray list;
+    const auto writeList = [&]() {
+        // A NUL in a name would end the list for many readers.
+        list.replace('\0', QByteArray());
+        if (listWritten && !list.isEmpty())
+            listWritten = listFile.write(list) == list.size();
+        list.resize(0);
+    };
     int indexed = 0;
     int shown = 0;
     const auto closePage = [&]() {
@@ -292,6 +304,8 @@ void PublishAsHtml::createIndexForPeople()
         QString name = person->name();
         name.replace(QLatin1Char('"'), QLatin1String("\"\""));
         list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, name).toUtf8();
+        if (list.size() >= kListBlock)
+            writeList();
         ++indexed;
         const int p = int(100 * i / sorted.size());
         if (p > shown + 1) {
@@ -307,10 +321,13 @@ void PublishAsHtml::createIndexForPeople()
         if (!writeFile(m_directory + QLatin1Char('/') + pageName, page))
             return;
     }
-    // A NUL in a name would end the list for many readers.
-    list.replace('\0', QByteArray());
-    if (!writeFile(m_indexPeopleFilename, list))
+    writeList();
+    listWritten = listWritten && listFile.flush();
+    listFile.close();
+    if (!listWritten || listFile.error() != QFileDevice::NoError) {
+        writeFailed(m_indexPeopleFilename);
         return;
+    }
 
     m_numPeopleInPreview = indexed;
     m_peopleSelected = QStringLiteral("%1 %2 %3 %4 %5.")

@@ -104,8 +104,9 @@ TEST_F(PublishRun, ALargeDatabaseGetsTheSamePagesAndEverybodyIsGivenBack)
         if (large) {
             ASSERT_EQ(generator->peopleSet().size(), 11);
             for (FTPerson* p : generator->peopleSet()) {
-                if (p != moc->focalPerson())
+                if (p != moc->focalPerson()) {
                     EXPECT_TRUE(StoreFaults::isFault(p)) << qPrintable(p->name());
+                }
             }
         }
         generator.reset();
