@@ -78,9 +78,11 @@ PublishAsHtml::FamilyName PublishAsHtml::familyNameOf(const FTPerson* person) co
 
 QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
 {
+    // Family names repeat: each person keeps the number of theirs among the different ones, which are put in order
+    // once (ignoring case, then with case), rather than a copy of it.
     struct Entry {
         FTPerson* person;
-        QString family;
+        int family;
         QString name;
         int born;
         int died;
@@ -88,17 +90,37 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     };
     std::vector<Entry> entries;
     entries.reserve(m_peopleSet.size());
+    QHash<QString, int> familyNumbers;
+    QList<QString> families;
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : inKeyOrder(m_peopleSet)) {
         walk.releasePoint();
-        entries.push_back({p, p->familyName(), p->name(), p->birth() ? p->birth()->year() : 0,
+        const QString family = p->familyName();
+        auto number = familyNumbers.constFind(family);
+        if (number == familyNumbers.cend()) {
+            number = familyNumbers.insert(family, int(families.size()));
+            families << family;
+        }
+        entries.push_back({p, *number, p->name(), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
     }
+    familyNumbers.clear();
+    std::vector<int> byName(size_t(families.size()));
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = int(i);
+    std::sort(byName.begin(), byName.end(), [&families](int a, int b) {
+        if (const int c = families[a].compare(families[b], Qt::CaseInsensitive))
+            return c < 0;
+        return families[a].compare(families[b]) < 0;
+    });
+    std::vector<int> rank(byName.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        rank[size_t(byName[i])] = int(i);
+    for (Entry& e : entries)
+        e.family = rank[size_t(e.family)];
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (const int c = a.family.compare(b.family, Qt::CaseInsensitive))
-            return c < 0;
-        if (const int c = a.family.compare(b.family))
-            return c < 0;
+        if (a.family != b.family)
+            return a.family < b.family;
         if (const int c = a.name.compare(b.name, Qt::CaseInsensitive))
             return c < 0;
         if (a.born != b.born)
