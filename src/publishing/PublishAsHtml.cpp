@@ -14,6 +14,7 @@
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -272,8 +273,12 @@ QSet<FTPerson*> PublishAsHtml::peopleOfRun(int levels, ModelProgress* progress)
     if (!m_moc)
         return people;
     if (levels == 0) {
-        for (ManagedObject* o : m_moc->fetchAllForEntity(QStringLiteral("Person")))
-            people.insert(static_cast<FTPerson*>(o));
+        // Everybody, as records not read yet: a record read here, before the passes over everybody begin, would
+        // keep its values and relationships for the whole run, where the passes give back what they read.
+        people.reserve(StoredRows::sizeHint(*m_moc, QString::fromLatin1(FTPerson::kEntityName)));
+        StoredRows::forEach(*m_moc, QString::fromLatin1(FTPerson::kEntityName), {}, [&people](const StoredRows::Row& r) {
+            people.insert(static_cast<FTPerson*>(r.record()));
+        });
         return people;
     }
     FTPerson* focal = m_moc->focalPerson();
@@ -437,10 +442,17 @@ bool PublishAsHtml::writeFile(const QString& path, const QByteArray& bytes)
     f.close();
     if (ok && f.error() == QFileDevice::NoError)
         return true;
+    writeFailed(path);
+    return false;
+}
+
+void PublishAsHtml::writeFailed(const QString& path)
+{
     // A page set with missing or cut pages is not a page set: the run stops with one message.
+    if (m_failed)
+        return;
     m_failed = true;
     DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), path));
-    return false;
 }
 
 bool PublishAsHtml::checkFileWrites()

@@ -248,6 +248,8 @@ private:
     // Writes a whole file as UTF-8; after the first failure of a run, tells the user once and stops the run.
     bool writeFile(const QString& path, const QString& text);
     bool writeFile(const QString& path, const QByteArray& bytes);
+    // Stops the run after the first file that could not be written, with one message.
+    void writeFailed(const QString& path);
     // After the worker threads' first failure, tells the user once and stops the run; false then.
     bool checkFileWrites();
     void status(const QString& text);

@@ -17,6 +17,7 @@
 #include "shell/DisplayMsg.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ const QLatin1String kDoctype("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0//EN' \
 constexpr char32_t kNoFamilyNameInitial = U'n';
 // Above this many people the index is split into a page per initial.
 constexpr qsizetype kOnePageIndexLimit = 99;
+// The people list is written in blocks of about this many bytes.
+constexpr qsizetype kListBlock = 1 << 20;
 } // namespace
 
 char32_t PublishAsHtml::FamilyName::initial() const
@@ -75,9 +78,11 @@ PublishAsHtml::FamilyName PublishAsHtml::familyNameOf(const FTPerson* person) co
 
 QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
 {
+    // Family names repeat: each person keeps the number of theirs among the different ones, which are put in order
+    // once (ignoring case, then with case), rather than a copy of it.
     struct Entry {
         FTPerson* person;
-        QString family;
+        int family;
         QString name;
         int born;
         int died;
@@ -85,17 +90,37 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     };
     std::vector<Entry> entries;
     entries.reserve(m_peopleSet.size());
+    QHash<QString, int> familyNumbers;
+    QList<QString> families;
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : inKeyOrder(m_peopleSet)) {
         walk.releasePoint();
-        entries.push_back({p, p->familyName(), p->name(), p->birth() ? p->birth()->year() : 0,
+        const QString family = p->familyName();
+        auto number = familyNumbers.constFind(family);
+        if (number == familyNumbers.cend()) {
+            number = familyNumbers.insert(family, int(families.size()));
+            families << family;
+        }
+        entries.push_back({p, *number, p->name(), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
     }
+    familyNumbers.clear();
+    std::vector<int> byName(size_t(families.size()));
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = int(i);
+    std::sort(byName.begin(), byName.end(), [&families](int a, int b) {
+        if (const int c = families[a].compare(families[b], Qt::CaseInsensitive))
+            return c < 0;
+        return families[a].compare(families[b]) < 0;
+    });
+    std::vector<int> rank(byName.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        rank[size_t(byName[i])] = int(i);
+    for (Entry& e : entries)
+        e.family = rank[size_t(e.family)];
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (const int c = a.family.compare(b.family, Qt::CaseInsensitive))
-            return c < 0;
-        if (const int c = a.family.compare(b.family))
-            return c < 0;
+        if (a.family != b.family)
+            return a.family < b.family;
         if (const int c = a.name.compare(b.name, Qt::CaseInsensitive))
             return c < 0;
         if (a.born != b.born)
@@ -225,8 +250,17 @@ void PublishAsHtml::createIndexForPeople()
     bool firstFamily = true;
     std::optional<char32_t> pageInitial;
     std::optional<FamilyName> previous;
-    // Kept as UTF-8 from the start: the list of a large site is its biggest text, and half the size so.
+    // The people list goes to its file as it grows, a block at a time: on a large site it is the biggest text.
+    QFile listFile(m_indexPeopleFilename);
+    bool listWritten = listFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray list;
+    const auto writeList = [&]() {
+        // A NUL in a name would end the list for many readers.
+        list.replace('\0', QByteArray());
+        if (listWritten && !list.isEmpty())
+            listWritten = listFile.write(list) == list.size();
+        list.resize(0);
+    };
     int indexed = 0;
     int shown = 0;
     const auto closePage = [&]() {
@@ -292,6 +326,8 @@ void PublishAsHtml::createIndexForPeople()
         QString name = person->name();
         name.replace(QLatin1Char('"'), QLatin1String("\"\""));
         list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, name).toUtf8();
+        if (list.size() >= kListBlock)
+            writeList();
         ++indexed;
         const int p = int(100 * i / sorted.size());
         if (p > shown + 1) {
@@ -307,10 +343,13 @@ void PublishAsHtml::createIndexForPeople()
         if (!writeFile(m_directory + QLatin1Char('/') + pageName, page))
             return;
     }
-    // A NUL in a name would end the list for many readers.
-    list.replace('\0', QByteArray());
-    if (!writeFile(m_indexPeopleFilename, list))
+    writeList();
+    listWritten = listWritten && listFile.flush();
+    listFile.close();
+    if (!listWritten || listFile.error() != QFileDevice::NoError) {
+        writeFailed(m_indexPeopleFilename);
         return;
+    }
 
     m_numPeopleInPreview = indexed;
     m_peopleSelected = QStringLiteral("%1 %2 %3 %4 %5.")

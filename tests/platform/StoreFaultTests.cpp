@@ -142,6 +142,32 @@ TEST_F(FaultFixture, OnlySavedUnchangedUnobservedRecordsBecomeFaults)
     EXPECT_EQ(StoreFaults::faultCount(*ctx), 0);
 }
 
+// A record is observed only while some observation watches it: once the last one is removed, or the path it was
+// on leads elsewhere, it can be given back again (a list that observes its rows while it shows them).
+TEST_F(FaultFixture, ARecordNoLongerWatchedCanBeGivenBack)
+{
+    int owner = 0;
+    int calls = 0;
+    const ObserverToken viaBook = book->addObserver("author.name", &owner, [&](const KeyPathChange&) { ++calls; });
+    const ObserverToken direct = a->addObserver("name", &owner, [](const KeyPathChange&) { });
+    ctx->removeObserver(direct);
+    EXPECT_FALSE(StoreFaults::refreshObject(a)) << "still watched through the book";
+
+    book->setObject("author", b);
+    save();
+    EXPECT_TRUE(StoreFaults::refreshObject(a)) << "the path leads to Bea now";
+    EXPECT_FALSE(StoreFaults::refreshObject(b));
+    b->setString("name", "Bea Renamed");
+    save();
+    EXPECT_EQ(calls, 2);
+
+    ctx->removeObserver(viaBook);
+    EXPECT_TRUE(StoreFaults::refreshObject(b));
+    EXPECT_TRUE(StoreFaults::refreshObject(book));
+    EXPECT_EQ(book->objectValue("author")->stringValue("name"), QString("Bea Renamed"));
+    EXPECT_EQ(calls, 2);
+}
+
 // A fault whose row has gone from the file reads as a deleted record with nil values, and the context says why;
 // the rest of the store goes on working.
 TEST_F(FaultFixture, AFaultWhoseRowIsGoneIsAnErrorNotACrash)

@@ -8,6 +8,8 @@
 #include "model/ModelProgress.h"
 #include "publishing/HtmlEscape.h"
 #include "publishing/WebPageSets.h"
+#include "platform/store/Faults.h"
+#include "platform/store/ReleasingWalk.h"
 
 #include <QProcess>
 
@@ -73,6 +75,50 @@ TEST_F(PublishRun, FoldersFollowTheNamesWhicheverOrderThePeopleWereNumberedIn)
     EXPECT_TRUE(file(childPage).contains("href='../../" + lastPage + "'"));
     EXPECT_TRUE(file(lastPage).contains("href='../../" + childPage + "'"));
     EXPECT_EQ(QDir(root() + "/HtmlFiles/HtmlFiles_02").entryList(QDir::Files), QStringList {QFileInfo(lastPage).fileName()});
+}
+
+// A database too large to read whole is published a block at a time: the same page set, and everybody's record
+// given back once the run is over, rather than kept for the whole run because the list of the run read it first.
+TEST_F(PublishRun, ALargeDatabaseGetsTheSamePagesAndEverybodyIsGivenBack)
+{
+    const Family f = makeFamily();
+    moc->setFocalPerson(f.john);
+    options.excludeLivingPeople = false;
+    options.excludeRecentlyDeadPeople = false;
+    ASSERT_TRUE(moc->saveMoc());
+    const QString path = moc->path();
+    moc.reset();
+    struct Limits {
+        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
+    } restored;
+    QHash<QString, QByteArray> sets[2];
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        generator.reset();
+        moc = reopen(path);
+        ASSERT_TRUE(moc);
+        ASSERT_TRUE(publish(0));
+        for (const QString& name : allFiles())
+            sets[large].insert(name, bytes(name));
+        if (large) {
+            ASSERT_EQ(generator->peopleSet().size(), 11);
+            for (FTPerson* p : generator->peopleSet()) {
+                if (p != moc->focalPerson()) {
+                    EXPECT_TRUE(StoreFaults::isFault(p)) << qPrintable(p->name());
+                }
+            }
+        }
+        generator.reset();
+        moc.reset();
+    }
+    EXPECT_GT(sets[0].size(), 11);
+    QStringList names[2] = {sets[0].keys(), sets[1].keys()};
+    names[0].sort();
+    names[1].sort();
+    EXPECT_EQ(names[1], names[0]);
+    for (auto it = sets[0].cbegin(); it != sets[0].cend(); ++it)
+        EXPECT_EQ(sets[1].value(it.key()), it.value()) << qPrintable(it.key());
 }
 
 TEST_F(PublishRun, SavedFoldersAreNamedAfterTheDatabaseAndNumberedOnFromTheHighest)

@@ -25,6 +25,24 @@ TEST_F(WebIndex, InitialsOutsideAToZAreNumberedAndPeopleWithoutAFamilyNameComeFi
     EXPECT_TRUE(file("index_201.html").contains(QString::fromUtf8("<a name='_00C9lan'><b>Élan</b></a>")));
 }
 
+// The index lists people by family name ignoring case, names the same but for case apart, then by name ignoring
+// case, birth year and number; those without a family name first.
+TEST_F(WebIndex, PeopleAreListedByFamilyNameThenNameThenBirth)
+{
+    born("Carl SMITH", M(), 1700, 1760);
+    born("ann Smith", F(), 1800, 1860);
+    born("Bob Smith", M(), 1750, 1800);
+    born("Ann Smith", F(), 1700, 1760);
+    born("Ann smith", F(), 1700, 1760);
+    born("Dave Brown", M(), 1700, 1760);
+    born("Eve", F(), 1700, 1760);
+    ASSERT_TRUE(publish(0));
+    QStringList listed;
+    for (const QString& line : file(QFileInfo(generator->indexPeopleFilename()).fileName()).split('\n', Qt::SkipEmptyParts))
+        listed << line.section('"', 1, 1);
+    EXPECT_EQ(listed, QStringList({"Eve", "Dave Brown", "Carl SMITH", "Ann Smith", "ann Smith", "Bob Smith", "Ann smith"}));
+}
+
 TEST_F(WebIndex, TitlesAreCutAtFiftyCharactersAndUnrelatedPeopleHaveNoRelationship)
 {
     const Family f = makeFamily();

@@ -148,6 +148,7 @@ ObjectContext::~ObjectContext()
 {
     d->observations.clear();
     d->watchers.clear();
+    d->watchCounts.clear();
     d->undo.reset();
     d->clearObjects();
     closeStore();

@@ -180,6 +180,9 @@ struct ObjectContext::Private {
 
     QHash<ObserverToken, Observation> observations;
     QHash<QPair<const void*, int>, QList<ObserverToken>> watchers;
+    // How many watches each observed record is under: the last one gone, the record is observed no more and may be
+    // given back again (a row of the events page watches its event only while the row is shown).
+    QHash<const void*, qsizetype> watchCounts;
     ObserverToken nextToken = 1;
 
     // Errors
@@ -411,6 +414,8 @@ struct ObjectContext::Private {
     ObserverToken observe(const void* root, const QString& keyPath, const void* owner, ObserverFunction fn);
     void notify(const void* object, const Key& key);
     void rewire(ObserverToken token, size_t from);
+    void watch(const void* object, int keyId, ObserverToken token);
+    void unwatch(const void* object, int keyId, ObserverToken token);
     std::vector<const void*> targetsOf(const void* object, const Key& key) const;
     void forgetObserved(ManagedObject* o);
 

@@ -44,14 +44,8 @@ void ObjectContext::removeObserver(ObserverToken token)
     if (it == d->observations.end())
         return;
     for (size_t level = 0; level < it->levels.size(); ++level)
-        for (const void* obj : it->levels[level]) {
-            auto w = d->watchers.find(qMakePair(obj, it->path[level].id()));
-            if (w != d->watchers.end()) {
-                w->removeAll(token);
-                if (w->isEmpty())
-                    d->watchers.erase(w);
-            }
-        }
+        for (const void* obj : it->levels[level])
+            d->unwatch(obj, it->path[level].id(), token);
     d->observations.erase(it);
 }
 
@@ -110,14 +104,8 @@ void ObjectContext::Private::rewire(ObserverToken token, size_t from)
         return;
     Observation& o = *it;
     for (size_t level = from; level < o.levels.size(); ++level)
-        for (const void* obj : o.levels[level]) {
-            auto w = watchers.find(qMakePair(obj, o.path[level].id()));
-            if (w != watchers.end()) {
-                w->removeAll(token);
-                if (w->isEmpty())
-                    watchers.erase(w);
-            }
-        }
+        for (const void* obj : o.levels[level])
+            unwatch(obj, o.path[level].id(), token);
     if (o.levels.size() > from)
         o.levels.resize(from);
     if (from >= o.path.size())
@@ -131,12 +119,8 @@ void ObjectContext::Private::rewire(ObserverToken token, size_t from)
                 current.push_back(t);
     }
     for (size_t level = from; level < o.path.size(); ++level) {
-        for (const void* obj : current) {
-            watchers[qMakePair(obj, o.path[level].id())].push_back(token);
-            if (obj != q)
-                const_cast<ManagedObject*>(static_cast<const ManagedObject*>(obj))
-                    ->setFlag(ManagedObject::Observed, true);
-        }
+        for (const void* obj : current)
+            watch(obj, o.path[level].id(), token);
         o.levels.push_back(current);
         if (level + 1 == o.path.size())
             break;
@@ -146,6 +130,32 @@ void ObjectContext::Private::rewire(ObserverToken token, size_t from)
                 next.push_back(t);
         current.swap(next);
     }
+}
+
+void ObjectContext::Private::watch(const void* object, int keyId, ObserverToken token)
+{
+    watchers[qMakePair(object, keyId)].push_back(token);
+    if (object == q)
+        return;
+    ++watchCounts[object];
+    const_cast<ManagedObject*>(static_cast<const ManagedObject*>(object))->setFlag(ManagedObject::Observed, true);
+}
+
+void ObjectContext::Private::unwatch(const void* object, int keyId, ObserverToken token)
+{
+    auto w = watchers.find(qMakePair(object, keyId));
+    if (w == watchers.end())
+        return;
+    const qsizetype removed = w->removeAll(token);
+    if (w->isEmpty())
+        watchers.erase(w);
+    if (object == q || removed == 0)
+        return;
+    auto count = watchCounts.find(object);
+    if (count == watchCounts.end() || (*count -= removed) > 0)
+        return;
+    watchCounts.erase(count);
+    const_cast<ManagedObject*>(static_cast<const ManagedObject*>(object))->setFlag(ManagedObject::Observed, false);
 }
 
 void ObjectContext::Private::notify(const void* object, const Key& key)

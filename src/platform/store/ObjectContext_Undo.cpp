@@ -94,6 +94,7 @@ void ObjectContext::Private::purgeGraveyard()
             continue;
         }
         forgetObserved(o);
+        watchCounts.remove(o); // its address may serve a record made later
         TableState& t = tableOf(o);
         if (size_t(o->primaryKey()) < t.byPk.size() && t.byPk[size_t(o->primaryKey())] == o)
             t.byPk[size_t(o->primaryKey())] = nullptr;
