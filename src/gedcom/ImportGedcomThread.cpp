@@ -14,6 +14,9 @@
 #include "model/FTModelDefaults.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/store/Faults.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/MainThread.h"
 #include "shell/Utils.h"
 
@@ -317,6 +320,10 @@ bool ImportGedcomThread::runPipeline()
         m_errorMessages = reader.takeErrorMessages();
         m_forest = reader.takeForest();
     } // the decoded text goes: the records hold what is needed
+    // A large file's records would otherwise all stay in memory beside its lines until the end: the records of
+    // a large database are given back after each save instead (see saveMoc).
+    if (makesLargeDatabase())
+        m_moc->setLarge();
     FTLog(QStringLiteral("%1 msecs to end of create GedRecs\n\n").arg(msecs(step)));
 
     QString estimate;
@@ -540,7 +547,26 @@ bool ImportGedcomThread::saveMoc()
                         .arg(error));
     }
     FTLog(QStringLiteral("%1 msecs to save the new database").arg(msecs(timer)));
+    // Saved records are read again from the file when a later pass or the validation needs them.
+    if (m_moc->isLarge())
+        StoreFaults::forEachLoadedObject(*m_moc, [](ManagedObject* o) {
+            StoreFaults::refreshObject(o);
+            return true;
+        });
     return true;
+}
+
+bool ImportGedcomThread::makesLargeDatabase() const
+{
+    // Each record makes a row, and most lines directly under one make another (an event, a link, a citation):
+    // a cheap count of the rows the file will make, good enough to tell a large database from a small one.
+    const qint64 limit = ReleasingWalk::largeDatabaseRows();
+    if (m_numLines <= limit)
+        return false;
+    qint64 rows = 0;
+    for (const GedRec* r : m_forest->records())
+        rows += 1 + r->subRecords().size();
+    return rows > limit;
 }
 
 void ImportGedcomThread::removeDatabaseFile()
@@ -557,6 +583,8 @@ void ImportGedcomThread::updateModelDefaultsCounters()
     static const Key kNumericId("numericId");
     // The objects are counted on the same walk: the outcome reports them, and a walk over hundreds of
     // thousands of objects is not free.
+    // In a large database the records are read in blocks and given back as the walk goes on.
+    ReleasingWalk walk(*m_moc);
     auto highest = [this](const char* entity, int* count) {
         qint64 top = 0;
         int n = 0;

@@ -260,8 +260,11 @@ protected:
 
     // ---- The database ----
     bool createMoc();
-    // Saves the context; a failure fails the import.
+    // Saves the context; a failure fails the import. In a large database the saved records then give back their
+    // values and relationships.
     bool saveMoc();
+    // Whether the file makes more rows than a database kept whole in memory (ReleasingWalk::largeDatabaseRows()).
+    bool makesLargeDatabase() const;
     // The numbering counters of ModelDefaults follow the highest numbers imported.
     void updateModelDefaultsCounters();
 

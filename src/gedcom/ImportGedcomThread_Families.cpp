@@ -10,6 +10,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "platform/FTLog.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/Localizer.h"
 
 #include <QElapsedTimer>
@@ -414,7 +415,10 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
 {
     QElapsedTimer timer;
     timer.start();
+    // Everyone is read again, in a large database from the file: what is read goes back as the walk goes on.
+    ReleasingWalk walk(*m_moc);
     for (GedRec* indi : m_forest->records()) {
+        walk.releasePoint();
         FTPerson* person = personOf(indi);
         if (!person)
             continue;

@@ -16,6 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/store/SqliteDatabase.h"
 #include "shell/Utils.h"
 
@@ -358,6 +359,48 @@ TEST_F(ImportGedcomTest, Royal92ImportsEveryPersonFamilyAndMarriageAndLogsEveryL
     EXPECT_GE(moc->modelDefaults()->maxPersonId(), outcome.people);
     EXPECT_GE(moc->modelDefaults()->maxEventId(), outcome.events);
     EXPECT_GE(moc->modelDefaults()->maxSpouseRelId(), outcome.families);
+}
+
+// A file that makes a large database gives its saved records back after each save and reads them again when a later
+// pass needs them: the database and the logs are those of the import that kept everything.
+TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
+{
+    const QString path = TestSupport::dataFile("royal92.ged");
+    struct Result {
+        ImportGedcomOutcome outcome;
+        QString database;
+        QString unprocessed;
+        QString validation;
+    };
+    const auto run = [&](bool large) {
+        ReleasingWalk::setLimits(large ? 1000 : -1, large ? 100 : -1);
+        Result r;
+        r.outcome = importFile(path);
+        ReleasingWalk::setLimits(-1, -1);
+        if (auto moc = open(r.outcome))
+            r.database = dump(*moc);
+        // The header names the new database's folder and the time of the reading.
+        r.unprocessed = unprocessedLog().section(u'\n', 3);
+        QFile validation(lastFolder + "/ValidationErrors.txt");
+        if (validation.open(QIODevice::ReadOnly))
+            r.validation = QString::fromUtf8(validation.readAll()).section(u'\n', 3);
+        return r;
+    };
+    const Result whole = run(false);
+    const Result large = run(true);
+    ASSERT_TRUE(large.outcome.succeeded) << large.outcome.message.toStdString();
+    EXPECT_EQ(large.outcome.people, whole.outcome.people);
+    EXPECT_EQ(large.outcome.families, whole.outcome.families);
+    EXPECT_EQ(large.outcome.parentChildLinks, whole.outcome.parentChildLinks);
+    EXPECT_EQ(large.outcome.events, whole.outcome.events);
+    EXPECT_EQ(large.outcome.citations, whole.outcome.citations);
+    EXPECT_EQ(large.outcome.unprocessedLines, whole.outcome.unprocessedLines);
+    EXPECT_FALSE(whole.database.isEmpty());
+    EXPECT_TRUE(large.database == whole.database);
+    EXPECT_FALSE(whole.unprocessed.isEmpty());
+    EXPECT_TRUE(large.unprocessed == whole.unprocessed);
+    EXPECT_FALSE(whole.validation.isEmpty());
+    EXPECT_TRUE(large.validation == whole.validation);
 }
 
 // The build makes the sample database offered at first start from the same file with this import.

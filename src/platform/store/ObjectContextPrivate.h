@@ -116,7 +116,7 @@ struct ObjectContext::Private {
         // Rows whose key column names one of up to kBatch records, by 2 * column, and by 2 * column + 1 those that
         // name the one record asked for alone (no list of keys for SQLite to build at each run).
         QHash<int, std::shared_ptr<SqliteStatement>> selectByColumn;
-        qint64 records = 0; // rows in the file when it opened
+        qint64 records = 0; // rows in the file when it opened (a large store counts those it saved since)
         const EntityMap* lastRead = nullptr; // the kind of the row read last
         bool complete = true; // every row of the table is in memory
         qint64 faults = 0; // records turned back into faults
@@ -326,6 +326,8 @@ struct ObjectContext::Private {
     // keepRelationships: the record keeps its value block and its relationships even where a fault would give them
     // back (a large database), and lets only its stored values go.
     static bool refresh(ManagedObject* o, bool keepRelationships = false);
+    // Empties the record's relationships that other rows hold (their keys say them), to be read again when used.
+    void releaseHeldLinks(ManagedObject* o);
     static qint64 faultsOf(const ObjectContext& context);
     static void forEachRegistered(const ObjectContext& context, const std::function<bool(ManagedObject*)>& fn);
     static void forEachRegisteredOf(
