@@ -224,6 +224,8 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
+    m_couples.clear();
+    m_links.clear();
     m_nullSource = nullptr;
     m_log.reset();
     m_forest.reset();
@@ -358,6 +360,8 @@ bool ImportGedcomThread::runPipeline()
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
+    m_couples.clear();
+    m_links.clear();
     m_forest.reset();
 
     setOverallProgress(++k * 100.0 / total);

@@ -221,12 +221,20 @@ protected:
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
     bool processIndividualAdoptionRecords();
+    // The import sets every gender of the new database through setGender (the male or the female text, or none)
+    // and keeps a copy by the person's key: the families pass compares partners' genders without reading the
+    // people back from the file.
+    void setGender(FTPerson* person, const QString& gender);
+    quint8 genderOf(const FTPerson* person) const;
+    static constexpr quint8 kGenderUnknown = 0;
+    static constexpr quint8 kGenderMale = 1;
+    static constexpr quint8 kGenderFemale = 2;
     // The placeholder partner made for a family that names only one (or none).
     FTPerson* createPlaceholderPartner(const QString& name, const QString& gender);
     // The partners a family record ended with (placeholders included); both null when the record made none.
     std::pair<FTPerson*, FTPerson*> familyPartners(GedRec* fam) const;
     // The link from `parent` to `child`, or null.
-    static FTPcRel* linkBetween(FTPerson* parent, FTPerson* child);
+    FTPcRel* linkBetween(FTPerson* parent, FTPerson* child) const;
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -292,6 +300,11 @@ protected:
     FTSource* m_nullSource = nullptr;
     // Family record -> the husband and wife it was given (placeholders included).
     QHash<const GedRec*, std::pair<FTPerson*, FTPerson*>> m_familyPartners;
+    // The couples (by their partners, the lower address first) and the parent-child links (by parent and child)
+    // this import made: the new database holds no others until the families and adoptions are read.
+    QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;
+    QHash<std::pair<const FTPerson*, const FTPerson*>, FTPcRel*> m_links;
+    std::vector<quint8> m_genders; // by the person's key
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.

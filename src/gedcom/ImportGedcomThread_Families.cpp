@@ -15,6 +15,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The type bit of a parent-child word. Files of this program and others write the English words; older files of
@@ -176,20 +178,34 @@ FTPerson* ImportGedcomThread::createPlaceholderPartner(const QString& name, cons
         id = ++m_maxPersonId;
     m_personIds.insert(id);
     person->setNumericId(id);
-    person->setGender(gender);
+    setGender(person, gender);
     if (!name.isEmpty())
         person->setName(name);
     return person;
+}
+
+void ImportGedcomThread::setGender(FTPerson* person, const QString& gender)
+{
+    person->setGender(gender);
+    const size_t key = size_t(person->primaryKey());
+    if (key >= m_genders.size())
+        m_genders.resize(std::max(key + 1, m_genders.size() * 2), kGenderUnknown);
+    m_genders[key] = gender == m_male ? kGenderMale : gender == m_female ? kGenderFemale : kGenderUnknown;
+}
+
+quint8 ImportGedcomThread::genderOf(const FTPerson* person) const
+{
+    const size_t key = size_t(person->primaryKey());
+    return key < m_genders.size() ? m_genders[key] : kGenderUnknown;
 }
 
 FTSpouseRel* ImportGedcomThread::existingSpouseRelForHusband(FTPerson* husband, FTPerson* wife) const
 {
     if (!husband || !wife)
         return nullptr;
-    for (FTSpouseRel* couple : husband->spouseRels())
-        if (couple->partners().contains(wife))
-            return couple;
-    return nullptr;
+    // Only this import makes couples in the new database, and it files each one it makes: asking the people
+    // would read every partner's couples again from the file in a database too large to keep in memory.
+    return m_couples.value(std::minmax<const FTPerson*>(husband, wife));
 }
 
 FTSpouseRel* ImportGedcomThread::attachSpouses(FTPerson* husband, FTPerson* wife)
@@ -197,12 +213,14 @@ FTSpouseRel* ImportGedcomThread::attachSpouses(FTPerson* husband, FTPerson* wife
     if (!husband || !wife)
         return nullptr;
     // A partner of unknown gender still makes a couple: the family record says the two belong together.
-    if (!husband->gender().isEmpty() && husband->gender() == wife->gender())
+    const quint8 gender = genderOf(husband);
+    if (gender != kGenderUnknown && gender == genderOf(wife))
         m_errorMessages.append(QStringLiteral("Created a same sex union during import between %1 and %2")
                                    .arg(husband->name(), wife->name()));
     FTSpouseRel* couple = FTSpouseRel::initInMoc(m_moc.get());
     couple->addPartnersObject(husband);
     couple->addPartnersObject(wife);
+    m_couples.insert(std::minmax<const FTPerson*>(husband, wife), couple);
     return couple;
 }
 
@@ -265,21 +283,27 @@ void ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec
 
 FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int pcRelType)
 {
-    if (!parent || !child)
-        return nullptr;
     // Refuses the person as his own child and a child already linked (listed twice, or in two families of one
-    // parent): each is linked once.
-    return parent->attachChild(child, pcRelType, false, nullptr);
+    // parent): each is linked once. The links of the new database are all this import's, filed as it makes them,
+    // so that no parent's children are read back from the file to find out (FTPerson::attachChild would).
+    if (!parent || !child || parent == child)
+        return nullptr;
+    FTPcRel*& filed = m_links[{ parent, child }];
+    if (filed)
+        return nullptr;
+    FTPcRel* link = FTPcRel::initInMoc(m_moc.get());
+    link->setParent(parent);
+    link->setChild(child);
+    link->setPcRelType(pcRelType);
+    filed = link;
+    return link;
 }
 
-FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child)
+FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child) const
 {
     if (!parent || !child)
         return nullptr;
-    for (FTPcRel* link : parent->children())
-        if (link->child() == child)
-            return link;
-    return nullptr;
+    return m_links.value({ parent, child });
 }
 
 void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)

@@ -488,6 +488,10 @@ void ObjectContext::setBusyTimeout(int milliseconds)
 void ObjectContext::setLarge()
 {
     d->large = true;
+    // Its records will be given back: a table is no longer known whole in memory, so that the stored rows and the
+    // walks read the file rather than waking every record of it.
+    for (Private::TableState& t : d->tables)
+        t.complete = false;
 }
 
 bool ObjectContext::isLarge() const
@@ -1033,6 +1037,7 @@ void ObjectContext::Private::clearObjects()
         t.byPk.clear();
         t.faults = 0;
         t.inserted = 0;
+        t.changedRows.clear();
     }
     changed.clear();
     graveyard.clear();
@@ -1233,6 +1238,7 @@ void ObjectContext::Private::markChanged(ManagedObject* o)
     if (!o->hasFlag(ManagedObject::InChangeList)) {
         o->setFlag(ManagedObject::InChangeList, true);
         changed.push_back(o);
+        tables[size_t(o->entity()->tableIndex())].changedRows.push_back(o);
     }
 }
 

@@ -331,8 +331,10 @@ bool ObjectContext::save(QString* error)
     }
     const size_t written = d->changed.size();
     d->changed.clear();
-    for (Private::TableState& t : d->tables)
+    for (Private::TableState& t : d->tables) {
         t.inserted = 0;
+        t.changedRows.clear();
+    }
     for (Private::JoinState& js : d->joins)
         js.pending.clear();
     d->metadataDirty = false;
