@@ -221,14 +221,18 @@ protected:
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
     bool processIndividualAdoptionRecords();
-    // The import sets every gender of the new database through setGender (the male or the female text, or none)
-    // and keeps a copy by the person's key: the families pass compares partners' genders without reading the
-    // people back from the file.
+    // What the later passes ask of the people, kept by the person's key as the import gives it, so that they ask
+    // no one read back from the file: the gender (the import sets every gender of the new database through
+    // setGender: the male or the female text, or none) and whether the person has his birth and death events.
     void setGender(FTPerson* person, const QString& gender);
     quint8 genderOf(const FTPerson* person) const;
+    quint8& factsOf(const FTPerson* person);
     static constexpr quint8 kGenderUnknown = 0;
     static constexpr quint8 kGenderMale = 1;
     static constexpr quint8 kGenderFemale = 2;
+    static constexpr quint8 kGenderMask = 3;
+    static constexpr quint8 kHasBirth = 4;
+    static constexpr quint8 kHasDeath = 8;
     // The placeholder partner made for a family that names only one (or none).
     FTPerson* createPlaceholderPartner(const QString& name, const QString& gender);
     // The partners a family record ended with (placeholders included); both null when the record made none.
@@ -304,7 +308,7 @@ protected:
     // this import made: the new database holds no others until the families and adoptions are read.
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTPcRel*> m_links;
-    std::vector<quint8> m_genders; // by the person's key
+    std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.

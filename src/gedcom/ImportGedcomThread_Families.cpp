@@ -187,16 +187,23 @@ FTPerson* ImportGedcomThread::createPlaceholderPartner(const QString& name, cons
 void ImportGedcomThread::setGender(FTPerson* person, const QString& gender)
 {
     person->setGender(gender);
-    const size_t key = size_t(person->primaryKey());
-    if (key >= m_genders.size())
-        m_genders.resize(std::max(key + 1, m_genders.size() * 2), kGenderUnknown);
-    m_genders[key] = gender == m_male ? kGenderMale : gender == m_female ? kGenderFemale : kGenderUnknown;
+    quint8& facts = factsOf(person);
+    facts = quint8((facts & ~kGenderMask)
+        | (gender == m_male ? kGenderMale : gender == m_female ? kGenderFemale : kGenderUnknown));
 }
 
 quint8 ImportGedcomThread::genderOf(const FTPerson* person) const
 {
     const size_t key = size_t(person->primaryKey());
-    return key < m_genders.size() ? m_genders[key] : kGenderUnknown;
+    return key < m_personFacts.size() ? quint8(m_personFacts[key] & kGenderMask) : kGenderUnknown;
+}
+
+quint8& ImportGedcomThread::factsOf(const FTPerson* person)
+{
+    const size_t key = size_t(person->primaryKey());
+    if (key >= m_personFacts.size())
+        m_personFacts.resize(std::max(key + 1, m_personFacts.size() * 2), 0);
+    return m_personFacts[key];
 }
 
 FTSpouseRel* ImportGedcomThread::existingSpouseRelForHusband(FTPerson* husband, FTPerson* wife) const
