@@ -26,6 +26,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using Enc = GedcomTextDecoder;
 
 namespace {
@@ -604,10 +607,13 @@ qsizetype lineEnd(const char16_t* s, qsizetype i, qsizetype n)
 // their numbers in the user's file.
 class LineCursor {
 public:
+    // `releasesSource`: the cursor alone reads the bytes (nobody shares the buffer, and nothing reads behind the
+    // cursor), so that their memory can be given back as they are decoded.
     LineCursor(bool fromText, const QByteArray& source, const QString& text, const LineMap& map,
                std::function<QString(QByteArrayView, bool, QStringList*, const std::vector<int>*)> decode,
-               QStringList* decodeMessages)
+               QStringList* decodeMessages, bool releasesSource = false)
         : m_fromText(fromText)
+        , m_releasesSource(releasesSource && !fromText && source.size() >= kReleaseBytes)
         , m_source(source)
         , m_text(text)
         , m_map(map)
@@ -640,6 +646,24 @@ public:
 
 private:
     static constexpr qsizetype kBlockBytes = 64 * 1024;
+    // A large file's decoded bytes are given back to the system this many at a time.
+    static constexpr qsizetype kReleaseBytes = 16 * 1024 * 1024;
+
+    // The pages of the bytes already decoded go back to the system: the records hold their text now, and the file's
+    // bytes would otherwise stay beside the whole forest until the last line is read. The buffer itself stays (its
+    // owner frees it); what lies in those pages reads as zeros from now on, and nothing reads it.
+    void releaseDecoded()
+    {
+        if (!m_releasesSource || m_sourcePos - m_released < kReleaseBytes)
+            return;
+        static const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+        const quintptr base = quintptr(m_source.constData());
+        const quintptr from = (base + quintptr(m_released) + page - 1) & ~(page - 1);
+        const quintptr to = (base + quintptr(m_sourcePos)) & ~(page - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        m_released = m_sourcePos;
+    }
 
     // Decodes the next block of whole lines.
     bool fill()
@@ -678,9 +702,12 @@ private:
         m_block = m_blockText;
         m_pos = 0;
         m_sourcePos = end;
+        releaseDecoded();
     }
 
     bool m_fromText;
+    bool m_releasesSource;
+    qsizetype m_released = 0;  // the bytes before it were given back
     const QByteArray& m_source;
     const QString& m_text;
     const LineMap& m_map;
@@ -728,7 +755,7 @@ void GedcomFileReader::createGedRecs()
         [p](QByteArrayView bytes, bool atStart, QStringList* m, const std::vector<int>* numbers) {
             return p->decodeBytes(bytes, atStart, m, numbers);
         },
-        &decodeMessages);
+        &decodeMessages, d->source.isDetached());
 
     std::vector<GedRec*> levels;  // the latest line at each level of the file
     // The sub-records of each of those lines so far: handed over when the line ends, so that each list

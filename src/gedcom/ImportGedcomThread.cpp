@@ -17,6 +17,7 @@
 #include "platform/store/Faults.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 #include "platform/MainThread.h"
 #include "shell/Utils.h"
 
@@ -584,19 +585,16 @@ void ImportGedcomThread::removeDatabaseFile()
 
 void ImportGedcomThread::updateModelDefaultsCounters()
 {
-    static const Key kNumericId("numericId");
-    // The objects are counted on the same walk: the outcome reports them, and a walk over hundreds of
-    // thousands of objects is not free.
-    // In a large database the records are read in blocks and given back as the walk goes on.
-    ReleasingWalk walk(*m_moc);
+    // The objects are counted on the same pass: the outcome reports them. The numbers come from the stored rows, so
+    // that a large file's records are not read back for them.
     auto highest = [this](const char* entity, int* count) {
         qint64 top = 0;
         int n = 0;
-        m_moc->forEachObject(QString::fromLatin1(entity), [&](ManagedObject* o) {
-            top = qMax(top, o->integerValue(kNumericId));
-            ++n;
-            return true;
-        });
+        StoredRows::forEach(*m_moc, QString::fromLatin1(entity), { QStringLiteral("numericId") },
+            [&](const StoredRows::Row& r) {
+                top = qMax(top, r.number(0));
+                ++n;
+            });
         *count = n;
         return int(qMin<qint64>(top, INT_MAX));
     };
