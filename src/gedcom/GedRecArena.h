@@ -43,6 +43,8 @@ public:
     // Gives back every block, large pieces too: no record made in the arena is left.
     void releaseAll();
 
+    // Gives the whole pages inside the range back to the system: they read as zeros when next used.
+    static void releasePages(const void* from, std::size_t bytes);
     // The memory the arena holds now.
     std::size_t bytesAllocated() const { return m_allocated; }
     bool releasedEarly() const { return m_releasedEarly; }
@@ -60,6 +62,7 @@ private:
     static constexpr std::size_t kLargePiece = 64 * 1024;
     using Block = std::unique_ptr<std::byte[]>;
     static Block newBlock(std::size_t size);
+    void freeBlock(std::size_t index);
     GedRecArena* m_tagOwner;
     bool m_releasedEarly;
     std::size_t m_nextBlockSize = kFirstBlockSize;

@@ -26,8 +26,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 using Enc = GedcomTextDecoder;
 
@@ -656,12 +654,7 @@ private:
     {
         if (!m_releasesSource || m_sourcePos - m_released < kReleaseBytes)
             return;
-        static const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-        const quintptr base = quintptr(m_source.constData());
-        const quintptr from = (base + quintptr(m_released) + page - 1) & ~(page - 1);
-        const quintptr to = (base + quintptr(m_sourcePos)) & ~(page - 1);
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        GedRecArena::releasePages(m_source.constData() + m_released, size_t(m_sourcePos - m_released));
         m_released = m_sourcePos;
     }
 
