@@ -227,12 +227,7 @@ protected:
     void setGender(FTPerson* person, const QString& gender);
     quint8 genderOf(const FTPerson* person) const;
     quint8& factsOf(const FTPerson* person);
-    static constexpr quint8 kGenderUnknown = 0;
-    static constexpr quint8 kGenderMale = 1;
-    static constexpr quint8 kGenderFemale = 2;
-    static constexpr quint8 kGenderMask = 3;
-    static constexpr quint8 kHasBirth = 4;
-    static constexpr quint8 kHasDeath = 8;
+    enum PersonFact : quint8 { kGenderUnknown, kGenderMale, kGenderFemale, kGenderMask, kHasBirth, kHasDeath = 8 };
     // The placeholder partner made for a family that names only one (or none).
     FTPerson* createPlaceholderPartner(const QString& name, const QString& gender);
     // The partners a family record ended with (placeholders included); both null when the record made none.
