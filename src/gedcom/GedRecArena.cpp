@@ -58,7 +58,8 @@ void GedRecArena::freeBlock(std::size_t index)
     // The program's allocator keeps freed memory for its next use (AllocatorOptions.cpp); a forest's blocks are
     // freed when the import needs that memory no more, and its next allocations are of other sizes: the pages go
     // back to the system (the allocator's block stays; it reads as zeros when used again).
-    if (m_blockSizes[index] == kBlockSize)
+    // Only a large forest's: each page given back costs a page fault when the allocator hands it out again.
+    if (m_blockSizes[index] == kBlockSize && m_largest >= kLargeForest)
         releasePages(m_blocks[index].get(), kBlockSize);
     m_blocks[index].reset();
 }
@@ -82,6 +83,7 @@ void* GedRecArena::allocate(std::size_t bytes)
         m_next = m_blocks.back().get();
         m_left = size;
         m_allocated += size;
+        m_largest = std::max(m_largest, m_allocated);
     }
     void* p = m_next;
     m_next += bytes;

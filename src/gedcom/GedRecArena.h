@@ -73,6 +73,9 @@ private:
     std::byte* m_next = nullptr;
     std::size_t m_left = 0;
     std::size_t m_allocated = 0;
+    std::size_t m_largest = 0;  // the most it held at once
+    // From this size on the arena gives the pages of the blocks it frees back to the system (freeBlock).
+    static constexpr std::size_t kLargeForest = 256 * 1024 * 1024;
     std::deque<Tag> m_tags;             // stable addresses: records point at these strings
     QHash<QStringView, const Tag*> m_tagIndex;
 };

@@ -611,7 +611,7 @@ public:
                std::function<QString(QByteArrayView, bool, QStringList*, const std::vector<int>*)> decode,
                QStringList* decodeMessages, bool releasesSource = false)
         : m_fromText(fromText)
-        , m_releasesSource(releasesSource && !fromText && source.size() >= kReleaseBytes)
+        , m_releasesSource(releasesSource && !fromText && source.size() >= kLargeSource)
         , m_source(source)
         , m_text(text)
         , m_map(map)
@@ -644,8 +644,10 @@ public:
 
 private:
     static constexpr qsizetype kBlockBytes = 64 * 1024;
-    // A large file's decoded bytes are given back to the system this many at a time.
+    // A large file's decoded bytes are given back to the system this many at a time. Only from this size on: each
+    // page given back costs a page fault when the allocator hands it out again.
     static constexpr qsizetype kReleaseBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype kLargeSource = 4 * kReleaseBytes;
 
     // The pages of the bytes already decoded go back to the system: the records hold their text now, and the file's
     // bytes would otherwise stay beside the whole forest until the last line is read. The buffer itself stays (its

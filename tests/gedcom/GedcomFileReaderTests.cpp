@@ -507,7 +507,7 @@ TEST(GedcomFileReader, ALargeFileReadsWholeWhileItsDecodedBytesGoBack)
     QTemporaryDir dir(TestSupport::tempRoot() + "/large-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("large.ged");
-    constexpr int kRecords = 9000;
+    constexpr int kRecords = 20000;
     const auto noteOf = [](int i) { return QByteArray(4000, char('a' + i % 26)) + QByteArray::number(i); };
     {
         QFile f(path);
@@ -516,7 +516,7 @@ TEST(GedcomFileReader, ALargeFileReadsWholeWhileItsDecodedBytesGoBack)
         for (int i = 1; i <= kRecords; ++i)
             f.write("0 @N" + QByteArray::number(i) + "@ NOTE " + noteOf(i) + "\n");
         f.write("0 TRLR\n");
-        ASSERT_GT(f.size(), 2 * 16 * 1024 * 1024);
+        ASSERT_GT(f.size(), 4 * 16 * 1024 * 1024 + 8 * 1024 * 1024);
     }
     GedcomFileReader reader;
     ASSERT_TRUE(reader.readFile(path));
