@@ -34,7 +34,35 @@ GedRecArena::GedRecArena(GedRecArena* tags, bool releasedEarly)
 {
 }
 
-GedRecArena::~GedRecArena() = default;
+GedRecArena::~GedRecArena()
+{
+    releaseAll();
+}
+
+void GedRecArena::releasePages(const void* from, std::size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    static const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(from) + pageSize - 1) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(pageSize - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(bytes);
+#endif
+}
+
+void GedRecArena::freeBlock(std::size_t index)
+{
+    // The program's allocator keeps freed memory for its next use (AllocatorOptions.cpp); a forest's blocks are
+    // freed when the import needs that memory no more, and its next allocations are of other sizes: the pages go
+    // back to the system (the allocator's block stays; it reads as zeros when used again).
+    // Only a large forest's: each page given back costs a page fault when the allocator hands it out again.
+    if (m_blockSizes[index] == kBlockSize && m_largest >= kLargeForest)
+        releasePages(m_blocks[index].get(), kBlockSize);
+    m_blocks[index].reset();
+}
 
 void* GedRecArena::allocate(std::size_t bytes)
 {
@@ -55,6 +83,7 @@ void* GedRecArena::allocate(std::size_t bytes)
         m_next = m_blocks.back().get();
         m_left = size;
         m_allocated += size;
+        m_largest = std::max(m_largest, m_allocated);
     }
     void* p = m_next;
     m_next += bytes;
@@ -66,13 +95,15 @@ void GedRecArena::releaseBlocksBefore(std::size_t mark)
 {
     mark = std::min(mark, m_blocks.empty() ? 0 : m_blocks.size() - 1);  // the block being filled stays
     for (; m_firstLive < mark; ++m_firstLive) {
-        m_blocks[m_firstLive].reset();
+        freeBlock(m_firstLive);
         m_allocated -= m_blockSizes[m_firstLive];
     }
 }
 
 void GedRecArena::releaseAll()
 {
+    for (std::size_t i = m_firstLive; i < m_blocks.size(); ++i)
+        freeBlock(i);
     m_blocks.clear();
     m_blockSizes.clear();
     m_large.clear();

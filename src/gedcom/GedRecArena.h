@@ -43,6 +43,8 @@ public:
     // Gives back every block, large pieces too: no record made in the arena is left.
     void releaseAll();
 
+    // Gives the whole pages inside the range back to the system: they read as zeros when next used.
+    static void releasePages(const void* from, std::size_t bytes);
     // The memory the arena holds now.
     std::size_t bytesAllocated() const { return m_allocated; }
     bool releasedEarly() const { return m_releasedEarly; }
@@ -60,6 +62,7 @@ private:
     static constexpr std::size_t kLargePiece = 64 * 1024;
     using Block = std::unique_ptr<std::byte[]>;
     static Block newBlock(std::size_t size);
+    void freeBlock(std::size_t index);
     GedRecArena* m_tagOwner;
     bool m_releasedEarly;
     std::size_t m_nextBlockSize = kFirstBlockSize;
@@ -70,6 +73,9 @@ private:
     std::byte* m_next = nullptr;
     std::size_t m_left = 0;
     std::size_t m_allocated = 0;
+    std::size_t m_largest = 0;  // the most it held at once
+    // From this size on the arena gives the pages of the blocks it frees back to the system (freeBlock).
+    static constexpr std::size_t kLargeForest = 256 * 1024 * 1024;
     std::deque<Tag> m_tags;             // stable addresses: records point at these strings
     QHash<QStringView, const Tag*> m_tagIndex;
 };

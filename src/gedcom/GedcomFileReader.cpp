@@ -26,6 +26,7 @@
 #include <emmintrin.h>
 #endif
 
+
 using Enc = GedcomTextDecoder;
 
 namespace {
@@ -604,10 +605,13 @@ qsizetype lineEnd(const char16_t* s, qsizetype i, qsizetype n)
 // their numbers in the user's file.
 class LineCursor {
 public:
+    // `releasesSource`: the cursor alone reads the bytes (nobody shares the buffer, and nothing reads behind the
+    // cursor), so that their memory can be given back as they are decoded.
     LineCursor(bool fromText, const QByteArray& source, const QString& text, const LineMap& map,
                std::function<QString(QByteArrayView, bool, QStringList*, const std::vector<int>*)> decode,
-               QStringList* decodeMessages)
+               QStringList* decodeMessages, bool releasesSource = false)
         : m_fromText(fromText)
+        , m_releasesSource(releasesSource && !fromText && source.size() >= kLargeSource)
         , m_source(source)
         , m_text(text)
         , m_map(map)
@@ -640,6 +644,21 @@ public:
 
 private:
     static constexpr qsizetype kBlockBytes = 64 * 1024;
+    // A large file's decoded bytes are given back to the system this many at a time. Only from this size on: each
+    // page given back costs a page fault when the allocator hands it out again.
+    static constexpr qsizetype kReleaseBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype kLargeSource = 4 * kReleaseBytes;
+
+    // The pages of the bytes already decoded go back to the system: the records hold their text now, and the file's
+    // bytes would otherwise stay beside the whole forest until the last line is read. The buffer itself stays (its
+    // owner frees it); what lies in those pages reads as zeros from now on, and nothing reads it.
+    void releaseDecoded()
+    {
+        if (!m_releasesSource || m_sourcePos - m_released < kReleaseBytes)
+            return;
+        GedRecArena::releasePages(m_source.constData() + m_released, size_t(m_sourcePos - m_released));
+        m_released = m_sourcePos;
+    }
 
     // Decodes the next block of whole lines.
     bool fill()
@@ -678,9 +697,12 @@ private:
         m_block = m_blockText;
         m_pos = 0;
         m_sourcePos = end;
+        releaseDecoded();
     }
 
     bool m_fromText;
+    bool m_releasesSource;
+    qsizetype m_released = 0;  // the bytes before it were given back
     const QByteArray& m_source;
     const QString& m_text;
     const LineMap& m_map;
@@ -728,7 +750,7 @@ void GedcomFileReader::createGedRecs()
         [p](QByteArrayView bytes, bool atStart, QStringList* m, const std::vector<int>* numbers) {
             return p->decodeBytes(bytes, atStart, m, numbers);
         },
-        &decodeMessages);
+        &decodeMessages, d->source.isDetached());
 
     std::vector<GedRec*> levels;  // the latest line at each level of the file
     // The sub-records of each of those lines so far: handed over when the line ends, so that each list

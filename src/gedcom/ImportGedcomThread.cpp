@@ -14,6 +14,10 @@
 #include "model/FTModelDefaults.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/store/Faults.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 #include "platform/MainThread.h"
 #include "shell/Utils.h"
 
@@ -221,6 +225,8 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
+    m_couples.clear();
+    m_links.clear();
     m_nullSource = nullptr;
     m_log.reset();
     m_forest.reset();
@@ -317,6 +323,10 @@ bool ImportGedcomThread::runPipeline()
         m_errorMessages = reader.takeErrorMessages();
         m_forest = reader.takeForest();
     } // the decoded text goes: the records hold what is needed
+    // A large file's records would otherwise all stay in memory beside its lines until the end: the records of
+    // a large database are given back after each save instead (see saveMoc).
+    if (makesLargeDatabase())
+        m_moc->setLarge();
     FTLog(QStringLiteral("%1 msecs to end of create GedRecs\n\n").arg(msecs(step)));
 
     QString estimate;
@@ -351,6 +361,8 @@ bool ImportGedcomThread::runPipeline()
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
+    m_couples.clear();
+    m_links.clear();
     m_forest.reset();
 
     setOverallProgress(++k * 100.0 / total);
@@ -539,7 +551,26 @@ bool ImportGedcomThread::saveMoc()
                         .arg(error));
     }
     FTLog(QStringLiteral("%1 msecs to save the new database").arg(msecs(timer)));
+    // Saved records are read again from the file when a later pass or the validation needs them.
+    if (m_moc->isLarge())
+        StoreFaults::forEachLoadedObject(*m_moc, [](ManagedObject* o) {
+            StoreFaults::refreshObject(o);
+            return true;
+        });
     return true;
+}
+
+bool ImportGedcomThread::makesLargeDatabase() const
+{
+    // Each record makes a row, and most lines directly under one make another (an event, a link, a citation):
+    // a cheap count of the rows the file will make, good enough to tell a large database from a small one.
+    const qint64 limit = ReleasingWalk::largeDatabaseRows();
+    if (m_numLines <= limit)
+        return false;
+    qint64 rows = 0;
+    for (const GedRec* r : m_forest->records())
+        rows += 1 + r->subRecords().size();
+    return rows > limit;
 }
 
 void ImportGedcomThread::removeDatabaseFile()
@@ -553,17 +584,16 @@ void ImportGedcomThread::removeDatabaseFile()
 
 void ImportGedcomThread::updateModelDefaultsCounters()
 {
-    static const Key kNumericId("numericId");
-    // The objects are counted on the same walk: the outcome reports them, and a walk over hundreds of
-    // thousands of objects is not free.
+    // The objects are counted on the same pass: the outcome reports them. The numbers come from the stored rows, so
+    // that a large file's records are not read back for them.
     auto highest = [this](const char* entity, int* count) {
         qint64 top = 0;
         int n = 0;
-        m_moc->forEachObject(QString::fromLatin1(entity), [&](ManagedObject* o) {
-            top = qMax(top, o->integerValue(kNumericId));
-            ++n;
-            return true;
-        });
+        StoredRows::forEach(*m_moc, QString::fromLatin1(entity), { QStringLiteral("numericId") },
+            [&](const StoredRows::Row& r) {
+                top = qMax(top, r.number(0));
+                ++n;
+            });
         *count = n;
         return int(qMin<qint64>(top, INT_MAX));
     };

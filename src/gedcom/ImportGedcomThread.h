@@ -221,12 +221,19 @@ protected:
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
     bool processIndividualAdoptionRecords();
+    // What the later passes ask of the people, kept by the person's key as the import gives it, so that they ask
+    // no one read back from the file: the gender (the import sets every gender of the new database through
+    // setGender: the male or the female text, or none) and whether the person has his birth and death events.
+    void setGender(FTPerson* person, const QString& gender);
+    quint8 genderOf(const FTPerson* person) const;
+    quint8& factsOf(const FTPerson* person);
+    enum PersonFact : quint8 { kGenderUnknown, kGenderMale, kGenderFemale, kGenderMask, kHasBirth, kHasDeath = 8 };
     // The placeholder partner made for a family that names only one (or none).
     FTPerson* createPlaceholderPartner(const QString& name, const QString& gender);
     // The partners a family record ended with (placeholders included); both null when the record made none.
     std::pair<FTPerson*, FTPerson*> familyPartners(GedRec* fam) const;
     // The link from `parent` to `child`, or null.
-    static FTPcRel* linkBetween(FTPerson* parent, FTPerson* child);
+    FTPcRel* linkBetween(FTPerson* parent, FTPerson* child) const;
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -260,8 +267,11 @@ protected:
 
     // ---- The database ----
     bool createMoc();
-    // Saves the context; a failure fails the import.
+    // Saves the context; a failure fails the import. In a large database the saved records then give back their
+    // values and relationships.
     bool saveMoc();
+    // Whether the file makes more rows than a database kept whole in memory (ReleasingWalk::largeDatabaseRows()).
+    bool makesLargeDatabase() const;
     // The numbering counters of ModelDefaults follow the highest numbers imported.
     void updateModelDefaultsCounters();
 
@@ -289,6 +299,11 @@ protected:
     FTSource* m_nullSource = nullptr;
     // Family record -> the husband and wife it was given (placeholders included).
     QHash<const GedRec*, std::pair<FTPerson*, FTPerson*>> m_familyPartners;
+    // The couples (by their partners, the lower address first) and the parent-child links (by parent and child)
+    // this import made: the new database holds no others until the families and adoptions are read.
+    QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;
+    QHash<std::pair<const FTPerson*, const FTPerson*>, FTPcRel*> m_links;
+    std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.

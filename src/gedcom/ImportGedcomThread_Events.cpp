@@ -124,12 +124,12 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     const QString lineText = isY(line->value()) ? QString() : withoutControlEnds(line->value()).trimmed();
     QString nameFromLine;
     QString description;
-    if (type == FTEvent::BirthEvent && person->birth()) {
+    if (type == FTEvent::BirthEvent && (factsOf(person) & kHasBirth)) {
         FTLog(QStringLiteral("Multiple Birth event for %1").arg(person->nameWithBirthAndDeathYears()));
         event = createEventOfType(FTEvent::OtherPersonalEvent, QStringLiteral("EVEN"));
         event->setName(QStringLiteral("Alternate Birth"));
         description = lineText;
-    } else if (type == FTEvent::DeathEvent && person->death()) {
+    } else if (type == FTEvent::DeathEvent && (factsOf(person) & kHasDeath)) {
         FTLog(QStringLiteral("Multiple Death event for %1").arg(person->nameWithBirthAndDeathYears()));
         event = createEventOfType(FTEvent::OtherPersonalEvent, QStringLiteral("EVEN"));
         event->setName(QStringLiteral("Alternate Death"));
@@ -177,6 +177,11 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     }
 
     event->setOwner(owner);
+    // Only this pass gives people their births and deaths.
+    if (person && event->type() == FTEvent::BirthEvent)
+        factsOf(person) |= kHasBirth;
+    else if (person && event->type() == FTEvent::DeathEvent)
+        factsOf(person) |= kHasDeath;
     use(line);
 
     for (GedRec* sub : line->subRecords()) {

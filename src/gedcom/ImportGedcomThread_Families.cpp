@@ -10,9 +10,12 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "platform/FTLog.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/Localizer.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -175,20 +178,41 @@ FTPerson* ImportGedcomThread::createPlaceholderPartner(const QString& name, cons
         id = ++m_maxPersonId;
     m_personIds.insert(id);
     person->setNumericId(id);
-    person->setGender(gender);
+    setGender(person, gender);
     if (!name.isEmpty())
         person->setName(name);
     return person;
+}
+
+void ImportGedcomThread::setGender(FTPerson* person, const QString& gender)
+{
+    person->setGender(gender);
+    quint8& facts = factsOf(person);
+    facts = quint8((facts & ~kGenderMask)
+        | (gender == m_male ? kGenderMale : gender == m_female ? kGenderFemale : kGenderUnknown));
+}
+
+quint8 ImportGedcomThread::genderOf(const FTPerson* person) const
+{
+    const size_t key = size_t(person->primaryKey());
+    return key < m_personFacts.size() ? quint8(m_personFacts[key] & kGenderMask) : kGenderUnknown;
+}
+
+quint8& ImportGedcomThread::factsOf(const FTPerson* person)
+{
+    const size_t key = size_t(person->primaryKey());
+    if (key >= m_personFacts.size())
+        m_personFacts.resize(std::max(key + 1, m_personFacts.size() * 2), 0);
+    return m_personFacts[key];
 }
 
 FTSpouseRel* ImportGedcomThread::existingSpouseRelForHusband(FTPerson* husband, FTPerson* wife) const
 {
     if (!husband || !wife)
         return nullptr;
-    for (FTSpouseRel* couple : husband->spouseRels())
-        if (couple->partners().contains(wife))
-            return couple;
-    return nullptr;
+    // Only this import makes couples in the new database, and it files each one it makes: asking the people
+    // would read every partner's couples again from the file in a database too large to keep in memory.
+    return m_couples.value(std::minmax<const FTPerson*>(husband, wife));
 }
 
 FTSpouseRel* ImportGedcomThread::attachSpouses(FTPerson* husband, FTPerson* wife)
@@ -196,12 +220,14 @@ FTSpouseRel* ImportGedcomThread::attachSpouses(FTPerson* husband, FTPerson* wife
     if (!husband || !wife)
         return nullptr;
     // A partner of unknown gender still makes a couple: the family record says the two belong together.
-    if (!husband->gender().isEmpty() && husband->gender() == wife->gender())
+    const quint8 gender = genderOf(husband);
+    if (gender != kGenderUnknown && gender == genderOf(wife))
         m_errorMessages.append(QStringLiteral("Created a same sex union during import between %1 and %2")
                                    .arg(husband->name(), wife->name()));
     FTSpouseRel* couple = FTSpouseRel::initInMoc(m_moc.get());
     couple->addPartnersObject(husband);
     couple->addPartnersObject(wife);
+    m_couples.insert(std::minmax<const FTPerson*>(husband, wife), couple);
     return couple;
 }
 
@@ -264,21 +290,27 @@ void ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec
 
 FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int pcRelType)
 {
-    if (!parent || !child)
-        return nullptr;
     // Refuses the person as his own child and a child already linked (listed twice, or in two families of one
-    // parent): each is linked once.
-    return parent->attachChild(child, pcRelType, false, nullptr);
+    // parent): each is linked once. The links of the new database are all this import's, filed as it makes them,
+    // so that no parent's children are read back from the file to find out (FTPerson::attachChild would).
+    if (!parent || !child || parent == child)
+        return nullptr;
+    FTPcRel*& filed = m_links[{ parent, child }];
+    if (filed)
+        return nullptr;
+    FTPcRel* link = FTPcRel::initInMoc(m_moc.get());
+    link->setParent(parent);
+    link->setChild(child);
+    link->setPcRelType(pcRelType);
+    filed = link;
+    return link;
 }
 
-FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child)
+FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child) const
 {
     if (!parent || !child)
         return nullptr;
-    for (FTPcRel* link : parent->children())
-        if (link->child() == child)
-            return link;
-    return nullptr;
+    return m_links.value({ parent, child });
 }
 
 void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
@@ -414,7 +446,10 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
 {
     QElapsedTimer timer;
     timer.start();
+    // Everyone is read again, in a large database from the file: what is read goes back as the walk goes on.
+    ReleasingWalk walk(*m_moc);
     for (GedRec* indi : m_forest->records()) {
+        walk.releasePoint();
         FTPerson* person = personOf(indi);
         if (!person)
             continue;

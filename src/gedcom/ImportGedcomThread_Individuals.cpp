@@ -201,9 +201,9 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             // M and F as given; U, an empty value or anything else leaves the gender unknown.
             const QString value = line->value().trimmed();
             if (value.startsWith(u'M', Qt::CaseInsensitive))
-                person->setGender(m_male);
+                setGender(person, m_male);
             else if (value.startsWith(u'F', Qt::CaseInsensitive))
-                person->setGender(m_female);
+                setGender(person, m_female);
             else if (!value.isEmpty() && value.compare(QLatin1String("U"), Qt::CaseInsensitive) != 0)
                 line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
             use(line);

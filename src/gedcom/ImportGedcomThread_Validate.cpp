@@ -7,9 +7,12 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/DateSpans.h"
+#include "model/StoredPeople.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 
 #include <QCollator>
 #include <QElapsedTimer>
@@ -26,6 +29,16 @@ constexpr quint32 kLoopLink = 16;
 QString elapsed(const QElapsedTimer& timer)
 {
     return QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 3);
+}
+
+// The records of these keys (ascending), read many to a statement.
+template <class T> QList<T*> recordsOf(const FTMoc& moc, const std::vector<qint64>& keys)
+{
+    QList<T*> out;
+    out.reserve(qsizetype(keys.size()));
+    StoredRows::forKeys(moc, QString::fromLatin1(T::kEntityName), keys, {},
+        [&out](const StoredRows::Row& r) { out << static_cast<T*>(r.record()); });
+    return out;
 }
 
 } // namespace
@@ -93,11 +106,25 @@ void ImportGedcomThread::validateDates(QString& report)
     if (const int corrected = m_moc->cleanDateFormats())
         report += QStringLiteral("\n\n%1 %2").arg(corrected).arg(LocalizedString("CorrectedDates"));
 
+    // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read.
+    QList<FTEvent*> deaths;
+    {
+        const StoredPeople people(*m_moc, StoredPeople::Dates);
+        std::vector<qint64> keys;
+        StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
+            { QStringLiteral("type"), QStringLiteral("year"), QStringLiteral("person") },
+            [&](const StoredRows::Row& r) {
+                if (r.number(0) != FTEvent::DeathEvent || r.number(1) == 0)
+                    return;
+                const StoredPeople::Person& p = people[r.number(2)];
+                const quint32 birth = p.birth.longDate();
+                const quint32 death = p.death.longDate();
+                if (birth != 0 && death != 0 && !plausibleLifespan(birth, death, p.death.month, p.death.day, 120))
+                    keys.push_back(r.key());
+            });
+        deaths = recordsOf<FTEvent>(*m_moc, keys);
+    }
     ReleasingWalk walk(*m_moc);
-    QList<FTEvent*> deaths = m_moc->fetch<FTEvent>([&walk](const FTEvent* e) {
-        walk.releasePoint();
-        return e->type() == FTEvent::DeathEvent && e->year() != 0;
-    });
     // The events were made in the order of their numbers (unique by now): mostly no sort is needed.
     const auto byNumber = [](const FTEvent* a, const FTEvent* b) { return a->numericId() < b->numericId(); };
     if (!std::is_sorted(deaths.begin(), deaths.end(), byNumber))
@@ -123,19 +150,26 @@ void ImportGedcomThread::removeGhosts(QString& report)
 {
     QElapsedTimer timer;
     timer.start();
-    // Nameless people related to nobody: listed by number, since they have nothing else to show.
-    ReleasingWalk walk(*m_moc);
-    QList<FTPerson*> ghosts = m_moc->fetch<FTPerson>([&walk](const FTPerson* p) {
-        walk.releasePoint();
-        return p->name().isEmpty() && p->isUnconnected();
-    });
+    // Nameless people related to nobody: listed by number, since they have nothing else to show. Those related to
+    // somebody are told from the stored rows, and only the others are read.
+    QList<FTPerson*> ghosts;
+    {
+        ReleasingWalk walk(*m_moc);
+        for (FTPerson* p : recordsOf<FTPerson>(*m_moc, StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc))) {
+            walk.releasePoint();
+            if (p->name().isEmpty() && p->isUnconnected())
+                ghosts << p;
+        }
+    }
     std::sort(ghosts.begin(), ghosts.end(),
         [](const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); });
     QString list;
     for (const FTPerson* ghost : ghosts)
         list += QStringLiteral("\nID = %1").arg(ghost->numericId());
-    if (const int removed = m_moc->removeGhosts(nullptr, false))
-        report += QStringLiteral("\n\n%1 %2").arg(removed).arg(LocalizedString("GhostsRemoved")) + list;
+    for (FTPerson* ghost : std::as_const(ghosts))
+        m_moc->deleteObject(ghost);
+    if (!ghosts.isEmpty())
+        report += QStringLiteral("\n\n%1 %2").arg(ghosts.size()).arg(LocalizedString("GhostsRemoved")) + list;
     FTLog(QStringLiteral("%1 msecs in removeGhosts\n\n").arg(elapsed(timer)));
 }
 
@@ -143,16 +177,13 @@ int ImportGedcomThread::removeUnconnectedPeople(QString& report)
 {
     QElapsedTimer timer;
     timer.start();
+    // Those related to somebody are told from the stored rows: only the others are read.
     ReleasingWalk walk(*m_moc);
-    const QList<FTPerson*> people = m_moc->fetch<FTPerson>([&walk](const FTPerson* p) {
-        walk.releasePoint();
-        return p->isUnconnected();
-    });
     QStringList names;
-    names.reserve(people.size());
-    for (const FTPerson* p : people) {
+    for (const FTPerson* p : recordsOf<FTPerson>(*m_moc, StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc))) {
         walk.releasePoint();
-        names << p->nameWithBirthAndDeathYears();
+        if (p->isUnconnected())
+            names << p->nameWithBirthAndDeathYears();
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

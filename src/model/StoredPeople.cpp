@@ -105,3 +105,23 @@ std::vector<qint64> StoredPeople::keys() const
             out.push_back(qint64(i));
     return out;
 }
+
+std::vector<qint64> StoredPeople::unconnectedKeys(const FTMoc& moc) const
+{
+    std::vector<bool> connected(m_people.size());
+    const auto connect = [&connected](qint64 key) {
+        if (key > 0 && size_t(key) < connected.size())
+            connected[size_t(key)] = true;
+    };
+    for (const Link& l : m_links) {
+        connect(l.parent);
+        connect(l.child);
+    }
+    StoredRows::forEachPair(moc, QString::fromLatin1(FTPerson::kEntityName), QStringLiteral("spouseRels"),
+        [&connect](qint64 person, qint64) { connect(person); });
+    std::vector<qint64> alone;
+    for (size_t i = 0; i < m_people.size(); ++i)
+        if (m_people[i].live && !connected[i])
+            alone.push_back(qint64(i));
+    return alone;
+}

@@ -58,6 +58,9 @@ public:
     const std::vector<Link>& links() const { return m_links; }
     // The keys of the live people in key order.
     std::vector<qint64> keys() const;
+    // The keys of the live people in key order who have no parent, no child and no couple (read with Links; the
+    // couples are read here): FTPerson::isUnconnected() of everyone, without reading anyone's record.
+    std::vector<qint64> unconnectedKeys(const FTMoc& moc) const;
 
 private:
     std::vector<Person> m_people;

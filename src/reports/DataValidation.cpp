@@ -313,21 +313,7 @@ void DataValidation::checkUnconnected(QList<Inconsistency>& out) const
     // Who has a parent, a child or a couple, from the stored rows: only the others are read.
     const auto read = storedPeople(StoredPeople::Links);
     const StoredPeople& people = *read;
-    std::vector<bool> connected(people.keys().empty() ? 0 : size_t(people.keys().back()) + 1);
-    const auto connect = [&connected](qint64 key) {
-        if (key > 0 && size_t(key) < connected.size())
-            connected[size_t(key)] = true;
-    };
-    for (const StoredPeople::Link& l : people.links()) {
-        connect(l.parent);
-        connect(l.child);
-    }
-    StoredRows::forEachPair(*m_moc, QString::fromLatin1(FTPerson::kEntityName), QStringLiteral("spouseRels"),
-        [&connect](qint64 person, qint64) { connect(person); });
-    std::vector<qint64> alone;
-    for (qint64 key : people.keys())
-        if (!connected[size_t(key)])
-            alone.push_back(key);
+    const std::vector<qint64> alone = people.unconnectedKeys(*m_moc);
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : recordsOf<FTPerson>(m_moc, alone)) {
         walk.releasePoint();

@@ -498,3 +498,34 @@ TEST(GedcomFileReader, Royal92ReadsWhole)
             }
     EXPECT_GT(pointers, 1000);
 }
+
+// A file larger than the reader keeps whole while it parses: the bytes decoded go back to the system as the reading
+// goes on, and every line after them still reads as written, its number too. Lines of a few kilobytes, so that the
+// file is large with few records.
+TEST(GedcomFileReader, ALargeFileReadsWholeWhileItsDecodedBytesGoBack)
+{
+    QTemporaryDir dir(TestSupport::tempRoot() + "/large-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("large.ged");
+    constexpr int kRecords = 20000;
+    const auto noteOf = [](int i) { return QByteArray(4000, char('a' + i % 26)) + QByteArray::number(i); };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 HEAD\n1 CHAR UTF-8\n");
+        for (int i = 1; i <= kRecords; ++i)
+            f.write("0 @N" + QByteArray::number(i) + "@ NOTE " + noteOf(i) + "\n");
+        f.write("0 TRLR\n");
+        ASSERT_GT(f.size(), 4 * 16 * 1024 * 1024 + 8 * 1024 * 1024);
+    }
+    GedcomFileReader reader;
+    ASSERT_TRUE(reader.readFile(path));
+    EXPECT_EQ(reader.numGedRecs(), kRecords + 3);
+    EXPECT_TRUE(reader.errorMessages().isEmpty()) << reader.errorMessages().join('\n').toStdString();
+    int wrong = 0;
+    for (int i = 1; i <= kRecords; ++i) {
+        const GedRec* note = reader.forest().record(QStringLiteral("N%1").arg(i));
+        wrong += !note || note->value().toLatin1() != noteOf(i) || note->lineNo() != i + 2;
+    }
+    EXPECT_EQ(wrong, 0);
+}

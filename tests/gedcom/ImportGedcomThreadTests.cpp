@@ -16,6 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/store/SqliteDatabase.h"
 #include "shell/Utils.h"
 
@@ -358,6 +359,100 @@ TEST_F(ImportGedcomTest, Royal92ImportsEveryPersonFamilyAndMarriageAndLogsEveryL
     EXPECT_GE(moc->modelDefaults()->maxPersonId(), outcome.people);
     EXPECT_GE(moc->modelDefaults()->maxEventId(), outcome.events);
     EXPECT_GE(moc->modelDefaults()->maxSpouseRelId(), outcome.families);
+}
+
+// A file that makes a large database gives its saved records back after each save and reads them again when a later
+// pass needs them: the database (people, events, couples and parent-child links) and the logs are those of the import
+// that kept everything. The small file holds what the later passes decide by what was imported before them: a couple
+// and a child given twice, a second birth and death, a same-sex couple, a family with one partner, pedigree, link
+// and adoption lines, dates out of order, people related to nobody.
+TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
+{
+    const QString edgeCases = writeFile("edge-cases.ged",
+        gedcom("0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n1 BIRT\n2 DATE 2 JAN 1900\n"
+               "1 DEAT\n2 DATE 1 JAN 1890\n1 DEAT\n2 DATE 3 MAR 1950\n1 FAMS @F1@\n"
+               "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 DEAT\n2 DATE 1 JAN 1990\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 NAME Tom /Smith/\n1 SEX M\n1 FAMC @F1@\n2 PEDI adopted\n1 FAMC @F2@\n"
+               "0 @I4@ INDI\n1 NAME Ann /Smith/\n1 SEX F\n1 FAMC @F1@\n2 _FREL Step\n2 _MREL Natural\n"
+               "1 ADOP\n2 FAMC @F2@\n3 ADOP HUSB\n"
+               "0 @I5@ INDI\n1 NAME Bob /Brown/\n1 SEX M\n"
+               "0 @I6@ INDI\n1 SEX F\n"
+               "0 @I7@ INDI\n1 NAME Pat /Green/\n1 SEX M\n"
+               "0 @I8@ INDI\n1 NAME Lone /Walker/\n1 BIRT\n2 DATE 1800\n1 DEAT\n2 DATE 1990\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1925\n1 CHIL @I3@\n1 CHIL @I4@\n"
+               "2 _FREL Natural\n1 CHIL @I3@\n"
+               "0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I4@\n1 CHIL @I3@\n"
+               "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I7@\n"
+               "0 @F4@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n",
+            QStringLiteral("Kinloom"))
+            .toUtf8());
+    struct Result {
+        ImportGedcomOutcome outcome;
+        QString database;
+        QString unprocessed;
+        QString validation;
+    };
+    const auto run = [&](const QString& path, bool large) {
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        Result r;
+        r.outcome = importFile(path);
+        ReleasingWalk::setLimits(-1, -1);
+        if (auto moc = open(r.outcome)) {
+            r.database = dump(*moc);
+            for (FTPerson* p : peopleOf(*moc)) {
+                QStringList links;
+                for (FTPcRel* l : p->parents())
+                    links << QStringLiteral("parent %1 type %2").arg(l->parent()->numericId()).arg(l->intPcRelType());
+                for (FTSpouseRel* c : p->spouseRels())
+                    for (FTPerson* partner : c->partners())
+                        if (partner != p)
+                            links << QStringLiteral("partner %1").arg(partner->numericId());
+                links.sort();
+                r.database += QStringLiteral("P%1: %2\n").arg(p->numericId()).arg(links.join(u','));
+            }
+        }
+        // The header names the new database's folder and the time of the reading.
+        r.unprocessed = unprocessedLog().section(u'\n', 3);
+        QFile validation(lastFolder + "/ValidationErrors.txt");
+        if (validation.open(QIODevice::ReadOnly))
+            r.validation = QString::fromUtf8(validation.readAll()).section(u'\n', 3);
+        return r;
+    };
+    for (const QString& path : { TestSupport::dataFile("royal92.ged"), edgeCases }) {
+        SCOPED_TRACE(path.toStdString());
+        const Result whole = run(path, false);
+        const Result large = run(path, true);
+        ASSERT_TRUE(large.outcome.succeeded) << large.outcome.message.toStdString();
+        EXPECT_EQ(large.outcome.people, whole.outcome.people);
+        EXPECT_EQ(large.outcome.families, whole.outcome.families);
+        EXPECT_EQ(large.outcome.parentChildLinks, whole.outcome.parentChildLinks);
+        EXPECT_EQ(large.outcome.events, whole.outcome.events);
+        EXPECT_EQ(large.outcome.citations, whole.outcome.citations);
+        EXPECT_EQ(large.outcome.unprocessedLines, whole.outcome.unprocessedLines);
+        EXPECT_FALSE(whole.database.isEmpty());
+        EXPECT_EQ(large.database, whole.database);
+        EXPECT_FALSE(whole.unprocessed.isEmpty());
+        EXPECT_EQ(large.unprocessed, whole.unprocessed);
+        EXPECT_FALSE(whole.validation.isEmpty());
+        EXPECT_EQ(large.validation, whole.validation);
+    }
+    // What the small file makes. A couple and a child are linked once, whichever partner a family names first; the
+    // one-partner family gets a placeholder.
+    const Result r = run(edgeCases, true);
+    EXPECT_EQ(r.outcome.people, 9);
+    EXPECT_EQ(r.outcome.families, 3);
+    EXPECT_EQ(r.outcome.parentChildLinks, 6);
+    EXPECT_TRUE(r.database.contains("P1: parent 2 type 1,parent 9 type 1,partner 2\n"));
+    // Pedigree lines, then the link lines and the adoption by the second family's husband (Mary).
+    EXPECT_TRUE(r.database.contains("P3: parent 1 type 8,parent 2 type 8\n"));
+    EXPECT_TRUE(r.database.contains("P4: parent 1 type 2,parent 2 type 8\n"));
+    EXPECT_TRUE(r.database.contains("P5: partner 7\n"));
+    EXPECT_TRUE(r.database.contains("Alternate Birth"));
+    EXPECT_TRUE(r.database.contains("Alternate Death"));
+    EXPECT_TRUE(r.unprocessed.contains("Created a same sex union during import between Bob Brown and Pat Green"));
+    EXPECT_TRUE(r.validation.contains("John Smith"));
+    EXPECT_TRUE(r.validation.contains("Lone Walker (1800 - 1990)\nUnknown"));
+    EXPECT_FALSE(r.validation.contains("Mary Jones"));
 }
 
 // The build makes the sample database offered at first start from the same file with this import.

@@ -744,3 +744,55 @@ TEST_F(LazyFixture, AReadBurstHoldsTheFileOnlyWhileItLasts)
     EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 }
+
+// A new store filled with more rows than a large database holds (an import) is made large before its records are:
+// each saved record can give back its values and every relationship, a record made before (its values beside it)
+// lets its links go too, and all are read again when used.
+TEST(LargeStore, ANewStoreMadeLargeGivesBackWhatItSavedAndReadsItAgain)
+{
+    const QString path = freshStorePath("made-large");
+    ObjectContext ctx(testSchema());
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::CreateIfMissing));
+    // As an import fills it: nothing to undo.
+    ctx.undoManager()->disableUndoRegistration();
+    ManagedObject* author = ctx.insertObject("Author");
+    author->setString("name", "Ada");
+    ctx.setLarge();
+    EXPECT_TRUE(ctx.isLarge());
+    QString error;
+    QList<ManagedObject*> books;
+    const auto giveBack = [&ctx] {
+        StoreFaults::forEachLoadedObject(ctx, [](ManagedObject* o) {
+            StoreFaults::refreshObject(o);
+            return true;
+        });
+    };
+    for (int batch = 0; batch < 3; ++batch) {
+        for (int i = 0; i < 10; ++i) {
+            ManagedObject* book = ctx.insertObject("Book");
+            book->setString("title", QStringLiteral("T%1").arg(batch * 10 + i));
+            book->setObject("author", author);
+            books << book;
+        }
+        ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+        giveBack();
+        EXPECT_TRUE(StoreFaults::isFault(author));
+        EXPECT_TRUE(StoreFaults::isFault(books.last()));
+    }
+    // Read again when used, the same objects.
+    EXPECT_EQ(author->stringValue("name"), "Ada");
+    EXPECT_EQ(author->objects("books").size(), 30);
+    EXPECT_EQ(books[17]->stringValue("title"), "T17");
+    EXPECT_EQ(books[17]->objectValue("author"), author);
+    // A walk reads the rows saved since the store opened, in blocks, and gives them back.
+    int walked = 0;
+    {
+        ReleasingWalk walk(ctx);
+        ctx.forEachObject("Book", [&](ManagedObject* b) {
+            walked += b->objectValue("author") == author;
+            walk.releasePoint();
+            return true;
+        });
+    }
+    EXPECT_EQ(walked, 30);
+}

@@ -496,6 +496,20 @@ void ObjectContext::setBusyTimeout(int milliseconds)
         sqlite3_busy_timeout(d->db.handle(), milliseconds);
 }
 
+void ObjectContext::setLarge()
+{
+    d->large = true;
+    // Its records will be given back: a table is no longer known whole in memory, so that the stored rows and the
+    // walks read the file rather than waking every record of it.
+    for (Private::TableState& t : d->tables)
+        t.complete = false;
+}
+
+bool ObjectContext::isLarge() const
+{
+    return d->large;
+}
+
 void ObjectContext::setBulkWriting(bool on)
 {
     if (d->readOnly || d->bulkWriting == on)
@@ -876,6 +890,11 @@ bool ObjectContext::Private::refresh(ManagedObject* o, bool keepRelationships)
                 break;
             }
         }
+        // In a large store the relationships other rows hold go too, unless asked to stay: a record that
+        // thousands of others link to (an event type, a source) would otherwise read all of them back each time
+        // one more links to it, once they were given back. They are read again when next used.
+        if (d->large && !keepRelationships && !d->mapOf(o).memoryOnly)
+            d->releaseHeldLinks(o);
         o->m_flags |= kFault;
         return true;
     }
@@ -905,6 +924,26 @@ bool ObjectContext::Private::refresh(ManagedObject* o, bool keepRelationships)
     // Its relationships went with its values: from now on a record's flag says whether they are in memory.
     d->everything = false;
     return true;
+}
+
+void ObjectContext::Private::releaseHeldLinks(ManagedObject* o)
+{
+    const EntityMap& m = mapOf(o);
+    if (!m.linkBits)
+        return;
+    for (const PropertyDescription* p : o->entity()->properties()) {
+        if (size_t(p->index) >= m.linkBitOf.size() || m.linkBitOf[size_t(p->index)] < 0)
+            continue;
+        if (p->isToMany()) {
+            ObjectSet& set = rawMany(o, p);
+            set.~ObjectSet();
+            new (&set) ObjectSet();
+        } else {
+            rawOne(o, p) = nullptr;
+        }
+    }
+    o->m_flags &= ~kFaultMembers;
+    markLinksPending(o);
 }
 
 qint64 ObjectContext::Private::faultsOf(const ObjectContext& context)
@@ -1024,6 +1063,7 @@ void ObjectContext::Private::clearObjects()
         t.byPk.clear();
         t.faults = 0;
         t.inserted = 0;
+        t.changedRows.clear();
     }
     changed.clear();
     graveyard.clear();
@@ -1226,6 +1266,7 @@ void ObjectContext::Private::markChanged(ManagedObject* o)
     if (!o->hasFlag(ManagedObject::InChangeList)) {
         o->setFlag(ManagedObject::InChangeList, true);
         changed.push_back(o);
+        tables[size_t(o->entity()->tableIndex())].changedRows.push_back(o);
     }
 }
 

@@ -78,6 +78,12 @@ public:
     // before open(), it holds from the making of the tables on; closing the store ends it.
     void setBulkWriting(bool on);
     bool isBulkWriting() const;
+    // From now on the store is one too large to keep in memory whole (ReleasingWalk), whatever its size when it
+    // opened: records made after this keep their values apart, so that a fault gives them back whole, and walks
+    // read the file in blocks. For a context about to fill a new file with more rows than
+    // ReleasingWalk::largeDatabaseRows(), which would otherwise hold every row it wrote.
+    void setLarge();
+    bool isLarge() const;
 
     // The store's metadata dictionary (values: numbers, texts, dates, data, lists and maps of them). Waits up to
     // kDefaultBusyTimeout for another program's write; `code` (may be null) says why it failed.

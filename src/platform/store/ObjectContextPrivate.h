@@ -109,6 +109,9 @@ struct ObjectContext::Private {
         int insertBlockRows = 0;
         std::vector<ManagedObject*> newRows; // gathered during a save
         qint64 inserted = 0; // records made since the last save: how many new rows the next one gathers, at most
+        // The records of this table among `changed`: a relationship read from the file adds the links made since the
+        // last save from these alone, not from every change of the batch (an import's batch holds thousands).
+        std::vector<ManagedObject*> changedRows;
         std::unique_ptr<SqliteStatement> remove;
         QHash<quint64, std::shared_ptr<SqliteStatement>> updates; // by set of changed columns
         QHash<int, std::shared_ptr<SqliteStatement>> lazySelects; // by column
@@ -116,7 +119,7 @@ struct ObjectContext::Private {
         // Rows whose key column names one of up to kBatch records, by 2 * column, and by 2 * column + 1 those that
         // name the one record asked for alone (no list of keys for SQLite to build at each run).
         QHash<int, std::shared_ptr<SqliteStatement>> selectByColumn;
-        qint64 records = 0; // rows in the file when it opened
+        qint64 records = 0; // rows in the file when it opened (a large store counts those it saved since)
         const EntityMap* lastRead = nullptr; // the kind of the row read last
         bool complete = true; // every row of the table is in memory
         qint64 faults = 0; // records turned back into faults
@@ -352,6 +355,8 @@ struct ObjectContext::Private {
     // keepRelationships: the record keeps its value block and its relationships even where a fault would give them
     // back (a large database), and lets only its stored values go.
     static bool refresh(ManagedObject* o, bool keepRelationships = false);
+    // Empties the record's relationships that other rows hold (their keys say them), to be read again when used.
+    void releaseHeldLinks(ManagedObject* o);
     static qint64 faultsOf(const ObjectContext& context);
     static void forEachRegistered(const ObjectContext& context, const std::function<bool(ManagedObject*)>& fn);
     static void forEachRegisteredOf(

@@ -517,10 +517,8 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
             add(owner, x, px);
         }
         // Links made since the last save, not in the file yet.
-        for (size_t i = 0; i < changed.size(); ++i) {
-            ManagedObject* x = changed[i];
-            if (x->hasFlag(ManagedObject::Deleted) || (x->m_flags & kUnresolved)
-                || x->entity()->tableIndex() != c.table)
+        for (ManagedObject* x : t.changedRows) {
+            if (x->hasFlag(ManagedObject::Deleted) || (x->m_flags & kUnresolved))
                 continue;
             const PropertyDescription* px = mapOf(x).byColumn[size_t(c.column)];
             if (!px || !px->inverse)

@@ -261,6 +261,10 @@ bool ObjectContext::save(QString* error)
         }
         if (folded)
             ok = ok && check(d->writeWords(t, added), "indexing the words of " + t.table->name);
+        // A large store's walks choose by the rows in the file whether to read a table in blocks: a file filled
+        // since it opened (an import) has them now.
+        if (ok && d->large)
+            t.records += qint64(count);
         // Written: the room of a large save is given back before the next table's rows and words take theirs.
         if (t.newRows.capacity() > kKeptNewRows)
             std::vector<ManagedObject*>().swap(t.newRows);
@@ -327,8 +331,10 @@ bool ObjectContext::save(QString* error)
     }
     const size_t written = d->changed.size();
     d->changed.clear();
-    for (Private::TableState& t : d->tables)
+    for (Private::TableState& t : d->tables) {
         t.inserted = 0;
+        t.changedRows.clear();
+    }
     for (Private::JoinState& js : d->joins)
         js.pending.clear();
     d->metadataDirty = false;
