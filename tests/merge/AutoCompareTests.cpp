@@ -17,6 +17,7 @@
 #include "platform/store/ReleasingWalk.h"
 
 #include "WorkspaceFixture.h"
+#include "WalkLimits.h"
 
 #include <QTextDocument>
 
@@ -282,9 +283,7 @@ TEST_F(AutoCompareTest, EachDifferenceOfAPairIsReportedAlikeFromRecordsAndFromSt
         { "story", [](Family& f) { story(f.john, "<p>Born in Leeds</p>"); } },
         { "picture", [](Family& f) { picture(f.john, "john.jpg"); } },
     };
-    struct Limits {
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } restore;
+    const DefaultWalkLimitsAfter restore;
     int made = 0;
     for (const auto& [what, change] : changes) {
         QString reports[2];

@@ -9,6 +9,7 @@
 #include "platform/store/Faults.h"
 #include "platform/store/Key.h"
 #include "platform/store/ReleasingWalk.h"
+#include "WalkLimits.h"
 
 #include <QFile>
 
@@ -54,9 +55,7 @@ protected:
         EXPECT_TRUE(moc->saveMoc());
         return path;
     }
-    struct DefaultLimitsAfter {
-        ~DefaultLimitsAfter() { ReleasingWalk::setLimits(-1, -1); }
-    };
+    using DefaultLimitsAfter = DefaultWalkLimitsAfter;
     int fathers = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "publishing/WebPageSets.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
+#include "WalkLimits.h"
 
 #include <QProcess>
 
@@ -88,9 +89,7 @@ TEST_F(PublishRun, ALargeDatabaseGetsTheSamePagesAndEverybodyIsGivenBack)
     ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
     moc.reset();
-    struct Limits {
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } restored;
+    const DefaultWalkLimitsAfter restored;
     QHash<QString, QByteArray> sets[2];
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large" : "read whole");

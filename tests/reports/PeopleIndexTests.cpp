@@ -14,6 +14,7 @@
 #include "platform/Localizer.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "WalkLimits.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -151,9 +152,7 @@ TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
     ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
     moc.reset();
-    struct Limits {
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } restored;
+    const DefaultWalkLimitsAfter restored;
     const std::vector<PeopleIndexModel::Filters> table = [] {
         std::vector<PeopleIndexModel::Filters> out(10);
         out[0].birthYear = "<0";
@@ -424,9 +423,7 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     };
     const QString path = moc->path();
     moc.reset();
-    struct Limits {
-        ~Limits() { ReleasingWalk::setLimits(-1, -1); }
-    } restored;
+    const DefaultWalkLimitsAfter restored;
     QByteArray written[2];
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large" : "read whole");
