@@ -176,9 +176,8 @@ TEST_F(ThumbnailBuilderTest, LargePicturesAreDecodedWithinTheBudgetAndOneLargerT
     builder.start();
     EXPECT_EQ(builder.createThumbnails(pictures), 14);
     EXPECT_EQ(builder.peakDecodeBytes(), big) << "the large picture was decoded, and alone";
-    // First, while the workers hold nothing of the decodes before it; each thumbnail still goes to its own picture.
+    // Each thumbnail still goes to its own picture, whatever order the workers decoded them in.
     ASSERT_EQ(decoded.size(), 15);
-    EXPECT_EQ(decoded[0], "p6.tif");
     ASSERT_EQ(builder.failures().size(), 1);
     EXPECT_THAT(builder.failures()[0].toStdString(), HasSubstr("cut.jpg ends early"));
     EXPECT_FALSE(cut->originalPicture());
@@ -191,11 +190,37 @@ TEST_F(ThumbnailBuilderTest, LargePicturesAreDecodedWithinTheBudgetAndOneLargerT
     }
 }
 
-// A smaller decode that would fit beside the one running waits while a larger one waits for room, then follows it.
+// The largest decodes of a window are handed to the workers first; one worker makes the order its own.
+TEST_F(ThumbnailBuilderTest, TheLargestDecodesOfAWindowGoFirst)
+{
+    auto moc = newDatabase();
+    FTPerson* ann = person(*moc, "Ann");
+    QList<FTPicture*> pictures;
+    const QList<QSize> sizes { { 100, 80 }, { 900, 700 }, { 300, 200 } };
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        pictures << FTPicture::initInMoc(
+            moc.get(), tiff(QString("in/p%1.tif").arg(i), Qt::red, sizes[i].width(), sizes[i].height()), ann);
+    ASSERT_TRUE(moc->saveMoc());
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    ThumbnailBuilder builder(moc.get());
+    QStringList decoded;
+    builder.decoding = [&](const QString& path) { decoded << QFileInfo(path).fileName(); };
+    builder.start();
+    const int made = builder.createThumbnails(pictures);
+    pool->setMaxThreadCount(threads);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(decoded, QStringList({ "p1.tif", "p2.tif", "p0.tif" }));
+}
+
+// A smaller decode that would fit beside the one running waits while a larger one waits for room, then follows it
+// (it does not fit beside the larger one, so the order is the gate's alone).
 TEST(DecodeGate, ALargerDecodeWaitingKeepsTheRoomFromSmallerOnes)
 {
     DecodeGate gate(100);
-    gate.acquire(60);
+    gate.acquire(50);
     std::mutex orderLock;
     QStringList order;
     auto decode = [&](const char* name, qint64 bytes) {
@@ -212,9 +237,9 @@ TEST(DecodeGate, ALargerDecodeWaitingKeepsTheRoomFromSmallerOnes)
     };
     std::thread large = decode("large", 60);
     ASSERT_TRUE(waitFor(1));
-    std::thread small = decode("small", 10);
+    std::thread small = decode("small", 45);
     EXPECT_TRUE(waitFor(2)) << "the small decode took the room";
-    gate.release(60);
+    gate.release(50);
     large.join();
     small.join();
     EXPECT_EQ(order, QStringList({ "large", "small" }));
