@@ -124,48 +124,59 @@ TEST_F(LazyFixture, RecordsAreReadOnFirstTouchAndRelationshipsOneStatementPerCol
 }
 
 // A relationship read after changes in memory shows memory's side: a book moved away or deleted is not there, a book
-// moved in or new is, a new club membership too; undo and the save that follows keep both sides in step.
+// moved in or new is, a new club membership too; undo and the save that follows keep both sides in step. So too in
+// a store made large after the changes, which finds the unsaved links by their table.
 TEST_F(LazyFixture, RelationshipsReadLaterSeeUnsavedChangesAndUndoAcrossThem)
 {
-    auto ctx = open();
-    ManagedObject* moved = ctx->objectWithPrimaryKey("Book", adaBooks[0]);
-    ManagedObject* gone = ctx->objectWithPrimaryKey("Book", adaBooks[1]);
-    ManagedObject* b = ctx->objectWithPrimaryKey("Author", bea);
-    ManagedObject* c = ctx->objectWithPrimaryKey("Club", club);
-    ASSERT_TRUE(moved && gone && b && c);
-    ctx->undoManager()->beginUndoGrouping();
-    moved->setObject("author", b);
-    ctx->deleteObject(gone);
-    ManagedObject* fresh = ctx->insertObject("Book");
-    fresh->setString("title", "New");
-    ManagedObject* a = ctx->objectWithPrimaryKey("Author", ada);
-    fresh->setObject("author", a);
-    ManagedObject* club2 = ctx->insertObject("Club");
-    club2->addObject("members", a);
-    ctx->undoManager()->endUndoGrouping();
+    const QString pristine = path + ".pristine";
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    for (const bool large : { false, true }) {
+        SCOPED_TRACE(large ? "made large" : "small");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        auto ctx = open();
+        ManagedObject* moved = ctx->objectWithPrimaryKey("Book", adaBooks[0]);
+        ManagedObject* gone = ctx->objectWithPrimaryKey("Book", adaBooks[1]);
+        ManagedObject* b = ctx->objectWithPrimaryKey("Author", bea);
+        ManagedObject* c = ctx->objectWithPrimaryKey("Club", club);
+        ASSERT_TRUE(moved && gone && b && c);
+        ctx->undoManager()->beginUndoGrouping();
+        moved->setObject("author", b);
+        ctx->deleteObject(gone);
+        ManagedObject* fresh = ctx->insertObject("Book");
+        fresh->setString("title", "New");
+        ManagedObject* a = ctx->objectWithPrimaryKey("Author", ada);
+        fresh->setObject("author", a);
+        ManagedObject* club2 = ctx->insertObject("Club");
+        club2->addObject("members", a);
+        ctx->undoManager()->endUndoGrouping();
+        if (large)
+            ctx->setLarge();
 
-    QStringList expected;
-    for (int i = 2; i < 30; ++i)
-        expected << QStringLiteral("A%1").arg(i);
-    expected << "New";
-    expected.sort();
-    EXPECT_EQ(titles(a->objects("books")), expected);
-    EXPECT_EQ(titles(b->objects("books")), QStringList({ "A0", "B0", "B1" }));
-    EXPECT_EQ(a->objects("clubs").size(), 2);
-    EXPECT_EQ(c->objects("members").size(), 2);
+        QStringList expected;
+        for (int i = 2; i < 30; ++i)
+            expected << QStringLiteral("A%1").arg(i);
+        expected << "New";
+        expected.sort();
+        EXPECT_EQ(titles(a->objects("books")), expected);
+        EXPECT_EQ(titles(b->objects("books")), QStringList({ "A0", "B0", "B1" }));
+        EXPECT_EQ(a->objects("clubs").size(), 2);
+        EXPECT_EQ(c->objects("members").size(), 2);
 
-    ctx->undoManager()->undo();
-    EXPECT_EQ(a->objects("books").size(), 30);
-    EXPECT_EQ(b->objects("books").size(), 2);
-    EXPECT_EQ(a->objects("clubs").size(), 1);
-    ctx->undoManager()->redo();
-    QString error;
-    ASSERT_TRUE(ctx->save(&error)) << qPrintable(error);
-    const QStringList saved = snapshot(*ctx);
-    ctx.reset();
-    auto again = open();
-    EXPECT_EQ(snapshot(*again), saved);
-    EXPECT_EQ(titles(again->objectWithPrimaryKey("Author", bea)->objects("books")), QStringList({ "A0", "B0", "B1" }));
+        ctx->undoManager()->undo();
+        EXPECT_EQ(a->objects("books").size(), 30);
+        EXPECT_EQ(b->objects("books").size(), 2);
+        EXPECT_EQ(a->objects("clubs").size(), 1);
+        ctx->undoManager()->redo();
+        QString error;
+        ASSERT_TRUE(ctx->save(&error)) << qPrintable(error);
+        const QStringList saved = snapshot(*ctx);
+        ctx.reset();
+        auto again = open();
+        EXPECT_EQ(snapshot(*again), saved);
+        EXPECT_EQ(titles(again->objectWithPrimaryKey("Author", bea)->objects("books")),
+            QStringList({ "A0", "B0", "B1" }));
+    }
 }
 
 // A walk over an entity reads its rows once: a small table alone, a large one together with everything else (its

@@ -501,8 +501,12 @@ void ObjectContext::setLarge()
     d->large = true;
     // Its records will be given back: a table is no longer known whole in memory, so that the stored rows and the
     // walks read the file rather than waking every record of it.
-    for (Private::TableState& t : d->tables)
+    for (Private::TableState& t : d->tables) {
         t.complete = false;
+        t.changedRows.clear();
+    }
+    for (ManagedObject* o : d->changed)
+        d->tables[size_t(o->entity()->tableIndex())].changedRows.push_back(o);
 }
 
 bool ObjectContext::isLarge() const
@@ -1266,7 +1270,8 @@ void ObjectContext::Private::markChanged(ManagedObject* o)
     if (!o->hasFlag(ManagedObject::InChangeList)) {
         o->setFlag(ManagedObject::InChangeList, true);
         changed.push_back(o);
-        tables[size_t(o->entity()->tableIndex())].changedRows.push_back(o);
+        if (large)
+            tables[size_t(o->entity()->tableIndex())].changedRows.push_back(o);
     }
 }
 

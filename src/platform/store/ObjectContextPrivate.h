@@ -109,8 +109,10 @@ struct ObjectContext::Private {
         int insertBlockRows = 0;
         std::vector<ManagedObject*> newRows; // gathered during a save
         qint64 inserted = 0; // records made since the last save: how many new rows the next one gathers, at most
-        // The records of this table among `changed`: a relationship read from the file adds the links made since the
-        // last save from these alone, not from every change of the batch (an import's batch holds thousands).
+        // In a large store, the records of this table among `changed`: a relationship read from the file adds the
+        // links made since the last save from these alone, not from every change of the batch (an import's batch
+        // holds thousands). A smaller store scans `changed`: a second list of every change would cost the first save
+        // of a whole database's repairs a tenth more memory.
         std::vector<ManagedObject*> changedRows;
         std::unique_ptr<SqliteStatement> remove;
         QHash<quint64, std::shared_ptr<SqliteStatement>> updates; // by set of changed columns

@@ -517,16 +517,24 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
             add(owner, x, px);
         }
         // Links made since the last save, not in the file yet.
-        for (ManagedObject* x : t.changedRows) {
+        const auto addUnsaved = [&](ManagedObject* x) {
             if (x->hasFlag(ManagedObject::Deleted) || (x->m_flags & kUnresolved))
-                continue;
+                return;
             const PropertyDescription* px = mapOf(x).byColumn[size_t(c.column)];
             if (!px || !px->inverse)
-                continue;
+                return;
             ManagedObject* owner = rawOne(x, px);
             if (!owner || byKey.value(owner->primaryKey()) != owner || !owner->entity()->isKindOf(px->inverse->owner))
-                continue;
+                return;
             add(owner, x, px);
+        };
+        if (large) {
+            for (size_t i = 0; i < t.changedRows.size(); ++i)
+                addUnsaved(t.changedRows[i]);
+        } else {
+            for (size_t i = 0; i < changed.size(); ++i)
+                if (changed[i]->entity()->tableIndex() == c.table)
+                    addUnsaved(changed[i]);
         }
     }
     for (size_t side = 0; side < m.joinSides.size(); ++side) {
