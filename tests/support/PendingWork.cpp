@@ -117,15 +117,17 @@ void PendingWork::followObjects()
 PendingWork::PendingWork()
     : m_deliveries(new Deliveries)
 {
-    Q_ASSERT_X(followed().mainThread != std::thread::id(), "PendingWork", "followObjects() was not called");
+    // Without it every wait would end at once, and a test would pass without having waited for anything.
+    if (followed().mainThread == std::thread::id())
+        qFatal("PendingWork: PendingWork::followObjects() was not called before the application object was made");
     QThread* main = QCoreApplication::instance()->thread();
     Followed& f = followed();
     std::lock_guard guard(f.lock);
     for (QObject* o : f.objects) {
         if (const int id = pendingTimerId(o, main))
-            m_timers << qMakePair(o, id);
+            m_timers.insert(qMakePair(o, id));
         else if (auto* thread = qobject_cast<QThread*>(o); thread && thread->isRunning())
-            m_threads << o;
+            m_threads.insert(o);
     }
 }
 
@@ -133,12 +135,13 @@ PendingWork::~PendingWork() = default;
 
 QStringList PendingWork::stillToCome()
 {
-    m_deliveries->count = 0;
+    // A count from where this pass started: a wait may run inside another one (a modal window answered from it).
+    const int delivered = m_deliveries->count;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QStringList out;
-    if (m_deliveries->count > 0)
-        out << QString::number(m_deliveries->count) + " queued calls delivered";
+    if (m_deliveries->count > delivered)
+        out << QString::number(m_deliveries->count - delivered) + " queued calls delivered";
     QThread* main = QCoreApplication::instance()->thread();
     // The shared pool may have been made by a worker thread, out of sight.
     QThreadPool* shared = QThreadPool::globalInstance();
@@ -153,8 +156,9 @@ QStringList PendingWork::stillToCome()
         } else if (auto* thread = qobject_cast<QThread*>(o)) {
             if (thread != main && thread->isRunning() && !isPooled(thread) && !m_threads.contains(o))
                 out << "a thread: " + describe(o);
-        } else if (auto* pool = qobject_cast<QThreadPool*>(o); pool && pool != shared && pool->activeThreadCount() > 0) {
-            out << "a busy thread pool: " + describe(o);
+        } else if (auto* pool = qobject_cast<QThreadPool*>(o)) {
+            if (pool != shared && pool->activeThreadCount() > 0)
+                out << "a busy thread pool: " + describe(o);
         }
     }
     return out;

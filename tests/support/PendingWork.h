@@ -7,9 +7,9 @@
 //   item->trigger();
 //   work.waitUntilOver(5000, [&] { return someWindowShows(); });
 
-#include <QList>
 #include <QPair>
 #include <QScopedPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -36,7 +36,7 @@ public:
 
 private:
     struct Deliveries;
-    QList<QPair<const QObject*, int>> m_timers; // timers active at the snapshot
-    QList<const QObject*> m_threads;            // threads running at the snapshot
+    QSet<QPair<const QObject*, int>> m_timers; // timers active at the snapshot
+    QSet<const QObject*> m_threads;            // threads running at the snapshot
     QScopedPointer<Deliveries> m_deliveries;
 };
