@@ -421,12 +421,15 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
         if (opened) {
             QWidget* grab = shot.prepare ? shot.prepare(opened) : nullptr;
             work->waitUntilOver(kSettleMilliseconds);
-            saveScreenshot(grab ? grab : opened.data(), shot.name);
+            // A window that closed itself meanwhile has no picture to give.
+            if (opened) {
+                saveScreenshot(grab ? grab : opened.data(), shot.name);
+                grabbed << shot.name;
+                opened->close();
+            }
             if (grab)
                 grab->close();
-            grabbed << shot.name;
             grabbing.clear();
-            opened->close();
         }
         settle();
         EXPECT_TRUE(grabbed.contains(shot.name)) << "no window came up";
