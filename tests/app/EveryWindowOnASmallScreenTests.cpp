@@ -4,6 +4,7 @@
 
 #include "MenuWalkFixture.h"
 
+#include "PendingWork.h"
 #include "Screenshot.h"
 
 #include "shell/ui/WindowPlacement.h"
@@ -11,11 +12,9 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTabBar>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -205,44 +204,61 @@ Look lookAt(QWidget* w, QWidget* main, const QString& name)
     return look;
 }
 
-// Chooses the item and looks at the first window it opens, modal or not; windows it opens after that, and
-// menus, are closed as they appear. Nothing when no window opened. A picture of it goes under `name`, if any.
-std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name, const QString& title = {},
-                                  int waitMilliseconds = 5000)
+// Chooses the item and looks at the first window it opens, modal or not (where that one goes at once, a panel on
+// the way, at the one that follows it); windows it opens after that, and menus, are closed as they appear. Nothing
+// when no window opened: the item's action returned and all it set going (timers, threads, queued calls) ended with
+// no window shown. A picture of it goes under `name`, if any.
+std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name, const QString& title = {})
 {
+    // Only work that never ends (a timer that keeps firing) waits this long.
+    const int waitMilliseconds = 5000;
     const QSet<QWidget*> before = visibleWindows();
     std::optional<Look> look;
     QPointer<QWidget> subject;
-    QTimer watcher;
-    watcher.setInterval(20);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
+    const auto closeOthers = [&] {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        if (!subject) {
-            if (QWidget* w = newWindow(before, title)) {
-                subject = w;
-                look = lookAt(w, main, name);
-            }
-        } else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != subject) {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != subject) {
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else
                 modal->close();
         }
-    });
+    };
+    const auto watch = [&] {
+        if (!subject) {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (QWidget* w = newWindow(before, title)) {
+                subject = w;
+                look = lookAt(w, main, name);
+            }
+        } else {
+            closeOthers();
+        }
+    };
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, watch);
     watcher.start();
+    PendingWork work;
     item->trigger();
-    QElapsedTimer waited;
-    waited.start();
-    while (!subject && waited.elapsed() < waitMilliseconds) {
-        QApplication::processEvents();
-        QThread::msleep(5);
-    }
+    work.waitUntilOver(waitMilliseconds, [&] {
+        watch();
+        return !subject.isNull();
+    });
     watcher.stop();
-    // Whatever else is still open goes, so that the next choice starts from the main window alone.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (isWindowOfItsOwn(w) && !before.contains(w))
-            w->close();
+    // Whatever else is still open goes, and what the item set going ends, so that the next choice starts from the
+    // main window alone and nothing of this one shows up during it.
+    const auto closeTheRest = [&] {
+        closeOthers();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (isWindowOfItsOwn(w) && !before.contains(w))
+                w->close();
+        return false;
+    };
+    closeTheRest();
+    work.waitUntilOver(waitMilliseconds, closeTheRest);
     QApplication::processEvents();
     return look;
 }
@@ -292,7 +308,7 @@ TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
         const QString text = entry.action->text().remove('&');
         if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
             continue;
-        const std::optional<Look> look = chooseAndLook(entry.action, main, {}, {}, 1500);
+        const std::optional<Look> look = chooseAndLook(entry.action, main, {});
         if (look && !named.contains(entry.path))
             missing << entry.path + " (" + look->title + ")";
         if (!DocumentController::shared().documents().contains(document))

@@ -13,6 +13,7 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesMenuActions.h"
 #include "merge/ui/CompareAndMergeController.h"
+#include "publishing/ui/PublishAsHtmlSheet.h"
 
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
@@ -26,6 +27,7 @@
 #include "model/FTSourceRel.h"
 
 #include "../shell/ui/ApplicationFixture.h"
+#include "PendingWork.h"
 #include "Screenshot.h"
 
 #include <QDeadlineTimer>
@@ -42,6 +44,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -272,12 +276,27 @@ TEST_F(UserGuidePictures, TheWindowsTheGuideShows)
 
 namespace {
 
-// Lets a window finish what it does as it opens (a search, a preview page) before it is grabbed.
-void waitAWhile()
+// How long what a menu item set going may take to end (a search, a preview page) before its window is grabbed
+// anyway: only work that never ends waits this long.
+constexpr int kSettleMilliseconds = 5000;
+
+// Until a web page has been drawn: loaded, then grabbed alike twice in a row (the page is drawn apart from the
+// window, a little after it loads).
+void waitForThePreview(PublishAsHtmlSheet* sheet)
 {
-    const QDeadlineTimer limit(2500);
-    while (!limit.hasExpired())
+    const QDeadlineTimer limit(kSettleMilliseconds);
+    while (!sheet->previewLoaded() && !limit.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QImage last;
+    while (!limit.hasExpired()) {
+        const QDeadlineTimer pause(150);
+        while (!pause.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QImage now = sheet->grab().toImage();
+        if (now == last)
+            return;
+        last = now;
+    }
 }
 
 // The menu item "<menu> > <title>" of the database's window, as a user chooses it.
@@ -311,17 +330,25 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
 
     QString grabbing;
     QStringList grabbed;
-    QTimer modal;
-    modal.setInterval(30);
-    QObject::connect(&modal, &QTimer::timeout, [&] {
+    // What the item being chosen set going: its window is grabbed once all of it is over.
+    std::optional<PendingWork> work;
+    // A modal window, waiting for an answer, is grabbed as it is once all the item set going is over, then
+    // cancelled; a file panel on the way (the backup offered before comparing) is not what the page shows.
+    bool answering = false;
+    const auto answerModal = [&] {
+        if (answering)
+            return;
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        QWidget* w = QApplication::activeModalWidget();
+        QPointer<QWidget> w = QApplication::activeModalWidget();
         if (!w)
             return;
-        // A file panel on the way (the backup offered before comparing) is not what the page shows.
         if (!grabbing.isEmpty() && !w->inherits("QFileDialog")) {
-            waitAWhile();
+            answering = true;
+            work->waitUntilOver(kSettleMilliseconds);
+            answering = false;
+            if (!w)
+                return;
             saveScreenshot(w, grabbing);
             grabbed << grabbing;
             grabbing.clear();
@@ -330,7 +357,11 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
             dialog->reject();
         else
             w->close();
-    });
+    };
+    // Also while a choice waits in a modal loop of its own.
+    QTimer modal;
+    modal.setInterval(30);
+    QObject::connect(&modal, &QTimer::timeout, answerModal);
     modal.start();
 
     struct Shot {
@@ -355,7 +386,12 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
              return nullptr;
          }},
         {"Merge", "Merge Two People...", "guide-merge-two-people", {}},
-        {"Publish", "Generate Web Pages...", "guide-web-pages", {}},
+        {"Publish", "Generate Web Pages...", "guide-web-pages",
+         [](QWidget* w) -> QWidget* {
+             if (auto* sheet = qobject_cast<PublishAsHtmlSheet*>(w))
+                 waitForThePreview(sheet);
+             return nullptr;
+         }},
         {"File", "Export Birthdays to Calendar (iCal)...", "guide-ical-export", {}},
         {"File", "Export People as Contact Cards (vCard)...", "guide-vcard-export", {}},
     };
@@ -368,11 +404,11 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
         ASSERT_NE(item, nullptr);
         const QWidgetList before = QApplication::topLevelWidgets();
         grabbing = shot.name;
+        work.emplace();
         item->trigger();
-        const QDeadlineTimer limit(5000);
-        QWidget* opened = nullptr;
-        while (!grabbed.contains(shot.name) && !opened && !limit.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QPointer<QWidget> opened;
+        work->waitUntilOver(kSettleMilliseconds, [&] {
+            answerModal();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != window && w->isVisible() && !w->inherits("QMenu") && !before.contains(w))
                     opened = w;
@@ -380,16 +416,20 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
             for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (w->isWindow() && w->isVisible() && !before.contains(w))
                     opened = w;
-        }
+            return grabbed.contains(shot.name) || opened;
+        });
         if (opened) {
             QWidget* grab = shot.prepare ? shot.prepare(opened) : nullptr;
-            waitAWhile();
-            saveScreenshot(grab ? grab : opened, shot.name);
+            work->waitUntilOver(kSettleMilliseconds);
+            // A window that closed itself meanwhile has no picture to give.
+            if (opened) {
+                saveScreenshot(grab ? grab : opened.data(), shot.name);
+                grabbed << shot.name;
+                opened->close();
+            }
             if (grab)
                 grab->close();
-            grabbed << shot.name;
             grabbing.clear();
-            opened->close();
         }
         settle();
         EXPECT_TRUE(grabbed.contains(shot.name)) << "no window came up";

@@ -1,3 +1,4 @@
+#include "PendingWork.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (const int status = TestSupport::runChildRoutine(argc, argv); status >= 0)
         return status;
     TestSupport::prepareProcess();
+    PendingWork::followObjects();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Qt WebEngine's sandbox cannot run for root and then ends the whole program (a Debian machine set up as root,
     // the suite in CI): root has nothing for the sandbox to keep apart, so it is turned off there.
