@@ -146,7 +146,9 @@ bool ImportGedcomThread::startImport(const Request& request, ImportGedcomListene
     // The worker makes a record for every line of the file and a row object for every record: on a virtual machine
     // the first touch of each new 4 KB page costs several microseconds, a third of a small file's import. With 2 MB
     // pages asked for before the thread starts, its memory comes a few pages at a time.
-    auto hugePages = std::make_shared<HugePageScope>(HugePageScope::Reach::AllMemory);
+    std::shared_ptr<HugePageScope> hugePages;
+    if (QFileInfo(request.gedcomFilename).size() <= kHugePageFileBytes)
+        hugePages = std::make_shared<HugePageScope>(HugePageScope::Reach::AllMemory);
     QThread* thread = QThread::create([request, slot, hugePages]() mutable {
         {
             QueuedListener queued(slot);

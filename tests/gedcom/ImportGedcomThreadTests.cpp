@@ -1043,8 +1043,16 @@ TEST_F(ImportGedcomTest, TheWorkerReportsOnTheMainThreadAndOneImportRunsAtATime)
     EXPECT_TRUE(ImportGedcomThread::importIsRunning());
     EXPECT_FALSE(ImportGedcomThread::startImport(request(path), &listener));
     const bool ended = waitForImportEnd(&listener, [&] { return listener.finished > 0; });
+    // A file too large for them: the system's pages as they are.
+    QFile large(dir.path() + "/large.ged");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(ImportGedcomThread::kHugePageFileBytes + 1));
+    large.close();
+    Recorder largeListener;
+    const bool largeEnded = ImportGedcomThread::startImport(request(large.fileName()), &largeListener)
+        && waitForImportEnd(&largeListener, [&] { return largeListener.finished > 0; });
     HugePageScope::installSwitch(real);
     ASSERT_TRUE(ended);
+    ASSERT_TRUE(largeEnded);
     EXPECT_EQ(switched, QList<HugePageScope::Reach>({HugePageScope::Reach::AllMemory, HugePageScope::Reach::None}));
 
     EXPECT_EQ(listener.finished, 1);
