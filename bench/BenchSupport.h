@@ -90,6 +90,10 @@ public:
     {
         QDir().mkpath(data);
         UserDefaults::standard().setString(QStringLiteral("KinloomDataDirectory"), data);
+        // Written out now: left to the event loop, the write (a lock file and the settings file, each synced to
+        // disk) would run once the bench waits for its first task, and a worker reading a setting meanwhile would
+        // wait for the disk with it, inside the measured time.
+        UserDefaults::standard().synchronize();
         ModelHooks::shared().dataDirectory = [data] { return data; };
     }
 

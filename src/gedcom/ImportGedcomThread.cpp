@@ -13,6 +13,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "platform/FTLog.h"
+#include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ManagedObject.h"
@@ -142,10 +143,19 @@ bool ImportGedcomThread::startImport(const Request& request, ImportGedcomListene
     if (!g_importRunning.compare_exchange_strong(idle, true))
         return false;
     auto slot = std::make_shared<std::atomic<ImportGedcomListener*>>(listener);
-    QThread* thread = QThread::create([request, slot] {
-        QueuedListener queued(slot);
-        ImportGedcomThread worker(request, &queued);
-        worker.loadGedFileThread();
+    // The worker makes a record for every line of the file and a row object for every record: on a virtual machine
+    // the first touch of each new 4 KB page costs several microseconds, a third of a small file's import. With 2 MB
+    // pages asked for before the thread starts, its memory comes a few pages at a time.
+    std::shared_ptr<HugePageScope> hugePages;
+    if (QFileInfo(request.gedcomFilename).size() <= kHugePageFileBytes)
+        hugePages = std::make_shared<HugePageScope>(HugePageScope::Reach::AllMemory);
+    QThread* thread = QThread::create([request, slot, hugePages]() mutable {
+        {
+            QueuedListener queued(slot);
+            ImportGedcomThread worker(request, &queued);
+            worker.loadGedFileThread();
+        }
+        hugePages.reset();
     });
     thread->setObjectName(QStringLiteral("ImportGedcomThread"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);

@@ -89,6 +89,11 @@ public:
     // has been called) hears everything on the main thread. False, with nothing started, while another import
     // runs.
     static bool startImport(const Request& request, ImportGedcomListener* listener);
+    // A file of up to this many bytes is imported by a worker whose memory comes with 2 MB pages (HugePageScope):
+    // there the first touches of its memory are a good part of the time. A million people's import gained nothing
+    // measurable from them, held a little more, and needs hundreds of them, which the system makes by compacting
+    // memory when it has too few free.
+    static constexpr qint64 kHugePageFileBytes = 8 * 1024 * 1024;
     // True from startImport() until the worker has finished.
     static bool importIsRunning();
     // Main thread: waits until the worker thread of the last startImport() has ended, for at most `msecs` (-1: no

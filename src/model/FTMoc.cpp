@@ -186,7 +186,9 @@ bool FTMoc::checkDatabaseAccess(const QString& path, bool forWriting)
         Prompts::current().message(QStringLiteral("File does not exist.\n\n%1").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    FTLog(QStringLiteral("File Attributes = %1").arg(fileAttributes(info)));
+    // The owner's and group's names are looked up in the system's user tables: only when the log is kept.
+    if (FTLogEnabled())
+        FTLog(QStringLiteral("File Attributes = %1").arg(fileAttributes(info)));
     // A file that nobody may write counts as read-only, also for the administrator, who could write it anyway.
     const bool writable =
         info.isWritable() && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));

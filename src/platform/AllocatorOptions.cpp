@@ -9,17 +9,21 @@
 // of them reached, since what one frees is not always in the size or the place the next one asks for.
 //
 // Large decodes and imports ask for 2 MB pages while they run (HugePageScope); a user who asked mimalloc for them
-// everywhere (MIMALLOC_LARGE_OS_PAGES) keeps them everywhere.
+// everywhere (MIMALLOC_LARGE_OS_PAGES) keeps them everywhere. mimalloc commits a new thread's first memory piece
+// by piece ("eager commit delay"), and memory committed so never gets 2 MB pages: a scope for all memory lifts the
+// delay while it lives.
 #include "platform/FreedMemory.h"
 #include "platform/HugePageScope.h"
 
 #include <mimalloc.h>
 
 namespace {
-void setHugePages(bool on)
+void setHugePages(HugePageScope::Reach reach)
 {
     static const bool always = mi_option_is_enabled(mi_option_large_os_pages);
-    mi_option_set_enabled(mi_option_large_os_pages, on || always);
+    static const long eagerCommitDelay = mi_option_get(mi_option_eager_commit_delay);
+    mi_option_set_enabled(mi_option_large_os_pages, reach != HugePageScope::Reach::None || always);
+    mi_option_set(mi_option_eager_commit_delay, reach == HugePageScope::Reach::AllMemory ? 0 : eagerCommitDelay);
 }
 
 void giveBackFreePages()

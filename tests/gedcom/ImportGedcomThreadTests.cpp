@@ -14,6 +14,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelHooks.h"
 #include "platform/AppPaths.h"
+#include "platform/HugePageScope.h"
 #include "platform/MainThread.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -1033,10 +1034,26 @@ TEST_F(ImportGedcomTest, TheWorkerReportsOnTheMainThreadAndOneImportRunsAtATime)
         }
     } listener;
     const QString path = TestSupport::dataFile("royal92.ged");
+    // The worker's memory comes with 2 MB pages from its start to its end, and only then.
+    static QList<HugePageScope::Reach> switched;
+    switched.clear();
+    const HugePageScope::Switch real =
+        HugePageScope::installSwitch([](HugePageScope::Reach reach) { switched << reach; });
     ASSERT_TRUE(ImportGedcomThread::startImport(request(path), &listener));
     EXPECT_TRUE(ImportGedcomThread::importIsRunning());
     EXPECT_FALSE(ImportGedcomThread::startImport(request(path), &listener));
-    ASSERT_TRUE(waitForImportEnd(&listener, [&] { return listener.finished > 0; }));
+    const bool ended = waitForImportEnd(&listener, [&] { return listener.finished > 0; });
+    // A file too large for them: the system's pages as they are.
+    QFile large(dir.path() + "/large.ged");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(ImportGedcomThread::kHugePageFileBytes + 1));
+    large.close();
+    Recorder largeListener;
+    const bool largeEnded = ImportGedcomThread::startImport(request(large.fileName()), &largeListener)
+        && waitForImportEnd(&largeListener, [&] { return largeListener.finished > 0; });
+    HugePageScope::installSwitch(real);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(largeEnded);
+    EXPECT_EQ(switched, QList<HugePageScope::Reach>({HugePageScope::Reach::AllMemory, HugePageScope::Reach::None}));
 
     EXPECT_EQ(listener.finished, 1);
     EXPECT_FALSE(listener.offMainThread);

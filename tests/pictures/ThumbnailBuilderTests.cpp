@@ -248,10 +248,10 @@ TEST(DecodeGate, ALargerDecodeWaitingKeepsTheRoomFromSmallerOnes)
 namespace {
 std::mutex gSwitchLock;
 QList<bool> gSwitched;
-void recordSwitch(bool on)
+void recordSwitch(HugePageScope::Reach reach)
 {
     const std::lock_guard lock(gSwitchLock);
-    gSwitched << on;
+    gSwitched << (reach != HugePageScope::Reach::None);
 }
 }
 

@@ -81,14 +81,15 @@ TEST(FTLog, SilentUnlessEnabled)
 }
 
 namespace {
-QList<bool> g_hugePages;
-void recordHugePages(bool on) { g_hugePages << on; }
+QList<HugePageScope::Reach> g_hugePages;
+void recordHugePages(HugePageScope::Reach reach) { g_hugePages << reach; }
 }
 
 // Scopes overlap on the decoding threads: the pages are asked for by the first and given back by the last, and a
 // switch installed meanwhile takes over the state.
 TEST(HugePageScope, TheFirstScopeTurnsThePagesOnAndTheLastOff)
 {
+    using R = HugePageScope::Reach;
     g_hugePages.clear();
     const HugePageScope::Switch real = HugePageScope::installSwitch(recordHugePages);
     auto first = std::make_unique<HugePageScope>();
@@ -100,7 +101,30 @@ TEST(HugePageScope, TheFirstScopeTurnsThePagesOnAndTheLastOff)
     }
     EXPECT_FALSE(HugePageScope::active());
     HugePageScope::installSwitch(real);
-    EXPECT_EQ(g_hugePages, QList<bool>({ true, false, true, false }));
+    EXPECT_EQ(g_hugePages, QList<R>({ R::LargeBlocks, R::None, R::LargeBlocks, R::None }));
+}
+
+// An import (all memory) running beside a large decode (large blocks): the wider reach holds while either lives,
+// and the decode's pages stay on after the import ends.
+TEST(HugePageScope, TheWiderReachHoldsWhileItsScopeLives)
+{
+    using R = HugePageScope::Reach;
+    g_hugePages.clear();
+    const HugePageScope::Switch real = HugePageScope::installSwitch(recordHugePages);
+    {
+        const HugePageScope decode;
+        auto import = std::make_unique<HugePageScope>(R::AllMemory);
+        EXPECT_EQ(HugePageScope::reach(), R::AllMemory);
+        {
+            const HugePageScope anotherDecode;
+            EXPECT_EQ(HugePageScope::reach(), R::AllMemory);
+        }
+        import.reset();
+        EXPECT_EQ(HugePageScope::reach(), R::LargeBlocks);
+    }
+    EXPECT_EQ(HugePageScope::reach(), R::None);
+    HugePageScope::installSwitch(real);
+    EXPECT_EQ(g_hugePages, QList<R>({ R::LargeBlocks, R::AllMemory, R::LargeBlocks, R::None }));
 }
 
 TEST(Localizer, ParsesTheStringsSyntax)
