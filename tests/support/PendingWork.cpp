@@ -16,6 +16,14 @@
 // QtCore's binary interface, though its header is not installed.
 extern Q_CORE_EXPORT quintptr qtHookData[];
 
+// The sanitizer checks every call on an object against its class's type information, which some libraries keep to
+// themselves for their own classes (the web engine's): the objects followed are looked at without that check.
+#if defined(__clang__)
+#define FOLLOWED_OBJECTS_UNCHECKED __attribute__((no_sanitize("vptr")))
+#else
+#define FOLLOWED_OBJECTS_UNCHECKED
+#endif
+
 namespace {
 enum HookIndex { HookDataSize = 1, AddQObject = 3, RemoveQObject = 4 };
 using ObjectHook = void (*)(QObject*);
@@ -57,7 +65,7 @@ void objectRemoved(QObject* o)
 }
 
 // Timers of the main thread waiting to fire: QTimer objects, and the objects behind QTimer::singleShot.
-int pendingTimerId(QObject* o, QThread* mainThread)
+FOLLOWED_OBJECTS_UNCHECKED int pendingTimerId(QObject* o, QThread* mainThread)
 {
     if (o->thread() != mainThread)
         return 0;
@@ -76,7 +84,7 @@ bool isPooled(const QThread* thread)
     return thread->objectName() == QLatin1String("Thread (pooled)");
 }
 
-QString describe(const QObject* o)
+FOLLOWED_OBJECTS_UNCHECKED QString describe(const QObject* o)
 {
     QString text = QString::fromLatin1(o->metaObject()->className());
     if (!o->objectName().isEmpty())
@@ -114,7 +122,7 @@ void PendingWork::followObjects()
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
 }
 
-PendingWork::PendingWork()
+FOLLOWED_OBJECTS_UNCHECKED PendingWork::PendingWork()
     : m_deliveries(new Deliveries)
 {
     // Without it every wait would end at once, and a test would pass without having waited for anything.
@@ -133,7 +141,7 @@ PendingWork::PendingWork()
 
 PendingWork::~PendingWork() = default;
 
-QStringList PendingWork::stillToCome()
+FOLLOWED_OBJECTS_UNCHECKED QStringList PendingWork::stillToCome()
 {
     // A count from where this pass started: a wait may run inside another one (a modal window answered from it).
     const int delivered = m_deliveries->count;
