@@ -1,5 +1,7 @@
 #include "diagrams/TextMeasurer.h"
 
+#include "diagrams/PlainTextLayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QMutex>
@@ -13,59 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace {
-// Whether a document would break `text` into paragraphs only at line feeds: the texts the layout below takes.
-bool onlyLineFeedBreaks(const QString& text)
-{
-    for (const QChar c : text)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::ParagraphSeparator || c.unicode() == 0xfdd0
-            || c.unicode() == 0xfdd1)
-            return false;
-    return true;
-}
-
-// A plain text laid out as a document lays it out, without the document: each paragraph a layout of its own, its
-// lines wrapped at `width`, leading included, and stacked, each as high as its line. `eachLine` is given each line
-// and its paragraph's top; returns the height of the whole. Making a document (its formats, its frame, the fonts
-// it resolves against the application's, behind one lock for every thread) costs more than laying out a name, and
-// the web pages' diagrams measure hundreds of thousands of them. Texts with other breaks than line feeds (see
-// onlyLineFeedBreaks) are the document's to measure, and so is a text with a line wider than `width` (a document
-// lays those out its own way): then nothing, and `eachLine` may have been given some lines.
-template<typename EachLine>
-std::optional<double> layOutPlainText(const QString& text, const QFont& font, double width, Qt::Alignment alignment, EachLine eachLine)
-{
-    static const QTextOption documentOption = QTextDocument().defaultTextOption();
-    QTextOption option = documentOption;
-    option.setAlignment(alignment);
-    const double lineWidth = std::max(1.0, width);
-    double top = 0;
-    for (qsizetype from = 0;;) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        if (end < 0)
-            end = text.size();
-        QTextLayout layout(text.mid(from, end - from), font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double height = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(lineWidth);
-            line.setLeadingIncluded(true);
-            line.setPosition(QPointF(0, height));
-            if (line.naturalTextWidth() > lineWidth)
-                return std::nullopt;
-            eachLine(line, top);
-            height += line.height();
-        }
-        layout.endLayout();
-        top += height;
-        if (end >= text.size())
-            return top;
-        from = end + 1;
-    }
-}
-
 QTextDocument* fillPlainDocument(QTextDocument& document, const QString& text, const QFont& font)
 {
     document.setDocumentMargin(0);
@@ -79,10 +30,8 @@ double DocumentTextMeasurer::heightOfText(const QString& text, const QFont& font
 {
     if (text.isEmpty())
         return 0;
-    if (onlyLineFeedBreaks(text))
-        if (const std::optional<double> height
-            = layOutPlainText(text, font, width, Qt::AlignLeft, [](const QTextLine&, double) {}))
-            return *height;
+    if (PlainTextLayout layout; layout.layOut(text, font, width, Qt::AlignLeft))
+        return layout.height();
     QTextDocument document;
     // The document is this call's own: it is laid out in place, without the copy heightOfDocument() makes.
     return heightOfDocumentAtWidth(*fillPlainDocument(document, text, font), width);
@@ -199,13 +148,11 @@ QList<QRectF> DocumentTextMeasurer::centredLineRects(const QString& text, const 
     QList<QRectF> out;
     if (text.isEmpty())
         return out;
-    if (onlyLineFeedBreaks(text)) {
-        if (layOutPlainText(text, font, width, Qt::AlignHCenter, [&out](const QTextLine& line, double top) {
-                out << line.naturalTextRect().translated(0, top);
-            }))
-            return out;
-        out.clear();
-    }
+    if (PlainTextLayout().layOut(text, font, width, Qt::AlignHCenter, {}, [&out](const QTextLine& line, double top) {
+            out << line.naturalTextRect().translated(0, top);
+        }))
+        return out;
+    out.clear();
     QTextDocument document;
     fillPlainDocument(document, text, font);
     QTextOption option = document.defaultTextOption();
