@@ -1,6 +1,7 @@
 #include "diagrams/CdPerson.h"
 
 #include "diagrams/CdLayout.h"
+#include "diagrams/PlainTextLayout.h"
 #include "diagrams/TextMeasurer.h"
 
 #include "model/FTPerson.h"
@@ -52,6 +53,35 @@ void drawDocument(QPainter& painter, QTextDocument& doc, const QPointF& at, cons
     painter.translate(at);
     doc.drawContents(&painter);
     painter.restore();
+}
+
+// Draws what fillDocument() and drawDocument() draw, without the document (see PlainTextLayout); false, having
+// drawn nothing, for a text only the document lays out.
+bool drawPlainText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, double width,
+                   Qt::Alignment alignment, const QPointF& at, const QRectF& clip)
+{
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(colour);
+    const auto formats = [&](qsizetype from, qsizetype length) {
+        if (from == 0 && length > 0 && (text.at(0) == kMaleSymbol || text.at(0) == kFemaleSymbol)) {
+            QTextCharFormat symbol = format;
+            QFont arial(QStringLiteral("Arial"));
+            arial.setPointSizeF(font.pointSizeF());
+            symbol.setFont(arial);
+            return QList<QTextLayout::FormatRange> {{0, 1, symbol}, {1, int(length - 1), format}};
+        }
+        return QList<QTextLayout::FormatRange> {{0, int(length), format}};
+    };
+    PlainTextLayout layout;
+    if (!layout.layOut(text, font, width, alignment, formats))
+        return false;
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    painter.translate(at);
+    layout.draw(painter);
+    painter.restore();
+    return true;
 }
 
 }
@@ -342,13 +372,16 @@ void CdPerson::drawBoxText(QPainter& painter) const
 {
     if (m_textFrame.isEmpty() || m_drawnText.isEmpty())
         return;
-    QTextDocument doc;
-    fillDocument(doc, m_drawnText, textFont(m_fontSize), m_person ? textColour() : QColor(Qt::gray),
-                 m_textFrame.width(), Qt::AlignHCenter);
     // Centred in the frame; a line a little taller than a low box loses as much above as below.
     const double down = m_textHeight > 0 ? (m_textFrame.height() - m_textHeight) * 0.5 : 0;
-    drawDocument(painter, doc, QPointF(m_textFrame.x(), m_textFrame.y() + std::max(-kLineSlack / 2, down)),
-                 m_textFrame);
+    const QPointF at(m_textFrame.x(), m_textFrame.y() + std::max(-kLineSlack / 2, down));
+    const QFont font = textFont(m_fontSize);
+    const QColor colour = m_person ? textColour() : QColor(Qt::gray);
+    if (drawPlainText(painter, m_drawnText, font, colour, m_textFrame.width(), Qt::AlignHCenter, at, m_textFrame))
+        return;
+    QTextDocument doc;
+    fillDocument(doc, m_drawnText, font, colour, m_textFrame.width(), Qt::AlignHCenter);
+    drawDocument(painter, doc, at, m_textFrame);
 }
 
 void CdPerson::displayTextInBox(QPainter& painter, bool addTrackingRects)

@@ -1,5 +1,7 @@
 #include "diagrams/TextMeasurer.h"
 
+#include "diagrams/PlainTextLayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QMutex>
@@ -14,37 +16,62 @@
 #include <cmath>
 #include <memory>
 
+namespace {
+QTextDocument* fillPlainDocument(QTextDocument& document, const QString& text, const QFont& font)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    return &document;
+}
+}
+
 double DocumentTextMeasurer::heightOfText(const QString& text, const QFont& font, double width) const
 {
     if (text.isEmpty())
         return 0;
+    if (PlainTextLayout layout; layout.layOut(text, font, width, Qt::AlignLeft))
+        return layout.height();
     QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font);
-    document.setPlainText(text);
     // The document is this call's own: it is laid out in place, without the copy heightOfDocument() makes.
-    return heightOfDocumentAtWidth(document, width);
+    return heightOfDocumentAtWidth(*fillPlainDocument(document, text, font), width);
 }
 
 namespace {
 // Threads that share a cache mostly ask different parts of it, each behind a lock of its own.
 constexpr int kCacheParts = 16;
 
-// Everything that changes the layout: the font's family, style and size, the width and the text.
-QString measureKey(const QString& text, const QFont& font, double width)
+// Everything that changes the layout: the font's family, style and size, the width and the text. Kept as values:
+// the key is made for every question asked, most of them answered from the cache.
+struct MeasureKey {
+    QString text;
+    QString family;
+    double pointSize;
+    double width;
+    int style;
+    bool operator==(const MeasureKey& o) const
+    {
+        return pointSize == o.pointSize && width == o.width && style == o.style && text == o.text
+            && family == o.family;
+    }
+};
+
+size_t qHash(const MeasureKey& key, size_t seed = 0)
 {
-    QString key = font.family();
-    key += QLatin1Char('\x1f') + QString::number(font.pointSizeF()) + QLatin1Char('\x1f') + QString::number(width, 'g', 17)
-           + QLatin1Char('\x1f') + QString::number(int(font.italic()) | int(font.bold()) << 1 | font.weight() << 2)
-           + QLatin1Char('\x1f') + text;
-    return key;
+    return qHashMulti(seed, key.text, key.family, key.pointSize, key.width, key.style);
+}
+
+MeasureKey measureKey(const QString& text, const QFont& font, double width)
+{
+    return {text, font.family(), font.pointSizeF(), width,
+            int(font.italic()) | int(font.bold()) << 1 | font.weight() << 2};
 }
 }
 
 struct CachingTextMeasurer::Part {
     QMutex mutex;
-    QHash<QString, double> heights;
-    QHash<QString, QList<QRectF>> lines;
+    QHash<MeasureKey, double> heights;
+    QHash<MeasureKey, QList<QRectF>> lines;
 };
 
 CachingTextMeasurer::CachingTextMeasurer(const TextMeasurer& measurer, qsizetype capacity)
@@ -56,15 +83,16 @@ CachingTextMeasurer::CachingTextMeasurer(const TextMeasurer& measurer, qsizetype
 
 CachingTextMeasurer::~CachingTextMeasurer() = default;
 
-CachingTextMeasurer::Part& CachingTextMeasurer::partFor(const QString& key) const
+CachingTextMeasurer::Part& CachingTextMeasurer::partFor(size_t hash) const
 {
-    return m_parts[qHash(key) % kCacheParts];
+    return m_parts[hash % kCacheParts];
 }
 
 double CachingTextMeasurer::heightOfText(const QString& text, const QFont& font, double width) const
 {
-    const QString key = measureKey(text, font, width);
-    Part& part = partFor(key);
+    const MeasureKey key = measureKey(text, font, width);
+    const size_t hash = qHash(key);
+    Part& part = partFor(hash);
     {
         QMutexLocker lock(&part.mutex);
         if (const auto it = part.heights.constFind(key); it != part.heights.cend())
@@ -81,8 +109,9 @@ double CachingTextMeasurer::heightOfText(const QString& text, const QFont& font,
 
 QList<QRectF> CachingTextMeasurer::centredLineRects(const QString& text, const QFont& font, double width) const
 {
-    const QString key = measureKey(text, font, width);
-    Part& part = partFor(key);
+    const MeasureKey key = measureKey(text, font, width);
+    const size_t hash = qHash(key);
+    Part& part = partFor(hash);
     {
         QMutexLocker lock(&part.mutex);
         if (const auto it = part.lines.constFind(key); it != part.lines.cend())
@@ -119,10 +148,13 @@ QList<QRectF> DocumentTextMeasurer::centredLineRects(const QString& text, const 
     QList<QRectF> out;
     if (text.isEmpty())
         return out;
+    if (PlainTextLayout().layOut(text, font, width, Qt::AlignHCenter, {}, [&out](const QTextLine& line, double top) {
+            out << line.naturalTextRect().translated(0, top);
+        }))
+        return out;
+    out.clear();
     QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font);
-    document.setPlainText(text);
+    fillPlainDocument(document, text, font);
     QTextOption option = document.defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     document.setDefaultTextOption(option);

@@ -70,7 +70,7 @@ public:
 
 private:
     struct Part;
-    Part& partFor(const QString& key) const;
+    Part& partFor(size_t hash) const;
 
     const TextMeasurer& m_measurer;
     qsizetype m_capacity;

@@ -1,7 +1,10 @@
 #include "diagrams/TextMeasurer.h"
 
 #include <QFont>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <atomic>
 #include <thread>
@@ -38,6 +41,52 @@ TEST(TextMeasurer, QtLayoutGrowsWithLinesAndShrinksWithWidth)
     document.setPlainText(words);
     EXPECT_DOUBLE_EQ(m.heightOfDocument(document, 60), m.heightOfText(words, font, 60));
     EXPECT_EQ(document.textWidth(), -1); // the caller's document is left as it was
+}
+
+// The measurer lays plain texts out without a document; what it answers must be what a document of the text, drawn
+// in the diagrams, takes: the same height and the same centred lines, for every kind of break and wrap.
+TEST(TextMeasurer, PlainTextMeasuresAsItsDocumentLaysItOut)
+{
+    const DocumentTextMeasurer& m = DocumentTextMeasurer::shared();
+    const QStringList texts = {
+        QStringLiteral("Ann Brown"),
+        QStringLiteral("\u2642 Jan Roberts\n1775 - 1856\n m.1793"), // the gender symbol comes from another font
+        QStringLiteral("a\n\nb"),                                    // an empty paragraph
+        QStringLiteral("trailing break\n"),
+        QStringLiteral("\n"),
+        QStringLiteral("Wolfeschlegelsteinhausenbergerdorff"),         // wider than the box: broken anywhere
+        QStringLiteral("one two\u2028three"),                         // a line separator inside a paragraph
+        QStringLiteral("Zo\u00eb \u0645\u062d\u0645\u062f \u5f20\u4f1f"), // mixed scripts and directions
+        QStringLiteral("a\r\nb\rc\u2029d\te"),                       // breaks a document makes of other characters
+        QStringLiteral("  spaced   out  "),
+    };
+    for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Serif")})
+        for (const double size : {5.25, 9.0, 12.0})
+            for (const bool italic : {false, true})
+                for (const double width : {0.5, 18.0, 61.25, 400.0})
+                    for (const QString& text : texts) {
+                        QFont font(family);
+                        font.setPointSizeF(size);
+                        font.setItalic(italic);
+                        QTextDocument document;
+                        document.setDocumentMargin(0);
+                        document.setDefaultFont(font);
+                        document.setPlainText(text);
+                        QTextOption centred = document.defaultTextOption();
+                        centred.setAlignment(Qt::AlignHCenter);
+                        document.setDefaultTextOption(centred);
+                        document.setTextWidth(std::max(1.0, width));
+                        const double height = document.size().height(); // lays it out
+                        QList<QRectF> lines;
+                        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                                lines << block.layout()->lineAt(i).naturalTextRect().translated(
+                                    document.documentLayout()->blockBoundingRect(block).topLeft());
+                        const QString at = QStringLiteral("%1 %2 %3 %4: %5")
+                                               .arg(family).arg(size).arg(italic).arg(width).arg(text);
+                        EXPECT_EQ(m.heightOfText(text, font, width), height) << qPrintable(at);
+                        EXPECT_EQ(m.centredLineRects(text, font, width), lines) << qPrintable(at);
+                    }
 }
 
 TEST(TextMeasurer, ACacheSharedByThreadsAnswersAsTheLayoutDoes)
