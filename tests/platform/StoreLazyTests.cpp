@@ -774,7 +774,13 @@ TEST(LargeStore, ANewStoreMadeLargeGivesBackWhatItSavedAndReadsItAgain)
             book->setObject("author", author);
             books << book;
         }
+        const qint64 reads = StoreFaults::readStatementCount(ctx);
         ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+        if (batch > 0) {
+            // Given books while given back, the author has nothing of her own row to write: the save reads nothing.
+            EXPECT_TRUE(StoreFaults::isFault(author));
+            EXPECT_EQ(StoreFaults::readStatementCount(ctx), reads);
+        }
         giveBack();
         EXPECT_TRUE(StoreFaults::isFault(author));
         EXPECT_TRUE(StoreFaults::isFault(books.last()));

@@ -516,15 +516,28 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
                 continue;
             add(owner, x, px);
         }
-        // Links made since the last save, not in the file yet.
+        // Links made since the last save, not in the file yet. An import that fills a large file asks here for
+        // every few people, with thousands of rows changed since its last save: only a row that names a key among
+        // the owners' (which follow the first in key order) is looked up, and rows of one kind come in runs.
+        const qint64 lowest = owners.front()->primaryKey();
+        const qint64 highest = owners.back()->primaryKey();
+        const EntityDescription* kind = nullptr;
+        const PropertyDescription* px = nullptr;
         for (ManagedObject* x : t.changedRows) {
             if (x->hasFlag(ManagedObject::Deleted) || (x->m_flags & kUnresolved))
                 continue;
-            const PropertyDescription* px = mapOf(x).byColumn[size_t(c.column)];
+            if (x->entity() != kind) {
+                kind = x->entity();
+                px = mapOf(x).byColumn[size_t(c.column)];
+            }
             if (!px || !px->inverse)
                 continue;
             ManagedObject* owner = rawOne(x, px);
-            if (!owner || byKey.value(owner->primaryKey()) != owner || !owner->entity()->isKindOf(px->inverse->owner))
+            if (!owner)
+                continue;
+            const qint64 key = owner->primaryKey();
+            if (key < lowest || key > highest || byKey.value(key) != owner
+                || !owner->entity()->isKindOf(px->inverse->owner))
                 continue;
             add(owner, x, px);
         }
