@@ -106,22 +106,21 @@ void ImportGedcomThread::validateDates(QString& report)
     if (const int corrected = m_moc->cleanDateFormats())
         report += QStringLiteral("\n\n%1 %2").arg(corrected).arg(LocalizedString("CorrectedDates"));
 
-    // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read.
+    // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read. A
+    // person's death is the death event of the person's dates (another one naming the person lost to it).
     QList<FTEvent*> deaths;
     {
-        const StoredPeople people(*m_moc, StoredPeople::Dates);
+        const StoredPeople people(*m_moc, StoredPeople::Dates | StoredPeople::DeathEvents);
         std::vector<qint64> keys;
-        StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
-            { QStringLiteral("type"), QStringLiteral("year"), QStringLiteral("person") },
-            [&](const StoredRows::Row& r) {
-                if (r.number(0) != FTEvent::DeathEvent || r.number(1) == 0)
-                    return;
-                const StoredPeople::Person& p = people[r.number(2)];
-                const quint32 birth = p.birth.longDate();
-                const quint32 death = p.death.longDate();
-                if (birth != 0 && death != 0 && !plausibleLifespan(birth, death, p.death.month, p.death.day, 120))
-                    keys.push_back(r.key());
-            });
+        for (const qint64 key : people.keys()) {
+            const StoredPeople::Person& p = people[key];
+            const quint32 birth = p.birth.longDate();
+            const quint32 death = p.death.longDate();
+            if (p.death.year != 0 && birth != 0 && death != 0
+                && !plausibleLifespan(birth, death, p.death.month, p.death.day, 120))
+                keys.push_back(people.deathEvent(key));
+        }
+        std::sort(keys.begin(), keys.end());
         deaths = recordsOf<FTEvent>(*m_moc, keys);
     }
     ReleasingWalk walk(*m_moc);
