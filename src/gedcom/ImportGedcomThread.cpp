@@ -227,6 +227,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     m_familyPartners.clear();
     m_couples.clear();
     m_links.clear();
+    m_linkTypes = {};
     m_nullSource = nullptr;
     m_log.reset();
     m_forest.reset();
@@ -363,6 +364,7 @@ bool ImportGedcomThread::runPipeline()
     m_familyPartners.clear();
     m_couples.clear();
     m_links.clear();
+    m_linkTypes = {};
     m_forest.reset();
 
     setOverallProgress(++k * 100.0 / total);

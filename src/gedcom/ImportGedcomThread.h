@@ -234,6 +234,10 @@ protected:
     std::pair<FTPerson*, FTPerson*> familyPartners(GedRec* fam) const;
     // The link from `parent` to `child`, or null.
     FTPcRel* linkBetween(FTPerson* parent, FTPerson* child) const;
+    // The type of a link this import made, and its change, noted by the link's key: a link given back to the file
+    // after the families pass is not read again to learn that a line names the type it has already.
+    int linkType(const FTPcRel* link) const;
+    void setLinkType(FTPcRel* link, int type);
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -304,6 +308,7 @@ protected:
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTPcRel*> m_links;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
+    std::vector<qint8> m_linkTypes; // by the link's key: its type, 0 for a link made elsewhere
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.
