@@ -802,3 +802,40 @@ TEST(LargeStore, ANewStoreMadeLargeGivesBackWhatItSavedAndReadsItAgain)
     }
     EXPECT_EQ(walked, 30);
 }
+
+// A one-to-one link from a new record to one given back to the file, whose caller knows it holds none there yet (an
+// import giving a person the birth it makes), reads nothing; the record takes the link when it is next read, from
+// the unsaved changes and, once saved, from the file.
+TEST(LargeStore, ALinkToARecordKnownToHoldNoneReadsNothingUntilUsed)
+{
+    const QString path = freshStorePath("holds-none");
+    ObjectContext ctx(testSchema());
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::CreateIfMissing));
+    ctx.undoManager()->disableUndoRegistration();
+    ctx.setLarge();
+    QList<ManagedObject*> portraits;
+    for (const char* caption : { "first", "second" }) {
+        portraits << ctx.insertObject("Portrait");
+        portraits.last()->setString("caption", caption);
+    }
+    QString error;
+    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+    for (ManagedObject* p : portraits)
+        ASSERT_TRUE(StoreFaults::refreshObject(p));
+
+    // Known to have no author, the portrait is not read; linked as usual, it is read to find an author it had.
+    const qint64 reads = StoreFaults::readStatementCount(ctx);
+    ManagedObject* author = ctx.insertObject("Author");
+    author->setObjectOnEmptyInverse("portrait", portraits[0]);
+    EXPECT_EQ(author->objectValue("portrait"), portraits[0]);
+    EXPECT_TRUE(StoreFaults::isFault(portraits[0]));
+    EXPECT_EQ(StoreFaults::readStatementCount(ctx), reads);
+    ctx.insertObject("Author")->setObject("portrait", portraits[1]);
+    EXPECT_GT(StoreFaults::readStatementCount(ctx), reads);
+    EXPECT_EQ(portraits[0]->objectValue("author"), author);
+
+    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+    ASSERT_TRUE(StoreFaults::refreshObject(portraits[0]));
+    EXPECT_EQ(portraits[0]->objectValue("author"), author);
+    EXPECT_EQ(portraits[0]->stringValue("caption"), "first");
+}

@@ -391,7 +391,9 @@ struct ObjectContext::Private {
     void writeWith(ManagedObject* o, const PropertyDescription* p, Same&& same, Assign&& assign);
 
     // Relationships
-    void setToOne(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode);
+    // `bHoldsNone`: the caller knows b holds nothing on the inverse side (ManagedObject::setObjectOnEmptyInverse).
+    void setToOne(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode,
+                  bool bHoldsNone = false);
     void addToMany(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode);
     void removeToMany(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode);
     void unlinkAll(ManagedObject* o, bool cascade);
