@@ -258,8 +258,10 @@ protected:
     // ---- Validation of the new database, after the report ----
     void runDatabaseIntegrityChecks();
     void validateDates(QString& report);
-    void removeGhosts(QString& report);
-    int removeUnconnectedPeople(QString& report);
+    // `unconnected`: the keys of the people related to nobody (StoredPeople::unconnectedKeys), the same for both:
+    // a ghost deleted was related to nobody else either.
+    void removeGhosts(QString& report, const std::vector<qint64>& unconnected);
+    int removeUnconnectedPeople(QString& report, const std::vector<qint64>& unconnected);
     void checkForRecursion(QString& report);
     int checkForMultipleNaturalParents(QString& report);
 

@@ -71,9 +71,11 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
     next(LocalizedString("DbValidation2"));
     validateDates(report);
     next(LocalizedString("DbValidation3"));
-    removeGhosts(report);
+    // Those related to somebody are told from the stored rows, once for both passes: only the others are read.
+    const std::vector<qint64> unconnected = StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc);
+    removeGhosts(report, unconnected);
     next(LocalizedString("DbValidation4"));
-    removeUnconnectedPeople(report);
+    removeUnconnectedPeople(report, unconnected);
     next(LocalizedString("DbValidation5"));
     checkForRecursion(report);
     next(LocalizedString("DbValidation6"));
@@ -145,16 +147,15 @@ void ImportGedcomThread::validateDates(QString& report)
     FTLog(QStringLiteral("%1 msecs in validateDates\n\n").arg(elapsed(timer)));
 }
 
-void ImportGedcomThread::removeGhosts(QString& report)
+void ImportGedcomThread::removeGhosts(QString& report, const std::vector<qint64>& unconnected)
 {
     QElapsedTimer timer;
     timer.start();
-    // Nameless people related to nobody: listed by number, since they have nothing else to show. Those related to
-    // somebody are told from the stored rows, and only the others are read.
+    // Nameless people related to nobody: listed by number, since they have nothing else to show.
     QList<FTPerson*> ghosts;
     {
         ReleasingWalk walk(*m_moc);
-        for (FTPerson* p : recordsOf<FTPerson>(*m_moc, StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc))) {
+        for (FTPerson* p : recordsOf<FTPerson>(*m_moc, unconnected)) {
             walk.releasePoint();
             if (p->name().isEmpty() && p->isUnconnected())
                 ghosts << p;
@@ -172,14 +173,14 @@ void ImportGedcomThread::removeGhosts(QString& report)
     FTLog(QStringLiteral("%1 msecs in removeGhosts\n\n").arg(elapsed(timer)));
 }
 
-int ImportGedcomThread::removeUnconnectedPeople(QString& report)
+int ImportGedcomThread::removeUnconnectedPeople(QString& report, const std::vector<qint64>& unconnected)
 {
     QElapsedTimer timer;
     timer.start();
-    // Those related to somebody are told from the stored rows: only the others are read.
+    // The ghosts deleted meanwhile are passed over: deleted records are not read.
     ReleasingWalk walk(*m_moc);
     QStringList names;
-    for (const FTPerson* p : recordsOf<FTPerson>(*m_moc, StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc))) {
+    for (const FTPerson* p : recordsOf<FTPerson>(*m_moc, unconnected)) {
         walk.releasePoint();
         if (p->isUnconnected())
             names << p->nameWithBirthAndDeathYears();
