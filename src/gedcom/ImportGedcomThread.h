@@ -278,8 +278,6 @@ protected:
     bool saveMoc();
     // Whether the file makes more rows than a database kept whole in memory (ReleasingWalk::largeDatabaseRows()).
     bool makesLargeDatabase() const;
-    // The numbering counters of ModelDefaults follow the highest numbers imported.
-    void updateModelDefaultsCounters();
 
     // Records the first reason the import failed; answers false.
     bool fail(const QString& reason);
@@ -347,13 +345,4 @@ private:
     void recordFailed(GedRec* record, const QString& method, const QString& reason);
     void fillCounts(ImportGedcomOutcome& outcome) const;
     void removeDatabaseFile();
-    // The objects of the entities updateModelDefaultsCounters walks, counted on that walk for
-    // fillCounts (-1: not counted).
-    struct WalkedCounts {
-        int people = -1;
-        int events = -1;
-        int families = -1;
-        int pictures = -1;
-        int sources = -1;
-    } m_walkedCounts;
 };

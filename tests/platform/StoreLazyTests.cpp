@@ -621,6 +621,13 @@ TEST_F(LazyFixture, OneNumberOfEveryRecordComesWithoutReadingTheRecords)
         const auto pages = ctx->storedIntegers("LongNote", "pages");
         ASSERT_EQ(pages.size(), 1u) << "the short note in the same table is not a long one";
         EXPECT_EQ(pages[0].second, 12);
+
+        // Counted alike: the deleted book is not, the new one is; a kind sharing its table with another too.
+        EXPECT_EQ(StoredRows::count(*ctx, "Book"), qint64(expected.size()));
+        EXPECT_EQ(StoredRows::count(*ctx, "Note"), 2);
+        EXPECT_EQ(StoredRows::count(*ctx, "LongNote"), 1);
+        if (large)
+            EXPECT_EQ(StoreFaults::registeredObjectCount(*ctx), inMemory) << "no record made";
     }
     ReleasingWalk::setLimits(-1, -1);
 }
