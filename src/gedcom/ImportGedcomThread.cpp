@@ -237,6 +237,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     m_familyPartners.clear();
     m_couples.clear();
     m_links.clear();
+    m_linkTypes = {};
     m_nullSource = nullptr;
     m_log.reset();
     m_forest.reset();
@@ -373,6 +374,7 @@ bool ImportGedcomThread::runPipeline()
     m_familyPartners.clear();
     m_couples.clear();
     m_links.clear();
+    m_linkTypes = {};
     m_forest.reset();
 
     setOverallProgress(++k * 100.0 / total);
@@ -381,8 +383,9 @@ bool ImportGedcomThread::runPipeline()
     setOverallProgress(++k * 100.0 / total);
     setDialogMessage(QStringLiteral("Releasing memory"));
 
+    // The numbering counters of ModelDefaults are above every number imported already: the validation's numbering
+    // (FTMoc::validateNumericIds) raised them to the highest numbers, and nothing numbered was made since.
     setOverallProgress(++k * 100.0 / total);
-    updateModelDefaultsCounters();
     setDialogMessage(QStringLiteral("Saving Kinloom database, please be patient it may take 10 to 20 seconds or more"));
     setDialogMessage(QStringLiteral("Final Validation and Save"));
     return saveMoc();
@@ -592,46 +595,18 @@ void ImportGedcomThread::removeDatabaseFile()
     m_createdDatabaseFile = false;
 }
 
-void ImportGedcomThread::updateModelDefaultsCounters()
-{
-    // The objects are counted on the same pass: the outcome reports them. The numbers come from the stored rows, so
-    // that a large file's records are not read back for them.
-    auto highest = [this](const char* entity, int* count) {
-        qint64 top = 0;
-        int n = 0;
-        StoredRows::forEach(*m_moc, QString::fromLatin1(entity), { QStringLiteral("numericId") },
-            [&](const StoredRows::Row& r) {
-                top = qMax(top, r.number(0));
-                ++n;
-            });
-        *count = n;
-        return int(qMin<qint64>(top, INT_MAX));
-    };
-    FTModelDefaults* defaults = m_moc->modelDefaults();
-    WalkedCounts& c = m_walkedCounts;
-    // New records made after the import take numbers above every imported one.
-    defaults->setMaxPersonId(qMax(defaults->maxPersonId(), highest("Person", &c.people)));
-    defaults->setMaxEventId(qMax(defaults->maxEventId(), highest("Event", &c.events)));
-    defaults->setMaxSpouseRelId(qMax(defaults->maxSpouseRelId(), highest("SpouseRel", &c.families)));
-    defaults->setMaxPictureId(qMax(defaults->maxPictureId(), highest("Picture", &c.pictures)));
-    defaults->setMaxSourceId(qMax(defaults->maxSourceId(), highest("Source", &c.sources)));
-}
-
 void ImportGedcomThread::fillCounts(ImportGedcomOutcome& outcome) const
 {
-    // Only the final save comes after updateModelDefaultsCounters, and a save adds or removes no object.
-    auto n = [this](const char* entity, int walked) {
-        return walked >= 0 ? walked : m_moc->count(QString::fromLatin1(entity));
-    };
-    const WalkedCounts& c = m_walkedCounts;
-    outcome.people = n("Person", c.people);
-    outcome.families = n("SpouseRel", c.families);
-    outcome.parentChildLinks = n("PcRel", -1);
-    outcome.events = n("Event", c.events);
-    outcome.sources = n("Source", c.sources);
-    outcome.citations = n("SourceRel", -1);
-    outcome.pictures = n("Picture", c.pictures);
-    outcome.associations = n("Association", -1);
+    // Counted in the file after the final save: a large database's records are not read back for them.
+    auto n = [this](const char* entity) { return int(StoredRows::count(*m_moc, QString::fromLatin1(entity))); };
+    outcome.people = n("Person");
+    outcome.families = n("SpouseRel");
+    outcome.parentChildLinks = n("PcRel");
+    outcome.events = n("Event");
+    outcome.sources = n("Source");
+    outcome.citations = n("SourceRel");
+    outcome.pictures = n("Picture");
+    outcome.associations = n("Association");
 }
 
 // ---- Progress ------------------------------------------------------------------------------------------------------

@@ -239,6 +239,10 @@ protected:
     std::pair<FTPerson*, FTPerson*> familyPartners(GedRec* fam) const;
     // The link from `parent` to `child`, or null.
     FTPcRel* linkBetween(FTPerson* parent, FTPerson* child) const;
+    // The type of a link this import made, and its change, noted by the link's key: a link given back to the file
+    // after the families pass is not read again to learn that a line names the type it has already.
+    int linkType(const FTPcRel* link) const;
+    void setLinkType(FTPcRel* link, int type);
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -259,8 +263,10 @@ protected:
     // ---- Validation of the new database, after the report ----
     void runDatabaseIntegrityChecks();
     void validateDates(QString& report);
-    void removeGhosts(QString& report);
-    int removeUnconnectedPeople(QString& report);
+    // `unconnected`: the keys of the people related to nobody (StoredPeople::unconnectedKeys), the same for both:
+    // a ghost deleted was related to nobody else either.
+    void removeGhosts(QString& report, const std::vector<qint64>& unconnected);
+    int removeUnconnectedPeople(QString& report, const std::vector<qint64>& unconnected);
     void checkForRecursion(QString& report);
     int checkForMultipleNaturalParents(QString& report);
 
@@ -277,8 +283,6 @@ protected:
     bool saveMoc();
     // Whether the file makes more rows than a database kept whole in memory (ReleasingWalk::largeDatabaseRows()).
     bool makesLargeDatabase() const;
-    // The numbering counters of ModelDefaults follow the highest numbers imported.
-    void updateModelDefaultsCounters();
 
     // Records the first reason the import failed; answers false.
     bool fail(const QString& reason);
@@ -309,6 +313,7 @@ protected:
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTPcRel*> m_links;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
+    std::vector<qint8> m_linkTypes; // by the link's key: its type, 0 for a link made elsewhere
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.
@@ -345,13 +350,4 @@ private:
     void recordFailed(GedRec* record, const QString& method, const QString& reason);
     void fillCounts(ImportGedcomOutcome& outcome) const;
     void removeDatabaseFile();
-    // The objects of the entities updateModelDefaultsCounters walks, counted on that walk for
-    // fillCounts (-1: not counted).
-    struct WalkedCounts {
-        int people = -1;
-        int events = -1;
-        int families = -1;
-        int pictures = -1;
-        int sources = -1;
-    } m_walkedCounts;
 };

@@ -176,8 +176,9 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         }
     }
 
-    event->setOwner(owner);
-    // Only this pass gives people their births and deaths.
+    // Only this pass gives people their births and deaths, and a person's second one became another event above:
+    // the person has none yet, and is not read back from the file to be sure.
+    event->setOwner(owner, person && (event->type() == FTEvent::BirthEvent || event->type() == FTEvent::DeathEvent));
     if (person && event->type() == FTEvent::BirthEvent)
         factsOf(person) |= kHasBirth;
     else if (person && event->type() == FTEvent::DeathEvent)

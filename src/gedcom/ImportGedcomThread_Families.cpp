@@ -301,7 +301,7 @@ FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int
     FTPcRel* link = FTPcRel::initInMoc(m_moc.get());
     link->setParent(parent);
     link->setChild(child);
-    link->setPcRelType(pcRelType);
+    setLinkType(link, pcRelType);
     filed = link;
     return link;
 }
@@ -313,12 +313,32 @@ FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child) cons
     return m_links.value({ parent, child });
 }
 
+int ImportGedcomThread::linkType(const FTPcRel* link) const
+{
+    const size_t key = size_t(link->primaryKey());
+    const int noted = key < m_linkTypes.size() ? m_linkTypes[key] : 0;
+    return noted != 0 ? noted : link->intPcRelType();
+}
+
+void ImportGedcomThread::setLinkType(FTPcRel* link, int type)
+{
+    // As the link stores it: older files wrote adoption as 3.
+    const int stored = type == 3 ? FTPcRel::kAdopted : type;
+    if (linkType(link) == stored)
+        return;
+    link->setPcRelType(stored);
+    const size_t key = size_t(link->primaryKey());
+    if (key >= m_linkTypes.size())
+        m_linkTypes.resize(std::max(key + 1, m_linkTypes.size() * 2), 0);
+    m_linkTypes[key] = qint8(stored);
+}
+
 void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
 {
     const int type = pcRelTypeForWord(line->value());
     if (type != 0) {
         if (link)
-            link->setPcRelType(type);
+            setLinkType(link, type);
     } else if (!line->value().trimmed().isEmpty()) {
         line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
     }
@@ -418,9 +438,9 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                     QStringLiteral("the family @%1@ does not list this person as a child").arg(famc->fwdPtr()));
             } else if (type > 0) {
                 for (FTPcRel* link : { fatherLink, motherLink }) {
-                    if (!link || link->intPcRelType() == type)
+                    if (!link || linkType(link) == type)
                         continue;
-                    link->setPcRelType(type);
+                    setLinkType(link, type);
                     FTLog(QStringLiteral("change %1 -> %2 to %3")
                               .arg(link->parent()->name(), child->name(), link->stringPcRelType()));
                 }
@@ -495,10 +515,10 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
                 continue;
             for (FTPcRel* link : person->parents()) {
                 FTPerson* parent = link->parent();
-                if (!parent || (parent != father && parent != mother) || link->intPcRelType() == FTPcRel::kAdopted)
+                if (!parent || (parent != father && parent != mother) || linkType(link) == FTPcRel::kAdopted)
                     continue;
                 FTLog(QStringLiteral("change %1 -> %2 to Adopted").arg(parent->name(), person->name()));
-                link->setPcRelType(FTPcRel::kAdopted);
+                setLinkType(link, FTPcRel::kAdopted);
             }
             break;
         }

@@ -71,9 +71,11 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
     next(LocalizedString("DbValidation2"));
     validateDates(report);
     next(LocalizedString("DbValidation3"));
-    removeGhosts(report);
+    // Those related to somebody are told from the stored rows, once for both passes: only the others are read.
+    const std::vector<qint64> unconnected = StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc);
+    removeGhosts(report, unconnected);
     next(LocalizedString("DbValidation4"));
-    removeUnconnectedPeople(report);
+    removeUnconnectedPeople(report, unconnected);
     next(LocalizedString("DbValidation5"));
     checkForRecursion(report);
     next(LocalizedString("DbValidation6"));
@@ -106,22 +108,21 @@ void ImportGedcomThread::validateDates(QString& report)
     if (const int corrected = m_moc->cleanDateFormats())
         report += QStringLiteral("\n\n%1 %2").arg(corrected).arg(LocalizedString("CorrectedDates"));
 
-    // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read.
+    // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read. A
+    // person's death is the death event of the person's dates (another one naming the person lost to it).
     QList<FTEvent*> deaths;
     {
-        const StoredPeople people(*m_moc, StoredPeople::Dates);
+        const StoredPeople people(*m_moc, StoredPeople::Dates | StoredPeople::DeathEvents);
         std::vector<qint64> keys;
-        StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
-            { QStringLiteral("type"), QStringLiteral("year"), QStringLiteral("person") },
-            [&](const StoredRows::Row& r) {
-                if (r.number(0) != FTEvent::DeathEvent || r.number(1) == 0)
-                    return;
-                const StoredPeople::Person& p = people[r.number(2)];
-                const quint32 birth = p.birth.longDate();
-                const quint32 death = p.death.longDate();
-                if (birth != 0 && death != 0 && !plausibleLifespan(birth, death, p.death.month, p.death.day, 120))
-                    keys.push_back(r.key());
-            });
+        for (const qint64 key : people.keys()) {
+            const StoredPeople::Person& p = people[key];
+            const quint32 birth = p.birth.longDate();
+            const quint32 death = p.death.longDate();
+            if (p.death.year != 0 && birth != 0 && death != 0
+                && !plausibleLifespan(birth, death, p.death.month, p.death.day, 120))
+                keys.push_back(people.deathEvent(key));
+        }
+        std::sort(keys.begin(), keys.end());
         deaths = recordsOf<FTEvent>(*m_moc, keys);
     }
     ReleasingWalk walk(*m_moc);
@@ -146,16 +147,15 @@ void ImportGedcomThread::validateDates(QString& report)
     FTLog(QStringLiteral("%1 msecs in validateDates\n\n").arg(elapsed(timer)));
 }
 
-void ImportGedcomThread::removeGhosts(QString& report)
+void ImportGedcomThread::removeGhosts(QString& report, const std::vector<qint64>& unconnected)
 {
     QElapsedTimer timer;
     timer.start();
-    // Nameless people related to nobody: listed by number, since they have nothing else to show. Those related to
-    // somebody are told from the stored rows, and only the others are read.
+    // Nameless people related to nobody: listed by number, since they have nothing else to show.
     QList<FTPerson*> ghosts;
     {
         ReleasingWalk walk(*m_moc);
-        for (FTPerson* p : recordsOf<FTPerson>(*m_moc, StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc))) {
+        for (FTPerson* p : recordsOf<FTPerson>(*m_moc, unconnected)) {
             walk.releasePoint();
             if (p->name().isEmpty() && p->isUnconnected())
                 ghosts << p;
@@ -173,14 +173,14 @@ void ImportGedcomThread::removeGhosts(QString& report)
     FTLog(QStringLiteral("%1 msecs in removeGhosts\n\n").arg(elapsed(timer)));
 }
 
-int ImportGedcomThread::removeUnconnectedPeople(QString& report)
+int ImportGedcomThread::removeUnconnectedPeople(QString& report, const std::vector<qint64>& unconnected)
 {
     QElapsedTimer timer;
     timer.start();
-    // Those related to somebody are told from the stored rows: only the others are read.
+    // The ghosts deleted meanwhile are passed over: deleted records are not read.
     ReleasingWalk walk(*m_moc);
     QStringList names;
-    for (const FTPerson* p : recordsOf<FTPerson>(*m_moc, StoredPeople(*m_moc, StoredPeople::Links).unconnectedKeys(*m_moc))) {
+    for (const FTPerson* p : recordsOf<FTPerson>(*m_moc, unconnected)) {
         walk.releasePoint();
         if (p->isUnconnected())
             names << p->nameWithBirthAndDeathYears();

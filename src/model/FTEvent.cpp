@@ -284,7 +284,7 @@ FTEvent* FTEvent::initInMoc(FTMoc* moc, int eventType, FTManagedObject* owner, c
 
 // ---- Values with side effects -----------------------------------------------------------------------------------
 
-void FTEvent::setOwner(FTManagedObject* owner)
+void FTEvent::setOwner(FTManagedObject* owner, bool ownerHasNone)
 {
     const int t = type();
     const char* ownerEntity = ownedByPerson(t) ? FTPerson::kEntityName
@@ -296,7 +296,11 @@ void FTEvent::setOwner(FTManagedObject* owner)
         FTLog(QStringLiteral("FTEvent::setOwner - a %1 cannot own a %2").arg(owner->entityName(), entityName()));
         return;
     }
-    ManagedObject::setObject(ownedByPerson(t) ? kPerson : kSpouseRel, owner);
+    const Key& key = ownedByPerson(t) ? kPerson : kSpouseRel;
+    if (ownerHasNone)
+        ManagedObject::setObjectOnEmptyInverse(key, owner);
+    else
+        ManagedObject::setObject(key, owner);
 }
 
 FTManagedObject* FTEvent::owner() const

@@ -95,9 +95,11 @@ public:
     void setPlace(const QString& value);
     QString notes() const;
     void setNotes(const QString& value);
-    // The person (300, 301, 303) or couple (302, 304) the event belongs to.
+    // The person (300, 301, 303) or couple (302, 304) the event belongs to. `ownerHasNone`: the caller knows the
+    // owner has no event of this one's kind yet where he holds only one (a birth, a death, a marriage), so that an
+    // owner given back to the file is not read for it.
     FTManagedObject* owner() const;
-    void setOwner(FTManagedObject* owner);
+    void setOwner(FTManagedObject* owner, bool ownerHasNone = false);
 
     // ---- Plain values --------------------------------------------------------------------------------------
 

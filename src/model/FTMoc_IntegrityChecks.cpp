@@ -12,6 +12,7 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoredRows.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -427,23 +428,31 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
 int FTMoc::cleanDateFormats()
 {
     static const Key kDate("date");
+    // Told from the stored rows: in a large database only the few events whose text is rewritten are read.
+    std::vector<qint64> keys;
+    std::vector<QString> texts;
+    StoredRows::forEach(*this, QString::fromLatin1(FTEvent::kEntityName),
+        { QStringLiteral("year"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
+            QStringLiteral("date") },
+        [&](const StoredRows::Row& r) {
+            const int year = int(r.number(0));
+            if (year <= 0 || year >= 1000)
+                return;
+            QString text = Dates::dateStringFor(int(r.number(1)), int(r.number(2)), int(r.number(3)), year, true);
+            if (text == r.text(4))
+                return;
+            keys.push_back(r.key());
+            texts.push_back(std::move(text));
+        });
     int count = 0;
-    ReleasingWalk walk(*this);
-    const QList<FTEvent*> early = fetch<FTEvent>([&walk](const FTEvent* e) {
-        walk.releasePoint();
-        return e->year() > 0 && e->year() < 1000;
-    });
-    for (FTEvent* event : early) {
-        walk.releasePoint();
-        const QString text = Dates::dateStringFor(event->qual(), event->day(), event->month(), event->year(), true);
-        const QString old = event->stringValue(kDate);
-        if (text == old)
-            continue;
+    StoredRows::forKeys(*this, QString::fromLatin1(FTEvent::kEntityName), keys, {}, [&](const StoredRows::Row& r) {
+        auto* event = static_cast<FTEvent*>(r.record());
+        const QString& text = texts[size_t(std::lower_bound(keys.begin(), keys.end(), r.key()) - keys.begin())];
         ++count;
         FTLog(QStringLiteral("invalid date format \"%1\" replaced with \"%2\" event owner = %3")
-                  .arg(old, text, event->ownerName()));
+                  .arg(event->stringValue(kDate), text, event->ownerName()));
         event->setPrimitiveValue(kDate, text);
-    }
+    });
     if (count > 0)
         FTLog(QStringLiteral("num dates < 1000 = %1").arg(count));
     return count;
@@ -473,33 +482,26 @@ int FTMoc::validateNumericIdsFor(const QString& entityName, const QString& model
     const Key counterKey(counterName);
     FTModelDefaults* defaults = modelDefaults();
 
-    // The numbers are read once: a large file has hundreds of thousands of records to sort.
-    struct Numbered {
-        qint64 number;
-        ManagedObject* record;
-    };
-    std::vector<Numbered> records;
-    ReleasingWalk walk(*this);
-    forEachObject(entityName, [&records, &walk](ManagedObject* record) {
-        walk.releasePoint();
-        records.push_back({record->integerValue(kNumericId), record});
-        return true;
-    });
-    // Records made in the order of their numbers (an import's) need no sort.
-    const auto byNumber = [](const Numbered& a, const Numbered& b) { return a.number < b.number; };
+    // The numbers come from the stored rows, in key order: in a large database only the records renumbered are
+    // read.
+    std::vector<std::pair<qint64, qint64>> records = storedIntegers(entityName, QStringLiteral("numericId"));
+    // Records made in the order of their numbers (an import's) need no sort; equal numbers stay in key order.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.second < b.second; };
     if (!std::is_sorted(records.begin(), records.end(), byNumber))
         std::stable_sort(records.begin(), records.end(), byNumber);
     qint64 counter = defaults->integerValue(counterKey);
     if (!records.empty())
-        counter = std::max(counter, records.back().number);
+        counter = std::max(counter, records.back().second);
     int changed = 0;
     qint64 previous = 0;
-    for (const Numbered& r : records) {
-        if (r.number == previous) {
-            r.record->setInteger(kNumericId, ++counter);
-            ++changed;
+    for (const auto& [key, number] : records) {
+        if (number == previous) {
+            if (ManagedObject* record = objectWithPrimaryKey(entityName, key)) {
+                record->setInteger(kNumericId, ++counter);
+                ++changed;
+            }
         }
-        previous = r.number;
+        previous = number;
     }
     defaults->setInteger(counterKey, counter);
     FTLog(QStringLiteral("%1 numericIds changed for %2 out of %3. maxId = %4")

@@ -363,10 +363,11 @@ TEST_F(ImportGedcomTest, Royal92ImportsEveryPersonFamilyAndMarriageAndLogsEveryL
 }
 
 // A file that makes a large database gives its saved records back after each save and reads them again when a later
-// pass needs them: the database (people, events, couples and parent-child links) and the logs are those of the import
-// that kept everything. The small file holds what the later passes decide by what was imported before them: a couple
-// and a child given twice, a second birth and death, a same-sex couple, a family with one partner, pedigree, link
-// and adoption lines, dates out of order, people related to nobody.
+// pass needs them: the database (people, events, couples, sources, their numbers and the counters) and the logs are
+// those of the import that kept everything. The small file holds what the later passes decide by what was imported
+// before them: a couple and a child given twice, a second birth and death, a same-sex couple, a family with one
+// partner, pedigree, link and adoption lines, dates out of order, people related to nobody, records whose numbers
+// are taken or missing, years below a thousand.
 TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
 {
     const QString edgeCases = writeFile("edge-cases.ged",
@@ -380,11 +381,18 @@ TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
                "0 @I6@ INDI\n1 SEX F\n"
                "0 @I7@ INDI\n1 NAME Pat /Green/\n1 SEX M\n"
                "0 @I8@ INDI\n1 NAME Lone /Walker/\n1 BIRT\n2 DATE 1800\n1 DEAT\n2 DATE 1990\n"
+               "0 @P3@ INDI\n1 NAME Early /Twin/\n1 SEX M\n1 BIRT\n2 DATE 950\n1 DEAT\n2 DATE ABT 5 MAR 990\n"
+               "1 FAMC @F1@\n"
+               "0 @P1@ INDI\n1 NAME Other /Twin/\n1 SEX F\n1 BIRT\n2 DATE 0999\n1 EVEN\n2 TYPE Crowned\n"
+               "2 DATE BEF 12 JAN 800\n"
                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1925\n1 CHIL @I3@\n1 CHIL @I4@\n"
                "2 _FREL Natural\n1 CHIL @I3@\n"
                "0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I4@\n1 CHIL @I3@\n"
                "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I7@\n"
-               "0 @F4@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n",
+               "0 @F4@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n"
+               "0 @G3@ FAM\n1 HUSB @P3@\n1 WIFE @P1@\n"
+               "0 @FX@ FAM\n1 WIFE @P1@\n"
+               "0 @S1@ SOUR\n1 TITL One\n0 @T1@ SOUR\n1 TITL Two\n0 @SX@ SOUR\n1 TITL None\n",
             QStringLiteral("Kinloom"))
             .toUtf8());
     struct Result {
@@ -411,6 +419,24 @@ TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
                 links.sort();
                 r.database += QStringLiteral("P%1: %2\n").arg(p->numericId()).arg(links.join(u','));
             }
+            QStringList numbers;
+            for (const FTSpouseRel* c : moc->fetch<FTSpouseRel>()) {
+                QStringList partners;
+                for (const FTPerson* partner : c->partners())
+                    partners << QString::number(partner->numericId());
+                partners.sort();
+                numbers << QStringLiteral("couple %1 of %2").arg(c->numericId()).arg(partners.join(u'+'));
+            }
+            for (const FTSource* source : moc->fetch<FTSource>())
+                numbers << QStringLiteral("source %1 %2").arg(source->numericId()).arg(source->title());
+            numbers.sort();
+            r.database += numbers.join(u'\n') + u'\n';
+            const FTModelDefaults* d = moc->modelDefaults();
+            r.database += QStringLiteral("counters %1 %2 %3 %4\n")
+                              .arg(d->maxPersonId())
+                              .arg(d->maxEventId())
+                              .arg(d->maxSpouseRelId())
+                              .arg(d->maxSourceId());
         }
         // The header names the new database's folder and the time of the reading.
         r.unprocessed = unprocessedLog().section(u'\n', 3);
@@ -440,10 +466,17 @@ TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
     // What the small file makes. A couple and a child are linked once, whichever partner a family names first; the
     // one-partner family gets a placeholder.
     const Result r = run(edgeCases, true);
-    EXPECT_EQ(r.outcome.people, 9);
-    EXPECT_EQ(r.outcome.families, 3);
+    EXPECT_EQ(r.outcome.people, 12);
+    EXPECT_EQ(r.outcome.families, 5);
     EXPECT_EQ(r.outcome.parentChildLinks, 6);
-    EXPECT_TRUE(r.database.contains("P1: parent 2 type 1,parent 9 type 1,partner 2\n"));
+    EXPECT_TRUE(r.database.contains("P1: parent 11 type 1,parent 2 type 1,partner 2\n"));
+    // A number taken by an earlier record, or none at all, is replaced by the next free one, in the order the
+    // records were made; an early year written in full stays as the import wrote it.
+    EXPECT_TRUE(r.database.contains("P9 Early Twin"));
+    EXPECT_TRUE(r.database.contains("couple 5 of 10+12\ncouple 6 of 10+9\n"));
+    EXPECT_TRUE(r.database.contains("source 1 One\nsource 2 None\nsource 3 Two\n"));
+    EXPECT_TRUE(r.database.contains("counters 12 17 6 3\n"));
+    EXPECT_TRUE(r.database.contains("date=abt 05 Mar 0990 (1 5 3 990)"));
     // Pedigree lines, then the link lines and the adoption by the second family's husband (Mary).
     EXPECT_TRUE(r.database.contains("P3: parent 1 type 8,parent 2 type 8\n"));
     EXPECT_TRUE(r.database.contains("P4: parent 1 type 2,parent 2 type 8\n"));

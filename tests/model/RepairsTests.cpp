@@ -10,6 +10,10 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "WalkLimits.h"
+
+#include <QFile>
+
 namespace {
 class Repairs : public PeopleFixture {
 protected:
@@ -281,4 +285,51 @@ TEST_F(Repairs, EveryNumberedEntityIsRenumbered)
     EXPECT_EQ(moc->validateNumericIds(false), 2);
     EXPECT_GT(c1->numericId(), 0);
     EXPECT_GT(e->numericId(), 0);
+}
+
+// A database too large to read whole is renumbered and its date texts rewritten from the stored rows, reading only the
+// records that change: the same records change, in the same order, as in one read whole.
+TEST_F(Repairs, ALargeDatabaseIsRenumberedAndRedatedAsOneReadWhole)
+{
+    const DefaultWalkLimitsAfter restore;
+    for (int n : { 9, 0, 5, 0, 5 })
+        raw(person(QStringLiteral("p%1").arg(n)), "numericId", n);
+    FTEvent* early = year(person("Kay"), "birth", 45);
+    raw(early, "date", QStringLiteral("5/3/45"));
+    raw(early, "day", 5);
+    raw(early, "month", 3);
+    raw(year(person("Lu"), "death", 999), "date", QStringLiteral("999 AD"));
+    year(person("Mo"), "birth", 998);
+    raw(year(person("Ned"), "birth", 1000), "date", QStringLiteral("1000 AD"));
+    moc->modelDefaults()->setMaxPersonId(7);
+    ASSERT_TRUE(moc->saveMoc());
+    moc.reset();
+
+    QString results[2];
+    for (const bool large : { false, true }) {
+        const QString path = pathFor(large ? "Large.RezUdu" : "Whole.RezUdu");
+        ASSERT_TRUE(QFile::copy(pathFor("Family.RezUdu"), path));
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        auto db = reopen(path);
+        ASSERT_TRUE(db);
+        QString& out = results[large];
+        out = QStringLiteral("%1 renumbered, %2 redated\n")
+                  .arg(db->validateNumericIds(true))
+                  .arg(db->cleanDateFormats());
+        ASSERT_TRUE(db->saveMoc());
+        db.reset();
+        ReleasingWalk::setLimits(-1, -1);
+        db = reopen(path);
+        for (const FTPerson* p : db->fetch<FTPerson>())
+            out += QStringLiteral("%1 %2 %3\n")
+                       .arg(p->name())
+                       .arg(p->numericId())
+                       .arg(p->birth() ? p->birth()->date() : p->death() ? p->death()->date() : QString());
+        out += QStringLiteral("max %1\n").arg(db->modelDefaults()->maxPersonId());
+    }
+    EXPECT_EQ(results[1], results[0]);
+    // Ned's number, given when he was made, was taken by the first person already.
+    EXPECT_EQ(results[0].toStdString(), "4 renumbered, 2 redated\n"
+                                        "p9 9 \np0 10 \np5 5 \np0 11 \np5 12 \n"
+                                        "Kay 6 05 Mar 0045\nLu 7 0999\nMo 8 0998\nNed 13 1000 AD\nmax 13\n");
 }

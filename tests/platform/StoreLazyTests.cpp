@@ -632,6 +632,13 @@ TEST_F(LazyFixture, OneNumberOfEveryRecordComesWithoutReadingTheRecords)
         const auto pages = ctx->storedIntegers("LongNote", "pages");
         ASSERT_EQ(pages.size(), 1u) << "the short note in the same table is not a long one";
         EXPECT_EQ(pages[0].second, 12);
+
+        // Counted alike: the deleted book is not, the new one is; a kind sharing its table with another too.
+        EXPECT_EQ(StoredRows::count(*ctx, "Book"), qint64(expected.size()));
+        EXPECT_EQ(StoredRows::count(*ctx, "Note"), 2);
+        EXPECT_EQ(StoredRows::count(*ctx, "LongNote"), 1);
+        if (large)
+            EXPECT_EQ(StoreFaults::registeredObjectCount(*ctx), inMemory) << "no record made";
     }
     ReleasingWalk::setLimits(-1, -1);
 }
@@ -785,7 +792,13 @@ TEST(LargeStore, ANewStoreMadeLargeGivesBackWhatItSavedAndReadsItAgain)
             book->setObject("author", author);
             books << book;
         }
+        const qint64 reads = StoreFaults::readStatementCount(ctx);
         ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+        if (batch > 0) {
+            // Given books while given back, the author has nothing of her own row to write: the save reads nothing.
+            EXPECT_TRUE(StoreFaults::isFault(author));
+            EXPECT_EQ(StoreFaults::readStatementCount(ctx), reads);
+        }
         giveBack();
         EXPECT_TRUE(StoreFaults::isFault(author));
         EXPECT_TRUE(StoreFaults::isFault(books.last()));
@@ -806,4 +819,41 @@ TEST(LargeStore, ANewStoreMadeLargeGivesBackWhatItSavedAndReadsItAgain)
         });
     }
     EXPECT_EQ(walked, 30);
+}
+
+// A one-to-one link from a new record to one given back to the file, whose caller knows it holds none there yet (an
+// import giving a person the birth it makes), reads nothing; the record takes the link when it is next read, from
+// the unsaved changes and, once saved, from the file.
+TEST(LargeStore, ALinkToARecordKnownToHoldNoneReadsNothingUntilUsed)
+{
+    const QString path = freshStorePath("holds-none");
+    ObjectContext ctx(testSchema());
+    ASSERT_TRUE(ctx.open(path, ObjectContext::OpenMode::CreateIfMissing));
+    ctx.undoManager()->disableUndoRegistration();
+    ctx.setLarge();
+    QList<ManagedObject*> portraits;
+    for (const char* caption : { "first", "second" }) {
+        portraits << ctx.insertObject("Portrait");
+        portraits.last()->setString("caption", caption);
+    }
+    QString error;
+    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+    for (ManagedObject* p : portraits)
+        ASSERT_TRUE(StoreFaults::refreshObject(p));
+
+    // Known to have no author, the portrait is not read; linked as usual, it is read to find an author it had.
+    const qint64 reads = StoreFaults::readStatementCount(ctx);
+    ManagedObject* author = ctx.insertObject("Author");
+    author->setObjectOnEmptyInverse("portrait", portraits[0]);
+    EXPECT_EQ(author->objectValue("portrait"), portraits[0]);
+    EXPECT_TRUE(StoreFaults::isFault(portraits[0]));
+    EXPECT_EQ(StoreFaults::readStatementCount(ctx), reads);
+    ctx.insertObject("Author")->setObject("portrait", portraits[1]);
+    EXPECT_GT(StoreFaults::readStatementCount(ctx), reads);
+    EXPECT_EQ(portraits[0]->objectValue("author"), author);
+
+    ASSERT_TRUE(ctx.save(&error)) << qPrintable(error);
+    ASSERT_TRUE(StoreFaults::refreshObject(portraits[0]));
+    EXPECT_EQ(portraits[0]->objectValue("author"), author);
+    EXPECT_EQ(portraits[0]->stringValue("caption"), "first");
 }

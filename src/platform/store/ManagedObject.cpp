@@ -271,6 +271,13 @@ void ManagedObject::setObject(const Key& key, ManagedObject* value)
     m_context->d->setToOne(this, p, value, Private::Notify::Full);
 }
 
+void ManagedObject::setObjectOnEmptyInverse(const Key& key, ManagedObject* value)
+{
+    const PropertyDescription* p = property(key, "setObjectOnEmptyInverse");
+    if (p && p->isToOne())
+        m_context->d->setToOne(this, p, value, Private::Notify::Full, true);
+}
+
 void ManagedObject::addObject(const Key& key, ManagedObject* value)
 {
     const PropertyDescription* p = property(key, "addObject");

@@ -76,6 +76,10 @@ public:
     void setDate(const Key& key, const QDateTime& value);
     void setData(const Key& key, const QByteArray& value);
     void setObject(const Key& key, ManagedObject* value);
+    // setObject() by a caller that knows `value` holds no record yet on the inverse side of a one-to-one (an import
+    // giving a person the first birth it makes for him): where that side is not in memory, it is not read to find
+    // a former record there. It takes the link when it is next read.
+    void setObjectOnEmptyInverse(const Key& key, ManagedObject* value);
     void addObject(const Key& key, ManagedObject* value);
     void removeObject(const Key& key, ManagedObject* value);
 

@@ -227,6 +227,8 @@ struct ObjectContext::Private {
     // from the changes not saved yet.
     static constexpr quint32 kUnresolved = 128;
     static bool isUnresolved(const ManagedObject* o) { return (o->m_flags & kUnresolved) != 0; }
+    // Whether the record has a row in the file (saved at least once).
+    static bool isSaved(const ManagedObject* o) { return o->hasFlag(ManagedObject::Persisted); }
     static constexpr quint32 kLinksPending = 256;
     // Some member of the record's to-many relationships was turned back into a fault: the next use of one of them
     // reads the rows of all such members together, kBatch a statement, rather than one statement each.
@@ -393,7 +395,9 @@ struct ObjectContext::Private {
     void writeWith(ManagedObject* o, const PropertyDescription* p, Same&& same, Assign&& assign);
 
     // Relationships
-    void setToOne(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode);
+    // `bHoldsNone`: the caller knows b holds nothing on the inverse side (ManagedObject::setObjectOnEmptyInverse).
+    void setToOne(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode,
+                  bool bHoldsNone = false);
     void addToMany(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode);
     void removeToMany(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode);
     void unlinkAll(ManagedObject* o, bool cascade);

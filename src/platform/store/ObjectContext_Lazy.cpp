@@ -516,15 +516,32 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
                 continue;
             add(owner, x, px);
         }
-        // Links made since the last save, not in the file yet.
+        // Links made since the last save, not in the file yet. An import that fills a large file asks here for
+        // every few people, with thousands of rows changed since its last save: only a row that names a key within
+        // the owners' is looked up, and rows of one kind come in runs.
+        qint64 lowest = owners.front()->primaryKey();
+        qint64 highest = lowest;
+        for (const ManagedObject* x : owners) {
+            lowest = std::min(lowest, x->primaryKey());
+            highest = std::max(highest, x->primaryKey());
+        }
+        const EntityDescription* kind = nullptr;
+        const PropertyDescription* px = nullptr;
         const auto addUnsaved = [&](ManagedObject* x) {
             if (x->hasFlag(ManagedObject::Deleted) || (x->m_flags & kUnresolved))
                 return;
-            const PropertyDescription* px = mapOf(x).byColumn[size_t(c.column)];
+            if (x->entity() != kind) {
+                kind = x->entity();
+                px = mapOf(x).byColumn[size_t(c.column)];
+            }
             if (!px || !px->inverse)
                 return;
             ManagedObject* owner = rawOne(x, px);
-            if (!owner || byKey.value(owner->primaryKey()) != owner || !owner->entity()->isKindOf(px->inverse->owner))
+            if (!owner)
+                return;
+            const qint64 key = owner->primaryKey();
+            if (key < lowest || key > highest || byKey.value(key) != owner
+                || !owner->entity()->isKindOf(px->inverse->owner))
                 return;
             add(owner, x, px);
         };

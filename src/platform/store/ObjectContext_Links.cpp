@@ -53,13 +53,17 @@ bool ObjectContext::Private::canLink(
     return true;
 }
 
-void ObjectContext::Private::setToOne(ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode)
+void ObjectContext::Private::setToOne(
+    ManagedObject* a, const PropertyDescription* rel, ManagedObject* b, Notify mode, bool bHoldsNone)
 {
     ManagedObject* old = one(a, rel);
     if (old == b || !canLink(a, rel, b))
         return;
     const PropertyDescription* inv = rel->inverse;
-    ManagedObject* formerOfB = b && inv->isToOne() ? one(b, inv) : nullptr;
+    // A side of b held by other rows and not read yet takes the link when it is read (linkSide()); when b is known
+    // to hold nothing there, it is not read now for a former record to unlink.
+    const bool unread = b && bHoldsNone && inv->column < 0 && !linksIn(b, inv);
+    ManagedObject* formerOfB = b && inv->isToOne() && !unread ? one(b, inv) : nullptr;
     SideBrackets sides;
     if (mode != Notify::Raw) {
         if (mode == Notify::Full)

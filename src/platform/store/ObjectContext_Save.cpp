@@ -139,8 +139,9 @@ bool ObjectContext::save(QString* error)
         const bool persisted = o->hasFlag(ManagedObject::Persisted);
         Private::TableState& t = d->tableOf(o);
         const auto table = [&t] { return StoreSchema::quoted(t.table->name); };
-        // What is written comes from memory.
-        if (!o->hasFlag(ManagedObject::Deleted))
+        // What is written comes from memory. A record changed only on a side its row does not hold (a person
+        // given another event while given back to the file) writes nothing, and is not read for it.
+        if (!o->hasFlag(ManagedObject::Deleted) && (!persisted || o->m_dirtyColumns))
             Private::ensureLoaded(o);
         if (o->hasFlag(ManagedObject::Deleted)) {
             if (!persisted)

@@ -312,6 +312,41 @@ void forKeys(const ObjectContext& context, const QString& entityName, const std:
     }
 }
 
+qint64 count(const ObjectContext& context, const QString& entityName)
+{
+    using Private = ObjectContext::Private;
+    const EntityDescription* e = nullptr;
+    TableState* table = tableOf(context, entityName, e);
+    if (!table)
+        return 0;
+    Private* d = Private::of(context);
+    TableState& t = *table;
+    qint64 n = 0;
+    // A sub-entity shares its table with others: its rows are told apart by kind, which the count does not read.
+    if (!d->large || !d->db.isOpen() || t.complete || e->parent()) {
+        forEach(context, entityName, {}, [&n](const Row&) { ++n; });
+        return n;
+    }
+    {
+        ReadBurst burst(&context);
+        SqliteStatement st(d->db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(StoreSchema::quoted(t.table->name)));
+        ++d->readStatements;
+        if (st.next())
+            n = st.columnInt(0);
+        if (!st.ok())
+            d->readFailed(t, QStringLiteral("the rows of %1").arg(entityName), st.error());
+    }
+    // What changed since the last save: records made and not saved yet, saved records deleted.
+    for (const ManagedObject* o : t.changedRows) {
+        const bool saved = Private::isSaved(o);
+        if (o->isDeleted() && saved)
+            --n;
+        else if (!o->isDeleted() && !saved)
+            ++n;
+    }
+    return n;
+}
+
 qint64 sizeHint(const ObjectContext& context, const QString& entityName)
 {
     using Private = ObjectContext::Private;

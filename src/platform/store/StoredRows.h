@@ -63,6 +63,10 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
 // for the records a pass picked out of the whole, read many to a statement.
 void forKeys(const ObjectContext& context, const QString& entityName, const std::vector<qint64>& records,
              const QStringList& keys, const std::function<void(const Row&)>& fn);
+// How many live records the entity and its sub-entities have, changes not saved yet counted: in a database too
+// large to read whole, the file's rows are counted by one statement (through the table's smallest index) and no
+// record is read. For the counts a report of a whole import gives.
+qint64 count(const ObjectContext& context, const QString& entityName);
 // About how many records the entity's table holds (its rows when the file opened): for reserving room.
 qint64 sizeHint(const ObjectContext& context, const QString& entityName);
 // Reads the records of these keys not in memory yet, 64 to a statement, for a pass about to use the records its
