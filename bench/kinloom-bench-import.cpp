@@ -13,6 +13,7 @@
 #include "gedcom/ImportGedcomOutcome.h"
 #include "gedcom/ImportGedcomThread.h"
 #include "platform/FTLog.h"
+#include "platform/Localizer.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
 
@@ -226,6 +227,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [--keep DIR] FILE.ged...\n", argv[0]);
         return 2;
     }
+    // The program reads its texts when it starts, long before its import dialog can start an import.
+    LocalizedString(QStringLiteral("MaleShort"));
     const QString folder = keep.isEmpty() ? sandbox.path() : QDir(keep).absolutePath();
     QDir().mkpath(folder);
     BenchSandbox::useDataDirectory(folder + QStringLiteral("/KinloomData"));

@@ -42,8 +42,9 @@ std::atomic<bool> g_importRunning{false};
 
 ImportGedcomListener gSilentListener;
 
-// The least time between two messages that only count what is left.
+// The least time between two messages that only count what is left, and between two steps of a pass's progress.
 constexpr qint64 kCountingMessageMsecs = 50;
+constexpr qint64 kProgressMsecs = 50;
 
 QString msecs(const QElapsedTimer& timer)
 {
@@ -624,6 +625,12 @@ void ImportGedcomThread::setCurrentProgress(qint64 current, qint64 total)
     if (current != 0 && percent <= m_percentDone + 5.0 && current != total)
         return;
     m_percentDone = percent;
+    // Each step shown wakes the main thread; a small file's passes take a few milliseconds each, so most of their
+    // steps would be drawn over before anyone could see them. A pass's start and end are always shown.
+    const bool soon = m_progressShown.isValid() && m_progressShown.elapsed() < kProgressMsecs;
+    if (soon && current != 0 && current != total)
+        return;
+    m_progressShown.start();
     m_listener->setCurrentProgress(percent);
 }
 

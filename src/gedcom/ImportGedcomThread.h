@@ -332,6 +332,7 @@ protected:
     int m_recordsWithErrors = 0;
     int m_unprocessedLines = 0;
     double m_percentDone = 0;
+    QElapsedTimer m_progressShown; // when the last step of a pass was shown
     QElapsedTimer m_startTime;
 
     bool m_failed = false;

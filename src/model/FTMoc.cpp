@@ -104,7 +104,10 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
     // busy, never as damaged or as a store of an unknown model.
     QString metadataError;
     ObjectContext::ErrorCode metadataCode = ObjectContext::ErrorCode::None;
-    const QVariantMap storedMetadata = ObjectContext::metadataForStoreAt(path, &metadataError, &metadataCode);
+    // A file being built starts empty and is ours alone: it has no metadata to read.
+    const bool emptyBuild = building && QFileInfo(path).size() == 0;
+    const QVariantMap storedMetadata
+        = emptyBuild ? QVariantMap() : ObjectContext::metadataForStoreAt(path, &metadataError, &metadataCode);
     if (metadataCode == ObjectContext::ErrorCode::Locked) {
         Prompts::current().message(metadataError);
         if (error)

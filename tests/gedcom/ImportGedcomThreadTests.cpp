@@ -1049,6 +1049,35 @@ TEST_F(ImportGedcomTest, AFileKeptInTheTempFolderIsReadAndNeverRewritten)
     EXPECT_EQ(QDir(r.tempFolder).entryList(QDir::Files), QStringList{"Kept.ged"}) << "the cleaned copy is gone";
 }
 
+// Each step of progress wakes the dialog's thread: a quick pass shows its start and its end, and between them no more
+// than a step every 50 ms.
+TEST_F(ImportGedcomTest, ProgressShowsEachPassToItsEndAtARateTheDialogCanDraw)
+{
+    struct ProgressRecorder : Recorder {
+        QList<double> steps;
+        void setCurrentProgress(double percent) override { steps << percent; }
+    } recorder;
+    QElapsedTimer timer;
+    timer.start();
+    ImportGedcomThread worker(request(TestSupport::dataFile("royal92.ged")), &recorder);
+    ASSERT_TRUE(worker.loadGedFileThread().succeeded);
+    const qint64 elapsed = timer.elapsed();
+
+    int between = 0;
+    int ends = 0;
+    for (qsizetype i = 0; i < recorder.steps.size(); ++i) {
+        if (recorder.steps[i] >= 100.0)
+            ++ends;
+        else if (recorder.steps[i] > 0.0)
+            ++between;
+        // A pass that starts again shows the end of the one before it first.
+        if (i > 0 && recorder.steps[i] == 0.0 && recorder.steps[i - 1] > 0.0)
+            EXPECT_GE(recorder.steps[i - 1], 100.0) << "step " << i;
+    }
+    EXPECT_GE(ends, 5) << "the reading, the passes over people, events and families, the validation";
+    EXPECT_LE(between, elapsed / 50 + 1) << recorder.steps.size() << " steps in " << elapsed << " ms";
+}
+
 // ---- The worker thread ---------------------------------------------------------------------------------------------
 
 TEST_F(ImportGedcomTest, TheWorkerReportsOnTheMainThreadAndOneImportRunsAtATime)

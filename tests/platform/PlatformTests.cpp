@@ -138,6 +138,35 @@ TEST(Localizer, ParsesTheStringsSyntax)
     EXPECT_TRUE(error.startsWith("line 2")) << error.toStdString();
 }
 
+// Texts are copied run by run between their escapes: escapes at either end, alone or side by side.
+TEST(Localizer, EscapesAnywhereInATextReadAsWritten)
+{
+    const struct {
+        const char* source;
+        QString key, text;
+    } cases[] = {
+        { R"("k" = "";)", "k", "" },
+        { R"("k" = "\\";)", "k", "\\" },
+        { R"("k" = "\tA\r\n";)", "k", "\tA\r\n" },
+        { R"("k" = "end\"";)", "k", "end\"" },
+        { R"("\"k" = "x";)", "\"k", "x" },
+        { R"("k" = "\q\\\"";)", "k", "q\\\"" },
+        { "\"k\" = \"two\nlines\";", "k", "two\nlines" },
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto t = Localizer::parse(QString::fromUtf8(c.source), &error);
+        EXPECT_TRUE(error.isEmpty()) << c.source << ": " << error.toStdString();
+        EXPECT_TRUE(t.contains(c.key)) << c.source;
+        EXPECT_EQ(t.value(c.key), c.text) << c.source;
+    }
+    QString error;
+    Localizer::parse("\"a\" = \"x\ny\";\n\"b\" = \"B\"", &error);
+    EXPECT_TRUE(error.startsWith("line 3")) << error.toStdString();
+    Localizer::parse(R"("a" = "never closed\";)", &error);
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(Localizer, MissingKeyAnswersTheKey)
 {
     EXPECT_EQ(LocalizedString("MaleShort"), "M");
