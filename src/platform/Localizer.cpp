@@ -60,36 +60,36 @@ QHash<QString, QString> Localizer::parse(const QString& s, QString* error)
             }
         }
     };
-    // Runs without escapes are copied whole: the program's table has thousands of texts, read at start-up.
     auto readQuoted = [&](QString* value) -> bool {
         if (i >= n || s[i] != '"')
             return false;
         ++i;
-        value->clear();
-        const QChar* d = s.constData();
-        int run = i;
-        while (i < n && d[i] != '"') {
-            if (d[i] == '\n')
+        QString v;
+        while (i < n && s[i] != '"') {
+            QChar c = s[i];
+            if (c == '\n')
                 ++line;
-            if (d[i] == '\\' && i + 1 < n) {
-                value->append(d + run, i - run);
-                const QChar e = d[++i];
-                value->append(e == 'n' ? QChar('\n') : e == 't' ? QChar('\t') : e == 'r' ? QChar('\r') : e);
-                run = ++i;
-                continue;
+            if (c == '\\' && i + 1 < n) {
+                QChar e = s[++i];
+                if (e == 'n')
+                    v += '\n';
+                else if (e == 't')
+                    v += '\t';
+                else if (e == 'r')
+                    v += '\r';
+                else
+                    v += e;
+            } else {
+                v += c;
             }
             ++i;
         }
         if (i >= n)
             return false;
-        if (value->isEmpty())
-            *value = s.mid(run, i - run);
-        else
-            value->append(d + run, i - run);
         ++i;
+        *value = v;
         return true;
     };
-    out.reserve(s.count(QLatin1Char(';')));
     for (;;) {
         skipSpace();
         if (i >= n)

@@ -138,7 +138,7 @@ TEST(Localizer, ParsesTheStringsSyntax)
     EXPECT_TRUE(error.startsWith("line 2")) << error.toStdString();
 }
 
-// Texts are copied run by run between their escapes: escapes at either end, alone or side by side.
+// Escapes at either end of a text, alone or side by side, and texts over several lines.
 TEST(Localizer, EscapesAnywhereInATextReadAsWritten)
 {
     const struct {
