@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <system_error>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -24,12 +25,16 @@ PagesAhead::PagesAhead(std::size_t bytes)
     const auto to = (reinterpret_cast<std::uintptr_t>(range.start) + range.bytes) & ~(pageSize - 1);
     if (range.bytes == 0 || to <= from)
         return;
-    m_start = range.start;
-    m_bytes = range.bytes;
     // The memory is free and the thread allocates from it meanwhile: the pages are made without writing to them
     // (what the thread wrote stays as it is), never by touching them. A system without the call (before Linux
-    // 5.14) leaves the first touches to the thread, as without this.
-    m_maker = std::thread([from, to] { madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); });
+    // 5.14), or without a thread to spare, leaves the first touches to the thread, as without this.
+    try {
+        m_maker = std::thread([from, to] { madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); });
+    } catch (const std::system_error&) {
+        return;
+    }
+    m_start = range.start;
+    m_bytes = range.bytes;
 #else
     Q_UNUSED(bytes);
 #endif

@@ -6,10 +6,10 @@
 // While one of these lives, the pages of the memory its thread is about to fill are made on another core. A worker
 // that starts from nothing (an import's) fills its memory from the first moment, and the first touch of each new
 // page stops it there: on a virtual machine whose host has taken back the memory that no program used for a while,
-// each new 2 MB page costs the host milliseconds, a third of a small file's import. Made ahead beside the work, the
-// same pages cost the worker nothing. The memory is the allocator's (reserved for the thread's next allocations and
-// left free for them), so nothing is held that the work would not have used; where the program runs on another
-// allocator (the sanitizer builds), nothing happens.
+// each new 2 MB page costs the host milliseconds, nearly a third of a small file's import. Made ahead beside the
+// work, the same pages cost the worker nothing. The memory is the allocator's (reserved for the thread's next
+// allocations and left free for them), so nothing is held that the work would not have used; where the program runs
+// on another allocator (the sanitizer builds), nothing happens.
 //
 //   {
 //       const PagesAhead ahead(expectedBytes);  // on the thread that fills the memory, before it allocates
