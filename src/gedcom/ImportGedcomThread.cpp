@@ -15,6 +15,7 @@
 #include "platform/FTLog.h"
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
+#include "platform/PagesAhead.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ReleasingWalk.h"
@@ -147,11 +148,16 @@ bool ImportGedcomThread::startImport(const Request& request, ImportGedcomListene
     // The worker makes a record for every line of the file and a row object for every record: on a virtual machine
     // the first touch of each new 4 KB page costs several microseconds, a third of a small file's import. With 2 MB
     // pages asked for before the thread starts, its memory comes a few pages at a time.
+    const qint64 fileBytes = QFileInfo(request.gedcomFilename).size();
     std::shared_ptr<HugePageScope> hugePages;
-    if (QFileInfo(request.gedcomFilename).size() <= kHugePageFileBytes)
+    if (fileBytes <= kHugePageFileBytes)
         hugePages = std::make_shared<HugePageScope>(HugePageScope::Reach::AllMemory);
-    QThread* thread = QThread::create([request, slot, hugePages]() mutable {
+    QThread* thread = QThread::create([request, slot, hugePages, fileBytes]() mutable {
         {
+            // Those pages are made on another core while the worker starts (the new database, the file's reading),
+            // for as much memory as a small file's import fills.
+            const PagesAhead ahead(hugePages ? std::size_t(std::min(fileBytes * kMemoryPerFileByte, kMostMemoryAhead))
+                                             : 0);
             QueuedListener queued(slot);
             ImportGedcomThread worker(request, &queued);
             worker.loadGedFileThread();

@@ -94,6 +94,10 @@ public:
     // measurable from them, held a little more, and needs hundreds of them, which the system makes by compacting
     // memory when it has too few free.
     static constexpr qint64 kHugePageFileBytes = 8 * 1024 * 1024;
+    // Such an import fills about this many bytes of new memory for each byte of its file (royal92.ged: 16 MB for
+    // 469 KB), and the pages of up to the most of it are made ahead of the worker (PagesAhead).
+    static constexpr qint64 kMemoryPerFileByte = 36;
+    static constexpr qint64 kMostMemoryAhead = 16 * 1024 * 1024;
     // True from startImport() until the worker has finished.
     static bool importIsRunning();
     // Main thread: waits until the worker thread of the last startImport() has ended, for at most `msecs` (-1: no

@@ -12,8 +12,14 @@
 // everywhere (MIMALLOC_LARGE_OS_PAGES) keeps them everywhere. mimalloc commits a new thread's first memory piece
 // by piece ("eager commit delay"), and memory committed so never gets 2 MB pages: a scope for all memory lifts the
 // delay while it lives.
+//
+// A block set aside for PagesAhead is allocated and freed at once: freed memory stays with the thread that freed it
+// (decommit is off), and the thread's next small blocks are carved from that free stretch, in order, in the pages
+// made meanwhile. A block of up to half of mimalloc's 32 MB memory piece stays in the thread's piece; a larger
+// one would get a piece of its own, given back when freed.
 #include "platform/FreedMemory.h"
 #include "platform/HugePageScope.h"
+#include "platform/PagesAhead.h"
 
 #include <mimalloc.h>
 
@@ -34,10 +40,23 @@ void giveBackFreePages()
     mi_option_disable(mi_option_allow_decommit);
 }
 
+PagesAhead::Range reserveAhead(std::size_t bytes)
+{
+    constexpr std::size_t kMostInThreadPiece = 16 * 1024 * 1024;
+    if (bytes > kMostInThreadPiece)
+        return {};
+    void* block = mi_malloc(bytes);
+    if (!block)
+        return {};
+    mi_free(block);
+    return {block, bytes};
+}
+
 const bool kConfigured = [] {
     mi_option_disable(mi_option_allow_decommit);
     HugePageScope::installSwitch(setHugePages);
     FreedMemory::setGiveBack(&giveBackFreePages);
+    PagesAhead::installReserve(&reserveAhead);
     return true;
 }();
 }

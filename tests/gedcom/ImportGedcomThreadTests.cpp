@@ -16,6 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/HugePageScope.h"
 #include "platform/MainThread.h"
+#include "platform/PagesAhead.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/SqliteDatabase.h"
@@ -1101,6 +1102,13 @@ TEST_F(ImportGedcomTest, TheWorkerReportsOnTheMainThreadAndOneImportRunsAtATime)
     switched.clear();
     const HugePageScope::Switch real =
         HugePageScope::installSwitch([](HugePageScope::Reach reach) { switched << reach; });
+    // Its memory is set aside on the worker itself, whose allocations it is for, and only for a small file.
+    static QList<std::pair<std::size_t, bool>> reserved;  // bytes, asked on the main thread
+    reserved.clear();
+    const PagesAhead::Reserve realReserve = PagesAhead::installReserve([](std::size_t bytes) {
+        reserved.append({bytes, MainThread::isMainThread()});
+        return PagesAhead::Range();
+    });
     ASSERT_TRUE(ImportGedcomThread::startImport(request(path), &listener));
     EXPECT_TRUE(ImportGedcomThread::importIsRunning());
     EXPECT_FALSE(ImportGedcomThread::startImport(request(path), &listener));
@@ -1113,9 +1121,14 @@ TEST_F(ImportGedcomTest, TheWorkerReportsOnTheMainThreadAndOneImportRunsAtATime)
     const bool largeEnded = ImportGedcomThread::startImport(request(large.fileName()), &largeListener)
         && waitForImportEnd(&largeListener, [&] { return largeListener.finished > 0; });
     HugePageScope::installSwitch(real);
+    PagesAhead::installReserve(realReserve);
     ASSERT_TRUE(ended);
     ASSERT_TRUE(largeEnded);
     EXPECT_EQ(switched, QList<HugePageScope::Reach>({HugePageScope::Reach::AllMemory, HugePageScope::Reach::None}));
+    ASSERT_EQ(reserved.size(), 1);
+    EXPECT_FALSE(reserved[0].second);
+    EXPECT_GT(reserved[0].first, std::size_t(10 * QFileInfo(path).size()));
+    EXPECT_LE(reserved[0].first, std::size_t(ImportGedcomThread::kMostMemoryAhead));
 
     EXPECT_EQ(listener.finished, 1);
     EXPECT_FALSE(listener.offMainThread);

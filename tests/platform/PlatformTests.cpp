@@ -2,6 +2,7 @@
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PagesAhead.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/UserDefaults.h"
 
@@ -16,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 TEST(NotificationCenter, IdlePostsCoalesceByNameAndObject)
 {
@@ -210,4 +216,67 @@ TEST(ScriptedPrompts, RecordsAndAnswersInOrder)
     p.message("Hello");
     ASSERT_EQ(p.records.size(), 3);
     EXPECT_EQ(p.records[2].kind, ScriptedPrompts::Message);
+}
+
+// The pages are made while the thread goes on writing there: every page is in memory afterwards, and what was
+// written before or meanwhile is kept.
+TEST(PagesAhead, MakesEveryPageAndKeepsWhatTheThreadWrote)
+{
+    constexpr std::size_t kBytes = 8 * 1024 * 1024;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    static PagesAhead::Range g_range;
+    g_range = {mapped, kBytes};
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    bytes[0] = 0x5a;
+    const PagesAhead::Reserve real = PagesAhead::installReserve([](std::size_t n) {
+        return PagesAhead::Range{g_range.start, std::min(n, g_range.bytes)};
+    });
+    {
+        const PagesAhead ahead(kBytes);
+        EXPECT_EQ(ahead.start(), mapped);
+        for (std::size_t at = kBytes / 2; at < kBytes; at += 64 * page)
+            bytes[at + 1] = 0xa5;
+    }
+    PagesAhead::installReserve(real);
+    std::vector<unsigned char> resident(kBytes / page);
+    ASSERT_EQ(mincore(mapped, kBytes, resident.data()), 0);
+    std::size_t made = 0;
+    for (unsigned char r : resident)
+        made += r & 1;
+    EXPECT_EQ(made, resident.size());
+    EXPECT_EQ(bytes[0], 0x5a);
+    for (std::size_t at = kBytes / 2; at < kBytes; at += 64 * page)
+        ASSERT_EQ(bytes[at + 1], 0xa5) << at;
+    EXPECT_EQ(bytes[1], 0);
+    munmap(mapped, kBytes);
+}
+
+// The program's allocator sets the memory aside for the thread that asked: that thread's next small blocks lie in
+// it, and nowhere else, so the pages made are the ones it fills.
+TEST(PagesAhead, TheThreadsNextBlocksLieInTheMemorySetAside)
+{
+    std::size_t inside = 0;
+    std::size_t blocks = 0;
+    bool reserved = false;
+    std::thread([&] {
+        constexpr std::size_t kBytes = 4 * 1024 * 1024;
+        const PagesAhead ahead(kBytes);
+        reserved = ahead.bytes() == kBytes;
+        if (!reserved)
+            return;
+        const auto* from = static_cast<const char*>(ahead.start());
+        std::vector<std::unique_ptr<char[]>> made;
+        made.reserve(2000);
+        for (int i = 0; i < 2000; ++i) {
+            made.push_back(std::make_unique<char[]>(100 + (i % 7) * 150));
+            const char* p = made.back().get();
+            inside += (p >= from && p < from + kBytes) ? 1 : 0;
+        }
+        blocks = made.size();
+    }).join();
+    if (!reserved)
+        GTEST_SKIP() << "this build's allocator sets no memory aside";
+    EXPECT_EQ(inside, blocks);
 }
