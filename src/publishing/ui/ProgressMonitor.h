@@ -51,13 +51,12 @@ public:
     QTreeWidget* resultsTable() const { return m_results; }
     QProgressBar* progressBar() const { return m_bar; }
     QPushButton* abortButton() const { return m_abort; }
+    // The line under the bar: the time left while copying; after a pass left incomplete, that it is.
     QString timeRemainingText() const;
     QString errorsText() const;
     QString filesLeftText() const;
     // The reasons of this pass's failures, each with the first entry it stopped, as the window shows them.
     QString notCopiedText() const;
-    // The line under the bar: the time left while copying, then how the pass ended.
-    QString statusText() const { return timeRemainingText(); }
 
 Q_SIGNALS:
     // A pass of the copy has ended (after its questions and messages).

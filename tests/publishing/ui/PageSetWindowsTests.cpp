@@ -223,7 +223,7 @@ TEST_F(PageSetWindows, AFileThatCannotBeCopiedIsListedAndOnlyARetryThatCopiesItR
     ASSERT_FALSE(retrying.records.isEmpty());
     EXPECT_TRUE(retrying.records.last().text.startsWith(LocalizedString("UploadRetry1") + " 1 "));
     EXPECT_TRUE(retrying.records[retrying.records.size() - 2].text.startsWith(LocalizedString("SiteFolderEntryNotCopiedByKinloom1")));
-    EXPECT_EQ(monitor->statusText(), LocalizedString("UploadNotComplete"));
+    EXPECT_EQ(monitor->timeRemainingText(), LocalizedString("UploadNotComplete"));
     // The bar and the files left count only what arrived; what did not is named in the window.
     EXPECT_EQ(monitor->filesLeftText(), "1");
     EXPECT_LT(monitor->progressBar()->value(), monitor->progressBar()->maximum());
@@ -286,7 +286,7 @@ TEST_F(PageSetWindows, SiteFolderLinkLeadingOutLeavesTheUploadIncompleteAndAUser
     EXPECT_EQ(monitor->failedFiles().size(), 32); // the folder "0" and its 31 files
     EXPECT_NE(monitor->errorsText(), LocalizedString("NoErrors"));
     EXPECT_TRUE(retrying.records.last().text.startsWith(LocalizedString("UploadRetry1") + " 32 "));
-    EXPECT_EQ(monitor->statusText(), LocalizedString("UploadNotComplete"));
+    EXPECT_EQ(monitor->timeRemainingText(), LocalizedString("UploadNotComplete"));
     EXPECT_EQ(monitor->filesLeftText(), "32");
     // The link is named in the window itself, once for the folder and the 31 files it stopped.
     EXPECT_EQ(monitor->notCopiedText(), "0 " + LocalizedString("AndMore").arg(31) + ": "
