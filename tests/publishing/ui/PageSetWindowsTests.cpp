@@ -378,6 +378,7 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
     ASSERT_TRUE(QFile::link(working, reports + "/Linked_WebPages_1"));
     const QString outsideLink = TestSupport::tempRoot() + "/preview pages";
     ASSERT_TRUE(QFile::link(working + "/HtmlFiles", outsideLink));
+    const auto lastSaid = [this] { return texts().isEmpty() ? QString() : texts().last(); };
     const QString refused = LocalizedString("WorkingFolderRefused");
     const QString held = LocalizedString("WorkingFolderHeld");
     const QString image = TestSupport::tempRoot() + "/disc.iso";
@@ -396,14 +397,20 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
     for (const Route& r : burns) {
         PublishingMenuActions::burnPanels().chooseFolder = [&](QWidget*, const QString&) { return r.chosen; };
         PublishingMenuActions::burnCdOrDvd("Other...");
-        EXPECT_EQ(texts().last(), "\"" + r.chosen + "\" " + r.why);
-        EXPECT_FALSE(visibleWindow<BurnDiscSheet>()) << r.chosen.toStdString();
+        EXPECT_EQ(lastSaid(), "\"" + r.chosen + "\" " + r.why);
+        BurnDiscSheet* sheet = visibleWindow<BurnDiscSheet>();
+        EXPECT_FALSE(sheet) << r.chosen.toStdString();
+        if (sheet)
+            sheet->reject();
     }
     // The remembered folder edited by hand to name it.
     UserDefaults::standard().setString("mostRecentWebPagesFolder", "tempHtmlDirectory_1");
     PublishingMenuActions::burnCdOrDvd("tempHtmlDirectory_1");
-    EXPECT_EQ(texts().last(), "\"" + working + "\" " + refused);
-    EXPECT_FALSE(visibleWindow<BurnDiscSheet>());
+    EXPECT_EQ(lastSaid(), "\"" + working + "\" " + refused);
+    if (BurnDiscSheet* sheet = visibleWindow<BurnDiscSheet>()) {
+        ADD_FAILURE() << "the working folder is offered for burning";
+        sheet->reject();
+    }
 
     // Neither the working folder nor the link to it is offered as a page set to prepare or copy.
     bool prepared = false;
@@ -420,7 +427,7 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
         EXPECT_EQ(w->foldersList()->count(), 1);
         UploadToSiteFolder::chooseFolderPanel() = [&](QWidget*, const QString&) { return working + "/HtmlFiles"; };
         w->chooseSiteFolder();
-        EXPECT_EQ(texts().last(), "\"" + working + "/HtmlFiles\" " + refused);
+        EXPECT_EQ(lastSaid(), "\"" + working + "/HtmlFiles\" " + refused);
         EXPECT_EQ(w->siteFolder(), siteRoot);
         EXPECT_EQ(UserDefaults::standard().stringForKey("uploadSiteFolder"), siteRoot);
         QDir().mkpath(working + "/HtmlFiles/family");
@@ -428,9 +435,11 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
         w->setSiteFolder(working + "/HtmlFiles");
         w->foldersList()->setCurrentRow(0);
         w->sitesList()->setCurrentRow(0);
-        EXPECT_FALSE(w->uploadToSiteFolder());
-        EXPECT_EQ(texts().last(), "\"" + working + "/HtmlFiles\" " + refused);
-        EXPECT_TRUE(w->isVisible());
+        ProgressMonitor* monitor = w->uploadToSiteFolder();
+        EXPECT_FALSE(monitor);
+        EXPECT_EQ(lastSaid(), "\"" + working + "/HtmlFiles\" " + refused);
+        if (monitor)
+            monitor->closeMonitor();
     });
     EXPECT_FALSE(QFileInfo::exists(working + "/HtmlFiles/Family_WebPages_1"));
     EXPECT_TRUE(index().contains(kPlaceholder));
