@@ -184,7 +184,16 @@ int HtmlPictureWriter::writeAllPicturesFor(PublishAsHtml& generator, FTPerson* p
 int HtmlPictureWriter::writeThumbnailFor(PublishAsHtml& generator, FTPicture* picture, const QString& thumbNailPath,
                                          int picNum, FTPerson* person, HtmlPicturesSection& section)
 {
-    const QString map = QStringLiteral("P%1_%2").arg(person->numericId()).arg(picNum, 2, 10, QLatin1Char('0'));
+    QString map = QStringLiteral("P%1_%2").arg(person->numericId()).arg(picNum, 2, 10, QLatin1Char('0'));
+    // A page can show a picture's thumbnail under the same name twice (the default picture, then the first of all
+    // the person's pictures; a relative who is both spouse and child): each keeps a map id of its own.
+    const auto used = [&section](const QString& name) { return section.msPics.contains(QStringLiteral("usemap='#%1'").arg(name)); };
+    if (used(map))
+        for (int n = 2;; ++n)
+            if (const QString next = QStringLiteral("%1_%2").arg(map).arg(n); !used(next)) {
+                map = next;
+                break;
+            }
     const QString alt = HtmlEscape::attribute(generator.privacy().fullName(person));
     const int folder = generator.folderNumberFor(person);
     section.msPics += QStringLiteral("<img src='../../%1/%2' alt='%3' usemap='#%4'/> \n")

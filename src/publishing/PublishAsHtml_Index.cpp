@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -38,6 +39,17 @@ QString css(const char* key)
 QString N(qint64 n)
 {
     return QString::number(n);
+}
+// A field of the people list as RFC 4180 has it: quoted (always, or when it holds a comma, quote or line break),
+// with a quote inside doubled.
+QString csvField(const QString& text, bool alwaysQuoted)
+{
+    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
+    if (!alwaysQuoted && !text.contains(special))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 const QLatin1String kDoctype("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0//EN' \n"
                              " 'http://www.w3.org/TR/REC-html40/strict.dtd'>\n");
@@ -154,8 +166,8 @@ QList<PublishAsHtml::FamilyName> PublishAsHtml::createFamilyNamesArray(const QLi
 
 QString PublishAsHtml::writeFamilyNamesInitialsIndex(const QList<FamilyName>& names) const
 {
-    QString out = QStringLiteral("<table width='%1' border='0' cellspacing='3'>\n<tr><td align='center'>\n")
-                      .arg(N(std::min(m_options.cdDiagramWidth, 750)));
+    QString out = QStringLiteral("<table class='%1' width='%2' border='0' cellspacing='3'>\n<tr><td align='center'>\n")
+                      .arg(css("cssInitialsTable"), N(std::min(m_options.cdDiagramWidth, 750)));
     const QString prefix = HtmlEscape::anchor(L("IndexInitial"));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const char32_t initial = names[i].initial();
@@ -214,7 +226,9 @@ QString PublishAsHtml::writeIndexFileHeader(const QString& fileName) const
         // The home link: publishing the page set puts the user's home page in place of the placeholder.
         out += QStringLiteral("<a href='%1'>[%2]</a>").arg(L("HomePlaceholder"), L("Home"));
     else
-        out += QStringLiteral("<a href='index.html'>[Main Index]</a>   <a href='index.html'>[%1]</a>").arg(L("Home"));
+        // The site's home link is the main index's alone (publishing fills it in there): a letter page leads back
+        // to the main index only.
+        out += QLatin1String("<a href='index.html'>[Main Index]</a>");
     out += QLatin1String("</td></tr>\n");
     if (!m_indexPageTitle.isEmpty())
         out += QStringLiteral("<tr><td class='%1'>%2</td></tr>\n").arg(css("cssPersonName"), T(m_indexPageTitle));
@@ -322,10 +336,9 @@ void PublishAsHtml::createIndexForPeople()
             page += QStringLiteral("<td align='left'>%1</td>\n").arg(T(relation));
         }
         page += QLatin1String("</tr>\n");
-        // The name quoted as RFC 4180 has it: a quote inside is doubled.
-        QString name = person->name();
-        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        list += QStringLiteral("%1, %2, \"%3\"\n").arg(N(person->numericId()), path, name).toUtf8();
+        // RFC 4180: a comma alone between fields, CR LF after each record, the name quoted with a quote inside
+        // doubled (a line break stays inside the quotes), so that any CSV reader takes a name holding a comma whole.
+        list += QStringLiteral("%1,%2,%3\r\n").arg(N(person->numericId()), csvField(path, false), csvField(person->name(), true)).toUtf8();
         if (list.size() >= kListBlock)
             writeList();
         ++indexed;

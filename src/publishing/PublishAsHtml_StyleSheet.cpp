@@ -119,6 +119,12 @@ void PublishAsHtml::writeStyleSheetForIndexes(QString& out) const
                           "font-size:         14px;\n}\n\n")
                .arg(heading, L("cssPersonName"), align);
 
+    // The line of initials above the family names, in the same face as they are.
+    out += comment("cssInitialsTableTitle");
+    out += QStringLiteral("table.%1\n{\nfont-family:       %2;\nfont-weight:       normal;\nfont-size:         %3px;\n"
+                          "color:             #404040;\nmargin-top:        20px;\n}\n\n")
+               .arg(L("cssInitialsTable"), face, isize);
+
     out += comment("cssFamilyNamesTitle");
     const QString names = L("cssFamilyNamesTable");
     out += QString(kINames).arg(names, face, isize, iwidth, background);
@@ -162,6 +168,10 @@ bool PublishAsHtml::writeStyleSheet()
     const QString ancestors = L("cssAncestorsTable");
     out += QString(kHFull).arg(ancestors, face, size, N(m_options.cdBorder ? 5 : 1));
     out += QString(kCellsCentred3).arg(ancestors);
+    // Six generations are 64 rows: every cell at the top of its rows puts the person, the children and the father's
+    // line on the first screen, the table reading from the person outward, rather than halfway down the page.
+    out += QStringLiteral("table.%1 td\n{\nvertical-align:    top;\n}\n\n").arg(ancestors);
+    out += QStringLiteral("body.%1 table.%2\n{\nwidth:             100%;\n}\n\n").arg(L("cssAncestorsPage"), heading);
 
     for (const auto& [title, key] : {std::pair {"cssPicturesTableTitle", "cssPicturesTable"},
                                      std::pair {"cssBDMTableTitle", "cssBDMTable"},

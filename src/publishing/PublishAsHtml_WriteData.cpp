@@ -170,12 +170,15 @@ void PublishAsHtml::createHtmlWebPageFor(FTPerson* person)
     if (m_privacy->suppressDetailsOfPerson(person))
         return;
     const QString path = m_directory + QLatin1Char('/') + pagePathFor(person);
+    // A withheld person's page says who is withheld and nothing more: a diagram or an ancestors page would name the
+    // relatives and give the decade of birth.
+    const bool withheld = m_privacy->depersonalizeDetailsOfPerson(person);
     QString page;
     page.reserve(8192);
     page += writeHeaderFor(person);
-    if (m_options.includeContextDiagram)
+    if (m_options.includeContextDiagram && !withheld)
         page += writeCdDiagramFor(person);
-    if (m_options.ancestorsTables) {
+    if (m_options.ancestorsTables && !withheld) {
         const QString ancestors = writeAncestorsTableFor(person);
         if (!ancestors.isEmpty())
             page += QStringLiteral("<table class='notesTable'>\n<tr><td>\n<a href='../../%1/%2'>%3</a>\n"
@@ -183,7 +186,8 @@ void PublishAsHtml::createHtmlWebPageFor(FTPerson* person)
                         .arg(numberedFolder("HtmlDirAncestorsTables", folderNumberFor(person)),
                              QFileInfo(ancestors).fileName(), T(L("SixGenAncTable")));
     }
-    page += generatePicturesFor(person);
+    if (!withheld)
+        page += generatePicturesFor(person);
     page += writeDescriptionFor(person, -1);
     page += pageFooter();
     if (m_options.centeredOnPage)
@@ -236,7 +240,8 @@ QString PublishAsHtml::writeAncestorsTableFor(FTPerson* person)
     const QString path = m_directory + QLatin1Char('/') + numberedFolder("HtmlDirAncestorsTables", folderNumberFor(person))
                          + QLatin1Char('/') + filenameForPerson(person) + QStringLiteral("_Anc.html");
     QString page = documentHead(m_privacy->displayName(person));
-    page += QStringLiteral("</head>\n<body  bgcolor='#%1'>\n").arg(m_hexBgColour);
+    // The page's class lets the style sheet set the heading over the table, as wide as it is.
+    page += QStringLiteral("</head>\n<body  class='%1' bgcolor='#%2'>\n").arg(css("cssAncestorsPage"), m_hexBgColour);
     page += pageHeadingFor(person);
     page += createTableFor(person, 6);
     page += pageFooter();

@@ -183,8 +183,10 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
             progress.bytesDone += bytes;
             report(false);
         }, &result);
-        progress.bytesDone = before + file.size;
-        --progress.filesLeft;
+        // Only what arrived counts as done: a file that failed is still to be copied, and its bytes are not.
+        progress.bytesDone = ok ? before + file.size : before;
+        if (ok)
+            --progress.filesLeft;
         if (!ok) {
             if (abort)
                 m_aborted = true;

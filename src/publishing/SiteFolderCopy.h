@@ -41,9 +41,11 @@ public:
         qint64 bytes = 0;
         bool failed = false;
     };
+    // Of this pass: the bytes of the files copied (or left unchanged) so far, of all its files; the files not yet
+    // copied, those that failed included.
     struct Progress {
-        qint64 bytesDone = 0;  // of this pass
-        qint64 bytesTotal = 0; // of this pass
+        qint64 bytesDone = 0;
+        qint64 bytesTotal = 0;
         int filesLeft = 0;
     };
     // Called on the copying thread, in order.

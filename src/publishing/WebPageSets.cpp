@@ -21,8 +21,10 @@ QStringList WebPageSets::pageSetFolders(const QString& folder)
 {
     QStringList sets;
     const QDir dir(folder);
+    // A link to a working folder is no page set either.
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (!isWorkingFolder(entry.fileName()) && QFileInfo(entry.filePath() + QStringLiteral("/index.html")).isFile())
+        if (!isWorkingFolder(entry.fileName()) && QFileInfo(entry.filePath() + QStringLiteral("/index.html")).isFile()
+            && workingFolderRefusal(entry.filePath(), folder).isEmpty())
             sets << entry.fileName();
     return sets;
 }
@@ -35,6 +37,42 @@ QString WebPageSets::workingFolderPrefix()
 bool WebPageSets::isWorkingFolder(const QString& name)
 {
     return name.startsWith(workingFolderPrefix());
+}
+
+namespace {
+// The folder as it is on disk, links followed; a folder that is not there yet, cleaned.
+QString resolved(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool atOrInside(const QString& inner, const QString& outer)
+{
+    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
+}
+} // namespace
+
+QString WebPageSets::workingFolderRefusal(const QString& folder, const QString& reportsFolder)
+{
+    if (folder.isEmpty() || reportsFolder.isEmpty())
+        return {};
+    const QString path = resolved(folder);
+    const QString reports = resolved(reportsFolder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (path != reports && atOrInside(path, reports)) {
+        const QString top = path.mid(reports.size()).section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+        if (isWorkingFolder(top))
+            return QStringLiteral("\"%1\" %2").arg(shown, L("WorkingFolderRefused"));
+    }
+    if (atOrInside(reports, path)) {
+        const QDir dir(reports);
+        for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (isWorkingFolder(name))
+                return QStringLiteral("\"%1\" %2").arg(shown, L("WorkingFolderHeld"));
+    }
+    return {};
 }
 
 QString WebPageSets::otherSiteHref(const QString& typed, QString* refusal)

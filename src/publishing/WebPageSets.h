@@ -20,6 +20,11 @@ public:
     // The generator's working folders are "<prefix>_<n>" in the Reports folder.
     static QString workingFolderPrefix();
     static bool isWorkingFolder(const QString& name);
+    // Why `folder` may not be published (burnt to a disc, used as a site folder or copied into one, prepared for
+    // a web site): it is one of the generator's working folders of `reportsFolder`, lies inside one, or holds one.
+    // A working folder may show living people (a preview) or be half written (a run still going or killed), and it
+    // is deleted when the web pages window closes. Links are followed. Empty when the folder may be published.
+    static QString workingFolderRefusal(const QString& folder, const QString& reportsFolder);
 
     // The web address a user typed for another site's home page, as it goes into the link's quoted href: blanks
     // and other characters percent-escaped, then escaped for the attribute. Only absolute http and https addresses

@@ -187,7 +187,7 @@ TEST_F(PicturesAndMedia, TheSectionShowsThePersonSpousesAndChildrenWithCaptionsA
     const QString thumbs = "../../Thumbnails/Thumbnails_01/";
     // Ann's picture, Cal's (Bob has none), then "+= " and Kit's, then all of Ann's pictures.
     QStringList sources;
-    static const QRegularExpression img("<img src='([^']*)' alt='([^']*)' usemap='#(P\\d+_\\d\\d)'/> \n");
+    static const QRegularExpression img("<img src='([^']*)' alt='([^']*)' usemap='#(P\\d+_\\d\\d(?:_\\d+)?)'/> \n");
     for (auto it = img.globalMatch(section); it.hasNext();)
         sources << it.next().captured(1);
     const auto P = [](const FTPerson* p) { return PublishAsHtml::filenameForPerson(p); };
@@ -203,6 +203,39 @@ TEST_F(PicturesAndMedia, TheSectionShowsThePersonSpousesAndChildrenWithCaptionsA
     EXPECT_EQ(QImage::fromData(bytes("Thumbnails/Thumbnails_01/" + P(ann) + ".jpg")).size(), QSize(60, 53));
     EXPECT_EQ(QImage::fromData(bytes("Thumbnails/Thumbnails_01/" + P(ann) + "_01.jpg")).size(), QSize(60, 66));
     EXPECT_FALSE(page.contains("<map id='P")); // media are not copied by default
+}
+
+// The default picture's thumbnail and the first of all pictures would both take the map id P<n>_00: each keeps an
+// id of its own, and each thumbnail's map leads to its own picture.
+TEST_F(PicturesAndMedia, EveryThumbnailOnAPageHasAMapIdOfItsOwn)
+{
+    FTPerson* ann = born("Ann Lee", F(), 1800, 1870);
+    moc->setFocalPerson(ann);
+    picture(ann, imageFile("first.png", 80, 60, false));
+    ann->setDefaultPicture(picture(ann, imageFile("second.png", 80, 60, false)));
+    options.allPicturesOfPerson = true;
+    options.copyMediaFiles = true;
+    ASSERT_TRUE(publish(0));
+
+    const QString page = file(pageOf(ann));
+    static const QRegularExpression img("<img src='[^']*/([^'/]*)' alt='[^']*' usemap='#([^']*)'/>");
+    static const QRegularExpression map("<map id='([^']*)' name='\\1'>\n<area [^>]* href='[^']*/([^'/]*)'");
+    QMap<QString, QString> mediaOfMap;
+    QStringList ids;
+    for (auto it = map.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        ids << m.captured(1);
+        mediaOfMap.insert(m.captured(1), m.captured(2));
+    }
+    EXPECT_EQ(ids.size(), 3);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(' ').toStdString();
+    QStringList shown; // thumbnail -> the media its map leads to
+    for (auto it = img.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        shown << m.captured(1) + " " + mediaOfMap.value(m.captured(2));
+    }
+    const QString P = PublishAsHtml::filenameForPerson(ann);
+    EXPECT_EQ(shown, (QStringList {P + ".jpg second.png", P + "_00.jpg first.png", P + "_01.jpg second.png"}));
 }
 
 TEST_F(PicturesAndMedia, ASpouseWithoutAPictureStillCountsAndHiddenPeopleShowNone)

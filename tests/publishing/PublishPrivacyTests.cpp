@@ -139,6 +139,42 @@ TEST_F(PublishPrivacy, ReferencesAndMarriageRowsGiveOnePrivacyWordForAHiddenPers
     }
 }
 
+// A withheld (depersonalized) person's page says that the details are withheld, and which person it is, and no more:
+// no diagram (it would name the grandparents and give the decade of birth), no image map, no ancestors page, no
+// relatives. The pages of others still show the person's box and row, under the privacy word.
+TEST_F(PublishPrivacy, WithheldPersonPageHoldsThePrivacyWordAndNumberOnly)
+{
+    const Family f = makeFamily();
+    BoxesOfRelatives drawer;
+    options.excludeLivingPeople = false;
+    options.depersonalizeLivingPeople = true;
+    options.ancestorsTables = true;
+    options.includeNearRelatives = true;
+    options.includeParents = options.includeChildren = options.includeSiblings = true;
+    for (const bool tabular : {false, true}) {
+        SCOPED_TRACE(tabular ? "tabular diagram" : "diagram image");
+        options.tabularContextDiagram = tabular;
+        contextDiagram = tabular ? nullptr : &drawer;
+        ASSERT_TRUE(publish(0));
+        const QString page = file(pageOf(f.lorna));
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(page.contains("<td class='personName'>Details withheld</td>"));
+        EXPECT_TRUE(page.contains(QString("Person ID: %1\n").arg(f.lorna->numericId())));
+        for (const char* absent : {"<img", "<map", "<area", "_Anc.html", "contextDiagram", "Sean", "O'Brien", "198",
+                                   "Parents", "Siblings"})
+            EXPECT_FALSE(page.contains(absent)) << absent;
+        for (const QString& name : allFiles())
+            EXPECT_FALSE(name.contains(QFileInfo(pageOf(f.lorna)).baseName() + "_")) << name.toStdString();
+
+        // Her father's page keeps her box (no area) and her row, both under the privacy word.
+        const QString father = file(pageOf(f.sean));
+        EXPECT_TRUE(father.contains(tabular ? "contextDiagram" : "<map id='cdDiagram'"));
+        EXPECT_FALSE(father.contains(generator->pageLinkTo(f.lorna)));
+        EXPECT_TRUE(father.contains("<td>Living or recently deceased</td>"));
+        EXPECT_FALSE(file("index.html").contains("Lorna"));
+    }
+}
+
 TEST_F(PublishPrivacy, AHiddenFocalPersonIsNeitherInTheIndexHeadingNorInTheRelationshipColumn)
 {
     const Family f = makeFamily();

@@ -5,6 +5,10 @@
 
 #include "publishing/HtmlEscape.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,17 +38,29 @@ TEST_F(WebPagesReadRight, NamesAreIsolatedNoFileHoldsANulAndThePeopleListQuotesA
     const QString hebrew = QString::fromUtf8("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF");
     FTPerson* cohen = born(hebrew, M(), 1853, 1901);
     FTPerson* quoted = born("\"Bud\" Null" + QString(QChar(0)) + "Smith", M(), 1850, 1910);
+    FTPerson* comma = born("Lee, Ann", F(), 1851, 1911);
     ASSERT_TRUE(publish(0));
 
     EXPECT_TRUE(file(pageOf(cohen)).contains("<bdi>" + hebrew + "</bdi> (1853"));
     EXPECT_TRUE(file(pageOf(cohen)).contains(QString("<title>") + QChar(0x2068) + hebrew + QChar(0x2069) + " (1853 - 1901)</title>"));
     for (const QString& name : allFiles())
         EXPECT_FALSE(bytes(name).contains('\0')) << name.toStdString();
-    const QString list = file("indexPeople.txt");
-    EXPECT_TRUE(list.contains(QStringLiteral("%1, %2, \"\"\"Bud\"\" NullSmith\"\n")
-                                  .arg(quoted->numericId())
-                                  .arg(pageOf(quoted))))
-        << list.toStdString();
+    // Python's csv reads every record whole: a comma alone between fields, the quoted name's quotes doubled.
+    QProcess python;
+    python.start("/usr/bin/python3", {TestSupport::dataFile("publishing/csv_to_json.py"), root() + "/indexPeople.txt"});
+    ASSERT_TRUE(python.waitForFinished(TestSupport::kHungRunMilliseconds));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QList<QStringList> records;
+    for (const QJsonValue& record : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        records << record.toVariant().toStringList();
+    const auto row = [this](const FTPerson* p, const QString& name) {
+        return QStringList {QString::number(p->numericId()), pageOf(p), name};
+    };
+    QList<QStringList> expected {row(cohen, hebrew), row(quoted, "\"Bud\" NullSmith"), row(comma, "Lee, Ann")};
+    std::sort(records.begin(), records.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records, expected);
+    EXPECT_TRUE(file("indexPeople.txt").contains("\"Lee, Ann\"\r\n"));
 }
 
 TEST_F(WebPagesReadRight, EveryFontFamilyEndsWithAGenericOneAndTextReadsAtDefaultZoom)

@@ -1,8 +1,10 @@
 #include "publishing/ui/BurnDiscSheet.h"
 
 #include "publishing/DiscBurner.h"
+#include "publishing/WebPageSets.h"
 
 #include "shell/DisplayMsg.h"
+#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/AppController.h"
 
@@ -108,6 +110,12 @@ void BurnDiscSheet::burn()
 {
     if (isBurning())
         return;
+    // A preview may have been made in the folder since it was chosen.
+    if (const QString refusal = WebPageSets::workingFolderRefusal(m_folder, Utils::reportsDirectory());
+        !refusal.isEmpty()) {
+        m_status->setText(refusal);
+        return;
+    }
     const QString drive = m_drives->currentText();
     m_status->setText(L("BurnChecking"));
     m_burn->setEnabled(false);

@@ -96,7 +96,12 @@ void PrepareForUpload::editHtmlIndexFile()
         DisplayMsg(L("SelectFolderTryAgain"));
         return;
     }
-    m_indexFilename = Utils::reportsDirectory() + QLatin1Char('/') + chosen->text() + QStringLiteral("/index.html");
+    const QString set = Utils::reportsDirectory() + QLatin1Char('/') + chosen->text();
+    if (const QString refusal = WebPageSets::workingFolderRefusal(set, Utils::reportsDirectory()); !refusal.isEmpty()) {
+        DisplayMsg(refusal);
+        return;
+    }
+    m_indexFilename = set + QStringLiteral("/index.html");
     DisplayMsg(QStringLiteral("%1 = %2").arg(L("indexFilename"), m_indexFilename));
     if (!QFileInfo(m_indexFilename).isFile()) {
         DisplayMsg(L("indexNotExist"));

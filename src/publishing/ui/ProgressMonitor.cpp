@@ -22,13 +22,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 QString L(const char* key)
 {
     return LocalizedString(QString::fromLatin1(key));
 }
 
-// The bar counts kilobytes: a page set can pass the 2 GB that an int holds in bytes.
 int kb(qint64 bytes)
 {
     return int(bytes / 1000);
@@ -60,9 +62,19 @@ ProgressMonitor::ProgressMonitor(FTMoc* moc, const SiteUpload::Upload& upload, Q
     m_timeRemaining->setObjectName(QStringLiteral("timeRemainingField"));
     m_errors = new QLabel;
     m_errors->setObjectName(QStringLiteral("errorsField"));
-    auto* fields = new QFormLayout;
-    fields->addRow(L("FilesLeftLabel"), m_filesLeft);
-    fields->addRow(L("ErrorsLabel"), m_errors);
+    m_notCopiedField = new QLabel;
+    m_notCopiedField->setObjectName(QStringLiteral("notCopiedField"));
+    m_notCopiedField->setWordWrap(true);
+    m_notCopiedField->setTextFormat(Qt::PlainText);
+    m_notCopiedField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette red = m_notCopiedField->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
+    m_notCopiedField->setPalette(red);
+    m_fields = new QFormLayout;
+    m_fields->addRow(L("FilesLeftLabel"), m_filesLeft);
+    m_fields->addRow(L("ErrorsLabel"), m_errors);
+    m_fields->addRow(L("NotCopiedLabel"), m_notCopiedField);
+    m_fields->setRowVisible(m_notCopiedField, false);
 
     m_results = new QTreeWidget;
     m_results->setObjectName(QStringLiteral("results"));
@@ -89,7 +101,7 @@ ProgressMonitor::ProgressMonitor(FTMoc* moc, const SiteUpload::Upload& upload, Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
     layout->addWidget(m_timeRemaining);
-    layout->addLayout(fields);
+    layout->addLayout(m_fields);
     layout->addWidget(m_results, 1);
     layout->addWidget(buttons);
 }
@@ -126,7 +138,8 @@ void ProgressMonitor::runPass(const QStringList& only)
     if (m_thread)
         delete m_thread;
     m_aborting->store(false);
-    m_failuresThisPass = 0;
+    m_notCopied.clear();
+    showNotCopied();
     m_clock.start();
     m_timeRemaining->setText(L("EstimatingTimeRemaining"));
     m_abort->setEnabled(true);
@@ -187,20 +200,46 @@ void ProgressMonitor::rowArrived(const SiteFolderCopy::Row& row)
         return;
     // What still has to be copied stands out among hundreds of copied files.
     item->setForeground(2, QColor(0xb0, 0x10, 0x10));
-    if (m_closing)
-        return;
-    // The first failure of a pass is told at once; the others wait for the question at its end.
-    if (++m_failuresThisPass == 1) {
-        raise();
-        DisplayMsg(L("UploadTxError"));
+    // Told in the window, not in a message of its own: the pass goes on, and its end asks once about them all.
+    const auto same = std::find_if(m_notCopied.begin(), m_notCopied.end(),
+                                   [&](const NotCopied& n) { return n.reason == row.result; });
+    if (same == m_notCopied.end())
+        m_notCopied.push_back({row.result, row.path, 1});
+    else
+        ++same->count;
+}
+
+void ProgressMonitor::showNotCopied()
+{
+    // A few reasons at most: a link that leads out stops every file below it for the same reason.
+    constexpr qsizetype kShown = 4;
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min(kShown, m_notCopied.size()); ++i) {
+        const NotCopied& n = m_notCopied[i];
+        const QString what = n.count > 1 ? QStringLiteral("%1 %2").arg(n.firstPath, L("AndMore").arg(QLocale().toString(n.count - 1)))
+                                         : n.firstPath;
+        lines << QStringLiteral("%1: %2").arg(what, n.reason);
     }
+    if (m_notCopied.size() > kShown)
+        lines << L("MoreReasons").arg(m_notCopied.size() - kShown);
+    m_notCopiedField->setText(lines.join(QLatin1Char('\n')));
+    m_fields->setRowVisible(m_notCopiedField, !lines.isEmpty());
+}
+
+QString ProgressMonitor::notCopiedText() const
+{
+    return m_notCopiedField->text();
 }
 
 void ProgressMonitor::showProgress(const SiteFolderCopy::Progress& p)
 {
-    m_bar->setRange(0, std::max(1, kb(p.bytesTotal)));
-    m_bar->setValue(kb(p.bytesDone));
+    // The bar counts bytes, so that a small file not copied still shows; kilobytes for a set past the 2 GB an int
+    // holds.
+    const qint64 unit = p.bytesTotal > std::numeric_limits<int>::max() ? 1000 : 1;
+    m_bar->setRange(0, int(std::max<qint64>(1, p.bytesTotal / unit)));
+    m_bar->setValue(int(p.bytesDone / unit));
     m_filesLeft->setText(QString::number(p.filesLeft));
+    showNotCopied();
     const qint64 elapsed = m_clock.elapsed() / 1000;
     // Too little done, too soon: no honest estimate yet.
     if (p.bytesDone <= 0 || (p.bytesTotal > 0 && p.bytesDone * 10 < p.bytesTotal && elapsed <= 29))
@@ -215,15 +254,17 @@ void ProgressMonitor::passFinished(const QStringList& failed, bool aborted)
     m_failed = failed;
     m_abort->setEnabled(false);
     m_timeRemaining->clear();
-    m_filesLeft->setText(QString::number(aborted ? failed.size() : 0));
+    m_filesLeft->setText(QString::number(failed.size()));
     showErrors();
+    showNotCopied();
     if (aborted) {
         Q_EMIT passEnded();
         return;
     }
     if (!failed.isEmpty()) {
+        // One question for the whole pass; Ignore is answered in the window, not by a further message.
         if (!processFailedTransactions()) {
-            DisplayMsg(L("UploadNotComplete"));
+            m_timeRemaining->setText(L("UploadNotComplete"));
             Q_EMIT passEnded();
         }
         return;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class FTMoc;
+class QFormLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -23,8 +24,10 @@ class QTreeWidgetItem;
 // the time left ("estimating" until a tenth is done or half a minute has passed), the errors and a row per folder
 // and file. The copy runs on a worker thread (SiteFolderCopy); Abort stops it between two pieces of a file.
 //
-// When a pass ends with files that could not be copied, the window asks whether to copy them again (Retry) or
-// not (Ignore). Only when every file has arrived is the upload recorded in the database's metadata
+// What could not be copied is listed by name in the window as it happens (red rows, and below the counts each
+// reason once with the first entry it stopped); the bar and the files left count only what arrived. When a pass
+// ends with files that could not be copied, the window asks once whether to copy them again (Retry) or not
+// (Ignore, and the window says that the upload is not complete). Only when every file has arrived is the upload recorded in the database's metadata
 // (SiteUpload::saveRecord) and "complete" said; an aborted or incomplete upload leaves the previous record as it was.
 // The window outlives the upload window that started it and is deleted when it closes.
 class ProgressMonitor : public QDialog {
@@ -48,9 +51,12 @@ public:
     QTreeWidget* resultsTable() const { return m_results; }
     QProgressBar* progressBar() const { return m_bar; }
     QPushButton* abortButton() const { return m_abort; }
+    // The line under the bar: the time left while copying; after a pass left incomplete, that it is.
     QString timeRemainingText() const;
     QString errorsText() const;
     QString filesLeftText() const;
+    // The reasons of this pass's failures, each with the first entry it stopped, as the window shows them.
+    QString notCopiedText() const;
 
 Q_SIGNALS:
     // A pass of the copy has ended (after its questions and messages).
@@ -70,6 +76,7 @@ private:
     void passFinished(const QStringList& failed, bool aborted);
     bool processFailedTransactions();
     void showErrors();
+    void showNotCopied();
 
     FTMoc* m_moc;
     SiteUpload::Upload m_upload;
@@ -77,7 +84,13 @@ private:
     std::shared_ptr<std::atomic_bool> m_aborting;
     QPointer<QThread> m_thread;
     QStringList m_failed;
-    int m_failuresThisPass = 0;
+    // This pass's reasons for not copying, in the order met: the reason, its first entry and how many it stopped.
+    struct NotCopied {
+        QString reason;
+        QString firstPath;
+        int count = 0;
+    };
+    QList<NotCopied> m_notCopied;
     bool m_estimated = false;
     bool m_recorded = false;
     bool m_closing = false;
@@ -86,6 +99,8 @@ private:
     QLabel* m_filesLeft = nullptr;
     QLabel* m_timeRemaining = nullptr;
     QLabel* m_errors = nullptr;
+    QLabel* m_notCopiedField = nullptr;
+    QFormLayout* m_fields = nullptr;
     QTreeWidget* m_results = nullptr;
     QPushButton* m_abort = nullptr;
     QPushButton* m_close = nullptr;

@@ -9,6 +9,7 @@
 #include "publishing/ui/UploadToSiteFolder.h"
 
 #include "publishing/DiscBurner.h"
+#include "publishing/WebPageSets.h"
 
 #include "model/FTEvent.h"
 #include "model/ModelHooks.h"
@@ -141,6 +142,11 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
             UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
             return;
         }
+    }
+    // Chosen, typed into the chooser or named by the remembered folder: a working folder is never burnt.
+    if (const QString refusal = WebPageSets::workingFolderRefusal(folder, reports); !refusal.isEmpty()) {
+        DisplayMsg(refusal);
+        return;
     }
     QString error;
     const QStringList drives = burnPanels().drives ? burnPanels().drives(&error) : QStringList();

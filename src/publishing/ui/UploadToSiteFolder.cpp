@@ -151,6 +151,11 @@ void UploadToSiteFolder::chooseSiteFolder()
     const QString folder = chooseFolderPanel() ? chooseFolderPanel()(this, start) : QString();
     if (folder.isEmpty())
         return;
+    if (const QString refusal = WebPageSets::workingFolderRefusal(folder, Utils::reportsDirectory());
+        !refusal.isEmpty()) {
+        DisplayMsg(refusal);
+        return;
+    }
     setSiteFolder(folder);
     UserDefaults::standard().setString(kSiteFolder, m_siteRoot);
 }
@@ -204,6 +209,13 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
         return nullptr;
     }
     SiteUpload::Upload upload {m_siteRoot, site, page, Utils::reportsDirectory() + QLatin1Char('/') + set};
+    // The remembered site folder, or a set that has become a link since the list was made, is checked again here.
+    for (const QString& folder : {upload.pageSetFolder, m_siteRoot})
+        if (const QString refusal = WebPageSets::workingFolderRefusal(folder, Utils::reportsDirectory());
+            !refusal.isEmpty()) {
+            DisplayMsg(refusal);
+            return nullptr;
+        }
     // A site folder inside the pages (or the pages' own folder) would copy the set into itself.
     if (within(upload.destination(), upload.pageSetFolder) || within(upload.pageSetFolder, upload.destination())) {
         DisplayMsg(L("SiteFolderInsidePages"));

@@ -219,11 +219,15 @@ TEST_F(PageSetWindows, AFileThatCannotBeCopiedIsListedAndOnlyARetryThatCopiesItR
     ASSERT_TRUE(waitForPass(monitor));
     EXPECT_EQ(monitor->failedFiles(), QStringList {"0/P7.html"});
     EXPECT_EQ(monitor->errorsText(), "1 " + LocalizedString("file") + " " + LocalizedString("toBeResubmitted"));
-    QStringList said;
-    for (const auto& r : retrying.records)
-        said << r.text;
-    EXPECT_EQ(said.count(LocalizedString("UploadTxError")), 1);
-    EXPECT_EQ(said.last(), LocalizedString("UploadNotComplete"));
+    // One question at the end, and nothing while copying; Ignore is answered in the window.
+    ASSERT_FALSE(retrying.records.isEmpty());
+    EXPECT_TRUE(retrying.records.last().text.startsWith(LocalizedString("UploadRetry1") + " 1 "));
+    EXPECT_TRUE(retrying.records[retrying.records.size() - 2].text.startsWith(LocalizedString("SiteFolderEntryNotCopiedByKinloom1")));
+    EXPECT_EQ(monitor->timeRemainingText(), LocalizedString("UploadNotComplete"));
+    // The bar and the files left count only what arrived; what did not is named in the window.
+    EXPECT_EQ(monitor->filesLeftText(), "1");
+    EXPECT_LT(monitor->progressBar()->value(), monitor->progressBar()->maximum());
+    EXPECT_TRUE(monitor->notCopiedText().startsWith("0/P7.html: ")) << monitor->notCopiedText().toStdString();
     EXPECT_FALSE(monitor->recorded());
     EXPECT_FALSE(ObjectContext::metadataForStoreAt(moc->databaseURL()).contains(SiteUpload::recordKey()));
     QList<QTreeWidgetItem*> rows = monitor->resultsTable()->findItems("0/P7.html", Qt::MatchExactly, 1);
@@ -281,7 +285,12 @@ TEST_F(PageSetWindows, SiteFolderLinkLeadingOutLeavesTheUploadIncompleteAndAUser
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
     EXPECT_EQ(monitor->failedFiles().size(), 32); // the folder "0" and its 31 files
     EXPECT_NE(monitor->errorsText(), LocalizedString("NoErrors"));
-    EXPECT_EQ(retrying.records.last().text, LocalizedString("UploadNotComplete"));
+    EXPECT_TRUE(retrying.records.last().text.startsWith(LocalizedString("UploadRetry1") + " 32 "));
+    EXPECT_EQ(monitor->timeRemainingText(), LocalizedString("UploadNotComplete"));
+    EXPECT_EQ(monitor->filesLeftText(), "32");
+    // The link is named in the window itself, once for the folder and the 31 files it stopped.
+    EXPECT_EQ(monitor->notCopiedText(), "0 " + LocalizedString("AndMore").arg(31) + ": "
+                                            + LocalizedString("LinkLeadsOutOfSiteFolder") + " Family_WebPages_1/0");
     EXPECT_FALSE(monitor->recorded());
     EXPECT_FALSE(ObjectContext::metadataForStoreAt(moc->databaseURL()).contains(SiteUpload::recordKey()));
     const QList<QTreeWidgetItem*> rows = monitor->resultsTable()->findItems("0", Qt::MatchExactly, 1);
@@ -355,6 +364,98 @@ TEST_F(PageSetWindows, BurningWritesTheSetToTheDiscAndQuittingIsRefusedMeanwhile
     extract.start("xorriso", {"-osirrox", "on", "-indev", "stdio:" + image, "-extract", "/", out});
     ASSERT_TRUE(extract.waitForFinished(60000));
     EXPECT_EQ(tree(out), tree(set));
+}
+
+// The web pages window's working folder may show living people (a preview) and is deleted when that window closes.
+// Whichever route the user takes, it is not published: not burnt (chosen, typed into the chooser or remembered), not
+// a site folder nor copied into one, not prepared; nor a folder inside it, a link to it, or a folder that holds it.
+TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
+{
+    const QString reports = Utils::reportsDirectory();
+    const QString working = reports + "/tempHtmlDirectory_1";
+    QDir().mkpath(working + "/HtmlFiles/HtmlFiles_01");
+    ASSERT_TRUE(TestSupport::writeFile(working + "/index.html", "<html>Barron Trump</html>"));
+    ASSERT_TRUE(QFile::link(working, reports + "/Linked_WebPages_1"));
+    const QString outsideLink = TestSupport::tempRoot() + "/preview pages";
+    ASSERT_TRUE(QFile::link(working + "/HtmlFiles", outsideLink));
+    const auto lastSaid = [this] { return texts().isEmpty() ? QString() : texts().last(); };
+    const QString refused = LocalizedString("WorkingFolderRefused");
+    const QString held = LocalizedString("WorkingFolderHeld");
+    const QString image = TestSupport::tempRoot() + "/disc.iso";
+    PublishingMenuActions::burnPanels().drives = [&](QString*) { return QStringList {"stdio:" + image}; };
+
+    struct Route {
+        QString chosen;
+        QString why;
+    };
+    const Route burns[] = {{working, refused},
+                           {working + "/HtmlFiles/HtmlFiles_01", refused},
+                           {reports + "/Linked_WebPages_1", refused},
+                           {outsideLink, refused},
+                           {reports, held},
+                           {QFileInfo(reports).absolutePath(), held}};
+    for (const Route& r : burns) {
+        PublishingMenuActions::burnPanels().chooseFolder = [&](QWidget*, const QString&) { return r.chosen; };
+        PublishingMenuActions::burnCdOrDvd("Other...");
+        EXPECT_EQ(lastSaid(), "\"" + r.chosen + "\" " + r.why);
+        BurnDiscSheet* sheet = visibleWindow<BurnDiscSheet>();
+        EXPECT_FALSE(sheet) << r.chosen.toStdString();
+        if (sheet)
+            sheet->reject();
+    }
+    // The remembered folder edited by hand to name it.
+    UserDefaults::standard().setString("mostRecentWebPagesFolder", "tempHtmlDirectory_1");
+    PublishingMenuActions::burnCdOrDvd("tempHtmlDirectory_1");
+    EXPECT_EQ(lastSaid(), "\"" + working + "\" " + refused);
+    if (BurnDiscSheet* sheet = visibleWindow<BurnDiscSheet>()) {
+        ADD_FAILURE() << "the working folder is offered for burning";
+        sheet->reject();
+    }
+
+    // Neither the working folder nor the link to it is offered as a page set to prepare or copy.
+    bool prepared = false;
+    whenShown<PrepareForUpload>([](PrepareForUpload*) { return true; }, [&](PrepareForUpload* w) {
+        prepared = true;
+        EXPECT_EQ(w->webFolders(), QStringList {"Family_WebPages_1"});
+        w->reject();
+    });
+    PublishingMenuActions::prepareForUploadToOtherWebSite();
+    EXPECT_TRUE(prepared);
+
+    // A site folder inside it is refused when chosen, and when remembered, at Publish.
+    inUploadWindow([&](UploadToSiteFolder* w) {
+        EXPECT_EQ(w->foldersList()->count(), 1);
+        UploadToSiteFolder::chooseFolderPanel() = [&](QWidget*, const QString&) { return working + "/HtmlFiles"; };
+        w->chooseSiteFolder();
+        EXPECT_EQ(lastSaid(), "\"" + working + "/HtmlFiles\" " + refused);
+        EXPECT_EQ(w->siteFolder(), siteRoot);
+        EXPECT_EQ(UserDefaults::standard().stringForKey("uploadSiteFolder"), siteRoot);
+        QDir().mkpath(working + "/HtmlFiles/family");
+        ASSERT_TRUE(TestSupport::writeFile(working + "/HtmlFiles/family/index.html", "<html>site</html>"));
+        w->setSiteFolder(working + "/HtmlFiles");
+        w->foldersList()->setCurrentRow(0);
+        w->sitesList()->setCurrentRow(0);
+        ProgressMonitor* monitor = w->uploadToSiteFolder();
+        EXPECT_FALSE(monitor);
+        EXPECT_EQ(lastSaid(), "\"" + working + "/HtmlFiles\" " + refused);
+        if (monitor)
+            monitor->closeMonitor();
+    });
+    EXPECT_FALSE(QFileInfo::exists(working + "/HtmlFiles/Family_WebPages_1"));
+    EXPECT_TRUE(index().contains(kPlaceholder));
+
+    // A preview made after the folder was chosen: Burn refuses it then.
+    QDir(working).removeRecursively();
+    PublishingMenuActions::burnPanels().chooseFolder = [&](QWidget*, const QString&) { return reports; };
+    PublishingMenuActions::burnCdOrDvd("Other...");
+    BurnDiscSheet* sheet = visibleWindow<BurnDiscSheet>();
+    ASSERT_TRUE(sheet);
+    QDir().mkpath(reports + "/tempHtmlDirectory_2");
+    sheet->burnButton()->click();
+    EXPECT_FALSE(sheet->isBurning());
+    EXPECT_EQ(sheet->statusText(), "\"" + reports + "\" " + held);
+    sheet->reject();
+    EXPECT_FALSE(QFileInfo::exists(image));
 }
 
 TEST_F(PageSetWindows, BurnAndTheMessageOnlyCommandsSayWhyNothingHappens)
