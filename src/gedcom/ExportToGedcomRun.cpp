@@ -200,6 +200,12 @@ const ExportToGedcomRun::LinkFacts& ExportToGedcomRun::linkFacts(const FTPcRel* 
     }
     return facts;
 }
+bool ExportToGedcomRun::isPlaceholder(const FTPerson* p) const
+{
+    const size_t key = size_t(p->primaryKey());
+    return key < m_personFacts.size() && m_personFacts[key].placeholder;
+}
+
 qint64 ExportToGedcomRun::eventId(const FTEvent* e) const { return m_idOverrides.value(e, e->numericId()); }
 qint64 ExportToGedcomRun::sourceId(const FTSource* s) const { return m_idOverrides.value(s, s->numericId()); }
 qint64 ExportToGedcomRun::coupleId(const FTSpouseRel* c) const { return m_idOverrides.value(c, c->numericId()); }
@@ -292,6 +298,42 @@ void ExportToGedcomRun::createFamilyRecords()
         return std::pair(from, to);
     };
 
+    // A partner made up by an import ("Wife of John Smith", "Husband of 7" beside "Wife of 6") that holds nothing
+    // else: its one couple, natural links to children the other partner has too, and no event with anything in
+    // it.
+    const auto madeUpPartner = [&](const FTPerson* p, const FTPerson* other) {
+        const QString name = p->name();
+        const bool husband = name.startsWith(QLatin1String("Husband of "));
+        if (!husband && !name.startsWith(QLatin1String("Wife of ")))
+            return false;
+        if (husband ? !p->isMale() : !p->isFemale())
+            return false;
+        const QString partner = name.mid(husband ? 11 : 8);
+        if (partner != other->name() && partner != QString::number(other->numericId()))
+            return false;
+        if (!p->notes().trimmed().isEmpty() || !p->comments().trimmed().isEmpty() || !p->title().trimmed().isEmpty()
+            || !p->userId().trimmed().isEmpty() || !p->ancestralFileNumber().trimmed().isEmpty()
+            || p->modelDefaultFocalPerson())
+            return false;
+        if (p->spouseRels().size() != 1 || !p->parents().isEmpty() || !p->pictures().isEmpty()
+            || !p->sourceRels().isEmpty() || !p->associationsTo().isEmpty() || !p->associationsFrom().isEmpty())
+            return false;
+        QList<FTEvent*> events = p->otherEvents();
+        events << p->birth() << p->death();
+        for (const FTEvent* e : std::as_const(events))
+            if (e && !e->isEmptyEvent())
+                return false;
+        const auto [otherFrom, otherTo] = linksOf(other);
+        for (auto [i, end] = linksOf(p); i != end; ++i) {
+            const LinkFacts& facts = linkFacts(links[*i].link);
+            if (facts.type != FTPcRel::kNatural || !facts.plain)
+                return false;
+            if (std::none_of(otherFrom, otherTo, [&](quint32 j) { return links[j].child == links[*i].child; }))
+                return false;
+        }
+        return true;
+    };
+
     // Couples: one family each, with the children both partners share.
     const QList<FTSpouseRel*> couples = allInKeyOrder<FTSpouseRel>(m_moc);
     qint64 highestCoupleId = 0;
@@ -310,6 +352,17 @@ void ExportToGedcomRun::createFamilyRecords()
             continue;
         FTFamily* family = newFamily(p1, p2, couple);
         family->numericId = coupleId(couple);
+        if (p2) {
+            // Both made up: the family is written with its children alone, and the import makes both again.
+            const bool first = madeUpPartner(p1, p2), second = madeUpPartner(p2, p1);
+            for (const auto& [who, madeUp] : {std::pair(p1, first), std::pair(p2, second)}) {
+                const size_t key = size_t(who->primaryKey());
+                if (madeUp && key >= m_personFacts.size())
+                    m_personFacts.resize(key + 1);
+                if (madeUp)
+                    m_personFacts[key].placeholder = true;
+            }
+        }
         family->marriageDate = couple->marriage() ? couple->marriage()->lDate() : 0;
         if (p2) {
             const auto [secondFrom, secondTo] = linksOf(p2);

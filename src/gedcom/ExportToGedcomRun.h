@@ -124,6 +124,9 @@ private:
         qint64 id = 0; // the number written, overrides applied; 0 until numbered
         quint32 birthDate = 0;
         bool dated = false;
+        // A partner the import made up for a family that named one (nothing but the made name and sex): not
+        // written, so another program shows no invented person; the import makes it again.
+        bool placeholder = false;
     };
     struct LinkFacts {
         int type = 0;
@@ -135,6 +138,7 @@ private:
     std::vector<LinkFacts> m_linkFacts;
     quint32 birthDateOf(const FTPerson* p);
     const LinkFacts& linkFacts(const FTPcRel* link);
+    bool isPlaceholder(const FTPerson* p) const;
 
     // Each person's families, as pairs of the person's key and a family sorted by key once the families are made:
     // a hash of lists takes several times the memory, which counts with a million people.

@@ -43,9 +43,9 @@ void ExportToGedcomRun::writeFAM_Records()
 void ExportToGedcomRun::createFAMGedRec(FTFamily* family)
 {
     w.writeLine(0, QStringLiteral("FAM"), {}, numbered("F", family->numericId));
-    if (family->husband)
+    if (family->husband && !isPlaceholder(family->husband))
         w.writePointerLine(1, QStringLiteral("HUSB"), numbered("I", personId(family->husband)));
-    if (family->wife)
+    if (family->wife && !isPlaceholder(family->wife))
         w.writePointerLine(1, QStringLiteral("WIFE"), numbered("I", personId(family->wife)));
 
     FTSpouseRel* couple = family->spouseRel;

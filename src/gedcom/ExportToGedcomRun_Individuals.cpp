@@ -79,7 +79,7 @@ void ExportToGedcomRun::writeINDI_Records()
         m_pendingNotes.clear();
         // Kept for the families' children, written next: the person is being read now.
         birthDateOf(person);
-        if (!passes(person))
+        if (!passes(person) || isPlaceholder(person))
             continue;
         createINDIGedRec(person);
         createCOMMENTGedRec(person);
@@ -178,8 +178,9 @@ void ExportToGedcomRun::addPersonalNameStructure(int level, FTPerson* person)
         const QString family = person->familyName();
         const int at = family.isEmpty() ? -1 : int(name.lastIndexOf(family, -1, Qt::CaseInsensitive));
         if (at >= 0) {
+            // What follows the family name ("Jr.") stays after it.
+            name.insert(at + family.size(), u'/');
             name.insert(at, u'/');
-            name += u'/';
         }
     }
     w.writeLine(level, QStringLiteral("NAME"), name);
@@ -272,7 +273,7 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     const bool yesValue = (yesDate && (type == FTEvent::DeathEvent || type == FTEvent::MarriageEvent)) || knownToHaveDied;
     w.writeLine(level, tag, yesValue ? QStringLiteral("Y") : QString());
     if (!typeText.isEmpty() && !isLdsOrdinance(subtype))
-        w.writeLine(level + 1, QStringLiteral("TYPE"), typeText);
+        w.writeLongValue(level + 1, QStringLiteral("TYPE"), typeText);
     if (!dateText.isEmpty() && !yesValue)
         w.writeLine(level + 1, QStringLiteral("DATE"),
                     GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText));

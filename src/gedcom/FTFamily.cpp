@@ -4,7 +4,10 @@
 
 FTFamily::FTFamily(FTPerson* parent, FTPerson* spouse, FTSpouseRel* couple) : spouseRel(couple)
 {
-    if (parent && parent->isMale()) {
+    // The man is the husband; of two partners whose sexes say nothing, the first (as the database keeps them).
+    const bool parentIsHusband = parent
+        && (parent->isMale() || (spouse && !parent->isFemale() && !spouse->isMale()));
+    if (parentIsHusband) {
         husband = parent;
         wife = spouse;
     } else {
@@ -17,7 +20,7 @@ void FTFamily::addChild(FTPerson* child, const FTPerson* firstParent, FTPcRel* f
 {
     FTChildRec rec;
     rec.child = child;
-    if (firstParent && firstParent->isMale()) {
+    if (firstParent && firstParent == husband) {
         rec.fatherPcRel = firstLink;
         rec.motherPcRel = secondLink;
     } else {

@@ -11,10 +11,11 @@ class FTSpouseRel;
 // children both partners share) and one per single parent (that parent's remaining children).
 class FTFamily {
 public:
-    // The parent becomes the husband when male, else the wife; the spouse takes the other place.
+    // The parent becomes the husband when male (or when neither sex says otherwise), else the wife; the spouse
+    // takes the other place.
     FTFamily(FTPerson* parent, FTPerson* spouse, FTSpouseRel* spouseRel);
 
-    // Places the links by the gender of the first link's parent: a male parent's link is the father's.
+    // Places the links by the first link's parent: the husband's link is the father's.
     void addChild(FTPerson* child, const FTPerson* firstParent, FTPcRel* firstLink, FTPcRel* secondLink);
 
     qint64 numericId = 0;

@@ -518,6 +518,14 @@ void GedRec::setValue(const QString& value)
     storeValue(std::move(v));
 }
 
+void GedRec::restoreTrailingBlanks(int count)
+{
+    QString v = value();
+    if (count <= 0 || v.isEmpty() || v.endsWith(u' '))
+        return;
+    storeValue(v + QString(count, u' '));
+}
+
 void GedRec::removeDoubleAtSignsFromValue()
 {
     QString v = value();

@@ -105,6 +105,9 @@ public:
     void setPointer(const QString& ptr);
     void setFwdPtr(const QString& text);
     void removeDoubleAtSignsFromValue();
+    // Puts back the blanks that ended the line as written, which the value of most tags drops: a CONC line
+    // under it continues the text after them.
+    void restoreTrailingBlanks(int count);
 
     int level() const { return m_level < kLevelInExtra ? m_level : m_extra->level; }
     QString ptr() const;                                                // own identifier without "@"; null when none

@@ -332,7 +332,28 @@ QStringList GedcomFileReader::fileHeaderRecord(QByteArrayView bytes)
     return lines;
 }
 
-unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* headerLines, QStringList* alerts)
+namespace {
+
+// A header that names no character set (or one not known) for bytes above ASCII: UTF-8 when the bytes are valid
+// UTF-8 (a Windows text would hardly be), else Windows CP1252. `why` tells the log which and why.
+unsigned guessedEncoding(QByteArrayView bytes, const QString& charSet, QString* why)
+{
+    const bool utf8 = GedcomTextDecoder::isUtf8BeyondAscii(bytes);
+    if (!why)
+        return utf8 ? GedcomTextDecoder::UTF8 : GedcomTextDecoder::CP1252;
+    const QString header = charSet.isNull() ? QStringLiteral("The header names no character set")
+                                            : QStringLiteral("The header's character set \"%1\" is not known").arg(charSet);
+    if (utf8)
+        *why = header + QStringLiteral(": the file was read as UTF-8, as its bytes are valid UTF-8.");
+    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
+        *why = header + QStringLiteral(": the file was read as Windows CP1252, as its bytes are not UTF-8.");
+    return utf8 ? GedcomTextDecoder::UTF8 : GedcomTextDecoder::CP1252;
+}
+
+} // namespace
+
+unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* headerLines, QStringList* alerts,
+                                       QString* why)
 {
     if (bytes.size() < 2)
         return Enc::Undetermined;
@@ -364,7 +385,7 @@ unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* header
             ++b;
         l = l.mid(b);
         if (l.startsWith(u'0'))
-            return Enc::CP1252;
+            break;
         if (!l.startsWith(QLatin1String("1 CHAR ")))
             continue;
         const QString set = l.mid(7);
@@ -373,7 +394,9 @@ unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* header
             return Enc::ANSEL;
         if (is("ASCII"))
             return Enc::ASCII;
-        if (is("IBM WINDOWS") || is("IBMPC") || is("ANSI"))
+        if (is("IBMPC"))
+            return Enc::CP437;
+        if (is("IBM WINDOWS") || is("ANSI"))
             return Enc::CP1252;
         if (is("UTF-8"))
             return Enc::UTF8;
@@ -387,9 +410,9 @@ unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* header
         }
         if (is("MACINTOSH"))
             return Enc::MacRoman;
-        return Enc::CP1252;
+        return guessedEncoding(bytes, set, why);
     }
-    return Enc::CP1252;
+    return guessedEncoding(bytes, QString(), why);
 }
 
 // ---- cleaned copy ----
@@ -449,6 +472,8 @@ QString GedcomFileReader::Private::decodeBytes(QByteArrayView bytes, bool atStar
         return Enc::decodeCp1252(bytes);
     case Enc::MacRoman:
         return Enc::decodeMacRoman(bytes);
+    case Enc::CP437:
+        return Enc::decodeCp437(bytes);
     default:
         return Enc::decodeUtf8(bytes, decodeMessages, lineNumbers, atStart);
     }
@@ -506,14 +531,17 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
     fileSize = bytes.size();
 
     QStringList headerLines, alerts;
-    encoding = getEncoding(bytes, &headerLines, &alerts);
+    QString why;
+    encoding = getEncoding(bytes, &headerLines, &alerts, &why);
     for (const QString& a : alerts)
         observer->showMessage(a);
-    if (encoding == Enc::Undetermined) {
-        observer->showMessage(QStringLiteral("Unable to determine the character encoding that was used to write "
-                                             "the Gedcom file.\n\nWill assume it is UTF-8 and try to continue."));
+    if (!why.isEmpty())
+        messages.append(why);
+    // Undetermined: the file does not begin with a header, which the first line's test below reports; guessing a
+    // character set first would only hide that reason.
+    const bool undetermined = encoding == Enc::Undetermined;
+    if (undetermined)
         encoding = Enc::UTF8;
-    }
     decoder = encoding;
 
     QStringView firstLine;
@@ -574,6 +602,17 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
         dropLines();
         lineMap.clear();
         return false;
+    }
+    if (undetermined)
+        observer->showMessage(QStringLiteral("Unable to determine the character encoding that was used to write "
+                                             "the Gedcom file.\n\nWill assume it is UTF-8 and try to continue."));
+    if (header.isGedcom7()) {
+        const QString text = QStringLiteral(
+            "This is a GEDCOM %1 file. Kinloom reads it as GEDCOM 5.5.1: what GEDCOM 7 added (shared notes SNOTE, "
+            "SCHMA, EXID, TRAN, CROP, PHRASE and other new structures) is not imported, and each such line is "
+            "listed in the log of unprocessed lines.").arg(header.gedcomVersion);
+        observer->showMessage(text);
+        messages.prepend(text);
     }
     return true;
 }
@@ -773,6 +812,8 @@ void GedcomFileReader::createGedRecs()
                 close(0);
         }
     } closeAll{closeFrom};
+    // The blanks that ended each open line as written: a CONC line under it joins its text after them.
+    std::vector<int> trailingBlanks;
     int previousLevel = 0;
     int blobLevel = -1;           // inside a BLOB: the BLOB line's level
     // Known tags are shared strings: a line's tag is BLOB when it is that very string.
@@ -880,6 +921,11 @@ void GedcomFileReader::createGedRecs()
 
         GedRec* rec = GedRec::createUnlisted(forest.arenaForLine(owner, tag), owner, ptr, tag, value);
         rec->setLineNo(lineNo);
+        if (owner && size_t(level) - 1 < trailingBlanks.size() && trailingBlanks[size_t(level) - 1] > 0
+            && levels[size_t(level) - 1] == owner && tag == QLatin1String("CONC")) {
+            owner->restoreTrailingBlanks(trailingBlanks[size_t(level) - 1]);
+            trailingBlanks[size_t(level) - 1] = 0;
+        }
         if (owner) {
             // The line above, but for a citation moved up to the note's owner: an open line all the same.
             size_t k = size_t(level) - 1;
@@ -891,6 +937,13 @@ void GedcomFileReader::createGedRecs()
         closeFrom(size_t(level));
         levels.resize(size_t(level) + 1);
         levels[size_t(level)] = rec;
+        trailingBlanks.resize(levels.size());
+        {
+            int blanks = 0;
+            while (blanks < value.size() && value[value.size() - 1 - blanks] == u' ')
+                ++blanks;
+            trailingBlanks[size_t(level)] = blanks < value.size() ? blanks : 0;
+        }
         if (pending.size() < levels.size())
             pending.resize(levels.size());
         previousLevel = int(level);

@@ -54,9 +54,10 @@ public:
     void createGedRecs();
 
     // The character-set code of the file's bytes (GedcomTextDecoder::Encoding; 0 when undetermined).
-    // `headerLines` receives the header lines read for it, `alerts` the messages the user should see.
+    // `headerLines` receives the header lines read for it, `alerts` the messages the user should see, `why` (for a
+    // set the header does not name) the line for the log that says which set was taken and why.
     static unsigned getEncoding(QByteArrayView bytes, QStringList* headerLines = nullptr,
-                                QStringList* alerts = nullptr);
+                                QStringList* alerts = nullptr, QString* why = nullptr);
     // The header's lines from the raw bytes (each byte one character): CR and LF end lines, empty
     // lines are skipped, leading blanks dropped; stops before the next level-0 line.
     static QStringList fileHeaderRecord(QByteArrayView bytes);

@@ -66,6 +66,12 @@ GedcomHeaderInfo GedcomHeaderInfo::fromHeaderLines(const QStringList& rawLines)
                 else if (sub.startsWith(QLatin1String("2 NAME ")) && info.sourceApplication.isEmpty())
                     info.sourceApplication = sub.mid(7);
             }
+        } else if (line.startsWith(QLatin1String("1 GEDC"))) {
+            while (i + 1 < lines.size() && levelOf(lines[i + 1]) > 1) {
+                const QString& sub = lines[++i];
+                if (sub.startsWith(QLatin1String("2 VERS ")))
+                    info.gedcomVersion = sub.mid(7).trimmed();
+            }
         } else if (line.startsWith(QLatin1String("1 DATE "))) {
             info.creationDate = line.mid(7);
         } else if (line.startsWith(QLatin1String("1 CHAR "))) {
@@ -74,6 +80,11 @@ GedcomHeaderInfo GedcomHeaderInfo::fromHeaderLines(const QStringList& rawLines)
     }
     info.setProgramFlags();
     return info;
+}
+
+bool GedcomHeaderInfo::isGedcom7() const
+{
+    return gedcomVersion.startsWith(u'7');
 }
 
 void GedcomHeaderInfo::setProgramFlags()

@@ -14,6 +14,7 @@ public:
     QString sourceVersion;
     QString creationDate;
     QString characterSet;
+    QString gedcomVersion;  // HEAD.GEDC.VERS
 
     bool bReunion = false;
     bool bFamilyHistorian = false;
@@ -29,6 +30,9 @@ public:
     // Clears the program flags and sets at most one from the application name and version; the
     // header record reader uses the same rules.
     void setProgramFlags();
+
+    // GEDCOM 7 (read as 5.5.1): the file's own structures of that version are not taken.
+    bool isGedcom7() const;
 
     // "The Gedcom file was created by\n...\nVersion: ...\nCreated on: ...\nCharacter Set: ..."
     QString infoText() const;

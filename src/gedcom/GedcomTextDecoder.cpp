@@ -38,6 +38,20 @@ constexpr char16_t kMacRomanHigh[128] = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
+// IBM PC code page 437, bytes 80-FF.
+constexpr char16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
+    0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
+    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310,
+    0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
+    0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF,
+    0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2,
+    0x25A0, 0x00A0,
+};
+
 QString decodeSingleByte(QByteArrayView bytes, const char16_t* high, int highStart)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -117,6 +131,7 @@ QString GedcomTextDecoder::encodingName(unsigned code)
     case 15: return QStringLiteral("Windows CP1250 (Latin 2)");
     case 21: return QStringLiteral("ISO 2022 Japanese");
     case 30: return QStringLiteral("Macintosh Roman");
+    case CP437: return QStringLiteral("IBM PC (code page 437)");
     case ANSEL: return QStringLiteral("ANSEL");
     case UTF16BE: return QStringLiteral("UTF-16 (big-endian)");
     case UTF16LE: return QStringLiteral("UTF-16 (little-endian)");
@@ -291,6 +306,56 @@ QString GedcomTextDecoder::decodeCp1252(QByteArrayView bytes)
 QString GedcomTextDecoder::decodeMacRoman(QByteArrayView bytes)
 {
     return decodeSingleByte(bytes, kMacRomanHigh, 0x80);
+}
+
+QString GedcomTextDecoder::decodeCp437(QByteArrayView bytes)
+{
+    return decodeSingleByte(bytes, kCp437High, 0x80);
+}
+
+bool GedcomTextDecoder::isUtf8BeyondAscii(QByteArrayView bytes)
+{
+    const uchar* s = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool beyond = false;
+    qsizetype i = 0;
+    while (i < n) {
+        // ASCII eight bytes at a time: most of any file.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF)
+            more = 1, least = 0x80;
+        else if (b >= 0xE0 && b <= 0xEF)
+            more = 2, least = 0x800;
+        else if (b >= 0xF0 && b <= 0xF4)
+            more = 3, least = 0x10000;
+        else
+            return false;
+        char32_t c = b & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n || (s[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (s[i + k] & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        beyond = true;
+        i += more + 1;
+    }
+    return beyond;
 }
 
 QString GedcomTextDecoder::decodeAscii(QByteArrayView bytes)

@@ -19,6 +19,7 @@ public:
         Unicode = 10,  // UTF-16 with a byte-order mark
         CP1252 = 12,
         MacRoman = 30,
+        CP437 = 437,   // IBM PC (DOS)
         ANSEL = 9999,
         UTF16BE = 0x90000100,  // UTF-16 without byte-order mark, told by its zero bytes
         UTF16LE = 0x94000100,
@@ -44,6 +45,9 @@ public:
     static QString decodeUtf16(QByteArrayView bytes, bool bigEndian, QStringList* messages = nullptr);
     static QString decodeCp1252(QByteArrayView bytes);
     static QString decodeMacRoman(QByteArrayView bytes);
+    static QString decodeCp437(QByteArrayView bytes);
+    // Whether the bytes hold at least one character above ASCII and are valid UTF-8 throughout.
+    static bool isUtf8BeyondAscii(QByteArrayView bytes);
     // Strict 7-bit ASCII: fails (answers a null string) at the first byte above 127.
     static QString decodeAscii(QByteArrayView bytes);
 };

@@ -356,16 +356,23 @@ QList<GedcomWriter::TextPiece> GedcomWriter::splitText(const QString& text)
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
         int start = 0;
         while (line.size() - start > kTextLineLength) {
-            // Prefer to end a piece just after a blank in its second half.
+            // Prefer to end a piece just after a blank in its second half. A reader drops the tabs and other
+            // control characters at either end of a piece, so no piece ends or begins with one.
+            const auto isControl = [&](int at) { return line[at].category() == QChar::Other_Control; };
+            const auto keepsEnds = [&](int length) {
+                return !isControl(start + length - 1) && !isControl(start + length)
+                    && !line[start + length].isLowSurrogate();
+            };
             int length = kTextLineLength;
             for (int i = kTextLineLength - 2; i > 75; --i) {
-                const QChar c = line[start + i];
-                if (c == u' ' || c == u'\t') {
+                if (line[start + i] == u' ' && keepsEnds(i + 1)) {
                     length = i + 1;
                     break;
                 }
             }
             length = pieceLength(line, graphemes, start, length);
+            while (length > 1 && !keepsEnds(length))
+                --length;
             pieces.append({tag, line.mid(start, length)});
             tag = QStringLiteral("CONC");
             start += length;

@@ -144,6 +144,7 @@ protected:
     void processHEAD(GedRec* head);
     virtual void processINDI(GedRec* indi);
     void processNAME_STRUCTURE_For(FTPerson* person, GedRec* line);
+    void processChosenPicture(FTPerson* person, GedRec* line);
     void processFocalPerson(FTPerson* person, GedRec* line);
     void processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, GedRec* line);
     void addLastChangeDateTo(FTManagedObject* row, GedRec* line);

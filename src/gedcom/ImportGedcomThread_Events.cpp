@@ -121,7 +121,13 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     FTEvent* event = nullptr;
     // The text on the event's own line ("1 EVEN Sailed for Europe") names the event unless a TYPE line does; then
     // it describes the event and is kept at the head of its notes.
-    const QString lineText = isY(line->value()) ? QString() : withoutControlEnds(line->value()).trimmed();
+    // A description that goes on in CONC and CONT lines is one text (census descriptions often do).
+    QString value = line->value();
+    if (!(m_header.bTMG && line->hasSubRecords()) && line->hasContinuationLines()) {
+        value = withoutControlEnds(value);
+        appendTextSubRecordsOf(line, value);
+    }
+    const QString lineText = isY(value) ? QString() : withoutControlEnds(value).trimmed();
     QString nameFromLine;
     QString description;
     if (type == FTEvent::BirthEvent && (factsOf(person) & kHasBirth)) {
@@ -143,7 +149,6 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         event = createEventOfType(type, tag);
         if (!event)
             return nullptr;
-        const QString& value = line->value();
         if (m_header.bTMG && line->hasSubRecords()) {
             GedRec* first = line->subRecords().first();
             if (first->hasType("CONC") || first->hasType("CONT")) {
@@ -168,8 +173,10 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
             event->setName(value);
             nameFromLine = lineText;
         } else {
-            // "Y": the event is known to have happened; a death keeps that as its date.
-            if (isY(value) && type == FTEvent::DeathEvent)
+            // "Y": the event is known to have happened; a death keeps that as its date. A death line with
+            // nothing at all under it says the same (several programs write a deceased person so).
+            const bool bare = value.trimmed().isEmpty() && !line->hasSubRecords();
+            if ((isY(value) || bare) && type == FTEvent::DeathEvent)
                 event->setString(kDate, QStringLiteral("Y"));
             else
                 event->setName(defaultName(tag));
@@ -185,6 +192,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         factsOf(person) |= kHasDeath;
     use(line);
 
+    bool typeRead = false;
     for (GedRec* sub : line->subRecords()) {
         if (sub->isConsumed())
             continue;
@@ -198,8 +206,21 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         } else if (sub->hasType("PHON")) {
             processPHONEFor(event, sub);
         } else if (sub->hasType("TYPE")) {
-            const QString name = sub->value().trimmed();
-            if (!name.isEmpty() && name != tag) {
+            QString name = sub->value();
+            if (sub->hasContinuationLines()) {
+                name = withoutControlEnds(name);
+                appendTextSubRecordsOf(sub, name);
+            }
+            name = name.trimmed();
+            if (typeRead && !name.isEmpty() && name != tag) {
+                // One name only: a second type is joined to it, and the log says so.
+                const QString first = event->stringValue(kName);
+                if (!first.contains(name))
+                    event->setName(first.isEmpty() ? name : first + QStringLiteral("; ") + name);
+                sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
+                                    QStringLiteral("a second TYPE of the event: joined to the first"));
+            } else if (!name.isEmpty() && name != tag) {
+                typeRead = true;
                 // (A custom tag loaded as EVEN carries its line's text in its TYPE already.)
                 if (!nameFromLine.isEmpty() && !name.contains(nameFromLine))
                     description = nameFromLine;

@@ -91,9 +91,22 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     }
     m_familyPartners.insert(fam, { husband, wife });
 
-    FTSpouseRel* couple = nullptr;
+    FTSpouseRel* couple = existingSpouseRelForHusband(husband, wife);
     FTEvent* marriage = nullptr;
-    if (!existingSpouseRelForHusband(husband, wife)) {
+    if (couple) {
+        // A second family record of a couple already joined: what it says of the couple is added to them.
+        m_errorMessages.append(QStringLiteral("Family record at line %1 names a couple that an earlier family record "
+                                              "joined: its events, notes and citations were added to that couple.")
+                                   .arg(fam->lineNo()));
+        // The empty marriage the first record left gives way to one this record describes.
+        if (FTEvent* empty = couple->marriage(); empty && empty->isEmptyEvent() && fam->firstSubRecord("MARR")) {
+            couple->setMarriage(nullptr);
+            m_moc->deleteObject(empty);
+        }
+        marriage = getMarriageEventsFor(couple, fam);
+        if (!marriage)
+            marriage = couple->marriage();
+    } else {
         couple = attachSpouses(husband, wife);
         if (couple) {
             fam->setSubjectId(couple);
@@ -155,18 +168,35 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
 {
     *husband = nullptr;
     *wife = nullptr;
+    // The first HUSB and the first WIFE; a second HUSB (or WIFE) is the other partner when the family names no
+    // one of the other kind (two men, two women), as a couple typed in the program would be.
+    std::vector<std::pair<GedRec*, FTPerson*>> further;
     for (GedRec* line : fam->subRecords()) {
-        if (*husband && *wife)
-            break;
         const bool isHusband = line->hasType("HUSB");
         if ((!isHusband && !line->hasType("WIFE")) || !line->valueIsPointer())
             continue;
         FTPerson* person = personOf(recordForPointerOf(line));
+        FTPerson*& slot = isHusband ? *husband : *wife;
+        if (slot && person && person != slot) {
+            further.emplace_back(line, person);
+            continue;
+        }
         // A pointer to no person counts as a missing partner; the log says which pointer it was.
         if (!person)
             printBadPointer(line);
-        (isHusband ? *husband : *wife) = person;
+        else if (!slot)
+            slot = person;
         use(line);
+    }
+    for (const auto& [line, person] : further) {
+        FTPerson*& other = line->hasType("HUSB") ? *wife : *husband;
+        if (!other) {
+            other = person;
+            use(line);
+        } else {
+            line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+                                 QStringLiteral("a third partner in one family: not linked"));
+        }
     }
 }
 
@@ -409,8 +439,15 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
 {
     // The family records make the links; the pointer itself repeats them. What stands under a FAMC line is read
     // after the families pass; under a FAMS line nothing belongs to the link, so such lines stay for the log.
-    if (line->hasType("FAMC") || line->hasType("FAMS"))
-        use(line);
+    if (!line->hasType("FAMC") && !line->hasType("FAMS"))
+        return;
+    use(line);
+    // A link to a family the file does not hold cannot be made: the log names it.
+    if (line->valueIsPointer()) {
+        const GedRec* fam = recordForPointerOf(line);
+        if (!fam || !fam->hasType("FAM"))
+            printBadPointer(line);
+    }
 }
 
 void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc)

@@ -6,6 +6,7 @@
 #include "gedcom/ImportGedcomListener.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FTPicture.h"
 #include "model/FamilyNames.h"
 #include "platform/FTLog.h"
 #include "platform/store/EntityDescription.h"
@@ -185,6 +186,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
     indi->setSubjectId(person);
     use(indi);
 
+    GedRec* chosenPicture = nullptr;
     for (GedRec* line : indi->subRecords()) {
         const QString& tag = line->type();
         // Most of a person's lines are events, attributes and ordinances, for the events pass: their tag classes
@@ -227,6 +229,8 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             line->setErrorReason(GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToCommentsWithSubRecords);
         } else if (line->hasType("OBJE")) {
             processMULTIMEDIA_LINK_For(person, line);
+        } else if (line->hasType("_PHOTO") && line->valueIsPointer()) {
+            chosenPicture = line; // once the person's pictures are made
         } else if (line->hasType("NOTE")) {
             processNOTE_STRUCTURE_For(person, line);
         } else if (line->hasType("RFN") || line->hasType("RIN")) {
@@ -258,6 +262,8 @@ void ImportGedcomThread::processINDI(GedRec* indi)
                                  GedRec::ActionAppendedToComments);
         }
     }
+    if (chosenPicture)
+        processChosenPicture(person, chosenPicture);
     writeValuesFromEventLines(person, indi);
     if (person->name().isEmpty())
         person->setName(QStringLiteral("Unknown"));
@@ -333,22 +339,47 @@ QString ImportGedcomThread::nameFromGedcom(const QString& value, bool ftw, QStri
 void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* line)
 {
     QString family, trailing;
-    const QString text = nameFromGedcom(line->value(), m_header.bFTW, &family, &trailing);
+    QString text = nameFromGedcom(line->value(), m_header.bFTW, &family, &trailing);
+    if (text.isEmpty() && person->name().isEmpty()) {
+        // "1 NAME" with its pieces on the lines below: the name is made of them.
+        QString prefix, given, familyPrefix, surname, suffix;
+        for (GedRec* sub : line->subRecords()) {
+            QString* piece = sub->hasType("NPFX") ? &prefix
+                : sub->hasType("GIVN")            ? &given
+                : sub->hasType("SPFX")            ? &familyPrefix
+                : sub->hasType("SURN")            ? &surname
+                : sub->hasType("NSFX")            ? &suffix
+                                                  : nullptr;
+            if (piece && piece->isEmpty())
+                *piece = sub->value().trimmed();
+        }
+        family = QStringList({familyPrefix, surname}).join(u' ').trimmed();
+        collapseBlanks(family);
+        family.replace(u' ', kNoBreakSpace);
+        text = QStringList({prefix, given, family, suffix}).join(u' ');
+        collapseBlanks(text);
+        text = text.trimmed();
+    }
 
     if (person->name().isEmpty()) {
         person->setName(text);
+        // A backslash belongs to the name as the file wrote it ("Grisham\grissom"); a name typed in the program
+        // loses it.
+        if (text.contains(u'\\'))
+            person->setString(Key("name"), text);
+        if (!family.isEmpty()) {
+            // The family name is the one the file marked: alone ("/Elphinstone/"), or with a suffix after it
+            // ("John /Johnson/ Jr.") or other words ("/Kovacs/ Janos").
+            const QString name = person->name();
+            const qsizetype at = name.lastIndexOf(family);
+            QString given = at >= 0 ? name.left(at) + name.mid(at + family.size()) : name;
+            if (at >= 0 && trailing.isEmpty())
+                given = name.left(at); // a suffix is neither given nor family name
+            collapseBlanks(given);
+            person->setFamilyName(family);
+            person->setGivenNames(given.trimmed());
+        }
         if (!trailing.isEmpty()) {
-            // Text after the family name ("/Kovacs/ Janos", "John /Smith/ of Leeds") stays in the name; the family
-            // name is the one the file marked.
-            if (!family.isEmpty()) {
-                QString given = person->name();
-                const qsizetype at = given.indexOf(family);
-                if (at >= 0)
-                    given.remove(at, family.size());
-                collapseBlanks(given);
-                person->setFamilyName(family);
-                person->setGivenNames(given.trimmed());
-            }
             line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
                                  QStringLiteral("the text after the family name, \"%1\", is kept in the name")
                                      .arg(QString(trailing).replace(kNoBreakSpace, u' ')));
@@ -399,6 +430,48 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
     writeParts();
 }
 
+// A picture the file names as the person's own ("1 _PHOTO @M130@", beside the person's OBJE links): it becomes the
+// first of the person's pictures, and so the default one.
+void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
+{
+    GedRec* record = recordForPointerOf(line);
+    if (!record || !record->hasType("OBJE")) {
+        printBadPointer(line);
+        return;
+    }
+    const int number = record->numericId();
+    const auto madeFrom = [&]() -> FTPicture* {
+        for (FTPicture* picture : person->pictures())
+            if (number != 0 && picture->numericId() == number)
+                return picture;
+        return nullptr;
+    };
+    FTPicture* chosen = madeFrom();
+    if (!chosen) {
+        const QList<FTPicture*> before = person->pictures();
+        processMULTIMEDIA_RECORD_For(person, record);
+        for (FTPicture* picture : person->pictures())
+            if (!before.contains(picture))
+                chosen = picture;
+    }
+    if (!chosen) {
+        line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+                             QStringLiteral("the picture this line chooses could not be made"));
+        return;
+    }
+    QList<FTPicture*> pictures = person->pictures();
+    std::stable_sort(pictures.begin(), pictures.end(), [chosen](const FTPicture* a, const FTPicture* b) {
+        if ((a == chosen) != (b == chosen))
+            return a == chosen;
+        return a->seqNo() < b->seqNo();
+    });
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        if (pictures[i]->seqNo() != int(i + 1))
+            pictures[i]->setSeqNo(int(i + 1));
+    person->setDefaultPicture(chosen);
+    use(line);
+}
+
 void ImportGedcomThread::processFocalPerson(FTPerson* person, GedRec* line)
 {
     use(line);
@@ -409,7 +482,16 @@ void ImportGedcomThread::processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, 
 {
     if (!row || !hasAttribute(row, kUserId))
         return;
-    row->setValue(kUserId, line->value());
+    // A record may carry several reference numbers; the row has one field for them, so they are joined.
+    const QString first = row->value(kUserId).toString();
+    const QString value = line->value();
+    if (first.isEmpty()) {
+        row->setValue(kUserId, value);
+    } else if (!value.isEmpty() && first != value && !first.split(QStringLiteral(", ")).contains(value)) {
+        row->setValue(kUserId, first + QStringLiteral(", ") + value);
+        line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
+                             QStringLiteral("a further reference number: joined to \"%1\"").arg(first));
+    }
     use(line);
 }
 

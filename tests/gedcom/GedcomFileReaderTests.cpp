@@ -198,7 +198,7 @@ TEST(GedcomFileReader, CharacterSetFromTheHeader)
         {"1 CHAR ANSEL", Enc::ANSEL},       {"1 CHAR ansel", Enc::ANSEL},
         {"1 CHAR ANSEL ", Enc::CP1252},     {"1  CHAR  ANSEL", Enc::ANSEL},
         {"1 CHAR ASCII", Enc::ASCII},       {"1 CHAR IBM WINDOWS", Enc::CP1252},
-        {"1 CHAR IBMPC", Enc::CP1252},      {"1 CHAR ANSI", Enc::CP1252},
+        {"1 CHAR IBMPC", Enc::CP437},      {"1 CHAR ANSI", Enc::CP1252},
         {"1 CHAR utf-8", Enc::UTF8},        {"1 CHAR MACINTOSH", Enc::MacRoman},
         {"1 CHAR UNICODE", Enc::CP1252},    {"1 CHAR KLINGON", Enc::CP1252},
         {nullptr, Enc::CP1252},
@@ -218,14 +218,13 @@ TEST(GedcomFileReader, CharacterSetFromTheHeader)
     EXPECT_EQ(GedcomFileReader::getEncoding("\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSEL\n"), Enc::UTF8);
     EXPECT_EQ(GedcomFileReader::getEncoding("\xFF\xFE" "0\0"), Enc::Unicode);
 
-    // An undetermined character set is read as UTF-8 after telling the user; a file that is not
-    // GEDCOM at all then fails with the first-line message.
+    // A file that is not GEDCOM at all fails with the first-line message alone: no guess about its
+    // character set comes first.
     RecordingObserver observer;
     GedcomFileReader reader(&observer);
     EXPECT_FALSE(reader.readData("Dear Sir,\nthis is a letter.\n"));
-    ASSERT_EQ(observer.alerts.size(), 2);
-    EXPECT_TRUE(observer.alerts[0].startsWith("Unable to determine the character encoding"));
-    EXPECT_TRUE(observer.alerts[1].startsWith("Wrong format in the first line of the Gedcom file."));
+    ASSERT_EQ(observer.alerts.size(), 1);
+    EXPECT_TRUE(observer.alerts[0].startsWith("Wrong format in the first line of the Gedcom file."));
     EXPECT_EQ(reader.lineCount(), 0);
 
     RecordingObserver emptyObserver;

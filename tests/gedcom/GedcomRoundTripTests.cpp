@@ -64,9 +64,11 @@ QString personText(const FTPerson* p)
         if (!e->isEmptyEvent())
             events << eventText(e);
     events.sort();
-    return QStringLiteral("%1 %2 | %3 | %4 | notes '%5' | comments '%6' | ref '%7' | %8")
-        .arg(p->numericId())
-        .arg(p->name(), p->gender(), p->title(), p->notes(), p->comments(), p->userId(), events.join(' '));
+    return QStringLiteral("%1 %2 | family '%3' given '%4' | %5 | %6 | notes '%7' | comments '%8' | ref '%9' | ")
+               .arg(p->numericId())
+               .arg(p->name(), p->familyName(), p->givenNames(), p->gender(), p->title(), p->notes(), p->comments(),
+                    p->userId())
+        + events.join(' ');
 }
 
 Canon canonical(FTMoc& moc)
@@ -234,8 +236,10 @@ TEST_F(GedcomRoundTrip, Royal92SurvivesExportAndReimport)
     const Canon a = canonical(*first), b = canonical(*second);
     ASSERT_GT(a.people.size(), 3000);
 
-    // Partners made up by the first import for families that name one partner only are written as people of
-    // their own, so the second import finds both partners and makes up no one: the same people, once each.
+    // Partners made up by the first import for families that name one partner only hold nothing else: they are
+    // not written (another program would show them as people), and the second import makes them again.
+    EXPECT_FALSE(bytes.contains("Wife of"));
+    EXPECT_FALSE(bytes.contains("Husband of"));
     const auto placeholders = [](FTMoc& moc) {
         return moc.count<FTPerson>([](const FTPerson* p) {
             const QString name = QString(p->name()).replace(QChar(0x00A0), u' ');
@@ -254,14 +258,20 @@ TEST_F(GedcomRoundTrip, Royal92SurvivesExportAndReimport)
     EXPECT_EQ(marriages(*first, true), marriages(*second, true));
     EXPECT_EQ(marriages(*first, false), marriages(*second, false));
     EXPECT_EQ(first->count<FTSpouseRel>(), marriages(*second, true) + marriages(*second, false));
-    // A family name the model finds as several words ("Fitz Lewes" in a name the file left unmarked) is written
-    // between slashes, and the second import joins it with no-break spaces as it does for every marked family
-    // name of several words.
+    // The family name the file marks is the one written back ("Henry Fitz /Lewes/", though "Fitz" is a prefix
+    // the model would take into a family name of its own), and a name that is a family name alone keeps it.
     const auto named = [](FTMoc& moc, const QString& name) {
         return moc.count<FTPerson>([&](const FTPerson* p) { return p->name() == name; });
     };
     EXPECT_EQ(named(*first, "Henry Fitz Lewes"), 1);
-    EXPECT_EQ(named(*second, QStringLiteral("Henry Fitz\u00a0Lewes")), 1);
+    EXPECT_EQ(named(*second, "Henry Fitz Lewes"), 1);
+    const auto familyOnly = [](FTMoc& moc) {
+        return moc.count<FTPerson>([](const FTPerson* p) {
+            return !p->familyName().isEmpty() && p->familyName() == p->name() && p->givenNames().isEmpty();
+        });
+    };
+    EXPECT_EQ(familyOnly(*first), 21);
+    EXPECT_EQ(familyOnly(*second), 21);
 
     expectSame(a.people, b.people, "people");
     expectSame(a.couples, b.couples, "couples");
@@ -572,7 +582,7 @@ TEST_F(GedcomRoundTrip, ForeignFileSurvivesFieldByField)
     EXPECT_TRUE(has(a.events, "cause 'Ended by law'"));
     EXPECT_TRUE(has(a.events, "Polk Place, the family house on Vine Street, between Union Street and Church Street, "
                               "Nashville, Davidson County"));
-    EXPECT_TRUE(has(a.events, "Henry Fitz\u00a0Lewes DEAT 301 'Y'"));
+    EXPECT_TRUE(has(a.events, "Henry Fitz Lewes DEAT 301 'Y'"));
     // The text on an event's line that a TYPE line names otherwise, or on a second birth line, describes the event.
     EXPECT_TRUE(has(a.events, "EVEN 303 '1850' | name 'Voyage' | place '' | notes 'Sailed for Europe\nLine one\n\nLine three'"));
     EXPECT_TRUE(has(a.events, "EVEN 303 '1821' | name 'Alternate Birth' | place '' | notes 'As the parish register has it'"));

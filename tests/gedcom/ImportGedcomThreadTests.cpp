@@ -537,8 +537,9 @@ TEST_F(ImportGedcomTest, NamesKeepPrefixesSuffixesAndTextAfterTheFamilyName)
         {"John /Smith/", "John Smith", "Smith", false},
         {"John  /Smith/  ", "John Smith", "Smith", false},
         {"John /van der Berg/", QStringLiteral("John van%1der%1Berg").arg(kNbsp), QStringLiteral("van%1der%1Berg").arg(kNbsp), false},
-        {"John /Smith/ Jr", "John Smith Jr", "Smith Jr", false},
-        {"John /Smith/ III", "John Smith III", "Smith III", false},
+        // A suffix after the family name stays in the name, and out of the family name the file marked.
+        {"John /Smith/ Jr", "John Smith Jr", "Smith", false},
+        {"John /Smith/ III", "John Smith III", "Smith", false},
         {"/Kovacs/ Janos", "Kovacs Janos", "Kovacs", true},
         {"John /Smith/ of Leeds", "John Smith of Leeds", "Smith", true},
         {"Victoria Adelaide Mary//", "Victoria Adelaide Mary", "Mary", false},
@@ -1527,10 +1528,14 @@ TEST_F(ImportGedcomTest, FamiliesWithMissingRepeatedOrOddPartners)
     EXPECT_EQ(hal->spouseRels().first()->marriage()->date(), "1900");
     EXPECT_EQ(hal->naturalChildren().size(), 2);
     EXPECT_EQ(personNamed(*moc, "Wen Twice")->naturalChildren().size(), 2);
-    EXPECT_EQ(errorLineFor(log, "FAM.REFN"),
-              "FAM.REFN, Unable to process a Family Reference No for a single parent family, record ignored");
-    // The second record's marriage finds no couple of its own: it stays in the log.
-    EXPECT_TRUE(log.contains("->      2 FAM.MARR.DATE 1901"));
+    // The second record's marriage, reference number and the rest are the couple's too, and the log says why.
+    EXPECT_EQ(hal->spouseRels().first()->userId(), "44");
+    const QList<FTEvent*> others = hal->spouseRels().first()->otherMarriageEvents();
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_EQ(others.first()->date(), "1901");
+    EXPECT_FALSE(log.contains("single parent family"));
+    EXPECT_FALSE(log.contains("->      2 FAM.MARR.DATE 1901"));
+    EXPECT_TRUE(log.contains("names a couple that an earlier family record joined"));
 
     // Two men: a couple all the same, said once.
     EXPECT_EQ(personNamed(*moc, "Ben Same")->spouses().size(), 1);

@@ -144,6 +144,17 @@ TEST_F(ImportWindow, ASecondImportOfTheSameFileGetsTheNextFreeName)
     EXPECT_EQ(taken.readAll(), "somebody's database");
 }
 
+// A GEDCOM 7 file is read all the same, and the window says at the start how it is read.
+TEST_F(ImportWindow, AGedcom7FileIsNamedAtTheStart)
+{
+    prompts.clear();
+    panelAnswer = writeFile("Seven.ged", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME Sev /En/\n0 TRLR\n");
+    runDialog([&](ImportGedcom& d) { EXPECT_TRUE(d.importSucceeded()) << d.failureReason().toStdString(); });
+    ASSERT_FALSE(prompts.records.isEmpty());
+    EXPECT_THAT(prompts.records.first().text.toStdString(), HasSubstr("This is a GEDCOM 7.0 file"));
+    EXPECT_THAT(prompts.records.first().text.toStdString(), HasSubstr("reads it as GEDCOM 5.5.1"));
+}
+
 // Each failure, whatever its cause, ends with no database file, nothing to open and the reason told.
 TEST_F(ImportWindow, AFailedImportLeavesNoDatabaseFile)
 {

@@ -1,0 +1,351 @@
+// Small files as other genealogy programs write them: each is imported, exported and imported again, and what the
+// user would look at (the database, the exported text, the import log) is checked at every step.
+
+#include "WholeDatabaseExport.h"
+
+#include "gedcom/ExportToGedcom.h"
+#include "gedcom/ImportGedcomListener.h"
+#include "gedcom/ImportGedcomOutcome.h"
+#include "gedcom/ImportGedcomThread.h"
+#include "model/FTEvent.h"
+#include "model/FTMoc.h"
+#include "model/FTPerson.h"
+#include "model/FTPicture.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
+#include "model/FTSpouseRel.h"
+
+#include "ImportFixture.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class Listener : public ImportGedcomListener {
+public:
+    void showMessage(const QString& text) override { shown << text; }
+    QStringList shown;
+};
+
+// One import as the checks see it.
+struct Imported {
+    std::unique_ptr<FTMoc> db;
+    QString log;          // the unprocessed-lines log
+    QStringList shown;    // the alerts of the import window
+    QString failure;      // the message of a refused file
+};
+
+FTPerson* personNamed(FTMoc& db, const QString& name)
+{
+    for (FTPerson* p : db.fetch<FTPerson>())
+        if (p->name() == name)
+            return p;
+    return nullptr;
+}
+
+QStringList names(FTMoc& db)
+{
+    QStringList out;
+    for (const FTPerson* p : db.fetch<FTPerson>())
+        out << QString(p->name()).replace(QChar(0x00A0), u' ');
+    out.sort();
+    return out;
+}
+
+// The lines of the exported file's level-0 record that begins with `head` ("0 @F1@ FAM").
+QStringList recordLines(const QString& text, const QString& head)
+{
+    QStringList out;
+    bool inside = false;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(u'0'))
+            inside = line.startsWith(head);
+        if (inside)
+            out << line;
+    }
+    return out;
+}
+
+class MovedTree : public ImportFixture {
+protected:
+    Imported import(const QString& path)
+    {
+        Listener listener;
+        const ImportGedcomOutcome outcome = ImportGedcomThread(request(path), &listener).loadGedFileThread();
+        Imported result;
+        result.shown = listener.shown;
+        QFile log(lastFolder + "/UnprocessedGedRecs.txt");
+        if (log.open(QIODevice::ReadOnly))
+            result.log = QString::fromUtf8(log.readAll());
+        if (!outcome.succeeded) {
+            result.failure = outcome.message;
+            return result;
+        }
+        result.db = FTMoc::initForStoreURL(outcome.databaseFilename, true);
+        return result;
+    }
+
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = QStringLiteral("%1/in%2.ged").arg(dir.path()).arg(runs);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString exportAll(FTMoc* db, QString* text)
+    {
+        ExportToGedcom exporter(db);
+        exporter.setOptions(wholeDatabaseExportOptions());
+        const QString out = QStringLiteral("%1/out%2").arg(dir.path()).arg(runs);
+        QDir().mkpath(out);
+        exporter.setOutputFolder(out);
+        EXPECT_TRUE(exporter.generationThread());
+        QFile f(exporter.gedcomFilename());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        *text = QString::fromUtf8(f.readAll());
+        return exporter.gedcomFilename();
+    }
+};
+
+struct Case {
+    const char* what;
+    QByteArray file;  // the records between the header and the trailer, or the whole file when it has its own HEAD
+    // The first import, the exported text and the second import.
+    std::function<void(Imported& first, const QString& exported, Imported& second)> check;
+};
+
+QByteArray withHeader(const QByteArray& records, const QByteArray& headerLines = "1 CHAR UTF-8\n")
+{
+    if (records.contains("0 TRLR"))  // a whole file already
+        return records;
+    return "0 HEAD\n1 SOUR OTHERPROGRAM\n" + headerLines + records + "0 TRLR\n";
+}
+
+} // namespace
+
+TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
+{
+    const QString longWords = QString("word ").repeated(20);
+    const QString tabbed = longWords + "end\t" + QString("x").repeated(200);
+    const Case cases[] = {
+        {"names: surname only, a suffix, pieces under an empty NAME, a backslash",
+         "0 @I1@ INDI\n1 NAME /Elphinstone/\n1 SEX M\n"
+         "0 @I2@ INDI\n1 NAME John /Johnson/ Jr.\n1 SEX M\n"
+         "0 @I3@ INDI\n1 NAME\n2 GIVN Mary Ann\n2 SURN Carter\n1 SEX F\n"
+         "0 @I4@ INDI\n1 NAME Ruth /Grisham\\grissom/\n1 SEX F\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* only = personNamed(*db->db, "Elphinstone");
+                 ASSERT_TRUE(only);
+                 EXPECT_EQ(only->familyName(), "Elphinstone");
+                 EXPECT_EQ(only->givenNames(), "");
+                 FTPerson* junior = personNamed(*db->db, "John Johnson Jr.");
+                 ASSERT_TRUE(junior);
+                 EXPECT_EQ(junior->familyName(), "Johnson");
+                 EXPECT_EQ(junior->givenNames(), "John");
+                 FTPerson* pieces = personNamed(*db->db, "Mary Ann Carter");
+                 ASSERT_TRUE(pieces);
+                 EXPECT_EQ(pieces->familyName(), "Carter");
+                 EXPECT_TRUE(personNamed(*db->db, "Ruth Grisham\\grissom"));
+             }
+             EXPECT_TRUE(exported.contains("1 NAME /Elphinstone/\r\n"));
+             EXPECT_TRUE(exported.contains("1 NAME John /Johnson/ Jr.\r\n"));
+             EXPECT_TRUE(exported.contains("1 NAME Mary Ann /Carter/\r\n"));
+             EXPECT_TRUE(exported.contains("1 NAME Ruth /Grisham\\grissom/\r\n"));
+         }},
+        {"a made-up partner is not exported, and is made again",
+         "0 @I1@ INDI\n1 NAME Peter /Louwaert/\n1 SEX M\n0 @I2@ INDI\n1 NAME Ann /Louwaert/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = {"Ann Louwaert", "Peter Louwaert", "Wife of Peter Louwaert"};
+             EXPECT_EQ(names(*first.db), expected);
+             EXPECT_EQ(names(*second.db), expected);
+             EXPECT_FALSE(exported.contains("Wife of"));
+             EXPECT_EQ(recordLines(exported, "0 @F1@ FAM").filter(QRegularExpression("^1 (HUSB|WIFE)")),
+                       QStringList{"1 HUSB @I1@"});
+             // The child keeps both parents.
+             EXPECT_EQ(personNamed(*second.db, "Ann Louwaert")->parents().size(), 2);
+         }},
+        {"a bare death line: deceased, both ways",
+         "0 @I1@ INDI\n1 NAME Tom /Hardy/\n1 SEX M\n1 BIRT\n2 DATE 1950\n1 DEAT\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* tom = personNamed(*db->db, "Tom Hardy");
+                 ASSERT_TRUE(tom && tom->death());
+                 EXPECT_EQ(tom->death()->date(), "Y");
+             }
+             EXPECT_TRUE(exported.contains("1 DEAT Y\r\n"));
+         }},
+        {"code page 437",
+         withHeader("0 @I1@ INDI\n1 NAME John /Fr\x82mont/\n2 NOTE \x81" "ber\n1 SEX M\n", "1 CHAR IBMPC\n"),
+         [](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_TRUE(personNamed(*first.db, QString::fromUtf8("John Frémont")));
+             EXPECT_TRUE(personNamed(*second.db, QString::fromUtf8("John Frémont")));
+             EXPECT_TRUE(exported.contains(QString::fromUtf8("1 NAME John /Frémont/")));
+         }},
+        {"UTF-8 without byte-order mark or CHAR line",
+         "0 HEAD\n1 SOUR OTHERPROGRAM\n0 @I1@ INDI\n1 NAME C\xC3\xA9line /M\xC3\xBCller/\n1 SEX F\n0 TRLR\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_TRUE(personNamed(*first.db, QString::fromUtf8("Céline Müller")));
+             EXPECT_TRUE(first.log.contains("read as UTF-8")) << first.log.toStdString();
+             EXPECT_TRUE(exported.contains(QString::fromUtf8("1 NAME Céline /Müller/")));
+             EXPECT_TRUE(personNamed(*second.db, QString::fromUtf8("Céline Müller")));
+         }},
+        {"two husbands: a couple of the two men, nobody invented",
+         "0 @I1@ INDI\n1 NAME Adam /One/\n1 SEX M\n0 @I2@ INDI\n1 NAME Bob /Two/\n1 SEX M\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 MARR\n2 DATE 2015\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 EXPECT_EQ(names(*db->db), QStringList({"Adam One", "Bob Two"}));
+                 const QList<FTSpouseRel*> couples = db->db->fetch<FTSpouseRel>();
+                 ASSERT_EQ(couples.size(), 1);
+                 EXPECT_EQ(couples.first()->partners().size(), 2);
+                 ASSERT_TRUE(couples.first()->marriage());
+                 EXPECT_EQ(couples.first()->marriage()->year(), 2015);
+             }
+         }},
+        {"the blank before a CONC in a page, an inline source and an event description",
+         "0 @S1@ SOUR\n1 TITL Census\n"
+         "0 @I1@ INDI\n1 NAME Ida /Page/\n1 SEX F\n"
+         "1 SOUR @S1@\n2 PAGE Roll: \n3 CONC M432_394\n"
+         "1 SOUR a link to a \n2 CONC separate page\n"
+         "1 RESI Dwelling 12, \n2 CONC farmer's wife\n2 CONT and mother\n2 DATE 1850\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 QStringList references, titles;
+                 for (const FTSourceRel* r : db->db->fetch<FTSourceRel>())
+                     references << r->reference();
+                 for (const FTSource* s : db->db->fetch<FTSource>())
+                     titles << s->title();
+                 EXPECT_TRUE(references.contains("Roll: M432_394")) << references.join('|').toStdString();
+                 EXPECT_TRUE(titles.contains("a link to a separate page")) << titles.join('|').toStdString();
+                 FTPerson* ida = personNamed(*db->db, "Ida Page");
+                 ASSERT_TRUE(ida);
+                 ASSERT_EQ(ida->otherEvents().size(), 1);
+                 EXPECT_EQ(ida->otherEvents().first()->name(), "Dwelling 12, farmer's wife\nand mother");
+             }
+         }},
+        {"a second REFN and a second TYPE are kept and logged",
+         "0 @I1@ INDI\n1 NAME Rex /Ref/\n1 SEX M\n1 REFN A-1\n1 REFN B-2\n1 EVEN\n2 TYPE Sailor\n2 TYPE Captain\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* rex = personNamed(*db->db, "Rex Ref");
+                 ASSERT_TRUE(rex);
+                 EXPECT_EQ(rex->userId(), "A-1, B-2");
+                 ASSERT_EQ(rex->otherEvents().size(), 1);
+                 EXPECT_EQ(rex->otherEvents().first()->name(), "Sailor; Captain");
+             }
+             EXPECT_TRUE(first.log.contains("a further reference number")) << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("a second TYPE"));
+         }},
+        {"a chosen picture becomes the first one, not a comment",
+         "0 @M1@ OBJE\n1 FORM jpg\n1 FILE one.jpg\n0 @M2@ OBJE\n1 FORM jpg\n1 FILE two.jpg\n"
+         "0 @I1@ INDI\n1 NAME Pia /Photo/\n1 SEX F\n1 OBJE @M1@\n1 OBJE @M2@\n1 _PHOTO @M2@\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* pia = personNamed(*db->db, "Pia Photo");
+                 ASSERT_TRUE(pia);
+                 EXPECT_EQ(pia->comments(), "");
+                 ASSERT_TRUE(pia->defaultPicture());
+                 EXPECT_EQ(pia->defaultPicture()->originalFilename(), "two.jpg");
+                 EXPECT_EQ(pia->defaultPicture()->seqNo(), 1);
+             }
+         }},
+        {"a second family record of one couple adds its marriage and notes",
+         "0 @I1@ INDI\n1 NAME Carl /Twice/\n1 SEX M\n0 @I2@ INDI\n1 NAME Cora /Twice/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 REFN FR-1\n"
+         "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1890\n2 PLAC York\n1 NOTE Married in the chapel\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 const QList<FTSpouseRel*> couples = db->db->fetch<FTSpouseRel>();
+                 ASSERT_EQ(couples.size(), 1);
+                 FTEvent* marriage = couples.first()->marriage();
+                 ASSERT_TRUE(marriage);
+                 EXPECT_EQ(marriage->year(), 1890);
+                 EXPECT_EQ(marriage->place(), "York");
+                 EXPECT_EQ(marriage->notes(), "Married in the chapel");
+                 EXPECT_EQ(couples.first()->userId(), "FR-1");
+             }
+             EXPECT_FALSE(first.log.contains("single parent"));
+             EXPECT_TRUE(first.log.contains("names a couple that an earlier family record joined"));
+         }},
+        {"export: a tab at a split, partners of unknown sex, a dangling family link",
+         "0 @I1@ INDI\n1 NAME Una /First/\n1 SEX U\n1 NOTE " + tabbed.toUtf8() + "\n1 FAMS @F9@\n"
+         "0 @I2@ INDI\n1 NAME Uri /Second/\n1 SEX U\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1990\n",
+         [tabbed](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_EQ(personNamed(*first.db, "Una First")->notes(), tabbed);
+             EXPECT_EQ(personNamed(*second.db, "Una First")->notes(), tabbed);
+             const QStringList family = recordLines(exported, "0 @F1@ FAM");
+             ASSERT_GE(family.size(), 3);
+             EXPECT_EQ(family[1], "1 HUSB @I1@");
+             EXPECT_EQ(family[2], "1 WIFE @I2@");
+             EXPECT_TRUE(first.log.contains("Pointer = F9")) << first.log.toStdString();
+         }},
+        {"GEDCOM 7 says so at the start",
+         "0 HEAD\n1 GEDC\n2 VERS 7.0\n1 SOUR OTHERPROGRAM\n0 @I1@ INDI\n1 NAME Sev /En/\n1 SEX M\n"
+         "0 @N1@ SNOTE A shared note\n0 TRLR\n",
+         [](Imported& first, const QString&, Imported& second) {
+             ASSERT_FALSE(first.shown.isEmpty());
+             EXPECT_TRUE(first.shown.first().contains("GEDCOM 7.0")) << first.shown.first().toStdString();
+             EXPECT_TRUE(first.shown.first().contains("5.5.1"));
+             EXPECT_TRUE(first.log.contains("This is a GEDCOM 7.0 file"));
+             // The export is 5.5.1: nothing to say the second time.
+             EXPECT_TRUE(second.shown.filter("GEDCOM 7").isEmpty());
+         }},
+        {"no header: only the real reason",
+         "0 @I1@ INDI\n1 NAME No /Head/\n0 TRLR\n",
+         [](Imported& first, const QString&, Imported&) {
+             EXPECT_FALSE(first.db);
+             ASSERT_EQ(first.shown.size(), 1) << first.shown.join("\n").toStdString();
+             EXPECT_TRUE(first.shown.first().startsWith("Wrong format in the first line"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported first = import(write(withHeader(c.file)));
+        Imported second;
+        QString exported;
+        if (first.db)
+            second = import(exportAll(first.db.get(), &exported));
+        if (first.db)
+            ASSERT_TRUE(second.db) << second.failure.toStdString();
+        c.check(first, exported, second);
+    }
+}
+
+// The code page 437 decoder against the system's own converter, byte for byte.
+TEST_F(MovedTree, CodePage437AgreesWithIconv)
+{
+    const QString iconv = QStandardPaths::findExecutable("iconv");
+    if (iconv.isEmpty())
+        GTEST_SKIP() << "iconv is not installed";
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        high += char(b);
+    QProcess process;
+    process.start(iconv, {"-f", "CP437", "-t", "UTF-8"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(high);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished());
+    const QString expected = QString::fromUtf8(process.readAllStandardOutput());
+    ASSERT_EQ(expected.size(), 128);
+
+    Imported db
+        = import(write(withHeader("0 @I1@ INDI\n1 NAME X /Y/\n1 NOTE a" + high + "b\n", "1 CHAR IBMPC\n")));
+    ASSERT_TRUE(db.db);
+    EXPECT_EQ(personNamed(*db.db, "X Y")->notes(), "a" + expected + "b");
+}
