@@ -442,7 +442,8 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
 }
 
 // Every menu item that opens a window ("...") is named in the guide, as the guide names items: in a span of the
-// class "menu", alone or after its menu ("File &gt; Import Gedcom...").
+// class "menu", alone or after its menu ("File &gt; Import Gedcom..."). Two items open none: they say only that
+// the program does not print from its window nor write XML.
 TEST_F(UserGuidePictures, NamesEveryMenuItemThatOpensAWindow)
 {
     QSet<QString> named;
@@ -461,7 +462,8 @@ TEST_F(UserGuidePictures, NamesEveryMenuItemThatOpensAWindow)
             const QString title = a->text().remove('&');
             if (a->menu())
                 walk(a->menu(), path + title + " > ");
-            else if (title.endsWith("...") && !named.contains(title))
+            else if (title.endsWith("...") && !named.contains(title) && title != "Print..."
+                     && title != "Export to XML File...")
                 missing << path + title;
         }
     };

@@ -141,9 +141,9 @@ TEST_F(UpdateWindow, EveryOutcomeOfTheVersionCheckEndsTheCheckingState)
     const QList<Case> cases = {
         {"newer", {200, "V99.0\r\n"}, State::NewerVersion, nullptr, nullptr},
         {"same", {200, installed.toLatin1() + "\n"}, State::UpToDate, nullptr, nullptr},
-        {"empty", {200, ""}, State::Failed, "TerminalVerNo", "TerminalVerNo"},
-        {"oversized", {200, "V99.0" + QByteArray(4096, ' ')}, State::Failed, "TerminalVerNo", "TerminalVerNo"},
-        {"garbage", {200, "<html>It works!</html>"}, State::Failed, "TerminalVerNo", "TerminalVerNo"},
+        {"empty", {200, ""}, State::Failed, "TerminalVerNo", nullptr},
+        {"oversized", {200, "V99.0" + QByteArray(4096, ' ')}, State::Failed, "TerminalVerNo", nullptr},
+        {"garbage", {200, "<html>It works!</html>"}, State::Failed, "TerminalVerNo", nullptr},
         {"401", {401, "", {{"WWW-Authenticate", "Basic realm=\"updates\""}}}, State::Failed, "AuthError",
          "AuthFailed"},
         {"redirect", {302, "", {{"Location", server.url("/elsewhere").toEncoded()}}}, State::Failed, "cnxnError",
