@@ -207,6 +207,8 @@ TEST_F(UpdateWindow, TheVersionCheckGivesUpOnASilentServerAClosedPortOrAnAddress
         EXPECT_TRUE(window->progressMessage().startsWith(L("cnxnError") + "\n\n" + L(c.detail)))
             << window->progressMessage().toStdString();
         EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+        if (QString(c.what) == "closed port")
+            saveScreenshot(window, "DownloadLatestRelease_offline");
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

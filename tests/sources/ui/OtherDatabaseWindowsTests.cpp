@@ -197,6 +197,7 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
         } closeAtEnd { window };
         OtherDatabaseChooser* chooser = window->chooser();
         EXPECT_EQ(window->message(), "") << "nothing compared yet";
+        saveScreenshot(window, "MergeSourcesFromAnotherDatabase_nothingChosen");
         // The open database's own file, chosen by browsing, is refused.
         prompts.clear();
         chooser->browseDidEnd(moc->databaseURL());
