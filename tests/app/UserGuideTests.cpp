@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -241,8 +242,11 @@ TEST_F(UserGuidePictures, TheWindowsTheGuideShows)
     saveScreenshot(sources, "guide-sources-window");
     sources->close();
 
-    // The sample GEDCOM file read into a new database, as File > Import Gedcom... does.
-    const QString ged = savedSupport + "/royal92.ged";
+    // The sample GEDCOM file read into a new database, as File > Import Gedcom... does: from the user's own
+    // documents, so that the picture shows a path a user may have rather than the build's.
+    const QString ged = QDir::homePath() + "/Documents/royal92.ged";
+    ASSERT_TRUE(QDir().mkpath(QDir::homePath() + "/Documents"));
+    ASSERT_TRUE(QFile::copy(savedSupport + "/royal92.ged", ged));
     ImportGedcom::setFilePanel([ged](QWidget*) { return ged; });
     {
         ImportGedcom import(doc->dovurWindow());
@@ -435,4 +439,36 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
         EXPECT_TRUE(grabbed.contains(shot.name)) << "no window came up";
     }
     modal.stop();
+}
+
+// Every menu item that opens a window ("...") is named in the guide, as the guide names items: in a span of the
+// class "menu", alone or after its menu ("File &gt; Import Gedcom..."). Two items open none: they say only that
+// the program does not print from its window nor write XML.
+TEST_F(UserGuidePictures, NamesEveryMenuItemThatOpensAWindow)
+{
+    QSet<QString> named;
+    static const QRegularExpression menuSpan(R"re(<span class="menu">([^<]+)</span>)re");
+    const QDir folder(guideFolder());
+    for (const QString& page : folder.entryList({"*.html"}, QDir::Files)) {
+        const QString html = read(folder.filePath(page)).replace(QRegularExpression("\\s+"), " ");
+        for (auto m = menuSpan.globalMatch(html); m.hasNext();)
+            for (const QString& part : m.next().captured(1).replace("&gt;", ">").replace("&amp;", "&").split(" > "))
+                named << part.trimmed();
+    }
+    QStringList missing;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions()) {
+            const QString title = a->text().remove('&');
+            if (a->menu())
+                walk(a->menu(), path + title + " > ");
+            else if (title.endsWith("...") && !named.contains(title) && title != "Print..."
+                     && title != "Export to XML File...")
+                missing << path + title;
+        }
+    };
+    for (QAction* top : doc->dovurWindow()->menuBar()->actions())
+        if (top->menu())
+            walk(top->menu(), top->menu()->title().remove('&') + " > ");
+    EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -47,6 +48,8 @@ CdEditBox::CdEditBox(CdDiagram* pcd)
     p.setColor(QPalette::Base, Qt::white);
     setPalette(p);
     document()->setDocumentMargin(2);
+    // A name longer than the box wraps: the box grows down to show it all, the start included.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { followBox(); });
     hide();
 }
 
@@ -84,7 +87,22 @@ void CdEditBox::followBox()
     if (!m_cdPerson)
         return;
     QRectF r = m_cdPerson->rclBox();
-    r.setHeight(std::max(r.height(), 25.0));
+    const int frame = 2 * frameWidth();
+    const int margin = 2 * int(document()->documentMargin());
+    // Measured as if the scroll bar were there: a box that fits has none, and then room to spare.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int textWidth = std::max(1, int(r.width()) - frame - margin - scrollBar);
+    const int textHeight
+        = fontMetrics()
+              .boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, toPlainText())
+              .height();
+    r.setHeight(std::max({ r.height(), 25.0, double(textHeight + frame + margin + 2) }));
+    // A box at the diagram's foot grows upwards instead; taller than the diagram, it scrolls.
+    const double bottom = m_pcd->height();
+    if (r.bottom() > bottom && bottom > 25.0) {
+        r.setHeight(std::min(r.height(), bottom));
+        r.moveBottom(bottom);
+    }
     setGeometry(r.toAlignedRect());
 }
 

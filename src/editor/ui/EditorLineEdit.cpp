@@ -30,6 +30,29 @@ EditorLineEdit::EditorLineEdit(QWidget* parent)
         m_editing = true;
         m_refused = false;
     });
+    connect(this, &QLineEdit::textChanged, this, [this] { showWholeTextInToolTip(); });
+}
+
+void EditorLineEdit::showWholeTextInToolTip()
+{
+    const QMargins margins = textMargins();
+    // The line edit keeps two pixels on each side of its text.
+    const int room = contentsRect().width() - margins.left() - margins.right() - 4;
+    if (fontMetrics().horizontalAdvance(text()) > room) {
+        if (!m_toolTipIsText)
+            m_ownToolTip = toolTip();
+        m_toolTipIsText = true;
+        setToolTip(text());
+    } else if (m_toolTipIsText) {
+        m_toolTipIsText = false;
+        setToolTip(m_ownToolTip);
+    }
+}
+
+void EditorLineEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    showWholeTextInToolTip();
 }
 
 void EditorLineEdit::setValue(const QString& value)

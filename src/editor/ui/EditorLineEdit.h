@@ -37,10 +37,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_stored;
     bool m_editing = false;
     bool m_ending = false;
     bool m_refused = false;
+    // A text longer than the field is whole in the tool tip, in place of the field's own tip (kept here).
+    void showWholeTextInToolTip();
+    bool m_toolTipIsText = false;
+    QString m_ownToolTip;
 };

@@ -132,6 +132,11 @@ QVariant FamilyChildrenModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return text(index.row(), index.column());
+    // A place or name cut short in its column is read whole in the tip.
+    if (role == Qt::ToolTipRole) {
+        const QString whole = text(index.row(), index.column());
+        return whole.isEmpty() ? QVariant() : QVariant(whole);
+    }
     if (role == Qt::TextAlignmentRole && layoutColumn(index.column()) == Layout::AgeAtDeath)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

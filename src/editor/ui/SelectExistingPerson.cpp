@@ -3,6 +3,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/ui/SetFontSize.h"
+
 #include "platform/Localizer.h"
 
 #include <QAbstractListModel>
@@ -61,8 +63,9 @@ SelectExistingPerson::SelectExistingPerson(FTMoc* moc, QWidget* parent)
     m_filterField = new QLineEdit;
     m_filterField->setObjectName(QStringLiteral("filterString"));
     m_filterField->setClearButtonEnabled(true);
+    // The field and the list in the desktop's text size, as the caption and the count beside them.
     QFont font = m_filterField->font();
-    font.setPointSize(12);
+    font.setPointSize(desktopPointSize(11));
     m_filterField->setFont(font);
     connect(m_filterField, &QLineEdit::textChanged, this, [this] { setFilter(); });
 

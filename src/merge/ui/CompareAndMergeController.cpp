@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -257,9 +258,17 @@ QWidget* CompareAndMergeController::buildSide(int side)
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(ComparePeopleModel::IdColumn, 64);
-    header->resizeSection(ComparePeopleModel::NameColumn, 260);
-    header->resizeSection(ComparePeopleModel::BornColumn, 56);
-    header->setStretchLastSection(true);
+    // The years keep room for four digits and their headings, the last one too on a narrow screen: the name
+    // takes what is left (and is whole in its tool tip).
+    const QFontMetrics metrics(table->font());
+    const int margins = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 8;
+    for (int column : { int(ComparePeopleModel::BornColumn), int(ComparePeopleModel::DiedColumn) }) {
+        const int heading = header->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+        header->resizeSection(column, std::max({ 56, metrics.horizontalAdvance(QStringLiteral("0000")), heading }) + margins);
+    }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ComparePeopleModel::NameColumn, QHeaderView::Stretch);
+    table->setTextElideMode(Qt::ElideMiddle);
     (other ? m_tv1 : m_tv2) = table;
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this, other] { other ? tv1SelectionDidChange() : tv2SelectionDidChange(); });

@@ -54,6 +54,13 @@ ExportPictureFiles::ExportPictureFiles(FTMoc* moc, const QList<FTPicture*>& pict
     m_table->setMinimumSize(560, 240);
     m_table->setTextElideMode(Qt::ElideMiddle);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() * 13 / 10 + 2);
+    // Takes the list's place when there is nothing to list.
+    m_empty = new QLabel;
+    m_empty->setObjectName(QStringLiteral("nothingToExport"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setMinimumSize(m_table->minimumSize());
+    m_empty->setVisible(false);
     m_thumbnailsOnly = new QCheckBox(L("ExportThumbnailsOnly"));
     m_thumbnailsOnly->setObjectName(QStringLiteral("exportThumbnailsOnly"));
     connect(m_thumbnailsOnly, &QCheckBox::toggled, this, [this](bool on) { m_exporter.exportThumbnailsOnly = on; });
@@ -96,6 +103,7 @@ ExportPictureFiles::ExportPictureFiles(FTMoc* moc, const QList<FTPicture*>& pict
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_empty, 1);
     layout->addLayout(options);
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
@@ -105,8 +113,11 @@ ExportPictureFiles::ExportPictureFiles(FTMoc* moc, const QList<FTPicture*>& pict
     if (m_exporter.picturesArray().isEmpty() && moc)
         m_exporter.loadPictures();
     m_progress->setValue(0);
-    if (m_exporter.picturesArray().isEmpty())
-        DisplayMsg(QStringLiteral("%1 %2.").arg(L("NoPicsToExport"), moc ? moc->modelName() : QString()));
+    if (m_exporter.picturesArray().isEmpty()) {
+        m_empty->setText(QStringLiteral("%1 %2.").arg(L("NoPicsToExport"), moc ? moc->modelName() : QString()));
+        m_empty->setVisible(true);
+        m_table->setVisible(false);
+    }
     m_required->setText(m_exporter.requiredDiskSpace());
     m_available->setText(m_exporter.availableDiskSpace());
     m_exportButton->setEnabled(m_exporter.exportEnabled() && !m_exporter.picturesArray().isEmpty());

@@ -41,6 +41,8 @@ public:
     QLabel* availableDiskSpaceLabel() const { return m_available; }
     QProgressBar* progressIndicator() const { return m_progress; }
     QPushButton* exportButton() const { return m_exportButton; }
+    // What the window says in place of the list when there are no picture files to export.
+    QLabel* nothingToExportLabel() const { return m_empty; }
 
 public Q_SLOTS:
     void reject() override;
@@ -52,6 +54,7 @@ private:
 
     QLabel* m_title = nullptr;
     QTableWidget* m_table = nullptr;
+    QLabel* m_empty = nullptr;
     QCheckBox* m_thumbnailsOnly = nullptr;
     QLabel* m_required = nullptr;
     QLabel* m_available = nullptr;

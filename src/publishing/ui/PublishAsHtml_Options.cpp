@@ -268,6 +268,9 @@ PublishAsHtml_Options::PublishAsHtml_Options(FTMoc* moc, PublishAsHtmlSheet* par
         fonts->setObjectName(key);
         fonts->addItems(m_availableFontFaces);
         fonts->setMaxVisibleItems(20);
+        // As wide as a usual face's name, not the longest installed: the three columns fit a 1024-pixel screen.
+        fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        fonts->setMinimumContentsLength(14);
         m_refreshers.push_back([fonts] {
             const QSignalBlocker quiet(fonts);
             const QString face = HtmlOptions::fromUserDefaults().defaultFontFace;

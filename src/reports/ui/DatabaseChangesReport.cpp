@@ -161,9 +161,10 @@ void DatabaseChangesReport::loadPeople()
     m_model->setPeople(m_changes.changedWithin(m_days->value(), now()));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_count->setText(QStringLiteral("%1 %2").arg(L("ChangedPeople")).arg(m_model->rowCount()));
-    if (m_model->rowCount() == 0)
-        DisplayMsg(DatabaseChanges::noChangesMessage(m_days->value()));
+    // Said in the window: a box would stand in front of it as it opens, and again at each change of the days.
+    m_count->setText(m_model->rowCount() == 0
+            ? DatabaseChanges::noChangesMessage(m_days->value())
+            : QStringLiteral("%1 %2").arg(L("ChangedPeople")).arg(m_model->rowCount()));
 }
 
 void DatabaseChangesReport::generateReport()

@@ -35,6 +35,8 @@ public:
     QList<FTPerson*> people() const;
     QSpinBox* daysField() const { return m_days; }
     QTableView* table() const { return m_table; }
+    // The count of the people listed, or that nothing changed.
+    QLabel* countLabel() const { return m_count; }
     QTimer* loadTimer() const { return m_timer; }
     QPushButton* generateButton() const { return m_generate; }
     QPushButton* focalButton() const { return m_focal; }

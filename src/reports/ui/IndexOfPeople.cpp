@@ -13,6 +13,7 @@
 
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
+#include "shell/ui/SetFontSize.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/FTLog.h"
@@ -330,12 +331,14 @@ void IndexOfPeople::buildWindow()
 
 void IndexOfPeople::setFontSize(int points)
 {
+    // The stepper's first size is the desktop's text size, that of the labels around the list.
+    const int size = desktopPointSize(points);
     QFont font = m_table->font();
-    font.setPointSize(points);
+    font.setPointSize(size);
     m_tableModel->setFont(font);
-    m_table->verticalHeader()->setDefaultSectionSize(int(points * 1.5) + 6);
+    m_table->verticalHeader()->setDefaultSectionSize(int(size * 1.5) + 6);
     QFont details = m_details->font();
-    details.setPointSizeF(points + 0.5);
+    details.setPointSizeF(size + 0.5);
     m_details->setFont(details);
 }
 

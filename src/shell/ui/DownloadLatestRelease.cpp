@@ -164,13 +164,14 @@ void DownloadLatestRelease::getLatestVersionNumberFromWebSite()
     NotificationCenter::defaultCenter().addObserver(
         DownloadLatestVersionNo::kFinished, m_check.data(),
         [this](const Notification& n) {
-            getLatestSerialNoFinished(n.userInfo.value(QStringLiteral("status")).toString());
+            getLatestSerialNoFinished(n.userInfo.value(QStringLiteral("status")).toString(),
+                n.userInfo.value(QStringLiteral("detail")).toString());
         },
         this);
     m_check->connectToWebSite();
 }
 
-void DownloadLatestRelease::getLatestSerialNoFinished(const QString& status)
+void DownloadLatestRelease::getLatestSerialNoFinished(const QString& status, const QString& detail)
 {
     if (!m_check)
         return;
@@ -179,8 +180,8 @@ void DownloadLatestRelease::getLatestSerialNoFinished(const QString& status)
     m_check->deleteLater();
     m_check = nullptr;
     if (status.startsWith(L("Error"))) {
-        setState(State::Failed, status);
-        DisplayMsg(status);
+        // Told here, in the window that is open for it, once.
+        setState(State::Failed, detail.isEmpty() ? status : QStringLiteral("%1\n\n%2").arg(status, detail));
     } else if (canDownload()) {
         setState(State::NewerVersion, L("NewerVersionAvailable").arg(m_latestVersion, m_installedVersion));
         m_downloadButton->setFocus();
@@ -323,14 +324,12 @@ void DownloadLatestRelease::checksumRefused()
 {
     cancelDownload();
     setState(State::DownloadFailed, QStringLiteral("%1\n\n%2").arg(L("DldError1"), L("DldError2")));
-    DisplayMsg(m_message->text());
 }
 
 void DownloadLatestRelease::downloadFailed(const QString& description)
 {
     cancelDownload();
     setState(State::DownloadFailed, QStringLiteral("%1.\n%2: %3").arg(L("DldFail"), L("Error"), description));
-    DisplayMsg(m_message->text());
 }
 
 void DownloadLatestRelease::cancelDownload()

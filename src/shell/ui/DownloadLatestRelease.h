@@ -63,7 +63,7 @@ protected:
     void reject() override;
 
 private:
-    void getLatestSerialNoFinished(const QString& status);
+    void getLatestSerialNoFinished(const QString& status, const QString& detail = {});
     void setState(State state, const QString& message);
     void downloadRelease(const QUrl& url, const QByteArray& expectedDigest);
     bool writeData(const QByteArray& data);

@@ -1,6 +1,5 @@
 #include "shell/ui/DownloadLatestVersionNo.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/UpdateCheck.h"
 #include "shell/Utils.h"
 #include "shell/ui/UpdateServerRequest.h"
@@ -38,9 +37,9 @@ bool DownloadLatestVersionNo::connectToWebSite()
     const QUrl server = UpdateCheck::updateUrl(&why);
     if (!server.isValid()) {
         const QString address = UserDefaults::standard().stringForKey(UpdateCheck::kUpdateUrlKey);
-        DisplayMsg(QStringLiteral("%1 %2 %3.\n%4\n\n%5")
-                       .arg(L("UnableToConnect"), Prompts::kAlertTitle, L("webSite"), address, why));
-        finish(QStringLiteral("cnxnError"));
+        finish(QStringLiteral("cnxnError"),
+            QStringLiteral("%1 %2 %3.\n%4\n\n%5")
+                .arg(L("UnableToConnect"), Prompts::kAlertTitle, L("webSite"), address, why));
         return false;
     }
     m_request = new UpdateServerRequest(
@@ -51,11 +50,9 @@ bool DownloadLatestVersionNo::connectToWebSite()
             FTLog(QStringLiteral("version.txt is longer than %1 bytes").arg(UpdateCheck::kMaxVersionFileBytes));
             finish(QStringLiteral("TerminalVerNo"));
         } else if (result.authenticationRequired) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()));
-            finish(QStringLiteral("AuthError"));
+            finish(QStringLiteral("AuthError"), QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()));
         } else if (!result.failure.isEmpty()) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure));
-            finish(QStringLiteral("cnxnError"));
+            finish(QStringLiteral("cnxnError"), QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure));
         } else {
             m_latestVersionNo = UpdateCheck::readVersionFile(result.data);
             finish(m_latestVersionNo.isEmpty() ? QStringLiteral("TerminalVerNo") : QStringLiteral("Success"));
@@ -65,11 +62,11 @@ bool DownloadLatestVersionNo::connectToWebSite()
     return true;
 }
 
-void DownloadLatestVersionNo::finish(const QString& statusKey)
+void DownloadLatestVersionNo::finish(const QString& statusKey, const QString& detail)
 {
     if (m_finished)
         return;
     m_finished = true;
-    NotificationCenter::defaultCenter().post(
-        kFinished, this, nullptr, {{QStringLiteral("status"), LocalizedString(statusKey)}});
+    NotificationCenter::defaultCenter().post(kFinished, this, nullptr,
+        { { QStringLiteral("status"), LocalizedString(statusKey) }, { QStringLiteral("detail"), detail } });
 }

@@ -207,7 +207,8 @@ void MergeSourcesFromAnotherDatabase::highlightDifferences()
             label->setPalette(palette);
         }
     }
-    m_message->setText(c.message);
+    // A verdict only once there are two sources to weigh: with one side empty there is nothing compared.
+    m_message->setText(m_m1Source && m_m2Source ? c.message : QString());
 }
 
 void MergeSourcesFromAnotherDatabase::mergeTheSelectedSource()

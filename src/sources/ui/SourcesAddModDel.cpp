@@ -513,6 +513,10 @@ void SourcesAddModDel::setFieldText(FieldIndex index, const QString& text, bool 
     } else {
         QLineEdit* edit = index == NumberField ? m_sourceNumber : m_lineFields[index];
         edit->setText(text);
+        // A value longer than its field is read from its start (a text set leaves the caret, and the view, at its
+        // end), and whole in the tool tip.
+        edit->setCursorPosition(0);
+        edit->setToolTip(text);
         edit->setPlaceholderText(placeholder);
     }
 }

@@ -5,6 +5,7 @@
 #include "../../shell/ui/ApplicationFixture.h"
 
 #include "merge/ui/CompareAndMergeController.h"
+#include "merge/ui/ComparePeopleModel.h"
 #include "merge/ui/MergeMenuActions.h"
 
 #include "sources/ui/OtherDatabaseChooser.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -29,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -186,6 +189,20 @@ TEST_F(CompareAndMergeWindow, ThePersonSelectedOnTheLeftIsMatchedOnTheRightWithI
     EXPECT_EQ(at.charFormat().background().color(), QColor(200, 255, 255));
     EXPECT_TRUE(w->person2DetailsView()->toPlainText().contains("Leeds Minster"));
     saveScreenshot(w, "CompareAndMerge");
+
+    // On a small screen the years stay whole and in sight; the name gives way (whole in its tip).
+    w->resize(900, 600);
+    QApplication::processEvents();
+    for (QTableView* table : { w->tv1(), w->tv2() }) {
+        const QHeaderView* header = table->horizontalHeader();
+        for (int column : { int(ComparePeopleModel::BornColumn), int(ComparePeopleModel::DiedColumn) }) {
+            SCOPED_TRACE(column);
+            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), table->viewport()->width());
+            EXPECT_GE(header->sectionSize(column), table->fontMetrics().horizontalAdvance("0000") + 6);
+        }
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    }
+    saveScreenshot(w, "CompareAndMerge_narrow");
 
     // No match on the right: its text says so.
     w->tv1()->selectRow(w->m1People().rowOf(named(w->m1People(), "Walter Grey")));

@@ -275,6 +275,25 @@ TEST_F(PictureWindows, TheExportMenuCommandOffersEveryPictureFileWithTheSpaceItT
     EXPECT_FALSE(sheet->isVisible());
 }
 
+TEST_F(PictureWindows, WithNoPictureFilesTheExportWindowSaysSoItselfAndOffersNoExport)
+{
+    start();
+    DOvurDocument* doc = openDatabase(makeFamilyDatabase("Family"));
+    ASSERT_TRUE(doc);
+    prompts.clear();
+    PicturesMenuActions::exportPictures();
+    auto* sheet = sheetOn<ExportPictureFiles>(doc->dovurWindow());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(texts().isEmpty()) << "no box before the window: " << texts().join("\n").toStdString();
+    EXPECT_TRUE(sheet->nothingToExportLabel()->isVisible());
+    EXPECT_EQ(sheet->nothingToExportLabel()->text(), "There are no picture files to export from Family.");
+    EXPECT_FALSE(sheet->tableView()->isVisible());
+    EXPECT_FALSE(sheet->exportButton()->isEnabled());
+    screenshot(sheet, "export-pictures-sheet-nothing-to-export");
+    sheet->closeSheet();
+    EXPECT_FALSE(sheet->isVisible());
+}
+
 TEST_F(PictureWindows, TheMoveWindowMovesOnceShownAndClosesWhenDone)
 {
     start();

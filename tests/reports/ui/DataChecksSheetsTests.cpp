@@ -130,13 +130,15 @@ TEST_F(DataChecksSheets, ChangesListAfterShowingFollowTheDaysAndOpenTheirFile)
     window->setNow(QDateTime::currentDateTime().addDays(7));
     window->daysField()->setValue(2);
     EXPECT_TRUE(window->people().isEmpty());
-    ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_EQ(prompts.records[0].text, "No changes have been made in the last 2 days");
+    EXPECT_TRUE(prompts.records.isEmpty()) << "said in the window, not in a box in front of it";
+    EXPECT_EQ(window->countLabel()->text(), "No changes have been made in the last 2 days");
+    saveScreenshot(window, "report-database-changes-none");
     window->daysField()->setValue(8);
     EXPECT_EQ(window->people().size(), 2);
+    EXPECT_EQ(window->countLabel()->text(), "People changed: 2");
 
     window->focalButton()->click();
-    EXPECT_EQ(prompts.records.size(), 2) << "no row selected";
+    EXPECT_EQ(prompts.records.size(), 1) << "no row selected";
     selectRow(window->table(), 1);
     window->focalButton()->click();
     EXPECT_EQ(moc()->focalPerson(), window->people()[1]);

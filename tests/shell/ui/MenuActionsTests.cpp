@@ -133,7 +133,8 @@ TEST_F(MenuActions, ThePeopleAndHelpMenusCarryTheirCommands)
     ASSERT_NE(DownloadLatestRelease::shared(), nullptr);
     EXPECT_TRUE(DownloadLatestRelease::shared()->isVisible());
     EXPECT_EQ(DownloadLatestRelease::shared()->state(), DownloadLatestRelease::State::Failed);
-    EXPECT_EQ(texts().value(1), L("cnxnError"));
+    EXPECT_TRUE(DownloadLatestRelease::shared()->progressMessage().startsWith(L("cnxnError")));
+    EXPECT_TRUE(texts().isEmpty()) << "said in the window alone: " << texts().join(" | ").toStdString();
 }
 
 TEST_F(MenuActions, TheWindowMenuStepsTheEditorsPagesWithCtrlAndTheArrows)

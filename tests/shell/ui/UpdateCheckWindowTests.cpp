@@ -135,15 +135,15 @@ TEST_F(UpdateWindow, EveryOutcomeOfTheVersionCheckEndsTheCheckingState)
         const char* what;
         Response answer;
         State state;
-        const char* status; // the message the window ends with, when it is a status
-        const char* firstAlert; // the key the first alert begins with, if any
+        const char* status; // the message the window's text begins with, when it is a status
+        const char* detail; // the key of the particulars it goes on with, if any
     };
     const QList<Case> cases = {
         {"newer", {200, "V99.0\r\n"}, State::NewerVersion, nullptr, nullptr},
         {"same", {200, installed.toLatin1() + "\n"}, State::UpToDate, nullptr, nullptr},
-        {"empty", {200, ""}, State::Failed, "TerminalVerNo", "TerminalVerNo"},
-        {"oversized", {200, "V99.0" + QByteArray(4096, ' ')}, State::Failed, "TerminalVerNo", "TerminalVerNo"},
-        {"garbage", {200, "<html>It works!</html>"}, State::Failed, "TerminalVerNo", "TerminalVerNo"},
+        {"empty", {200, ""}, State::Failed, "TerminalVerNo", nullptr},
+        {"oversized", {200, "V99.0" + QByteArray(4096, ' ')}, State::Failed, "TerminalVerNo", nullptr},
+        {"garbage", {200, "<html>It works!</html>"}, State::Failed, "TerminalVerNo", nullptr},
         {"401", {401, "", {{"WWW-Authenticate", "Basic realm=\"updates\""}}}, State::Failed, "AuthError",
          "AuthFailed"},
         {"redirect", {302, "", {{"Location", server.url("/elsewhere").toEncoded()}}}, State::Failed, "cnxnError",
@@ -165,13 +165,13 @@ TEST_F(UpdateWindow, EveryOutcomeOfTheVersionCheckEndsTheCheckingState)
                   c.state == State::NewerVersion);
         if (c.status) {
             EXPECT_TRUE(L(c.status).startsWith(L("Error") + ":"));
-            EXPECT_EQ(window->progressMessage(), L(c.status));
-            ASSERT_FALSE(texts().isEmpty());
-            EXPECT_TRUE(texts().first().startsWith(L(c.firstAlert))) << texts().join(" | ").toStdString();
-            EXPECT_EQ(texts().last(), L(c.status));
-        } else {
-            EXPECT_TRUE(prompts.records.isEmpty()) << texts().join(" | ").toStdString();
+            EXPECT_TRUE(window->progressMessage().startsWith(L(c.status))) << window->progressMessage().toStdString();
+            if (c.detail)
+                EXPECT_TRUE(window->progressMessage().contains("\n\n" + L(c.detail)))
+                    << window->progressMessage().toStdString();
         }
+        // One failure, told once: in the window, with no alert besides.
+        EXPECT_TRUE(prompts.records.isEmpty()) << texts().join(" | ").toStdString();
         // Plain requests for the version file only (Qt asks once more when a connection closes unanswered): no
         // redirect followed, no credentials, nothing from a cache.
         ASSERT_FALSE(server.paths.isEmpty());
@@ -188,7 +188,7 @@ TEST_F(UpdateWindow, TheVersionCheckGivesUpOnASilentServerAClosedPortOrAnAddress
     struct Case {
         const char* what;
         QString url;
-        const char* firstAlert;
+        const char* detail;
     };
     server.setResponse("/version.txt", {200, "V99.0", {}, Response::Silent});
     const QList<Case> cases = {
@@ -204,9 +204,11 @@ TEST_F(UpdateWindow, TheVersionCheckGivesUpOnASilentServerAClosedPortOrAnAddress
         UserDefaults::standard().setString(UpdateCheck::kUpdateUrlKey, c.url);
         DownloadLatestRelease* window = checked();
         EXPECT_EQ(window->state(), State::Failed);
-        EXPECT_EQ(window->progressMessage(), L("cnxnError"));
-        ASSERT_EQ(texts().size(), 2) << texts().join(" | ").toStdString();
-        EXPECT_TRUE(texts()[0].startsWith(L(c.firstAlert))) << texts()[0].toStdString();
+        EXPECT_TRUE(window->progressMessage().startsWith(L("cnxnError") + "\n\n" + L(c.detail)))
+            << window->progressMessage().toStdString();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+        if (QString(c.what) == "closed port")
+            saveScreenshot(window, "DownloadLatestRelease_offline");
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -267,7 +269,8 @@ TEST_F(UpdateWindow, AReleaseThatDoesNotMatchItsChecksumOrHasNoneLeavesNoFile)
         DownloadLatestRelease* window = downloaded();
         EXPECT_EQ(window->state(), State::DownloadFailed);
         EXPECT_TRUE(filesInDownloads().isEmpty()) << filesInDownloads().join(", ").toStdString();
-        EXPECT_THAT(texts(), ElementsAre(QString("%1\n\n%2").arg(L("DldError1"), L("DldError2"))));
+        EXPECT_EQ(window->progressMessage(), QString("%1\n\n%2").arg(L("DldError1"), L("DldError2")));
+        EXPECT_TRUE(texts().isEmpty()) << "told in the window only: " << texts().join(" | ").toStdString();
         EXPECT_EQ(window->destinationFilePath(), "");
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

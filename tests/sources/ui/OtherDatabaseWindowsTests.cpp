@@ -196,7 +196,8 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
             ~Close() { w->close(); }
         } closeAtEnd { window };
         OtherDatabaseChooser* chooser = window->chooser();
-        EXPECT_EQ(window->message(), L("SourceAndTargetSame"));
+        EXPECT_EQ(window->message(), "") << "nothing compared yet";
+        saveScreenshot(window, "MergeSourcesFromAnotherDatabase_nothingChosen");
         // The open database's own file, chosen by browsing, is refused.
         prompts.clear();
         chooser->browseDidEnd(moc->databaseURL());
@@ -204,6 +205,7 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
 
         choose(chooser, "Other.RezUdu");
         ASSERT_NE(window->moc1(), nullptr);
+        EXPECT_EQ(window->message(), "") << "a database chosen, no source yet";
         SourceListModel* side1 = window->m1SourcesArrayController();
         ASSERT_EQ(side1->rowCount(), 3);
         EXPECT_EQ(side1->sourceAt(0)->title(), "Directory of Kew"); // by title
@@ -239,6 +241,7 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
         selectTitles(window->tv1(), side1, { "Letters" });
         EXPECT_EQ(window->m2Source(), nullptr);
         EXPECT_TRUE(window->tv2()->selectionModel()->selectedRows().isEmpty());
+        EXPECT_EQ(window->message(), "") << "one side empty";
         prompts.clear();
         window->mergeTheSelectedSource();
         EXPECT_THAT(texts(), ElementsAre(L("MergeSrcTryAgain1") + " " + L("TargetDb") + " " + L("MergeSrcTryAgain2")));
