@@ -29,6 +29,9 @@ void SetFontSize(QTableView* table, int pointSize)
     table->setFont(font);
     table->verticalHeader()->setMinimumSectionSize(0);
     // Rows are 1.3 times the font size in points; the table measures in pixels, which are smaller than points
-    // on most Linux screens (96 dots per inch), so a row counted in pixels would cut its text off.
-    table->verticalHeader()->setDefaultSectionSize(int(pointSize * 1.3 * table->logicalDpiY() / 72.0));
+    // on most Linux screens (96 dots per inch), so a row counted in pixels would cut its text off. A font with
+    // tall ascenders and descenders (Noto Sans, the desktop font of many systems) needs more than that: a row is
+    // never lower than the font's own line.
+    table->verticalHeader()->setDefaultSectionSize(
+        std::max(int(pointSize * 1.3 * table->logicalDpiY() / 72.0), table->fontMetrics().height()));
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/SetFontSize.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -27,7 +29,8 @@ TEST(SetFontSize, ElevenIsTheDesktopsSizeAndRowsFitTheText)
         SetFontSize(&table, c.given);
         EXPECT_EQ(table.font().pointSize(), c.expected);
         EXPECT_EQ(table.font().family(), desktop.family());
-        EXPECT_EQ(table.rowHeight(2), int(c.expected * 1.3 * table.logicalDpiY() / 72.0));
+        EXPECT_EQ(table.rowHeight(2),
+                  std::max(int(c.expected * 1.3 * table.logicalDpiY() / 72.0), table.fontMetrics().height()));
         if (c.expected >= 9)
             EXPECT_GE(table.rowHeight(2), table.fontMetrics().height()) << "the text fits its row";
         SetFontSize(&table, 0);
