@@ -582,6 +582,20 @@ TEST_F(CdDrawing, EveryScriptDrawn)
             EXPECT_TRUE(box.rclBox().contains(QRectF(first, box.rclBox().top(), last - first, 1))) << qPrintable(at);
         }
     }
+    // The whole diagram of a family whose names are in three scripts, to look at.
+    FTPerson* arabic = person(names[4].name, F(), 1849, 1871);
+    link(arabic, person(names[5].name, M(), 1870));
+    couple(arabic, person(names[3].name, M(), 1845, 1900));
+    focusOn(arabic);
+    build();
+    place(980, 400);
+    QImage diagram(980, 400, QImage::Format_RGB32);
+    diagram.fill(Qt::white);
+    {
+        QPainter painter(&diagram);
+        CdPainter::paintDiagram(painter, layout);
+    }
+    saveScreenshotImage(diagram, fewFonts ? "family-diagram-scripts-few-fonts" : "family-diagram-scripts");
     if (fewFonts)
         return;
 
