@@ -132,7 +132,9 @@ public:
     // at the width (box width - indent); textHeight is left at the used height. 2 for a box of 2 points or less.
     // Never below minimumFontSize().
     double calculateFontSize(const QString& text, const QFont& font, const TextMeasurer& measurer);
-    // The font family and style the box's text is set in.
+    // The font family and style the box's text is set in: upright when the diagram's font is italic and its
+    // italic faces cannot show every letter of the text (a family's oblique face may lack a script its upright
+    // face holds: a name in it would be drawn blank).
     QFont textFont(double size) const;
     // The smallest size a box's text is set in: 7 pixels on the screen, as a point size. A text that does not fit
     // at that size is cut short with an ellipsis.
@@ -266,6 +268,7 @@ private:
     bool m_childrenOnLeft = true;
     bool m_inPeopleSet = false;
     bool m_textsKept = false;
+    bool m_upright = false; // the text is set upright in an italic diagram font (see textFont)
     QString m_keptText;
     QString m_keptSpousesIndicator;
     QPainterPath m_pathToOwner;

@@ -7,11 +7,13 @@
 #include "model/FTPerson.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +106,35 @@ QFont CdPerson::textFont(double size) const
 {
     QFont font = m_pcd ? options().font : CdOptions::defaultFont();
     font.setPointSizeF(std::max(1.0, size));
+    if (m_upright)
+        font.setItalic(false);
     return font;
+}
+
+namespace {
+// Whether `font`, with the faces the system falls back to, has a glyph for every letter of `text`. Letters of
+// the Latin alphabets and the symbols and controls the boxes add are in every face the diagrams are set in.
+bool showsEveryLetter(const QFont& font, const QString& text)
+{
+    const bool common = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x0250 || (u >= 0x2000 && u <= 0x206f) || u == kMaleSymbol || u == kFemaleSymbol;
+    });
+    if (common)
+        return true;
+    // The direction controls and line ends have no glyph of their own.
+    QString letters = text;
+    letters.removeIf([](QChar c) { return c.category() == QChar::Other_Format || c == QLatin1Char('\n'); });
+    QTextLayout layout(letters, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        if (run.glyphIndexes().contains(0))
+            return false;
+    return true;
+}
 }
 
 double CdPerson::minimumFontSize()
@@ -282,6 +312,9 @@ CdPerson::Indicators CdPerson::indicatorRects() const
 
 void CdPerson::layOutText(const QString& text, const TextMeasurer& measurer)
 {
+    m_upright = false;
+    if (const QFont italic = textFont(designFontSize()); italic.italic())
+        m_upright = !showsEveryLetter(italic, text);
     const QRectF& r = m_rclBox;
     const QRectF full(r.x(), r.y(), r.width() - m_indent, r.height());
     struct Candidate {

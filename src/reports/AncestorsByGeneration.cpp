@@ -42,7 +42,7 @@ bool AncestorsByGeneration::generate(RtfWriter& writer, ModelProgress* progress)
         return false;
     m_written = true;
     if (m_options.oneLinePerPerson)
-        m_written = writer.write(QStringLiteral("\\pard\\plain \\s0\\f0\\fs20\\tx0\\keepn ") + kCrLf);
+        m_written = writer.write(QStringLiteral("\\pard\\plain \\s0\\f0\\fs20\\tx0 ") + kCrLf); // pages that fill
     {
         TemporaryAncestralView view(m_moc, m_selected);
         m_written = writer.write(NarrativeReport::titleLine(

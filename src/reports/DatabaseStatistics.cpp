@@ -3,6 +3,7 @@
 #include "reports/ListingReport.h"
 #include "reports/NarrativeReport.h"
 
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -17,6 +18,7 @@
 #include "platform/store/StoredRows.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <array>
 
@@ -75,13 +77,10 @@ void DatabaseStatistics::countRecords(ModelProgress* progress)
         const int type = kind->eventType;
         if (!counts.contains(entity)) {
             QHash<int, int>& byType = counts[entity];
-            const bool events = entity == QLatin1String(FTEvent::kEntityName);
-            StoredRows::forEach(*m_moc, entity, events ? QStringList { QStringLiteral("type") } : QStringList(),
-                [&byType, events](const StoredRows::Row& r) {
-                    ++byType[0];
-                    if (events)
-                        ++byType[int(r.number(0))];
-                });
+            if (entity == QLatin1String(FTEvent::kEntityName))
+                countEventsThatHappened(byType);
+            else
+                StoredRows::forEach(*m_moc, entity, {}, [&byType](const StoredRows::Row&) { ++byType[0]; });
         }
         const int n = counts[entity].value(type);
         if (n > 0)
@@ -92,6 +91,43 @@ void DatabaseStatistics::countRecords(ModelProgress* progress)
     }
     if (progress)
         progress->setPercent(0);
+}
+
+// Every person is given a birth and a death, and every couple a marriage, whether or not anything is known of
+// them: an event counts when it holds something, a date, a place, a description, a note or a citation.
+void DatabaseStatistics::countEventsThatHappened(QHash<int, int>& byType) const
+{
+    QSet<qint64> cited;
+    StoredRows::forEach(*m_moc, QStringLiteral("SourceRel"), { QStringLiteral("event") },
+        [&cited](const StoredRows::Row& r) {
+            if (const qint64 event = r.number(0); event > 0)
+                cited.insert(event);
+        });
+    // An event's own kind's name ("Marriage" for a MARR) describes nothing: the file or the program gave it.
+    QHash<QString, QByteArray> kindNames;
+    const auto kindName = [&kindNames](const QString& subtype) -> const QByteArray& {
+        auto it = kindNames.find(subtype);
+        if (it == kindNames.end())
+            it = kindNames.insert(subtype, EventTypesVocabulary::nameForTag(subtype).toUtf8());
+        return *it;
+    };
+    enum { Type, Year, Date, Place, Notes, Comments, Cause, Name, Subtype };
+    StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
+        { QStringLiteral("type"), QStringLiteral("year"), QStringLiteral("date"), QStringLiteral("place"),
+          QStringLiteral("notes"), QStringLiteral("comments"), QStringLiteral("causeOfEvent"), QStringLiteral("name"),
+          QStringLiteral("subtype") },
+        [&](const StoredRows::Row& r) {
+            const auto has = [&r](int i) { return !r.utf8(i).trimmed().isEmpty(); };
+            const int type = int(r.number(Type));
+            bool happened = r.number(Year) != 0 || has(Date) || has(Place) || has(Notes) || has(Comments)
+                || has(Cause) || cited.contains(r.key());
+            if (!happened && has(Name))
+                happened = r.utf8(Name).trimmed() != kindName(r.text(Subtype));
+            if (!happened)
+                return;
+            ++byType[0];
+            ++byType[type];
+        });
 }
 
 void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)

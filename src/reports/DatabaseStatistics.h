@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,6 +48,8 @@ public:
 private:
     void add(const QString& name, int count, bool showCount) { m_rows.push_back({ name, count, showCount }); }
     void blank() { add(QString(), 0, false); }
+    // The events that hold something, all (0) and by type.
+    void countEventsThatHappened(QHash<int, int>& byType) const;
 
     FTMoc* m_moc;
     QList<Row> m_rows;

@@ -130,7 +130,9 @@ QString FilteredPeople::filtersDescription() const
 
 QString FilteredPeople::oneLine(const FTPerson* p) const
 {
-    QString s = QStringLiteral("\\pard\\plain \\s0\\f0\\fs16\\keepn ") + kCrLf + t(p->nameWithBirthAndDeathYears());
+    // A line is an entry of its own. Kept with the next, every line would be: the word processor, unable to keep
+    // the whole listing on one page, leaves its pages part empty.
+    QString s = QStringLiteral("\\pard\\plain \\s0\\f0\\fs16 ") + kCrLf + t(p->nameWithBirthAndDeathYears());
     s += QStringLiteral(", ") + t(p->gender());
     if (!p->title().isEmpty())
         s += QStringLiteral(", ") + t(p->title());

@@ -20,6 +20,6 @@ int leadingInteger(const QString& text);
 inline const QString kCrLf = QStringLiteral("\r\n");
 // The text of a "Localizable" key.
 QString label(const char* key);
-// User text, or a label that may hold any letter, made safe inside RTF (no paragraph breaks).
+// User text, or a label that may hold any letter, made safe inside RTF; its line breaks stay in the paragraph.
 QString rtf(const QString& text);
 }

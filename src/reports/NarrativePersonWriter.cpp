@@ -34,7 +34,7 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-// User text inside RTF, on one line.
+// User text inside RTF, in the paragraph it is written into.
 QString t(const QString& text)
 {
     return RtfWriter::rtfText(text, false);
@@ -128,7 +128,8 @@ void NarrativePersonWriter::printIndentedInfoFor(FTPerson* person, int g, int w)
 {
     QString s;
     if (m_layout == Layout::ByGeneration) {
-        s += QStringLiteral("\\pard\\plain \\s5\\f0\\fs28\\li%1\\sb280\\sa100\\b\\keepn ").arg(g * w) + kCrLf;
+        // A line of its own, not kept with the next: kept, every line would be.
+        s += QStringLiteral("\\pard\\plain \\s5\\f0\\fs28\\li%1\\sb280\\sa100\\b ").arg(g * w) + kCrLf;
         s += firstNumberText(person) + QLatin1Char('.');
     } else {
         s += QStringLiteral("\\tab ").repeated(g);

@@ -122,7 +122,8 @@ bool NarrativeReport::generate(RtfWriter& writer, ModelProgress* progress)
         QString tabs = QStringLiteral("\\pard\\plain \\s0\\f0\\fs20");
         for (int level = 1; level <= depth; ++level)
             tabs += QStringLiteral("\\tx%1").arg(level * w);
-        written = writer.write(tabs + QStringLiteral("\\keepn ") + kCrLf);
+        // Each line an entry of its own: none is kept with the next, so that the pages fill.
+        written = writer.write(tabs + QLatin1Char(' ') + kCrLf);
     }
     const char* titleKey = type == NarrativeReportOptions::Ancestors ? "TitleAncestors"
         : type == NarrativeReportOptions::Descendants                ? "TitleDescendants"

@@ -23,11 +23,18 @@ QString description(const FTPicture* picture, const QString& lastStart = {})
 {
     QString text = picture->pictureDescription();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    QStringList lines = t(text).split(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
-        line.prepend(QStringLiteral("   "));
+        line = QStringLiteral("   ") + t(line);
     lines.last().prepend(lastStart);
     return lines.join(QStringLiteral("\\par "));
+}
+
+// The file a picture shows: the one in the pictures folder, or, when that is missing, the path it came from.
+QString namedFile(const FTPicture* picture)
+{
+    const QString file = picture->filename();
+    return file.isEmpty() ? picture->originalFilename() : file;
 }
 
 struct PicRecord {
@@ -37,6 +44,12 @@ struct PicRecord {
     QString title;
     FTPicture* picture;
 };
+
+// Pictures are of one file when they name the same one: a picture that names none is an entry of its own.
+bool sameFile(const PicRecord& r, const PicRecord* other)
+{
+    return other && !r.filename.isEmpty() && r.filename == other->filename;
+}
 }
 
 PicturesListing::PicturesListing(FTMoc* moc)
@@ -66,7 +79,7 @@ bool PicturesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         // Pictures of sources are not anyone's.
         if (const FTPerson* owner = picture->owner())
             records.push_back({ owner->nameWithBirthAndDeathYears(),
-                order == ByFamilyName ? owner->familyName() : QString(), picture->filename(), picture->name(),
+                order == ByFamilyName ? owner->familyName() : QString(), namedFile(picture), picture->name(),
                 picture });
         m_moc->releaseLazyValues(picture);
     }
@@ -104,13 +117,13 @@ bool PicturesListing::generate(RtfWriter& writer, ModelProgress* progress) const
                 s += QStringLiteral("\\par \\b %1\\b0\\par \\par ").arg(t(r.name));
             s += description(r.picture, breakAfter) + QStringLiteral("\\par \\par ");
         } else if (byFile) {
-            if (i == 0 || r.filename != records[i - 1].filename) {
+            if (!sameFile(r, i > 0 ? &records[i - 1] : nullptr)) {
                 s += together;
                 if (i > 0)
                     s += QStringLiteral("\\par \\par ");
                 s += description(r.picture) + QStringLiteral("\\par \\par ");
             }
-            const bool lastOfFile = i + 1 == records.size() || records[i + 1].filename != r.filename;
+            const bool lastOfFile = i + 1 == records.size() || !sameFile(records[i + 1], &r);
             s += (lastOfFile ? breakAfter : QString()) + QStringLiteral("      %1\\par ").arg(t(r.name));
         }
         written = writer.write(s);

@@ -27,13 +27,10 @@ QString continued(const QString& text)
 {
     QString s = text;
     s.replace('\r', ' ');
-    return t(s).replace(QStringLiteral("\n"), QStringLiteral("\\par \\tab "));
-}
-QString joined(const QString& text)
-{
-    QString s = text;
-    s.replace('\r', ' ').replace('\n', ' ');
-    return t(s);
+    QStringList lines = s.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = t(line);
+    return lines.join(QStringLiteral("\\par \\tab "));
 }
 }
 
@@ -62,13 +59,13 @@ QString SourcesListing::paragraph(const FTSource* s) const
     if (!type.isEmpty())
         out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchType")), t(type));
     if (!s->title().isEmpty())
-        out += QStringLiteral(", %1 = \\i %2\\i0  ").arg(t(L("SourceSearchTitle")), joined(s->title()));
+        out += QStringLiteral(", %1 = \\i %2\\i0  ").arg(t(L("SourceSearchTitle")), t(s->title()));
     if (!s->author().isEmpty())
-        out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchAuth")), joined(s->author()));
+        out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchAuth")), t(s->author()));
     if (!s->publisher().isEmpty())
         out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchPubl")), continued(s->publisher()));
     if (!s->date().isEmpty())
-        out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchDate")), joined(s->date()));
+        out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchDate")), t(s->date()));
     if (!s->location().isEmpty())
         out += QStringLiteral(", %1 = %2").arg(t(L("SourceSearchLocn")), continued(s->location()));
     if (includeReferences)
@@ -96,7 +93,7 @@ QString SourcesListing::block(const FTSource* s) const
     for (const auto& line : lines)
         if (!line.value.isEmpty())
             out += QStringLiteral("  \\par %1:\\tab %2")
-                       .arg(t(L(line.label)), line.multiLine ? continued(line.value) : joined(line.value));
+                       .arg(t(L(line.label)), line.multiLine ? continued(line.value) : t(line.value));
 
     if (includeReferences) {
         QList<FTSourceRel*> citations = s->sourceRels();
@@ -124,9 +121,9 @@ QString SourcesListing::block(const FTSource* s) const
             else if (person)
                 out += t(person->nameWithBirthAndDeathYears());
             if (!c->reference().isEmpty())
-                out += QStringLiteral(", %1 = %2").arg(t(L("RefShort")), joined(c->reference()));
+                out += QStringLiteral(", %1 = %2").arg(t(L("RefShort")), t(c->reference()));
             if (!c->notes().isEmpty())
-                out += QStringLiteral(", %1 = %2").arg(t(L("CitationNotes")), joined(c->notes()));
+                out += QStringLiteral(", %1 = %2").arg(t(L("CitationNotes")), t(c->notes()));
         }
     }
     return out + QStringLiteral(" \\par  \\par ") + kCrLf;

@@ -88,14 +88,14 @@ QList<std::pair<qsizetype, qsizetype>> BidiText::rightToLeftRuns(const QString& 
 
 QString BidiText::isolated(const QString& text)
 {
-    const bool controls = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
-    if (!controls && rightToLeftRuns(text).isEmpty())
-        return text;
-    // An isolate inside would close this one early.
-    QString inner = text;
-    inner.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    // The text's own embeddings, overrides and isolates go, as every other output drops them: an override would
+    // turn the rest of the name around, an isolate inside would close this one early.
+    QString inner = withoutScopedControls(text);
+    const bool marks = std::any_of(inner.cbegin(), inner.cend(), [](QChar c) { return isControl(c.unicode()); });
     // Each right-to-left run on its own as well, so that "Thomas + <Hebrew> + -2+3" keeps its "-2+3".
     const QList<std::pair<qsizetype, qsizetype>> runs = rightToLeftRuns(inner);
+    if (!marks && runs.isEmpty())
+        return inner;
     for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
         inner.insert(run->second, QChar(kPopDirectionalIsolate));
         inner.insert(run->first, QChar(kFirstStrongIsolate));

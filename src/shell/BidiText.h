@@ -31,9 +31,9 @@ public:
     // a bracket, an emoji) ends it, and digits after the last right-to-left word stay outside.
     static QList<std::pair<qsizetype, qsizetype>> rightToLeftRuns(const QString& text);
 
-    // For plain text (a diagram box): when it holds right-to-left letters or direction controls, the text between
-    // U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, each right-to-left run of it isolated the same
-    // way inside (any isolate characters it held dropped); else the text itself.
+    // For plain text (a diagram box, a field): the text without its embeddings, overrides and isolates; when it
+    // holds right-to-left letters or direction marks, between U+2068 FIRST STRONG ISOLATE and U+2069 POP
+    // DIRECTIONAL ISOLATE, each right-to-left run of it isolated the same way inside.
     static QString isolated(const QString& text);
 
     static constexpr char16_t kFirstStrongIsolate = 0x2068;

@@ -1,5 +1,7 @@
 #include "shell/FocalPeopleHistory.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -74,7 +76,8 @@ QString FocalPeopleHistory::entryText(int index) const
     if (!person)
         return {};
     const FTEvent* birth = person->birth();
-    return QStringLiteral("%1 (%2)").arg(person->name()).arg(birth ? birth->year() : 0);
+    // A right-to-left name keeps its year after it, and a direction control in it reaches no further.
+    return QStringLiteral("%1 (%2)").arg(BidiText::isolated(person->name())).arg(birth ? birth->year() : 0);
 }
 
 QList<FTPerson*> FocalPeopleHistory::people() const

@@ -235,7 +235,30 @@ QString RtfWriter::rtfText(const QString& text, bool lineBreaks)
     Utils::cleanTheRtfString(s);
     if (lineBreaks)
         replaceLineFeedsInText(s);
-    return s;
+    return lineBreaks ? s : lineBreaksInText(s);
+}
+
+const QString& RtfWriter::lineBreak()
+{
+    static const QString rtf = QStringLiteral("\\line ");
+    return rtf;
+}
+
+QString RtfWriter::lineBreaksInText(const QString& rtf)
+{
+    QString out;
+    out.reserve(rtf.size());
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const QChar c = rtf.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator) {
+            if (c == QLatin1Char('\r') && i + 1 < rtf.size() && rtf.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += lineBreak();
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 void RtfWriter::replaceLineFeedsInText(QString& text)

@@ -78,8 +78,13 @@ public:
     void setOpeningApplication(const QString& application) { m_openingApplication = application; m_openingChosen = true; }
 
     // User text inside RTF: escaped (Utils::cleanTheRtfString) and, with `lineBreaks`, its line ends written
-    // as paragraph breaks.
+    // as paragraph breaks; without, as line breaks within the paragraph (lineBreaksInText).
     static QString rtfText(const QString& text, bool lineBreaks);
+    // A line break inside a text, as every RTF writer writes it: the text goes on, on a new line of the same
+    // paragraph. An RTF reader passes over a bare line end, so "end" and "second line" would run together.
+    static const QString& lineBreak();
+    // CR LF, CR, LF and the line separator U+2028 of an escaped text, each as lineBreak().
+    static QString lineBreaksInText(const QString& rtf);
     // In place: braces become blanks, CR LF and CR become LF, and every LF becomes " \par ".
     static void replaceLineFeedsInText(QString& text);
 

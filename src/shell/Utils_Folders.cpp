@@ -2,6 +2,7 @@
 
 #include "shell/BackupPanel.h"
 #include "shell/BidiText.h"
+#include "shell/RtfWriter.h"
 #include "shell/UtilsFunctions.h"
 
 #include "model/FTMoc.h"
@@ -452,7 +453,7 @@ QString escapeRichText(const QString& text)
         else if (u == '\t')
             out += QStringLiteral("\\tab ");
         else if (u == QChar::LineSeparator || u == '\n')
-            out += QStringLiteral("\\line ");
+            out += RtfWriter::lineBreak();
         else if (u == QChar::Nbsp)
             out += QStringLiteral("\\~");
         else if (u == '\f')

@@ -23,6 +23,8 @@ QString Place::invert(const QString& name)
 
 QString Place::positionText() const
 {
+    if (!hasPosition())
+        return {};
     // As a single-precision number prints: 51.507 stays 51.507, not 51.50699996948242.
     auto number = [](float value) { return QString::number(double(value), 'g', 7); };
     return QStringLiteral("(%1%2N, %3%4E) ").arg(number(latitude), QChar(176), number(longitude), QChar(176));

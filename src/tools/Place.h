@@ -16,6 +16,8 @@ public:
 
     // "Paris, Ile de France, France" -> "France, Ile de France, Paris": the parts trimmed of blanks and line ends.
     static QString invert(const QString& name);
-    // "(48.85°N, 2.35°E) ", with its trailing blank.
+    // Whether a map position is saved for the place: none is at 0°N, 0°E.
+    bool hasPosition() const { return latitude != 0.0f || longitude != 0.0f; }
+    // "(48.85°N, 2.35°E) ", with its trailing blank; empty without a position.
     QString positionText() const;
 };

@@ -241,8 +241,9 @@ QString PlacesListing::writeRtf(ModelProgress* progress)
         steps.at(i);
         const Place& place = places[i];
         line(i == 0 ? QStringLiteral(" \\par ") : QStringLiteral(" \\par \\par "));
-        const QString heading = sortByLatLong ? place.positionText() + QLatin1Char(' ') + label(place)
-                                              : label(place) + QLatin1Char(' ') + place.positionText();
+        const QString heading = !place.hasPosition() ? label(place)
+            : sortByLatLong                          ? place.positionText() + QLatin1Char(' ') + label(place)
+                                                     : label(place) + QLatin1Char(' ') + place.positionText();
         out += rtf(heading);
         const QList<FTEvent*> events = eventsAt(place.name);
         if (events.isEmpty())
@@ -256,8 +257,11 @@ QString PlacesListing::writeRtf(ModelProgress* progress)
                 notes << e->notes();
                 reference = QStringLiteral(", (%1 %2)").arg(L("SeeNote")).arg(notes.size());
             }
-            line(rtf(QStringLiteral("%1, %2, %3, %4%5").arg(e->ownerName(), e->subtype(), e->date(), e->name(), reference))
-                + QStringLiteral(" \\par "));
+            // What the event is called, not its GEDCOM tag; an undated event leaves out its date.
+            QStringList parts {e->ownerName(), e->name()};
+            if (!e->date().isEmpty())
+                parts << e->date();
+            line(rtf(parts.join(QStringLiteral(", ")) + reference) + QStringLiteral(" \\par "));
         }
     }
     out += QStringLiteral(" \\par \\par ") + QString(63, QLatin1Char('='));

@@ -8,10 +8,18 @@
 #include "diagrams/CdTimeline.h"
 #include "diagrams/CdToolTip.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLineF>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
+#include <QTextLayout>
 
+#include <iostream>
 #include <thread>
 
 class CdDrawing : public DiagramFixture {};
@@ -484,4 +492,133 @@ TEST_F(CdDrawing, ACopiedShadowMatchesOnePaintedInPlace)
                     worst = std::max(worst, std::abs(qGray(copied.pixel(x, y)) - qGray(inPlace.pixel(x, y))));
             EXPECT_LE(worst, 3) << shift.x();
         }
+}
+
+namespace {
+struct ScriptName {
+    const char* script;
+    QFontDatabase::WritingSystem system;
+    QString name;
+};
+// The columns of `frame` in `image` that hold a dark pixel: where letters were drawn.
+QPair<int, int> inkColumns(const QImage& image, const QRectF& frame)
+{
+    int first = -1, last = -1;
+    for (int x = int(frame.left()); x < int(frame.right()); ++x)
+        for (int y = int(frame.top()); y < int(frame.bottom()); ++y)
+            if (image.pixelColor(x, y).lightness() < 140) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+// The letters of `text` that `font` (with the faces it falls back to) has no glyph for.
+int missingGlyphs(const QString& text, const QFont& font)
+{
+    QString letters = text;
+    letters.removeIf([](QChar c) { return c.category() == QChar::Other_Format || c == QLatin1Char('\n'); });
+    QTextLayout layout(letters, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        missing += int(run.glyphIndexes().count(0));
+    return missing;
+}
+constexpr const char* kFewFonts = "KINLOOM_TEST_FEW_FONTS";
+}
+
+// A name in any script a font of the system holds is drawn in the box, shaped and in its direction: in the
+// diagram, and without a view as the web pages and the printed image draw it. Then again in a process that has
+// only the DejaVu and Liberation faces, where the diagram's italic font falls back to an oblique face without the
+// Arabic letters its upright face holds.
+TEST_F(CdDrawing, EveryScriptDrawn)
+{
+    const QList<ScriptName> names {
+        {"Latin", QFontDatabase::Latin, QStringLiteral("Margaret Rose")},
+        {"Greek", QFontDatabase::Greek, QStringLiteral("\u0391\u03bb\u03ad\u03be\u03b1\u03bd\u03b4\u03c1\u03bf\u03c2")},
+        {"Cyrillic", QFontDatabase::Cyrillic, QStringLiteral("\u041d\u0430\u0442\u0430\u043b\u044c\u044f")},
+        {"Hebrew", QFontDatabase::Hebrew, QStringLiteral("\u05e9\u05c1\u05b8\u05dc\u05d5\u05b9\u05dd \u05db\u05bc\u05b9\u05d4\u05b5\u05df")},
+        {"Arabic", QFontDatabase::Arabic, QStringLiteral("\u0641\u0627\u0637\u0645\u0629 \u0627\u0644\u0632\u0647\u0631\u0627\u0621")},
+        {"Devanagari", QFontDatabase::Devanagari, QStringLiteral("\u0938\u093e\u0935\u093f\u0924\u094d\u0930\u0940 \u0926\u0947\u0935\u0940")},
+        {"CJK", QFontDatabase::SimplifiedChinese, QStringLiteral("\u5f20\u4f1f\u660e")},
+    };
+    const bool fewFonts = qEnvironmentVariableIsSet(kFewFonts);
+    FTPerson* me = person("Me", M(), 1900);
+    focusOn(me);
+    build();
+    for (const ScriptName& s : names) {
+        if (QFontDatabase::families(s.system).isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << s.script << ": no installed font holds the script\n";
+            continue;
+        }
+        FTPerson* p = person(s.name, F());
+        for (const bool inDiagram : {true, false}) {
+            // In the diagram a person who is not selected shows no gender symbol: all ink is the name's.
+            CdPerson box(p, inDiagram ? layout.findPerson(me) : nullptr, false, nullptr, inDiagram ? 1 : 0,
+                         inDiagram ? &layout : nullptr);
+            box.setRclBox({10, 10, 180, 40});
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                box.displayTextInBox(painter, false);
+            }
+            const QString at = QStringLiteral("%1 %2%3").arg(s.script, inDiagram ? "diagram" : "web",
+                                                             fewFonts ? " (DejaVu and Liberation only)" : "");
+            saveScreenshotImage(image, QStringLiteral("box-script-%1-%2%3")
+                                           .arg(s.script, inDiagram ? "diagram" : "web", fewFonts ? "-few-fonts" : ""));
+            const QFont font = box.textFont(box.fontSize());
+            EXPECT_EQ(missingGlyphs(box.drawnText(), font), 0) << qPrintable(at) << " in " << qPrintable(font.toString());
+            // The letters' width as the font and its fallbacks set them, and the ink that was drawn.
+            const double advance = QFontMetricsF(font).horizontalAdvance(box.drawnText());
+            const auto [first, last] = inkColumns(image, box.textFrame());
+            ASSERT_GE(first, 0) << qPrintable(at) << ": nothing drawn";
+            EXPECT_GT(last - first + 1, advance * 0.6) << qPrintable(at);
+            EXPECT_TRUE(box.rclBox().contains(QRectF(first, box.rclBox().top(), last - first, 1))) << qPrintable(at);
+        }
+    }
+    // The whole diagram of a family whose names are in three scripts, to look at.
+    FTPerson* arabic = person(names[4].name, F(), 1849, 1871);
+    link(arabic, person(names[5].name, M(), 1870));
+    couple(arabic, person(names[3].name, M(), 1845, 1900));
+    focusOn(arabic);
+    build();
+    place(980, 400);
+    QImage diagram(980, 400, QImage::Format_RGB32);
+    diagram.fill(Qt::white);
+    {
+        QPainter painter(&diagram);
+        CdPainter::paintDiagram(painter, layout);
+    }
+    saveScreenshotImage(diagram, fewFonts ? "family-diagram-scripts-few-fonts" : "family-diagram-scripts");
+    if (fewFonts)
+        return;
+
+    const QStringList faces {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation"};
+    for (const QString& folder : faces)
+        if (!QFileInfo(folder).isDir()) {
+            std::cout << "[ SKIPPED  ] the run with few fonts: " << folder.toStdString() << " is missing\n";
+            return;
+        }
+    const QString config = TestSupport::tempRoot() + "/few-fonts.conf";
+    ASSERT_TRUE(TestSupport::writeFile(config, QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+        "<dir>%1</dir>\n<dir>%2</dir>\n<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+        "<cachedir>%3</cachedir>\n</fontconfig>\n").arg(faces[0], faces[1], TestSupport::tempRoot() + "/few-fonts-cache").toUtf8()));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FONTCONFIG_FILE", config);
+    environment.insert(kFewFonts, "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CdDrawing.EveryScriptDrawn"});
+    ASSERT_TRUE(child.waitForFinished(TestSupport::kHungRunMilliseconds));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    std::cout << output.toStdString();
 }

@@ -225,6 +225,7 @@ TEST_F(CdPersonText, IndicatorsCountSpousesAndPlaceAmongSiblings)
     EXPECT_EQ(middle.siblingsIndicatorText(), QString("2 ") + QChar(0x21C5));
 }
 
+// The stored name keeps what the user typed; only the box leaves the override out.
 TEST_F(CdPersonText, ARightToLeftNameOrAnOverrideInItLeavesTheYearsInOrder)
 {
     const QString hebrew = QString::fromUtf8("\u05D3\u05D5\u05D3");
@@ -235,7 +236,8 @@ TEST_F(CdPersonText, ARightToLeftNameOrAnOverrideInItLeavesTheYearsInOrder)
         focusOn(person(name, F(), 1990));
         build();
         const QString text = layout.cdPersonsArray()[0]->getTextString();
-        EXPECT_TRUE(text.contains(QChar(0x2068)));
+        EXPECT_FALSE(text.contains(QChar(0x202E))) << "an override in a name is not drawn";
+        EXPECT_EQ(text.contains(QChar(0x2068)), name.contains(hebrew));
         EXPECT_LT(text.lastIndexOf(QChar(0x2069)), text.indexOf("1990")) << "the name isolated, the years outside";
         // Laid out as the box draws it, one paragraph whose lines break at the line ends: the year's digits run
         // left to right, whatever the name holds.
@@ -247,7 +249,7 @@ TEST_F(CdPersonText, ARightToLeftNameOrAnOverrideInItLeavesTheYearsInOrder)
             line.setLineWidth(1000);
         lines.endLayout();
         // So do "-2+3" after a Hebrew word, and the year.
-        for (const QString& inOrder : {QString("-2+3"), QString("b.1990")}) {
+        for (const QString& inOrder : {QString("-2+3"), QString("b.1990"), QString("Stray")}) {
             const qsizetype at = paragraph.indexOf(inOrder);
             for (qsizetype i = at; at >= 0 && i < at + inOrder.size() - 1; ++i) {
                 const QTextLine line = lines.lineForTextPosition(int(i));

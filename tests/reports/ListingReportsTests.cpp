@@ -14,6 +14,7 @@
 #include "WithoutPermissionOverride.h"
 
 #include <QFileInfo>
+#include <QTextDocument>
 
 #include <gmock/gmock.h>
 
@@ -447,6 +448,85 @@ TEST_F(StatisticsRows, ListsFollowTheChosenOrder)
     EXPECT_EQ(list(DatabaseStatistics::ByFamilyName), QStringList({ "Bea ADAMS", "Zed ADAMS", "Amy BROWN" }));
 }
 
+// Every couple is given a marriage and every person a birth and a death, known or not: only an event that
+// holds something counts, whatever its kind.
+TEST_F(StatisticsRows, MarriagesCountedOnlyWhenSomethingIsKnownOfThem)
+{
+    FTPerson* a = person("A", M());
+    FTPerson* b = person("B", F());
+    FTSpouseRel* empty = couple(a, person("C", F()));
+    empty->setValueForKeyPath("marriage.name", "Marriage"); // as a file's bare "1 MARR" line names it
+    ASSERT_TRUE(empty->marriage());
+    const auto married = [&](const std::function<void(FTEvent*)>& fill) {
+        FTSpouseRel* c = couple(a, b);
+        c->setValueForKeyPath("marriage.name", "");
+        fill(c->marriage());
+    };
+    married([](FTEvent* e) { e->setDate("1900"); });
+    married([](FTEvent* e) { e->setPlace("York"); });
+    married([](FTEvent* e) { e->setNotes("Banns read"); });
+    married([](FTEvent* e) { e->setCauseOfEvent("Elopement"); });
+    married([](FTEvent* e) { e->setName("Handfasting"); }); // a description of its own
+    married([this](FTEvent* e) {
+        FTSource* register_ = FTSource::initInMoc(moc.get());
+        FTSourceRel::initInMoc(moc.get(), register_, e, "Marriage");
+    });
+    person("D", M())->setValueForKeyPath("birth.place", "");   // an empty birth
+    year(person("E", F()), "death", 1950);
+    FTEvent* trade = FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, a, QStringLiteral("OCCU"));
+    trade->setName("Farmer");
+    FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, b, QStringLiteral("RESI")); // nothing known
+    ASSERT_TRUE(moc->saveMoc());
+
+    const QList<DatabaseStatistics::Row> r = rows();
+    const auto count = [&r](const char* label) {
+        const int i = indexOf(r, LocalizedString(label));
+        return i < 0 ? 0 : r[i].count;
+    };
+    EXPECT_EQ(count("StatsMarriages"), 6);
+    EXPECT_EQ(count("StatsBirths"), 0);
+    EXPECT_EQ(count("StatsDeaths"), 1);
+    EXPECT_EQ(count("StatsOtherPersonal"), 1);
+    EXPECT_EQ(count("StatsEvents"), 8);
+    EXPECT_EQ(count("StatsSpouseRels"), 7);
+}
+
+// A line break inside a user's text comes out as an RTF line break in every writer: a bare line end is passed
+// over by word processors ("endsecond line"), a blank joins what the user kept apart.
+TEST_F(ListingReports, LineBreaksInsideTextsAreRtfLineBreaksInEveryWriter)
+{
+    FTSourceRel* census = moc->fetchFirst<FTSourceRel>([](const FTSourceRel* c) { return c->reference() == "RG11/123"; });
+    ASSERT_TRUE(census);
+    census->setReference("RG11 end\r\nsecond line");
+    ann->setTitle("Teacher\nof music");
+    FTSource* parish = moc->fetchFirst<FTSource>([](const FTSource* s) { return s->author() == "Rev. Smith"; });
+    ASSERT_TRUE(parish);
+    parish->setValueForKey("author", "Rev. Smith\nVicar");
+    ASSERT_TRUE(moc->saveMoc());
+    FilteredPeople blocks(moc.get());
+    FilteredPeople lines(moc.get());
+    lines.oneLinePerPerson = true;
+    QTextDocument sheet;
+    sheet.setPlainText(QStringLiteral("RG11 end\u2028second line"));
+    const struct {
+        const char* writer;
+        QByteArray bytes;
+        const char* expected;
+    } cases[] = {
+        {"narrative", narrative(ann, options(NarrativeReportOptions::Ancestors)), "RG11 end\\line second line"},
+        {"blocks", filtered(blocks), "Teacher\\line of music"},
+        {"one line", filtered(lines), "Teacher\\line of music"},
+        {"sources", sourcesListing(true, true), "Rev. Smith\\line Vicar"},
+        {"sources blocks", sourcesListing(true, false), "RG11 end\\line second line"},
+        {"sheet", Utils::encodeRTFwithPictures(sheet).toLatin1(), "RG11 end\\line second line"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(s(c.bytes), HasSubstr(c.expected)) << c.writer;
+        EXPECT_THAT(s(c.bytes), Not(HasSubstr("end\n"))) << c.writer;
+        EXPECT_THAT(s(c.bytes), Not(HasSubstr("end second"))) << c.writer;
+    }
+}
+
 // ---- Pictures ------------------------------------------------------------------------------------------------
 
 TEST_F(ListingReports, PicturesGroupByOwnerOrByFileAndLeaveSourcesOut)
@@ -470,6 +550,42 @@ TEST_F(ListingReports, PicturesGroupByOwnerOrByFileAndLeaveSourcesOut)
     const QByteArray none = pictures(7);
     EXPECT_THAT(s(none), Not(HasSubstr("Ann Root")));
     EXPECT_TRUE(wellFormed(none));
+}
+
+// A picture whose file is missing shows the path it came from; pictures are one entry only when they name the same
+// file, and a picture that names none stands alone under its own title.
+TEST_F(ListingReports, PicturesByFileGroupMissingFilesByTheirOriginalPath)
+{
+    const auto missing = [this](FTPerson* owner, const QString& path, const QString& title) {
+        FTPicture* p = FTPicture::initInMoc(moc.get(), path, owner);
+        ASSERT_TRUE(p->filename().isEmpty());
+        p->setName(title);
+    };
+    missing(ann, "/gone/wedding.jpg", "Wedding A");
+    missing(hal, "/gone/wedding.jpg", "Wedding H");
+    missing(kim, "/gone/school.jpg", "School");
+    missing(ivy, "", "Untitled one");
+    missing(jon, "", "Untitled two");
+    ASSERT_TRUE(moc->saveMoc());
+    const std::string byFile = s(pictures(PicturesListing::ByFileName));
+    for (const char* title : {"Wedding A", "School", "Untitled one", "Untitled two"})
+        EXPECT_THAT(byFile, HasSubstr(std::string("Title: ") + title)) << title;
+    EXPECT_THAT(byFile, Not(HasSubstr("Title: Wedding H"))) << "the shared file is described once";
+    // Each description is followed by its own owners only.
+    const auto ownersAfter = [&byFile](const std::string& title) {
+        const size_t at = byFile.find("Title: " + title);
+        const size_t next = byFile.find("Title: ", at + 1);
+        const std::string entry = byFile.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        QStringList owners;
+        for (const char* name : {"Ann ROOT", "Hal HART", "Kim HART", "Ivy HART", "Jon HART"})
+            if (entry.find(std::string("      ") + name) != std::string::npos)
+                owners << name;
+        return owners;
+    };
+    EXPECT_EQ(ownersAfter("Wedding A"), QStringList({"Ann ROOT", "Hal HART"}));
+    EXPECT_EQ(ownersAfter("School"), QStringList({"Kim HART"}));
+    EXPECT_EQ(ownersAfter("Untitled one"), QStringList({"Ivy HART"}));
+    EXPECT_EQ(ownersAfter("Untitled two"), QStringList({"Jon HART"}));
 }
 
 // ---- People without ancestors ------------------------------------------------------------------------------------

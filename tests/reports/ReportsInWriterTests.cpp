@@ -8,7 +8,10 @@
 #include "LibreOffice.h"
 #include "PdfTools.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <iostream>
 
 namespace {
 const QString kHebrew = QStringLiteral("\u05D3\u05D5\u05D3");                                 // David
@@ -163,4 +166,47 @@ TEST_F(ReportsInWriter, BlockListingsFillTheirPagesAndBreakBetweenBlocks)
     for (const QString& page : picturePages)
         EXPECT_EQ(page.count("Title: Picture"), page.count(QRegularExpression("Notes = Picture \\d+ of")))
             << "a picture's lines stay on one page\n" << page.toStdString();
+}
+
+// A one-line listing keeps nothing together: its pages are as full as those of the same text with no keeping at
+// all. So is the pictures listing by file, whose pictures of missing files are each an entry of their own.
+TEST_F(ReportsInWriter, OneLineListingPagesFillAsWithoutKeepingTogether)
+{
+    if (LibreOffice::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (int i = 0; i < 400; ++i) {
+        FTPerson* p = person(QStringLiteral("Person%1 Line").arg(i, 3, 10, QChar('0')), i % 2 ? F() : M());
+        date(p, "birth", 1, 1 + i % 12, 1800 + i % 150)->setPlace("Leeds, Yorkshire, England");
+        if (i < 100)
+            FTPicture::initInMoc(moc.get(), QStringLiteral("/nowhere/scan%1.jpg").arg(i), p);
+    }
+    ASSERT_TRUE(moc->saveMoc());
+
+    PicturesListing pictures(moc.get());
+    pictures.order = PicturesListing::ByFileName;
+    pictures.modelName = moc->modelName();
+    pictures.moment = moment();
+    RtfWriter writer;
+    ASSERT_TRUE(pictures.generate(writer));
+    // A one-line listing fills its pages as the loose text does; the pictures, entries of eight lines that each
+    // keep together, lose at most a few lines a page.
+    const struct {
+        QString rtf;
+        double slack;
+    } listings[] = {{filteredReport(true), 1.1}, {writer.outputPath(), 1.25}};
+    for (const auto& [rtf, slack] : listings) {
+        ASSERT_FALSE(rtf.isEmpty());
+        // The same file with no paragraph kept with the next.
+        QByteArray loose = ReportFixture::readAll(rtf);
+        loose.replace("\\keepn", "");
+        const QString free = dir.path() + "/loose/" + QFileInfo(rtf).fileName();
+        ASSERT_TRUE(TestSupport::writeFile(free, loose));
+        const QString pdf = pdfOf(rtf), loosePdf = LibreOffice::convert(free, "pdf", dir.path() + "/loose");
+        ASSERT_FALSE(pdf.isEmpty());
+        ASSERT_FALSE(loosePdf.isEmpty()) << "LibreOffice did not convert " << free.toStdString();
+        const int pages = PdfTools::pageCount(pdf), loosePages = PdfTools::pageCount(loosePdf);
+        std::cout << QFileInfo(rtf).fileName().toStdString() << ": " << pages << " pages, " << loosePages
+                  << " with nothing kept together\n";
+        EXPECT_LE(pages, loosePages * slack) << rtf.toStdString();
+    }
 }

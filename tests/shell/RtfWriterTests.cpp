@@ -92,7 +92,8 @@ TEST(RtfEscaping, LineBreaksBecomeParagraphs)
     }
     // Escaping comes first, so the paragraph breaks survive and a typed "\par" does not.
     EXPECT_EQ(s(RtfWriter::rtfText("C:\\par\r\n\"x\"", true)), "C:\\\\par \\par \\uc0\\u34 x\\uc0\\u34 ");
-    EXPECT_EQ(s(RtfWriter::rtfText("a\nb", false)), "a\nb");
+    // Within the paragraph, every kind of line end is one RTF line break: a bare one a word processor passes over.
+    EXPECT_EQ(s(RtfWriter::rtfText("a\nb\r\nc\rd\n\ne", false)), "a\\line b\\line c\\line d\\line \\line e");
 }
 
 TEST_F(RtfFiles, GoldenHeaderAndShortReport)

@@ -276,6 +276,16 @@ TEST_F(History, EntriesShowTheBirthYearOrZero)
     EXPECT_EQ(history.entryText(0), "Mary Brown (1862)");
     EXPECT_EQ(history.entryText(1), "Person 1 (0)");
     EXPECT_EQ(history.entryText(-1), "");
+    // A direction override typed into a name is kept in it and left out of the field, and a right-to-left name
+    // keeps its year after it.
+    const QString override = QStringLiteral("Robert \u202EFitzwalter Tyler");
+    people[2]->setName(override);
+    people[3]->setName(QStringLiteral("\u05D3\u05D5\u05D3"));
+    history.setFocalPerson(people[2]);
+    history.setFocalPerson(people[3]);
+    EXPECT_EQ(history.entryText(1), "Robert Fitzwalter Tyler (0)");
+    EXPECT_EQ(people[2]->name(), override);
+    EXPECT_EQ(history.entryText(0), QStringLiteral("\u2068\u2068\u05D3\u05D5\u05D3\u2069\u2069 (0)"));
 }
 
 TEST_F(History, ADeletedPersonLeavesAtTheNextCheckAndThereIsNoPreviousWithOne)

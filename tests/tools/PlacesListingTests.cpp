@@ -119,7 +119,12 @@ TEST_F(PlacesListingFixture, RtfListingWithNumberedNotes)
     const QByteArray bytes = read(path);
     TestSupport::expectGolden(bytes, "tools/events-by-place.rtf");
     EXPECT_TRUE(bytes.startsWith("{\\rtf1\\mac\\ansicpg10000 \\deff0 \r\n")) << "the header over the byte-order mark";
-    EXPECT_TRUE(bytes.contains("Nowhere (0\\uc0\\u176 N, 0\\uc0\\u176 E)  \\par \\par ")) << "a heading without events";
+    EXPECT_TRUE(bytes.contains("Nowhere \\par \\par ")) << "a heading without events, and without a position";
+    EXPECT_FALSE(bytes.contains("(0\\uc0\\u176 N")) << "no position where none is saved";
+    // Each event by its name, not its tag.
+    EXPECT_TRUE(bytes.contains("Bob Lee, Birth, ")) << bytes.toStdString();
+    for (const char* tag : {", BIRT,", ", MARR,", ", DEAT,", ", OCCU,", ", RESI,"})
+        EXPECT_FALSE(bytes.contains(tag)) << tag;
     EXPECT_TRUE(bytes.contains("back\\\\slash \\{and\\} brace")) << "braces and backslashes kept";
     EXPECT_TRUE(bytes.contains(" \\par \\par Note 2: A note with \\{braces\\}}"));
 }
