@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -86,7 +87,6 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     buttons->addWidget(makeButton("", "MergeAllButton", QStringLiteral("mergeAll"), [this] { mergeAll(); }));
     // The window is modal: Edit > Undo cannot be reached while it is open, so it takes back its own steps.
     m_undoButton = makeButton("edit-undo", "MergeUndoStep", QStringLiteral("undoButton"), [this] { undoStep(); });
-    m_undoButton->setShortcut(QKeySequence::Undo);
     m_undoButton->setToolTip(L("MergeUndoStepTip"));
     buttons->addWidget(m_undoButton);
     m_undoAllButton = makeButton("", "MergeUndoAll", QStringLiteral("undoAllButton"), [this] { undoAll(); });
@@ -166,6 +166,18 @@ void MergeTwoPeople::deleteMergedPerson()
 void MergeTwoPeople::mergeAll()
 {
     DisplayMsg(L("mergeReminder"));
+}
+
+void MergeTwoPeople::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Z that no field of the window took for itself.
+    if (event->matches(QKeySequence::Undo)) {
+        if (m_undoButton->isEnabled())
+            undoStep();
+        event->accept();
+        return;
+    }
+    RelationshipDialog::keyPressEvent(event);
 }
 
 void MergeTwoPeople::undoStep()

@@ -11,6 +11,7 @@ class FTPerson;
 class MergeFieldsPanel;
 class MergeListsPanel;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TwoPeopleMerge;
@@ -43,6 +44,9 @@ public:
     QComboBox* mergeFromComboBox() const { return m_comboBox; }
     MergeFieldsPanel* fields() const { return m_fields; }
     MergeListsPanel* lists() const { return m_lists; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void reload();

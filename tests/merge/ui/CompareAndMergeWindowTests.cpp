@@ -294,8 +294,9 @@ TEST_F(CompareAndMergeWindow, CompareAllIsWholeAfterRemoveIdenticalAndASearch)
         EXPECT_THAT(left, ElementsAre("Anne Smith", "John Brown")) << "the list shows whom the run compared";
         EXPECT_EQ(w->m2People().count(), 3);
     }
-    ASSERT_FALSE(workspace.launched().isEmpty());
-    const QString text = QString::fromLatin1(TestSupport::readFile(workspace.launched().last()));
+    const QStringList launched = workspace.launched();
+    ASSERT_FALSE(launched.isEmpty());
+    const QString text = QString::fromLatin1(TestSupport::readFile(launched.last()));
     EXPECT_TRUE(text.contains(L("ComparedPeople") + " = " + L("ComparedPeopleCounts").arg(2).arg(3)))
         << text.toStdString();
     EXPECT_TRUE(text.contains("2 " + L("ConjunctiveOf") + " 2 " + L("peopleInThe"))) << text.toStdString();
