@@ -171,7 +171,12 @@ void AutoCompare::createReportHeader(QTextDocument* report, const Header& h)
             + dateText(h.now) + ' ' + L("usingKinloom") + ' ' + h.version + QStringLiteral("\n\n") + L("MatchMode")
             + QStringLiteral(" = ") + L(h.matchMode == 0 ? "MatchMode0" : "MatchMode1") + QStringLiteral("\n\n")
             + store("SourceDb", h.sourceFile, h.sourceCreated, h.sourceModified) + QStringLiteral("\n\n")
-            + store("TargetDb", h.targetFile, h.targetCreated, h.targetModified) + QStringLiteral("\n\n\n");
+            + store("TargetDb", h.targetFile, h.targetCreated, h.targetModified) + QStringLiteral("\n\n")
+            + (h.sourcePeople >= 0 && h.targetPeople >= 0
+                    ? L("ComparedPeople") + QStringLiteral(" = ")
+                        + L("ComparedPeopleCounts").arg(h.sourcePeople).arg(h.targetPeople) + QStringLiteral("\n\n")
+                    : QString())
+            + '\n';
         endOf(report).insertText(text, CompareFormats::bold());
     } catch (...) {
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("createReportHeader"));
@@ -422,12 +427,18 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
     Result result;
     std::unique_ptr<QTextDocument> made = newReport();
     try {
-        // The name match walks runs of equal names: both lists by name, whatever the mode.
-        for (ComparePeopleList* list : { &source, &target }) {
+        // The name match walks runs of equal names: both lists by name, whatever the mode. The whole of both
+        // databases is compared, whoever a search or Remove Identical left in a list.
+        for (auto [list, moc] : { std::pair { &source, moc1 }, std::pair { &target, moc2 } }) {
             list->setSearch({});
             list->setSortMode(0);
+            if (moc && !list->holdsEveryoneOf(moc))
+                list->setPeopleOf(moc);
         }
-        createReportHeader(made.get(), header);
+        Header compared = header;
+        compared.sourcePeople = int(source.count());
+        compared.targetPeople = int(target.count());
+        createReportHeader(made.get(), compared);
         // The index of other events speeds up comparing every pair from its records, as the match by id does; the
         // match by name reads the records of only the pairs its digests cannot tell apart, and building the index
         // would read every event of both databases.

@@ -31,6 +31,8 @@ public:
         int matchMode = 0;
         QString sourceFile, targetFile;
         QDateTime sourceCreated, sourceModified, targetCreated, targetModified;
+        // How many people of each database were compared (the whole of each); not said when negative.
+        int sourcePeople = -1, targetPeople = -1;
     };
     // The heading of a run now: the program's version, and each store file's name and dates.
     static Header headerFor(const FTMoc* moc1, const FTMoc* moc2, int matchMode, const QDateTime& now);
@@ -43,8 +45,9 @@ public:
     };
 
     // The whole run on the window's two lists: both are shown unfiltered and by name first (the order the name
-    // match needs; the stored match mode is not changed), the report is made with its heading, the pairs and the
-    // summaries. Progress: "<i> of <count>" every tenth person and the share done, then the final count.
+    // match needs; the stored match mode is not changed), each holding everyone of its database again (a list left
+    // narrowed by Remove Identical is filled again), the report is made with its heading, which says how many
+    // people of each side were compared, the pairs and the summaries. Progress: "<i> of <count>" every tenth person and the share done, then the final count.
     static Result autoCompare(ComparePeopleList& source, ComparePeopleList& target, FTMoc* moc1, FTMoc* moc2,
         const Header& header, ModelProgress* progress, std::unique_ptr<QTextDocument>* report);
 

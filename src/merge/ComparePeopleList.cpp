@@ -11,6 +11,7 @@
 
 void ComparePeopleList::setPeople(const QList<FTPerson*>& people)
 {
+    m_everyoneOf = nullptr;
     m_sorted = people;
     // In a database too large to be kept whole, the order and the names searched come from one reading of the
     // stored rows.
@@ -29,6 +30,12 @@ void ComparePeopleList::setPeopleOf(const FTMoc* moc)
         people = moc->fetch<FTPerson>();
     }
     setPeople(people);
+    m_everyoneOf = moc;
+}
+
+bool ComparePeopleList::holdsEveryoneOf(const FTMoc* moc) const
+{
+    return moc && m_everyoneOf == moc && moc->count<FTPerson>() == m_sorted.size();
 }
 
 void ComparePeopleList::setSortMode(int matchMode)

@@ -21,11 +21,14 @@ class FTPerson;
 //   list.setSearch(PeopleSearch(PeopleMatching::SearchField::Name, "an"));
 class ComparePeopleList {
 public:
-    // Every person of the side, in any order; sorted at once.
+    // Every person of the side, in any order; sorted at once. A list made so is not known to hold everyone.
     void setPeople(const QList<FTPerson*>& people);
     // Everyone of the database (nobody for none). In a database too large to be kept whole, the records read to
     // find everyone are given back as they are listed: a list holds the people, not their values.
     void setPeopleOf(const FTMoc* moc);
+    // Whether the list (whatever its search) holds everyone of the database, as setPeopleOf() read it and as the
+    // database still counts them.
+    bool holdsEveryoneOf(const FTMoc* moc) const;
     void setSortMode(int matchMode);
     int sortMode() const { return m_sortMode; }
     // An empty search shows everyone.
@@ -50,6 +53,7 @@ private:
     const QStringList& foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored = nullptr);
 
     QList<FTPerson*> m_sorted;
+    const FTMoc* m_everyoneOf = nullptr;
     QList<FTPerson*> m_arranged;
     PeopleSearch m_search;
     int m_sortMode = 0;

@@ -12,6 +12,7 @@
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/TextMatch.h"
 
 #include <QHash>
 
@@ -24,14 +25,15 @@ int yearOf(const FTEvent* e)
     return e ? e->year() : 0;
 }
 
-// The place of each text among them in the order of their case-folded forms, texts alike but for case sharing one:
-// the sort and the comparisons then deal in numbers, each text folded and compared once however many carry it.
-std::vector<qint32> foldedRanks(const std::vector<QString>& texts)
+// The place of each text among them in the order of their folded forms, texts alike but for case (names: as any
+// search for a person already there sees them, TextMatch::foldName()) sharing one: the sort and the comparisons
+// then deal in numbers, each text folded and compared once however many carry it.
+std::vector<qint32> foldedRanks(const std::vector<QString>& texts, QString (*foldOf)(const QString&))
 {
     std::vector<QString> folded;
     folded.reserve(texts.size());
     for (const QString& t : texts)
-        folded.push_back(t.toCaseFolded());
+        folded.push_back(foldOf(t));
     std::vector<qint32> order(texts.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = qint32(i);
@@ -132,8 +134,9 @@ void DuplicatePeopleSearch::readPeople()
                 m_people.push_back(e);
             });
     }
-    const std::vector<qint32> nameRanks = foldedRanks(m_names);
-    const std::vector<qint32> genderRanks = foldedRanks(genders);
+    const std::vector<qint32> nameRanks = foldedRanks(m_names, &TextMatch::foldName);
+    const std::vector<qint32> genderRanks
+        = foldedRanks(genders, [](const QString& gender) { return gender.toCaseFolded(); });
     const QString male = LocalizedString(QStringLiteral("MaleShort"));
     const QString female = LocalizedString(QStringLiteral("FemaleShort"));
     for (size_t i = 0; i < genders.size(); ++i)

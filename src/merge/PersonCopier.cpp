@@ -199,9 +199,10 @@ PersonCopier::Result PersonCopier::copy()
                     cloneSet(createAncestorsSetFor(m_initialSourcePerson));
             }
         }
-        countMessage();
         if (copied)
             generateReport();
+        else
+            countMessage();
     } catch (...) {
         failed = true;
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("copy"));
@@ -218,7 +219,9 @@ PersonCopier::Result PersonCopier::copy()
         return Result::NotCopied;
     if (!copied)
         return Result::Refused;
-    m_moc->saveMoc();
+    // The count tells the user the copy is done: it is, once it is in the file. A save that fails says so itself.
+    if (m_moc->saveMoc())
+        countMessage();
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"));
     return Result::Copied;
 }
@@ -292,11 +295,11 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
         ReleasingWalk walk(*m_moc);
         for (FTPerson* p : m_moc->fetch<FTPerson>()) {
             walk.releasePoint();
-            m_namesInTarget[TextMatch::fold(p->name())] << p;
+            m_namesInTarget[TextMatch::foldName(p->name())] << p;
         }
     }
     // The name is matched as written: a "*" or "?" in it is no wildcard.
-    QList<FTPerson*> candidates = m_namesInTarget.value(TextMatch::fold(person->name()));
+    QList<FTPerson*> candidates = m_namesInTarget.value(TextMatch::foldName(person->name()));
     candidates.removeIf([](const FTPerson* p) { return p->isDeleted(); });
     if (const int year = birthYear(person); year != 0)
         candidates.removeIf([year](const FTPerson* p) {
@@ -333,6 +336,34 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     return present;
 }
 
+void PersonCopier::noteLeftOutDescendants(const CopySet& set)
+{
+    // Whoever the walk left behind stands below (or married to) a descendant the user said was there already: that
+    // one is not followed, and the people the user selected under them would vanish without a word.
+    QHash<const Hierarchy*, FTPerson*> stoppedBy; // a row, and the person said to be there above it or on it
+    QSet<const FTPerson*> named;
+    const auto leaveOut = [&](FTPerson* p, FTPerson* through) {
+        if (set.contains(p) || m_existsAnswers.value(p) || named.contains(p))
+            return;
+        named.insert(p);
+        m_leftOut << L("CopyLeftOut").arg(quotedName(p), quotedName(through));
+    };
+    for (const Hierarchy* row : m_outline.rows()) {
+        FTPerson* p = row->person();
+        FTPerson* through = stoppedBy.value(row->owner());
+        if (!through && p != m_initialSourcePerson && !set.contains(p) && m_existsAnswers.value(p)) {
+            through = p;
+            for (FTSpouseRel* couple : p->spouseRelsArray())
+                if (FTPerson* partner = couple->partnerOf(p))
+                    leaveOut(partner, p);
+        } else if (through && m_outline.isSelected(row)) {
+            leaveOut(p, through);
+        }
+        if (through)
+            stoppedBy.insert(row, through);
+    }
+}
+
 // ---- The four kinds of box ----------------------------------------------------------------------------------------
 
 void PersonCopier::record(FTPerson* sourcePerson, FTPerson* copy)
@@ -341,7 +372,7 @@ void PersonCopier::record(FTPerson* sourcePerson, FTPerson* copy)
     m_peopleAdded << copy;
     m_added.insert(copy);
     if (m_namesIndexed)
-        m_namesInTarget[TextMatch::fold(copy->name())] << copy;
+        m_namesInTarget[TextMatch::foldName(copy->name())] << copy;
 }
 
 void PersonCopier::assume(FTPerson* child, int pcRelType, FTPerson* parent)
@@ -397,7 +428,7 @@ FTPerson* PersonCopier::copyNaturalParent(FTPerson* sourcePerson, FTPerson* chil
     // The couple as the other database knows it, when the source person married someone of that name there.
     for (FTSpouseRel* theirs : sourcePerson->spouseRelsArray()) {
         const FTPerson* partner = theirs->partnerOf(sourcePerson);
-        if (partner && partner->name().compare(other->name(), Qt::CaseInsensitive) == 0) {
+        if (partner && TextMatch::foldName(partner->name()) == TextMatch::foldName(other->name())) {
             cloneSpouseRelPropertiesFrom(theirs, couple);
             break;
         }
@@ -469,9 +500,11 @@ void PersonCopier::generateReport()
         for (const QString& line : std::as_const(m_assumptions))
             text += line + QLatin1Char('\n');
     }
-    if (!m_linkedInstead.isEmpty()) {
+    for (const QStringList* lines : { &m_linkedInstead, &m_leftOut }) {
+        if (lines->isEmpty())
+            continue;
         text += QLatin1Char('\n');
-        for (const QString& line : std::as_const(m_linkedInstead))
+        for (const QString& line : *lines)
             text += line + QLatin1Char('\n');
     }
     const QString sourceName = m_sourceMoc ? m_sourceMoc->modelName() : QString();

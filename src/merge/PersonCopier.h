@@ -101,6 +101,9 @@ public:
     const QStringList& assumptions() const { return m_assumptions; }
     // One line for each person not copied because the user said it was there already.
     const QStringList& linkedInstead() const { return m_linkedInstead; }
+    // One line for each person who would have come along with a descendant the user said was there already (that
+    // descendant's spouses, and the selected rows under them), and so was not copied.
+    const QStringList& leftOut() const { return m_leftOut; }
     // The source that records the copy (null before one).
     FTSource* mergeSource() const { return m_mergeSource; }
     QString reportPath() const;
@@ -159,6 +162,8 @@ private:
     void addDescendantsOfAncestorsInSet(CopySet& set);
     void recurseChildrenOf(FTPerson* p, CopySet& set);
     void recurseDescendantsOf(FTPerson* p, CopySet& set);
+    // The people a descendant said to be there already would have brought along, named in m_leftOut.
+    void noteLeftOutDescendants(const CopySet& set);
     bool isSourcePersonsChildInTarget(const FTPerson* p, const FTPerson* child) const;
     // Outside the set and said by the user to be in the target already: left out.
     bool declaredPresent(FTPerson* p, const CopySet& set);
@@ -206,6 +211,7 @@ private:
     QSet<const FTPerson*> m_added;
     QStringList m_assumptions;
     QStringList m_linkedInstead;
+    QStringList m_leftOut;
     int m_numPeopleCopied = 0;
     FTSource* m_mergeSource = nullptr;
     QHash<const FTSource*, FTSource*> m_sourceXref;

@@ -9,6 +9,8 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/store/TextMatch.h"
+
 bool PersonCopier::declaredPresent(FTPerson* p, const CopySet& set)
 {
     return !set.contains(p) && personExistsInTargetModel(p);
@@ -125,7 +127,7 @@ bool PersonCopier::isSourcePersonsChildInTarget(const FTPerson* p, const FTPerso
     if (!copy)
         return false;
     for (const FTPerson* there : copy->childrenOfType(-1))
-        if (there->name().compare(child->name(), Qt::CaseInsensitive) == 0)
+        if (TextMatch::foldName(there->name()) == TextMatch::foldName(child->name()))
             return true;
     return false;
 }
@@ -134,6 +136,8 @@ PersonCopier::CopySet PersonCopier::createDescendantsSetFor(FTPerson* person)
 {
     CopySet set;
     recurseDescendantsOf(person, set);
+    if (m_includeDescendants)
+        noteLeftOutDescendants(set);
     return set;
 }
 

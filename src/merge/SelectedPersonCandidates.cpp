@@ -15,13 +15,14 @@ QList<FTPerson*> SelectedPersonCandidates::search(FTMoc* otherMoc, const FTPerso
 {
     if (!otherMoc || !selectedPerson)
         return {};
-    const QString name = selectedPerson->name();
+    // Names are alike as copying and the duplicates search see them (TextMatch::foldName()).
+    const QString name = TextMatch::foldName(selectedPerson->name());
     const QString gender = selectedPerson->gender();
-    // The gender is the cheaper test: the name pattern is folded for every person it meets.
+    // The gender is the cheaper test: the name is folded for every person it meets.
     ReleasingWalk walk(*otherMoc);
     QList<FTPerson*> people = otherMoc->fetch<FTPerson>([&](const FTPerson* p) {
         walk.releasePoint();
-        return p->gender() == gender && TextMatch::like(p->name(), name);
+        return p->gender() == gender && TextMatch::like(TextMatch::foldName(p->name()), name, TextMatch::Exact);
     });
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -97,6 +97,36 @@ void TwoPeopleMerge::close()
     m_moc->undoManager()->endUndoSession();
 }
 
+int TwoPeopleMerge::stepsToUndo() const
+{
+    return m_open ? m_moc->undoManager()->undoSessionStepCount() : 0;
+}
+
+bool TwoPeopleMerge::undoStep()
+{
+    const int steps = stepsToUndo();
+    if (steps == 0) {
+        DisplayMsg(L("NothingToUndo"));
+        return false;
+    }
+    m_moc->undoManager()->undo();
+    if (stepsToUndo() == steps)
+        return false; // the user said No
+    m_moc->saveMoc();
+    return true;
+}
+
+bool TwoPeopleMerge::undoAll()
+{
+    if (stepsToUndo() == 0) {
+        DisplayMsg(L("NothingToUndo"));
+        return false;
+    }
+    m_moc->undoManager()->undoSessionSteps();
+    m_moc->saveMoc();
+    return true;
+}
+
 bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEvent* selectedEvent)
 {
     if (!m_from || !m_into || tag < MergeTag::Name || tag > MergeTag::Event)

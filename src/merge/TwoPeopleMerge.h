@@ -11,9 +11,10 @@ class Relative;
 // Folding a duplicate person of the open database (the merge-from person) into the focal person (the merge-into
 // person): fields copied, relatives, other events and citations moved one at a time, and the duplicate finally
 // deleted. Every step changes the database at once, is saved at once and is one step of the document's undo,
-// named "MergeTwoPeople" (the delete "Delete <name>"), for as long as the merge lasts; when it ends (close(), or
-// the merge goes) its steps become one step "MergeTwoPeople", however many there were, so that one Edit > Undo
-// takes the whole merge back. Every refusal says why and changes nothing.
+// named "MergeTwoPeople" (the delete "Delete <name>"), for as long as the merge lasts: undoStep() takes back the
+// newest, undoAll() every one, and neither reaches back before the merge began. When it ends (close(), or the
+// merge goes) its steps become one step "MergeTwoPeople", however many there were, so that one Edit > Undo takes
+// the whole merge back. Every refusal says why and changes nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
 // Deleting the duplicate deletes what it still holds, and the question before it lists that by kind and count.
@@ -60,6 +61,15 @@ public:
     // those equal to one it has (same source, page, topic, notes and certainty), which stay. Answers how many
     // moved, after saying so.
     int mergeSourceReferences();
+
+    // The steps of this merge that can still be taken back.
+    int stepsToUndo() const;
+    // Takes back the newest step of this merge (after the document's "Undo: <step>?" question) and saves; answers
+    // whether it did. None left: "NothingToUndo".
+    bool undoStep();
+    // Takes back every step of this merge, without a question and with nothing to redo, and saves; answers whether
+    // there was any. None: "NothingToUndo".
+    bool undoAll();
 
     // What deleting `person` would delete with it.
     struct Holdings {

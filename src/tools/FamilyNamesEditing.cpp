@@ -59,22 +59,23 @@ bool convertible(const QString& text)
         [](QChar c) { return c.isLetterOrNumber() || c == u'-' || isApostrophe(c); });
 }
 
-// One part of a double name. The capital after O' stays, and the one after Mc; the one after Mac only when the name
-// is not all in capitals, which tell nothing of MACDONALD against Macy.
+// One part of a double name, by its letters alone, so that every way of writing it gives the same form: a capital
+// after O' and after Mc; after Mac when four letters or more follow, unless the next is an h or a k (MacDonald,
+// MacLeod, but Macy, Mackay, Mackintosh, Machin: names of that start that are no "son of" are short or go on
+// with those letters).
 QString capitalisedPart(const QString& part)
 {
     QString out = part.left(1).toUpper() + part.mid(1).toLower();
-    const auto keepCapital = [&](qsizetype i) {
-        if (i < out.size() && i < part.size() && part[i].isUpper())
+    const auto capitalAt = [&](qsizetype i) {
+        if (i < out.size())
             out[i] = out[i].toUpper();
     };
-    const bool allCapitals = part == part.toUpper();
     if (out.size() > 2 && out[0] == u'O' && isApostrophe(out[1]))
-        out[2] = out[2].toUpper();
-    else if (out.startsWith(QLatin1String("Mac")) && !allCapitals)
-        keepCapital(3);
-    else if (out.startsWith(QLatin1String("Mc")))
-        keepCapital(2);
+        capitalAt(2);
+    else if (out.startsWith(QLatin1String("Mac")) && out.size() >= 7 && out[3] != u'h' && out[3] != u'k')
+        capitalAt(3);
+    else if (out.startsWith(QLatin1String("Mc")) && out.size() >= 4)
+        capitalAt(2);
     return out;
 }
 }

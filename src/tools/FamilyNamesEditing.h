@@ -46,9 +46,9 @@ public:
     int convertAllFamilyNamesUsingMode(int mode, ModelProgress* progress = nullptr);
 
     // The first letter in capitals, the others not, each part of a double name alike ("SMITH-JONES" ->
-    // "Smith-Jones"); but the capital after O' stays ("O'BRIEN" -> "O'Brien"), so does one after Mc ("MCKEE",
-    // "McKEE" -> "McKee") and one after Mac in a name not all in capitals ("MacDONALD" -> "MacDonald", while
-    // "MACDONALD" -> "Macdonald", "Macy" -> "Macy").
+    // "Smith-Jones"); but a capital follows O' ("o'brien" -> "O'Brien"), Mc ("MCKEE" -> "McKee") and Mac before
+    // four letters or more that do not begin with h or k ("maclachlan" -> "MacLachlan"; "MACY" -> "Macy",
+    // "Mackintosh" -> "Mackintosh"). The letters alone decide: every way of writing a name gives one form.
     static QString capitalised(const QString& word);
 
 private:

@@ -173,7 +173,10 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
             Utils::displayMsgWithTitle(L("bkupWarnTitle"), refusal);
             return 0;
         }
-        Utils::backupCurrentModel(databasePath, *panel);
+        // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.
+        if (!Utils::backupCurrentModel(databasePath, *panel)
+            && !Utils::displayYesNoQuery(L("PruneQuery").arg(people.size()), L("Yes"), L("No")))
+            return 0;
     }
     int count = 0;
     {

@@ -48,7 +48,8 @@ public:
 
     // Deletes the people among `rows` (headers and separators are passed over): "NoOneToDelete" when none is a
     // person; several people are deleted only after the database is saved and a backup offered through `panel`
-    // ("NoCurrentDoc" without a database file). Each person is announced with "PersonToBeDeleted" first. Saves,
+    // ("NoCurrentDoc" without a database file); when no backup was made (cancelled or failed) they are deleted only
+    // if the user answers Yes to deleting without one. Each person is announced with "PersonToBeDeleted" first. Saves,
     // reports the count, groups again; answers the number deleted.
     int deleteSelectedPeople(const QList<int>& rows, const QString& databasePath, BackupPanel* panel,
                              ModelProgress* progress = nullptr);

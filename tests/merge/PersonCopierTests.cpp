@@ -5,7 +5,9 @@
 
 #include "DatabaseContents.h"
 
+#include "merge/DuplicatePeopleSearch.h"
 #include "merge/PersonCopier.h"
+#include "merge/SelectedPersonCandidates.h"
 
 #include "shell/BackupPanel.h"
 
@@ -15,6 +17,7 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/PropertyDescription.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/TextMatch.h"
 
 #include <QFile>
 
@@ -170,6 +173,82 @@ TEST_F(PersonCopierTest, APersonIsAskedAboutOnlyWhenANamesakeHereWasBornWithinTe
     FTPerson* there = person(other.get(), "John Smith", "M", "1901");
     prompts.clear();
     EXPECT_FALSE(copier(there, owner, kSpouse)->personExistsInTargetModel(there));
+}
+
+// A person looked for among those already there is found under one fold of names, the search's, by copying, by
+// merging into the selected person and by the duplicates search alike. Spellings as the shipped sample holds them
+// beside the way a user types them.
+TEST_F(PersonCopierTest, NamesakeFoldIsOneForCopyMergeAndDuplicates)
+{
+    const struct Case {
+        const char* there; // in the open database, as the sample file spells it
+        const char* typed; // in the other database
+        bool same;
+    } cases[] = {
+        { "Eleanor of_Castile", "Eleanor of Castile", true },
+        { "Edward_VII  Wettin", "Edward VII Wettin", true },
+        { "Mary_of_Teck (May)", "MARY OF TECK (May)", true },
+        { "Alexandra of_Denmark \"Alix\"", "alexandra of\u00a0Denmark \"Alix\"", true },
+        { "Marie Louise", " Marie  Louise ", true },
+        { "Helena Frederica of_Waldeck", "Héléna Frederica of_Waldeck", true },
+        { "Pedro_III of_Castile", "Pedro II of Castile", false },
+        { "Isabella of_Castile", "Isabella Castile", false },
+        { "Blanche of_Castile", "Blanche ofCastile", false },
+    };
+    QList<std::pair<FTPerson*, FTPerson*>> people;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString born = QString::number(1200 + 50 * int(i)); // no two rows within ten years of each other
+        people.append(std::pair { person(open.get(), QString::fromUtf8(cases[i].there), "F", born),
+            person(other.get(), QString::fromUtf8(cases[i].typed), "F", born) });
+    }
+    // The typed spellings in the open database too, for the duplicates search.
+    for (const Case& c : cases)
+        person(open.get(), QString::fromUtf8(c.typed), "F", "1100");
+    DuplicatePeopleSearch duplicates(open.get());
+    DuplicatePeopleSearch::Criteria byName;
+    QStringList listed;
+    for (const DuplicatePeopleSearch::Found& f : duplicates.findDuplicates(byName, nullptr))
+        listed << f.name;
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.typed);
+        const auto [there, typed] = people[qsizetype(i)];
+        EXPECT_EQ(TextMatch::foldName(there->name()) == TextMatch::foldName(typed->name()), c.same);
+        prompts.clear();
+        prompts.answer(1); // "Don't Copy"
+        EXPECT_EQ(copier(typed, owner, kSpouse)->personExistsInTargetModel(typed), c.same) << "copy";
+        EXPECT_EQ(prompts.records.size(), c.same ? 1 : 0) << "copy asks only about a namesake";
+        EXPECT_EQ(SelectedPersonCandidates::search(other.get(), there).contains(typed), c.same) << "merge";
+        EXPECT_EQ(listed.contains(there->name()) && listed.contains(typed->name()), c.same) << "duplicates";
+    }
+}
+
+// The count of the people copied tells the user the copy is done: it comes once the copy is in the file, so that a
+// crash while it is shown loses nothing the user was told of.
+TEST_F(PersonCopierTest, TheCountIsToldOnceTheCopyIsSaved)
+{
+    struct Watching : ScriptedPrompts {
+        FTMoc* moc = nullptr;
+        QList<bool> savedWhenTold;
+        void message(const QString& text, const QString& info) override
+        {
+            if (text.endsWith(L("CopyMsg")))
+                savedWhenTold << !moc->hasChanges();
+            ScriptedPrompts::message(text, info);
+        }
+    } watching;
+    watching.moc = open.get();
+    ASSERT_TRUE(open->saveMoc());
+    FTPerson* ann = person(other.get(), "Ann Lee", "F", "1902");
+    parentOf(ann, person(other.get(), "Tom Lee", "M", "1930"));
+    auto c = copier(ann, owner, kSpouse);
+    c->setIncludeAncestors(true);
+    Prompts::install(&watching);
+    const PersonCopier::Result result = c->copy();
+    Prompts::install(&prompts);
+    EXPECT_EQ(result, PersonCopier::Result::Copied);
+    EXPECT_THAT(watching.savedWhenTold, ElementsAre(true));
 }
 
 TEST_F(PersonCopierTest, AParentsAgeAtTheBirthDecidesWhetherTheChildMayBeCopied)
@@ -443,6 +522,42 @@ TEST_F(PersonCopierTest, DescendantsComeWithTheirSpousesButACoupleWithOnePartner
     EXPECT_THAT(names(gus->parentsOfType(1)), ElementsAre("Kit Kid", "Wyn Wife"));
     EXPECT_TRUE(gus->spouseRelsArray().isEmpty());
     EXPECT_EQ(count(open.get(), "SpouseRel"), 1);
+}
+
+// A descendant the user says is here already is not copied, and the copy goes no further past them: their spouse
+// and the children selected under them stay behind, and the report (which the window shows) names each of them
+// with the reason. A child not selected is not named.
+TEST_F(PersonCopierTest, DontCopyNamesWhatIsLeftBehind)
+{
+    FTPerson* kid = person(other.get(), "Kit Kid", "M", "1925");
+    FTPerson* dora = person(other.get(), "Dora Kid", "F", "1950");
+    parentOf(kid, dora);
+    FTPerson* earl = person(other.get(), "Earl Ess", "M", "1948");
+    marry(dora, earl);
+    for (const char* name : { "Fay Ess", "Gil Ess" }) {
+        FTPerson* child = person(other.get(), name, "F", "1975");
+        parentOf(dora, child);
+        parentOf(earl, child);
+    }
+    person(open.get(), "Dora Kid", "F", "1951"); // she is here
+    auto c = copier(kid, owner, kChild);
+    c->setIncludeAncestors(true);
+    for (Hierarchy* row : c->outline().rows())
+        if (row->person()->name() == "Gil Ess")
+            c->outline().setSelected(row, false);
+    prompts.clear();
+    prompts.answer(1); // Dora: "Don't Copy"
+    ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+    EXPECT_EQ(prompts.records.first().text, L("ThereIs1"));
+    EXPECT_EQ(c->numPeopleCopied(), 1);
+    const QString dorasName = "\"" + dora->nameWithBirthAndDeathYears() + "\"";
+    EXPECT_THAT(c->leftOut(),
+        ElementsAre(L("CopyLeftOut").arg("\"" + earl->nameWithBirthAndDeathYears() + "\"", dorasName),
+            L("CopyLeftOut").arg("\"Fay Ess (1975 - )\"", dorasName)));
+    for (const QString& line : c->leftOut())
+        EXPECT_TRUE(c->reportText().contains(line)) << line.toStdString();
+    EXPECT_FALSE(c->reportText().contains("Gil Ess"));
+    EXPECT_EQ(named(open.get(), "Fay Ess"), nullptr);
 }
 
 TEST_F(PersonCopierTest, EveryCitationArrivesAndCitesTheSourceThatHoldsTheSameInEveryField)

@@ -112,22 +112,23 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
 }
 
 // The capitalised form: the first letter of each part of a double name in capitals, the rest not, but for the
-// capitals that belong to the name after O', after Mc, and after Mac where the name as written shows it.
-TEST(FamilyNamesCapitalised, KeepsTheCapitalsThatBelongToTheName)
+// capitals that belong to the name after O', Mc and Mac; the same whichever case the name arrives in.
+TEST(FamilyNamesCapitalised, KeepsMcMacAndOForTheLettersWhateverTheirCase)
 {
     const struct {
         const char* written;
         const char* capitalised;
     } cases[] = {
-        {"SMITH", "Smith"}, {"smith", "Smith"}, {"DeVRIES", "Devries"},
-        {"McKee", "McKee"}, {"MCKEE", "McKee"}, {"McADOO", "McAdoo"}, {"Mckee", "Mckee"},
-        {"MacDonald", "MacDonald"}, {"MacDONALD", "MacDonald"}, {"MACDONALD", "Macdonald"},
-        {"Macy", "Macy"}, {"MACY", "Macy"}, {"Mackintosh", "Mackintosh"}, {"MACKINTOSH", "Mackintosh"},
-        {"O'BRIEN", "O'Brien"}, {"o'brien", "O'Brien"}, {"O\u2019NEILL", "O\u2019Neill"}, {"O'", "O'"},
-        {"SMITH-JONES", "Smith-Jones"}, {"smith-jones", "Smith-Jones"}, {"HART-MCKEE", "Hart-McKee"},
-        {"Mc", "Mc"}, {"", ""},
+        {"Smith", "Smith"}, {"DeVries", "Devries"}, {"McKee", "McKee"}, {"McAdoo", "McAdoo"}, {"McDonald", "McDonald"},
+        {"MacDonald", "MacDonald"}, {"MacLachlan", "MacLachlan"}, {"MacArthur", "MacArthur"}, {"Macy", "Macy"},
+        {"Mackintosh", "Mackintosh"}, {"Machin", "Machin"}, {"Mackay", "Mackay"}, {"Macon", "Macon"},
+        {"O'Brien", "O'Brien"}, {"O\u2019Neill", "O\u2019Neill"}, {"O'", "O'"}, {"Smith-Jones", "Smith-Jones"},
+        {"Hart-McKee", "Hart-McKee"}, {"Mc", "Mc"}, {"Mcx", "Mcx"}, {"", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FamilyNamesEditing::capitalised(QString::fromUtf8(c.written)), QString::fromUtf8(c.capitalised))
-            << c.written;
+    for (const auto& c : cases) {
+        const QString written = QString::fromUtf8(c.written);
+        for (const QString& arrived : {written, written.toUpper(), written.toLower()})
+            EXPECT_EQ(FamilyNamesEditing::capitalised(arrived), QString::fromUtf8(c.capitalised))
+                << arrived.toStdString();
+    }
 }

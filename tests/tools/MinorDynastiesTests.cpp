@@ -174,10 +174,30 @@ TEST_F(MinorDynastiesFixture, DeletingOnePersonAsksNoBackupAndSeveralOfferOne)
     EXPECT_EQ(moc->undoManager()->undoActionName(), L("Prune"));
     undo();
     EXPECT_EQ(moc->count<FTPerson>(), 8) << "the three back in one step";
-
-    // A cancelled backup does not stop the pruning.
-    d.loadDynasties();
-    panel.cancel = true;
-    EXPECT_EQ(d.deleteSelectedPeople({1, 2}, path, &panel), 2);
     NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+// Cancel in the backup's panel deletes nobody unless the user then chooses to delete without a backup.
+TEST_F(MinorDynastiesFixture, CancelledBackupDeletesNothingUnlessTheUserDeletesWithoutOne)
+{
+    moc->setFocalPerson(family("Main", 3));
+    family("Small", 1);
+    settle();
+    MinorDynasties d(moc.get());
+    d.loadDynasties();
+    ScriptedBackupPanel panel;
+    panel.cancel = true;
+    for (const int answer : { 1, 0 }) { // "No", then "Yes"
+        SCOPED_TRACE(answer);
+        prompts.clear();
+        prompts.answer(answer);
+        EXPECT_EQ(d.deleteSelectedPeople({ 1, 2, 3 }, moc->path(), &panel), answer == 0 ? 3 : 0);
+        ASSERT_EQ(prompts.records.size(), answer == 0 ? 2 : 1) << "the question, then the count";
+        EXPECT_EQ(prompts.records[0].text, L("PruneQuery").arg(3));
+        EXPECT_EQ(prompts.records[0].buttons, QStringList({ L("Yes"), L("No") }));
+        EXPECT_EQ(moc->count<FTPerson>(), answer == 0 ? 5 : 8);
+        EXPECT_FALSE(moc->hasChanges());
+    }
+    EXPECT_EQ(panel.runs, 2);
+    EXPECT_TRUE(QDir(dataFolder() + "/Backups").entryList(QDir::Files).isEmpty());
 }

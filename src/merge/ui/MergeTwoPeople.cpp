@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -83,7 +85,12 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
         "go-next", "MergeCitationsButton", QStringLiteral("mergeSourceReferences"), [this] { mergeSourceReferences(); });
     buttons->addWidget(m_citationsButton);
     buttons->addWidget(makeButton("", "MergeAllButton", QStringLiteral("mergeAll"), [this] { mergeAll(); }));
-    buttons->addWidget(makeButton("edit-undo", "MergeUndoAll", QStringLiteral("undoAllButton"), [this] { undoAll(); }));
+    // The window is modal: Edit > Undo cannot be reached while it is open, so it takes back its own steps.
+    m_undoButton = makeButton("edit-undo", "MergeUndoStep", QStringLiteral("undoButton"), [this] { undoStep(); });
+    m_undoButton->setToolTip(L("MergeUndoStepTip"));
+    buttons->addWidget(m_undoButton);
+    m_undoAllButton = makeButton("", "MergeUndoAll", QStringLiteral("undoAllButton"), [this] { undoAll(); });
+    buttons->addWidget(m_undoAllButton);
     buttons->addStretch(1);
     buttons->addWidget(makeButton(
         "edit-delete", "MergeDeleteButton", QStringLiteral("deleteMergedPerson"), [this] { deleteMergedPerson(); }));
@@ -104,6 +111,9 @@ void MergeTwoPeople::enableMerging()
     m_fields->setButtonsEnabled(chosen);
     m_lists->setButtonsEnabled(chosen);
     m_citationsButton->setEnabled(chosen);
+    const bool steps = m_merge->stepsToUndo() > 0;
+    m_undoButton->setEnabled(steps);
+    m_undoAllButton->setEnabled(steps);
 }
 
 void MergeTwoPeople::reload()
@@ -144,6 +154,7 @@ void MergeTwoPeople::mergeField(int tag)
 void MergeTwoPeople::mergeSourceReferences()
 {
     m_merge->mergeSourceReferences();
+    enableMerging();
 }
 
 void MergeTwoPeople::deleteMergedPerson()
@@ -157,9 +168,32 @@ void MergeTwoPeople::mergeAll()
     DisplayMsg(L("mergeReminder"));
 }
 
+void MergeTwoPeople::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Z that no field of the window took for itself.
+    if (event->matches(QKeySequence::Undo)) {
+        if (m_undoButton->isEnabled())
+            undoStep();
+        event->accept();
+        return;
+    }
+    RelationshipDialog::keyPressEvent(event);
+}
+
+void MergeTwoPeople::undoStep()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (m_merge->undoStep())
+        reload();
+}
+
 void MergeTwoPeople::undoAll()
 {
-    DisplayMsg(L("MergeUndoMsg"));
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (m_merge->undoAll())
+        reload();
 }
 
 void MergeTwoPeople::help()

@@ -11,14 +11,16 @@ class FTPerson;
 class MergeFieldsPanel;
 class MergeListsPanel;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TwoPeopleMerge;
 
 // The modal window that folds a duplicate into the focal person: the duplicate is chosen among the candidates in
-// the combo box; its fields, relatives, other events and citations are merged or moved one at a time, each a step
-// of Edit > Undo; Delete Duplicate deletes it (after naming what it still holds) and closes the window. It opens
-// at the size the last one had.
+// the combo box; its fields, relatives, other events and citations are merged or moved one at a time. While it is
+// open, Undo (Ctrl+Z) takes back the newest step and Undo All every step; once it is closed, one Edit > Undo
+// takes back the whole merge. Delete Duplicate deletes the duplicate (after naming what it still holds) and closes
+// the window. It opens at the size the last one had.
 //
 //   MergeTwoPeople window(moc, MergeCommands::mergeCandidates(moc, &warning));
 //   window.run();
@@ -34,6 +36,7 @@ public:
     void mergeSourceReferences();
     void deleteMergedPerson();
     void mergeAll();
+    void undoStep();
     void undoAll();
     void help();
 
@@ -41,6 +44,9 @@ public:
     QComboBox* mergeFromComboBox() const { return m_comboBox; }
     MergeFieldsPanel* fields() const { return m_fields; }
     MergeListsPanel* lists() const { return m_lists; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void reload();
@@ -52,4 +58,6 @@ private:
     MergeFieldsPanel* m_fields = nullptr;
     MergeListsPanel* m_lists = nullptr;
     QPushButton* m_citationsButton = nullptr;
+    QPushButton* m_undoButton = nullptr;
+    QPushButton* m_undoAllButton = nullptr;
 };

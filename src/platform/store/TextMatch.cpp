@@ -128,6 +128,33 @@ QString TextMatch::fold(const QString& text, int options)
     return foldSlowly(text, options);
 }
 
+QString TextMatch::foldName(const QString& name)
+{
+    QString folded = fold(name);
+    const auto isBlank = [](QChar c) { return c == QLatin1Char('_') || c.isSpace(); };
+    // Most names have single blanks between words and none at the ends: they are their fold.
+    bool plain = folded.isEmpty() || (!isBlank(folded.front()) && !isBlank(folded.back()));
+    for (qsizetype i = 0; plain && i < folded.size(); ++i)
+        if (isBlank(folded[i]))
+            plain = folded[i] == QLatin1Char(' ') && !isBlank(folded[i + 1]);
+    if (plain)
+        return folded;
+    QString out;
+    out.reserve(folded.size());
+    bool blank = false;
+    for (QChar c : std::as_const(folded)) {
+        if (isBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty())
+            out.append(QLatin1Char(' '));
+        blank = false;
+        out.append(c);
+    }
+    return out;
+}
+
 bool TextMatch::isWholeNumber(const QVariant& value)
 {
     switch (value.metaType().id()) {

@@ -15,6 +15,10 @@ enum Option { Exact = 0, CaseInsensitive = 1, DiacriticInsensitive = 2, CaseAndD
 
 // The form under which two texts compare equal for the options.
 QString fold(const QString& text, int options = CaseAndDiacriticInsensitive);
+// The form under which two people's names are the same name, wherever a person is looked for among those already
+// there: fold() (case and diacritics), with "_", no-break spaces and every run of blanks as one blank, and none at
+// either end, as the search reads the words of a name ("Eleanor of_Castile" is "eleanor of castile").
+QString foldName(const QString& name);
 // A value as the text it is matched as: numbers as decimal text, nil as the empty text.
 QString textOf(const QVariant& value);
 // Whether the value is of one of the integer types (a whole number, matched and stored as one).

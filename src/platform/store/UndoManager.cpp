@@ -292,6 +292,14 @@ bool UndoManager::inUndoSession() const
     return d->sessionLevel > 0;
 }
 
+int UndoManager::undoSessionStepCount() const
+{
+    if (d->sessionLevel == 0)
+        return 0;
+    const size_t closed = d->undoStack.size() - std::min(d->sessionBase, d->undoStack.size());
+    return int(closed) + (d->open && !d->open->ops.empty() ? 1 : 0);
+}
+
 bool UndoManager::undoSessionSteps()
 {
     if (d->sessionLevel == 0 || !d->context)

@@ -65,6 +65,9 @@ public:
     void beginUndoSession(const QString& actionName);
     void endUndoSession();
     bool inUndoSession() const;
+    // How many of the session's steps undo() can still take back one at a time (0 outside a session): undo() goes
+    // no further back than the session's first step while the window that made them wants only its own.
+    int undoSessionStepCount() const;
     // Takes back every group of the session without a question and with nothing left to redo; the session goes
     // on. Answers whether there was anything to take back.
     bool undoSessionSteps();

@@ -284,6 +284,42 @@ TEST_F(CompareAndMergeWindow, TheWholeComparisonWritesItsReportAndTheWindowClose
     EXPECT_EQ(TestSupport::readFile(cousins), before);
 }
 
+// Compare All compares the whole of both databases, whatever Remove Identical or the search left in the lists, and
+// its report says how many people of each side it compared.
+TEST_F(CompareAndMergeWindow, CompareAllIsWholeAfterRemoveIdenticalAndASearch)
+{
+    database("Cousins.RezUdu", { { "Anne Smith", "F", "1850", "York", 1 }, { "John Brown", "M", "1852", "Hull", 2 } });
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "Anne Smith", "F", "1850", "York", 1 }, { "John Brown", "M", "1852", "Hull", 2 },
+            { "Ruth Hale", "F", "1860", "", 3 } }));
+    ASSERT_NE(doc, nullptr);
+    CompareAndMergeController* w = openWindow(doc);
+    ASSERT_NE(w, nullptr);
+    choose(w->chooser(), "Cousins.RezUdu");
+    UserDefaults::standard().setInteger("matchMode", 0);
+    w->removeMatchedRecords();
+    ASSERT_EQ(w->m1People().count(), 0) << "both people of the other database are identical";
+    WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
+    for (const char* search : { "", "ruth" }) {
+        w->searchField()->setText(search);
+        prompts.clear();
+        w->autoCompare();
+        EXPECT_EQ(w->compareCount()->text(), "2 " + L("ConjunctiveOf") + " 2 " + L("peopleMatched")) << search;
+        QStringList left;
+        for (const FTPerson* p : w->m1People().arranged())
+            left << p->name();
+        EXPECT_THAT(left, ElementsAre("Anne Smith", "John Brown")) << "the list shows whom the run compared";
+        EXPECT_EQ(w->m2People().count(), 3);
+    }
+    const QStringList launched = workspace.launched();
+    ASSERT_FALSE(launched.isEmpty());
+    const QString text = QString::fromLatin1(TestSupport::readFile(launched.last()));
+    EXPECT_TRUE(text.contains(L("ComparedPeople") + " = " + L("ComparedPeopleCounts").arg(2).arg(3)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("2 " + L("ConjunctiveOf") + " 2 " + L("peopleInThe"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Ruth Hale")) << "the open database's unmatched person is listed";
+}
+
 // The window stays open beside the main window: people added or deleted there come and go in the right-hand list,
 // and a person deleted there is never shown again.
 TEST_F(CompareAndMergeWindow, TheOpenDatabaseListFollowsPeopleAddedAndDeletedInTheMainWindow)

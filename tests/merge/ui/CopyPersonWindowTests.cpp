@@ -296,12 +296,14 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     ASSERT_TRUE(sheet);
     // The first search starts on its own once the sheet shows.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->arrangedObjects().isEmpty(); }, "the first search"));
-    EXPECT_THAT(names(sheet->arrangedObjects()), ElementsAre("Ann Lee", "ANN LEE", "Bob Stone", "Bob Stone"));
+    // Names alike but for case or accents are one name, as the search finds them.
+    EXPECT_THAT(names(sheet->arrangedObjects()),
+        ElementsAre("Ann Lee", "ANN LEE", "Bob Stone", "Bob Stone", "Zoë Ng", "Zoe Ng"));
     saveScreenshot(sheet, "duplicate-people");
 
     sheet->criterionButton(1)->setChecked(true); // the birth year
     sheet->findDuplicates();
-    EXPECT_THAT(names(sheet->arrangedObjects()), ElementsAre("Ann Lee", "ANN LEE"));
+    EXPECT_THAT(names(sheet->arrangedObjects()), ElementsAre("Ann Lee", "ANN LEE", "Zoë Ng", "Zoe Ng"));
     sheet->filterField()->setText("  ann ");
     EXPECT_EQ(sheet->arrangedObjects().size(), 2);
     sheet->filterField()->setText("bob");
@@ -321,5 +323,5 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     EXPECT_THAT(workspace.launched(), ElementsAre("--editor", csv));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count('\n'), 3);
+    EXPECT_EQ(file.readAll().count('\n'), 5);
 }

@@ -25,6 +25,7 @@
 
 #include "platform/store/ObjectContext.h"
 
+#include "DatabaseContents.h"
 #include "Screenshot.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -55,6 +57,12 @@ QAction* menuItem(QMenuBar* bar, const QString& menu, const QString& title)
                 if (item->text() == title)
                     return item;
     return nullptr;
+}
+
+void pressCtrlZ(QWidget* target)
+{
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    QApplication::sendEvent(target, &down);
 }
 
 // Runs `drive` on the modal window of type W as soon as it shows; `seen` tells whether it did.
@@ -338,6 +346,82 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
     EXPECT_EQ(frank->naturalFather(), nullptr) << "the whole merge is one step of Edit > Undo";
     EXPECT_EQ(dup->naturalFather(), john);
     EXPECT_EQ(occupation->person(), dup);
+}
+
+// While Merge Two People is open (modal, so Edit > Undo is out of reach), its Undo button and Ctrl+Z take back the
+// newest step after the usual question, Undo All the rest, and neither reaches back before the merge began: the
+// file is then exactly as it was before the window opened. After closing, one Edit > Undo takes the whole merge.
+TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
+{
+    const QString path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
+        { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(path);
+    ASSERT_NE(doc, nullptr);
+    FTMoc* moc = doc->moc();
+    FTPerson* frank = named(moc, "Frank Moss", "1850");
+    FTPerson* dup = named(moc, "Frank Moss", "May");
+    FTPerson* john = named(moc, "John Moss");
+    john->attachChild(dup, 1, false, nullptr);
+    FTEvent* occupation = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "OCCU");
+    moc->setFocalPerson(frank);
+    ASSERT_TRUE(moc->saveMoc());
+    moc->undoManager()->closeOpenGroups(); // the user's own step before the merge
+    const QStringList before = databaseContents(path, false);
+
+    bool seen = false;
+    whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+        auto* undo = m->findChild<QPushButton*>("undoButton");
+        auto* undoAll = m->findChild<QPushButton*>("undoAllButton");
+        ASSERT_TRUE(undo && undoAll);
+        EXPECT_FALSE(undo->isEnabled()) << "nothing merged yet";
+        m->mergeFromComboBox()->setCurrentIndex(m->mergeFromComboBox()->findText(dup->nameWithIdBirthAndDeathYears()));
+        m->lists()->selectFromRelative(0);
+        m->lists()->mergeRelsButton()->click();
+        m->lists()->selectFromEvent(0);
+        m->lists()->mergeEventsButton()->click();
+        m->fields()->button(MergeTag::Title)->click();
+        ASSERT_EQ(frank->title(), "Farmer");
+        EXPECT_TRUE(undo->isEnabled());
+
+        prompts.clear();
+        prompts.answer(1); // No: nothing changes
+        pressCtrlZ(m);
+        ASSERT_EQ(prompts.records.size(), 1);
+        EXPECT_EQ(prompts.records[0].text, L("Undo") + ": " + L("MergeTwoPeople"));
+        EXPECT_EQ(frank->title(), "Farmer");
+        prompts.clear();
+        pressCtrlZ(m); // Yes
+        EXPECT_EQ(frank->title(), "");
+        EXPECT_FALSE(moc->hasChanges()) << "the undone step is saved as the step was";
+        undo->click();
+        EXPECT_EQ(occupation->person(), dup);
+        EXPECT_EQ(m->lists()->eventsOfMergeFromPerson().size(), 1) << "the lists show it back";
+        EXPECT_EQ(frank->naturalFather(), john);
+
+        prompts.clear();
+        undoAll->click();
+        EXPECT_TRUE(prompts.records.isEmpty());
+        EXPECT_EQ(frank->naturalFather(), nullptr);
+        EXPECT_EQ(dup->naturalFather(), john);
+        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_FALSE(undoAll->isEnabled());
+        EXPECT_EQ(databaseContents(path, false), before) << "undone step by step, the file is as before";
+        m->undoStep();
+        EXPECT_THAT(texts(), testing::Contains(L("NothingToUndo")));
+        EXPECT_EQ(dup->naturalFather(), john) << "the step before the merge stays";
+        EXPECT_FALSE(occupation->isDeleted());
+
+        m->fields()->button(MergeTag::Title)->click();
+    }, &seen);
+    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(frank->title(), "Farmer");
+    doc->undo();
+    EXPECT_EQ(frank->title(), "") << "after closing, the merge is one step";
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), before);
 }
 
 // Nobody else of the focal person's birth year and gender: the warning, and no window.
