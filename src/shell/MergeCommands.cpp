@@ -123,6 +123,6 @@ bool MergeCommands::backUpBeforeComparing(FTMoc* moc, BackupPanel& panel)
     if (refusal.isEmpty() && Utils::backupCurrentModel(moc->databaseURL(), panel))
         return true;
     Utils::displayMsgWithTitle(L("bkupWarnTitle"),
-                               refusal.isEmpty() ? L("bkupWarn") : refusal + QStringLiteral("\n\n") + L("bkupWarn"));
+                               refusal.isEmpty() ? L("bkupWarn") : refusal + QStringLiteral("\n\n") + L("bkupWarn"), true);
     return false;
 }

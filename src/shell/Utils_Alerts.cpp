@@ -129,9 +129,14 @@ Utils::AlertHooks& Utils::alertHooks()
     return hooks;
 }
 
-void DisplayMsg(const QString& text)
+void DisplayMsg(const QString& text, Prompts::AlertStyle style)
 {
-    onMainThread([&] { Prompts::current().message(text); });
+    onMainThread([&] {
+        if (style == Prompts::AlertStyle::Informational)
+            Prompts::current().message(text);
+        else
+            Prompts::current().alert(style, text);
+    });
 }
 
 void Utils::displayMsgAsSheet(QObject* window, const QString& text)
@@ -139,13 +144,18 @@ void Utils::displayMsgAsSheet(QObject* window, const QString& text)
     onMainThread([&] { Prompts::current().messageAsSheet(window, text); });
 }
 
-void Utils::displayMsgWithTitle(const QString& title, const QString& info)
+void Utils::displayMsgWithTitle(const QString& title, const QString& info, bool warning)
 {
     if (info.split('\n').size() >= 51 || info.size() > 1000) {
         showMe(title, info);
         return;
     }
-    onMainThread([&] { Prompts::current().message(title, info); });
+    onMainThread([&] {
+        if (warning)
+            Prompts::current().alert(Prompts::AlertStyle::Warning, title, info);
+        else
+            Prompts::current().message(title, info);
+    });
     sleep(50);
 }
 

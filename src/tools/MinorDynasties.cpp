@@ -170,7 +170,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         }
         // A backup copies the file: one that could not take every change would lack them silently.
         if (const QString refusal = Utils::saveBeforeBackup(*m_moc); !refusal.isEmpty()) {
-            Utils::displayMsgWithTitle(L("bkupWarnTitle"), refusal);
+            Utils::displayMsgWithTitle(L("bkupWarnTitle"), refusal, true);
             return 0;
         }
         Utils::backupCurrentModel(databasePath, *panel);

@@ -10,6 +10,7 @@ class QWidget;
 class QtPrompts : public Prompts {
 public:
     void message(const QString& text, const QString& info = {}) override;
+    void alert(AlertStyle style, const QString& text, const QString& info = {}) override;
     void messageAsSheet(QObject* window, const QString& text) override;
     void showMe(const QString& windowTitle, const QString& text) override;
     int choose(const QString& text, const QString& info, const QStringList& buttons) override;
@@ -24,5 +25,5 @@ public:
 
 private:
     // Runs the alert modally and counts a close with Escape.
-    static int runAlert(QMessageBox& box);
+    static int runAlert(QDialog& box);
 };

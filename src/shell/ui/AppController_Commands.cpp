@@ -138,7 +138,7 @@ void AppController::backupCurrentDatabase()
     if (!doc)
         return;
     if (const QString refusal = Utils::saveBeforeBackup(*doc->moc()); !refusal.isEmpty()) {
-        Utils::displayMsgWithTitle(LocalizedString("bkupWarnTitle"), refusal);
+        Utils::displayMsgWithTitle(LocalizedString("bkupWarnTitle"), refusal, true);
         return;
     }
     QtBackupPanel panel;

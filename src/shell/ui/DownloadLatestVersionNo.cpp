@@ -51,10 +51,10 @@ bool DownloadLatestVersionNo::connectToWebSite()
             FTLog(QStringLiteral("version.txt is longer than %1 bytes").arg(UpdateCheck::kMaxVersionFileBytes));
             finish(QStringLiteral("TerminalVerNo"));
         } else if (result.authenticationRequired) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()));
+            DisplayMsg(QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()), Prompts::AlertStyle::Critical);
             finish(QStringLiteral("AuthError"));
         } else if (!result.failure.isEmpty()) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure));
+            DisplayMsg(QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure), Prompts::AlertStyle::Critical);
             finish(QStringLiteral("cnxnError"));
         } else {
             m_latestVersionNo = UpdateCheck::readVersionFile(result.data);
