@@ -12,16 +12,10 @@ public:
     // The program's name on this desktop: the title of every alert and panel.
     static inline const QString kAlertTitle = QStringLiteral("Kinloom");
 
-    // What an alert tells: a plain message, a warning (something was refused or may go wrong), or an error
-    // (something failed). The desktop shows each with its own icon.
-    enum class AlertStyle { Informational, Warning, Critical };
-
     virtual ~Prompts() = default;
 
     // Modal alert with one "OK" button: `text` is the message, `info` the smaller informative text.
     virtual void message(const QString& text, const QString& info = {}) = 0;
-    // The same alert in the given style; message() is the informational one.
-    virtual void alert(AlertStyle /*style*/, const QString& text, const QString& info = {}) { message(text, info); }
     // The same alert as a sheet on `window`; returns at once.
     virtual void messageAsSheet(QObject* window, const QString& text) = 0;
     // The long-message window: a scrolling text under the window title, modal until closed.

@@ -15,8 +15,7 @@ public:
     static void displayMsgAsSheet(class QObject* window, const QString& text);
     // An alert with `title` as its message and `info` as its informative text; an `info` of 51 or more
     // lines or more than 1,000 characters goes to the long-message window instead. Pauses 50 ms after.
-    // `warning` shows it as a warning (a refusal, a failure) rather than as information.
-    static void displayMsgWithTitle(const QString& title, const QString& info, bool warning = false);
+    static void displayMsgWithTitle(const QString& title, const QString& info);
     // The long-message window, modal. A title longer than 50 characters moves into the text.
     static void showMe(const QString& title, const QString& info);
     // True when the first button was pressed.

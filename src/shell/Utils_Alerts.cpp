@@ -129,14 +129,9 @@ Utils::AlertHooks& Utils::alertHooks()
     return hooks;
 }
 
-void DisplayMsg(const QString& text, Prompts::AlertStyle style)
+void DisplayMsg(const QString& text)
 {
-    onMainThread([&] {
-        if (style == Prompts::AlertStyle::Informational)
-            Prompts::current().message(text);
-        else
-            Prompts::current().alert(style, text);
-    });
+    onMainThread([&] { Prompts::current().message(text); });
 }
 
 void Utils::displayMsgAsSheet(QObject* window, const QString& text)
@@ -144,18 +139,13 @@ void Utils::displayMsgAsSheet(QObject* window, const QString& text)
     onMainThread([&] { Prompts::current().messageAsSheet(window, text); });
 }
 
-void Utils::displayMsgWithTitle(const QString& title, const QString& info, bool warning)
+void Utils::displayMsgWithTitle(const QString& title, const QString& info)
 {
     if (info.split('\n').size() >= 51 || info.size() > 1000) {
         showMe(title, info);
         return;
     }
-    onMainThread([&] {
-        if (warning)
-            Prompts::current().alert(Prompts::AlertStyle::Warning, title, info);
-        else
-            Prompts::current().message(title, info);
-    });
+    onMainThread([&] { Prompts::current().message(title, info); });
     sleep(50);
 }
 

@@ -346,26 +346,27 @@ void walkEveryWindow(QMainWindow* main, const std::function<bool()>& documentSti
     }
 }
 
-// A single "&" where Qt reads a shortcut mark: it hides itself and underlines the next character. The program
-// marks no shortcuts, so each is an "&" of the text that does not show ("Close & Quit" reads "Close _Quit").
-bool hasShortcutMark(const QString& text)
+// A single "&" where Qt reads a shortcut mark that is no letter's: it hides itself and underlines what follows, a
+// blank or a sign ("Close & Quit" reads "Close _Quit"). A mark before a letter ("&Open" of the desktop's file
+// dialog) takes nothing from the text.
+bool hasMarkThatEatsACharacter(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i] == QLatin1Char('&')) {
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
                 ++i;
-            else
+            else if (i + 1 == text.size() || !text[i + 1].isLetterOrNumber())
                 return true;
         }
     return false;
 }
 
-// The texts of `window` that Qt shows with shortcut marks, each as "<kind> \"<text>\"".
+// The texts of `window` that lose a character to a shortcut mark, each as "<kind> \"<text>\"".
 QStringList textsWithShortcutMarks(QWidget* window)
 {
     QStringList found;
     const auto check = [&](const char* kind, const QString& text) {
-        if (hasShortcutMark(text))
+        if (hasMarkThatEatsACharacter(text))
             found << QStringLiteral("%1 \"%2\"").arg(QLatin1String(kind), text);
     };
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
@@ -415,7 +416,7 @@ TEST_F(MenuWindows, EveryLabelReadsAsWritten)
         if (!escaped)
             qobject_cast<QDialog*>(box)->reject();
     });
-    document->dovurWindow()->close();
+    document->performClose(); // as the window's close box does, once its close event is over
     Prompts::install(&recorder);
     EXPECT_TRUE(escaped) << "Escape does not answer the close question";
     EXPECT_TRUE(documentStillOpen()) << "Escape is the question's Cancel";
@@ -429,14 +430,35 @@ TEST_F(MenuWindows, ProgressOnlyWhileRunning)
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
     QStringList faults;
-    int bars = 0;
+    QStringList withBars;
+    bool ran = false;
     walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
-        for (QProgressBar* bar : w->findChildren<QProgressBar*>()) {
-            ++bars;
+        const QList<QProgressBar*> bars = w->findChildren<QProgressBar*>();
+        if (!bars.isEmpty())
+            withBars << w->windowTitle();
+        for (QProgressBar* bar : bars)
             if (bar->isVisibleTo(w) && bar->maximum() > bar->minimum() && bar->value() <= bar->minimum())
                 faults << w->windowTitle() + ": " + bar->objectName();
+        // The database's relationships checked: its bar shows as the work goes, and goes when it ends.
+        auto* execute = w->findChild<QAbstractButton*>(QStringLiteral("executeButton"));
+        auto* relationships = w->findChild<QAbstractButton*>(QStringLiteral("row6"));
+        auto* bar = w->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
+        if (execute && execute->isEnabled() && relationships && bar && !ran) {
+            ran = true;
+            relationships->click();
+            bool shown = false;
+            const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+                shown = shown || (value > bar->minimum() && bar->isVisibleTo(w));
+            });
+            execute->click();
+            QObject::disconnect(watch);
+            if (!shown)
+                faults << w->windowTitle() + ": its bar did not show while the check ran";
+            if (bar->isVisibleTo(w) && bar->value() <= bar->minimum())
+                faults << w->windowTitle() + ": its empty bar stayed after the check";
         }
     });
-    EXPECT_GT(bars, 5) << "the walk met the windows with progress bars";
-    EXPECT_TRUE(faults.isEmpty()) << "empty progress bars shown:\n" << faults.join('\n').toStdString();
+    EXPECT_TRUE(ran) << "no check ran";
+    EXPECT_GE(withBars.size(), 3) << withBars.join(", ").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

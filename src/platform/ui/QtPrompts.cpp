@@ -61,14 +61,14 @@ QString breakable(const QString& text)
 
 // The desktop theme's picture for an alert of `style`, or for a question ("dialog-question"); none where the theme
 // has no such icon, rather than a picture of another style's.
-const char* iconName(Prompts::AlertStyle style)
+const char* iconName(AlertStyle style)
 {
     switch (style) {
-    case Prompts::AlertStyle::Warning:
+    case AlertStyle::Warning:
         return "dialog-warning";
-    case Prompts::AlertStyle::Critical:
+    case AlertStyle::Critical:
         return "dialog-error";
-    case Prompts::AlertStyle::Informational:
+    case AlertStyle::Informational:
         break;
     }
     return "dialog-information";
@@ -108,8 +108,9 @@ protected:
 };
 
 // While an alert runs in an event loop of its own, the windows under it stay: a screen reader can still press
-// the Close of a window that the alert blocks, and deleting that window would delete the alert in its loop and
-// the code that asked, which goes on in that window once it has the answer. Their deletion waits for the answer.
+// the Close of a window that the alert blocks, and deleting that window would delete the code that asked, which
+// goes on in that window once it has the answer (and the alert itself, where it is that window's child). Their
+// deletion waits for the answer.
 class WindowsKeptWhileAsking : public QObject {
 public:
     explicit WindowsKeptWhileAsking(QWidget* alert)
@@ -130,7 +131,9 @@ protected:
     {
         if (event->type() != QEvent::DeferredDelete || !m_alert || !watched->isWidgetType())
             return false;
-        if (!static_cast<QWidget*>(watched)->isAncestorOf(m_alert))
+        // The window that asked is not known here (the alert is over the active one): every window waits.
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget == m_alert || (!widget->isWindow() && !widget->isAncestorOf(m_alert)))
             return false;
         m_held << watched;
         return true;
@@ -154,6 +157,7 @@ int QtPrompts::runAlert(QDialog& box)
 }
 
 void QtPrompts::message(const QString& text, const QString& info) { alert(AlertStyle::Informational, text, info); }
+
 
 void QtPrompts::alert(AlertStyle style, const QString& text, const QString& info)
 {

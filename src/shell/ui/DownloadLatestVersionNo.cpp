@@ -5,6 +5,7 @@
 #include "shell/Utils.h"
 #include "shell/ui/UpdateServerRequest.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -51,10 +52,10 @@ bool DownloadLatestVersionNo::connectToWebSite()
             FTLog(QStringLiteral("version.txt is longer than %1 bytes").arg(UpdateCheck::kMaxVersionFileBytes));
             finish(QStringLiteral("TerminalVerNo"));
         } else if (result.authenticationRequired) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()), Prompts::AlertStyle::Critical);
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()));
             finish(QStringLiteral("AuthError"));
         } else if (!result.failure.isEmpty()) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure), Prompts::AlertStyle::Critical);
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure));
             finish(QStringLiteral("cnxnError"));
         } else {
             m_latestVersionNo = UpdateCheck::readVersionFile(result.data);

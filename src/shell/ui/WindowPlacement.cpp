@@ -169,7 +169,7 @@ bool WindowPlacement::leftAlone(const QWidget* window)
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::Resize && type != QEvent::Hide)
+    if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::Resize)
         return false;
     if (type == QEvent::KeyPress && inWebView(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -193,13 +193,6 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             place(window, window->property(kKeepsFrame).toBool());
             window->setProperty(kSettling, true);
         }
-        return false;
-    }
-    if (type == QEvent::Hide) {
-        // The keys go back to the window it was opened over, not to whichever the window manager picks.
-        QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-        if (!event->spontaneous() && owner && owner->isVisible() && QApplication::activeWindow() == window)
-            owner->activateWindow();
         return false;
     }
     if (type == QEvent::Show) {

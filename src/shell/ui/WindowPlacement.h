@@ -14,8 +14,7 @@ class QWidget;
 // its window, any other on the front database's window), never above the screen's top edge, at the size it has
 // once its own code has sized it for showing. Escape closes a window as its Close or Cancel would; Ctrl+W closes
 // any window that is not modal; both also from a web page shown in it. A modal window takes the keys as it
-// opens, and a window that closes gives them back to the window it was opened over. Database windows (and the
-// one shown when none is open) place themselves and keep their own keys.
+// opens. Database windows (and the one shown when none is open) place themselves and keep their own keys.
 //
 //   WindowPlacement::install();      // once, when the program starts
 //   window->setGeometry(savedFrame); // optional: a frame kept from last time
