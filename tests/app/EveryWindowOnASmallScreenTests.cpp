@@ -293,10 +293,7 @@ TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEsc
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
-    QAction* item = nullptr;
-    for (const MenuItem& entry : menuItems(main->menuBar()))
-        if (entry.path == QLatin1String(c.item))
-            item = entry.action;
+    QAction* item = menuItem(main->menuBar(), QString::fromLatin1(c.item));
     ASSERT_TRUE(item) << c.item;
     ASSERT_TRUE(item->isEnabled()) << c.item;
     const std::optional<Look> look = chooseAndLook(item, main, QString::fromLatin1(c.name), QString::fromLatin1(c.title));

@@ -48,10 +48,7 @@ TEST_P(CloseBehindAQuestion, TheWindowWaitsForTheAnswerAndTheProgramLives)
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
-    QAction* item = nullptr;
-    for (const MenuItem& entry : menuItems(main->menuBar()))
-        if (entry.path == QLatin1String(c.item))
-            item = entry.action;
+    QAction* item = menuItem(main->menuBar(), QString::fromLatin1(c.item));
     ASSERT_TRUE(item) << c.item;
     item->trigger();
     QPointer<QDialog> sheet = openSheet(main);
