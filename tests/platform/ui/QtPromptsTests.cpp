@@ -95,6 +95,7 @@ TEST(QtPromptsTest, EachStyleOfAlertShowsItsOwnIcon)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             icons << box->iconPixmap().toImage();
+            saveScreenshot(box, QStringLiteral("alert-style-%1").arg(icons.size()));
             box->done(0);
         });
     };
