@@ -70,6 +70,14 @@ bool inWebView(const QObject* widget)
     return false;
 }
 
+// A frame the window's own code gave it (one kept from last time) stays where it lies whole on a screen. Qt
+// centres a sheet on its window itself; a dialog of no window is centred here on the database's window.
+bool keepsItsFrame(const QWidget* window)
+{
+    const auto* dialog = qobject_cast<const QDialog*>(window);
+    return window->testAttribute(Qt::WA_Moved) && !(dialog && !window->parentWidget());
+}
+
 // Closes `window` as its Close or Cancel would.
 void closeAsCancelled(QWidget* window)
 {
@@ -110,13 +118,7 @@ QRect WindowPlacement::placedFrame(const QRect& frame, const QSize& minimum, boo
     return placed;
 }
 
-void WindowPlacement::place(QWidget* window)
-{
-    // A frame the window's own code gave it (one kept from last time) stays where it lies whole on a screen.
-    // Qt centres a sheet on its window itself; a dialog of no window is centred here on the database's window.
-    const auto* dialog = qobject_cast<const QDialog*>(window);
-    place(window, window->testAttribute(Qt::WA_Moved) && !(dialog && !window->parentWidget()));
-}
+void WindowPlacement::place(QWidget* window) { place(window, keepsItsFrame(window)); }
 
 void WindowPlacement::place(QWidget* window, bool keep)
 {
@@ -198,8 +200,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show) {
         if (!event->spontaneous() && !window->property(kPlaced).toBool()) {
             window->setProperty(kPlaced, true);
-            const auto* dialog = qobject_cast<const QDialog*>(window);
-            const bool keep = window->testAttribute(Qt::WA_Moved) && !(dialog && !window->parentWidget());
+            const bool keep = keepsItsFrame(window);
             window->setProperty(kKeepsFrame, keep);
             place(window, keep);
             window->setProperty(kSettling, true);
