@@ -7,6 +7,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
@@ -122,7 +123,7 @@ bool MergeCommands::backUpBeforeComparing(FTMoc* moc, BackupPanel& panel)
     const QString refusal = Utils::saveBeforeBackup(*moc);
     if (refusal.isEmpty() && Utils::backupCurrentModel(moc->databaseURL(), panel))
         return true;
-    Utils::displayMsgWithTitle(L("bkupWarnTitle"),
-                               refusal.isEmpty() ? L("bkupWarn") : refusal + QStringLiteral("\n\n") + L("bkupWarn"));
+    DisplayAlert(AlertStyle::Warning, L("bkupWarnTitle"),
+                 refusal.isEmpty() ? L("bkupWarn") : refusal + QStringLiteral("\n\n") + L("bkupWarn"));
     return false;
 }

@@ -10,6 +10,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
@@ -170,7 +171,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         }
         // A backup copies the file: one that could not take every change would lack them silently.
         if (const QString refusal = Utils::saveBeforeBackup(*m_moc); !refusal.isEmpty()) {
-            Utils::displayMsgWithTitle(L("bkupWarnTitle"), refusal);
+            DisplayAlert(AlertStyle::Warning, L("bkupWarnTitle"), refusal);
             return 0;
         }
         // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.

@@ -9,10 +9,15 @@
 
 #include "shell/ui/WindowPlacement.h"
 
+#include "platform/ui/QtPrompts.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -152,7 +157,10 @@ bool centredOrAtTheEdge(int centre, int anchorCentre, int low, int high, int scr
     return centre < anchorCentre ? high >= screenHigh - slack : low <= screenLow + slack;
 }
 
-Look lookAt(QWidget* w, QWidget* main, const QString& name)
+// What a test reads in each window before Escape closes it.
+using Inspect = std::function<void(QWidget* window)>;
+
+Look lookAt(QWidget* w, QWidget* main, const QString& name, const Inspect& inspect = {})
 {
     Look look;
     look.title = w->windowTitle();
@@ -190,6 +198,8 @@ Look lookAt(QWidget* w, QWidget* main, const QString& name)
     }
     if (!name.isEmpty())
         saveScreenshot(w, "EveryWindowOnASmallScreen_" + name);
+    if (inspect)
+        inspect(w);
 
     QWidget* focus = QApplication::focusWidget();
     pressEscape(focus && focus->window() == w ? focus : w);
@@ -208,7 +218,8 @@ Look lookAt(QWidget* w, QWidget* main, const QString& name)
 // the way, at the one that follows it); windows it opens after that, and menus, are closed as they appear. Nothing
 // when no window opened: the item's action returned and all it set going (timers, threads, queued calls) ended with
 // no window shown. A picture of it goes under `name`, if any.
-std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name, const QString& title = {})
+std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& name, const QString& title = {},
+                                  const Inspect& inspect = {})
 {
     // Only work that never ends (a timer that keeps firing) waits this long.
     const int waitMilliseconds = 5000;
@@ -231,7 +242,7 @@ std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& n
                 popup->close();
             if (QWidget* w = newWindow(before, title)) {
                 subject = w;
-                look = lookAt(w, main, name);
+                look = lookAt(w, main, name, inspect);
             }
         } else {
             closeOthers();
@@ -265,7 +276,10 @@ std::optional<Look> chooseAndLook(QAction* item, QWidget* main, const QString& n
 
 class EveryWindowOnASmallScreen : public MenuWalkFixture, public ::testing::WithParamInterface<WindowCase> {};
 
-class MenuWindows : public MenuWalkFixture {};
+class MenuWindows : public MenuWalkFixture {
+protected:
+    bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
+};
 }
 
 TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEscape)
@@ -279,10 +293,7 @@ TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEsc
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
-    QAction* item = nullptr;
-    for (const MenuItem& entry : menuItems(main->menuBar()))
-        if (entry.path == QLatin1String(c.item))
-            item = entry.action;
+    QAction* item = menuItem(main->menuBar(), QString::fromLatin1(c.item));
     ASSERT_TRUE(item) << c.item;
     ASSERT_TRUE(item->isEnabled()) << c.item;
     const std::optional<Look> look = chooseAndLook(item, main, QString::fromLatin1(c.name), QString::fromLatin1(c.title));
@@ -315,4 +326,136 @@ TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
             break;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
+
+namespace {
+// Chooses every item of the menus in turn (but those that end the program or reach outside it) and hands each
+// window that opens to `inspect` before Escape closes it.
+void walkEveryWindow(QMainWindow* main, const std::function<bool()>& documentStillOpen, const Inspect& inspect)
+{
+    for (const MenuItem& entry : menuItems(main->menuBar())) {
+        const QString text = entry.action->text().remove('&');
+        if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
+            continue;
+        chooseAndLook(entry.action, main, {}, {}, inspect);
+        if (!documentStillOpen())
+            break;
+    }
+}
+
+// A single "&" where Qt reads a shortcut mark that is no letter's: it hides itself and underlines what follows, a
+// blank or a sign ("Close & Quit" reads "Close _Quit"). A mark before a letter ("&Open" of the desktop's file
+// dialog) takes nothing from the text.
+bool hasMarkThatEatsACharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+                ++i;
+            else if (i + 1 == text.size() || !text[i + 1].isLetterOrNumber())
+                return true;
+        }
+    return false;
+}
+
+// The texts of `window` that lose a character to a shortcut mark, each as "<kind> \"<text>\"".
+QStringList textsWithShortcutMarks(QWidget* window)
+{
+    QStringList found;
+    const auto check = [&](const char* kind, const QString& text) {
+        if (hasMarkThatEatsACharacter(text))
+            found << QStringLiteral("%1 \"%2\"").arg(QLatin1String(kind), text);
+    };
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        check("button", b->text());
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy())
+            check("label", l->text());
+    for (QGroupBox* g : window->findChildren<QGroupBox*>())
+        check("box", g->title());
+    for (QTabBar* t : window->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i)
+            check("tab", t->tabText(i));
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const MenuItem& item : menuItems(bar))
+            check("menu item", item.action->text());
+    return found;
+}
+}
+
+// Every button, menu item, tab and label of every window the menus open, and the question as the only database
+// closes, reads as its text is written: no "&" of it is taken for a shortcut mark.
+TEST_F(MenuWindows, EveryLabelReadsAsWritten)
+{
+    AppController controller;
+    QPointer<QMainWindow> main = openSample(controller);
+    ASSERT_TRUE(main);
+    QStringList faults;
+    for (const QString& f : textsWithShortcutMarks(main))
+        faults << main->windowTitle() + ": " + f;
+    walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
+        for (const QString& f : textsWithShortcutMarks(w))
+            faults << w->windowTitle() + ": " + f;
+    });
+    ASSERT_TRUE(documentStillOpen());
+
+    // The question as the only database closes, in a real message box: Escape is its Cancel.
+    QtPrompts boxes;
+    Prompts::install(&boxes);
+    bool escaped = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        for (const QString& f : textsWithShortcutMarks(box))
+            faults << "Close question: " + f;
+        pressEscape(box);
+        escaped = !box->isVisible();
+        if (!escaped)
+            qobject_cast<QDialog*>(box)->reject();
+    });
+    document->performClose(); // as the window's close box does, once its close event is over
+    Prompts::install(&recorder);
+    EXPECT_TRUE(escaped) << "Escape does not answer the close question";
+    EXPECT_TRUE(documentStillOpen()) << "Escape is the question's Cancel";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// No window shows an empty progress bar, which looks like a field to type in: each shows only while its work runs.
+TEST_F(MenuWindows, ProgressOnlyWhileRunning)
+{
+    AppController controller;
+    QPointer<QMainWindow> main = openSample(controller);
+    ASSERT_TRUE(main);
+    QStringList faults;
+    QStringList withBars;
+    bool ran = false;
+    walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
+        const QList<QProgressBar*> bars = w->findChildren<QProgressBar*>();
+        if (!bars.isEmpty())
+            withBars << w->windowTitle();
+        for (QProgressBar* bar : bars)
+            if (bar->isVisibleTo(w) && bar->maximum() > bar->minimum() && bar->value() <= bar->minimum())
+                faults << w->windowTitle() + ": " + bar->objectName();
+        // The database's relationships checked: its bar shows as the work goes, and goes when it ends.
+        auto* execute = w->findChild<QAbstractButton*>(QStringLiteral("executeButton"));
+        auto* relationships = w->findChild<QAbstractButton*>(QStringLiteral("row6"));
+        auto* bar = w->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
+        if (execute && execute->isEnabled() && relationships && bar && !ran) {
+            ran = true;
+            relationships->click();
+            bool shown = false;
+            const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+                shown = shown || (value > bar->minimum() && bar->isVisibleTo(w));
+            });
+            execute->click();
+            QObject::disconnect(watch);
+            if (!shown)
+                faults << w->windowTitle() + ": its bar did not show while the check ran";
+            if (bar->isVisibleTo(w) && bar->value() <= bar->minimum())
+                faults << w->windowTitle() + ": its empty bar stayed after the check";
+        }
+    });
+    EXPECT_TRUE(ran) << "no check ran";
+    EXPECT_GE(withBars.size(), 3) << withBars.join(", ").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

@@ -74,6 +74,15 @@ inline QList<MenuItem> menuItems(QMenuBar* bar)
     return items;
 }
 
+// The item at `path` ("<menu> > <item>"), or nullptr.
+inline QAction* menuItem(QMenuBar* bar, const QString& path)
+{
+    for (const MenuItem& entry : menuItems(bar))
+        if (entry.path == path)
+            return entry.action;
+    return nullptr;
+}
+
 // Items that end the program, close the database or reach outside this machine.
 inline const QSet<QString>& itemsLeftOut()
 {

@@ -285,12 +285,11 @@ namespace {
 constexpr int kSettleMilliseconds = 5000;
 
 // Until a web page has been drawn: loaded, then grabbed alike twice in a row (the page is drawn apart from the
-// window, a little after it loads).
+// window, a little after it loads; a page that keeps changing is grabbed as it is after a while).
 void waitForThePreview(PublishAsHtmlSheet* sheet)
 {
+    TestSupport::waitUntil([sheet] { return sheet->previewLoaded(); }, "the preview to load");
     const QDeadlineTimer limit(kSettleMilliseconds);
-    while (!sheet->previewLoaded() && !limit.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QImage last;
     while (!limit.hasExpired()) {
         const QDeadlineTimer pause(150);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -182,6 +183,21 @@ TEST_F(WebPagesWindow, APreviewThatHadToShowLivingPeopleCannotBeSaved)
     EXPECT_FALSE(sheet && sheet->isVisible());
     EXPECT_TRUE(savedFolders().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// The page takes every key it is given; Escape still reaches the window, as from any other of its fields.
+TEST_F(WebPagesWindow, EscapeInThePreviewClosesTheWindow)
+{
+    openSheet();
+    QWidget* page = sheet->webView()->focusProxy() ? sheet->webView()->focusProxy() : sheet->webView();
+    page->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(page, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(page, &up);
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet && sheet->isVisible());
+    EXPECT_FALSE(doc->hasAttachedSheet());
 }
 
 TEST_F(WebPagesWindow, OptionsEditTheUserDefaultsAndRegenerateOnlyWhenAsked)

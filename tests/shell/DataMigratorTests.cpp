@@ -1,5 +1,6 @@
 // Converting a database of an older model: the copy, its reports, the files it leaves, and its failures.
 #include "OlderModelDOvurV5.h"
+#include "TestSupport.h"
 #include "WithoutPermissionOverride.h"
 
 #include "shell/DataMigrator.h"
@@ -26,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -433,11 +433,7 @@ protected:
                 outcome = o;
                 finished = true;
             });
-        QElapsedTimer t;
-        t.start();
-        while (!finished && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(finished);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return finished; }, "the conversion"));
         return outcome;
     }
 };

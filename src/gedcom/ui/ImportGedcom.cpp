@@ -7,6 +7,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -58,15 +59,7 @@ QLineEdit* readOnlyField(const QString& objectName)
     return field;
 }
 
-QProgressBar* progressBar(const QString& objectName)
-{
-    auto* bar = new QProgressBar;
-    bar->setObjectName(objectName);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    return bar;
-}
+QProgressBar* progressBar(const QString& objectName) { return WindowProgress::runningBar(objectName); }
 }
 
 void ImportGedcom::setFilePanel(FilePanel panel)

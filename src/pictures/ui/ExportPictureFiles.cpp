@@ -7,6 +7,7 @@
 #include "model/ModelHooks.h"
 
 #include "shell/DisplayMsg.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
 
@@ -68,10 +69,7 @@ ExportPictureFiles::ExportPictureFiles(FTMoc* moc, const QList<FTPicture*>& pict
     m_required->setObjectName(QStringLiteral("requiredDiskSpace"));
     m_available = new QLabel;
     m_available->setObjectName(QStringLiteral("availableDiskSpace"));
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("progressIndicator"));
-    m_progress->setRange(0, 100);
-    m_progress->setTextVisible(false);
+    m_progress = WindowProgress::runningBar(QStringLiteral("progressIndicator"));
     m_exporter.progressChanged = [this](int percent) {
         m_progress->setValue(percent);
         m_progress->repaint();

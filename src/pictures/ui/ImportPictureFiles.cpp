@@ -9,6 +9,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/ThemeIcon.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -59,11 +60,7 @@ ImportPictureFiles::ImportPictureFiles(FTMoc* moc, QWidget* parent)
     m_message->setWordWrap(true);
     m_message->setMinimumHeight(2 * fontMetrics().lineSpacing());
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("progressIndicator"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
+    m_progress = WindowProgress::runningBar(QStringLiteral("progressIndicator"));
 
     m_printListButton = pictureWindowButton("PrintList", "document-print", "printListButton");
     m_finderButton = pictureWindowButton("OpenInFileManager", "folder-open", "finderButton");

@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/Mnemonics.h"
 #include "platform/ui/ThemeIcon.h"
 
 #include <QApplication>
@@ -10,12 +11,12 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 QWidget* parentWindow() { return QApplication::activeWindow(); }
@@ -58,8 +59,21 @@ QString breakable(const QString& text)
     return out;
 }
 
-// The desktop theme's picture for a message ("dialog-information") or a question ("dialog-question"); none
-// where the theme has no such icon, rather than a picture of another style's.
+// The desktop theme's picture for an alert of `style`, or for a question ("dialog-question"); none where the theme
+// has no such icon, rather than a picture of another style's.
+const char* iconName(AlertStyle style)
+{
+    switch (style) {
+    case AlertStyle::Warning:
+        return "dialog-warning";
+    case AlertStyle::Critical:
+        return "dialog-error";
+    case AlertStyle::Informational:
+        break;
+    }
+    return "dialog-information";
+}
+
 void setThemeIcon(QMessageBox& box, const char* name)
 {
     const QIcon icon = themeIcon(QString::fromLatin1(name));
@@ -92,28 +106,69 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// While an alert runs in an event loop of its own, the windows under it stay: a screen reader can still press
+// the Close of a window that the alert blocks, and deleting that window would delete the code that asked, which
+// goes on in that window once it has the answer (and the alert itself, where it is that window's child). Their
+// deletion waits for the answer.
+class WindowsKeptWhileAsking : public QObject {
+public:
+    explicit WindowsKeptWhileAsking(QWidget* alert)
+        : m_alert(alert)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WindowsKeptWhileAsking() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QObject>& held : std::as_const(m_held))
+            if (held)
+                held->deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete || !m_alert || !watched->isWidgetType())
+            return false;
+        // The window that asked is not known here (the alert is over the active one): every window waits.
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget == m_alert || (!widget->isWindow() && !widget->isAncestorOf(m_alert)))
+            return false;
+        m_held << watched;
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_alert;
+    QList<QPointer<QObject>> m_held;
+};
 }
 
-int QtPrompts::runAlert(QMessageBox& box)
+int QtPrompts::runAlert(QDialog& box)
 {
     EscapeWatch watch;
     box.installEventFilter(&watch);
+    WindowsKeptWhileAsking kept(&box);
     const int result = box.exec();
     if (watch.escaped)
         noteEscapedAlert();
     return result;
 }
 
-void QtPrompts::message(const QString& text, const QString& info)
+void QtPrompts::message(const QString& text, const QString& info) { alert(AlertStyle::Informational, text, info); }
+
+
+void QtPrompts::alert(AlertStyle style, const QString& text, const QString& info)
 {
     // Windows live on the main thread; a worker (the GEDCOM import opening its new database) waits for the answer.
     if (!MainThread::isMainThread()) {
-        MainThread::invokeAndWait([&] { message(text, info); });
+        MainThread::invokeAndWait([&] { alert(style, text, info); });
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, kAlertTitle, breakable(text), QMessageBox::Ok, parentWindow());
     box.setInformativeText(breakable(info));
-    setThemeIcon(box, "dialog-information");
+    setThemeIcon(box, iconName(style));
     applyPanelColour(&box);
     runAlert(box);
 }
@@ -159,8 +214,12 @@ void QtPrompts::showMe(const QString& windowTitle, const QString& text)
         MainThread::invokeAndWait([&] { showMe(windowTitle, text); });
         return;
     }
-    std::unique_ptr<QDialog> dialog(createShowMeWindow(windowTitle, text, parentWindow()));
-    dialog->exec();
+    QPointer<QDialog> dialog(createShowMeWindow(windowTitle, text, parentWindow()));
+    {
+        WindowsKeptWhileAsking kept(dialog);
+        dialog->exec();
+    }
+    delete dialog.data(); // gone already where its window was closed under it
 }
 
 int QtPrompts::choose(const QString& text, const QString& info, const QStringList& buttons)
@@ -185,20 +244,22 @@ int QtPrompts::chooseWithEscape(const QString& windowTitle, const QString& text,
     QMessageBox box(QMessageBox::NoIcon, windowTitle, breakable(text), QMessageBox::NoButton, parentWindow());
     box.setInformativeText(breakable(info));
     // A single button only acknowledges; a choice is a question (the warning sign would alarm over a plain one).
-    setThemeIcon(box, buttons.size() > 1 ? "dialog-question" : "dialog-information");
+    setThemeIcon(box, buttons.size() > 1 ? "dialog-question" : iconName(AlertStyle::Informational));
     applyPanelColour(&box);
     QList<QAbstractButton*> made;
     for (int i = 0; i < buttons.size(); ++i)
-        made.append(box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+        made.append(box.addButton(withLiteralAmpersands(buttons[i]), i == 0 ? QMessageBox::AcceptRole
+                                                                             : QMessageBox::RejectRole));
     if (!made.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton*>(made.first()));
-    // Without one named, the message box gives Escape to its only reject button, the last of two.
-    const bool escapeNamed = escapeButton >= 0 && escapeButton < made.size();
-    if (escapeNamed)
-        box.setEscapeButton(made[escapeButton]);
+    // Every question has an Escape answer: the one named, else the last button (its Cancel, or the choice that
+    // changes least). The message box finds one by itself only where a single button rejects.
+    const int escape = escapeButton >= 0 && escapeButton < made.size() ? escapeButton : int(made.size()) - 1;
+    if (escape >= 0)
+        box.setEscapeButton(made[escape]);
     runAlert(box);
     int idx = int(made.indexOf(box.clickedButton()));
     if (idx >= 0)
         return idx;
-    return escapeNamed ? escapeButton : int(buttons.size()) - 1;
+    return escape;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AlertStyle.h"
 #include "platform/Prompts.h"
 
 class QDialog;
@@ -7,9 +8,10 @@ class QMessageBox;
 class QWidget;
 
 // Message boxes titled "Kinloom"; the long-message window for long texts.
-class QtPrompts : public Prompts {
+class QtPrompts : public Prompts, public StyledPrompts {
 public:
     void message(const QString& text, const QString& info = {}) override;
+    void alert(AlertStyle style, const QString& text, const QString& info) override;
     void messageAsSheet(QObject* window, const QString& text) override;
     void showMe(const QString& windowTitle, const QString& text) override;
     int choose(const QString& text, const QString& info, const QStringList& buttons) override;
@@ -24,5 +26,5 @@ public:
 
 private:
     // Runs the alert modally and counts a close with Escape.
-    static int runAlert(QMessageBox& box);
+    static int runAlert(QDialog& box);
 };

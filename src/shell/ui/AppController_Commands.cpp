@@ -17,6 +17,7 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
@@ -138,7 +139,7 @@ void AppController::backupCurrentDatabase()
     if (!doc)
         return;
     if (const QString refusal = Utils::saveBeforeBackup(*doc->moc()); !refusal.isEmpty()) {
-        Utils::displayMsgWithTitle(LocalizedString("bkupWarnTitle"), refusal);
+        DisplayAlert(AlertStyle::Warning, LocalizedString("bkupWarnTitle"), refusal);
         return;
     }
     QtBackupPanel panel;

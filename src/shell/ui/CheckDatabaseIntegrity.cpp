@@ -64,11 +64,7 @@ CheckDatabaseIntegrity::CheckDatabaseIntegrity(FTMoc* moc, QWidget* parent)
 
     m_progressMessage = new QLabel;
     m_progressMessage->setObjectName(QStringLiteral("progressMessage"));
-    m_progressIndicator = new QProgressBar;
-    m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
-    m_progressIndicator->setRange(0, 100);
-    m_progressIndicator->setValue(0);
-    m_progressIndicator->setTextVisible(false);
+    m_progressIndicator = WindowProgress::runningBar(QStringLiteral("progressIndicator"));
 
     m_helpButton = new QPushButton(themeIcon(QStringLiteral("help-browser")), LocalizedString("DbIntegrityHelpButton"));
     m_helpButton->setObjectName(QStringLiteral("helpButton"));

@@ -3,6 +3,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
 
@@ -111,6 +112,7 @@ VersionMigrationController::VersionMigrationController(const QString& path, QWid
     m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
     m_progressIndicator->setRange(0, 100);
     m_progressIndicator->setValue(0);
+    WindowProgress::showOnlyWhileRunning(m_progressIndicator);
     m_elapsedSecsTextField = new QLabel;
     m_elapsedSecsTextField->setObjectName(QStringLiteral("elapsedSecsTextField"));
     m_progressMessageTextField = wrappingLabel(QStringLiteral("progressMessageTextField"));

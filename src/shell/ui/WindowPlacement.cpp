@@ -14,10 +14,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
 const char* const kPlaced = "kinloomPlaced";
+// Set from a window's first showing to the end of that event-loop turn: the window's own code may still set its
+// final size as it shows (a message box sizes itself to its texts), and the placement follows that size.
+const char* const kSettling = "kinloomSettling";
+const char* const kKeepsFrame = "kinloomKeepsFrame";
 
 // The title bar and border a window manager puts around a window: what the window has when it was shown before,
 // else the style's title bar above and a thin border.
@@ -51,6 +56,36 @@ QWidget* anchorOf(const QWidget* window)
     QWidget* active = QApplication::activeWindow();
     return active != window ? active : nullptr;
 }
+
+// Whether `widget` lies in a web page's view: the page takes every key for itself, Escape and Ctrl+W too, so the
+// window never sees them.
+bool inWebView(const QObject* widget)
+{
+    for (const QObject* o = widget; o && o->isWidgetType(); o = o->parent()) {
+        if (o->inherits("QWebEngineView"))
+            return true;
+        if (static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return false;
+}
+
+// A frame the window's own code gave it (one kept from last time) stays where it lies whole on a screen. Qt
+// centres a sheet on its window itself; a dialog of no window is centred here on the database's window.
+bool keepsItsFrame(const QWidget* window)
+{
+    const auto* dialog = qobject_cast<const QDialog*>(window);
+    return window->testAttribute(Qt::WA_Moved) && !(dialog && !window->parentWidget());
+}
+
+// Closes `window` as its Close or Cancel would.
+void closeAsCancelled(QWidget* window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+    else
+        window->close();
+}
 }
 
 void WindowPlacement::install()
@@ -83,7 +118,9 @@ QRect WindowPlacement::placedFrame(const QRect& frame, const QSize& minimum, boo
     return placed;
 }
 
-void WindowPlacement::place(QWidget* window)
+void WindowPlacement::place(QWidget* window) { place(window, keepsItsFrame(window)); }
+
+void WindowPlacement::place(QWidget* window, bool keep)
 {
     if (window->layout())
         window->layout()->activate();
@@ -96,10 +133,6 @@ void WindowPlacement::place(QWidget* window)
     QList<QRect> screens;
     for (const QScreen* s : QGuiApplication::screens())
         screens << s->availableGeometry();
-    // A frame the window's own code gave it (one kept from last time) stays where it lies whole on a screen.
-    // Qt centres a sheet on its window itself; a dialog of no window is centred here on the database's window.
-    const auto* dialog = qobject_cast<const QDialog*>(window);
-    const bool keep = window->testAttribute(Qt::WA_Moved) && !(dialog && !window->parentWidget());
     QRect anchorFrame;
     if (anchor)
         anchorFrame = anchor->frameGeometry();
@@ -138,15 +171,47 @@ bool WindowPlacement::leftAlone(const QWidget* window)
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::KeyPress)
+    if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::Resize)
         return false;
+    if (type == QEvent::KeyPress && inWebView(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (leftAlone(window))
+            return false;
+        if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            || (key->matches(QKeySequence::Close) && window->windowModality() == Qt::NonModal)) {
+            closeAsCancelled(window);
+            return true;
+        }
+        return false;
+    }
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || leftAlone(window))
         return false;
+    if (type == QEvent::Resize) {
+        // Sized again while it first shows: centred again at its final size, where it was put the first time.
+        if (window->property(kSettling).toBool()) {
+            window->setProperty(kSettling, false); // the placing itself resizes
+            place(window, window->property(kKeepsFrame).toBool());
+            window->setProperty(kSettling, true);
+        }
+        return false;
+    }
     if (type == QEvent::Show) {
         if (!event->spontaneous() && !window->property(kPlaced).toBool()) {
             window->setProperty(kPlaced, true);
-            place(window);
+            const bool keep = keepsItsFrame(window);
+            window->setProperty(kKeepsFrame, keep);
+            place(window, keep);
+            window->setProperty(kSettling, true);
+            QTimer::singleShot(0, window, [window] {
+                window->setProperty(kSettling, false);
+                // A window that blocks others takes the keys at once (its first field, or the one it chose):
+                // shown from a timer or a queued call, the window manager might not give it them, and typing
+                // and Escape would go nowhere until a click.
+                if (window->isVisible() && window->isModal() && QApplication::activeWindow() != window)
+                    window->activateWindow();
+            });
         }
         return false;
     }

@@ -11,9 +11,10 @@ class QWidget;
 // Where the program's windows open and how they close, the same for every window and sheet: each fits the screen
 // it opens on (never larger than the screen's free area, where its minimum size allows), opens at its own kept
 // frame when that frame lies whole on a screen now, and otherwise centred on the window it belongs to (a sheet on
-// its window, any other on the front database's window), never above the screen's top edge. Escape closes a
-// window as its Close or Cancel would; Ctrl+W closes any window that is not modal. Database windows (and the
-// one shown when none is open) place themselves and keep their own keys.
+// its window, any other on the front database's window), never above the screen's top edge, at the size it has
+// once its own code has sized it for showing. Escape closes a window as its Close or Cancel would; Ctrl+W closes
+// any window that is not modal; both also from a web page shown in it. A modal window takes the keys as it
+// opens. Database windows (and the one shown when none is open) place themselves and keep their own keys.
 //
 //   WindowPlacement::install();      // once, when the program starts
 //   window->setGeometry(savedFrame); // optional: a frame kept from last time
@@ -47,4 +48,6 @@ protected:
 
 private:
     using QObject::QObject;
+    // Places `window`, keeping the frame it has where `keep` is set and it lies whole on a screen.
+    static void place(QWidget* window, bool keep);
 };

@@ -34,3 +34,14 @@ void WindowProgress::showOnlyWhileRunning(QProgressBar* bar)
     QObject::connect(bar, &QProgressBar::valueChanged, bar, showWhenRunning);
     showWhenRunning(bar->value());
 }
+
+QProgressBar* WindowProgress::runningBar(const QString& objectName)
+{
+    auto* bar = new QProgressBar;
+    bar->setObjectName(objectName);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    showOnlyWhileRunning(bar);
+    return bar;
+}

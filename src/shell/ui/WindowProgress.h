@@ -18,6 +18,8 @@ public:
     // Shows `bar` only while it has something to show: an empty bar looks like a field to type in. Its room in
     // the layout stays, so that nothing moves when it appears.
     static void showOnlyWhileRunning(QProgressBar* bar);
+    // A bar from 0 to 100 without a text, named `objectName`, shown only while running.
+    static QProgressBar* runningBar(const QString& objectName);
 
 private:
     QPointer<QLabel> m_title;

@@ -86,11 +86,7 @@ CalculateDatesWindow::CalculateDatesWindow(FTMoc* moc, DatesCalculation::Kind ki
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table, 1);
 
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("progressIndicator"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
+    m_progress = WindowProgress::runningBar(QStringLiteral("progressIndicator"));
     layout->addWidget(m_progress);
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("progressMessage"));

@@ -2,9 +2,12 @@
 
 #include "platform/ui/QtPrompts.h"
 
+#include "platform/AlertStyle.h"
+
 #include "Screenshot.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -56,7 +59,60 @@ TEST(QtPromptsTest, AnAlertClosedWithoutAChoiceAnswersItsEscapeButton)
         EXPECT_EQ(dismissed(byEscape,
                       [&] { return prompts.chooseWithEscape("Title", "Which?", {}, { "One", "Two", "Three" }, 1); }),
             1);
+        // Of three with none named, the last: Cancel, as the only database closes.
+        EXPECT_EQ(dismissed(byEscape,
+                      [&] { return prompts.choose("Close Royal92 ?", {}, { "Close & Quit", "Close", "Cancel" }); }),
+            2);
     }
+}
+
+// A button's "&" is part of its text, not the mark of a shortcut that would hide it.
+TEST(QtPromptsTest, AButtonsAmpersandReadsAsWritten)
+{
+    TestSupport::useFreshDefaults();
+    QtPrompts prompts;
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            shown << b->text();
+        box->done(0);
+    });
+    prompts.choose("Close Royal92 ?", {}, { "Close & Quit", "Close", "Cancel" });
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({ "Cancel", "Close", "Close && Quit" }));
+}
+
+// Information, a warning and an error each show their own picture of the desktop's theme.
+TEST(QtPromptsTest, EachStyleOfAlertShowsItsOwnIcon)
+{
+    TestSupport::useFreshDefaults();
+    QtPrompts prompts;
+    QList<QImage> icons;
+    const auto look = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            icons << box->iconPixmap().toImage();
+            saveScreenshot(box, QStringLiteral("alert-style-%1").arg(icons.size()));
+            box->done(0);
+        });
+    };
+    Prompts::install(&prompts);
+    look();
+    DisplayAlert(AlertStyle::Informational, "The diagram was saved.");
+    look();
+    DisplayAlert(AlertStyle::Warning, "No backup was made", "The database could not be saved first.");
+    look();
+    DisplayAlert(AlertStyle::Critical, "The connection to the update server failed: Host not found");
+    Prompts::install(nullptr);
+    ASSERT_EQ(icons.size(), 3);
+    for (const QImage& icon : icons)
+        EXPECT_FALSE(icon.isNull());
+    EXPECT_NE(icons[0], icons[1]);
+    EXPECT_NE(icons[1], icons[2]);
+    EXPECT_NE(icons[0], icons[2]);
 }
 
 TEST(QtPromptsTest, ALongPathWrapsInsteadOfWideningTheAlertPastTheScreen)

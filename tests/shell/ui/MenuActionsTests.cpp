@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
@@ -260,10 +259,7 @@ TEST_F(MenuActions, HelpSaysWhereTheGuideIsWhenTheDesktopOpenerFindsNoBrowser)
     qputenv("PATH", path);
     EXPECT_TRUE(prompts.records.isEmpty()) << "nothing is known yet when the item returns";
 
-    QElapsedTimer waited;
-    waited.start();
-    while ((prompts.records.isEmpty() || !QFile::exists(opened)) && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TestSupport::waitUntil([&] { return !prompts.records.isEmpty() && QFile::exists(opened); }, "the openers");
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     Workspace::shared().setSearchPaths({}, {});

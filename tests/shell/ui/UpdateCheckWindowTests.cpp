@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -76,14 +75,8 @@ protected:
         Prompts::install(nullptr);
     }
 
-    // Spins the event loop until `done` (at most ten seconds).
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
+    // Spins the event loop until `done`; only a hung run gives up.
+    static bool waitFor(const std::function<bool()>& done) { return TestSupport::waitUntil(done, "the window"); }
     DownloadLatestRelease* checked()
     {
         DownloadLatestRelease* window = DownloadLatestRelease::showWindow();

@@ -13,7 +13,6 @@
 #include "model/FTPerson.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,14 +32,8 @@ namespace {
 
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+// Until the conversion says it is done: a conversion on a busy machine takes what it takes.
+bool waitFor(const std::function<bool()>& done) { return TestSupport::waitUntil(done, "the conversion"); }
 
 QByteArray readFile(const QString& path)
 {

@@ -1,9 +1,15 @@
 #include "shell/ui/WindowPlacement.h"
 
+#include "platform/ui/QtPrompts.h"
+
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -82,4 +88,34 @@ TEST(WindowPlacement, EscapeAndCtrlWCloseWindows)
     // The database's window is left alone.
     EXPECT_TRUE(WindowPlacement::leftAlone(field));
     EXPECT_FALSE(WindowPlacement::leftAlone(window));
+}
+
+// A message box sizes itself to its texts as it shows; it is centred at that final size, not at the size it had
+// a moment before.
+TEST(WindowPlacement, AMessageBoxIsCentredOnItsWindowAtItsFinalSize)
+{
+    TestSupport::useFreshDefaults();
+    WindowPlacement::install();
+    QWidget owner;
+    owner.setGeometry(100, 100, 900, 560);
+    owner.show();
+    owner.activateWindow();
+    QApplication::setActiveWindow(&owner);
+    QtPrompts prompts;
+    QPoint boxCentre;
+    QSize boxSize;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxCentre = box->frameGeometry().center();
+        boxSize = box->size();
+        box->done(0);
+    });
+    prompts.message("The pictures could not all be attached.",
+                    "A picture is attached to a person from the person's own window; these files are not pictures "
+                    "that the program can read, or could not be read from their folder.");
+    EXPECT_GT(boxSize.width(), 300);
+    EXPECT_LE((boxCentre - owner.frameGeometry().center()).manhattanLength(), 4)
+        << boxCentre.x() << "," << boxCentre.y() << " against " << owner.frameGeometry().center().x() << ","
+        << owner.frameGeometry().center().y();
 }
