@@ -285,11 +285,8 @@ protected:
 TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEscape)
 {
     const WindowCase& c = GetParam();
-    // The windows are made for a screen of 1024x700 or more; ctest runs this suite on one of just that size.
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    if (screen.width() < 1024 || screen.height() < 700)
-        GTEST_SKIP() << "a screen of 1024x700 or more is needed; this one is " << screen.width() << "x"
-                     << screen.height();
+    if (const std::string why = screenTooSmall(); !why.empty())
+        GTEST_SKIP() << why;
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);

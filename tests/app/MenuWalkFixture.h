@@ -14,15 +14,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 // Answers every alert as Escape would (the last button, mostly Cancel) and keeps its title and texts.
 class RecordingPrompts : public Prompts {
@@ -89,6 +92,17 @@ inline const QSet<QString>& itemsLeftOut()
     static const QSet<QString> left {"Quit Kinloom", "Close", "Close Window", "Discussion Forums",
                                      "Frequently Asked Questions", "Download Latest Release..."};
     return left;
+}
+
+// Why a test of the windows on a small screen cannot run here: they are made for a screen of 1024x700 or more, and
+// ctest runs those suites on one of just that size. Empty when the screen is large enough.
+inline std::string screenTooSmall()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen.width() >= 1024 && screen.height() >= 700)
+        return {};
+    return "a screen of 1024x700 or more is needed; this one is " + std::to_string(screen.width()) + "x"
+           + std::to_string(screen.height());
 }
 
 class MenuWalkFixture : public ApplicationFixture {
