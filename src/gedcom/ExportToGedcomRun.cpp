@@ -328,7 +328,8 @@ void ExportToGedcomRun::createFamilyRecords()
             const LinkFacts& facts = linkFacts(links[*i].link);
             if (facts.type != FTPcRel::kNatural || !facts.plain)
                 return false;
-            if (std::none_of(otherFrom, otherTo, [&](quint32 j) { return links[j].child == links[*i].child; }))
+            const auto child = links[*i].child;
+            if (std::none_of(otherFrom, otherTo, [&](quint32 j) { return links[j].child == child; }))
                 return false;
         }
         return true;
