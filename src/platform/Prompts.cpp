@@ -28,6 +28,16 @@ void ScriptedPrompts::message(const QString& text, const QString& info)
     }
 }
 void ScriptedPrompts::messageAsSheet(QObject*, const QString& text) { records.append({Sheet, text, {}, {}}); }
+void ScriptedPrompts::alert(AlertStyle style, const QString& text, const QString& info)
+{
+    message(text, info);
+    records.last().style = style;
+}
+void ScriptedPrompts::alertAsSheet(QObject* window, AlertStyle style, const QString& text)
+{
+    messageAsSheet(window, text);
+    records.last().style = style;
+}
 void ScriptedPrompts::showMe(const QString& windowTitle, const QString& text)
 {
     records.append({ShowMe, windowTitle, text, {}});

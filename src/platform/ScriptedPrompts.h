@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/AlertStyle.h"
 #include "platform/Prompts.h"
 
 #include <QList>
 
 #include <deque>
 
-// Records every alert and answers `choose` from a queue (0, the first button, when the queue is empty).
-class ScriptedPrompts : public Prompts {
+// Records every alert, with its style, and answers `choose` from a queue (0, the first button, when the queue is
+// empty).
+class ScriptedPrompts : public Prompts, public StyledPrompts {
 public:
     enum Kind { Message, Sheet, ShowMe, Choose };
     struct Record {
@@ -15,10 +17,13 @@ public:
         QString text;
         QString info;
         QStringList buttons;
+        AlertStyle style = AlertStyle::Informational;
     };
 
     void message(const QString& text, const QString& info = {}) override;
     void messageAsSheet(QObject* window, const QString& text) override;
+    void alert(AlertStyle style, const QString& text, const QString& info) override;
+    void alertAsSheet(QObject* window, AlertStyle style, const QString& text) override;
     void showMe(const QString& windowTitle, const QString& text) override;
     int choose(const QString& text, const QString& info, const QStringList& buttons) override;
     int chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,

@@ -175,11 +175,16 @@ void QtPrompts::alert(AlertStyle style, const QString& text, const QString& info
 
 void QtPrompts::messageAsSheet(QObject* window, const QString& text)
 {
+    alertAsSheet(window, AlertStyle::Informational, text);
+}
+
+void QtPrompts::alertAsSheet(QObject* window, AlertStyle style, const QString& text)
+{
     auto* parent = qobject_cast<QWidget*>(window);
     auto* box = new QMessageBox(QMessageBox::NoIcon, kAlertTitle, breakable(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    setThemeIcon(*box, "dialog-information");
+    setThemeIcon(*box, iconName(style));
     applyPanelColour(box);
     box->open();
 }

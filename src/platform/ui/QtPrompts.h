@@ -13,6 +13,7 @@ public:
     void message(const QString& text, const QString& info = {}) override;
     void alert(AlertStyle style, const QString& text, const QString& info) override;
     void messageAsSheet(QObject* window, const QString& text) override;
+    void alertAsSheet(QObject* window, AlertStyle style, const QString& text) override;
     void showMe(const QString& windowTitle, const QString& text) override;
     int choose(const QString& text, const QString& info, const QStringList& buttons) override;
     int chooseWithTitle(const QString& windowTitle, const QString& text, const QString& info,

@@ -113,6 +113,16 @@ TEST(QtPromptsTest, EachStyleOfAlertShowsItsOwnIcon)
     EXPECT_NE(icons[0], icons[1]);
     EXPECT_NE(icons[1], icons[2]);
     EXPECT_NE(icons[0], icons[2]);
+
+    // A sheet on a window shows its style's picture too.
+    Prompts::install(&prompts);
+    QWidget window;
+    window.show();
+    DisplayAlertAsSheet(&window, AlertStyle::Warning, "A date is needed for this event.");
+    Prompts::install(nullptr);
+    auto* sheet = window.findChild<QMessageBox*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->iconPixmap().toImage(), icons[1]);
 }
 
 TEST(QtPromptsTest, ALongPathWrapsInsteadOfWideningTheAlertPastTheScreen)
