@@ -200,6 +200,29 @@ TEST_F(WebPagesWindow, EscapeInThePreviewClosesTheWindow)
     EXPECT_FALSE(doc->hasAttachedSheet());
 }
 
+// Closed while it has the keys, by its Close or by Escape, the options panel gives them back to the generator's
+// window, not to the database's window behind it: Escape there goes on to close the generator. Options... shows the
+// closed panel again.
+TEST_F(WebPagesWindow, ClosingTheOptionsGivesTheKeysBackToTheWindow)
+{
+    openSheet();
+    for (const char* how : {"Close", "Escape"}) {
+        SCOPED_TRACE(how);
+        sheet->displayOptions();
+        PublishAsHtml_Options* panel = sheet->optionsPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == panel; }, "the options"));
+        if (QString(how) == "Close") {
+            panel->findChild<QPushButton*>("closeButton")->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(panel->previewButton(), &escape);
+        }
+        ASSERT_FALSE(panel->isVisible());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == sheet; }, "the keys back"));
+    }
+}
+
 TEST_F(WebPagesWindow, OptionsEditTheUserDefaultsAndRegenerateOnlyWhenAsked)
 {
     openSheet();

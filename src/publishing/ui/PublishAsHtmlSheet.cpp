@@ -233,6 +233,8 @@ void PublishAsHtmlSheet::displayOptions()
     if (m_closed || m_running)
         return;
     if (m_options) {
+        // Its Close only hides it: shown again as it was left.
+        m_options->show();
         m_options->raise();
         m_options->activateWindow();
         return;

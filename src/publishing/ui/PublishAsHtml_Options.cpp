@@ -416,3 +416,15 @@ void PublishAsHtml_Options::closeEvent(QCloseEvent* event)
         focus->clearFocus();
     QDialog::closeEvent(event);
 }
+
+void PublishAsHtml_Options::setVisible(bool visible)
+{
+    // Closed while it had the keys (Close, Escape, the close box), the panel hands them back to the generator's
+    // window, which it lies over. Left to itself the window manager gives them to the window the generator's window
+    // belongs to, and Escape there no longer reaches the generator. Asked before hiding: once hidden, the active
+    // window is already whatever the platform chose.
+    const bool hadKeys = !visible && isActiveWindow();
+    QDialog::setVisible(visible);
+    if (hadKeys && m_parent && m_parent->isVisible())
+        m_parent->activateWindow();
+}

@@ -39,6 +39,8 @@ public:
     QPushButton* standardButton() const { return m_standardButton; }
     QPushButton* smallScreenButton() const { return m_smallScreenButton; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
