@@ -193,7 +193,7 @@ TEST_F(RelativesPageRules, AFailedWriteSaysSoWithThePathAndOpensNothing)
     EXPECT_THAT(prompts.records[0].text.toStdString(), ::testing::HasSubstr(RelativesCsv::pathFor(me, reports).toStdString()));
     EXPECT_THAT(prompts.records[0].text.toStdString(), ::testing::StartsWith(LocalizedString("UnableToCreateReport").toStdString()));
     EXPECT_FALSE(QFile::exists(RelativesCsv::pathFor(me, reports)));
-    EXPECT_FALSE(QFile::exists(apps.record));
+    EXPECT_FALSE(apps.launchedAnythingSoFar());
 }
 
 TEST_F(RelativesPageRules, FieldEncodings)

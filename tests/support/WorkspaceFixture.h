@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -31,8 +32,10 @@ public:
         QDir().mkpath(m_dir.path() + "/config");
         script = m_dir.path() + "/record app.sh";
         record = m_dir.path() + "/launched.txt";
-        write(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".part\" && mv \"" +
-                          record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\n");
+        m_log = m_dir.path() + "/launches.txt";
+        // Every start also adds a line to the log, before its record appears.
+        write(script, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + m_log.toUtf8() + "\"\nprintf '%s\\n' \"$@\" > \"" +
+                          record.toUtf8() + ".part\" && mv \"" + record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QString quoted = script;
         quoted.replace(' ', "\\s");  // the desktop-entry escape for a blank, inside the quoted program
@@ -78,7 +81,31 @@ public:
             args.removeLast();
         f.close();
         QFile::remove(record);
+        QFile::remove(m_log);
         return args;
+    }
+
+    // Whether anything was started since the last launched() (or the start). Nothing tells that nothing will start, so the script is started once more
+    // from here, after whatever the code under test did, and its start is waited for: a start the code made was
+    // begun before it, and is in the log before it, short of a start that took longer than this one.
+    bool launchedAnythingSoFar()
+    {
+        if (!QProcess::startDetached(script, {QStringLiteral("--nothing-before-this")})) {
+            ADD_FAILURE() << "the recording script could not be started";
+            return true;
+        }
+        const QDeadlineTimer limit(TestSupport::kHungRunMilliseconds);
+        const auto starts = [this] {
+            QFile f(m_log);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                               : QStringList();
+        };
+        while (!starts().contains(QStringLiteral("--nothing-before-this")) && !limit.hasExpired())
+            QThread::msleep(20);
+        const QStringList seen = starts();
+        QFile::remove(m_log);
+        QFile::remove(record);
+        return seen != QStringList{QStringLiteral("--nothing-before-this")};
     }
 
     QString path() const { return m_dir.path(); }
@@ -93,4 +120,5 @@ private:
             f.write(content);
     }
     QTemporaryDir m_dir;
+    QString m_log;
 };

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QThread>
 
 namespace {
 
@@ -199,8 +198,7 @@ TEST_F(HierarchyPaper, ThePdfFileIsWrittenIntoTheReportsFolderAndOpened)
     EXPECT_TRUE(prompts.records[0].text.contains(path)) << qPrintable(prompts.records[0].text);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "older");
-    QThread::msleep(300);
-    EXPECT_FALSE(QFileInfo::exists(apps.record)) << "nothing was opened";
+    EXPECT_FALSE(apps.launchedAnythingSoFar()) << "nothing was opened";
 }
 
 TEST_F(HierarchyPaper, ALivingRootsBirthYearStaysOffTheTitleAndThePdfWhenBirthDatesOfTheLivingAreExcluded)

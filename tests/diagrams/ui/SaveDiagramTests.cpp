@@ -28,7 +28,6 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -72,12 +71,6 @@ protected:
     }
     // A name from an imported file, written as it came.
     void nameFocalPerson(const QString& name) { focal->setPrimitiveValue(Key("name"), name); }
-    // Whether the workspace started an application (within a short wait).
-    static bool launchedAnything(const WorkspaceFixture& ws)
-    {
-        QThread::msleep(300);
-        return QFile::exists(ws.record);
-    }
 
     DOvurDocument* doc = nullptr;
     RecordingEditor* editor = nullptr;
@@ -163,7 +156,7 @@ TEST_F(SaveDiagram, DiagramOnlyWritesAJpegOfTheDiagramWhereTheUserChooses)
     ws.launched();
     SaveDiagramToFile::setFilePanel([&](const QString&, const QImage&) { return QString(); });
     EXPECT_EQ(SaveDiagramToFile::saveDiagramOnly(*doc), QString());
-    EXPECT_FALSE(launchedAnything(ws));
+    EXPECT_FALSE(ws.launchedAnythingSoFar());
     EXPECT_EQ(texts(), QStringList {"Full Window or Diagram Only?"});
 
     // Another extension typed: the name written is the one asked about, and Cancel leaves an earlier file alone.
@@ -238,7 +231,7 @@ TEST_F(SaveDiagram, AFileThatCannotBeWrittenIsReportedAndNothingIsOpened)
         EXPECT_GT(record.info.size(), path.size() + 2);
     }
     EXPECT_TRUE(QDir(reports).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(launchedAnything(ws));
+    EXPECT_FALSE(ws.launchedAnythingSoFar());
     EXPECT_FALSE(gPrinting);
 }
 

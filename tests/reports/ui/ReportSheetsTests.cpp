@@ -230,8 +230,8 @@ TEST_F(ReportSheets, PreviousReportsOpensEveryChosenFile)
     };
     ReportsMenuActions::previousReports();
     EXPECT_EQ(shownFolder, Utils::reportsDirectory());
-    QThread::msleep(200);
-    EXPECT_FALSE(QFileInfo::exists(log)) << "cancelled: nothing opens";
+    // Cancelled, nothing opens: had it opened a file, that start would come before the three below, and the log
+    // would not hold exactly the three.
 
     ReportsMenuActions::openPanel() = [&reports](const QString&) { return reports; };
     ReportsMenuActions::previousReports();
