@@ -1,7 +1,6 @@
 #include "diagrams/DiagramHooks.h"
 
-#include "shell/DisplayMsg.h"
-
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 DiagramHooks& DiagramHooks::shared()
@@ -12,5 +11,5 @@ DiagramHooks& DiagramHooks::shared()
 
 void DiagramHooks::sayNotAvailable(const QString& windowName)
 {
-    DisplayMsg(LocalizedString(QStringLiteral("DiagramWindowNotAvailable")).arg(windowName));
+    DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("DiagramWindowNotAvailable")).arg(windowName));
 }

@@ -16,6 +16,7 @@
 #include "model/FTProjectView.h"
 #include "model/RelativeDialogs.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
@@ -140,7 +141,7 @@ void FamilyDiagramCommands::deletePerson(CdPerson* box)
         if (!next || next == p || next->isDeleted()) {
             next = moc->firstPersonInDatabaseWhoIsNot(p);
             if (!next) {
-                DisplayMsg(QStringLiteral("You cannot delete the last person in the database"));
+                DisplayAlert(AlertStyle::Warning, QStringLiteral("You cannot delete the last person in the database"));
                 return;
             }
             DisplayMsg(QStringLiteral("Deleting %1, The next Focal Person wil be = %2").arg(p->name(), next->name()));
@@ -207,10 +208,11 @@ void FamilyDiagramCommands::attachFromPerson(FTPerson* person, Action which)
     if (!person)
         return;
     if (birthYear(person) == 0) {
-        DisplayMsg(QStringLiteral("Please enter a birth date for %1 and try again.\n\nAn approximate birth year all that "
-                                  "is really needed. You may enter an approximate year by prefixing it with about, "
-                                  "abt, circa or c")
-                       .arg(person->name()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("Please enter a birth date for %1 and try again.\n\nAn approximate birth year all that "
+                           "is really needed. You may enter an approximate year by prefixing it with about, "
+                           "abt, circa or c")
+                .arg(person->name()));
         return;
     }
     if (!attachDialogs())
@@ -292,11 +294,12 @@ void FamilyDiagramCommands::copyPersonFromOtherModel(const CdCopyRequest* reques
     const qsizetype open = m_host.openDatabases().size();
     if (open > 2) {
         const qsizetype extra = open - 2;
-        DisplayMsg(QStringLiteral("You currently have %1 databases open and %2 database%3 must be closed for this "
-                                  "function to work.")
-                       .arg(open)
-                       .arg(extra)
-                       .arg(extra > 1 ? QStringLiteral("s") : QString()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("You currently have %1 databases open and %2 database%3 must be closed for this "
+                           "function to work.")
+                .arg(open)
+                .arg(extra)
+                .arg(extra > 1 ? QStringLiteral("s") : QString()));
     }
     Utils::displayMsgWithTitle(
         QStringLiteral("To copy a person from another database"),
@@ -350,8 +353,9 @@ void FamilyDiagramCommands::addPersonToProjectView(FTPerson* person)
     if (!person || !view)
         return;
     if (view->rootPersonInAncestralView()) {
-        DisplayMsg(QStringLiteral("You cannot manually add people to an Ancestral View.\n\nAn Ancestral View is "
-                                  "calculated automatically for the ancestors of the root person."));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("You cannot manually add people to an Ancestral View.\n\nAn Ancestral View is "
+                           "calculated automatically for the ancestors of the root person."));
         return;
     }
     if (view->storedPersons().contains(person))
@@ -402,7 +406,7 @@ void FamilyDiagramCommands::invokeAssociatedPersonDialogFor(CdPerson* box)
 
 void FamilyDiagramCommands::displayPersonalTimeline()
 {
-    DisplayMsg(QStringLiteral("This function is not yet available"));
+    DisplayAlert(AlertStyle::Warning, QStringLiteral("This function is not yet available"));
 }
 
 void FamilyDiagramCommands::editDefaultImageForPerson(FTPerson* person)
@@ -426,7 +430,7 @@ void FamilyDiagramCommands::paste(FTPerson* person)
     const QList<FTPicture*> added = hooks().addPicturesFromClipboard(person);
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"), person, moc);
     if (added.isEmpty()) {
-        DisplayMsg(QStringLiteral("No images found in clipboard."));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("No images found in clipboard."));
     } else if (added.size() == 1) {
         FTPicture* picture = added.first();
         if (DiagramHooks::isAvailable(hooks().pictureTitle, L("PictureTitleWindow")))

@@ -7,13 +7,13 @@
 #include "diagrams/HierarchyLayout.h"
 
 #include "shell/AlertHooks.h"
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/Hierarchy.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -187,7 +187,7 @@ bool HierarchyDiagramCommands::keyDown(int key, const QString& text, Qt::Keyboar
     const bool horizontal = m_layout.bHorizontal();
     const bool alt = modifiers & Qt::AltModifier;
     if (horizontal && alt && arrow) {
-        DisplayMsg(L("IncorrectHorizontalUse"));
+        DisplayAlert(AlertStyle::Warning, L("IncorrectHorizontalUse"));
         return true;
     }
     // Shift folds and unfolds; with any other key it does nothing. "+" is typed with Shift on many keyboards,
@@ -544,19 +544,19 @@ void HierarchyDiagramCommands::refreshDisplay(Control control)
     }
     case Control::PointSizeStepper:
         if (horizontal && sizeToWidth) {
-            DisplayMsg(L("HorizontalHelp"));
+            DisplayAlert(AlertStyle::Warning, L("HorizontalHelp"));
             return;
         }
         break;
     case Control::ColumnWidthStepper:
         if (!horizontal && sizeToWidth) {
-            DisplayMsg(L("VerticalHelp"));
+            DisplayAlert(AlertStyle::Warning, L("VerticalHelp"));
             return;
         }
         break;
     case Control::TruncateSwitch:
         if (sizeToWidth) {
-            DisplayMsg(L("SizeToWidthHelp"));
+            DisplayAlert(AlertStyle::Warning, L("SizeToWidthHelp"));
             return;
         }
         break;

@@ -2,7 +2,6 @@
 
 #include "diagrams/CdPerson.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -10,6 +9,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
@@ -21,8 +21,8 @@ QString L(const char* key)
 
 void sayEntryFormat()
 {
-    DisplayMsg(QStringLiteral("%1 %2 %3 %4").arg(L("DiagEntryFormat2"), L("MaleShort"), L("ConjunctiveOr"),
-                                                   L("FemaleShort")));
+    DisplayAlert(AlertStyle::Warning,
+        QStringLiteral("%1 %2 %3 %4").arg(L("DiagEntryFormat2"), L("MaleShort"), L("ConjunctiveOr"), L("FemaleShort")));
 }
 }
 
@@ -59,7 +59,7 @@ bool NewRelativeEntry::extractNameAndGender(const QString& text, QString* name, 
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() > 2)
-        DisplayMsg(L("DiagEntryFormat"));
+        DisplayAlert(AlertStyle::Warning, L("DiagEntryFormat"));
     if (parts.size() < 2) {
         sayEntryFormat();
         return false;
@@ -100,7 +100,7 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
         return nullptr;
     if (kind == CdPerson::kSpouse && gender == owner->gender()) {
         // Same-sex partners have a command of their own.
-        DisplayMsg(L("SameSexUnion"));
+        DisplayAlert(AlertStyle::Warning, L("SameSexUnion"));
         if (told)
             *told = true;
         return nullptr;

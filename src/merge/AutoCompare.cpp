@@ -14,8 +14,8 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 
 #include <QFileInfo>
@@ -474,7 +474,7 @@ bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path)
     const QByteArray rtf = Utils::encodeRTFwithPictures(document).toLatin1();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Critical,
             QStringLiteral("%1: %2\n\n%3").arg(L("UnableToCreateReport"), path, file.errorString()));
         return false;
     }
@@ -485,7 +485,8 @@ QString AutoCompare::writeReport(const QTextDocument& report)
 {
     const QString path = Utils::createReportFileName(L("AutoCompareReportFileName"), QStringLiteral("rtf"));
     if (path.isEmpty()) {
-        Prompts::current().message(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
         return {};
     }
     if (!writeRtf(report, path))

@@ -7,7 +7,6 @@
 #include "sources/SourceCloner.h"
 
 #include "shell/AlertHooks.h"
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
@@ -16,6 +15,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/EntityDescription.h"
 
@@ -86,7 +86,7 @@ void OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* wi
     m_edited = true;
     if (tag == MergeTag::Relative) {
         beep();
-        Utils::displayMsgAsSheet(window, L("NoMergeRels"));
+        DisplayAlertAsSheet(window, AlertStyle::Warning, L("NoMergeRels"));
         return;
     }
     mergeStep(m_moc2, L("MergePersonFromDb"), [&] {
@@ -105,7 +105,7 @@ void OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* wi
 void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
 {
     if (!fromEvent) {
-        Utils::displayMsgAsSheet(window, L("SelectEventTryAgain"));
+        DisplayAlertAsSheet(window, AlertStyle::Warning, L("SelectEventTryAgain"));
         return;
     }
     const QString subtype = fromEvent->subtype();
@@ -114,14 +114,14 @@ void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
         if (event->subtype() == subtype)
             candidates << event;
     if (isMarriageEvent(fromEvent) && candidates.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(L("MergeEvent1"), subtype, L("MergeEvent2")));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("MergeEvent1"), subtype, L("MergeEvent2")));
         return;
     }
     const QString fromDescription = fromEvent->eventDescription();
     for (FTEvent* candidate : candidates) {
         const QString description = candidate->eventDescription();
         if (description == fromDescription) {
-            DisplayMsg(QStringLiteral("%1\n\n%2\n\n").arg(L("MergeEvent3"), description));
+            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1\n\n%2\n\n").arg(L("MergeEvent3"), description));
             return;
         }
         QString question;
@@ -189,7 +189,7 @@ bool OtherDatabaseMerge::undoAll(QObject* window)
 {
     if (!m_edited || !m_open) {
         beep();
-        Utils::displayMsgAsSheet(window, L("NothingToUndo"));
+        DisplayAlertAsSheet(window, AlertStyle::Warning, L("NothingToUndo"));
         return false;
     }
     m_edited = false;

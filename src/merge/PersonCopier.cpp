@@ -14,6 +14,7 @@
 #include "model/Hierarchy.h"
 #include "model/ModelFlags.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -234,16 +235,18 @@ bool PersonCopier::boxTakesThePerson()
     if (m_ancLevel == kSpouseBox) {
         if (src->gender() != m_owner->gender())
             return true;
-        DisplayMsg(QStringLiteral("%1'%2 %3 %4")
-                       .arg(m_owner->nameWithBirthAndDeathYears(), L("possessiveSuffix"), L("CopyAsSpouse"),
-                            L(isMale(m_owner) ? "Female" : "Male")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1'%2 %3 %4")
+                .arg(m_owner->nameWithBirthAndDeathYears(), L("possessiveSuffix"), L("CopyAsSpouse"),
+                    L(isMale(m_owner) ? "Female" : "Male")));
         return false;
     }
     if (m_pcRelType == FTPcRel::kNatural) {
         const bool secondFather = isMale(src) && m_owner->naturalFather();
         const bool secondMother = src->gender() == L("FemaleShort") && m_owner->naturalMother();
         if (secondFather || secondMother) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(L("OnlyOneNatural"), L(secondFather ? "Father" : "Mother")));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2").arg(L("OnlyOneNatural"), L(secondFather ? "Father" : "Mother")));
             return false;
         }
     }
@@ -255,7 +258,7 @@ bool PersonCopier::checkParentChildAgeDifference(FTPerson* parent, FTPerson* chi
     const int parentYear = birthYear(parent);
     const int childYear = birthYear(child);
     if (parentYear == 0 || childYear == 0) {
-        DisplayMsg(L("CopyCondition"));
+        DisplayAlert(AlertStyle::Warning, L("CopyCondition"));
         return false;
     }
     const int d = childYear - parentYear;
@@ -267,14 +270,15 @@ bool PersonCopier::checkParentChildAgeDifference(FTPerson* parent, FTPerson* chi
                                 .arg(d)
                                 .arg(L("CopyClarify5"));
     if (d <= 0) {
-        DisplayMsg(QStringLiteral("%1\n\n%2: %3 %4 %5 %6 %7 %8 %9")
-                       .arg(L("NoCopy"), L("Reason"), quotedName(child), L("CopyClarify1"))
-                       .arg(-d)
-                       .arg(L("CopyClarify2"), possessive, L("CopyClarify3"), quotedName(parent)));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1\n\n%2: %3 %4 %5 %6 %7 %8 %9")
+                .arg(L("NoCopy"), L("Reason"), quotedName(child), L("CopyClarify1"))
+                .arg(-d)
+                .arg(L("CopyClarify2"), possessive, L("CopyClarify3"), quotedName(parent)));
         return false;
     }
     if (d > 79) {
-        DisplayMsg(QStringLiteral("%1\n\n%2: %3").arg(L("NoCopy"), L("Reason"), atBirth));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1\n\n%2: %3").arg(L("NoCopy"), L("Reason"), atBirth));
         return false;
     }
     if (d >= 16 && d <= 44)
@@ -489,7 +493,8 @@ void PersonCopier::generateReport()
     QFile file(path);
     bool writing = true;
     if (!file.open(QIODevice::WriteOnly)) {
-        DisplayMsg(QStringLiteral("%1:\n\n%2").arg(L("UnableToCreateMerge"), QDir::toNativeSeparators(path)));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1:\n\n%2").arg(L("UnableToCreateMerge"), QDir::toNativeSeparators(path)));
         writing = false;
     }
     const QString heading = QStringLiteral("%1 %2\n").arg(L("CopyOn"), RtfWriter::titleDateText(m_now));
@@ -540,7 +545,8 @@ void PersonCopier::generateReport()
     if (writing) {
         const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + (heading + text).toUtf8();
         if (file.write(bytes) != bytes.size() || !file.flush())
-            DisplayMsg(QStringLiteral("%1:\n\n%2").arg(L("UnableToOpenMerge"), QDir::toNativeSeparators(path)));
+            DisplayAlert(AlertStyle::Critical,
+                QStringLiteral("%1:\n\n%2").arg(L("UnableToOpenMerge"), QDir::toNativeSeparators(path)));
         file.close();
     }
     m_reportText = text.trimmed();

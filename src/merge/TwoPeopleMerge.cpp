@@ -18,6 +18,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/Relative.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -106,7 +107,7 @@ bool TwoPeopleMerge::undoStep()
 {
     const int steps = stepsToUndo();
     if (steps == 0) {
-        DisplayMsg(L("NothingToUndo"));
+        DisplayAlert(AlertStyle::Warning, L("NothingToUndo"));
         return false;
     }
     m_moc->undoManager()->undo();
@@ -119,7 +120,7 @@ bool TwoPeopleMerge::undoStep()
 bool TwoPeopleMerge::undoAll()
 {
     if (stepsToUndo() == 0) {
-        DisplayMsg(L("NothingToUndo"));
+        DisplayAlert(AlertStyle::Warning, L("NothingToUndo"));
         return false;
     }
     m_moc->undoManager()->undoSessionSteps();
@@ -143,7 +144,7 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
 bool TwoPeopleMerge::mergeSelectedRelative(const Relative* row)
 {
     if (!row || !row->person()) {
-        DisplayMsg(L("SelectRelTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectRelTryAgain"));
         return false;
     }
     const bool changed = mergeRelative(row);
@@ -171,7 +172,7 @@ bool TwoPeopleMerge::mergeRelative(const Relative* row)
             return (this->*role.move)(row->person());
     // Without a gender the word cannot tell a father from a mother, so the checks of a natural parent cannot be
     // made: the user gives the person a gender first.
-    DisplayMsg(L("MergeUnknownGender").arg(row->person()->nameWithBirthAndDeathYears()));
+    DisplayAlert(AlertStyle::Warning, L("MergeUnknownGender").arg(row->person()->nameWithBirthAndDeathYears()));
     return false;
 }
 
@@ -181,28 +182,29 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
         if (!parent || !m_from || !m_into)
             return false;
         if (parent == m_into) {
-            DisplayMsg(L("MergeParent1"));
+            DisplayAlert(AlertStyle::Warning, L("MergeParent1"));
             return false;
         }
         if (linkTo(m_into->parents(), parent, true)) {
-            DisplayMsg(QStringLiteral("%1 %2 %3")
-                           .arg(parent->nameWithIdBirthAndDeathYears(), L("MergeParent2"), name(m_into)));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2 %3")
+                    .arg(parent->nameWithIdBirthAndDeathYears(), L("MergeParent2"), name(m_into)));
             return false;
         }
         FTPcRel* link = linkTo(m_from->parents(), parent, true);
         const int type = link ? link->intPcRelType() : 1;
         if (type == 1) {
             if (parent->isMale() && m_into->naturalFather()) {
-                DisplayMsg(QStringLiteral("%1 %2").arg(name(m_into), L("MergeParent3")));
+                DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(name(m_into), L("MergeParent3")));
                 return false;
             }
             if (parent->isFemale() && m_into->naturalMother()) {
-                DisplayMsg(QStringLiteral("%1 %2").arg(name(m_into), L("MergeParent4")));
+                DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(name(m_into), L("MergeParent4")));
                 return false;
             }
         }
         if (recurseCheckDescendantsOf(m_into, parent)) {
-            DisplayMsg(L("MergeParent5"));
+            DisplayAlert(AlertStyle::Warning, L("MergeParent5"));
             return false;
         }
         if (!link)
@@ -223,18 +225,19 @@ bool TwoPeopleMerge::mergeChild(FTPerson* child)
     if (!child || !m_from || !m_into)
         return false;
     if (child == m_into) {
-        DisplayMsg(L("MergeChild1"));
+        DisplayAlert(AlertStyle::Warning, L("MergeChild1"));
         return false;
     }
     if (linkTo(m_into->children(), child, false)) {
-        DisplayMsg(QStringLiteral("%1 %2 %3.").arg(name(child), L("MergeChild2"), name(m_into)));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3.").arg(name(child), L("MergeChild2"), name(m_into)));
         return false;
     }
     QSet<int> ancestors;
     m_into->addAncestorsToSet(ancestors);
     if (ancestors.contains(child->numericId())) {
-        DisplayMsg(QStringLiteral("%1 %2 %3 %4.\n\n%5")
-                       .arg(L("MergeChild3"), name(child), L("ConjunctiveAnd"), name(m_into), L("MergeChild4")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3 %4.\n\n%5")
+                .arg(L("MergeChild3"), name(child), L("ConjunctiveAnd"), name(m_into), L("MergeChild4")));
         return false;
     }
     FTPcRel* link = linkTo(m_from->childRels(), child, false);
@@ -253,12 +256,13 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
     if (!spouse || !m_from || !m_into)
         return false;
     if (spouse == m_into) {
-        DisplayMsg(L("MergeSpouse1"));
+        DisplayAlert(AlertStyle::Warning, L("MergeSpouse1"));
         return false;
     }
     const QList<FTPerson*> spouses = m_into->spouses();
     if (spouses.contains(spouse)) {
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(name(spouse), L("MergeSpouse2"), name(m_into)));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(name(spouse), L("MergeSpouse2"), name(m_into)));
         return false;
     }
     FTSpouseRel* couple = nullptr;
@@ -270,8 +274,9 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
     if (!couple)
         return false;
     if (!spouses.isEmpty())
-        DisplayMsg(QStringLiteral("%1\n\n%2 %3 %4")
-                       .arg(name(m_into), L("MergeSpouse3"), QString::number(spouses.size() + 1), L("spouses")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1\n\n%2 %3 %4")
+                .arg(name(m_into), L("MergeSpouse3"), QString::number(spouses.size() + 1), L("spouses")));
     couple->removePartnersObject(m_from);
     couple->addPartnersObject(m_into);
     QString text = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5")
@@ -289,7 +294,7 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
 bool TwoPeopleMerge::mergeSelectedEvent(FTEvent* event)
 {
     if (!event) {
-        DisplayMsg(L("SelectEventTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectEventTryAgain"));
         return false;
     }
     if (!m_into || event->person() == m_into)
@@ -306,12 +311,13 @@ bool TwoPeopleMerge::mergeSelectedEvent(FTEvent* event)
 int TwoPeopleMerge::mergeSourceReferences()
 {
     if (!m_from || !m_into) {
-        DisplayMsg(L("SelectMerger"));
+        DisplayAlert(AlertStyle::Warning, L("SelectMerger"));
         return 0;
     }
     const QList<FTSourceRel*> citations = ownCitations(m_from);
     if (citations.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("NoSourceRefs"), m_from->nameWithIdBirthAndDeathYears()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2").arg(L("NoSourceRefs"), m_from->nameWithIdBirthAndDeathYears()));
         return 0;
     }
     const QList<FTSourceRel*> theirs = ownCitations(m_into);
@@ -398,7 +404,7 @@ QString TwoPeopleMerge::holdingsText(const Holdings& h)
 bool TwoPeopleMerge::deleteMergedPerson()
 {
     if (!m_from) {
-        DisplayMsg(L("SelectMerger"));
+        DisplayAlert(AlertStyle::Warning, L("SelectMerger"));
         return false;
     }
     const QString question = QStringLiteral("%1\n%2 %3 %4")

@@ -11,6 +11,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -128,7 +129,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     Outcome outcome;
     const Words& w = wordsFor(m_kind);
     if (m_events.isEmpty() || !m_moc) {
-        DisplayMsg(L("NothingToDo"));
+        DisplayAlert(AlertStyle::Warning, L("NothingToDo"));
         return outcome;
     }
     m_progressMessage.clear();
@@ -186,7 +187,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     if (progress)
         progress->setPercent(100);
     if (outcome.ignored > 0)
-        DisplayMsg(QStringLiteral("%1 %2").arg(outcome.ignored).arg(L("NumIgnoredDates")));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(outcome.ignored).arg(L("NumIgnoredDates")));
     if (outcome.added == 0) {
         m_progressMessage = L(w.nothingAdded);
         return outcome;
@@ -196,7 +197,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     QSaveFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(logText(changed).toUtf8()) < 0
         || !file.commit()) {
-        DisplayMsg(L("CalculatedDatesLogNotWritten").arg(path, file.errorString()));
+        DisplayAlert(AlertStyle::Critical, L("CalculatedDatesLogNotWritten").arg(path, file.errorString()));
         return outcome;
     }
     outcome.logPath = path;

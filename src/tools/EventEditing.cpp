@@ -1,11 +1,10 @@
 #include "tools/EventEditing.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/Key.h"
 
@@ -69,7 +68,7 @@ bool EventEditing::validateEventData(const QString& typedName, const QString& su
 {
     if (!typedName.trimmed().isEmpty() && !subtype.trimmed().isEmpty())
         return true;
-    Utils::displayMsgAsSheet(window, L("FieldsAreMandatory"));
+    DisplayAlertAsSheet(window, AlertStyle::Warning, L("FieldsAreMandatory"));
     return false;
 }
 
@@ -125,7 +124,7 @@ bool EventEditing::validateLdsStatus(const QString& subtype, QString& status)
     QStringList table;
     for (const auto& [code, key] : codes)
         table << QStringLiteral("%1 = %2").arg(code, LocalizedString(key));
-    Utils::displayMsgWithTitle(QStringLiteral("%1 %2 %3").arg(status, L("isInvalidFor"), subtype),
+    DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(status, L("isInvalidFor"), subtype),
         QStringLiteral("%1 %2 %3:\n%4").arg(L("ValidCodesFor"), subtype, L("are"), table.join(QLatin1Char('\n'))));
     return false;
 }

@@ -9,6 +9,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
@@ -156,7 +157,7 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
     if (!m_moc || oldName.isEmpty() || newName.isEmpty() || oldName == newName)
         return 0;
     if (newName.contains(QLatin1Char(' '))) {
-        DisplayMsg(L("SpaceNames"));
+        DisplayAlert(AlertStyle::Warning, L("SpaceNames"));
         return 0;
     }
     int changed = 0;

@@ -86,12 +86,13 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
         ++number;
         QList<FTPerson*> group = groups[i];
         if (focal && group.contains(focal)) {
-            DisplayMsg(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-                           .arg(L("MinorDynNum"))
-                           .arg(number)
-                           .arg(L("UnableToPruneFocal1"), focal->nameWithBirthAndDeathYears(),
-                                L("UnableToPruneFocal2"), focal->name(), L("ConjunctiveAnd"),
-                                focal->gender() == L("MaleShort") ? L("his") : L("her"), L("UnableToPruneFocal3")));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                    .arg(L("MinorDynNum"))
+                    .arg(number)
+                    .arg(L("UnableToPruneFocal1"), focal->nameWithBirthAndDeathYears(), L("UnableToPruneFocal2"),
+                        focal->name(), L("ConjunctiveAnd"), focal->gender() == L("MaleShort") ? L("his") : L("her"),
+                        L("UnableToPruneFocal3")));
             continue;
         }
         sortByNameWithYears(group);
@@ -161,12 +162,12 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         if (row >= 0 && row < m_rows.size() && m_rows[row].person && !m_rows[row].person->isDeleted())
             people << m_rows[row].person;
     if (people.isEmpty()) {
-        DisplayMsg(L("NoOneToDelete"));
+        DisplayAlert(AlertStyle::Warning, L("NoOneToDelete"));
         return 0;
     }
     if (people.size() > 1) {
         if (databasePath.isEmpty() || !panel) {
-            DisplayMsg(L("NoCurrentDoc"));
+            DisplayAlert(AlertStyle::Warning, L("NoCurrentDoc"));
             return 0;
         }
         // A backup copies the file: one that could not take every change would lack them silently.

@@ -11,6 +11,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -156,7 +157,7 @@ const QString& PersonalTextEditing::foldedText(qsizetype index, const QString& t
 void PersonalTextEditing::clearText(FTPerson* person)
 {
     if (!person) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     setText(person, {});
@@ -165,7 +166,7 @@ void PersonalTextEditing::clearText(FTPerson* person)
 void PersonalTextEditing::promoteToFocalPerson(FTPerson* person)
 {
     if (!person || !m_moc) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     m_moc->setFocalPerson(person);
@@ -183,7 +184,7 @@ QString PersonalTextEditing::withoutLinesContaining(const QString& text, const Q
 int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress* progress)
 {
     if (m_filter.isEmpty()) {
-        DisplayMsg(L("EnterSearchTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("EnterSearchTryAgain"));
         return 0;
     }
     int count = 0;
@@ -250,7 +251,7 @@ std::optional<QString> PersonalTextEditing::unindented(const QString& note)
 bool PersonalTextEditing::changeOne(FTPerson* person, std::optional<QString> (*change)(const QString&))
 {
     if (!person) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return false;
     }
     const QString note = text(person);
@@ -342,7 +343,8 @@ QString PersonalTextEditing::print(ModelProgress* progress)
         return path;
     const QStringList applications = Utils::applicationsThatOpenFile(path);
     if (applications.isEmpty())
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
     else
         Utils::displayFile(path, applications.first());
     return path;

@@ -12,6 +12,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -245,7 +246,7 @@ int movePlaces(FTMoc* moc, const QList<FTEvent*>& events, const QString& actionN
     if (!moc)
         return 0;
     if (events.isEmpty()) {
-        DisplayMsg(L("SelectEventsTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectEventsTryAgain"));
         return 0;
     }
     int moved = 0;

@@ -14,6 +14,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -143,7 +144,7 @@ bool PlacesListing::checkFreeName(const QString& extension) const
 {
     if (!Utils::uniquePathInFolder(Utils::reportsDirectory(), baseName(), extension, 99).isEmpty())
         return true;
-    DisplayMsg(L("TooManyEventsListFiles"));
+    DisplayAlert(AlertStyle::Warning, L("TooManyEventsListFiles"));
     return false;
 }
 
@@ -155,7 +156,8 @@ QString PlacesListing::printAsCsv(ModelProgress* progress)
         return path;
     const QStringList applications = Utils::applicationsThatOpenFile(path);
     if (applications.isEmpty())
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
     else
         Utils::displayFile(path, applications.first());
     return path;

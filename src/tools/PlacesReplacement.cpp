@@ -9,6 +9,7 @@
 #include "model/FTMoc.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/TextMatch.h"
@@ -82,11 +83,11 @@ PlacesReplacement::Outcome PlacesReplacement::replaceSelectedPlaceNames(
     if (!m_moc)
         return outcome;
     if (m_findString.isEmpty()) {
-        DisplayMsg(L("EnterFindTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("EnterFindTryAgain"));
         return outcome;
     }
     if (selectedRows.isEmpty()) {
-        DisplayMsg(L("SelectRows"));
+        DisplayAlert(AlertStyle::Warning, L("SelectRows"));
         return outcome;
     }
     outcome.ran = true;

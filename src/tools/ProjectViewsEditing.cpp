@@ -2,7 +2,6 @@
 
 #include "tools/RtfText.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
@@ -12,6 +11,7 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 namespace {
@@ -77,7 +77,7 @@ void ProjectViewsEditing::selectAsCurrentActiveView()
 {
     FTProjectView* view = selectedView();
     if (!view || !moc()) {
-        DisplayMsg(L("SelectViewTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectViewTryAgain"));
         return;
     }
     view->clearAncestorsSet();
@@ -105,7 +105,7 @@ QString ProjectViewsEditing::print()
     const bool longEntries = Utils::displayYesNoQuery(L("IncludeBDM"), L("IncludeBMDYes"), L("IncludeBMDNo"));
     FTProjectView* view = selectedView();
     if (!view || view->name().trimmed().isEmpty()) {
-        DisplayMsg(L("ProjViewTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("ProjViewTryAgain"));
         return {};
     }
     const QString path = writeReport(view, longEntries);

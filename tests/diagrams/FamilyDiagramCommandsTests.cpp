@@ -95,6 +95,7 @@ TEST_F(FamilyDiagramCommandsTest, TheLastPersonOfADatabaseIsKept)
     commands.deletePerson(boxOf(only));
     EXPECT_FALSE(only->isDeleted());
     EXPECT_EQ(messages(), QStringList {"You cannot delete the last person in the database"});
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(toBeDeleted.isEmpty());
 }
 
@@ -181,6 +182,7 @@ TEST_F(FamilyDiagramCommandsTest, AttachingFromAPersonNeedsABirthYear)
         (commands.*command)(undated);
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages()[0].startsWith("Please enter a birth date for Undated and try again.")) << messages()[0].toStdString();
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
         EXPECT_TRUE(dialogs.calls.isEmpty());
 
         (commands.*command)(me);
@@ -229,6 +231,7 @@ TEST_F(FamilyDiagramCommandsTest, TheProjectViewCommandAddsAndTakesOut)
     EXPECT_TRUE(view->storedPersons().isEmpty());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("You cannot manually add people to an Ancestral View."));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(host.refreshes, 2);
 }
 
@@ -279,8 +282,10 @@ TEST_F(FamilyDiagramCommandsTest, CopyingWithoutARequestSaysHowAndHowManyDatabas
         ASSERT_EQ(r.size(), closeMessage.isEmpty() ? 1 : 2);
         if (!closeMessage.isEmpty()) {
             EXPECT_EQ(r[0].text, closeMessage);
+            EXPECT_EQ(r[0].style, AlertStyle::Warning);
         }
         EXPECT_EQ(r.back().text, "To copy a person from another database");
+        EXPECT_EQ(r.back().style, AlertStyle::Informational) << "the steps are help";
         EXPECT_TRUE(r.back().info.startsWith("Step 1. Open a second (source) database"));
         EXPECT_TRUE(r.back().info.contains("\n\nStep 5. Execute the copy.\n\n"));
     }
@@ -303,6 +308,9 @@ TEST_F(FamilyDiagramCommandsTest, PastingReportsWhatTheClipboardGave)
         windows.clear();
         commands.paste(me);
         EXPECT_EQ(messages(), shown);
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(prompts.records[0].style, count == 0 ? AlertStyle::Warning : AlertStyle::Informational);
+        }
         EXPECT_EQ(windows, opened);
     }
     EXPECT_EQ(me->pictures().size(), 3);

@@ -202,6 +202,7 @@ TEST_F(HierarchyCommandsTest, ModifiersLimitWhatTheKeysDo)
         EXPECT_TRUE(key(k, Qt::AltModifier));
     ASSERT_EQ(prompts.records.size(), 4);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("IncorrectHorizontalUse"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(selectedName(), "A Kid");
     EXPECT_EQ(node(a)->rclBox(), box);
 
@@ -355,6 +356,7 @@ TEST_F(HierarchyCommandsTest, ControlsFollowTheirRules)
         commands.refreshDisplay(c.control);
         ASSERT_EQ(prompts.records.size(), 1);
         EXPECT_EQ(prompts.records[0].text, LocalizedString(c.help));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "the control refused";
         EXPECT_FALSE(commands.needsRebuild());
     }
 }
@@ -431,6 +433,7 @@ TEST_F(HierarchyCommandsTest, MenuCommandsActOnTheirNodeOrPerson)
     EXPECT_EQ(dialogs.calls.size(), 1);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), ::testing::HasSubstr("not available"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     DiagramHooks::shared().selectSpouse = [&](FTPerson*) { return second; };
     commands.invokeFamilyDialog(a);
     DiagramHooks::shared().selectSpouse = [](FTPerson*) { return nullptr; };

@@ -98,6 +98,8 @@ TEST_F(NewRelativeEntryTest, TheTextSplitsIntoANameAndAGenderLetter)
         EXPECT_EQ(name, c.name) << c.text.toStdString();
         EXPECT_EQ(gender, c.gender) << c.text.toStdString();
         EXPECT_EQ(messages(), c.messages) << c.text.toStdString();
+        for (const ScriptedPrompts::Record& r : prompts.records)
+            EXPECT_EQ(r.style, AlertStyle::Warning) << c.text.toStdString();
     }
 }
 

@@ -148,6 +148,19 @@ TEST_F(AutoCompareTest, TheReportIsWrittenAsRtfAndOpened)
         Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + "_1.rtf");
 }
 
+// A report that cannot be written is an error, with the path and the reason, and leaves no file behind.
+TEST_F(AutoCompareTest, AReportThatCannotBeWrittenIsReportedAsAnError)
+{
+    const QTextDocument report(QStringLiteral("John Brown"));
+    const QString path = pathFor("no such folder/comparison.rtf");
+    EXPECT_FALSE(AutoCompare::writeRtf(report, path));
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_TRUE(prompts.records[0].text.startsWith(QString("%1: %2\n\n").arg(L("UnableToCreateReport"), path)))
+        << prompts.records[0].text.toStdString();
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 // Nothing the comparison does writes to the other database: not opening it, searching it, removing its matched
 // people, comparing it in both modes or closing it; not even when its file may be written.
 TEST_F(AutoCompareTest, TheOtherDatabaseFileIsNeverChanged)

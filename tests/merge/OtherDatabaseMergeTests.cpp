@@ -193,6 +193,7 @@ TEST_F(OtherDatabaseMergeTest, RelativesAreRefused)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Sheet);
     EXPECT_EQ(prompts.records[0].text, L("NoMergeRels"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(ours->parents().isEmpty());
     EXPECT_EQ(open->count<FTPerson>(), 1);
 }
@@ -282,11 +283,13 @@ TEST_F(OtherDatabaseEvents, IdenticalEventsAndUnplacedMarriagesAreReported)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Message);
     EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2\n\n").arg(L("MergeEvent3"), same->eventDescription()));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     prompts.clear();
     merge.mergeField(MergeTag::Event, theirEvent("MARR"), &window);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, QString("%1 MARR %2").arg(L("MergeEvent1"), L("MergeEvent2")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(ours->spouseRels().isEmpty());
 
     prompts.clear();
@@ -294,6 +297,7 @@ TEST_F(OtherDatabaseEvents, IdenticalEventsAndUnplacedMarriagesAreReported)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Sheet);
     EXPECT_EQ(prompts.records[0].text, L("SelectEventTryAgain"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(ours->otherEvents().size(), 1);
 }
 
@@ -354,6 +358,7 @@ TEST_F(OtherDatabaseEvents, UndoAllAndEditUndoTakeBackTheWholeMerge)
         ASSERT_EQ(prompts.records.size(), 1);
         EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Sheet);
         EXPECT_EQ(prompts.records[0].text, L("NothingToUndo"));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
         merge.mergeField(MergeTag::Title, nullptr, nullptr);
         merge.mergeField(MergeTag::Event, theirEvent("RESI"), nullptr);

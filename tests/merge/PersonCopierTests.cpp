@@ -288,6 +288,9 @@ TEST_F(PersonCopierTest, AParentsAgeAtTheBirthDecidesWhetherTheChildMayBeCopied)
         EXPECT_TRUE(prompts.records[0].text.startsWith(QString::fromUtf8(c.said))) << prompts.records[0].text.toStdString();
         const bool question = QString::fromUtf8(c.said).startsWith("Warning");
         EXPECT_EQ(prompts.records[0].buttons, question ? QStringList({L("Continue"), L("Cancel")}) : QStringList());
+        if (!question) {
+            EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "a refusal";
+        }
     }
 }
 

@@ -235,6 +235,7 @@ TEST_F(TwoPeopleMergeTest, RelativesThatCannotMoveAreRefusedWithTheirReason)
         EXPECT_FALSE(moveRelative(c.relative));
         ASSERT_EQ(prompts.records.size(), 1);
         EXPECT_EQ(prompts.records[0].text, c.message);
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
         EXPECT_EQ(snapshot(*open), before);
     }
     EXPECT_EQ(rowOf(unknownParent).relationship(), L("Parent"));
@@ -266,6 +267,9 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     ASSERT_TRUE(moveRelative(wife));
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2 2 %3").arg(frank->name(), L("MergeSpouse3"), L("spouses")));
+    // The second spouse is worth a warning; what was moved is plain news.
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
     EXPECT_TRUE(lastText().endsWith(QString("\n\n2 %1%2 %3 %4 %5 %6")
                                         .arg(L("MergeClarifySpouse3"), L("hasPlural"), L("MergeClarifySpouse4"),
                                             frank->name(), L("ConjunctiveAnd"), wife->name())))

@@ -116,9 +116,11 @@ TEST_F(DatesCalculationFixture, BirthDatesComeFromBaptismsAndChristeningsWithThe
     prompts.clear();
     EXPECT_TRUE(births.createEventsArray().isEmpty());
     EXPECT_THAT(messages(), ElementsAre(L("NothingToDo")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational) << "what the search found";
     prompts.clear();
     EXPECT_EQ(births.createDates().added, 0);
     EXPECT_THAT(messages(), ElementsAre(L("NothingToDo")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "a run refused";
 
     // One undo takes every date back, and the events made for them.
     undo();
@@ -191,6 +193,7 @@ TEST_F(DatesCalculationFixture, ImplausibleDatesAreCountedAsIgnoredAndLeftAlone)
     EXPECT_EQ(done.added, 1);
     EXPECT_EQ(done.ignored, 2);
     EXPECT_THAT(messages(), ElementsAre(QString("2 %1").arg(L("NumIgnoredDates"))));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(early->death(), nullptr);
     EXPECT_EQ(old->death(), nullptr);
     EXPECT_EQ(cremated->death()->date(), "bef 03 Apr 1960");
@@ -229,6 +232,32 @@ TEST_F(DatesCalculationFixture, TheLogListsThePeopleInAFileOfItsOwnThatKeepsThei
     EXPECT_TRUE(none.logPath.isEmpty());
     EXPECT_EQ(births.progressMessage(), L("NoBirthDatesAdded"));
     EXPECT_FALSE(QFileInfo::exists(reports() + "/CalculateBirthDates_3.txt"));
+}
+
+// A log that cannot be written is an error that says where and why; the dates added stay.
+TEST_F(DatesCalculationFixture, ALogThatCannotBeWrittenIsAnErrorAndTheDatesStay)
+{
+    // Should a log be opened after all, the fixture's script takes it, not a desktop application.
+    WorkspaceFixture apps(dir.path(), Workspace::shared().mimeTypeForFile("x.txt"));
+    FTPerson* ann = personWith("Ann Lee", {});
+    other(ann, "BAPM", "1850");
+    // A file where the Reports folder belongs: nothing can be written inside it, whoever runs the test.
+    ASSERT_TRUE(QDir(reports()).removeRecursively());
+    ASSERT_TRUE(TestSupport::writeFile(reports(), "not a folder"));
+    settle();
+
+    DatesCalculation births(moc.get(), DatesCalculation::Births);
+    births.createEventsArray();
+    const DatesCalculation::Outcome done = births.createDates();
+    EXPECT_EQ(done.added, 1);
+    EXPECT_TRUE(done.logPath.isEmpty());
+    ASSERT_EQ(prompts.records.size(), 1);
+    const QString path = reports() + "/CalculateBirthDates.txt";
+    EXPECT_TRUE(prompts.records[0].text.startsWith(L("CalculatedDatesLogNotWritten").section("%1", 0, 0) + path))
+        << prompts.records[0].text.toStdString();
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    ASSERT_NE(ann->birth(), nullptr);
+    EXPECT_EQ(ann->birth()->date(), "abt 1850");
 }
 
 TEST_F(DatesCalculationFixture, ANewBirthDoesNotCiteTheActiveSource)

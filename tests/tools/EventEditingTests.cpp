@@ -44,6 +44,7 @@ TEST_F(EventEditingFixture, LdsStatusCodesAreCheckedAgainstTheOrdinancesOwnTable
     EXPECT_FALSE(EventEditing::validateLdsStatus("SLGS", status));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, QString("BIC %1 SLGS").arg(L("isInvalidFor")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     const QString info = prompts.records[0].info;
     EXPECT_TRUE(info.startsWith(QString("%1 SLGS %2:").arg(L("ValidCodesFor"), L("are")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QString("DNS/CAN = %1").arg(L("LDS_DNS"))));
@@ -112,6 +113,7 @@ TEST_F(EventEditingFixture, WhatTheEventsKindAllowsAndWhatClosingNeeds)
     EXPECT_FALSE(EventEditing::validateEventData("Baptism", ""));
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].text, L("FieldsAreMandatory"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 }
 
 TEST_F(EventEditingFixture, ADropDownShowsTheRowsThatFitButNoMoreThanItHasAndNeverFewerThanFive)

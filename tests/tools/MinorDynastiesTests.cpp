@@ -111,6 +111,7 @@ TEST_F(MinorDynastiesFixture, OfTwoEqualLargestGroupsOneIsListedAndTheFocalPerso
                                  .arg(L("MinorDynNum"), L("UnableToPruneFocal1"), minor->nameWithBirthAndDeathYears(),
                                       L("UnableToPruneFocal2"), "Father Minor", L("ConjunctiveAnd"), L("his"),
                                       L("UnableToPruneFocal3")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     (void)second;
 }
 
@@ -150,6 +151,7 @@ TEST_F(MinorDynastiesFixture, DeletingOnePersonAsksNoBackupAndSeveralOfferOne)
 
     d.deleteSelectedPeople({0, 4}, path, &panel);
     EXPECT_THAT(messages(), ElementsAre(L("NoOneToDelete"))) << "a header and a separator are nobody";
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     prompts.clear();
     const int hermit = int(rowTexts(d).indexOf("Hermit Alone"));

@@ -220,6 +220,9 @@ TEST_F(PersonalTextFixture, CleaningOneNoteOrEveryListedNote)
     EXPECT_TRUE(notes.replaceSpaceLinefeedWithSpace(broken));
     EXPECT_EQ(broken->notes(), "one two");
     EXPECT_THAT(messages(), ElementsAre(L("SelectPersonTryAgain"), L("NoNotesUpdated"), L("NoteUpdated")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
+    EXPECT_EQ(prompts.records[2].style, AlertStyle::Informational);
 
     broken->setNotes("one \ntwo");
     settle();

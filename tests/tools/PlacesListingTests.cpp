@@ -140,6 +140,7 @@ TEST_F(PlacesListingFixture, TheHundredthListingOfADatabaseIsRefused)
     EXPECT_EQ(listing.writeCsv(), base + "_99.csv");
     EXPECT_EQ(listing.writeCsv(), "");
     EXPECT_THAT(messages(), ElementsAre(L("TooManyEventsListFiles")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_FALSE(QFileInfo::exists(base + "_100.csv"));
     EXPECT_FALSE(listing.writeRtf().isEmpty()) << "the RTF listings are counted apart";
 }
@@ -169,4 +170,5 @@ TEST_F(PlacesListingFixture, TheQuestionsChooseTheOrderAndTheFileOpensWhereItCan
     const QString second = listing.printAsCsv();
     EXPECT_TRUE(QFileInfo::exists(second));
     EXPECT_EQ(messages().last(), QString("%1 %2 %3").arg(L("FileNotOpened1"), second, L("FileNotOpened2")));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning) << "written, but not opened";
 }

@@ -9,7 +9,6 @@
 #include "diagrams/ui/CdSpeaker.h"
 #include "diagrams/ui/DiagramPopupMenu.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/PersonEditorPane.h"
@@ -21,6 +20,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -424,7 +424,7 @@ void CdDiagram::showWarnings(const QStringList& warnings)
     // After the pass, never from inside it.
     QTimer::singleShot(0, this, [warnings] {
         for (const QString& w : warnings)
-            DisplayMsg(w);
+            DisplayAlert(AlertStyle::Warning, w);
     });
 }
 

@@ -4,13 +4,13 @@
 #include "diagrams/NewRelativeEntry.h"
 #include "diagrams/ui/CdDiagram.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTModelDefaults.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -218,7 +218,7 @@ void CdEditBox::createPerson()
     }
     // One alert for a refusal: the one that said why. A cancelled question or a failure is reported here.
     if (!added && !told)
-        DisplayMsg(L("FailedCreatePerson"));
+        DisplayAlert(AlertStyle::Warning, L("FailedCreatePerson"));
     // Made or cancelled, the box closes without asking.
     remove();
     m_pcd->setRefreshArray(true);

@@ -1,7 +1,6 @@
 #include "diagrams/ui/CdSpeaker.h"
 
-#include "shell/DisplayMsg.h"
-
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 
@@ -22,7 +21,7 @@ void CdSpeaker::say(const QString& text)
         FTLog(QStringLiteral("No speech engine: %1").arg(m_synth ? m_synth->errorString() : QStringLiteral("none installed")));
         if (!gToldSpeechIsMissing) {
             gToldSpeechIsMissing = true;
-            DisplayMsg(LocalizedString(QStringLiteral("SpeechNotAvailable")));
+            DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("SpeechNotAvailable")));
         }
         return;
     }

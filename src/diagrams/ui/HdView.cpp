@@ -4,13 +4,13 @@
 #include "diagrams/HdPrinting.h"
 #include "diagrams/ui/DiagramPopupMenu.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/SharedPrinter.h"
 
 #include "model/FTPerson.h"
 #include "model/Hierarchy.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -209,7 +209,7 @@ bool HdView::pagesFitPaper(const QSizeF& paper)
         m_layout.setShowPageBreaks(false);
         m_commands.markForRebuild();
     }
-    DisplayMsg(L("HdColumnsWiderThanPaper"));
+    DisplayAlert(AlertStyle::Warning, L("HdColumnsWiderThanPaper"));
     return false;
 }
 
@@ -268,7 +268,7 @@ void HdView::print()
     QApplication::restoreOverrideCursor();
     printer.setResolution(resolution);
     if (!printed)
-        DisplayMsg(L("HdNotPrinted").arg(error));
+        DisplayAlert(AlertStyle::Critical, L("HdNotPrinted").arg(error));
 }
 
 QString HdView::printAsPDF()
@@ -285,7 +285,7 @@ QString HdView::printAsPDF()
     const bool written = HdPrinting::writePdf(m_painter, QSizeF(size()), path, &error);
     QApplication::restoreOverrideCursor();
     if (!written) {
-        DisplayMsg(L("HdPdfNotWritten").arg(path, error));
+        DisplayAlert(AlertStyle::Critical, L("HdPdfNotWritten").arg(path, error));
         return {};
     }
     Utils::displayFile(path, QString());

@@ -11,6 +11,7 @@
 
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -71,8 +72,8 @@ SaveDiagramToFile::FilePanel& filePanel()
 
 void reportFailure(const QString& path, const QString& reason)
 {
-    Prompts::current().message(QStringLiteral("Failed to save the diagram"),
-                               QStringLiteral("%1\n\n%2").arg(path, reason));
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("Failed to save the diagram"),
+        QStringLiteral("%1\n\n%2").arg(path, reason));
 }
 
 // Where the file went, in the window's status line for a while (the line leaves again with its message).

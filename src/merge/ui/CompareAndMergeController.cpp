@@ -17,6 +17,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -568,7 +569,7 @@ void CompareAndMergeController::removeMatchedRecords()
 void CompareAndMergeController::merge()
 {
     if (!m_person1 || !m_person2) {
-        DisplayMsg(L("SelectPeopleTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPeopleTryAgain"));
         return;
     }
     {
@@ -585,7 +586,7 @@ void CompareAndMergeController::autoCompare()
     if (m_busy)
         return;
     if (!moc1()) {
-        DisplayMsg(L("SelectDb"));
+        DisplayAlert(AlertStyle::Warning, L("SelectDb"));
         return;
     }
     DisplayMsg(L("CmContInfo"));

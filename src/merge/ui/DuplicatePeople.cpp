@@ -2,7 +2,6 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
@@ -12,6 +11,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
 
@@ -252,7 +252,7 @@ void DuplicatePeople::promoteToFocalPerson()
     const QModelIndexList rows = m_tv->selectionModel()->selectedRows();
     FTPerson* person = rows.isEmpty() ? nullptr : m_model->personAt(rows.first().row());
     if (!person) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     m_moc->setFocalPerson(person);

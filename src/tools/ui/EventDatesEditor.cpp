@@ -9,12 +9,11 @@
 #include "editor/ui/EditorTableView.h"
 #include "editor/ui/LineEditDateField.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QFontMetrics>
@@ -113,7 +112,7 @@ void EventDatesEditor::interpretGedcomDate(int mode)
         return;
     const QList<int> rows = ToolsWindowHelpers::selectedRows(m_events);
     if (rows.isEmpty()) {
-        DisplayMsg(L("SelectEventTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectEventTryAgain"));
         return;
     }
     QList<FTEvent*> events;

@@ -12,7 +12,6 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
@@ -22,6 +21,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -171,7 +171,7 @@ void EventEditorController::removeReference()
     m_citationNotes->endEditing();
     FTSourceRel* citation = m_tv->selectedCitation();
     if (!citation || !m_moc) {
-        DisplayMsg(L("SelectSourceTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectSourceTryAgain"));
         return;
     }
     const int number = citation->source() ? citation->source()->numericId() : 0;

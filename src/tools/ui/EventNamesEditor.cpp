@@ -9,12 +9,11 @@
 
 #include "editor/ui/EditorTableView.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QComboBox>
@@ -190,7 +189,7 @@ void EventNamesEditor::deleteEvent()
 {
     FTEvent* event = selectedEvent();
     if (!event) {
-        DisplayMsg(L("SelectEventTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectEventTryAgain"));
         return;
     }
     m_events->endEditing();

@@ -18,6 +18,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelHooks.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QCheckBox>
@@ -227,7 +228,7 @@ void EventPlacesEditor::deleteMapInfo()
 {
     FTEvent* event = selectedEvent();
     if (!event) {
-        DisplayMsg(L("SelectEventTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectEventTryAgain"));
         return;
     }
     const QString place = event->place();
@@ -239,13 +240,13 @@ void EventPlacesEditor::findInGoogleMaps()
 {
     FTEvent* event = selectedEvent();
     if (!event) {
-        DisplayMsg(L("SelectEventTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectEventTryAgain"));
         return;
     }
     if (event->place().isEmpty())
         return;
     if (!ModelHooks::shared().openMapWindow) {
-        DisplayMsg(L("MapLookUpNotAvailable"));
+        DisplayAlert(AlertStyle::Warning, L("MapLookUpNotAvailable"));
         return;
     }
     QPointer<EventPlacesEditor> self(this);

@@ -7,12 +7,12 @@
 
 #include "editor/ui/EditorTableView.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QHBoxLayout>
@@ -123,7 +123,7 @@ void FamilyNamesEditor::findFamilyName(const QString& typed)
 {
     const QString text = typed.trimmed();
     if (text.contains(QLatin1Char(' '))) {
-        DisplayMsg(L("RemoveSpace"));
+        DisplayAlert(AlertStyle::Warning, L("RemoveSpace"));
         return;
     }
     m_filter = text;

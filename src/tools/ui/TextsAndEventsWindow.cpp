@@ -9,11 +9,10 @@
 
 #include "editor/ui/EditorTableView.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QSplitter>
@@ -55,7 +54,7 @@ void TextsAndEventsWindow::finishSetUp(const QSize& defaultSize)
 void TextsAndEventsWindow::makeOwnerFocal(FTEvent* event)
 {
     if (!event) {
-        DisplayMsg(LocalizedString(QStringLiteral("SelectEventTryAgain")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("SelectEventTryAgain")));
         return;
     }
     FTPerson* person = PlacesEditing::personForEvent(event);

@@ -7,11 +7,10 @@
 
 #include "editor/ui/EditorTableView.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QHBoxLayout>
@@ -90,7 +89,7 @@ void TodoReview::remove()
 {
     const QList<int> rows = ToolsWindowHelpers::selectedRows(m_tv);
     if (rows.size() != 1) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     m_todos.remove(m_todos.people().value(rows.first()));

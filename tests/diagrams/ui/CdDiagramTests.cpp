@@ -145,6 +145,7 @@ TEST_F(CdDiagramView, ASecondNaturalFatherIsReportedOnceAfterThePass)
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.contains("more than one natural father"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     diagram->layoutBoxes();
     diagram->repaint();
     QCoreApplication::processEvents();

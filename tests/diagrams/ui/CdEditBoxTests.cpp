@@ -106,6 +106,7 @@ TEST_F(CdEditBoxTest, ASpouseOfTheSameSexIsRefused)
     type(editBox, "Adam, M");
     key(editBox, Qt::Key_Return);
     EXPECT_EQ(messages(), QStringList {LocalizedString("SameSexUnion")}); // one alert, the one that says why
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(moc->fetch<FTPerson>().size(), people);
     QCoreApplication::processEvents();
     // The typing stays in its box to be put right.

@@ -79,6 +79,7 @@ TEST_F(HierarchyDialogs, CustomisingWritesTheOptionsAndAsksForTheBylineWhenItTur
     ASSERT_TRUE(customise);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("ToggleNameOnly"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational) << "news of a change made, not a refusal";
     EXPECT_FALSE(d.boolForKey("hdNameOnly"));
     EXPECT_TRUE(customise->isVisible());
     saveScreenshot(customise, "hierarchy-customise");

@@ -137,6 +137,7 @@ TEST_F(HierarchyPaper, ColumnsWiderThanThePaperAreRefused)
     window->printButton()->click();
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("HdColumnsWiderThanPaper"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_FALSE(view()->layout().showPageBreaks());
     EXPECT_EQ(printDialogs, 0);
     EXPECT_FALSE(QFileInfo::exists(pathFor("never.pdf")));
@@ -196,6 +197,7 @@ TEST_F(HierarchyPaper, ThePdfFileIsWrittenIntoTheReportsFolderAndOpened)
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.contains(path)) << qPrintable(prompts.records[0].text);
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "older");
     EXPECT_FALSE(apps.launchedAnythingSoFar()) << "nothing was opened";

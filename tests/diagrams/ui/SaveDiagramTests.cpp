@@ -227,6 +227,7 @@ TEST_F(SaveDiagram, AFileThatCannotBeWrittenIsReportedAndNothingIsOpened)
     const QString pdf = reports + "/" + DiagramFileName::baseName(focal) + ".PDF";
     for (const auto& [record, path] : {std::pair {prompts.records[0], pdf}, std::pair {prompts.records[1], jpeg}}) {
         EXPECT_EQ(record.text, "Failed to save the diagram");
+        EXPECT_EQ(record.style, AlertStyle::Critical);
         EXPECT_TRUE(record.info.startsWith(path + "\n\n")) << record.info.toStdString();
         EXPECT_GT(record.info.size(), path.size() + 2);
     }

@@ -313,6 +313,7 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     prompts.clear();
     sheet->promoteToFocalPerson();
     EXPECT_EQ(texts(), QStringList({L("SelectPersonTryAgain")}));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     sheet->table()->selectRow(1);
     sheet->promoteToFocalPerson();
     EXPECT_EQ(doc->moc()->focalPerson()->name(), "ANN LEE");

@@ -77,6 +77,7 @@ TEST_F(EventDatesWindow, TheSelectedEventsTextsAreReadAgainInTheOrderChosen)
     prompts.clear();
     e->interpretDateAsYMD();
     EXPECT_THAT(texts(), ElementsAre(L("SelectEventTryAgain")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     // Closing saves the database.
     EXPECT_TRUE(moc->hasChanges());

@@ -195,6 +195,8 @@ TEST_F(EventEditorWindow, ATypeChangeRenamesADefaultNameAndClosingNeedsAName)
     prompts.clear();
     EXPECT_FALSE(e->closeEditor());
     EXPECT_THAT(texts(), ElementsAre(L("FieldsAreMandatory")));
+    EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Sheet);
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(event->name(), "Private christening");
     EXPECT_EQ(ended, 0);
@@ -219,6 +221,7 @@ TEST_F(EventEditorWindow, AnOrdinanceRefusesAStatusOfAnotherOrdinance)
     retype(e->ldsStatusField(), "dns");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, QString("DNS %1 BAPL").arg(L("isInvalidFor")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(e->ldsStatusField()->isEditing());
     EXPECT_EQ(baptism->ldsStatus(), "");
     saveScreenshot(e, "EventEditorLds");

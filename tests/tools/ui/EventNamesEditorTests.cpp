@@ -86,6 +86,7 @@ TEST_F(EventNamesWindow, DeletingAnEventTakesItOutOfTheTable)
     ASSERT_NE(e, nullptr);
     e->findChild<QPushButton*>("deleteEvent")->click();
     EXPECT_THAT(texts(), ElementsAre(L("SelectEventTryAgain")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     const int occupation = e->subtypeComboBox()->findText("Occupation");
     e->subtypeComboBox()->setCurrentIndex(occupation);
     Q_EMIT e->subtypeComboBox()->activated(occupation);

@@ -140,6 +140,7 @@ TEST_F(PlacesEditorWindow, TheMapButtonSaysWhenTheMapIsNotThereAndRefreshesAfter
     ASSERT_NE(map, nullptr);
     map->click();
     EXPECT_THAT(texts(), ElementsAre(L("SelectEventTryAgain")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     e->tv_Events()->selectRow(0);
     FTEvent* chosen = e->selectedEvent();

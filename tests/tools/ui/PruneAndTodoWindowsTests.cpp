@@ -132,6 +132,7 @@ TEST_F(PruneAndTodoWindows, ToDoNotesFromTheMenuAndTheDiagramAndTheirReview)
     review->selectRows({0, 1});
     review->findChild<QPushButton*>("delete")->click();
     EXPECT_EQ(texts().last(), L("SelectPersonTryAgain"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     review->selectRows({0});
     EXPECT_FALSE(review->noteView()->toPlainText().isEmpty());
     saveScreenshot(review, "TodoReview");
