@@ -82,6 +82,7 @@ TEST_F(OtherDatabaseTest, AChosenFileMustHoldADatabaseOfThisVersion)
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages()[0].startsWith(path + "\n\n" + L("UnkDbModel") + "\n\n" + L("Metadata") + " = "))
             << messages()[0].toStdString();
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     }
     prompts.clear();
     OtherSourceDatabase::checkChosenFile(old);
@@ -98,6 +99,7 @@ TEST_F(OtherDatabaseTest, TheOpenDatabaseItselfIsRefusedBeforeOpening)
         prompts.clear();
         EXPECT_EQ(OtherSourceDatabase::open(path, moc.get()), nullptr);
         EXPECT_THAT(messages(), ElementsAre(L("SameDbSelected"))); // not the message of a file in use
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     }
     EXPECT_EQ(writesTo(pathFor("Family.RezUdu")), writes);
     EXPECT_EQ(moc->count<FTSource>(), 1);
