@@ -304,6 +304,16 @@ TEST_F(SourceClonerTest, PicturesNameTheSameFileAndTheirCitationsCiteOnlyThisDat
     EXPECT_EQ(r.citationsLeftOut, 1);
     EXPECT_EQ(SourceCloner::reportText(r),
         "2 " + L("Source") + L("hasPlural") + " " + L("CopiedSources3") + "\n\n" + L("CitationsLeftOut").arg(1));
+    // Citations missing from the copies are worth a warning; a plain count is not.
+    prompts.clear();
+    SourceCloner::tell(r);
+    SourceCloner::Result plain;
+    plain.selected = plain.copied = 1;
+    SourceCloner::tell(plain);
+    ASSERT_EQ(prompts.records.size(), 2);
+    EXPECT_EQ(prompts.records[0].text, SourceCloner::reportText(r));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
 
     FTPicture* copy = r.copies[0]->picture();
     ASSERT_NE(copy, nullptr);

@@ -95,9 +95,7 @@ SourceCloner::Result CloneSources::cloneSelectedSources()
     }
     SourceCloner cloner(m_targetMoc);
     const SourceCloner::Result result = cloner.cloneSources(selected);
-    // Citations left out are lost from the copy: the user must hear of them as more than a count.
-    DisplayAlert(result.citationsLeftOut > 0 ? AlertStyle::Warning : AlertStyle::Informational,
-        SourceCloner::reportText(result));
+    SourceCloner::tell(result);
     return result;
 }
 
