@@ -192,6 +192,7 @@ TEST_F(PageSetWindows, PublishingToASiteFolderCopiesTheSetBesideTheSiteAndRecord
     ASSERT_TRUE(waitForPass(monitor));
     EXPECT_TRUE(monitor->recorded());
     EXPECT_EQ(texts().last(), LocalizedString("UploadComplete"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Informational);
     EXPECT_EQ(tree(siteRoot + "/Family_WebPages_1"), tree(set));
     EXPECT_TRUE(index().contains("<a href='../family/index.html'>[Home]</a>"));
     EXPECT_EQ(monitor->errorsText(), LocalizedString("NoErrors"));
