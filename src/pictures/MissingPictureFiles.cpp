@@ -7,6 +7,7 @@
 #include "model/ModelHooks.h"
 #include "model/UtilsPics.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -124,7 +125,8 @@ void MissingPictureFiles::loadMissingPicsArray()
         }
     }
     if (neither != 0)
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(L("Found"), QString::number(neither), L("FoundPics")));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("Found"), QString::number(neither), L("FoundPics")));
 }
 
 QString MissingPictureFiles::progressText(qint64 elapsedMilliseconds, qsizetype done, qsizetype total)
@@ -275,7 +277,7 @@ QString MissingPictureFiles::printListOfMissingPictures()
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));
         return {};
     }
     QList<std::pair<QString, FTPicture*>> sorted;
@@ -295,7 +297,7 @@ QString MissingPictureFiles::printListOfMissingPictures()
     if (file.write(text) != text.size() || !file.flush()) {
         file.close();
         QFile::remove(path);
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));
         return {};
     }
     return path;

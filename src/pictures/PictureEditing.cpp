@@ -4,8 +4,8 @@
 #include "pictures/PictureRotation.h"
 #include "pictures/ThumbnailBuilder.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/AlertHooks.h"
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -183,7 +183,8 @@ bool PictureEditing::setFilename(const QString& path, const QString& title, cons
         QString whyNot;
         original = loadImage(path, &halvings, &size, &whyNot);
         if (original.isNull()) {
-            DisplayMsg(whyNot.isEmpty() ? L("PicUnreadable").arg(QFileInfo(path).fileName()) : whyNot);
+            DisplayAlert(
+                AlertStyle::Critical, whyNot.isEmpty() ? L("PicUnreadable").arg(QFileInfo(path).fileName()) : whyNot);
             return false;
         }
     }
@@ -303,7 +304,7 @@ bool PictureEditing::movePicture(int step)
 bool PictureEditing::saveCurrentChanges()
 {
     if (m_dateError) {
-        DisplayMsg(L("PleaseCorrectDate"));
+        DisplayAlert(AlertStyle::Warning, L("PleaseCorrectDate"));
         return false;
     }
     commitChanges();
@@ -313,7 +314,7 @@ bool PictureEditing::saveCurrentChanges()
 std::optional<int> PictureEditing::closeCode()
 {
     if (m_dateError) {
-        DisplayMsg(L("PleaseCorrectDateBeforeClosing"));
+        DisplayAlert(AlertStyle::Warning, L("PleaseCorrectDateBeforeClosing"));
         return std::nullopt;
     }
     const int code = commitChanges() ? 1 : 0;

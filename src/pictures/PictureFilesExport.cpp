@@ -6,6 +6,7 @@
 #include "model/ModelHooks.h"
 #include "model/UtilsPics.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 
 #include "platform/Localizer.h"
@@ -109,8 +110,9 @@ void PictureFilesExport::displayDiskSpaceRequirements(quint64 bytesNeeded)
     const QString available = sizeText(free);
     m_exportEnabled = bytesNeeded + kSpareBytes <= free;
     if (!m_exportEnabled)
-        DisplayMsg(QStringLiteral("%1 = %2.\n%3 = %4.\n\n%5")
-                       .arg(L("RequiredDiskSpace"), needed, L("AvailableDiskSpace"), available, L("WarnDiskSpace")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 = %2.\n%3 = %4.\n\n%5")
+                .arg(L("RequiredDiskSpace"), needed, L("AvailableDiskSpace"), available, L("WarnDiskSpace")));
     m_required = QStringLiteral("%1 = %2").arg(L("RequiredDiskSpace"), needed);
     m_available = QStringLiteral("%1 = %2").arg(L("AvailableDiskSpace"), available);
 }
@@ -144,7 +146,7 @@ QString PictureFilesExport::makeExportFolder(bool thumbnails)
         if (!QFileInfo::exists(folder))
             break;
     }
-    DisplayMsg(QStringLiteral("%1 %2").arg(L("UnableToCreateDir"), base));
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateDir"), base));
     return {};
 }
 
@@ -206,9 +208,9 @@ int PictureFilesExport::exportPictureFiles()
         progressChanged(100);
     const qint64 notCopied = m_pictures.size() - exported;
     if (notCopied != 0)
-        DisplayMsg(QStringLiteral("%1 %2 %3 %4")
-                       .arg(L("UnableToCopy"), QString::number(notCopied), picturesWord(notCopied),
-                           L("duplicateFilenames")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(L("UnableToCopy"), QString::number(notCopied), picturesWord(notCopied), L("duplicateFilenames")));
     DisplayMsg(doneText(exported, "imagesCopied", folder, false));
     return exported;
 }
@@ -253,7 +255,7 @@ QString PictureFilesExport::printListOfPictures()
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        DisplayMsg(L("UnableToCreatePicsListFile"));
+        DisplayAlert(AlertStyle::Critical, L("UnableToCreatePicsListFile"));
         return {};
     }
     QByteArray text("\xEF\xBB\xBF");
@@ -271,7 +273,7 @@ QString PictureFilesExport::printListOfPictures()
     if (file.write(text) != text.size() || !file.flush()) {
         file.close();
         QFile::remove(path);
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("UnableToCreateOpen"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateOpen"), path));
         return {};
     }
     return path;

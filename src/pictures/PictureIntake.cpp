@@ -7,7 +7,7 @@
 #include "model/PicturePlist.h"
 #include "model/UtilsPics.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 
 #include "platform/Localizer.h"
 
@@ -102,8 +102,8 @@ QString addedMessage(qsizetype count)
 void tellRefused(const QStringList& reasons)
 {
     if (!reasons.isEmpty())
-        DisplayMsg(LocalizedString(QStringLiteral("PicsNotAdded")) + QStringLiteral("\n\n")
-            + reasons.join(QLatin1Char('\n')));
+        DisplayAlert(AlertStyle::Warning,
+            LocalizedString(QStringLiteral("PicsNotAdded")) + QStringLiteral("\n\n") + reasons.join(QLatin1Char('\n')));
 }
 }
 
@@ -170,7 +170,8 @@ QStringList PictureIntake::copyImageFilesFromPasteboard(
         written = QDir().mkpath(folder) && writer.write(image);
     }
     if (!written) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FailedFileWrite")), path));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FailedFileWrite")), path));
         if (told)
             *told = true;
         return {};

@@ -4,7 +4,7 @@
 
 #include "editor/PicturesMenuBuilder.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -33,7 +33,7 @@ std::optional<SourcePicture::Offer> SourcePicture::pictureOffered(
     const int offered = PictureIntake::numImageFilesInPasteboard(mime, moc);
     if (offered != 1) {
         if (!dragging)
-            DisplayMsg(L(offered == 0 ? "NoClipboardPic" : "OneAtATime"));
+            DisplayAlert(AlertStyle::Warning, L(offered == 0 ? "NoClipboardPic" : "OneAtATime"));
         return std::nullopt;
     }
     bool told = false;
@@ -41,7 +41,7 @@ std::optional<SourcePicture::Offer> SourcePicture::pictureOffered(
     if (!path) {
         // Image data that gives no image is nothing usable too.
         if (!dragging && !told)
-            DisplayMsg(L("NoClipboardPic"));
+            DisplayAlert(AlertStyle::Warning, L("NoClipboardPic"));
         return std::nullopt;
     }
     Offer offer { *path, {}, {}, {} };
@@ -57,7 +57,7 @@ bool SourcePicture::dragEntered(const QMimeData& mime, const FTMoc* moc)
 {
     const int offered = PictureIntake::numImageFilesInPasteboard(mime, moc);
     if (offered > 1)
-        DisplayMsg(L("OneAtATimeDrag"));
+        DisplayAlert(AlertStyle::Warning, L("OneAtATimeDrag"));
     return offered == 1;
 }
 

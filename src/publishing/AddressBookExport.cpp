@@ -6,7 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
@@ -122,7 +122,7 @@ QString AddressBookExport::exportToGroup(const QList<FTPerson*>& people, const Q
     if (QFileInfo(path).isFile()) {
         QFile earlier(path);
         if (!earlier.open(QIODevice::ReadOnly)) {
-            DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
             return {};
         }
         // A person exported into the group before gets the new card in place of the old one, not a second one.
@@ -139,7 +139,7 @@ QString AddressBookExport::exportToGroup(const QList<FTPerson*>& people, const Q
     // Rewritten whole and put in place in one step: the group's earlier cards survive a failed write.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
         return {};
     }
     return path;

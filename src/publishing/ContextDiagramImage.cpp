@@ -15,7 +15,7 @@
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 
 #include <QPainter>
 
@@ -322,9 +322,10 @@ void ContextDiagramImage::calculateAncestorsRects()
         if (level == 1 && ++(father ? fathers : mothers) > 1) {
             // A second natural father or mother: shown among the step parents, with a warning to correct it.
             slot.translate(0, father ? b : -b);
-            DisplayMsg(QStringLiteral("%1: %2 %3\n\n%4")
-                           .arg(L("WARNING"), box->owner()->person()->name(), L(father ? "manyNatDads" : "manyNatMums"),
-                                L("CorrectNow")));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1: %2 %3\n\n%4")
+                    .arg(L("WARNING"), box->owner()->person()->name(), L(father ? "manyNatDads" : "manyNatMums"),
+                        L("CorrectNow")));
             box->setPcRelType(FTPcRel::kUnknown);
         }
         resizeTheTextBox(slot);

@@ -10,7 +10,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/UtilsPics.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
@@ -162,13 +162,13 @@ QString GoogleMapsSave::saveImageToFile(const QString& place)
 {
     const QString folder = Utils::picturesDirectory();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateFolderCalled"), folder));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateFolderCalled"), folder));
         return {};
     }
     const QString path = mapImagePath(folder, place);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bitmapData) != bitmapData.size() || !file.commit()) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("UnableToWriteImage"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToWriteImage"), path));
         return {};
     }
     return path;

@@ -7,7 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
@@ -122,25 +122,26 @@ bool ICalExport::exportToICal()
 {
     emailAddress = cleanAddress(UserDefaults::standard().stringForKey(QStringLiteral("iCalEmailAddress")));
     if (options.emailAlarm && emailAddress.isEmpty()) {
-        DisplayMsg(L("iCalEmailWarn"));
+        DisplayAlert(AlertStyle::Warning, L("iCalEmailWarn"));
         return false;
     }
     const QList<FTPerson*> chosen = people();
     numPeople = chosen.size();
     m_outputFilePath = Utils::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
     if (m_outputFilePath.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
         return false;
     }
     QFile file(m_outputFilePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
         return false;
     }
     const bool written = write(&file, chosen);
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
         return false;
     }
     return true;

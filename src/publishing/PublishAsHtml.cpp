@@ -11,11 +11,11 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include <QCollator>
@@ -452,7 +452,7 @@ void PublishAsHtml::writeFailed(const QString& path)
     if (m_failed)
         return;
     m_failed = true;
-    DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), path));
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), path));
 }
 
 bool PublishAsHtml::checkFileWrites()
@@ -462,7 +462,7 @@ bool PublishAsHtml::checkFileWrites()
     if (!m_files->failed())
         return true;
     m_failed = true;
-    DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), m_files->firstFailure()));
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), m_files->firstFailure()));
     return false;
 }
 
@@ -532,13 +532,13 @@ bool PublishAsHtml::createOutputDirectory()
     }
     if (lock == kLockFailed || !QDir().mkdir(path)) {
         releaseWorkingFolder(path, lock);
-        DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), path));
         return false;
     }
     for (const char* key : kTypeFolders) {
         const QString type = path + QLatin1Char('/') + L(key);
         if (!QDir().mkdir(type)) {
-            DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), type));
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), type));
             QDir(path).removeRecursively();
             releaseWorkingFolder(path, lock);
             return false;
@@ -561,7 +561,7 @@ bool PublishAsHtml::createSubFolders(int number)
     for (const char* key : kTypeFolders) {
         const QString path = m_directory + QLatin1Char('/') + numberedFolder(key, number);
         if (!QDir().mkpath(path)) {
-            DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToCreateFolder"), path));
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateFolder"), path));
             return false;
         }
     }
@@ -650,16 +650,16 @@ QString PublishAsHtml::createNewFilePath() const
 QString PublishAsHtml::save()
 {
     if (m_directory.isEmpty() || !QFileInfo(m_directory).isDir()) {
-        DisplayMsg(L("UnableToSaveFiles"));
+        DisplayAlert(AlertStyle::Critical, L("UnableToSaveFiles"));
         return {};
     }
     if (m_exclusionsIgnored) {
-        DisplayMsg(L("PreviewShowsExcludedPeople"));
+        DisplayAlert(AlertStyle::Warning, L("PreviewShowsExcludedPeople"));
         return {};
     }
     const QString target = createNewFilePath();
     if (QFileInfo::exists(target) || !QDir().rename(m_directory, target)) {
-        DisplayMsg(L("UnableToSaveFiles"));
+        DisplayAlert(AlertStyle::Critical, L("UnableToSaveFiles"));
         return {};
     }
     liveWorkingFolders().remove(m_directory);

@@ -11,10 +11,10 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
-#include "shell/DisplayMsg.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -369,8 +369,9 @@ void PublishAsHtml::createIndexForPeople()
                            .arg(L("KinshipChange1"), N(indexed), L("KinshipChange2"), N(m_numPeopleInKinship),
                                 L("KinshipChange3"));
     if (indexed == 0 && m_options.excludeLivingPeople && focal)
-        DisplayMsg(QStringLiteral("%1 %2 %3 %4")
-                       .arg(L("DepersonalizedNoKinship"), N(m_kinship), L("ConjunctiveWith"),
-                            focal->nameWithBirthAndDeathYears()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(L("DepersonalizedNoKinship"), N(m_kinship), L("ConjunctiveWith"),
+                    focal->nameWithBirthAndDeathYears()));
     FTLog(QStringLiteral("%1 msecs to create the Index").arg(QString::asprintf("%3.3f", double(started.nsecsElapsed()) / 1e6)));
 }

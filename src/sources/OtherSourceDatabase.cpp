@@ -2,8 +2,8 @@
 
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/store/ObjectContext.h"
 
 #include <QCollator>
@@ -79,9 +79,10 @@ bool OtherSourceDatabase::checkChosenFile(const QString& path)
     const QVariantMap metadata = ObjectContext::metadataForStoreAt(path, &error);
     if (error.isEmpty() && holdsCurrentModel(metadata))
         return true;
-    Prompts::current().message(QStringLiteral("%1\n\n%2\n\n%3 = %4")
-                                   .arg(QDir::toNativeSeparators(path), L("UnkDbModel"), L("Metadata"),
-                                       error.isEmpty() ? describe(metadata) : error));
+    DisplayAlert(AlertStyle::Critical,
+        QStringLiteral("%1\n\n%2\n\n%3 = %4")
+            .arg(QDir::toNativeSeparators(path), L("UnkDbModel"), L("Metadata"),
+                error.isEmpty() ? describe(metadata) : error));
     return false;
 }
 
@@ -93,7 +94,7 @@ bool OtherSourceDatabase::isFileOf(const QString& path, const FTMoc* moc)
 std::unique_ptr<FTMoc> OtherSourceDatabase::open(const QString& path, const FTMoc* openMoc)
 {
     if (isFileOf(path, openMoc)) {
-        Prompts::current().message(L("SameDbSelected"));
+        DisplayAlert(AlertStyle::Warning, L("SameDbSelected"));
         return nullptr;
     }
     return FTMoc::initForReadingStoreURL(path);

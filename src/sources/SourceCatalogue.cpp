@@ -9,6 +9,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -79,7 +80,7 @@ bool SourceCatalogue::mergeLosesPicture(const FTSource* merged, const FTSource* 
 bool SourceCatalogue::deleteSource(FTSource* source)
 {
     if (!source) {
-        DisplayMsg(L("PleaseReselectSource"));
+        DisplayAlert(AlertStyle::Warning, L("PleaseReselectSource"));
         return false;
     }
     if (const int count = source->numSourceRels(); count > 0) {
@@ -98,7 +99,7 @@ bool SourceCatalogue::deleteSource(FTSource* source)
 bool SourceCatalogue::setAsActiveSource(FTSource* source)
 {
     if (!source) {
-        DisplayMsg(L("PleaseReselectSource"));
+        DisplayAlert(AlertStyle::Warning, L("PleaseReselectSource"));
         return false;
     }
     m_moc->setActiveSource(source);
@@ -217,13 +218,14 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
     const QString path = reports.isEmpty() ? QString() : reports + QStringLiteral("/SourceMerge.txt");
     QSaveFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(log.toUtf8()) < 0 || !file.commit()) {
-        DisplayMsg(QStringLiteral("%1: %2").arg(
-            L("UnableToWriteFile"), path.isEmpty() ? QStringLiteral("SourceMerge.txt") : path));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1: %2").arg(
+                L("UnableToWriteFile"), path.isEmpty() ? QStringLiteral("SourceMerge.txt") : path));
         return result;
     }
     result.logPath = path;
     if (!Workspace::shared().openFile(path))
-        DisplayMsg(QStringLiteral("%1: %2").arg(L("UnableToOpen"), path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToOpen"), path));
     return result;
 }
 
@@ -253,7 +255,7 @@ bool SourceCatalogue::defineNotesFormat(const QString& notesText)
 {
     const QString format = notesText.trimmed();
     if (format.isEmpty()) {
-        DisplayMsg(L("RetryDefineNotesFormat"));
+        DisplayAlert(AlertStyle::Warning, L("RetryDefineNotesFormat"));
         return false;
     }
     UserDefaults::standard().setString(kNotesFormat, format);
@@ -265,7 +267,7 @@ std::optional<QString> SourceCatalogue::appendNotesFormat(const QString& notesTe
 {
     const QString format = UserDefaults::standard().stringForKey(kNotesFormat);
     if (format.isEmpty()) {
-        DisplayMsg(L("DefineFormatTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("DefineFormatTryAgain"));
         return std::nullopt;
     }
     const QString notes = notesText.trimmed();
@@ -280,7 +282,7 @@ bool SourceCatalogue::setTypedNumber(FTSource* source, const QString& typed, QSt
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
     auto refuse = [&](const QString& message) {
-        DisplayMsg(message);
+        DisplayAlert(AlertStyle::Warning, message);
         if (restored)
             *restored = QString::number(source->numericId());
         return false;

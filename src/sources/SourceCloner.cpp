@@ -5,6 +5,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
@@ -193,4 +194,9 @@ QString SourceCloner::reportText(const Result& result)
         text += (text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n\n"))
             + L("CitationsLeftOut").arg(result.citationsLeftOut);
     return text;
+}
+
+void SourceCloner::tell(const Result& result)
+{
+    DisplayAlert(result.citationsLeftOut > 0 ? AlertStyle::Warning : AlertStyle::Informational, reportText(result));
 }

@@ -19,7 +19,7 @@ class ManagedObject;
 //
 //   SourceCloner cloner(openMoc);
 //   SourceCloner::Result r = cloner.cloneSources(chosenSourcesOfTheOtherDatabase);
-//   DisplayMsg(SourceCloner::reportText(r));
+//   SourceCloner::tell(r);
 class SourceCloner {
 public:
     explicit SourceCloner(FTMoc* target);
@@ -49,6 +49,8 @@ public:
     Result cloneSources(const QList<FTSource*>& sources);
     // What the user is told afterwards.
     static QString reportText(const Result& result);
+    // Shows the report: as a warning when citations were left out, for they are missing from the copies.
+    static void tell(const Result& result);
 
 private:
     void buildIndex();

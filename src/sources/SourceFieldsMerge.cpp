@@ -4,6 +4,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTSource.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 
 #include "platform/Localizer.h"
@@ -67,8 +68,9 @@ SourceFieldsMerge::Comparison SourceFieldsMerge::highlightDifferences(const FTSo
 std::optional<int> SourceFieldsMerge::merge(const FTSource* source1, FTSource* source2)
 {
     if (!source1 || !source2) {
-        DisplayMsg(QStringLiteral("%1 %2 %3")
-                       .arg(L("MergeSrcTryAgain1"), source1 ? L("TargetDb") : L("SourceDb"), L("MergeSrcTryAgain2")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3")
+                .arg(L("MergeSrcTryAgain1"), source1 ? L("TargetDb") : L("SourceDb"), L("MergeSrcTryAgain2")));
         return std::nullopt;
     }
     FTMoc* moc = source2->moc();

@@ -6,6 +6,7 @@
 #include "model/FTSource.h"
 #include "model/ModelHooks.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
@@ -180,7 +181,7 @@ bool SourceMenuModel::loadSourcesArray(const QString& optionName)
     m_types.clear();
     m_option = optionForName(optionName);
     if (m_option == OptionCount) {
-        Prompts::current().message(QStringLiteral("gSubMenuOption = %1").arg(optionName));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("gSubMenuOption = %1").arg(optionName));
         return false;
     }
     try {
@@ -309,7 +310,7 @@ bool SourceMenuModel::selectSource(const Choice& choice, FTMoc* moc, SelectASour
             else
                 delegate->addReference(choice.sources.first());
         } else if (delegate->isToolbar()) {
-            Prompts::current().message(kRenameMessage);
+            DisplayAlert(AlertStyle::Warning, kRenameMessage);
         } else if (delegate->respondsToSourceSearch()) {
             delegate->selectASourceFromArray(choice.sources,
                 QStringLiteral("Sources have been prefiltered to include only:\nType = %1, %2")

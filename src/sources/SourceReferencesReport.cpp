@@ -7,12 +7,12 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/NewReportFile.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QLocale>
 #include <QTextCharFormat>
@@ -153,7 +153,7 @@ QString SourceReferencesReport::print(const FTSource* source, const QDateTime& n
     const QString path = writeNewReportFile(
         name, QStringLiteral("rtf"), Utils::encodeRTFwithPictures(*document(source, now)).toLatin1(), &error);
     if (path.isEmpty()) {
-        Prompts::current().message(error);
+        DisplayAlert(AlertStyle::Critical, error);
         return {};
     }
     Utils::displayFile(path, QStringLiteral("defaultRtfApp"));

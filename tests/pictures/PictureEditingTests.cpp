@@ -131,6 +131,7 @@ TEST_F(PictureEditingTest, AFileThatGivesNoImageIsRefusedAndChangesNothing)
     EXPECT_FALSE(editing.setFilename(file("broken.jpg", "not a jpeg at all")));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_THAT(messages()[0].toStdString(), HasSubstr("broken.jpg"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_EQ(p->pictureDescription(), before);
     EXPECT_FALSE(p->hasChanges());
 }

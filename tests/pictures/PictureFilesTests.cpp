@@ -89,6 +89,7 @@ TEST_F(MissingPictureFilesTest, DroppedFilesAreMatchedByNameWithoutRegardToCase)
     // The picture with neither name is counted once, when the list loads.
     EXPECT_EQ(messages().size(), 1);
     EXPECT_THAT(messages().value(0).toStdString(), HasSubstr("Found 1 pictures with neither"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(neither->filename().isEmpty());
 
     // The rest is found: the success names the data folder.
@@ -139,6 +140,7 @@ TEST_F(MissingPictureFilesTest, ALinkWhoseFileIsGoneCountsAsMissingAndTheListIsW
     EXPECT_EQ(linked->filename(), picturesFolder() + "/photo.jpg");
     EXPECT_TRUE(missing.printListOfMissingPictures().isEmpty());
     EXPECT_EQ(messages().value(0), "No pictures are missing.");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
 }
 
 TEST_F(PictureFilesExportTest, SizesAreWrittenInTheLargestUnitTheyExceed)
@@ -179,6 +181,7 @@ TEST_F(PictureFilesExportTest, AllPictureFilesAreListedOnceAndTooLittleSpaceRefu
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], "Required Disk Space = 5 Gb.\nAvailable Disk Space = 5 Gb.\n\n"
                              "There is not enough free disk space for the export.");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 }
 
 TEST_F(PictureFilesExportTest, FilesAreCopiedOnceUnderTheirOwnNamesAndMissingOnesAsTheirThumbnails)
@@ -223,6 +226,8 @@ TEST_F(PictureFilesExportTest, FilesAreCopiedOnceUnderTheirOwnNamesAndMissingOne
                              "could not be copied).");
     EXPECT_EQ(messages()[1], "3 picture files copied to:\n\n " + folder + "\n\nThe folder " + earlier
                                  + " already holds files, so the export went into a new folder and left it as it was.");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
 
     // The list names each file once, and the missing ones as such.
     prompts.clear();

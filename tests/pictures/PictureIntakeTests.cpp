@@ -210,6 +210,7 @@ TEST_F(PictureIntakeTest, FilesThatCannotBecomePicturesAreLeftOutWithTheirReason
     for (const char* reason : { "truncated.jpg ends early", "noise.png is not a readable PNG picture", "empty.jpg is empty",
              "folder.jpg is a folder", "dangling.png cannot be read" })
         EXPECT_THAT(told.toStdString(), HasSubstr(reason));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     // A good file beside them is still taken.
     prompts.clear();

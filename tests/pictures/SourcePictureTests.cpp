@@ -143,6 +143,7 @@ TEST_F(SourcePictureTest, APasteOrDropGivesOnePictureAndRefusesTheRest)
         prompts.clear();
         EXPECT_FALSE(SourcePicture::pictureOffered(*c.mime, moc.get(), false)) << c.what;
         EXPECT_THAT(messages(), ElementsAre(LocalizedString(c.pasteMessage))) << c.what;
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << c.what;
         prompts.clear();
         EXPECT_FALSE(SourcePicture::pictureOffered(*c.mime, moc.get(), true)) << c.what;
         EXPECT_TRUE(messages().isEmpty()) << c.what;
@@ -152,6 +153,7 @@ TEST_F(SourcePictureTest, APasteOrDropGivesOnePictureAndRefusesTheRest)
     prompts.clear();
     EXPECT_FALSE(SourcePicture::dragEntered(*cases[0].mime, moc.get()));
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("OneAtATimeDrag")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     prompts.clear();
     EXPECT_FALSE(SourcePicture::dragEntered(*cases[1].mime, moc.get()));
     EXPECT_TRUE(SourcePicture::dragEntered(*filesDropped({ image("in/c.png") }), moc.get()));

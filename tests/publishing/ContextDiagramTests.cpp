@@ -209,6 +209,7 @@ TEST_F(ContextDiagram, ASecondNaturalFatherIsShownAmongTheStepParentsWithAWarnin
     ASSERT_FALSE(draw(child).isNull());
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.contains("Cara Doubt")) << prompts.records[0].text.toStdString();
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     const CdPerson* second = boxFor(dad2);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->pcRelType(), FTPcRel::kUnknown);

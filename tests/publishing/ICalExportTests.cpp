@@ -112,6 +112,7 @@ TEST_F(ICalFile, OnlyFullDatesCountAndACoupleHasOneWeddingEvent)
     const int files = QDir(Utils::reportsDirectory()).entryList(QDir::Files).size();
     EXPECT_FALSE(ical.exportToICal());
     EXPECT_EQ(messages().last(), L("iCalEmailWarn"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     EXPECT_EQ(QDir(Utils::reportsDirectory()).entryList(QDir::Files).size(), files);
 }
 

@@ -244,6 +244,7 @@ TEST_F(PublishRun, APreviewOfALivingCircleShowsThemButCannotBeSaved)
     EXPECT_EQ(generator->save(), QString());
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.contains("cannot be saved"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(QFileInfo::exists(preview + "/index.html"));
     EXPECT_EQ(QDir(reports()).entryList({"*WebPages*"}, QDir::Dirs), QStringList());
 
@@ -285,6 +286,7 @@ TEST_F(PublishRun, APageThatCannotBeWrittenStopsTheRunWithOneMessage)
     EXPECT_FALSE(generator->generateReport());
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to create the file\n\n" + folder + "/P"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_FALSE(PublishAsHtml::runIsActive());
 }
 
@@ -297,6 +299,7 @@ TEST_F(PublishRun, AFolderThatCannotBeMadeIsReportedAndTheRunEnds)
     EXPECT_FALSE(publish(0));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to create the folder called\n\n" + reports() + "/tempHtmlDirectory_"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_TRUE(generator->directory().isEmpty());
 }
 

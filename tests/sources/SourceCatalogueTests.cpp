@@ -69,6 +69,7 @@ TEST_F(SourceCatalogueTest, DeletingStopsWhenCancelledOrWithoutASource)
     prompts.clear();
     EXPECT_FALSE(SourceCatalogue(moc.get()).deleteSource(nullptr));
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("PleaseReselectSource")));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }
 
 TEST_F(SourceCatalogueTest, DeletingAnotherSourceKeepsTheActiveOne)
@@ -94,6 +95,7 @@ TEST_F(SourceCatalogueTest, TheActiveSourceIsSetWithoutAPageReferenceAndCleared)
     EXPECT_EQ(buttonRedraws.size(), 2);
     EXPECT_FALSE(catalogue.setAsActiveSource(nullptr));
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("PleaseReselectSource")));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }
 
 TEST_F(SourceCatalogueTest, RenumberingGivesOneToNInNumberOrderAndSetsTheCounter)
@@ -128,6 +130,7 @@ TEST_F(SourceCatalogueTest, ResettingTheCounterLowersItToTheHighestNumberOrSaysI
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("resetMaxSourceIdMsg"));
     EXPECT_EQ(prompts.records[1].text, LocalizedString("resetMaxSourceIdFail").arg(5));
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational); // nothing to do is no failure
     EXPECT_EQ(moc->modelDefaults()->maxSourceId(), 5);
 
     moc->modelDefaults()->setMaxSourceId(9); // sources deleted from the top
@@ -256,6 +259,8 @@ TEST_F(SourceMergeTest, ALogThatCannotBeWrittenIsReportedAndTheMergesStand)
     EXPECT_EQ(a->sourceRels().size(), 1);
     ASSERT_EQ(messages().size(), 2);
     EXPECT_EQ(messages()[1], LocalizedString("UnableToWriteFile") + ": " + dataFolder() + "/Reports/SourceMerge.txt");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Critical);
 }
 
 TEST_F(SourceCatalogueTest, NotesMoveOnlyIntoEmptyTitlesWithoutUndo)
@@ -323,6 +328,7 @@ TEST_F(SourceCatalogueTest, TypedNumbersAboveTheCounterRaiseItAndNumbersOfOthers
         restored.clear();
         EXPECT_FALSE(catalogue.setTypedNumber(mine, c.typed, &restored)) << c.typed;
         EXPECT_THAT(messages(), ElementsAre(c.message));
+        EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
         EXPECT_EQ(restored, "12");
         EXPECT_EQ(mine->numericId(), 12);
     }
@@ -333,6 +339,8 @@ TEST_F(SourceCatalogueTest, TheNotesFormatIsDefinedFromNotesAndAppendedAfterABla
     EXPECT_EQ(SourceCatalogue::appendNotesFormat("x"), std::nullopt);
     EXPECT_FALSE(SourceCatalogue::defineNotesFormat(" \n "));
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("DefineFormatTryAgain"), LocalizedString("RetryDefineNotesFormat")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning);
     EXPECT_FALSE(UserDefaults::standard().contains("sourceNotesFormat"));
 
     EXPECT_TRUE(SourceCatalogue::defineNotesFormat("\nVolume: \nPage: \n"));

@@ -82,6 +82,7 @@ TEST_F(OtherDatabaseTest, AChosenFileMustHoldADatabaseOfThisVersion)
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages()[0].startsWith(path + "\n\n" + L("UnkDbModel") + "\n\n" + L("Metadata") + " = "))
             << messages()[0].toStdString();
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     }
     prompts.clear();
     OtherSourceDatabase::checkChosenFile(old);
@@ -98,6 +99,7 @@ TEST_F(OtherDatabaseTest, TheOpenDatabaseItselfIsRefusedBeforeOpening)
         prompts.clear();
         EXPECT_EQ(OtherSourceDatabase::open(path, moc.get()), nullptr);
         EXPECT_THAT(messages(), ElementsAre(L("SameDbSelected"))); // not the message of a file in use
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     }
     EXPECT_EQ(writesTo(pathFor("Family.RezUdu")), writes);
     EXPECT_EQ(moc->count<FTSource>(), 1);
@@ -302,6 +304,16 @@ TEST_F(SourceClonerTest, PicturesNameTheSameFileAndTheirCitationsCiteOnlyThisDat
     EXPECT_EQ(r.citationsLeftOut, 1);
     EXPECT_EQ(SourceCloner::reportText(r),
         "2 " + L("Source") + L("hasPlural") + " " + L("CopiedSources3") + "\n\n" + L("CitationsLeftOut").arg(1));
+    // Citations missing from the copies are worth a warning; a plain count is not.
+    prompts.clear();
+    SourceCloner::tell(r);
+    SourceCloner::Result plain;
+    plain.selected = plain.copied = 1;
+    SourceCloner::tell(plain);
+    ASSERT_EQ(prompts.records.size(), 2);
+    EXPECT_EQ(prompts.records[0].text, SourceCloner::reportText(r));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
 
     FTPicture* copy = r.copies[0]->picture();
     ASSERT_NE(copy, nullptr);

@@ -105,6 +105,7 @@ TEST_F(SourceMenuModelTest, AnUnknownOptionIsReportedAndOffersNoSources)
     EXPECT_FALSE(menu.loadSourcesArray("Colour"));
     EXPECT_EQ(menu.typeCount(), 0);
     EXPECT_THAT(messages(), ElementsAre("gSubMenuOption = Colour"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Critical);
 }
 
 TEST_F(SourceMenuModelTest, TwoCensusSourcesFormOneGroupByTitleAndOneEntryEachByNumber)
@@ -228,4 +229,5 @@ TEST_F(SourceMenuModelTest, ChoosingTellsTheOwnerOrTheToolbar)
     EXPECT_THAT(toolbar.activated, ElementsAre(one));
     EXPECT_TRUE(toolbar.searches.isEmpty());
     EXPECT_THAT(messages(), ElementsAre(SourceMenuModel::kRenameMessage));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }

@@ -229,4 +229,5 @@ TEST_F(SourceFieldsMergeTest, MergeOfEqualSourcesChangesNothingAndWithoutASideAs
     EXPECT_THAT(messages(),
         ElementsAre(L("MergeSrcTryAgain1") + " " + L("SourceDb") + " " + L("MergeSrcTryAgain2"),
             L("MergeSrcTryAgain1") + " " + L("TargetDb") + " " + L("MergeSrcTryAgain2")));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }

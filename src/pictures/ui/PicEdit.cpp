@@ -6,7 +6,7 @@
 #include "pictures/CropGeometry.h"
 #include "pictures/PictureIntake.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/FTPerson.h"
@@ -287,12 +287,12 @@ bool PicEdit::pastePictureFromPasteboard(const QMimeData& mime, bool dropping)
     const int n = PictureIntake::numImageFilesInPasteboard(mime, moc);
     if (n == 0) {
         if (!dropping)
-            DisplayMsg(L("NoPicsInClip"));
+            DisplayAlert(AlertStyle::Warning, L("NoPicsInClip"));
         return false;
     }
     if (n > 1) {
         if (!dropping)
-            DisplayMsg(L("PicsPasteOneAtATime"));
+            DisplayAlert(AlertStyle::Warning, L("PicsPasteOneAtATime"));
         return false;
     }
     QString defaultName;
@@ -314,7 +314,7 @@ void PicEdit::paste()
     if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
         pastePictureFromPasteboard(*mime, false);
     else
-        DisplayMsg(L("NoPicsInClip"));
+        DisplayAlert(AlertStyle::Warning, L("NoPicsInClip"));
 }
 
 QMenu* PicEdit::makePopupMenu()

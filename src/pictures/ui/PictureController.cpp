@@ -7,7 +7,7 @@
 
 #include "editor/ui/LineEditDateField.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
@@ -526,7 +526,7 @@ void PictureController::displayMetadata()
 {
     FTPicture* p = picture();
     if (!p || p->filename().isEmpty() || !QFileInfo::exists(p->filename())) {
-        DisplayMsg(L("FileNotExist"));
+        DisplayAlert(AlertStyle::Warning, L("FileNotExist"));
         return;
     }
     if (m_metadata && m_metadata->isVisible())
@@ -546,7 +546,7 @@ void PictureController::invokePhotoApplication()
     const FTPicture* p = picture();
     const QString path = p ? UtilsPics::resolveAliasedPath(p->filename()) : QString();
     if (path.isEmpty() || !QFileInfo::exists(path) || !Workspace::shared().openFile(path))
-        DisplayMsg(L("NOiPhoto"));
+        DisplayAlert(AlertStyle::Critical, L("NOiPhoto"));
 }
 
 void PictureController::displayHelpAboutCopy()

@@ -2,7 +2,7 @@
 
 #include "pictures/ui/ThumbView.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
@@ -138,7 +138,7 @@ void PictureMetadata::insertMetadataIntoNotes()
     const std::optional<QString> notes
         = PictureMetadataReader::notesWithIptc(m_nodes, m_picture->notes(), doubleSpacing);
     if (!notes) {
-        DisplayMsg(L("NoPicProps"));
+        DisplayAlert(AlertStyle::Warning, L("NoPicProps"));
         return;
     }
     m_picture->setNotes(*notes);

@@ -5,6 +5,7 @@
 
 #include "pictures/TranscriptionLinks.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/ElidedLabel.h"
@@ -291,7 +292,7 @@ void TranscriptionController::createLink()
     const TranscriptionLinks::Refusal refusal = TranscriptionLinks::createLink(
         *m_transcription->document(), start, length, m_documentImage->rclCrop(), &typing);
     if (refusal != TranscriptionLinks::Refusal::None) {
-        Utils::displayMsgWithTitle(L("CreateLink"), LocalizedString(TranscriptionLinks::messageKey(refusal)));
+        DisplayAlert(AlertStyle::Warning, L("CreateLink"), LocalizedString(TranscriptionLinks::messageKey(refusal)));
         return;
     }
     cursor.setPosition(start + length + 1);
@@ -308,7 +309,7 @@ void TranscriptionController::removeLink()
     const TranscriptionLinks::Refusal refusal = TranscriptionLinks::removeLink(
         *m_transcription->document(), start, cursor.selectionEnd() - start, &typing);
     if (refusal != TranscriptionLinks::Refusal::None) {
-        Utils::displayMsgWithTitle(L("CreateLink"), LocalizedString(TranscriptionLinks::messageKey(refusal)));
+        DisplayAlert(AlertStyle::Warning, L("CreateLink"), LocalizedString(TranscriptionLinks::messageKey(refusal)));
         return;
     }
     m_transcription->setCurrentCharFormat(typing);

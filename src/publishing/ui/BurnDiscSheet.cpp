@@ -3,6 +3,7 @@
 #include "publishing/DiscBurner.h"
 #include "publishing/WebPageSets.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -139,7 +140,7 @@ void BurnDiscSheet::finished(bool ok, const QString& error)
     if (ok)
         DisplayMsg(L("BurnCdSuccess"));
     else
-        DisplayMsg(QStringLiteral("%1 = %2").arg(L("BurnCdProcessError"), error));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 = %2").arg(L("BurnCdProcessError"), error));
     Q_EMIT burnFinished(ok);
     QDialog::accept();
 }

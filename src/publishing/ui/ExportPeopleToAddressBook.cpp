@@ -4,6 +4,7 @@
 
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -131,7 +132,7 @@ void ExportPeopleToAddressBook::exportSelectedPeople()
     const QString group = AddressBookExport::groupName(m_abName->text());
     m_abName->setText(group);
     if (!AddressBookExport::isGroupNameLongEnough(group)) {
-        DisplayMsg(L("AddrBookGroupName"));
+        DisplayAlert(AlertStyle::Warning, L("AddrBookGroupName"));
         return;
     }
     if (AddressBookExport::groupExists(group)) {

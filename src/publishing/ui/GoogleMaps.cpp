@@ -7,6 +7,7 @@
 
 #include "model/FTEvent.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -211,7 +212,7 @@ void GoogleMaps::saveGeocodeAndImage()
             return;
         const QString address = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
         if (address.isEmpty()) {
-            DisplayMsg(QStringLiteral("%1 \"%2\"").arg(L("NoGeocodeFor"), answer.toString()));
+            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 \"%2\"").arg(L("NoGeocodeFor"), answer.toString()));
             return;
         }
         self->openSaveSheet(address);
@@ -224,7 +225,7 @@ void GoogleMaps::openSaveSheet(const QString& pageUrl)
         return;
     const QString kept = MapProvider::current().savedAddress(QUrl(pageUrl));
     if (kept.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1 \"%2\"").arg(L("NoGeocodeFor"), pageUrl));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 \"%2\"").arg(L("NoGeocodeFor"), pageUrl));
         return;
     }
     auto saving = std::make_unique<GoogleMapsSave>(m_event);

@@ -2,6 +2,7 @@
 
 #include "publishing/WebPageSets.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -87,29 +88,29 @@ void PrepareForUpload::editHtmlIndexFile()
     QString refusal;
     const QString href = WebPageSets::otherSiteHref(typed, &refusal);
     if (href.isEmpty()) {
-        DisplayMsg(refusal);
+        DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
     DisplayMsg(QStringLiteral("URL = %1").arg(WebPageSets::otherSiteUrl(typed)));
     QListWidgetItem* chosen = m_foldersList->currentItem();
     if (!chosen || !chosen->isSelected()) {
-        DisplayMsg(L("SelectFolderTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectFolderTryAgain"));
         return;
     }
     const QString set = Utils::reportsDirectory() + QLatin1Char('/') + chosen->text();
     if (const QString refusal = WebPageSets::workingFolderRefusal(set, Utils::reportsDirectory()); !refusal.isEmpty()) {
-        DisplayMsg(refusal);
+        DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
     m_indexFilename = set + QStringLiteral("/index.html");
     DisplayMsg(QStringLiteral("%1 = %2").arg(L("indexFilename"), m_indexFilename));
     if (!QFileInfo(m_indexFilename).isFile()) {
-        DisplayMsg(L("indexNotExist"));
+        DisplayAlert(AlertStyle::Warning, L("indexNotExist"));
         return;
     }
     QString error;
     if (WebPageSets::setHomeLink(m_indexFilename, href, &error) == WebPageSets::LinkEdit::Failed) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("HomeLinkNotWritten"), error));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("HomeLinkNotWritten"), error));
         return;
     }
     UserDefaults::standard().setString(kHomePageUrl, typed);
@@ -119,7 +120,7 @@ void PrepareForUpload::showMe()
 {
     // Before any preparation there is nothing to open: the same message as a page that will not open.
     if (m_indexFilename.isEmpty() || !QFileInfo(m_indexFilename).isFile()) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("UnableToOpen"), m_indexFilename));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToOpen"), m_indexFilename));
         return;
     }
     Utils::displayFile(m_indexFilename, {}, {}, QStringLiteral("%1 %2").arg(L("UnableToOpen"), QStringLiteral("%1")));

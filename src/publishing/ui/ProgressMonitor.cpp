@@ -2,6 +2,7 @@
 
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -272,7 +273,11 @@ void ProgressMonitor::passFinished(const QStringList& failed, bool aborted)
     QString error;
     m_recorded = m_moc && SiteUpload::saveRecord(*m_moc, m_upload, QDateTime::currentDateTime(), &error);
     raise();
-    DisplayMsg(m_recorded || !m_moc ? L("UploadComplete") : QStringLiteral("%1\n%2").arg(L("UploadComplete"), error));
+    // The pages are there, but a record that could not be saved leaves the next upload without its history.
+    if (m_recorded || !m_moc)
+        DisplayMsg(L("UploadComplete"));
+    else
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1\n%2").arg(L("UploadComplete"), error));
     Q_EMIT passEnded();
 }
 

@@ -3,7 +3,7 @@
 #include "publishing/PublishAsHtml.h"
 #include "publishing/ui/PublishAsHtml_Options.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
@@ -262,7 +262,7 @@ void PublishAsHtmlSheet::closeSheet()
         if (Utils::displayYesNoQuery(question, L("DisplayInBrowser"), L("Continue"))) {
             const QString page = m_generator->pageToShowIn(folder);
             if (!Workspace::shared().openFile(page))
-                DisplayMsg(QStringLiteral("%1:\n\n %2").arg(L("UnableToOpenFile"), page));
+                DisplayAlert(AlertStyle::Critical, QStringLiteral("%1:\n\n %2").arg(L("UnableToOpenFile"), page));
         }
     } else if (answer == 1) {
         m_generator->discard();

@@ -14,7 +14,7 @@
 #include "model/FTEvent.h"
 #include "model/ModelHooks.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurDocument.h"
@@ -138,20 +138,21 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
         folder = reports + QLatin1Char('/') + title;
         // No name at all is a folder that is gone too: never the whole Reports folder.
         if (title.isEmpty() || !QFileInfo(folder).isDir()) {
-            DisplayMsg(L("BurnCdError"));
+            DisplayAlert(AlertStyle::Warning, L("BurnCdError"));
             UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
             return;
         }
     }
     // Chosen, typed into the chooser or named by the remembered folder: a working folder is never burnt.
     if (const QString refusal = WebPageSets::workingFolderRefusal(folder, reports); !refusal.isEmpty()) {
-        DisplayMsg(refusal);
+        DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
     QString error;
     const QStringList drives = burnPanels().drives ? burnPanels().drives(&error) : QStringList();
     if (drives.isEmpty()) {
-        DisplayMsg(error.isEmpty() ? L("NoBurnDrive") : QStringLiteral("%1\n%2").arg(L("NoBurnProgram"), error));
+        DisplayAlert(AlertStyle::Warning,
+            error.isEmpty() ? L("NoBurnDrive") : QStringLiteral("%1\n%2").arg(L("NoBurnProgram"), error));
         return;
     }
     doc->beginSheet(new BurnDiscSheet(folder, drives));
@@ -160,5 +161,5 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
 void PublishingMenuActions::exportToXMLFile()
 {
     AppController::documentForCommand(false);
-    DisplayMsg(L("ExportXmlWarn"));
+    DisplayAlert(AlertStyle::Warning, L("ExportXmlWarn"));
 }

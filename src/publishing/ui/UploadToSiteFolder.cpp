@@ -6,6 +6,7 @@
 
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -153,7 +154,7 @@ void UploadToSiteFolder::chooseSiteFolder()
         return;
     if (const QString refusal = WebPageSets::workingFolderRefusal(folder, Utils::reportsDirectory());
         !refusal.isEmpty()) {
-        DisplayMsg(refusal);
+        DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
     setSiteFolder(folder);
@@ -195,17 +196,17 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
 {
     const QString set = selected(m_folders);
     if (set.isEmpty()) {
-        DisplayMsg(L("SelectFolderTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectFolderTryAgain"));
         return nullptr;
     }
     if (m_siteRoot.isEmpty() || !QFileInfo(m_siteRoot).isDir()) {
-        DisplayMsg(L("NoSiteFolder"));
+        DisplayAlert(AlertStyle::Warning, L("NoSiteFolder"));
         return nullptr;
     }
     const QString site = selected(m_sites);
     const QString page = selected(m_homePages);
     if (site.isEmpty() || page.isEmpty()) {
-        DisplayMsg(L("SelectSiteTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectSiteTryAgain"));
         return nullptr;
     }
     SiteUpload::Upload upload {m_siteRoot, site, page, Utils::reportsDirectory() + QLatin1Char('/') + set};
@@ -213,12 +214,12 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
     for (const QString& folder : {upload.pageSetFolder, m_siteRoot})
         if (const QString refusal = WebPageSets::workingFolderRefusal(folder, Utils::reportsDirectory());
             !refusal.isEmpty()) {
-            DisplayMsg(refusal);
+            DisplayAlert(AlertStyle::Warning, refusal);
             return nullptr;
         }
     // A site folder inside the pages (or the pages' own folder) would copy the set into itself.
     if (within(upload.destination(), upload.pageSetFolder) || within(upload.pageSetFolder, upload.destination())) {
-        DisplayMsg(L("SiteFolderInsidePages"));
+        DisplayAlert(AlertStyle::Warning, L("SiteFolderInsidePages"));
         return nullptr;
     }
     // A folder or file of the user's that has the set's name is not written into without asking.
@@ -233,7 +234,7 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
     if (WebPageSets::setHomeLink(upload.pageSetFolder + QStringLiteral("/index.html"),
                                  WebPageSets::siblingSiteHref(site, page), &error)
         == WebPageSets::LinkEdit::Failed) {
-        DisplayMsg(QStringLiteral("%1 %2").arg(L("HomeLinkNotWritten"), error));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("HomeLinkNotWritten"), error));
         return nullptr;
     }
     // The progress window belongs to the main window: it stays when this one closes.

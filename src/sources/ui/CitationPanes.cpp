@@ -6,7 +6,7 @@
 #include "sources/ui/SourcesAddModDel.h"
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 
 #include "model/FTSourceRel.h"
 
@@ -64,7 +64,7 @@ void CitationPanes::editSelectedSource(
         return;
     FTSourceRel* citation = table->selectedCitation();
     if (!citation || !citation->source()) {
-        DisplayMsg(L("SelectSourceTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectSourceTryAgain"));
         return;
     }
     auto* editor = new SourcesAddModDel(moc, citation->source(), owner);

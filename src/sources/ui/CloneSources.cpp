@@ -4,7 +4,7 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 
 #include "model/FTMoc.h"
 #include "model/FTSource.h"
@@ -90,12 +90,12 @@ SourceCloner::Result CloneSources::cloneSelectedSources()
 {
     const QList<FTSource*> selected = selectedSources();
     if (selected.isEmpty()) {
-        DisplayMsg(L("SelectSources"));
+        DisplayAlert(AlertStyle::Warning, L("SelectSources"));
         return {};
     }
     SourceCloner cloner(m_targetMoc);
     const SourceCloner::Result result = cloner.cloneSources(selected);
-    DisplayMsg(SourceCloner::reportText(result));
+    SourceCloner::tell(result);
     return result;
 }
 

@@ -10,7 +10,7 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"
@@ -303,7 +303,7 @@ void InfoArea_Sources::removeReference()
         return;
     FTSourceRel* citation = m_tv->selectedCitation();
     if (!citation || !m_person) {
-        DisplayMsg(L("SelectSourceRefTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectSourceRefTryAgain"));
         return;
     }
     FTPerson* person = m_person;
@@ -325,7 +325,7 @@ void InfoArea_Sources::editSource()
         return;
     FTSourceRel* citation = m_tv->selectedCitation();
     if (!citation || !citation->source()) {
-        DisplayMsg(L("SelectSourceTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectSourceTryAgain"));
         return;
     }
     DOvurDocument* doc = SourcesMenuActions::documentOf(m_moc);

@@ -3,7 +3,7 @@
 #include "sources/OtherSourceDatabase.h"
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -98,12 +98,12 @@ void OtherDatabaseChooser::setSourceFilename(const QString& name)
         m_loading = false;
     };
     if (OtherSourceDatabase::isFileOf(path, m_openMoc)) {
-        DisplayMsg(L("SameDbSelected"));
+        DisplayAlert(AlertStyle::Warning, L("SameDbSelected"));
         showChoice();
         return;
     }
     if (m_offersOlderDatabases && OtherSourceDatabase::holdsOlderModel(path)) {
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(L("File"), name, L("BecauseOldModel")));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("File"), name, L("BecauseOldModel")));
         showChoice();
         return;
     }

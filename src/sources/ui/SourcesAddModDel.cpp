@@ -14,7 +14,7 @@
 #include "model/FTMoc.h"
 #include "model/FTSource.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
@@ -767,7 +767,8 @@ void SourcesAddModDel::mergeTwoSources()
     endEditing();
     const QList<FTSource*> selected = selectedSources();
     if (const qsizetype n = selected.size(); n != 2) {
-        DisplayMsg(L("MustHaveTwoSources").arg(n).arg(n > 1 ? QStringLiteral("s are") : QStringLiteral(" is")));
+        DisplayAlert(AlertStyle::Warning,
+            L("MustHaveTwoSources").arg(n).arg(n > 1 ? QStringLiteral("s are") : QStringLiteral(" is")));
         return;
     }
     auto* sheet = new MergeTwoSources(m_moc, selected, this);
@@ -880,7 +881,7 @@ void SourcesAddModDel::editSourceNotes()
 {
     const QList<FTSource*> selected = selectedSources();
     if (selected.size() != 1) {
-        DisplayMsg(L("PleaseSelectOnlyOneSource"));
+        DisplayAlert(AlertStyle::Warning, L("PleaseSelectOnlyOneSource"));
         return;
     }
     endEditing();

@@ -284,6 +284,7 @@ TEST_F(PictureEditorWindows, TheFirstCloseClosesOnlyTheMetadataWindow)
     prompts.clear();
     second.displayMetadata();
     EXPECT_EQ(messages(), QStringList { LocalizedString("FileNotExist") });
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }
 
 TEST_F(PictureEditorWindows, AppendingIptcKeepsTypedNotesAndTheWindowFollowsThePicture)
@@ -334,6 +335,8 @@ TEST_F(PictureEditorWindows, AnInvalidDateBlocksNextAndClose)
     child<QPushButton>(editor, "closeButton")->click();
     EXPECT_EQ(messages(),
         QStringList({ LocalizedString("PleaseCorrectDate"), LocalizedString("PleaseCorrectDateBeforeClosing") }));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->picture(), second);
     EXPECT_EQ(second->date(), "");
@@ -411,6 +414,7 @@ TEST_F(PictureEditorWindows, PastingAndDroppingOnePicture)
     std::unique_ptr<QMimeData> both(filesMime({ one, two }));
     EXPECT_FALSE(view->pastePictureFromPasteboard(*both, false));
     EXPECT_EQ(messages(), QStringList { LocalizedString("PicsPasteOneAtATime") });
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     EXPECT_FALSE(dropOn(view, *both));
     saveScreenshot(editor, "picture-editor-two-dropped");
     QDragLeaveEvent leave;

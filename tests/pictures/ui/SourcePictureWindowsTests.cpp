@@ -173,6 +173,7 @@ TEST_F(SourcePictureWindows, APastedPictureIsEditedAndTranscribedAndItsLinkKept)
     t->createLink();
     EXPECT_EQ(prompts.records.last().text, LocalizedString("CreateLink"));
     EXPECT_EQ(prompts.records.last().info, LocalizedString("CreateLinkTxt3"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 
     const double scale = t->scale();
     drag(view, { 20, 20 }, { 120, 80 });
@@ -339,6 +340,7 @@ TEST_F(SourcePictureWindows, TheTranscriptionOfAPictureWithoutItsFileStillWorks)
     select(t->transcription(), 2, 0);
     t->removeLink();
     EXPECT_EQ(prompts.records.last().info, LocalizedString("CreateLinkTxt1"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 
     // Closed with Escape: what was typed is kept all the same.
     t->transcription()->moveCursor(QTextCursor::End);

@@ -105,6 +105,7 @@ TEST_F(ExportWindows, TheContactsWindowMakesAGroupAndAddsToItOnlyWhenAsked)
         w->groupNameField()->setText("  Famil ");
         w->exportButton()->click();
         EXPECT_EQ(texts().last(), LocalizedString("AddrBookGroupName"));
+        EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
         EXPECT_EQ(w->groupNameField()->text(), "Famil");
         EXPECT_TRUE(reports().isEmpty());
 

@@ -142,10 +142,12 @@ TEST_F(PageSetWindows, PreparingForAnotherSiteRefusesUnsafeAddressesAndLinksTheM
         // Before any preparation there is nothing to show.
         w->showMeButton()->click();
         EXPECT_TRUE(texts().last().startsWith(LocalizedString("UnableToOpen")));
+        EXPECT_EQ(prompts.records.last().style, AlertStyle::Critical);
         for (const char* unsafe : {"javascript:alert(1)", "data:text/html,<b>x</b>", "https://example.org/'><script>"}) {
             w->homePageUrlField()->setText(unsafe);
             w->prepareButton()->click();
             EXPECT_EQ(texts().last(), LocalizedString("HomePageUrlRefused")) << unsafe;
+            EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
         }
         EXPECT_TRUE(index().contains(kPlaceholder));
 
@@ -155,6 +157,8 @@ TEST_F(PageSetWindows, PreparingForAnotherSiteRefusesUnsafeAddressesAndLinksTheM
         w->prepareButton()->click();
         EXPECT_EQ(texts(), QStringList({"URL = https://example.org/our%20family/",
                                         LocalizedString("indexFilename") + " = " + set + "/index.html"}));
+        for (const auto& told : prompts.records)
+            EXPECT_EQ(told.style, AlertStyle::Informational) << told.text.toStdString();
         EXPECT_TRUE(index().contains("<td><a href='https://example.org/our%20family/'>[Home]</a></td>"));
         EXPECT_EQ(UserDefaults::standard().stringForKey("HomePageUrl"), "https://example.org/our family/");
 
@@ -162,6 +166,7 @@ TEST_F(PageSetWindows, PreparingForAnotherSiteRefusesUnsafeAddressesAndLinksTheM
         w->foldersList()->clearSelection();
         w->prepareButton()->click();
         EXPECT_EQ(texts().last(), LocalizedString("SelectFolderTryAgain"));
+        EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
         w->reject();
     });
     PublishingMenuActions::prepareForUploadToOtherWebSite();
@@ -187,6 +192,7 @@ TEST_F(PageSetWindows, PublishingToASiteFolderCopiesTheSetBesideTheSiteAndRecord
     ASSERT_TRUE(waitForPass(monitor));
     EXPECT_TRUE(monitor->recorded());
     EXPECT_EQ(texts().last(), LocalizedString("UploadComplete"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Informational);
     EXPECT_EQ(tree(siteRoot + "/Family_WebPages_1"), tree(set));
     EXPECT_TRUE(index().contains("<a href='../family/index.html'>[Home]</a>"));
     EXPECT_EQ(monitor->errorsText(), LocalizedString("NoErrors"));
@@ -398,6 +404,7 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
         PublishingMenuActions::burnPanels().chooseFolder = [&](QWidget*, const QString&) { return r.chosen; };
         PublishingMenuActions::burnCdOrDvd("Other...");
         EXPECT_EQ(lastSaid(), "\"" + r.chosen + "\" " + r.why);
+        EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
         BurnDiscSheet* sheet = visibleWindow<BurnDiscSheet>();
         EXPECT_FALSE(sheet) << r.chosen.toStdString();
         if (sheet)
@@ -463,11 +470,13 @@ TEST_F(PageSetWindows, BurnAndTheMessageOnlyCommandsSayWhyNothingHappens)
     PublishingMenuActions::burnPanels().drives = [](QString*) { return QStringList(); };
     PublishingMenuActions::burnCdOrDvd("Family_WebPages_1");
     EXPECT_EQ(texts().last(), LocalizedString("NoBurnDrive"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 
     // The latest set is gone: the message, and it is forgotten.
     QDir(set).removeRecursively();
     PublishingMenuActions::burnCdOrDvd("Family_WebPages_1");
     EXPECT_EQ(texts().last(), LocalizedString("BurnCdError"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     EXPECT_FALSE(UserDefaults::standard().objectForKey("mostRecentWebPagesFolder").isValid());
 
     // "Other..." cancelled: nothing.
@@ -478,4 +487,5 @@ TEST_F(PageSetWindows, BurnAndTheMessageOnlyCommandsSayWhyNothingHappens)
 
     PublishingMenuActions::exportToXMLFile();
     EXPECT_EQ(texts().last(), LocalizedString("ExportXmlWarn"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }

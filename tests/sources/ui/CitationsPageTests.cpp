@@ -337,6 +337,7 @@ TEST_F(CitationsPageTest, EveryViewRefreshesOnTheFirstCitationAndAfterTheLastIsR
     page->tv()->clearSelection();
     page->removeReference();
     EXPECT_EQ(texts().last(), LocalizedString("SelectSourceRefTryAgain"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     page->tv()->selectRow(0);
     prompts.answer(1); // cancel
     page->removeReference();

@@ -57,6 +57,7 @@ TEST_F(MergeTwoSourcesWindow, OpensOnlyForTwoSourcesAndShowsWhatDiffers)
         EXPECT_EQ(visible<MergeTwoSources>(), nullptr);
         const qsizetype n = qsizetype(selection.size());
         EXPECT_THAT(texts(), ElementsAre(L("MustHaveTwoSources").arg(n).arg(n > 1 ? "s are" : " is")));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     }
 
     selectRows(e, { a, b });

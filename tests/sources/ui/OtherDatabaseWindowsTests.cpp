@@ -101,6 +101,7 @@ TEST_F(OtherDatabaseWindows, CloneSourcesCopiesTheChosenSourcesOnce)
     prompts.clear();
     sheet->cloneSelectedSources();
     EXPECT_THAT(texts(), ElementsAre(L("SelectSources")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     choose(chooser, "Other.RezUdu");
     ASSERT_NE(sheet->sourceMoc(), nullptr);
@@ -112,6 +113,7 @@ TEST_F(OtherDatabaseWindows, CloneSourcesCopiesTheChosenSourcesOnce)
     prompts.clear();
     sheet->findChild<QPushButton*>("cloneSelectedSources")->click();
     EXPECT_THAT(texts(), ElementsAre("2 " + L("Source") + L("hasPlural") + " " + L("CopiedSources3")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
     EXPECT_EQ(moc->count<FTSource>(), 3);
     EXPECT_TRUE(moc->hasChanges()); // the window saves nothing
     prompts.clear();
@@ -119,6 +121,7 @@ TEST_F(OtherDatabaseWindows, CloneSourcesCopiesTheChosenSourcesOnce)
     EXPECT_THAT(texts(),
         ElementsAre("0 " + L("CopiedSources1") + "\n\n2 " + L("CopiedSources2") + L("wasPlural") + " " + L("ignored")
             + ".\n\n"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational); // what this database holds already is not lost
     EXPECT_EQ(moc->count<FTSource>(), 3);
 
     // The other database closes with the sheet, and was never written.
@@ -152,6 +155,7 @@ TEST_F(OtherDatabaseWindows, BrowsingRefusesTheOpenDatabaseAndFilesOfNoDatabase)
     panel->selectFile(moc->databaseURL());
     QMetaObject::invokeMethod(panel, "accept"); // the Open button
     EXPECT_THAT(texts(), ElementsAre(L("SameDbSelected")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(sheet->sourceMoc(), nullptr);
     EXPECT_EQ(chooser->comboBox()->currentText(), L("SelectADb"));
 
@@ -159,6 +163,7 @@ TEST_F(OtherDatabaseWindows, BrowsingRefusesTheOpenDatabaseAndFilesOfNoDatabase)
     chooser->browseDidEnd(data + "/Notes.RezUdu");
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts()[0].startsWith(data + "/Notes.RezUdu\n\n" + L("UnkDbModel")));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_EQ(sheet->sourceMoc(), nullptr);
 
     prompts.clear();
