@@ -269,7 +269,7 @@ bool GedcomFileReader::readFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        d->observer->showMessage(QStringLiteral("Unable to open gedcom file:\n%1").arg(path));
+        d->observer->showError(QStringLiteral("Unable to open gedcom file:\n%1").arg(path));
         return false;
     }
     // Read into a buffer of the file's size: readAll() grows its buffer by doubling, which for a
