@@ -521,7 +521,7 @@ bool ImportGedcomThread::processHeaderAndTrailerRecords()
     for (GedRec* r : m_forest->records()) {
         if (r->hasType("HEAD")) {
             if (++heads > 1) {
-                showMessage(QStringLiteral("Cannot process a Gedcom file with more than one HEADer record"));
+                showError(QStringLiteral("Cannot process a Gedcom file with more than one HEADer record"));
                 return false;
             }
             processHEAD(r);
