@@ -595,7 +595,8 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
         const bool empty = source.isNull() ? text.trimmed().isEmpty()
                                            : decodeBytes(source, true, nullptr, nullptr).trimmed().isEmpty();
         if (empty)
-            observer->showError(QStringLiteral("Unable to determine the correct character encoding in the Gedcom file"));
+            observer->showError(
+                QStringLiteral("Unable to determine the correct character encoding in the Gedcom file"));
         else
             observer->showError(QStringLiteral("Wrong format in the first line of the Gedcom file.\n\n "
                                                "It should have been \"0 HEAD\""));
