@@ -166,7 +166,7 @@ void AppController::metadataFromGedcomLoad()
         return;
     const QVariantMap info = doc->moc()->metadata().value(QStringLiteral("GedcomLoadInformation")).toMap();
     if (info.isEmpty()) {
-        DisplayMsg(QStringLiteral("No Gedcom Load metadata was found"));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("No Gedcom Load metadata was found"));
         return;
     }
     const QString dateKey = QStringLiteral("Date Gedcom file was read");
