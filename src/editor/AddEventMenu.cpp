@@ -1,8 +1,8 @@
 #include "editor/AddEventMenu.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QMap>
@@ -72,7 +72,7 @@ QList<AddEventMenu::Entry> AddEventMenu::marriageEventMenu()
 QString AddEventMenu::tagForEventChoice(const QString& chosen)
 {
     if (chosen == LocalizedString(QStringLiteral("MarriageEvents"))) {
-        DisplayMsg(LocalizedString(QStringLiteral("marriageEventsMisuse")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("marriageEventsMisuse")));
         return {};
     }
     QString name = chosen;

@@ -1,6 +1,5 @@
 #include "editor/AssociatedPeople.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTAssociation.h"
@@ -8,6 +7,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
@@ -19,12 +19,12 @@ FTPerson* AssociatedPeople::addAssociatedPerson(FTMoc* moc, const QString& name,
     // A name of blanks would make a nameless person.
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        DisplayMsg(LocalizedString("EmptyNameTryAgain"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("EmptyNameTryAgain"));
         return nullptr;
     }
     const QString letter = gender.trimmed().toUpper();
     if (letter != LocalizedString("MaleShort") && letter != LocalizedString("FemaleShort")) {
-        DisplayMsg(LocalizedString("GenderQualification"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("GenderQualification"));
         return nullptr;
     }
     moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("AddAssociated"), trimmed));

@@ -4,6 +4,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -22,9 +23,9 @@ QString quoted(const FTPerson* p)
 // "Could not attach <child> as a child of <parent>.\n\nReason: <reason>".
 void reportRefusal(const FTPerson* child, const FTPerson* parent, const QString& reason)
 {
-    Prompts::current().message(QStringLiteral("%1 %2 %3 %4.\n\n%5: %6")
-                                   .arg(L("AttachChild1"), child->name(), L("AttachChild2"), parent->name(),
-                                       L("Reason"), reason));
+    DisplayAlert(AlertStyle::Warning,
+        QStringLiteral("%1 %2 %3 %4.\n\n%5: %6")
+            .arg(L("AttachChild1"), child->name(), L("AttachChild2"), parent->name(), L("Reason"), reason));
 }
 
 void refreshAllViews(FTPerson* person)

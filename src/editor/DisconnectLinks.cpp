@@ -1,7 +1,5 @@
 #include "editor/DisconnectLinks.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -12,6 +10,7 @@
 #include "model/RelationshipWords.h"
 #include "model/Relatives.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -136,9 +135,10 @@ int DisconnectLinks::disconnectSelectedPeople()
             const QList<FTPerson*> mine = m_person->childrenOfType(FTPcRel::kNatural | FTPcRel::kStep);
             const QList<FTPerson*> theirs = partner->childrenOfType(FTPcRel::kNatural | FTPcRel::kStep);
             if (QSet<FTPerson*>(mine.begin(), mine.end()).intersects(QSet<FTPerson*>(theirs.begin(), theirs.end()))) {
-                DisplayMsg(QStringLiteral("%1 %2 %3 %4 %5")
-                               .arg(LocalizedString("CannotDiscon1"), partner->name(), LocalizedString("ConjunctiveFrom"),
-                                    m_person->name(), LocalizedString("CannotDiscon2")));
+                DisplayAlert(AlertStyle::Warning,
+                    QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(LocalizedString("CannotDiscon1"), partner->name(), LocalizedString("ConjunctiveFrom"),
+                            m_person->name(), LocalizedString("CannotDiscon2")));
                 continue;
             }
         }

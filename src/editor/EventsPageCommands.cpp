@@ -11,6 +11,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
@@ -37,8 +38,9 @@ FTEvent* EventsPageCommands::addEventWithType(FTPerson* person, const QString& t
     if (tag == QLatin1String("BIRT") || tag == QLatin1String("DEAT")) {
         const bool birth = tag == QLatin1String("BIRT");
         if (birth ? person->birth() : person->death()) {
-            DisplayMsg(QStringLiteral("%1 %2").arg(person->name(),
-                LocalizedString(birth ? QStringLiteral("alreadyHasBirth") : QStringLiteral("alreadyHasDeath"))));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2").arg(person->name(),
+                    LocalizedString(birth ? QStringLiteral("alreadyHasBirth") : QStringLiteral("alreadyHasDeath"))));
             return nullptr;
         }
         type = birth ? FTEvent::BirthEvent : FTEvent::DeathEvent;
@@ -82,7 +84,7 @@ QString EventsPageCommands::activeEventExplanation()
 bool EventsPageCommands::activeEventSave(FTEvent* event)
 {
     if (!canBeMadeActive(event) || !event->moc()) {
-        Utils::displayMsgWithTitle(activeEventExplanation(), LocalizedString(QStringLiteral("CloneEeventInfo")));
+        DisplayAlert(AlertStyle::Warning, activeEventExplanation(), LocalizedString(QStringLiteral("CloneEeventInfo")));
         return false;
     }
     event->moc()->setActiveEventURI(event->objectURI());

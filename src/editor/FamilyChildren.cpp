@@ -1,6 +1,5 @@
 #include "editor/FamilyChildren.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 
@@ -11,6 +10,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -121,7 +121,7 @@ QList<FamilyChildren::MenuItem> FamilyChildren::contextMenu(FTPerson* child)
 void FamilyChildren::promoteToFocalPerson(FTPerson* child)
 {
     if (!child || child->isDeleted() || !child->moc()) {
-        DisplayMsg(L("PickChildTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("PickChildTryAgain"));
         return;
     }
     child->moc()->setFocalPerson(child);

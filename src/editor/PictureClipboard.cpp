@@ -1,10 +1,9 @@
 #include "editor/PictureClipboard.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/FTPicture.h"
 #include "model/PicturePlist.h"
 #include "model/UtilsPics.h"
+#include "platform/AlertStyle.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -31,10 +30,10 @@ std::unique_ptr<QMimeData> PictureClipboard::originalImage(FTPicture* picture)
     if (image.isNull()) {
         image = picture->thumbnailImage();
         if (image.isNull()) {
-            DisplayMsg(QStringLiteral("No image found to copy"));
+            DisplayAlert(AlertStyle::Warning, QStringLiteral("No image found to copy"));
             return nullptr;
         }
-        DisplayMsg(QStringLiteral("No original image so thumbnail has been copied"));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("No original image so thumbnail has been copied"));
     }
     auto mime = imageAndRecord(image, *picture);
     const QString filename = picture->filename();
@@ -52,7 +51,7 @@ std::unique_ptr<QMimeData> PictureClipboard::thumbnailImage(FTPicture* picture)
         return nullptr;
     const QImage image = picture->thumbnailImage();
     if (image.isNull()) {
-        DisplayMsg(QStringLiteral("No thumbnail image to copy"));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("No thumbnail image to copy"));
         return nullptr;
     }
     return imageAndRecord(image, *picture);

@@ -7,8 +7,8 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QSaveFile>
 
@@ -84,15 +84,15 @@ QString RelativesCsv::generateCsvReport(const FTPerson* person, const QList<Rela
     const QString path = pathFor(person, folder);
     QString error;
     if (!write(rows, path, &error)) {
-        Prompts::current().message(QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), path),
-                                   error);
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), path), error);
         return {};
     }
     DisplayMsg(LocalizedString("CsvNote"));
     const QStringList applications = Utils::applicationsThatOpenFile(path);
     if (applications.isEmpty())
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(LocalizedString("FileNotOpened1"), path,
-                                                   LocalizedString("FileNotOpened2")));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3").arg(LocalizedString("FileNotOpened1"), path, LocalizedString("FileNotOpened2")));
     else
         Utils::displayFile(path, applications.constFirst());
     return path;

@@ -4,8 +4,8 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 QString UnconnectedPersonEntry::genderFor(const QString& typed)
 {
@@ -27,7 +27,7 @@ FTPerson* UnconnectedPersonEntry::create(FTMoc* moc, const QString& name, const 
     if (!moc)
         return nullptr;
     if (const QString problem = problemWith(name, gender); !problem.isEmpty()) {
-        Prompts::current().message(LocalizedString(problem));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(problem));
         return nullptr;
     }
     const QString trimmed = name.trimmed();

@@ -10,9 +10,9 @@
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 
 #include <QElapsedTimer>
@@ -233,7 +233,8 @@ QString ExportPersonPlusAllRels::writeDynastiesReport()
     const QString path = rtf.rtfFilePath();
     if (!rtf.closeOutputFile() || !written) {
         m_report.reset();
-        Prompts::current().message(QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), path));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), path));
         return {};
     }
     setProgress(100);

@@ -7,8 +7,8 @@
 
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
-#include "platform/Prompts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,8 +140,8 @@ bool ExportToGedcom::run(QIODevice* device)
         const QString folder = outputFolder();
         path = folder.isEmpty() ? QString() : writer.createUnique(folder, modelName(), QStringLiteral("GED"), &error);
         if (path.isEmpty()) {
-            Prompts::current().message(error.isEmpty() ? QStringLiteral("Unable to create the file for the Gedcom output")
-                                                       : error);
+            DisplayAlert(AlertStyle::Critical,
+                error.isEmpty() ? QStringLiteral("Unable to create the file for the Gedcom output") : error);
             return false;
         }
         d->writtenPath = path;
@@ -192,7 +192,7 @@ bool ExportToGedcom::run(QIODevice* device)
     if (!writer.finish(&error) || !finished) {
         d->writtenPath.clear();
         d->exportedPictures.clear();
-        Prompts::current().message(error);
+        DisplayAlert(AlertStyle::Critical, error);
         return false;
     }
     progress(100);

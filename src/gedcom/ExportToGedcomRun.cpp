@@ -10,8 +10,8 @@
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
-#include "platform/Prompts.h"
 
 #include <QElapsedTimer>
 
@@ -402,9 +402,10 @@ void ExportToGedcomRun::createFamilyRecords()
             continue;
         const int type = linkFacts(link).type;
         if (pcRelTypeWord(type).isEmpty()) {
-            Prompts::current().message(QStringLiteral("Unrecognised PCREL Type = %1 between %2 and %3")
-                                           .arg(type)
-                                           .arg(parent->nameWithBirthAndDeathYears(), child->nameWithBirthAndDeathYears()));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("Unrecognised PCREL Type = %1 between %2 and %3")
+                    .arg(type)
+                    .arg(parent->nameWithBirthAndDeathYears(), child->nameWithBirthAndDeathYears()));
             continue;
         }
         if (!passes(parent) || !passes(child))

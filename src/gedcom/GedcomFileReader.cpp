@@ -269,7 +269,7 @@ bool GedcomFileReader::readFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        d->observer->showMessage(QStringLiteral("Unable to open gedcom file:\n%1").arg(path));
+        d->observer->showError(QStringLiteral("Unable to open gedcom file:\n%1").arg(path));
         return false;
     }
     // Read into a buffer of the file's size: readAll() grows its buffer by doubling, which for a
@@ -595,10 +595,11 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
         const bool empty = source.isNull() ? text.trimmed().isEmpty()
                                            : decodeBytes(source, true, nullptr, nullptr).trimmed().isEmpty();
         if (empty)
-            observer->showMessage(QStringLiteral("Unable to determine the correct character encoding in the Gedcom file"));
+            observer->showError(
+                QStringLiteral("Unable to determine the correct character encoding in the Gedcom file"));
         else
-            observer->showMessage(QStringLiteral("Wrong format in the first line of the Gedcom file.\n\n "
-                                                 "It should have been \"0 HEAD\""));
+            observer->showError(QStringLiteral("Wrong format in the first line of the Gedcom file.\n\n "
+                                               "It should have been \"0 HEAD\""));
         dropLines();
         lineMap.clear();
         return false;

@@ -61,7 +61,7 @@ std::unique_ptr<QFile> GedcomImportLog::createOutputFile(const QString& fileName
     QFile::remove(path);
     auto f = std::make_unique<QFile>(path);
     if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_observer->showMessage(QStringLiteral("Unable to create the file for the %1").arg(fileName));
+        m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
         return nullptr;
     }
     f->write("\xEF\xBB\xBF");

@@ -11,6 +11,8 @@ public:
     virtual void setDialogMessage(const QString& text) {}
     // Progress within the current step; called often, the receiver decides when to redraw.
     virtual void setCurrentProgress(qint64 current, qint64 total) {}
-    // A message the user must see (an alert in the application).
+    // A message the user must see (an alert in the application): a problem with the file that the import works round.
     virtual void showMessage(const QString& text) {}
+    // A failure the user must see (an error alert); by default told like a message.
+    virtual void showError(const QString& text) { showMessage(text); }
 };

@@ -20,7 +20,9 @@ public:
     virtual void setOverallProgress(double percent, const QString& elapsedTimeMessage) {}
     // The bar of the current step (0-100); sent only when it moved by more than five points or reached the end.
     virtual void setCurrentProgress(double percent) {}
-    // A message the user must see (an alert).
+    // A message the user must see (an alert): a problem with the file that the import works round.
     virtual void showMessage(const QString& text) {}
+    // A failure the user must see (an error alert); by default told like a message.
+    virtual void showError(const QString& text) { showMessage(text); }
     virtual void importFinished(const ImportGedcomOutcome& outcome) {}
 };

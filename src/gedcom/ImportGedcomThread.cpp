@@ -96,6 +96,10 @@ public:
     {
         post([text](ImportGedcomListener* l) { l->showMessage(text); });
     }
+    void showError(const QString& text) override
+    {
+        post([text](ImportGedcomListener* l) { l->showError(text); });
+    }
     void importFinished(const ImportGedcomOutcome& outcome) override
     {
         // The worker's context is closed by now: the next import may start as soon as this one is heard of.
@@ -123,6 +127,7 @@ struct ImportGedcomThread::ReadObserver : GedcomReadObserver {
     void setDialogMessage(const QString& text) override { thread->setDialogMessage(text); }
     void setCurrentProgress(qint64 current, qint64 total) override { thread->setCurrentProgress(current, total); }
     void showMessage(const QString& text) override { thread->showMessage(text); }
+    void showError(const QString& text) override { thread->showError(text); }
     ImportGedcomThread* thread;
 };
 
@@ -516,7 +521,7 @@ bool ImportGedcomThread::processHeaderAndTrailerRecords()
     for (GedRec* r : m_forest->records()) {
         if (r->hasType("HEAD")) {
             if (++heads > 1) {
-                showMessage(QStringLiteral("Cannot process a Gedcom file with more than one HEADer record"));
+                showError(QStringLiteral("Cannot process a Gedcom file with more than one HEADer record"));
                 return false;
             }
             processHEAD(r);
@@ -651,6 +656,11 @@ void ImportGedcomThread::setOverallProgress(double percent)
 void ImportGedcomThread::showMessage(const QString& text)
 {
     m_listener->showMessage(text);
+}
+
+void ImportGedcomThread::showError(const QString& text)
+{
+    m_listener->showError(text);
 }
 
 // ---- Shared helpers ------------------------------------------------------------------------------------------------

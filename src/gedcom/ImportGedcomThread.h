@@ -280,6 +280,7 @@ protected:
     void setCurrentProgress(qint64 current, qint64 total);
     void setOverallProgress(double percent);
     void showMessage(const QString& text);
+    void showError(const QString& text);
 
     // ---- The database ----
     bool createMoc();

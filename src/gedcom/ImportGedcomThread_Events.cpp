@@ -105,7 +105,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         else
             return nullptr;
     } else {
-        showMessage(QStringLiteral("Something is wrong - unknown class for eventOwner"));
+        showError(QStringLiteral("Something is wrong - unknown class for eventOwner"));
         return nullptr;
     }
 

@@ -64,7 +64,7 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
     const QString fileName = LocalizedString("ValidationFileName");
     std::unique_ptr<QFile> file = log.createOutputFile(fileName);
     if (!file)
-        showMessage(QStringLiteral("Unable to create the file for the %1").arg(fileName));
+        showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
 
     next(LocalizedString("DbValidation1"));
     m_moc->validateNumericIds(false);

@@ -1,7 +1,7 @@
 #include "model/Dates.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <QDate>
@@ -503,7 +503,7 @@ int Dates::daysInMonth(int month, int year)
 bool Dates::isValidDate(int qual, int year, int month, int day, bool quiet)
 {
     if (!quiet && month == 2 && day > daysInMonth(2, year)) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Warning,
             LocalizedString(QStringLiteral("InvalidFebruaryDay")).arg(QString::number(day), QString::number(year)));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "model/Dates.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -94,7 +95,7 @@ bool Dates::validateDateField(Field& field, const Person* person)
         field.setTextRed(true);
         if (s != field.string())
             field.setString(s);
-        Prompts::current().message(LocalizedHelpString(QStringLiteral("DateFormatHelp")));
+        DisplayAlert(AlertStyle::Warning, LocalizedHelpString(QStringLiteral("DateFormatHelp")));
         return false;
     }
 

@@ -7,8 +7,8 @@
 #include "model/FTSourceRel.h"
 #include "model/RelationshipWords.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <algorithm>
 
@@ -165,7 +165,7 @@ void EventInfo::setEventName(const QString& text)
     while (name.contains(QLatin1String("  ")))
         name.replace(QLatin1String("  "), QLatin1String(" "));
     if (name.isEmpty() || name == QLatin1String(" ")) {
-        Prompts::current().message(LocalizedString("NameCannotBeBlank"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("NameCannotBeBlank"));
         return;
     }
     if (!m_event)

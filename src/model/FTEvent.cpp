@@ -8,9 +8,9 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 
 #include <QSet>
 #include <QUrl>
@@ -242,7 +242,8 @@ FTEvent* FTEvent::initInMoc(FTMoc* moc, int eventType, const QString& subtype)
 {
     const Kind* kind = kindOf(eventType);
     if (!kind) {
-        Prompts::current().message(QStringLiteral("FTEvent :: initInMoc - unknown eventType = %1").arg(eventType));
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("FTEvent :: initInMoc - unknown eventType = %1").arg(eventType));
         return nullptr;
     }
     const bool importing = moc->importThreadIsActive();
@@ -378,7 +379,7 @@ void FTEvent::setDate(const QString& value)
             FTLog(QStringLiteral("FTEvent::setDate : invalid Date = %1").arg(value));
             return;
         }
-        Prompts::current().message(QStringLiteral("FTEvent::setDate : invalid Date = %1").arg(value));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("FTEvent::setDate : invalid Date = %1").arg(value));
         post(QStringLiteral("EventNameOrDateChanged"), this);
         return;
     }
@@ -393,7 +394,7 @@ void FTEvent::setDate(const QString& value)
     if (t == BirthEvent || t == DeathEvent) {
         FTPerson* p = person();
         if (p && !checkOwnersBirthAndDeathDates(120))
-            Prompts::current().message(
+            DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("Warning - %1's birth and death dates are inconsistent.").arg(p->name()));
         if (p)
             post(QStringLiteral("PersonNameOrDateChanged"), p);

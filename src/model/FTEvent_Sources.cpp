@@ -9,11 +9,11 @@
 #include "model/ModelHooks.h"
 #include "model/SourceCiting.h"
 
+#include "model/FTMocUndoManager.h"
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
-#include "model/FTMocUndoManager.h"
 
 #include <exception>
 
@@ -94,7 +94,7 @@ void FTEvent::findInGoogleMaps(QObject* parent, std::function<void()> didEnd)
 {
     try {
         if (place().isEmpty()) {
-            Prompts::current().message(QStringLiteral("Please select an Event with a Place name"));
+            DisplayAlert(AlertStyle::Warning, QStringLiteral("Please select an Event with a Place name"));
             return;
         }
         if (const auto& open = ModelHooks::shared().openMapWindow)

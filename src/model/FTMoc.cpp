@@ -12,10 +12,10 @@
 #include "model/ModelHooks.h"
 #include "model/OlderModels.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
 
@@ -96,7 +96,7 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         return nullptr;
     const StoreType type = storeTypeForFile(typePath.isEmpty() ? path : typePath);
     if (type != StoreType::SQLite) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Critical,
             QStringLiteral("Database has the wrong file extension - it must be RezUdu\n\nurl = %1").arg(urlText(path)));
         return nullptr;
     }
@@ -109,7 +109,7 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
     const QVariantMap storedMetadata
         = emptyBuild ? QVariantMap() : ObjectContext::metadataForStoreAt(path, &metadataError, &metadataCode);
     if (metadataCode == ObjectContext::ErrorCode::Locked) {
-        Prompts::current().message(metadataError);
+        DisplayAlert(AlertStyle::Critical, metadataError);
         if (error)
             error->storeError = metadataCode;
         return nullptr;
@@ -117,7 +117,7 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
     QString version = metadataError.isEmpty() ? storedMetadata.value(kMomKey).toString() : QString();
     if (withLatestDatamodel) {
         if (!version.isEmpty() && version.compare(kCurrentModelVersion, Qt::CaseInsensitive) != 0) {
-            Prompts::current().message(
+            DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("%1\n\nThe above database must be updated to use the datamodel for current version "
                                "of %2.\n\nPlease use the menu option \"File - Migrate Old Database\"")
                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), kProductTitle));
@@ -128,7 +128,7 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         if (version.isEmpty())
             version = kCurrentModelVersion;
     } else if (version.isEmpty()) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Critical,
             QStringLiteral("Error in database = %1\n\nCannot open old database with undefined datamodel")
                 .arg(urlText(path)));
         return nullptr;
@@ -151,9 +151,10 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         // The store's own message names the file and says why (damaged, not a database, in use ...): the user
         // gets that one alone. The general one stands in only where the store gave no reason.
         const QString why = moc->lastError();
-        Prompts::current().message(why.isEmpty() ? QStringLiteral("Unable to create ManagedObjectContext for %1.")
-                                                        .arg(QDir::toNativeSeparators(moc->s->databaseURL))
-                                                  : why);
+        DisplayAlert(AlertStyle::Critical,
+            why.isEmpty() ? QStringLiteral("Unable to create ManagedObjectContext for %1.")
+                                .arg(QDir::toNativeSeparators(moc->s->databaseURL))
+                          : why);
         return nullptr;
     }
     moc->s->sessionStartDate = QDateTime::currentDateTime();
@@ -186,7 +187,8 @@ bool FTMoc::checkDatabaseAccess(const QString& path, bool forWriting)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        Prompts::current().message(QStringLiteral("File does not exist.\n\n%1").arg(QDir::toNativeSeparators(path)));
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("File does not exist.\n\n%1").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     // The owner's and group's names are looked up in the system's user tables: only when the log is kept.
@@ -198,7 +200,8 @@ bool FTMoc::checkDatabaseAccess(const QString& path, bool forWriting)
     if (info.isFile() && info.isReadable() && (writable || !forWriting))
         return true;
     if (!forWriting) {
-        Prompts::current().message(QStringLiteral("Cannot read the file:\n\n%1").arg(QDir::toNativeSeparators(path)),
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("Cannot read the file:\n\n%1").arg(QDir::toNativeSeparators(path)),
             QStringLiteral("\nPlease allow reading of the above file in its Properties in the file manager, then "
                            "choose it again.\n\n"));
         return false;
@@ -214,7 +217,7 @@ bool FTMoc::checkDatabaseAccess(const QString& path, bool forWriting)
     QString info2 = QStringLiteral("\n");
     for (const QString& piece : pieces)
         info2 += piece + QStringLiteral("\n\n");
-    Prompts::current().message(text, info2);
+    DisplayAlert(AlertStyle::Critical, text, info2);
     return false;
 }
 
@@ -252,7 +255,7 @@ const StoreSchema* FTMoc::schemaForMomVersion(const QString& momVersion, QString
     if (failure)
         *failure = text;
     else
-        Prompts::current().message(text);
+        DisplayAlert(AlertStyle::Critical, text);
     return nullptr;
 }
 
@@ -275,7 +278,7 @@ void FTMoc::populateEventTypes()
             if (n > 1) {
                 if (ModelHooks::shared().beep)
                     ModelHooks::shared().beep();
-                Prompts::current().message(
+                DisplayAlert(AlertStyle::Critical,
                     QStringLiteral("Populate Events Types. Multiple event types error. Please contact support at %1")
                         .arg(ModelHooks::supportAddress()));
             } else if (n == 0) {

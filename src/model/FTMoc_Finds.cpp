@@ -5,6 +5,7 @@
 #include "model/FTProjectView.h"
 #include "model/FTSource.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -39,7 +40,7 @@ FTPerson* FTMoc::focalPerson()
     }
     setFocalPerson(person);
     if (madeOne)
-        Prompts::current().message(QStringLiteral("Empty model"));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("Empty model"));
     return person;
 }
 

@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/StoredPeople.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -111,7 +112,7 @@ int searchAncestors(AncestorWalk& walk, FTPerson* person, int level, QList<FTPer
             continue;
         if (onPath.contains(parent)) {
             if (showMessages)
-                Prompts::current().message(
+                DisplayAlert(AlertStyle::Warning,
                     QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
                         .arg(frame.person->name(), parent->name()));
             link->setFlagBits(link->flagBits() | kReportedLink);
@@ -191,9 +192,10 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         if (!child)
             continue;
         if (showMessages)
-            Prompts::current().message(QString::fromLatin1(isFather ? "%1 has %2 natural fathers." : "%1 has %2 natural mothers.")
-                                           .arg(child->name())
-                                           .arg(count));
+            DisplayAlert(AlertStyle::Warning,
+                QString::fromLatin1(isFather ? "%1 has %2 natural fathers." : "%1 has %2 natural mothers.")
+                    .arg(child->name())
+                    .arg(count));
         found << child;
         if (count == 2)
             reportLine(child, isFather);
@@ -349,7 +351,7 @@ int FTMoc::recursionCheck(bool showMessages)
                 if (showMessages) {
                     const auto* child = static_cast<FTPerson*>(objectWithPrimaryKey(personEntity, frame.person));
                     const auto* parent = static_cast<FTPerson*>(objectWithPrimaryKey(personEntity, up.parent));
-                    Prompts::current().message(
+                    DisplayAlert(AlertStyle::Warning,
                         QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
                             .arg(child ? child->name() : QString(), parent ? parent->name() : QString()));
                 }

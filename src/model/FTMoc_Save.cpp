@@ -8,11 +8,11 @@
 #include "model/FTPerson.h"
 #include "model/ModelHooks.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
 
@@ -232,7 +232,7 @@ void FTMoc::reportSaveError(const QString& error)
     QString text = LocalizedString("SaveFailed").arg(error);
     if (written)
         text += QStringLiteral("\n\n") + LocalizedString("SaveFailedReport").arg(QDir::toNativeSeparators(path));
-    Prompts::current().message(text);
+    DisplayAlert(AlertStyle::Critical, text);
 }
 
 bool FTMoc::appendSaveErrorReport(const QString& error)

@@ -12,6 +12,7 @@
 #include "model/ModelProgress.h"
 #include "model/StoredPeople.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -48,9 +49,10 @@ QString describe(const ManagedObject* record)
 // What a broken record is reported with: the pass's header, the kind of problem, why, and the records involved.
 void showProblem(const QString& headerKey, const QString& name, const QString& reason, const QString& userInfo)
 {
-    Prompts::current().message(QStringLiteral("%1:\n\n%2 = %3\n%4 = %5\n%6 = %7")
-                                   .arg(LocalizedString(headerKey), LocalizedString("Exception"), name,
-                                       LocalizedString("Reason"), reason, LocalizedString("UserInfo"), userInfo));
+    DisplayAlert(AlertStyle::Warning,
+        QStringLiteral("%1:\n\n%2 = %3\n%4 = %5\n%6 = %7")
+            .arg(LocalizedString(headerKey), LocalizedString("Exception"), name, LocalizedString("Reason"), reason,
+                LocalizedString("UserInfo"), userInfo));
 }
 
 QString brokenLinkReason(const QString& keyPath)
@@ -160,7 +162,7 @@ int FTMoc::validatePcRels(ModelProgress* progress)
             if (save(&error))
                 ++repaired;
             else
-                Prompts::current().message(QStringLiteral("%1:%2").arg(LocalizedString("SaveError"), error));
+                DisplayAlert(AlertStyle::Critical, QStringLiteral("%1:%2").arg(LocalizedString("SaveError"), error));
         }
     }
     if (progress)
@@ -194,9 +196,9 @@ int FTMoc::validatePersonRels(ModelProgress* progress)
         if (keyPath.isEmpty())
             continue;
         showProblem(QStringLiteral("ValidatingPersonError"), kBrokenLink, brokenLinkReason(keyPath), describe(person));
-        Prompts::current().message(QStringLiteral("%1 = %2\n\n%3 = %4")
-                                       .arg(LocalizedString("PersonObjId"), person->objectURI(),
-                                           LocalizedString("person"), person->name()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 = %2\n\n%3 = %4")
+                .arg(LocalizedString("PersonObjId"), person->objectURI(), LocalizedString("person"), person->name()));
     }
     if (progress)
         progress->setPercent(100);
@@ -237,11 +239,12 @@ int FTMoc::validateSpouseRelRels(ModelProgress* progress)
         FTSpouseRel* couple = couples[i];
         const QList<FTPerson*> partners = couple->partners();
         if (partners.size() != 2)
-            Prompts::current().message(QStringLiteral("%1 = %2\n%3 = %4\n%5 = %6")
-                                           .arg(LocalizedString("InvalidSpouseRels"))
-                                           .arg(partners.size())
-                                           .arg(LocalizedString("Partner1"), nameOf(partners, 0),
-                                               LocalizedString("Partner2"), nameOf(partners, 1)));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 = %2\n%3 = %4\n%5 = %6")
+                    .arg(LocalizedString("InvalidSpouseRels"))
+                    .arg(partners.size())
+                    .arg(LocalizedString("Partner1"), nameOf(partners, 0), LocalizedString("Partner2"),
+                        nameOf(partners, 1)));
         if (anyUnreadable(partners, couple))
             showProblem(QStringLiteral("InvalidSpousesError"), kBrokenLink,
                 brokenLinkReason(QStringLiteral("partners.name")), describe(couple));
@@ -299,9 +302,9 @@ int FTMoc::validateEventRels(ModelProgress* progress)
         if (keyPath.isEmpty())
             continue;
         showProblem(QStringLiteral("EventException"), kBrokenLink, brokenLinkReason(keyPath), describe(event));
-        Prompts::current().message(QStringLiteral("%1 = %2\n\n%3 = %4")
-                                       .arg(LocalizedString("EventObjId"), event->objectURI(),
-                                           LocalizedString("eventName"), event->name()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 = %2\n\n%3 = %4")
+                .arg(LocalizedString("EventObjId"), event->objectURI(), LocalizedString("eventName"), event->name()));
         bad << event;
     }
     for (FTEvent* event : bad)

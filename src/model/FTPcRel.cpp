@@ -5,8 +5,8 @@
 #include "model/FTMoc.h"
 #include "model/FTProjectView.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 namespace {
 const Key kPcRelType("pcRelType");
@@ -115,11 +115,11 @@ void FTPcRel::setStringPcRelType(const QString& word)
     const FTPerson* p = parent();
     if (type == kNatural && c && p) {
         if (c->naturalMother() && p->isFemale()) {
-            Prompts::current().message(QStringLiteral("%1 %2").arg(c->name(), LocalizedString("cannotMother")));
+            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(c->name(), LocalizedString("cannotMother")));
             return;
         }
         if (c->naturalFather() && p->isMale()) {
-            Prompts::current().message(QStringLiteral("%1 %2").arg(c->name(), LocalizedString("cannotFather")));
+            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(c->name(), LocalizedString("cannotFather")));
             return;
         }
     }

@@ -10,10 +10,10 @@
 #include "model/ModelHooks.h"
 #include "model/SourceCiting.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/EntityDescription.h"
 
@@ -59,9 +59,9 @@ FTSpouseRel* FTPerson::addSpouseRel(FTPerson* other)
         return nullptr;
     // Only two people known to be of one sex are warned about: two people of unknown gender are no such couple.
     if ((isMale() && other->isMale()) || (isFemale() && other->isFemale()))
-        Prompts::current().message(QStringLiteral("%1 %2 %3 %4")
-                                       .arg(LocalizedString("AddSameSexUnion"), name(),
-                                           LocalizedString("ConjunctiveAnd"), other->name()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(LocalizedString("AddSameSexUnion"), name(), LocalizedString("ConjunctiveAnd"), other->name()));
     FTSpouseRel* couple = FTSpouseRel::initInMoc(moc());
     couple->addPartnersObject(this);
     couple->addPartnersObject(other);
@@ -109,9 +109,10 @@ FTPcRel* FTPerson::attachChild(FTPerson* child, int pcRelType, bool checkAncesto
         }
     }
     if (checkAncestors && hasNonStepAncestor(child)) {
-        Prompts::current().message(QStringLiteral("%1 %2 %3 %4")
-                                       .arg(LocalizedString("AttachChildRecursion"), name(),
-                                           LocalizedString("ConjunctiveAnd"), child->name()));
+        DisplayAlert(AlertStyle::Warning,
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(
+                    LocalizedString("AttachChildRecursion"), name(), LocalizedString("ConjunctiveAnd"), child->name()));
         if (reason)
             *reason = LocalizedString("RecursionFound");
         return nullptr;

@@ -6,6 +6,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -85,7 +86,7 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
         return true;
     const QList<FTPerson*> partners = spouses();
     if (partners.size() >= 2) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1's gender may not be changed to %2 because he/she has more than one spouse")
                 .arg(name(), genderWord(newGender)));
         return false;
@@ -115,15 +116,17 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
                 ++changed;
             }
             if (changed == 1)
-                Prompts::current().message(QStringLiteral("%1 of %2's children has been changed to be a STEP child to "
-                                                          "avoid having two natural parents of the same gender.")
-                                               .arg(changed)
-                                               .arg(spouse->name()));
+                DisplayAlert(AlertStyle::Warning,
+                    QStringLiteral("%1 of %2's children has been changed to be a STEP child to "
+                                   "avoid having two natural parents of the same gender.")
+                        .arg(changed)
+                        .arg(spouse->name()));
             else if (changed > 1)
-                Prompts::current().message(QStringLiteral("%1 of %2's children have been changed to be STEP children "
-                                                          "to avoid having two natural parents of the same gender.")
-                                               .arg(changed)
-                                               .arg(spouse->name()));
+                DisplayAlert(AlertStyle::Warning,
+                    QStringLiteral("%1 of %2's children have been changed to be STEP children "
+                                   "to avoid having two natural parents of the same gender.")
+                        .arg(changed)
+                        .arg(spouse->name()));
         }
     }
     setGender(newGender);
@@ -195,7 +198,7 @@ bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
     const bool male = person->isMale();
     if (!person->children().isEmpty() && !person->parents().isEmpty()) {
         const QString his = male ? LocalizedString("his") : LocalizedString("her");
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Warning,
             QStringLiteral("You may not delete\n%1 \nwhile %2 has both Parents and Children.\n\nPlease disconnect all "
                            "%3 parents (or all %4 children) and try again.")
                 .arg(person->nameWithBirthAndDeathYears(), male ? LocalizedString("he") : LocalizedString("she"), his,
@@ -204,7 +207,7 @@ bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
     }
     FTMoc* moc = person->moc();
     if (moc && moc->modelDefaults()->focalPerson() == person) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 \ncannot be deleted whilst he/she is the focal person in the diagram")
                 .arg(person->name()));
         return false;

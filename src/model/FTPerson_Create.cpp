@@ -5,10 +5,10 @@
 #include "model/ModelHooks.h"
 #include "model/RelativeDialogs.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <exception>
@@ -69,11 +69,11 @@ FTPerson* FTPerson::createNaturalParentNamed(const QString& name, const QString&
         const QString male = LocalizedString("MaleShort");
         const QString female = LocalizedString("FemaleShort");
         if (gender == male && naturalFather()) {
-            Prompts::current().message(LocalizedString("NoTwoNatDads"));
+            DisplayAlert(AlertStyle::Warning, LocalizedString("NoTwoNatDads"));
             return nullptr;
         }
         if (gender == female && naturalMother()) {
-            Prompts::current().message(LocalizedString("NoTwoNatMums"));
+            DisplayAlert(AlertStyle::Warning, LocalizedString("NoTwoNatMums"));
             return nullptr;
         }
         FTPerson* parent = addParent(name, gender, FTPcRel::kNatural);

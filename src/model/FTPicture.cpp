@@ -11,8 +11,8 @@
 #include "model/SourceCiting.h"
 #include "model/UtilsPics.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -215,7 +215,7 @@ FTPicture* FTPicture::initInMoc(FTMoc* moc, const QString& path, FTManagedObject
     auto* source = dynamic_cast<FTSource*>(owner);
     // Checked before anything is inserted: a refused picture must not stay behind as a record of nobody.
     if ((!person && !source) || owner->context() != moc) {
-        Prompts::current().message(LocalizedString(QStringLiteral("AddPictureError")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("AddPictureError")));
         return nullptr;
     }
     auto* picture = moc->insertObject<FTPicture>();

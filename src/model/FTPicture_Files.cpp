@@ -4,8 +4,8 @@
 #include "model/ModelHooks.h"
 #include "model/UtilsPics.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -54,9 +54,9 @@ bool isDirectlyInFolder(const QString& path, const QString& folder)
         && info.path() == QDir::cleanPath(folder);
 }
 
-void tell(const QString& text)
+void tell(AlertStyle style, const QString& text)
 {
-    Prompts::current().message(text);
+    DisplayAlert(style, text);
 }
 
 // "<folder>/<name>_<n>.<ext><tail>", without the dot when the name has no extension.
@@ -140,16 +140,20 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     }
     if (free && QFile::copy(path, target))
         return target;
-    tell(QStringLiteral("%1 %2 %3 %4").arg(LocalizedString(QStringLiteral("UnableToCopy")), path,
-        LocalizedString(QStringLiteral("ConjunctiveTo")), target));
+    tell(AlertStyle::Critical,
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(LocalizedString(QStringLiteral("UnableToCopy")), path,
+                LocalizedString(QStringLiteral("ConjunctiveTo")), target));
     return path;
 }
 
 QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path)
 {
     if (path.contains(kTempPicsDirName) || !isUnderHomeFolder(path)) {
-        tell(QStringLiteral("%1 %2 %3").arg(LocalizedString(QStringLiteral("PicNotifyErr1")),
-            ModelHooks::supportAddress(), LocalizedString(QStringLiteral("PicNotifyErr2"))));
+        tell(AlertStyle::Critical,
+            QStringLiteral("%1 %2 %3")
+                .arg(LocalizedString(QStringLiteral("PicNotifyErr1")), ModelHooks::supportAddress(),
+                    LocalizedString(QStringLiteral("PicNotifyErr2"))));
         return path;
     }
     const QString pictures = UtilsPics::picturesDirectory();
@@ -174,7 +178,8 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path)
                 return candidate;
         }
     }
-    tell(QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("UnableToCreateSymbolic")), path));
+    tell(AlertStyle::Critical,
+        QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("UnableToCreateSymbolic")), path));
     return path;
 }
 

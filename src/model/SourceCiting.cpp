@@ -6,7 +6,7 @@
 #include "model/ModelFlags.h"
 #include "model/ModelHooks.h"
 
-#include "platform/Prompts.h"
+#include "platform/AlertStyle.h"
 
 namespace {
 void report(const char* method)
@@ -30,7 +30,11 @@ FTSourceRel* SourceCiting::cite(FTSource* source) const
             citation = FTSourceRel::initInMoc(moc, source, owner, itemDescribed);
             moc->saveMoc();
         } else {
-            Prompts::current().message(existing.size() == 1 ? oneFound() : severalFound(int(existing.size())));
+            // Several citations of one source are a problem the user is asked to mend.
+            if (existing.size() == 1)
+                DisplayAlert(AlertStyle::Informational, oneFound());
+            else
+                DisplayAlert(AlertStyle::Warning, severalFound(int(existing.size())));
             citation = existing.first();
         }
     } catch (...) {

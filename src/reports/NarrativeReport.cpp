@@ -9,8 +9,8 @@
 
 #include "shell/RtfWriter.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -97,7 +97,7 @@ bool NarrativeReport::endReportFile(RtfWriter& writer, bool written)
     written = writer.write(QStringLiteral("}")) && written;
     written = writer.closeOutputFile() && written;
     if (!written)
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Critical,
             QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), writer.outputPath()));
     return written;
 }

@@ -13,8 +13,8 @@
 
 #include <QFile>
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ObjectContext.h"
@@ -563,7 +563,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
     const auto failed = [&csv] {
         csv.close();
         QFile::remove(csv.outputPath());
-        Prompts::current().message(QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
         return QString();
     };
     // Each line goes out as it is made, so the whole file is never held in memory.

@@ -6,8 +6,8 @@
 #include "shell/NewReportFile.h"
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QFont>
 #include <QTextCursor>
@@ -204,6 +204,6 @@ QString RelationshipPath::writeReport() const
     const QString path = writeNewReportFile(
         reportBaseName(), QStringLiteral("rtf"), Utils::encodeRTFwithPictures(*document()).toLatin1(), &error);
     if (path.isEmpty())
-        Prompts::current().message(error);
+        DisplayAlert(AlertStyle::Critical, error);
     return path;
 }

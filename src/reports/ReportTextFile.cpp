@@ -2,8 +2,8 @@
 
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QFile>
 
@@ -14,11 +14,13 @@ ReportTextFile::~ReportTextFile() = default;
 bool ReportTextFile::create(const QString& baseName, const QString& extension, int lastNumber)
 {
     QString error;
-    m_path = Utils::uniquePathInFolder(Utils::reportsDirectory(),
-        Utils::safeFileName(baseName, QStringLiteral("Report")), extension,
-        lastNumber, &error);
+    const QString folder = Utils::reportsDirectory();
+    m_path = Utils::uniquePathInFolder(
+        folder, Utils::safeFileName(baseName, QStringLiteral("Report")), extension, lastNumber, &error);
     if (m_path.isEmpty()) {
-        Prompts::current().message(error.isEmpty() ? LocalizedString(QStringLiteral("UnableToCreateReport")) : error);
+        // With a folder, every name was taken: a limit the user can clear, not a failure.
+        DisplayAlert(folder.isEmpty() ? AlertStyle::Critical : AlertStyle::Warning,
+            error.isEmpty() ? LocalizedString(QStringLiteral("UnableToCreateReport")) : error);
         return false;
     }
     m_file = std::make_unique<QFile>(m_path);
@@ -58,6 +60,6 @@ bool ReportTextFile::close()
 bool ReportTextFile::fail(const char* key)
 {
     m_ok = false;
-    Prompts::current().message(QStringLiteral("%1: %2").arg(LocalizedString(QString::fromLatin1(key)), m_path));
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString(QString::fromLatin1(key)), m_path));
     return false;
 }

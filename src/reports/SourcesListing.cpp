@@ -13,8 +13,8 @@
 #include "shell/CsvWriter.h"
 #include "shell/RtfWriter.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 
 namespace {
@@ -142,7 +142,7 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
 {
     const QList<FTSource*> all = sources();
     if (all.isEmpty()) {
-        Prompts::current().message(L("NoSourcesDefined"));
+        DisplayAlert(AlertStyle::Warning, L("NoSourcesDefined"));
         return false;
     }
     if (moment.isValid())
@@ -186,8 +186,8 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
     if (!richTextFormat) {
         written = writer.closeOutputFile() && written;
         if (!written)
-            Prompts::current().message(
-                QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), writer.outputPath()));
+            DisplayAlert(
+                AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), writer.outputPath()));
         return written;
     }
     return NarrativeReport::endReportFile(writer, written);

@@ -1,6 +1,5 @@
 #include "shell/AncestralViewsList.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -8,9 +7,10 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
+#include "model/FTMocUndoManager.h"
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "model/FTMocUndoManager.h"
 
 #include <algorithm>
 
@@ -101,7 +101,7 @@ void AncestralViewsList::deleteView()
 {
     FTProjectView* view = selectedView();
     if (!view || !m_moc) {
-        DisplayMsg(LocalizedString(QStringLiteral("SelectAncestralView")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("SelectAncestralView")));
         return;
     }
     FTModelDefaults* defaults = m_moc->modelDefaults();

@@ -1,7 +1,5 @@
 #include "shell/DataMigrator.h"
 
-#include "shell/DisplayMsg.h"
-
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
@@ -9,6 +7,7 @@
 #include "model/FTProjectView.h"
 #include "model/ModelHooks.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/MainThread.h"
@@ -95,8 +94,9 @@ int DataMigrator::momVersionInFile(const QString& path)
     QString error;
     const QVariantMap metadata = ObjectContext::metadataForStoreAt(path, &error);
     if (!error.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1: %2\n\n%3 = %4")
-                       .arg(L("NoMetadata"), QUrl::fromLocalFile(path).toString(), L("Error"), error));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1: %2\n\n%3 = %4")
+                .arg(L("NoMetadata"), QUrl::fromLocalFile(path).toString(), L("Error"), error));
         return -1;
     }
     return momVersionNumber(metadata.value(FTMoc::kMomKey).toString());

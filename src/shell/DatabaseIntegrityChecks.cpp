@@ -10,6 +10,7 @@
 #include "model/FTPicture.h"
 #include "model/ModelProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -152,7 +153,7 @@ QString DatabaseIntegrityChecks::validateRelationships()
         const QString text = QStringLiteral("%1 = %2\n%3 = %4\n%5 = %6")
                                  .arg(LocalizedString("Exception"), name, LocalizedString("Reason"), reason,
                                      LocalizedString("UserInfo"), QString());
-        Prompts::current().message(text);
+        DisplayAlert(AlertStyle::Critical, text);
         report += QStringLiteral("\n\n") + text;
         report += countLine(total, LocalizedString("SameSexCheck3"));
     }
@@ -228,8 +229,8 @@ bool DatabaseIntegrityChecks::writeReportFile(const QString& path, const QString
         file.close();
     }
     if (!written)
-        Prompts::current().message(
-            QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), path), file.errorString());
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), path),
+            file.errorString());
     return written;
 }
 

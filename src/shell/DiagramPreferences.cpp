@@ -1,10 +1,10 @@
 #include "shell/DiagramPreferences.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/FirstRunDefaults.h"
 
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 
@@ -43,7 +43,7 @@ void DiagramPreferences::nameOptionChanged(FTMoc* moc, Diagram* diagram)
 {
     const int option = nameOption();
     if ((option == kConsanguinity || option == kAhnentafel) && moc && !moc->projectView())
-        DisplayMsg(LocalizedString(QStringLiteral("AncestralViewNeeded")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("AncestralViewNeeded")));
     if (diagram) {
         diagram->setRefreshArray(true);
         diagram->redraw();

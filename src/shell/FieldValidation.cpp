@@ -2,8 +2,8 @@
 
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <QStringList>
@@ -25,7 +25,7 @@ FieldValidation refuse(const QString& text, const QString& message, const QStrin
 bool FieldValidation::report() const
 {
     if (!message.isEmpty())
-        Prompts::current().message(message, info);
+        DisplayAlert(AlertStyle::Warning, message, info);
     return accepted;
 }
 

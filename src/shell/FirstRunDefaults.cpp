@@ -1,8 +1,8 @@
 #include "shell/FirstRunDefaults.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/UpdateCheck.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
@@ -104,7 +104,8 @@ bool FirstRunDefaults::checkFontIsEnabled(const QString& family)
     for (const QString& standIn : standIns(family))
         if (hasFourFaces(standIn))
             return true;
-    DisplayMsg(QStringLiteral("%1 %2 %3.").arg(Prompts::kAlertTitle, LocalizedString("FontWarning"), Prompts::kAlertTitle));
+    DisplayAlert(AlertStyle::Warning,
+        QStringLiteral("%1 %2 %3.").arg(Prompts::kAlertTitle, LocalizedString("FontWarning"), Prompts::kAlertTitle));
     return false;
 }
 

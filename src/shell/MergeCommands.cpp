@@ -1,6 +1,5 @@
 #include "shell/MergeCommands.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
@@ -97,7 +96,7 @@ void MergeCommands::mergeTwoPeopleWithinTheCurrentDatabase(
     }
     if (candidates.isEmpty()) {
         if (!warning.isEmpty())
-            DisplayMsg(warning);
+            DisplayAlert(AlertStyle::Warning, warning);
         return;
     }
     try {

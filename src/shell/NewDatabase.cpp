@@ -6,8 +6,8 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
-#include "platform/Prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,8 @@ QString NewDatabase::create(const QString& modelName, const QString& personName,
             break;
     }
     if (!created) {
-        Prompts::current().message(QStringLiteral("Unable to create the file for the new database:\n\n %1").arg(path));
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("Unable to create the file for the new database:\n\n %1").arg(path));
         return {};
     }
 

@@ -2,8 +2,8 @@
 
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
@@ -73,7 +73,7 @@ QString RtfWriter::titleDateText(const QDateTime& moment)
 
 bool RtfWriter::fail(const QString& key, const QString& path)
 {
-    Prompts::current().message(QStringLiteral("%1: %2").arg(LocalizedString(key), path));
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString(key), path));
     return false;
 }
 
@@ -85,9 +85,11 @@ bool RtfWriter::createOutputFileName(const QString& baseName)
         name = fi.completeBaseName();
     name = Utils::safeFileName(name, QStringLiteral("Report"));
     QString error;
-    const QString path = Utils::uniquePathInFolder(Utils::reportsDirectory(), name, m_fileType, 100, &error);
+    const QString folder = Utils::reportsDirectory();
+    const QString path = Utils::uniquePathInFolder(folder, name, m_fileType, 100, &error);
     if (path.isEmpty()) {
-        Prompts::current().message(error);
+        // With a folder, every name was taken: a limit the user can clear, not a failure.
+        DisplayAlert(folder.isEmpty() ? AlertStyle::Critical : AlertStyle::Warning, error);
         return false;
     }
     m_localFilename = QFileInfo(path).fileName();

@@ -3,6 +3,7 @@
 #include "shell/SystemFlags.h"
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/MainThread.h"
@@ -260,10 +261,11 @@ void Utils::reportException(const QString& name, const QString& reason, const QS
         hooks.terminating = true;
 
         const QString fileName = QFileInfo(QString::fromUtf8(file ? file : "")).fileName();
-        DisplayMsg(QStringLiteral("An error has occurred in %1 : %2\n\nPlease send the following email to Tolvane."
-                                  "\n\nAFTER SENDING THE EMAIL:\n\n 1. If Kinloom does not automatically terminate "
-                                  "then Quit from Kinloom - to clear the error.\n\n 2. Restart Kinloom")
-                       .arg(fileName, method));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("An error has occurred in %1 : %2\n\nPlease send the following email to Tolvane."
+                           "\n\nAFTER SENDING THE EMAIL:\n\n 1. If Kinloom does not automatically terminate "
+                           "then Quit from Kinloom - to clear the error.\n\n 2. Restart Kinloom")
+                .arg(fileName, method));
 
         // Every part is escaped on its own, so an "&" or "?" in the record cannot cut the body short.
         // Mail wants CRLF line ends in the body.
@@ -276,9 +278,9 @@ void Utils::reportException(const QString& name, const QString& reason, const QS
         const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
         const bool opened = hooks.openUrl ? hooks.openUrl(url) : QDesktopServices::openUrl(url);
         if (!opened)
-            DisplayMsg(LocalizedString("NoMailProgram")
-                           .arg(logPath.isEmpty() ? dataFolder() + '/' + kExceptionsLogName : logPath,
-                                supportEmailAddress()));
+            DisplayAlert(AlertStyle::Critical,
+                LocalizedString("NoMailProgram")
+                    .arg(logPath.isEmpty() ? dataFolder() + '/' + kExceptionsLogName : logPath, supportEmailAddress()));
 
         if (hooks.terminate)
             hooks.terminate();

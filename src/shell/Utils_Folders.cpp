@@ -8,8 +8,8 @@
 #include "model/FTMoc.h"
 #include "model/UtilsPics.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "platform/store/ObjectContext.h"
@@ -54,7 +54,10 @@ QString subfolder(const QString& name)
     return path;
 }
 
-void tell(const QString& text) { Prompts::current().message(text); }
+void tell(AlertStyle style, const QString& text)
+{
+    DisplayAlert(style, text);
+}
 }
 
 QString Utils::KinloomDataDirectory()
@@ -69,17 +72,19 @@ QString Utils::KinloomDataDirectory()
     }
     QFileInfo fi(path);
     if (fi.exists() && !fi.isDir()) {
-        tell(QStringLiteral("%1 should be a FOLDER but found a FILE instead. Please report this error to %2")
-                 .arg(kDataFolderName, Utils::supportEmailAddress()));
+        tell(AlertStyle::Critical,
+            QStringLiteral("%1 should be a FOLDER but found a FILE instead. Please report this error to %2")
+                .arg(kDataFolderName, Utils::supportEmailAddress()));
         return {};
     }
     if (!fi.exists())
-        tell(QStringLiteral("You appear to have moved the folder called %1 - probably using your file manager.\n\n"
-                            "Please Quit from Kinloom and use your file manager to move it back to be a child of "
-                            "your Home folder.\n\n"
-                            "In future please use the Kinloom menu option File -> FF.\n\n"
-                            "You may also need to delete the Kinloom settings file at %2")
-                 .arg(kDataFolderName, QDir::homePath() + "/.config/Kinloom/Kinloom.conf"));
+        tell(AlertStyle::Warning,
+            QStringLiteral("You appear to have moved the folder called %1 - probably using your file manager.\n\n"
+                           "Please Quit from Kinloom and use your file manager to move it back to be a child of "
+                           "your Home folder.\n\n"
+                           "In future please use the Kinloom menu option File -> FF.\n\n"
+                           "You may also need to delete the Kinloom settings file at %2")
+                .arg(kDataFolderName, QDir::homePath() + "/.config/Kinloom/Kinloom.conf"));
     return path;
 }
 
@@ -159,7 +164,7 @@ QString CreateUniquePathNameForNewModel(const QString& name, const QString& kind
     else if (kind.compare(QLatin1String("GED"), Qt::CaseInsensitive) == 0)
         extension = QStringLiteral("GED");
     else {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Critical,
             QStringLiteral("CreateUniquePathNameForNewModel : unrecognised file type: %1").arg(kind));
         return {};
     }
@@ -176,9 +181,10 @@ QString CreateUniquePathNameForNewModel(const QString& name, const QString& kind
         if (!info.exists() && !info.isSymLink() && !QFileInfo::exists(Utils::partialDatabasePath(path)))
             return path;
     }
-    Prompts::current().message(QStringLiteral("Every name from %1.%2 to %1_1000.%2 is already taken in %3. Please "
-                                              "move or delete some of those files and try again.")
-                                   .arg(name, extension, folder));
+    DisplayAlert(AlertStyle::Warning,
+        QStringLiteral("Every name from %1.%2 to %1_1000.%2 is already taken in %3. Please "
+                       "move or delete some of those files and try again.")
+            .arg(name, extension, folder));
     return {};
 }
 
@@ -265,7 +271,7 @@ QString Utils::proposedBackupPath(const QString& databasePath)
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             return path;
     }
-    tell(QStringLiteral("You already have the maximum of 99 backups of %1").arg(name));
+    tell(AlertStyle::Warning, QStringLiteral("You already have the maximum of 99 backups of %1").arg(name));
     return {};
 }
 
@@ -286,7 +292,7 @@ QString Utils::backupsFolderSummary()
 bool Utils::panelUserEnteredFilename(const QString& path)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        tell(QStringLiteral("Kinloom cannot overwrite an existing backup file."));
+        tell(AlertStyle::Warning, QStringLiteral("Kinloom cannot overwrite an existing backup file."));
         return false;
     }
     return true;
@@ -295,14 +301,15 @@ bool Utils::panelUserEnteredFilename(const QString& path)
 bool Utils::copyDatabaseToBackup(const QString& databasePath, const QString& backupPath)
 {
     if (QFileInfo::exists(backupPath) || QFileInfo(backupPath).isSymLink()) {
-        tell(QStringLiteral("Kinloom cannot overwrite an existing file."));
+        tell(AlertStyle::Warning, QStringLiteral("Kinloom cannot overwrite an existing file."));
         return false;
     }
     // SQLite's own copy: consistent even while another connection writes, on the disk before it counts as made,
     // and never over a file that appeared meanwhile.
     QString reason;
     if (!ObjectContext::backupStore(databasePath, backupPath, &reason)) {
-        tell(QStringLiteral("Unable to backup the database for:\n%1\n\nReason: %2").arg(databasePath, reason));
+        tell(AlertStyle::Critical,
+            QStringLiteral("Unable to backup the database for:\n%1\n\nReason: %2").arg(databasePath, reason));
         return false;
     }
     return true;
@@ -344,11 +351,12 @@ bool Utils::displayFile(const QString& path, const QString& application, const Q
                              ? failure.arg(QDir::toNativeSeparators(path))
                              : QStringLiteral("Unable to open file:\n\n %1\n\n with Application\n\n %2").arg(path, app);
     QString error;
-    const bool ok = app.isEmpty() ? Workspace::shared().openFileAt(path, anchor, &error, [text] { tell(text); })
-                                  : Workspace::shared().openFile(path, app, &error);
+    const bool ok = app.isEmpty()
+        ? Workspace::shared().openFileAt(path, anchor, &error, [text] { tell(AlertStyle::Critical, text); })
+        : Workspace::shared().openFile(path, app, &error);
     if (ok)
         return true;
-    tell(text);
+    tell(AlertStyle::Critical, text);
     return false;
 }
 

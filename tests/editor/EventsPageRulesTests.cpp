@@ -268,6 +268,7 @@ TEST_F(AddEventMenuTest, AChoiceBecomesItsTag)
     EXPECT_EQ(AddEventMenu::tagForEventChoice(LocalizedString("MarriageEvents")), "");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("marriageEventsMisuse"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     EXPECT_EQ(AddEventMenu::tagForMarriageEventChoice("Divorced"), "DIV");
     EXPECT_EQ(AddEventMenu::tagForMarriageEventChoice("Divorced (twice)"), "");
@@ -311,6 +312,7 @@ TEST_F(EventsPageCommandsTest, ASecondBirthOrDeathIsRefused)
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].text, "John Smith " + LocalizedString("alreadyHasBirth"));
     EXPECT_EQ(prompts.records[1].text, "John Smith " + LocalizedString("alreadyHasDeath"));
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning);
 
     FTEvent* emigration = EventsPageCommands::addEventWithType(john, "EMIG");
     EXPECT_EQ(emigration->type(), FTEvent::OtherPersonalEvent);
@@ -344,6 +346,7 @@ TEST_F(EventsPageCommandsTest, OnlyCensusesMigrationsOtherEventsAndResidencesCan
                                                          "Immigration\nEVEN - Other Event\nRESI - Residence\n\n"
                                            + LocalizedString("CloneEvent2"));
     EXPECT_EQ(prompts.records[0].info, LocalizedString("CloneEeventInfo"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     EXPECT_TRUE(EventsPageCommands::activeEventSave(census));
     EXPECT_EQ(EventsPageCommands::activeEvent(moc.get()), census);
@@ -361,6 +364,7 @@ TEST_F(EventsPageCommandsTest, OnlyCensusesMigrationsOtherEventsAndResidencesCan
     EXPECT_EQ(clone->sourceRels().size(), 2);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "2 Source References have also been cloned.");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
 
     EventsPageCommands::activeEventDeactivate(moc.get());
     EXPECT_EQ(EventsPageCommands::activeEventClone(moc.get(), mary), nullptr);

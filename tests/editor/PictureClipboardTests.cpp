@@ -75,6 +75,7 @@ TEST_F(PictureClipboardTest, AMissingFileFallsBackToTheThumbnail)
     auto original = PictureClipboard::originalImage(p);
     ASSERT_TRUE(original);
     EXPECT_EQ(prompts.records.last().text, "No original image so thumbnail has been copied");
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     EXPECT_EQ(tiffSize(*original), QSize(100, 50));
     EXPECT_FALSE(original->hasUrls());
 
@@ -82,8 +83,10 @@ TEST_F(PictureClipboardTest, AMissingFileFallsBackToTheThumbnail)
     FTPicture* empty = picture(ann, "Nothing");
     EXPECT_FALSE(PictureClipboard::originalImage(empty));
     EXPECT_EQ(prompts.records.last().text, "No image found to copy");
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     EXPECT_FALSE(PictureClipboard::thumbnailImage(empty));
     EXPECT_EQ(prompts.records.last().text, "No thumbnail image to copy");
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
 }
 
 TEST_F(PictureClipboardTest, ARecordWithoutTitleOrTranscriptionHoldsEmptyValues)

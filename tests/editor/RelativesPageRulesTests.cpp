@@ -192,6 +192,7 @@ TEST_F(RelativesPageRules, AFailedWriteSaysSoWithThePathAndOpensNothing)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), ::testing::HasSubstr(RelativesCsv::pathFor(me, reports).toStdString()));
     EXPECT_THAT(prompts.records[0].text.toStdString(), ::testing::StartsWith(LocalizedString("UnableToCreateReport").toStdString()));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_FALSE(QFile::exists(RelativesCsv::pathFor(me, reports)));
     EXPECT_FALSE(apps.launchedAnythingSoFar());
 }

@@ -269,6 +269,7 @@ TEST_F(GedcomExport, AFailedWriteLeavesNoPartOfTheFile)
         << QDir(outDir()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "The Gedcom file " + planned + " could not be written completely.");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
 
     // With room on the disk the same export is whole.
     EXPECT_TRUE(exporter.generationThread());
@@ -328,6 +329,7 @@ TEST_F(GedcomExport, SingleParentFamilies)
     EXPECT_FALSE(record(all, "I4").join('\n').contains("FAMC"));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], "Unrecognised PCREL Type = 4096 between Tom Hall (1900 - ) and Wes Hall (1929 - )");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "the link is left out";
 }
 
 // An event's own name and its cause are written whatever its kind: a birth, death or marriage with a name other
@@ -487,6 +489,7 @@ TEST_F(GedcomExport, OutputFile)
     EXPECT_FALSE(nowhere.generationThread());
     EXPECT_FALSE(ExportToGedcom::exportIsActive());
     EXPECT_EQ(messages().last(), "Unable to create the file for the Gedcom output");
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Critical);
 }
 
 // Pictures go out as links inside the records of their person or source.

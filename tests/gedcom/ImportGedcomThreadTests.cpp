@@ -967,6 +967,7 @@ TEST_F(ImportGedcomTest, WaitingForTheImportLetsItsAlertsThrough)
     EXPECT_TRUE(recorder.outcome.succeeded) << recorder.outcome.message.toStdString();
     ASSERT_EQ(alerts.records.size(), 1);
     EXPECT_TRUE(alerts.records[0].text.contains("portrait.png")) << alerts.records[0].text.toStdString();
+    EXPECT_EQ(alerts.records[0].style, AlertStyle::Critical);
     Prompts::install(&prompts);
 }
 

@@ -166,6 +166,7 @@ TEST_F(DatesTest, ImpossibleFebruaryDayIsAnnouncedUnlessQuiet)
     EXPECT_FALSE(Dates::getDateComponents(QStringLiteral("29 Feb 1900")));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "29 Feb is invalid for year 1900");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     prompts.clear();
     EXPECT_FALSE(Dates::getDateComponents(QStringLiteral("30 Feb 2000"), {.quiet = true}));
@@ -342,6 +343,7 @@ TEST_F(DatesTest, ValidatorRefusesWithHelpAndRedText)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Message);
     EXPECT_TRUE(prompts.records[0].text.startsWith(kHelpStart)) << prompts.records[0].text.toStdString();
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "a refused date, though the text is the format's help";
     EXPECT_TRUE(prompts.records[0].text.endsWith("\n\nNote: The year must be <= the current year."));
 
     // The February message comes first, then the help.

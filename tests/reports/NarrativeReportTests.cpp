@@ -297,6 +297,7 @@ TEST_F(NarrativeReports, AFileThatCannotBeMadeIsReportedAndNothingIsLeftHalfWay)
     QFile::setPermissions(Utils::reportsDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(LocalizedString("UnableToOpenReport").toStdString()));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_TRUE(QDir(Utils::reportsDirectory()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries));
 }
 

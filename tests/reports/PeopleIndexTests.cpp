@@ -300,6 +300,7 @@ TEST_F(PeopleIndexTest, DuplicatesForTheThreeChoices)
     EXPECT_FALSE(index.showDuplicates(PeopleIndexModel::NameOnly));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("NoDuplicates"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational) << "a result, not a refusal";
     EXPECT_EQ(namesOf(index.shown()), namesOf(before));
     // Cancel asks nothing further.
     prompts.clear();

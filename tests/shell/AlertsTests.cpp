@@ -245,6 +245,7 @@ TEST_F(ExceptionReport, FirstRecordThenSeparatedRecordsAndOneMail)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("An error has occurred in DOvurDocument.cpp : saveDocument\n\n"
                                                    "Please send the following email to Tolvane."));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     ASSERT_EQ(urls.size(), 1);
     const QUrl& mail = urls[0];
     EXPECT_EQ(mail.scheme(), "mailto");
@@ -289,6 +290,7 @@ TEST_F(ExceptionReport, WithoutAMailProgramTheUserIsToldWhereTheReportIs)
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.contains(dataDir + "/exceptionsLog.txt"));
     EXPECT_TRUE(prompts.records[1].text.contains(Utils::supportEmailAddress()));
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Critical);
     EXPECT_TRUE(logText().contains("\n\nUserInfo = {path = /x}\n\n"));
     EXPECT_EQ(terminations, 1);
 }

@@ -404,6 +404,7 @@ TEST_F(DataMigration, VersionNumbersOfModelNamesAndTheOldFilesOfTheDataFolder)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(L("NoMetadata").toStdString()));
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("Broken.RezUdu"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
 }
 
 // The real road: a worker of its own, its reports queued to the main thread in order, the outcome last.

@@ -81,6 +81,7 @@ TEST_F(DataFolder, DataFolderDefaultFileAndMissingFolder)
     EXPECT_EQ(Utils::KinloomDataDirectory(), "");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("KinloomData should be a FOLDER but found a FILE instead."));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
 
     const QString gone = tmp->path() + "/moved";
     UserDefaults::standard().setString("KinloomDataDirectory", gone);
@@ -88,6 +89,7 @@ TEST_F(DataFolder, DataFolderDefaultFileAndMissingFolder)
     EXPECT_FALSE(QFileInfo::exists(gone)) << "and not made again";
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.startsWith("You appear to have moved the folder called KinloomData"));
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning);
 }
 
 TEST_F(DataFolder, NoDataFolderMeansNoReportsOrBackups)
@@ -198,6 +200,7 @@ TEST_F(DataFolder, UniqueNamesNeverAnswerAnExistingPath)
     EXPECT_EQ(CreateUniquePathNameForNewModel("Family", "SQL"), "");
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.contains("already taken")) << s(prompts.records[1].text);
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning);
 }
 
 TEST_F(DataFolder, BackupNumbersAndTheMaximum)
@@ -287,5 +290,6 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
     EXPECT_FALSE(Utils::copyDatabaseToBackup(data + "/missing.RezUdu", backups + "/x.RezUdu"));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to backup the database for:\n" + data + "/missing.RezUdu\n\nReason: "));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_FALSE(QFileInfo::exists(backups + "/x.RezUdu"));
 }

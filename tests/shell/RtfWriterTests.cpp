@@ -172,12 +172,14 @@ TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
     EXPECT_EQ(readAll(w.rtfFilePath()), "someone else's");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("UnableToCreateReport") + ": " + w.rtfFilePath());
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
 
     RtfWriter again;
     again.setFileType("rtf");
     EXPECT_FALSE(again.createOutputFileName("List"));
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.contains("already taken"));
+    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning) << "a limit, not a failure";
     EXPECT_FALSE(again.openOutputFile());
 }
 

@@ -62,6 +62,7 @@ TEST_F(Validators, BlankNameIsRefusedAndTheFieldKeepsWhatWasTyped)
     EXPECT_FALSE(v.report());
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "Name field may not be blank");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     Prompts::install(nullptr);
 }
 

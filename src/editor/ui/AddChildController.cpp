@@ -22,6 +22,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -216,7 +217,7 @@ void AddChildController::deleteEvent()
     const QModelIndexList selected = m_events->selectionModel()->selectedRows();
     FTEvent* event = selected.isEmpty() ? nullptr : m_eventsModel->event(selected.first().row());
     if (!event) {
-        Prompts::current().messageAsSheet(this, L("changeEventMisuse"));
+        DisplayAlertAsSheet(this, AlertStyle::Warning, L("changeEventMisuse"));
         return;
     }
     EventsPageCommands::eventRemove(event, m_person);

@@ -4,8 +4,8 @@
 
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 namespace {
 QString L(const char* key)
@@ -40,7 +40,7 @@ QString AttachChildController::detailsFor(const FTPerson* candidate) const
 bool AttachChildController::attach(FTPerson* candidate)
 {
     if (!candidate) {
-        Prompts::current().message(L("PickChildTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("PickChildTryAgain"));
         return false;
     }
     return AttachExistingPerson::attachChild(m_parent, candidate);

@@ -7,8 +7,8 @@
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -57,7 +57,7 @@ EditorHooks& EditorHooks::shared()
 
 void EditorHooks::notAvailable(const char* windowKey)
 {
-    Prompts::current().message(
+    DisplayAlert(AlertStyle::Warning,
         LocalizedString(QStringLiteral("WindowNotAvailableYet")).arg(LocalizedString(QString::fromLatin1(windowKey))));
 }
 

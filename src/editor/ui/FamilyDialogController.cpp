@@ -18,7 +18,6 @@
 #include "editor/ui/PersonFieldSet.h"
 #include "editor/ui/PlaceField.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 #include "shell/ui/SetFontSize.h"
@@ -30,6 +29,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -462,7 +462,7 @@ void FamilyDialogController::deleteChild()
     const int row = m_tvChildren->selectedRow();
     FTPerson* child = row >= 0 && row < m_children->childCount() ? m_children->child(row) : nullptr;
     if (!child) {
-        DisplayMsg(L("DeleteChildMsg"));
+        DisplayAlert(AlertStyle::Warning, L("DeleteChildMsg"));
         return;
     }
     if (!m_tvChildren->endEditing())
@@ -505,7 +505,7 @@ void FamilyDialogController::deleteEvent()
 
 void FamilyDialogController::deleteMarriageEvent()
 {
-    DisplayMsg(L("DisconnectSpouseWarn"));
+    DisplayAlert(AlertStyle::Warning, L("DisconnectSpouseWarn"));
 }
 
 void FamilyDialogController::showSelectedEventNotes()

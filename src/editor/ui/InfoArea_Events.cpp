@@ -9,7 +9,6 @@
 #include "editor/ui/InfoArea_Events_TableView.h"
 #include "editor/ui/LineEditDateField.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/FieldValidation.h"
 #include "shell/PlaceCompletion.h"
 #include "shell/ui/SetFontSize.h"
@@ -21,6 +20,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -369,7 +369,7 @@ bool InfoArea_Events::shouldEndEditing(const QModelIndex& index, QWidget* editor
         return report(editor, ValidatePlaceField(typed));
     case Layout::EventName:
         if (typed.trimmed().isEmpty()) {
-            DisplayMsg(LocalizedString(QStringLiteral("NameCannotBeBlank")));
+            DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("NameCannotBeBlank")));
             return false;
         }
         if (event->type() == FTEvent::OtherPersonalEvent || event->type() == FTEvent::OtherMarriageEvent)
@@ -448,7 +448,7 @@ void InfoArea_Events::eventEdit()
 {
     EventInfo* row = selectedRow();
     if (!row) {
-        DisplayMsg(LocalizedString(QStringLiteral("SelectEventTryAgain")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("SelectEventTryAgain")));
         return;
     }
     if (!m_table->endEditing())
@@ -475,7 +475,7 @@ void InfoArea_Events::eventRemove()
     const int r = m_table->selectedRow();
     EventInfo* row = m_model->row(r);
     if (!row) {
-        DisplayMsg(LocalizedString(QStringLiteral("SelectEventTryAgain")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("SelectEventTryAgain")));
         return;
     }
     FTEvent* event = row->pEvent();
@@ -522,7 +522,7 @@ void InfoArea_Events::findInGoogleMaps()
     EventInfo* row = selectedRow();
     FTEvent* event = row ? row->pEvent() : nullptr;
     if (!event || event->isDeleted() || event->place().isEmpty()) {
-        DisplayMsg(LocalizedString(QStringLiteral("SelectEventWithPlaceTryAgain")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("SelectEventWithPlaceTryAgain")));
         return;
     }
     event->findInGoogleMaps();

@@ -31,6 +31,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelHooks.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -380,7 +381,7 @@ QWidget* InfoArea_Family2::buildMarriage()
         const FTEvent* marriage = m_spouseRel ? m_spouseRel->marriage() : nullptr;
         if (!marriage || !marriage->notes().contains(QLatin1Char('\n')))
             return true;
-        DisplayMsg(L("UseNotesButton"));
+        DisplayAlert(AlertStyle::Warning, L("UseNotesButton"));
         return false;
     };
     row->addWidget(notes, 4);
@@ -954,7 +955,7 @@ void InfoArea_Family2::displayCalendar(int tag)
         return;
     }
     if (!event->day() || !event->month() || !event->year()) {
-        DisplayMsg(L("CalClarify"));
+        DisplayAlert(AlertStyle::Warning, L("CalClarify"));
         return;
     }
     auto* sheet = new DateDisplay(event);
@@ -1024,7 +1025,7 @@ void InfoArea_Family2::deleteChild()
     const int row = m_table->selectedRow();
     FTPerson* child = row >= 0 && row < m_model->childCount() ? m_model->child(row) : nullptr;
     if (!child) {
-        DisplayMsg(L("DeleteChildMsg"));
+        DisplayAlert(AlertStyle::Warning, L("DeleteChildMsg"));
         return;
     }
     if (!endEditing())

@@ -11,7 +11,6 @@
 
 #include "diagrams/DiagramHooks.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -19,6 +18,7 @@
 #include "model/FTPerson.h"
 #include "model/Hierarchy.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -182,7 +182,7 @@ void InfoArea_Hierarchy::expandAllSelected()
 {
     const QModelIndex index = m_olv->selectedIndex();
     if (!index.isValid()) {
-        DisplayMsg(LocalizedString("PleaseSelectRow"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("PleaseSelectRow"));
         return;
     }
     expandAll(index);
@@ -192,7 +192,7 @@ void InfoArea_Hierarchy::collapseAllSelected()
 {
     const QModelIndex index = m_olv->selectedIndex();
     if (!index.isValid()) {
-        DisplayMsg(LocalizedString("PleaseSelectRow"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("PleaseSelectRow"));
         return;
     }
     collapseAll(index);

@@ -5,7 +5,6 @@
 #include "editor/PicturesMenuBuilder.h"
 #include "editor/ui/EditorHooks.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/SystemFlags.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
@@ -21,6 +20,7 @@
 #include "model/PicturePlist.h"
 #include "model/UtilsPics.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -446,7 +446,7 @@ FTPicture* InfoArea_Pictures::selectedOrAsk(const QString& message) const
 {
     if (FTPicture* selected = m_list.selected())
         return selected;
-    DisplayMsg(message);
+    DisplayAlert(AlertStyle::Warning, message);
     return nullptr;
 }
 
@@ -849,7 +849,8 @@ void InfoArea_Pictures::openPictureWith(FTPicture* picture, const QString& appli
         return;
     const QString path = pathToOpen(picture);
     if (!QFileInfo::exists(path)) {
-        DisplayMsg(QStringLiteral("Unable to find the original file: %1").arg(picture->filename()));
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("Unable to find the original file: %1").arg(picture->filename()));
         return;
     }
     Utils::displayFile(path, application);
@@ -861,7 +862,7 @@ void InfoArea_Pictures::openPicture(FTPicture* picture)
         return;
     const QString path = pathToOpen(picture);
     if (!QFileInfo::exists(path)) {
-        DisplayMsg(QStringLiteral("Unable to find the file: %1").arg(picture->filename()));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("Unable to find the file: %1").arg(picture->filename()));
         return;
     }
     Utils::displayFile(path, QString());
@@ -938,7 +939,7 @@ void InfoArea_Pictures::paste()
     if (person && mime && intake)
         added = intake(*mime, person, [this](const QString& text) { showMessage(text); });
     if (!added || added->isEmpty()) {
-        DisplayMsg(QStringLiteral("No images found in clipboard."));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("No images found in clipboard."));
         return;
     }
     m_list.append(*added);

@@ -18,6 +18,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -279,7 +280,7 @@ bool InfoArea_Self::notesFieldShouldBeginEditing(int tag)
 {
     if (!m_person || !SelfPageTexts::isMultiLine(PersonFields::read(tag, m_person)))
         return true;
-    Prompts::current().message(LocalizedString(QStringLiteral("NotesAdvice")));
+    DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("NotesAdvice")));
     return false;
 }
 

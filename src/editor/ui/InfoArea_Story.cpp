@@ -6,7 +6,6 @@
 #include "editor/ui/StoryGenerationOptions.h"
 #include "editor/ui/StoryTextEdit.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -14,6 +13,7 @@
 #include "model/FTPerson.h"
 #include "model/FTStory.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -399,7 +399,7 @@ void InfoArea_Story::copyToWordProcessor()
     const QString path = StoryRtfFile::pathFor(m_person, folder);
     QString error;
     if (!StoryRtfFile::write(*m_tv->document(), path, &error)) {
-        DisplayMsg(L("StoryFileNotWritten").arg(path, error));
+        DisplayAlert(AlertStyle::Critical, L("StoryFileNotWritten").arg(path, error));
         return;
     }
     Utils::displayFile(path, UserDefaults::standard().stringForKey(QStringLiteral("soRtfApplication")));

@@ -2,8 +2,8 @@
 
 #include "model/FTPerson.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ void SelectSpouseController::didOK()
 {
     const int row = m_spouses->currentRow();
     if (row < 0 || row >= m_choices.size() || m_spouses->selectedItems().isEmpty()) {
-        Prompts::current().message(LocalizedString("SelectSpouseTryAgain"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("SelectSpouseTryAgain"));
         return;
     }
     m_spouse = m_choices[row];

@@ -19,6 +19,7 @@
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QMainWindow>
@@ -47,7 +48,7 @@ FTPerson* focalPersonOf(DOvurDocument* doc)
 {
     FTPerson* focal = doc->moc()->focalPerson();
     if (!focal)
-        DisplayMsg(LocalizedString(QStringLiteral("NoFocalPerson")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("NoFocalPerson")));
     return focal;
 }
 }

@@ -9,9 +9,9 @@
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -162,7 +162,7 @@ void ImportGedcom::getFilename()
     if (path.isEmpty())
         return;
     if (!setFileName(path)) {
-        DisplayMsg(QStringLiteral("The file\n\n%1\n\ncannot be found.").arg(path));
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("The file\n\n%1\n\ncannot be found.").arg(path));
         return;
     }
     importGedcomFile();
@@ -200,7 +200,7 @@ bool ImportGedcom::importGedcomFile()
     m_running = true;
     if (!ImportGedcomThread::startImport(request, this)) {
         m_running = false;
-        DisplayMsg(LocalizedString(QStringLiteral("ImportGedRunning")));
+        DisplayAlert(AlertStyle::Warning, LocalizedString(QStringLiteral("ImportGedRunning")));
         return false;
     }
     m_started = true;
@@ -243,7 +243,12 @@ void ImportGedcom::setCurrentProgress(double percent)
 
 void ImportGedcom::showMessage(const QString& text)
 {
-    DisplayMsg(text);
+    DisplayAlert(AlertStyle::Warning, text);
+}
+
+void ImportGedcom::showError(const QString& text)
+{
+    DisplayAlert(AlertStyle::Critical, text);
 }
 
 void ImportGedcom::importFinished(const ImportGedcomOutcome& outcome)
@@ -299,7 +304,7 @@ void ImportGedcom::closeDialog()
     } else {
         // Only an import that was tried can have failed: leaving after a cancelled panel says nothing.
         if (m_started)
-            Prompts::current().message(LocalizedString(QStringLiteral("ImportGedFailed")), m_failureReason);
+            DisplayAlert(AlertStyle::Critical, LocalizedString(QStringLiteral("ImportGedFailed")), m_failureReason);
         forgetFailedDatabase();
     }
     hide();

@@ -81,6 +81,7 @@ public:
     void setOverallProgress(double percent, const QString& elapsedTimeMessage) override;
     void setCurrentProgress(double percent) override;
     void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
     void importFinished(const ImportGedcomOutcome& outcome) override;
 
 public Q_SLOTS:

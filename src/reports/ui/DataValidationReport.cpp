@@ -8,11 +8,11 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QAbstractTableModel>
@@ -178,7 +178,7 @@ void DataValidationReport::editNotes()
 {
     const int row = selectedRow();
     if (row < 0) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     FTPerson* person = m_model->rows()[row].person();
@@ -194,7 +194,7 @@ void DataValidationReport::promoteToFocalPerson()
 {
     const int row = selectedRow();
     if (row < 0) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     if (FTPerson* person = m_model->rows()[row].person(); person && !person->isDeleted())
@@ -205,7 +205,7 @@ void DataValidationReport::printReport()
 {
     const QList<Inconsistency> rows = m_model->rows();
     if (rows.isEmpty()) {
-        DisplayMsg(QStringLiteral("Nothing to print."));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("Nothing to print."));
         return;
     }
     const bool details = Utils::displayYesNoQuery(L("IncludeBDM"), L("IncludeBDMYes"), L("IncludeBDMNo"));

@@ -6,7 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/DisplayMsg.h"
+#include "platform/AlertStyle.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -181,7 +181,7 @@ void DatabaseChangesReport::promoteToFocalPerson()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
-        DisplayMsg(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     if (FTPerson* p = m_model->people().value(rows.first().row()); p && !p->isDeleted())

@@ -3,10 +3,10 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QApplication>
@@ -199,7 +199,7 @@ QString FamilyGroupSheetDialog::print()
     const QString path = FamilyGroupSheet::outputPath(m_selectedPerson);
     QString error;
     if (!FamilyGroupSheet::writeRtf(*m_textView->document(), path, &error)) {
-        DisplayMsg(error);
+        DisplayAlert(AlertStyle::Critical, error);
         return {};
     }
     Utils::displayFile(path, QStringLiteral("defaultRtfApp"));

@@ -16,6 +16,7 @@
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -538,7 +539,7 @@ void IndexOfPeople::promoteToFocalPerson()
 {
     FTPerson* person = selectedPerson();
     if (!person) {
-        Prompts::current().message(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     m_moc->setFocalPerson(person);
@@ -552,7 +553,7 @@ void IndexOfPeople::relationshipToFocalPerson()
 {
     FTPerson* person = selectedPerson();
     if (!person) {
-        Prompts::current().message(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     auto* sheet = new RelativesReport(m_moc, m_moc->focalPerson(), person);
@@ -587,8 +588,8 @@ void IndexOfPeople::print()
         return;
     Prompts::current().message(L("IndexCsvNote"));
     if (!Utils::displayFile(path, QString()))
-        Prompts::current().message(
-            QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
 }
 
 QString IndexOfPeople::relationshipText() const

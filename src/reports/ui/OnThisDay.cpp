@@ -6,10 +6,10 @@
 #include "model/FTMoc.h"
 #include "model/ModelFlags.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/SetFontSize.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QAbstractTableModel>
@@ -209,7 +209,7 @@ void OnThisDay::loadEvents()
         focus->clearFocus();
     if (m_hebrewCalendar) {
         if (m_dayOfMonth == 0) {
-            DisplayMsg(L("HebrewDateWarning"));
+            DisplayAlert(AlertStyle::Warning, L("HebrewDateWarning"));
             return;
         }
         gHebrewDates = true;

@@ -9,8 +9,8 @@
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,7 +74,7 @@ void PeopleWithoutAncestors::printReport()
     QModelIndexList rows = m_table->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     if (rows.isEmpty()) {
-        Prompts::current().message(L("TryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("TryAgain"));
         return;
     }
     QList<FTPerson*> selected;

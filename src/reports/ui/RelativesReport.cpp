@@ -10,8 +10,8 @@
 
 #include "shell/Utils.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
@@ -211,7 +211,7 @@ void RelativesReport::promoteToFocalPerson()
 {
     FTPerson* person = chosenPerson();
     if (!person) {
-        Prompts::current().message(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return;
     }
     m_moc->setFocalPerson(person);
@@ -240,7 +240,7 @@ QString RelativesReport::print()
 {
     FTPerson* person = chosenPerson();
     if (!person) {
-        Prompts::current().message(L("SelectPersonTryAgain"));
+        DisplayAlert(AlertStyle::Warning, L("SelectPersonTryAgain"));
         return {};
     }
     if (person != m_path.targetPerson())

@@ -2,7 +2,6 @@
 
 #include "shell/AlertHooks.h"
 #include "shell/AppStartup.h"
-#include "shell/DisplayMsg.h"
 #include "shell/FirstRunDefaults.h"
 #include "shell/Utils.h"
 #include "shell/ui/AppControllerPrivate.h"
@@ -15,6 +14,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/ModelHooks.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/NotificationCenter.h"
 
@@ -87,9 +87,10 @@ AppController::Panels& AppController::panels()
 bool AppController::awakeFromNib()
 {
     if (!Utils::OSX10Point4OrLater()) {
-        DisplayMsg(QStringLiteral("System Version = %1\n\nThis version of Kinloom cannot run on this system. Please "
-                                  "contact us for the latest version")
-                       .arg(Utils::systemVersionString()));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("System Version = %1\n\nThis version of Kinloom cannot run on this system. Please "
+                           "contact us for the latest version")
+                .arg(Utils::systemVersionString()));
         return false;
     }
     docController().documentsChanged = [this] { updateNoDatabaseWindow(); };

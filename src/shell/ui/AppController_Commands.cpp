@@ -81,7 +81,8 @@ void AppController::openDocument()
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (AppStartup::isInTrash(absolute)) {
-        DisplayMsg(QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(absolute));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(absolute));
         return;
     }
     FTMoc::OpenError error;
@@ -94,7 +95,7 @@ void AppController::openDocument()
 void AppController::moveDataDirectory()
 {
     if (!docController().documents().isEmpty()) {
-        DisplayMsg(QStringLiteral("Please close all open databases and try again."));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("Please close all open databases and try again."));
         return;
     }
     const QString data = Utils::KinloomDataDirectory();
@@ -106,13 +107,14 @@ void AppController::moveDataDirectory()
         return;
     const QString folder = QFileInfo(chosen).absoluteFilePath();
     if (isSameOrInside(folder, data)) {
-        DisplayMsg(QStringLiteral("You cannot move the folder to be a sub-folder of itself"));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("You cannot move the folder to be a sub-folder of itself"));
         return;
     }
     const QString target = QStringLiteral("%1/%2").arg(folder, kDataFolderName);
     // rename() never replaces an existing folder.
     if (QFileInfo::exists(target) || !QDir().rename(data, target)) {
-        DisplayMsg(QStringLiteral("Unable to move the %1 folder to:\n\n%2").arg(kDataFolderName, target));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("Unable to move the %1 folder to:\n\n%2").arg(kDataFolderName, target));
         return;
     }
     UserDefaults::standard().setString(QStringLiteral("KinloomDataDirectory"), target);
@@ -164,7 +166,7 @@ void AppController::metadataFromGedcomLoad()
         return;
     const QVariantMap info = doc->moc()->metadata().value(QStringLiteral("GedcomLoadInformation")).toMap();
     if (info.isEmpty()) {
-        DisplayMsg(QStringLiteral("No Gedcom Load metadata was found"));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("No Gedcom Load metadata was found"));
         return;
     }
     const QString dateKey = QStringLiteral("Date Gedcom file was read");
@@ -182,7 +184,7 @@ void AppController::metadataFromGedcomLoad()
 
 void AppController::printDocument()
 {
-    DisplayMsg(QStringLiteral("Sorry, no print functions yet."));
+    DisplayAlert(AlertStyle::Warning, QStringLiteral("Sorry, no print functions yet."));
 }
 
 void AppController::promoteToFocalPerson()
@@ -204,7 +206,7 @@ void AppController::promoteToFocalPerson()
     if (!selected)
         return;
     if (selected == moc->focalPerson()) {
-        DisplayMsg(QStringLiteral("The Selected Person is already the Focal Person."));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("The Selected Person is already the Focal Person."));
         return;
     }
     moc->undoManager()->setActionName(
@@ -252,6 +254,7 @@ void AppController::downloadLatestRelease()
 
 void AppController::comingSoon(const QString& menuTitle, const QString& itemTitle)
 {
-    DisplayMsg(QStringLiteral("Sorry, but the menu option\n\n\"%1 - %2\" \n\nis not available in this version of %3.")
-                   .arg(menuTitle, itemTitle, Prompts::kAlertTitle));
+    DisplayAlert(AlertStyle::Warning,
+        QStringLiteral("Sorry, but the menu option\n\n\"%1 - %2\" \n\nis not available in this version of %3.")
+            .arg(menuTitle, itemTitle, Prompts::kAlertTitle));
 }

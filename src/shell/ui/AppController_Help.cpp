@@ -6,9 +6,9 @@
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/PersonEditorPane.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/AppPaths.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/Workspace.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ PersonEditorPane* frontEditor()
 void openWebPage(const QString& address)
 {
     const auto tell = [address] {
-        Prompts::current().message(LocalizedString(QStringLiteral("WebPageNotOpened")).arg(address));
+        DisplayAlert(AlertStyle::Critical, LocalizedString(QStringLiteral("WebPageNotOpened")).arg(address));
     };
     if (!Workspace::shared().openUrl(QUrl(address), tell))
         tell();
@@ -55,7 +55,7 @@ void AppController::showHelp()
 {
     const QString index = helpBookPath();
     if (!QFileInfo::exists(index)) {
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Critical,
             LocalizedString(QStringLiteral("HelpBookMissing")).arg(QDir::toNativeSeparators(QFileInfo(index).path())));
         return;
     }

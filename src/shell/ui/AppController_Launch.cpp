@@ -1,13 +1,13 @@
 #include "shell/ui/AppController.h"
 
 #include "shell/AppStartup.h"
-#include "shell/DisplayMsg.h"
 #include "shell/RecentDocuments.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/VersionMigrationController.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -55,7 +55,8 @@ DOvurDocument* AppController::openDocumentWithContentsOfURL(const QString& path)
         return nullptr;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (AppStartup::isInTrash(absolute)) {
-        DisplayMsg(QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(absolute));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(absolute));
         return nullptr;
     }
     DocumentController& documents = docController();
@@ -85,7 +86,7 @@ DOvurDocument* AppController::openDocumentWithContentsOfURL(const QString& path)
         QString text = QStringLiteral("Unable to open file:\n\n %1\n\n").arg(absolute);
         if (QFileInfo(absolute).suffix().compare(QLatin1String("GED"), Qt::CaseInsensitive) == 0)
             text += QStringLiteral("To open a Gedcom file you must use menu option \"File -> Gedcom Load\"");
-        DisplayMsg(text);
+        DisplayAlert(AlertStyle::Critical, text);
     }
 
     const QString sample = sampleInDataFolder();
@@ -100,7 +101,8 @@ DOvurDocument* AppController::openDocumentWithContentsOfURL(const QString& path)
         return nullptr;
     const QString chosenPath = QFileInfo(chosen).absoluteFilePath();
     if (AppStartup::isInTrash(chosenPath)) {
-        DisplayMsg(QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(chosenPath));
+        DisplayAlert(
+            AlertStyle::Warning, QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(chosenPath));
         return nullptr;
     }
     if ((doc = documents.openDocumentWithContentsOfURL(chosenPath, true)))

@@ -7,6 +7,7 @@
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/UpdateServerRequest.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -213,7 +214,7 @@ void DownloadLatestRelease::download()
         }
     }
     if (!m_part) {
-        DisplayMsg(QStringLiteral("%1\n\n%2").arg(L("UnableToStart"), why).trimmed());
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToStart"), why).trimmed());
         return;
     }
     m_bytesReceived = 0;

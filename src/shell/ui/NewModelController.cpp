@@ -1,9 +1,9 @@
 #include "shell/ui/NewModelController.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -87,22 +87,22 @@ bool NewModelController::createNewModel()
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
     if (!validateModelName()) {
-        DisplayMsg(LocalizedString("FileRestrictions"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("FileRestrictions"));
         return false;
     }
     if (modelName().isEmpty()) {
-        DisplayMsg(LocalizedString("EnterTreeName"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("EnterTreeName"));
         return false;
     }
     QString personName = m_name->text();
     if (TrimString(&personName).isEmpty()) {
-        DisplayMsg(LocalizedString("EnterPersonsName"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("EnterPersonsName"));
         return false;
     }
     const QString gender = m_gender->text().toUpper();
     m_gender->setText(gender);
     if (gender != LocalizedString("MaleShort") && gender != LocalizedString("FemaleShort")) {
-        DisplayMsg(LocalizedString("GenderQualification"));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("GenderQualification"));
         return false;
     }
     accept();

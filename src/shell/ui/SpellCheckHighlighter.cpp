@@ -1,8 +1,8 @@
 #include "shell/ui/SpellCheckHighlighter.h"
 
-#include "shell/DisplayMsg.h"
-#include "shell/SpellChecker.h"
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "shell/SpellChecker.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -44,7 +44,8 @@ bool SpellCheckHighlighter::checkSpelling(QTextEdit* edit, const SpellChecker& c
     if (!edit)
         return false;
     if (!checker.isAvailable()) {
-        DisplayMsg(LocalizedString(QStringLiteral("SpellCheckNotAvailable")).arg(checker.language()));
+        DisplayAlert(
+            AlertStyle::Warning, LocalizedString(QStringLiteral("SpellCheckNotAvailable")).arg(checker.language()));
         return false;
     }
     attach(edit, checker)->rehighlight();

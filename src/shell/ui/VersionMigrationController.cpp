@@ -1,12 +1,12 @@
 #include "shell/ui/VersionMigrationController.h"
 
-#include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -250,7 +250,7 @@ void VersionMigrationController::setOldStorePath(const QString& path)
     const QString refusal = DataMigrator::checkOldStore(m_oldStorePath, false, &m_oldMomVersion);
     if (!refusal.isEmpty()) {
         showNames();
-        DisplayMsg(refusal);
+        DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
     m_oldStoreName = QFileInfo(m_oldStorePath).completeBaseName();
@@ -260,7 +260,7 @@ void VersionMigrationController::setOldStorePath(const QString& path)
         m_newStoreName = QFileInfo(newPath).completeBaseName();
         m_migrateButton->setEnabled(true);
     } else {
-        DisplayMsg(L("UnableToCreateDb"));
+        DisplayAlert(AlertStyle::Warning, L("UnableToCreateDb"));
     }
     m_newMomVersion = FTMoc::kCurrentModelVersion;
     showNames();
@@ -312,7 +312,7 @@ void VersionMigrationController::findModelOpenPanelDidEnd(const QString& path)
 {
     const QString refusal = DataMigrator::checkOldStore(path, true);
     if (!refusal.isEmpty()) {
-        DisplayMsg(refusal);
+        DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
     {
@@ -378,7 +378,7 @@ void VersionMigrationController::migrationEnded(const DataMigrationOutcome& outc
     } else {
         m_progressMessage = outcome.failure;
         m_progressMessageTextField->setText(outcome.failure);
-        DisplayMsg(outcome.failure);
+        DisplayAlert(AlertStyle::Critical, outcome.failure);
     }
     Q_EMIT migrationFinished(outcome.succeeded);
 }

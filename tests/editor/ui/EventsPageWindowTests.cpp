@@ -181,6 +181,7 @@ TEST_F(EventsPageWindow, ASecondBirthIsRefusedAndANewEventOpensItsName)
     page->addEventWithType("BIRT");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "John Smith " + LocalizedString("alreadyHasBirth"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(rowNames(), before);
     EXPECT_EQ(table->currentEditor(), nullptr);
 
@@ -317,6 +318,7 @@ TEST_F(EventsPageWindow, ABadDateStaysInItsCellWithTheMessage)
     key(date, Qt::Key_Return);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(LocalizedHelpString("DateFormatHelp").toStdString()));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(lineEditor(), date);
     EXPECT_EQ(date->text(), "31 Fbx 1911");
     EXPECT_EQ(census->date(), "03 Apr 1911");

@@ -123,6 +123,7 @@ TEST_F(PersonEditorWindow, ARefusedEditKeepsTheTypedTextAndWritesNothing)
         key(field, Qt::Key_Return);
         ASSERT_EQ(prompts.records.size(), 1);
         EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(c.message.toStdString()));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << c.message.toStdString();
         EXPECT_EQ(field->text(), c.typed);
         EXPECT_TRUE(field->hasFocus());
         // The page cannot be left while the field holds a refused edit.
@@ -151,6 +152,7 @@ TEST_F(PersonEditorWindow, ARefusedEditKeepsTheTypedTextAndWritesNothing)
     EXPECT_FALSE(title->endEditing());
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("must be single line"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(title->text().size(), 120);
     EXPECT_EQ(john->title(), "Miller");
     EXPECT_TRUE(title->endEditing());
@@ -318,6 +320,7 @@ TEST_F(PersonEditorWindow, OneLineNotesOfSeveralLinesAreEditedOnlyInTheDialog)
     key(deathNotes, 0, "x");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("NotesAdvice"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(john->death()->notes(), "Buried at St Mary's.\nStone lost.");
 
     // A single line can be edited, and ending the edit retitles the button.

@@ -277,6 +277,7 @@ TEST_F(RelationshipDialogs, TheDetailsDialogEditsThePersonAndTheEvents)
     dialog.deleteEvent();
     EXPECT_EQ(prompts.records.last().kind, ScriptedPrompts::Sheet);
     EXPECT_EQ(prompts.records.last().text, LocalizedString("changeEventMisuse"));
+    EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
     events->selectRow(0);
     dialog.deleteEvent();
     EXPECT_THAT(dialog.childsEvents(), IsEmpty());

@@ -153,6 +153,7 @@ TEST_F(ImportWindow, AGedcom7FileIsNamedAtTheStart)
     ASSERT_FALSE(prompts.records.isEmpty());
     EXPECT_THAT(prompts.records.first().text.toStdString(), HasSubstr("This is a GEDCOM 7.0 file"));
     EXPECT_THAT(prompts.records.first().text.toStdString(), HasSubstr("reads it as GEDCOM 5.5.1"));
+    EXPECT_EQ(prompts.records.first().style, AlertStyle::Warning) << "read all the same, with something left out";
 }
 
 // Each failure, whatever its cause, ends with no database file, nothing to open and the reason told.
@@ -205,6 +206,11 @@ TEST_F(ImportWindow, AFailedImportLeavesNoDatabaseFile)
         ASSERT_FALSE(prompts.records.isEmpty());
         EXPECT_EQ(prompts.records.last().text, LocalizedString("ImportGedFailed"));
         EXPECT_THAT(prompts.records.last().info.toStdString(), HasSubstr(c.reason));
+        // What stopped the import, told while it ran, is an error like the failure itself (the data folder's own
+        // warning that it has gone aside).
+        for (const auto& r : prompts.records)
+            if (!r.text.startsWith("You appear to have moved the folder"))
+                EXPECT_EQ(r.style, AlertStyle::Critical) << r.text.toStdString();
     }
     UserDefaults::standard().setString("KinloomDataDirectory", data);
     // Through the menu command, a failed import opens nothing.

@@ -67,6 +67,7 @@ TEST_F(DataChecksSheets, ValidationListsTheChosenChecksAndActsOnARow)
     window->reportButton()->click();
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "Nothing to print.");
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     prompts.clear();
 
     for (int i : { 0, 1, 2, 4, 5 })
@@ -249,6 +250,7 @@ TEST_F(DataChecksSheets, EventsReportFiltersPeopleShowsTheirEventsAndWritesTheGr
     const QString file = doc->modelName() + "_EventsReport.csv";
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "Report saved to file: " + report(file));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
     EXPECT_EQ(apps.launched(), QStringList({ "--editor", report(file) }));
     QFile csv(report(file));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

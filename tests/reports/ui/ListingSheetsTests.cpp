@@ -186,6 +186,7 @@ TEST_F(ListingSheets, PeopleWithoutAncestorsWriteTheSelectedPeopleAfterOneQuesti
     window->printButton()->click();
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("TryAgain"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(reports().isEmpty());
 
     prompts.clear();

@@ -167,6 +167,7 @@ TEST_F(ReportSheets, AReportThatCannotBeWrittenLeavesItsSheetOpen)
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(LocalizedString("UnableToOpenReport").toStdString()));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->generateButton()->isEnabled());
     EXPECT_TRUE(window->exitButton()->isEnabled());

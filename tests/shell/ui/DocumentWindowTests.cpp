@@ -429,6 +429,7 @@ TEST_F(DocumentWindow, ASaveIntoAFolderMadeReadOnlyKeepsTheWindowAndItsChanges)
         ASSERT_EQ(prompts.records.size(), 1);
         EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("Nothing is lost yet"));
         EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("cannot be written"));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
         EXPECT_EQ(documents(), QList<DOvurDocument*>{doc});
         EXPECT_TRUE(doc->dovurWindow()->isVisible());
         EXPECT_TRUE(doc->moc()->hasChanges());

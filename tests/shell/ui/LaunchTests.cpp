@@ -164,6 +164,7 @@ TEST_F(Launch, ADatabaseInTheTrashIsRefusedWhenOpenedByHand)
     EXPECT_EQ(app->openDocumentWithContentsOfURL(trashed), nullptr);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, QStringLiteral("File %1\n\n was ignored because it is in the Trash").arg(trashed));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(openPanelRuns, 0);
 }
 

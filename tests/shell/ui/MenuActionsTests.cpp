@@ -171,6 +171,7 @@ TEST_F(MenuActions, HelpOpensTheGuideThatComesWithTheProgramOrSaysWhereItIs)
     help->trigger();
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(texts().first().toStdString(), HasSubstr(QDir::toNativeSeparators(support + "/help").toStdString()));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
 
     QDir().mkpath(support + "/help");
     QFile page(guide);
@@ -198,6 +199,7 @@ TEST_F(MenuActions, HelpOpensTheGuideThatComesWithTheProgramOrSaysWhereItIs)
         prompts.clear();
         help->trigger();
         ASSERT_EQ(prompts.records.size(), 1);
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
         EXPECT_THAT(texts().first().toStdString(), HasSubstr(QDir::toNativeSeparators(guide).toStdString()));
 
         // The forums and the questions likewise say so rather than nothing.
@@ -208,6 +210,7 @@ TEST_F(MenuActions, HelpOpensTheGuideThatComesWithTheProgramOrSaysWhereItIs)
             prompts.clear();
             page();
             ASSERT_EQ(prompts.records.size(), 1);
+            EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
             EXPECT_THAT(texts().first().toStdString(), HasSubstr("https://kinloom.org/forums"));
         }
         Workspace::shared().setDesktopOpener({});

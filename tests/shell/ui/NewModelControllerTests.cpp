@@ -56,6 +56,7 @@ TEST(NewModelController, ChecksWhatWasTyped)
         } else {
             ASSERT_EQ(prompts.records.size(), 1) << c.modelName;
             EXPECT_EQ(prompts.records[0].text, LocalizedString(expected)) << c.modelName;
+            EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << c.modelName;
         }
         // The dialog keeps what was typed, the database name trimmed.
         EXPECT_EQ(dialog.modelName(), QString::fromUtf8(c.storedModelName)) << c.modelName;

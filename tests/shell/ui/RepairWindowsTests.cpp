@@ -183,6 +183,7 @@ TEST_F(RepairWindows, TheIntegritySheetRunsOneCheckAtATimeAndShowsItsReport)
     sheet->helpButton()->click();
     ASSERT_EQ(alerts.records.size(), 1);
     EXPECT_EQ(alerts.records[0].text, LocalizedHelpString("DbIntegrityHelp"));
+    EXPECT_EQ(alerts.records[0].style, AlertStyle::Informational) << "help is no warning";
 
     doc->moc()->focalPerson()->setNotes("Edited while the sheet was up.");
     sheet->closeButton()->click();

@@ -63,5 +63,6 @@ TEST(SpellCheckHighlighter, WithoutADictionaryTheUserIsTold)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.contains("xx_YY"));
     EXPECT_TRUE(prompts.records[0].text.contains("not available"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     Prompts::install(nullptr);
 }

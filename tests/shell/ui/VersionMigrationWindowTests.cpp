@@ -114,6 +114,7 @@ TEST_F(VersionMigrationWindow, ChoosingADatabaseChecksItsModelAndNamesTheNewFile
     // The first one listed is chosen: it has no model name.
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, QDir::toNativeSeparators(noKey) + "\n\n" + L("UnkDatamodel"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_FALSE(window.migrateButton()->isEnabled());
 
     struct Case {
