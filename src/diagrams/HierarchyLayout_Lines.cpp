@@ -129,7 +129,8 @@ void HierarchyLayout::linesAppendName(FTPerson* person, QStringList& lines, bool
     if (m_options.showGender && (person->isMale() || person->isFemale()))
         text = QString(person->isMale() ? kMaleSign : kFemaleSign) + QLatin1Char(' ');
     // A right-to-left name keeps to itself: the sign before it and the words after it stay where they are written.
-    text += m_options.fullName && !m_options.nameOnly ? BidiText::isolated(person->name()) : getPersonsNameString(person);
+    text += m_options.fullName && !m_options.nameOnly ? BidiText::isolated(person->name())
+                                                      : getPersonsNameString(person);
     if (m_bHorizontal && repeated)
         text += word("ReferAbove");
     if (isContracted(person))

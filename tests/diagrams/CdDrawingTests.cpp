@@ -1,4 +1,5 @@
 #include "DiagramFixture.h"
+#include "ImageDifference.h"
 
 #include "diagrams/CdBackground.h"
 #include "diagrams/CdDefaultPicture.h"
@@ -514,16 +515,6 @@ QPair<int, int> inkColumns(const QImage& image, const QRectF& frame)
             }
     return {first, last};
 }
-// Where two drawings differ: where what differs between their texts was drawn.
-QRect differingPixels(const QImage& a, const QImage& b)
-{
-    QRect out;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                out |= QRect(x, y, 1, 1);
-    return out;
-}
 // The letters of `text` that `font` (with the faces it falls back to) has no glyph for.
 int missingGlyphs(const QString& text, const QFont& font)
 {
@@ -613,7 +604,7 @@ TEST_F(CdDrawing, EveryScriptDrawn)
             const QString at = QStringLiteral("%1 spouse%2").arg(s.script, space == " " ? "" : " (tab in the name)");
             saveScreenshotImage(drawn, QStringLiteral("spouse-years-%1%2").arg(s.script, space == " " ? "" : "-tab"));
             ASSERT_FALSE(born.isEmpty() || died.isEmpty()) << qPrintable(at);
-            EXPECT_TRUE(born.bottom() < died.top() || (born.top() <= died.bottom() && born.right() < died.left()))
+            EXPECT_TRUE(drawnBefore(born, died))
                 << qPrintable(at) << ": the birth year drawn at " << born.x() << ", the death year at " << died.x();
         }
     }

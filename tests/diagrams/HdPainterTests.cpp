@@ -1,6 +1,7 @@
 // The hierarchy diagram painted onto images: on screen and on paper, small text, frames of repeated people, the
 // band behind the selected box, the timeline's years and the title block's lines.
 #include "HierarchyFixture.h"
+#include "ImageDifference.h"
 #include "ScreenshotImage.h"
 
 #include "diagrams/HdPainter.h"
@@ -290,7 +291,8 @@ TEST_F(HdPainterTest, YearsAfterARightToLeftNameReadAsWritten)
     options.horizontal = true;
     options.nameOnly = options.fullName = options.birthInfo = options.deathInfo = false;
     const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05db\u05d4\u05df");
-    const QString arabic = QString::fromUtf8("\u0641\u0627\u0637\u0645\u0629 \u0627\u0644\u0632\u0647\u0631\u0627\u0621");
+    const QString arabic
+        = QString::fromUtf8("\u0641\u0627\u0637\u0645\u0629 \u0627\u0644\u0632\u0647\u0631\u0627\u0621");
     QRectF spouseLine, nameLine;
     const auto drawn = [&](int born, int died) {
         FTPerson* root = person("Rob Root", M());
@@ -313,21 +315,12 @@ TEST_F(HdPainterTest, YearsAfterARightToLeftNameReadAsWritten)
     saveScreenshotImage(image, "hierarchy-right-to-left-years");
     const QImage bornSwapped = drawn(1900, 1900);
     const QImage diedSwapped = drawn(1845, 1845);
-    const auto differing = [](const QImage& a, const QImage& b, const QRectF& within) {
-        QRect out;
-        const QRect r = within.toAlignedRect().intersected(a.rect());
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y))
-                    out |= QRect(x, y, 1, 1);
-        return out;
-    };
-    for (const auto& [what, box] : {std::pair {"the spouse's line", spouseLine}, std::pair {"the name line", nameLine}}) {
-        const QRect born = differing(image, bornSwapped, box);
-        const QRect died = differing(image, diedSwapped, box);
+    for (const auto& [what, box] :
+         {std::pair {"the spouse's line", spouseLine}, std::pair {"the name line", nameLine}}) {
+        const QRect born = differingPixels(image, bornSwapped, box.toAlignedRect());
+        const QRect died = differingPixels(image, diedSwapped, box.toAlignedRect());
         ASSERT_FALSE(born.isEmpty() || died.isEmpty()) << what;
-        // In reading order: on an earlier line, or further left on the same line.
-        EXPECT_TRUE(born.bottom() < died.top() || (born.top() <= died.bottom() && born.right() < died.left()))
+        EXPECT_TRUE(drawnBefore(born, died))
             << what << ": the birth year drawn at " << born.x() << ", the death year at " << died.x();
     }
 }
