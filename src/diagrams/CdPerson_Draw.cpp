@@ -46,6 +46,7 @@ void fillDocument(QTextDocument& doc, const QString& text, const QFont& font, co
         from = 1;
     }
     cursor.insertText(text.mid(from), format);
+    PlainTextLayout::setParagraphDirections(doc);
 }
 
 void drawDocument(QPainter& painter, QTextDocument& doc, const QPointF& at, const QRectF& clip)

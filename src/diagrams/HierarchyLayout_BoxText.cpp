@@ -8,6 +8,8 @@
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
 
+#include "shell/BidiText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
@@ -87,7 +89,8 @@ QColor HierarchyLayout::fgColour(const QString& tagText) const
 
 QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
 {
-    const QString name = person->shortName();
+    // Isolated, so that the years after a right-to-left name read as written, "(1845 - 1900)".
+    const QString name = BidiText::isolated(person->shortName());
     if (!m_options.nameOnly && m_options.birthInfo)
         return name; // the birth line carries the date
     int born = yearOf(person->birth());
@@ -117,7 +120,7 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
         text += date + QLatin1Char(' ');
     if (!spouse)
         return text;
-    text += (m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
+    text += BidiText::isolated(m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
     int born = yearOf(spouse->birth());
     const int died = yearOf(spouse->death());
     if (m_options.excludeBirthDatesOfLiving && spouse->isLiving())
@@ -369,6 +372,10 @@ void HierarchyLayout::writeBox(QTextDocument& target, const BoxText& box, const 
         }
         if (truncate)
             text = elided(text, chars.font(), width);
+        // A document reads the letters inside an isolate for a paragraph's direction, so a line that starts with
+        // an isolated right-to-left name would run right to left: it takes the direction of what is outside.
+        if (text.contains(QChar(BidiText::kFirstStrongIsolate)))
+            paragraph.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         cursor.setBlockFormat(paragraph);
         cursor.insertText(text + QLatin1Char('\n'), chars);
         pictures = spousePictures = 0;

@@ -8,6 +8,8 @@
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
 
+#include "shell/BidiText.h"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -126,7 +128,9 @@ void HierarchyLayout::linesAppendName(FTPerson* person, QStringList& lines, bool
     // A person of unknown gender gets no sign rather than the wrong one.
     if (m_options.showGender && (person->isMale() || person->isFemale()))
         text = QString(person->isMale() ? kMaleSign : kFemaleSign) + QLatin1Char(' ');
-    text += m_options.fullName && !m_options.nameOnly ? person->name() : getPersonsNameString(person);
+    // A right-to-left name keeps to itself: the sign before it and the words after it stay where they are written.
+    text += m_options.fullName && !m_options.nameOnly ? BidiText::isolated(person->name())
+                                                      : getPersonsNameString(person);
     if (m_bHorizontal && repeated)
         text += word("ReferAbove");
     if (isContracted(person))

@@ -1,6 +1,8 @@
 #include "diagrams/PlainTextLayout.h"
 
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -53,4 +55,17 @@ void PlainTextLayout::draw(QPainter& painter) const
 {
     for (size_t i = 0; i < m_paragraphs.size(); ++i)
         m_paragraphs[i]->draw(&painter, QPointF(0, m_tops[i]));
+}
+
+void PlainTextLayout::setParagraphDirections(QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // QString skips what lies between an isolate and its end, as the layout does when its direction is automatic.
+        const Qt::LayoutDirection direction = block.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        if (block.blockFormat().layoutDirection() == direction)
+            continue;
+        QTextBlockFormat format;
+        format.setLayoutDirection(direction);
+        QTextCursor(block).mergeBlockFormat(format);
+    }
 }

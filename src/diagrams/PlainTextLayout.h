@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPainter;
+class QTextDocument;
 
 // A plain text laid out as a QTextDocument of it lays it out, without the document: each paragraph (the text
 // between line feeds) a layout of its own, its lines wrapped at the width, leading included, and stacked, each as
@@ -32,6 +33,12 @@ public:
     double height() const { return m_height; }
     // Draws the paragraphs with the text's top left at the painter's origin.
     void draw(QPainter& painter) const;
+
+    // Gives each paragraph of a document of plain text the direction a layout of the paragraph takes: that of its
+    // first letter outside isolates. A document left to itself also reads the letters inside them, so a line that
+    // starts with an isolated Hebrew name would run right to left and show the years after the name as
+    // "1900 - 1845"; with this a document draws such a line as the layout does.
+    static void setParagraphDirections(QTextDocument& document);
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;

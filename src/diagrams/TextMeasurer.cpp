@@ -22,6 +22,7 @@ QTextDocument* fillPlainDocument(QTextDocument& document, const QString& text, c
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
     document.setPlainText(text);
+    PlainTextLayout::setParagraphDirections(document);
     return &document;
 }
 }

@@ -1,4 +1,5 @@
 #include "DiagramFixture.h"
+#include "ImageDifference.h"
 
 #include "diagrams/CdBackground.h"
 #include "diagrams/CdDefaultPicture.h"
@@ -580,6 +581,31 @@ TEST_F(CdDrawing, EveryScriptDrawn)
             ASSERT_GE(first, 0) << qPrintable(at) << ": nothing drawn";
             EXPECT_GT(last - first + 1, advance * 0.6) << qPrintable(at);
             EXPECT_TRUE(box.rclBox().contains(QRectF(first, box.rclBox().top(), last - first, 1))) << qPrintable(at);
+        }
+        // A spouse's years follow the name on its line and read as written, "1845 - 1900", whichever way the name
+        // runs. A tab in the name (as an imported file may bring) has the box drawn by the text document rather
+        // than the plain layout: both must agree. The digits are as wide as each other, so the years 1845 and 1900
+        // swapped for each other show where each was drawn.
+        for (const QString& space : {QStringLiteral(" "), QStringLiteral("\t")}) {
+            QString name = s.name;
+            name.replace(QLatin1Char(' '), space);
+            const auto drawSpouse = [&](int born, int died) {
+                CdPerson box(person(name, M(), born, died), layout.findPerson(me), true, nullptr, 1, &layout);
+                box.setRclBox({10, 10, 280, 30});
+                QImage image(300, 50, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                box.displayTextInBox(painter, false);
+                return image;
+            };
+            const QImage drawn = drawSpouse(1845, 1900);
+            const QRect born = differingPixels(drawn, drawSpouse(1900, 1900));
+            const QRect died = differingPixels(drawn, drawSpouse(1845, 1845));
+            const QString at = QStringLiteral("%1 spouse%2").arg(s.script, space == " " ? "" : " (tab in the name)");
+            saveScreenshotImage(drawn, QStringLiteral("spouse-years-%1%2").arg(s.script, space == " " ? "" : "-tab"));
+            ASSERT_FALSE(born.isEmpty() || died.isEmpty()) << qPrintable(at);
+            EXPECT_TRUE(drawnBefore(born, died))
+                << qPrintable(at) << ": the birth year drawn at " << born.x() << ", the death year at " << died.x();
         }
     }
     // The whole diagram of a family whose names are in three scripts, to look at.

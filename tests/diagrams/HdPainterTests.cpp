@@ -1,6 +1,8 @@
 // The hierarchy diagram painted onto images: on screen and on paper, small text, frames of repeated people, the
 // band behind the selected box, the timeline's years and the title block's lines.
 #include "HierarchyFixture.h"
+#include "ImageDifference.h"
+#include "ScreenshotImage.h"
 
 #include "diagrams/HdPainter.h"
 
@@ -281,3 +283,44 @@ TEST_F(HdPainterTest, ChartLinesMeetNoName)
 }
 
 } // namespace
+
+// A right-to-left name keeps the years after it in the order they are written, on a person's name line and on the
+// spouse's line of the box above: the years 1845 and 1900 swapped for each other show where each was drawn.
+TEST_F(HdPainterTest, YearsAfterARightToLeftNameReadAsWritten)
+{
+    options.horizontal = true;
+    options.nameOnly = options.fullName = options.birthInfo = options.deathInfo = false;
+    const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05db\u05d4\u05df");
+    const QString arabic
+        = QString::fromUtf8("\u0641\u0627\u0637\u0645\u0629 \u0627\u0644\u0632\u0647\u0631\u0627\u0621");
+    QRectF spouseLine, nameLine;
+    const auto drawn = [&](int born, int died) {
+        FTPerson* root = person("Rob Root", M());
+        FTPerson* wife = person(hebrew, F());
+        FTPerson* kid = person(arabic, F());
+        for (FTPerson* p : {wife, kid}) {
+            year(p, "birth", born);
+            year(p, "death", died);
+        }
+        couple(root, wife);
+        link(root, kid);
+        build(root, false);
+        layout.resetFrameSize(root, QSizeF(900, 500));
+        layout.createRootPath();
+        spouseLine = node(root)->rclBox();
+        nameLine = node(kid)->rclBox();
+        return paint(false);
+    };
+    const QImage image = drawn(1845, 1900);
+    saveScreenshotImage(image, "hierarchy-right-to-left-years");
+    const QImage bornSwapped = drawn(1900, 1900);
+    const QImage diedSwapped = drawn(1845, 1845);
+    for (const auto& [what, box] :
+         {std::pair {"the spouse's line", spouseLine}, std::pair {"the name line", nameLine}}) {
+        const QRect born = differingPixels(image, bornSwapped, box.toAlignedRect());
+        const QRect died = differingPixels(image, diedSwapped, box.toAlignedRect());
+        ASSERT_FALSE(born.isEmpty() || died.isEmpty()) << what;
+        EXPECT_TRUE(drawnBefore(born, died))
+            << what << ": the birth year drawn at " << born.x() << ", the death year at " << died.x();
+    }
+}

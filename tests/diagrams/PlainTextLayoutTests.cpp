@@ -16,8 +16,8 @@ QImage canvas()
 }
 }
 
-// Drawn without a document, a text must come out pixel for pixel as its document draws it: the diagrams' images
-// are published and compared file by file.
+// Drawn without a document, a text must come out pixel for pixel as its document draws it (its paragraphs set in
+// the layout's directions): the diagrams' images are published and compared file by file.
 TEST(PlainTextLayout, DrawsAsItsDocumentDraws)
 {
     const QStringList texts = {
@@ -25,6 +25,11 @@ TEST(PlainTextLayout, DrawsAsItsDocumentDraws)
         QStringLiteral("a\n\nb\n"),
         QStringLiteral("Zo\u00eb \u0645\u062d\u0645\u062f \u5f20\u4f1f one two three"),
         QStringLiteral("Ann Brown"),
+        // An isolated right-to-left name leaves its line left to right: the years after it read "1845 - 1900".
+        QStringLiteral("\u2068\u05e9\u05dc\u05d5\u05dd \u05db\u05d4\u05df\u2069 1845\u00a0-\u00a01900\n"
+                       "\u2640 \u2068\u0641\u0627\u0637\u0645\u0629\u2069\n1849\u00a0-\u00a01871"),
+        // A line that starts right to left outside an isolate runs right to left.
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd 1845 Cohen\nAnn \u05db\u05d4\u05df"),
     };
     for (const double size : {5.25, 9.0, 11.5})
         for (const double width : {60.0, 150.0})
@@ -44,6 +49,7 @@ TEST(PlainTextLayout, DrawsAsItsDocumentDraws)
                 block.setAlignment(Qt::AlignHCenter);
                 cursor.setBlockFormat(block);
                 cursor.insertText(text, format);
+                PlainTextLayout::setParagraphDirections(document);
                 QImage expected = canvas();
                 {
                     QPainter painter(&expected);

@@ -142,6 +142,9 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
             UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
             return;
         }
+        // A remembered name that is refused below would be refused at every Burn Latest: it is forgotten.
+        if (!WebPageSets::workingFolderRefusal(folder, reports).isEmpty())
+            UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
     }
     // Chosen, typed into the chooser or named by the remembered folder: a working folder is never burnt.
     if (const QString refusal = WebPageSets::workingFolderRefusal(folder, reports); !refusal.isEmpty()) {

@@ -104,6 +104,8 @@ UploadToSiteFolder::UploadToSiteFolder(FTMoc* moc, QWidget* parent) : QDialog(pa
 
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("messageField"));
+    // A message naming a folder is long: it wraps rather than widening the window past the screen.
+    m_message->setWordWrap(true);
 
     auto* help = new QToolButton;
     help->setObjectName(QStringLiteral("helpForUpload"));
@@ -133,7 +135,13 @@ UploadToSiteFolder::UploadToSiteFolder(FTMoc* moc, QWidget* parent) : QDialog(pa
     layout->addLayout(bottom);
 
     createKinloomWebFoldersArray();
-    setSiteFolder(UserDefaults::standard().stringForKey(kSiteFolder));
+    // A remembered site folder that has come to lie in a working folder (or to hold one) is not offered, since
+    // Publish would refuse it: the field stays empty and the window says why.
+    const QString remembered = UserDefaults::standard().stringForKey(kSiteFolder);
+    const QString refusal = WebPageSets::workingFolderRefusal(remembered, Utils::reportsDirectory());
+    setSiteFolder(refusal.isEmpty() ? remembered : QString());
+    if (!refusal.isEmpty())
+        m_message->setText(refusal);
 }
 
 void UploadToSiteFolder::createKinloomWebFoldersArray()

@@ -2,6 +2,7 @@
 // copying it into a site folder with its progress window, and burning it to a disc (an image file here).
 
 #include "../../gedcom/ui/GedcomWindowFixture.h"
+#include "Screenshot.h"
 #include "WorkspaceFixture.h"
 
 #include "publishing/SiteUpload.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -410,7 +412,10 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
         if (sheet)
             sheet->reject();
     }
-    // The remembered folder edited by hand to name it.
+    // A folder chosen for one disc leaves the latest set remembered.
+    EXPECT_EQ(UserDefaults::standard().stringForKey("mostRecentWebPagesFolder"), "Family_WebPages_1");
+    // The remembered folder edited by hand to name it: refused, and forgotten, so that the next Burn Latest
+    // does not meet the same refusal.
     UserDefaults::standard().setString("mostRecentWebPagesFolder", "tempHtmlDirectory_1");
     PublishingMenuActions::burnCdOrDvd("tempHtmlDirectory_1");
     EXPECT_EQ(lastSaid(), "\"" + working + "\" " + refused);
@@ -418,6 +423,7 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
         ADD_FAILURE() << "the working folder is offered for burning";
         sheet->reject();
     }
+    EXPECT_FALSE(UserDefaults::standard().objectForKey("mostRecentWebPagesFolder").isValid());
 
     // Neither the working folder nor the link to it is offered as a page set to prepare or copy.
     bool prepared = false;
@@ -450,6 +456,25 @@ TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
     });
     EXPECT_FALSE(QFileInfo::exists(working + "/HtmlFiles/Family_WebPages_1"));
     EXPECT_TRUE(index().contains(kPlaceholder));
+
+    // Remembered from an earlier run (or edited by hand), it is not offered when the window opens: the field is
+    // empty and the window says why.
+    UserDefaults::standard().setString("uploadSiteFolder", working + "/HtmlFiles");
+    bool opened = false;
+    whenShown<UploadToSiteFolder>([](UploadToSiteFolder*) { return true; }, [&](UploadToSiteFolder* w) {
+        opened = true;
+        EXPECT_EQ(w->siteFolder(), QString());
+        EXPECT_EQ(w->sitesList()->count(), 0);
+        const auto* field = w->findChild<QLineEdit*>("siteFolder");
+        EXPECT_TRUE(field && field->text().isEmpty());
+        const auto* message = w->findChild<QLabel*>("messageField");
+        EXPECT_TRUE(message && message->text() == "\"" + working + "/HtmlFiles\" " + refused);
+        saveScreenshot(w, "site-folder-remembered-in-working-folder");
+        w->reject();
+    });
+    prompts.answer(0); // Continue
+    PublishingMenuActions::uploadToSiteFolder();
+    EXPECT_TRUE(opened);
 
     // A preview made after the folder was chosen: Burn refuses it then.
     QDir(working).removeRecursively();
