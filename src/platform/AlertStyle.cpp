@@ -3,28 +3,32 @@
 #include "platform/MainThread.h"
 #include "platform/Prompts.h"
 
-void DisplayAlert(AlertStyle style, const QString& text, const QString& info)
+#include <functional>
+
+namespace {
+// On the main thread, where windows live (a worker waits for the answer): `styled` where the installed prompts show
+// styles and the alert has one, else `plain`.
+void tell(AlertStyle style, const std::function<void(StyledPrompts&)>& styled, const std::function<void(Prompts&)>& plain)
 {
     if (!MainThread::isMainThread()) {
-        MainThread::invokeAndWait([&] { DisplayAlert(style, text, info); });
+        MainThread::invokeAndWait([&] { tell(style, styled, plain); });
         return;
     }
     Prompts& prompts = Prompts::current();
-    if (auto* styled = dynamic_cast<StyledPrompts*>(&prompts); styled && style != AlertStyle::Informational)
-        styled->alert(style, text, info);
+    if (auto* s = dynamic_cast<StyledPrompts*>(&prompts); s && style != AlertStyle::Informational)
+        styled(*s);
     else
-        prompts.message(text, info);
+        plain(prompts);
+}
+}
+
+void DisplayAlert(AlertStyle style, const QString& text, const QString& info)
+{
+    tell(style, [&](StyledPrompts& p) { p.alert(style, text, info); }, [&](Prompts& p) { p.message(text, info); });
 }
 
 void DisplayAlertAsSheet(QObject* window, AlertStyle style, const QString& text)
 {
-    if (!MainThread::isMainThread()) {
-        MainThread::invokeAndWait([&] { DisplayAlertAsSheet(window, style, text); });
-        return;
-    }
-    Prompts& prompts = Prompts::current();
-    if (auto* styled = dynamic_cast<StyledPrompts*>(&prompts); styled && style != AlertStyle::Informational)
-        styled->alertAsSheet(window, style, text);
-    else
-        prompts.messageAsSheet(window, text);
+    tell(style, [&](StyledPrompts& p) { p.alertAsSheet(window, style, text); },
+         [&](Prompts& p) { p.messageAsSheet(window, text); });
 }
