@@ -149,7 +149,11 @@ PublishAsHtmlSheet::PublishAsHtmlSheet(FTMoc* moc, QWidget* parent)
 
     // The first preview once the window shows, the options panel a second later.
     QTimer::singleShot(0, this, [this] { generatePreview(); });
-    QTimer::singleShot(1000, this, [this] { displayOptions(); });
+    QTimer::singleShot(1000, this, [this] {
+        // Unless the panel was opened already: closed since, it stays closed.
+        if (!m_options)
+            displayOptions();
+    });
 }
 
 PublishAsHtmlSheet::~PublishAsHtmlSheet()
