@@ -23,7 +23,19 @@
 #include <iostream>
 #include <thread>
 
-class CdDrawing : public DiagramFixture {};
+class CdDrawing : public DiagramFixture {
+protected:
+    // The built diagram placed in `width` x `height` and painted on white.
+    QImage painted(int width, int height)
+    {
+        place(width, height);
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CdPainter::paintDiagram(painter, layout);
+        return image;
+    }
+};
 
 TEST_F(CdDrawing, LineStylesFollowTypeGhostCertaintyAndAssociation)
 {
@@ -239,12 +251,7 @@ TEST_F(CdDrawing, ADiagramPaintsIntoAnImage)
     focusOn(me);
     options.showGhostOutlines = true;
     build();
-    place(980, 400);
-    QImage image(980, 400, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CdPainter::paintDiagram(painter, layout);
-    painter.end();
+    const QImage image = painted(980, 400);
     saveScreenshotImage(image, "family-diagram-core");
     // The step child's line is red at its middle's neighbourhood; the background is the diagram's colour.
     const CdPerson* step = layout.cdPersonsArray()[4].get();
@@ -614,13 +621,7 @@ TEST_F(CdDrawing, EveryScriptDrawn)
     couple(arabic, person(names[3].name, M(), 1845, 1900));
     focusOn(arabic);
     build();
-    place(980, 400);
-    QImage diagram(980, 400, QImage::Format_RGB32);
-    diagram.fill(Qt::white);
-    {
-        QPainter painter(&diagram);
-        CdPainter::paintDiagram(painter, layout);
-    }
+    const QImage diagram = painted(980, 400);
     saveScreenshotImage(diagram, fewFonts ? "family-diagram-scripts-few-fonts" : "family-diagram-scripts");
     if (fewFonts)
         return;
