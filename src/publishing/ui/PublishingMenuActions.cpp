@@ -142,12 +142,12 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
             UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
             return;
         }
-        // A remembered name that is refused below would be refused at every Burn Latest: it is forgotten.
-        if (!WebPageSets::workingFolderRefusal(folder, reports).isEmpty())
-            UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
     }
     // Chosen, typed into the chooser or named by the remembered folder: a working folder is never burnt.
     if (const QString refusal = WebPageSets::workingFolderRefusal(folder, reports); !refusal.isEmpty()) {
+        // A remembered name refused here would be refused at every Burn Latest: it is forgotten.
+        if (!title.startsWith(QLatin1String("Other")))
+            UserDefaults::standard().removeObject(QStringLiteral("mostRecentWebPagesFolder"));
         DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
