@@ -76,6 +76,20 @@ QStringList recordLines(const QString& text, const QString& head)
     return out;
 }
 
+struct Case {
+    const char* what;
+    QByteArray file;  // the records between the header and the trailer, or the whole file when it has its own HEAD
+    // The first import, the exported text and the second import.
+    std::function<void(Imported& first, const QString& exported, Imported& second)> check;
+};
+
+QByteArray withHeader(const QByteArray& records, const QByteArray& headerLines = "1 CHAR UTF-8\n")
+{
+    if (records.contains("0 TRLR"))  // a whole file already
+        return records;
+    return "0 HEAD\n1 SOUR OTHERPROGRAM\n" + headerLines + records + "0 TRLR\n";
+}
+
 class MovedTree : public ImportFixture {
 protected:
     Imported import(const QString& path)
@@ -117,21 +131,24 @@ protected:
         *text = QString::fromUtf8(f.readAll());
         return exporter.gedcomFilename();
     }
-};
 
-struct Case {
-    const char* what;
-    QByteArray file;  // the records between the header and the trailer, or the whole file when it has its own HEAD
-    // The first import, the exported text and the second import.
-    std::function<void(Imported& first, const QString& exported, Imported& second)> check;
+    // Each case is imported, exported and imported again, then checked at every step.
+    template <std::size_t N>
+    void runCases(const Case (&cases)[N])
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Imported first = import(write(withHeader(c.file)));
+            Imported second;
+            QString exported;
+            if (first.db)
+                second = import(exportAll(first.db.get(), &exported));
+            if (first.db)
+                ASSERT_TRUE(second.db) << second.failure.toStdString();
+            c.check(first, exported, second);
+        }
+    }
 };
-
-QByteArray withHeader(const QByteArray& records, const QByteArray& headerLines = "1 CHAR UTF-8\n")
-{
-    if (records.contains("0 TRLR"))  // a whole file already
-        return records;
-    return "0 HEAD\n1 SOUR OTHERPROGRAM\n" + headerLines + records + "0 TRLR\n";
-}
 
 } // namespace
 
@@ -313,17 +330,7 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              EXPECT_TRUE(first.shown.first().startsWith("Wrong format in the first line"));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Imported first = import(write(withHeader(c.file)));
-        Imported second;
-        QString exported;
-        if (first.db)
-            second = import(exportAll(first.db.get(), &exported));
-        if (first.db)
-            ASSERT_TRUE(second.db) << second.failure.toStdString();
-        c.check(first, exported, second);
-    }
+    runCases(cases);
 }
 
 // The code page 437 decoder against the system's own converter, byte for byte.
