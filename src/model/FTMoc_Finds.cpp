@@ -98,11 +98,10 @@ QList<ManagedObject*> FTMoc::findObjectName(const QString& text, const QString& 
         && entityName == QLatin1String(FTPerson::kEntityName);
     if (text.isEmpty())
         return {};
-    // Every word begins the name (or the title) or one of its words.
+    // Every word begins the name (or the title) or one of its words. A hyphen or any other character that is not
+    // part of a word parts the typed words as it parts the names searched.
     std::vector<FetchRequest::Condition> words;
-    for (const QString& piece : text.split(QLatin1Char(' '))) {
-        if (piece.isEmpty() || piece == QLatin1String(" "))
-            continue;
+    for (const QString& piece : TextMatch::searchWords(text)) {
         if (withTitles)
             words.push_back(FetchRequest::anyOf({ FetchRequest::beginsWord(QStringLiteral("name"), piece),
                 FetchRequest::beginsWord(QStringLiteral("title"), piece) }));

@@ -142,7 +142,7 @@ struct Compiler {
         if (!p || !p->isAttribute() || p->column < 0)
             return false;
         const StoreSchema::FoldedColumn* f = table.foldedOf(p->column);
-        if (!f || f->wordsTable.isEmpty() || TextMatch::fold(c.value.toString()).isEmpty())
+        if (!f || f->wordsTable.isEmpty() || TextMatch::foldWord(c.value.toString()).isEmpty())
             return false;
         out = wordKeys(*f, c.value.toString());
         return true;
@@ -153,7 +153,7 @@ struct Compiler {
     // folded column after.
     QString wordKeys(const StoreSchema::FoldedColumn& f, const QString& word, bool firstOnly = false)
     {
-        const QString needle = TextMatch::fold(word);
+        const QString needle = firstOnly ? TextMatch::fold(word) : TextMatch::foldWord(word);
         const QString start = TextMatch::cutWordStart(needle);
         verify = verify || (!firstOnly && start != needle);
         const QString words = StoreSchema::quoted(f.wordsTable);
@@ -235,7 +235,7 @@ struct Compiler {
             if (!f || (c.op != Op::BeginsWord && c.options != TextMatch::CaseAndDiacriticInsensitive))
                 return false;
             target = StoreSchema::quoted(f->name);
-            needle = TextMatch::fold(needle);
+            needle = c.op == Op::BeginsWord ? TextMatch::foldWord(needle) : TextMatch::fold(needle);
         }
         if (needle.isEmpty()) {
             // Nil reads as the empty text, which every text begins with and contains.
@@ -263,12 +263,10 @@ struct Compiler {
             return true;
         case Op::BeginsWord: {
             if (f->wordsTable.isEmpty()) {
-                textRange(target, needle, out);
-                for (const char* separator : { " ", "_", "(" }) {
-                    out += QStringLiteral(" OR instr(%1,?)>0").arg(target);
-                    binds << QLatin1String(separator) + needle;
-                }
-                out = '(' + out + ')';
+                // Whether the character before it parts words is for the records to say.
+                out = QStringLiteral("instr(%1,?)>0").arg(target);
+                binds << needle;
+                verify = true;
                 return true;
             }
             out = QStringLiteral("\"_pk\" IN (%1)").arg(wordKeys(*f, c.value.toString()));

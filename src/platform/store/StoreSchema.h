@@ -71,7 +71,7 @@ public:
     static QString wordsTableStatement(const QString& name);
     // The version of the folded columns of the stores made now: a store whose metadata says another (or none) has
     // them made again on its next writable open. Changes with TextMatch::fold, wordStarts or the folded columns.
-    static constexpr int kFoldedColumnsVersion = 1;
+    static constexpr int kFoldedColumnsVersion = 2;
     static const QString kFoldedColumnsKey; // the metadata key of that version
 
     static QString quoted(const QString& identifier);

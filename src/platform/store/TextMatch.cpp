@@ -8,6 +8,24 @@
 #include <cstring>
 
 namespace {
+// The character at *i (both units of a surrogate pair); *i moves past it.
+char32_t codePointAt(const QString& text, qsizetype* i)
+{
+    const char16_t c = text.at(*i).unicode();
+    ++*i;
+    if (QChar::isHighSurrogate(c) && *i < text.size() && text.at(*i).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at((*i)++).unicode());
+    return c;
+}
+
+// The bytes below 0x80 that are part of a word (TextMatch::partsWords()).
+constexpr std::array<bool, 0x80> kWordByte = [] {
+    std::array<bool, 0x80> word {};
+    for (int c = 0; c < 0x80; ++c)
+        word[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return word;
+}();
+
 bool isAscii(const QString& s)
 {
     for (QChar c : s)
@@ -281,21 +299,62 @@ QString TextMatch::cutWordStart(const QString& foldedWord)
     return foldedWord.left(cut);
 }
 
+bool TextMatch::partsWords(char32_t c)
+{
+    if (c < 0x80)
+        return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+    return !QChar::isLetterOrNumber(c) && !QChar::isMark(c);
+}
+
 QStringList TextMatch::wordStarts(const QString& foldedText)
 {
     QStringList out;
     if (!foldedText.isEmpty())
         out << kFirstWordMark + cutWordStart(foldedText.left(kWordStartLength));
-    for (qsizetype i = 1; i < foldedText.size(); ++i) {
-        const QChar before = foldedText.at(i - 1);
-        if ((before != QLatin1Char(' ') && before != QLatin1Char('_') && before != QLatin1Char('('))
-            || foldedText.at(i) == kFirstWordMark)
-            continue;
-        const QString start = cutWordStart(foldedText.mid(i, kWordStartLength));
-        if (!out.contains(start))
-            out << start;
+    bool parted = false; // the character before parts words
+    for (qsizetype i = 0; i < foldedText.size();) {
+        const qsizetype at = i;
+        const char32_t c = codePointAt(foldedText, &i);
+        const bool parts = partsWords(c);
+        if (at > 0 && parted && !parts) {
+            const QString start = cutWordStart(foldedText.mid(at, kWordStartLength));
+            if (!out.contains(start))
+                out << start;
+        }
+        parted = parts;
     }
     return out;
+}
+
+QString TextMatch::foldWord(const QString& word)
+{
+    const QString folded = fold(word);
+    qsizetype i = 0;
+    while (i < folded.size()) {
+        qsizetype next = i;
+        if (!partsWords(codePointAt(folded, &next)))
+            break;
+        i = next;
+    }
+    return i == 0 ? folded : folded.mid(i);
+}
+
+QStringList TextMatch::searchWords(const QString& text)
+{
+    const QString folded = fold(text);
+    QStringList words;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < folded.size();) {
+        const qsizetype at = i;
+        if (partsWords(codePointAt(folded, &i))) {
+            if (at > begin)
+                words << folded.mid(begin, at - begin);
+            begin = i;
+        }
+    }
+    if (folded.size() > begin)
+        words << folded.mid(begin);
+    return words;
 }
 
 void TextMatch::appendFolded(const QString& text, QByteArray& utf8)
@@ -368,23 +427,55 @@ void TextMatch::wordStartsInUtf8(
         }
         return i;
     };
+    // The character at i, of one to three bytes; `next` is where the one after it begins.
+    const auto decode = [&](qsizetype i, qsizetype* next) -> char32_t {
+        const uchar b = s[i];
+        const qsizetype size = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+        *next = std::min(i + size, end);
+        if (size == 1)
+            return b;
+        if (*next - i < size)
+            return 0xFFFD;
+        if (size == 2)
+            return char32_t(b & 0x1F) << 6 | (s[i + 1] & 0x3F);
+        return char32_t(b & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
+    };
     const size_t first = starts.size();
     starts.emplace_back(at - 1, cutFrom(at) - (at - 1));
-    for (qsizetype i = at + 1; i < end; ++i) {
-        const uchar before = s[i - 1];
-        if ((before != ' ' && before != '_' && before != '(') || s[i] == kFirstWordMark.unicode())
-            continue;
-        const qsizetype size = cutFrom(i) - i;
-        bool seen = false;
-        for (size_t k = first + 1; k < starts.size() && !seen; ++k)
-            seen = starts[k].second == size && std::memcmp(s + starts[k].first, s + i, size_t(size)) == 0;
-        if (!seen)
-            starts.emplace_back(i, size);
+    bool parted = false; // the character before parts words
+    for (qsizetype i = at; i < end;) {
+        qsizetype next = i + 1;
+        const bool parts = s[i] < 0x80 ? !kWordByte[s[i]] : partsWords(decode(i, &next));
+        if (i > at && parted && !parts) {
+            const qsizetype size = cutFrom(i) - i;
+            bool seen = false;
+            for (size_t k = first + 1; k < starts.size() && !seen; ++k)
+                seen = starts[k].second == size && std::memcmp(s + starts[k].first, s + i, size_t(size)) == 0;
+            if (!seen)
+                starts.emplace_back(i, size);
+        }
+        parted = parts;
+        i = next;
     }
 }
 
 bool TextMatch::beginsWord(const QString& text, const QString& word)
 {
-    return beginsWith(text, word) || contains(text, QLatin1Char(' ') + word) || contains(text, QLatin1Char('_') + word)
-        || contains(text, QLatin1Char('(') + word);
+    const QString w = foldWord(word);
+    if (w.isEmpty())
+        return true;
+    // An ASCII text folds to its lower case: looked through as it is, nothing made of it.
+    const bool ascii = isAscii(text) && isAscii(w);
+    const QString t = ascii ? text : fold(text);
+    const Qt::CaseSensitivity cs = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (qsizetype at = t.indexOf(w, 0, cs); at >= 0; at = t.indexOf(w, at + 1, cs)) {
+        if (at == 0)
+            return true;
+        char32_t before = t.at(at - 1).unicode();
+        if (QChar::isLowSurrogate(before) && at >= 2 && t.at(at - 2).isHighSurrogate())
+            before = QChar::surrogateToUcs4(t.at(at - 2), t.at(at - 1));
+        if (partsWords(before))
+            return true;
+    }
+    return false;
 }

@@ -30,15 +30,23 @@ bool beginsWith(const QString& text, const QString& prefix, int options = CaseAn
 bool endsWith(const QString& text, const QString& suffix, int options = CaseAndDiacriticInsensitive);
 bool like(const QString& text, const QString& pattern, int options = CaseAndDiacriticInsensitive);
 
-// Word starts, for searches that match a word at the start of a text or of one of its words (after a blank, an
-// underscore or an opening parenthesis): the folded text from each start of a word on, cut to kWordStartLength
-// characters (never inside a surrogate pair), once each; the one from the text's start comes marked with
-// kFirstWordMark before it. A folded word W begins a word of the text exactly when one of them begins with
-// cutWordStart(W) (or the mark and it), if W is no longer than that; a longer one needs a look at the text.
+// Word starts, for searches that match a word at the start of a text or of one of its words. A word is a run of
+// letters, digits and marks: a blank, an underscore, a hyphen, an apostrophe, a parenthesis or any other character
+// parts words ("-Dandridge" and "O'Brien" hold the words "dandridge" and "brien"). The starts are the folded text
+// from each start of a word on, cut to kWordStartLength characters (never inside a surrogate pair), once each; the
+// one from the text's start comes marked with kFirstWordMark before it. A folded word W (foldWord(): it begins with
+// no character that parts words) begins a word of the text exactly when one of them begins with cutWordStart(W)
+// (or the mark and it), if W is no longer than that; a longer one needs a look at the text.
 constexpr int kWordStartLength = 16;
 constexpr QChar kFirstWordMark = QChar(u'\x0001');
+bool partsWords(char32_t c);
 QStringList wordStarts(const QString& foldedText);
 QString cutWordStart(const QString& foldedWord);
+// A word looked for by beginsWord(): folded, without the characters that part words before it.
+QString foldWord(const QString& word);
+// The words of a typed search text, folded: the pieces between the characters that part words, so that a search
+// splits what it is given as the texts searched are split ("Jo-Ann" is "jo" and "ann").
+QStringList searchWords(const QString& text);
 // The fold (ignoring case and diacritics) as UTF-8, appended to `utf8`: the same bytes as fold(text).toUtf8().
 void appendFolded(const QString& text, QByteArray& utf8);
 // The same for a text given as UTF-8 (as a file's row holds it).
@@ -49,7 +57,8 @@ void appendFolded(QByteArrayView text, QByteArray& utf8);
 // the buffer first.) The same bytes as wordStarts() of the text gives, each toUtf8().
 void wordStartsInUtf8(
     QByteArray& buffer, qsizetype at, qsizetype end, std::vector<std::pair<qsizetype, qsizetype>>& starts);
-// Whether the word begins the text or one of its words, ignoring case and diacritics.
+// Whether the word (foldWord()) begins the text or one of its words, ignoring case and diacritics; a word of no
+// letters begins every text.
 bool beginsWord(const QString& text, const QString& word);
 
 bool equals(const QVariant& value, const QString& other, int options = CaseAndDiacriticInsensitive);
