@@ -24,11 +24,13 @@
 //               filters (index_filter_ms, each the median of three) and its CSV listing of everybody (index_csv_s);
 //   duplicates  the search for people entered twice, by name (duplicates_s);
 //   compare     the automatic comparison of the database with a copy of it in which 1% of the people changed, from
-//               opening the copy to the report (compare_s; compare_lists_s of it, both lists of people filled);
+//               opening the copy to the report (compare_s; compare_lists_s of it, both lists of people filled), and
+//               the peak resident memory while it ran (compare_peak_mb);
 //   import      the GEDCOM of the export imported by kinloom-bench-import in a process of its own (import_s,
 //               import_floor_ratio, import_peak_mb); runs the export first when it is not asked for;
 //   web         everybody's web pages made in a process of its own (web_pages_s, web_pages_peak_mb).
 // Last the peak of this process (peak_mb): every part but the import and the web pages, whose peaks are their own.
+// (The comparison measures its own peak from what the process held before it; peak_mb is the highest of all.)
 #include "BenchSupport.h"
 #include "diagrams/ui/CdDiagram.h"
 #include "diagrams/ui/FamilyDiagramSetup.h"
@@ -457,6 +459,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
+    double earlierPeak = 0; // the peak before one was measured afresh
     if (wanted("compare")) {
         const QString copy = sandbox.filePath(QStringLiteral("changed.RezUdu"));
         moc->saveMoc();
@@ -464,6 +467,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the changed copy cannot be made\n");
             return 1;
         }
+        earlierPeak = peakResidentMegabytes();
+        const bool ownPeak = resetPeakResidentMemory();
         timer.restart();
         std::unique_ptr<FTMoc> other = FTMoc::initForReadingStoreURL(copy);
         if (!other)
@@ -478,6 +483,10 @@ int main(int argc, char** argv)
             AutoCompare::headerFor(other.get(), moc, 0, QDateTime::currentDateTime()), nullptr, &report);
         std::printf("compare_s: %.3f\n", timer.nsecsElapsed() / 1e9);
         std::printf("compare_matched_pairs: %d\n", r.matchedPairs);
+        if (ownPeak)
+            std::printf("compare_peak_mb: %.1f\n", peakResidentMegabytes());
+        else
+            std::printf("compare_peak_mb: -\n");
         std::fflush(stdout);
     }
 
@@ -507,7 +516,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    std::printf("peak_mb: %.1f\n", peakResidentMegabytes());
+    std::printf("peak_mb: %.1f\n", std::max(earlierPeak, peakResidentMegabytes()));
 
     DocumentController::shared().closeAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

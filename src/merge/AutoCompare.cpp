@@ -17,6 +17,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -87,46 +88,6 @@ QList<FTPerson*> leftOver(const QList<FTPerson*>& people, const QSet<const FTPer
     return out;
 }
 
-// A text as QString::compare() without letter case sees it: two texts are equal so when their foldings are.
-QString folded(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
-            ++i;
-        }
-        c = QChar::toCaseFolded(c);
-        if (QChar::requiresSurrogates(c)) {
-            out += QChar(QChar::highSurrogate(c));
-            out += QChar(QChar::lowSurrogate(c));
-        } else {
-            out += QChar(char16_t(c));
-        }
-    }
-    return out;
-}
-
-// The target rows of one name with years, in list order. Each is taken once: those before `next` are, so a run of
-// a thousand equal names is not walked again for each of them.
-struct Candidates {
-    QList<qsizetype> rows;
-    qsizetype next = 0;
-
-    template <class Fits>
-    FTPerson* take(const QList<FTPerson*>& target, const QSet<const FTPerson*>& taken, Fits fits)
-    {
-        while (next < rows.size() && taken.contains(target[rows[next]]))
-            ++next;
-        for (qsizetype i = next; i < rows.size(); ++i)
-            if (FTPerson* t = target[rows[i]]; !taken.contains(t) && fits(t))
-                return t;
-        return nullptr;
-    }
-};
-
 QString dateText(const QDateTime& moment)
 {
     return RtfWriter::titleDateText(moment);
@@ -183,72 +144,109 @@ void AutoCompare::createReportHeader(QTextDocument* report, const Header& h)
     }
 }
 
-AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
-    QTextDocument* report, const QList<FTPerson*>& source, const QList<FTPerson*>& target, ModelProgress* progress)
+AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(QTextDocument* report,
+    const QList<FTPerson*>& source, const QList<FTPerson*>& target, ModelProgress* progress,
+    const QStringList* sourceFolded, const QStringList* targetFolded)
 {
     Result result;
     result.sourceCount = int(source.size());
     result.targetCount = int(target.size());
+    if (sourceFolded && sourceFolded->size() != source.size())
+        sourceFolded = nullptr;
+    if (targetFolded && targetFolded->size() != target.size())
+        targetFolded = nullptr;
     try {
-        QSet<const FTPerson*> matchedTarget;
-        // The match of each source row (null: none), in list order: who is taken depends on who was taken before.
-        QList<FTPerson*> matchOf(source.size(), nullptr);
+        // The row of the target matched with each source row (-1: none), in list order: who is taken depends on who
+        // was taken before.
+        std::vector<qsizetype> matchOf(size_t(source.size()), -1);
+        std::vector<bool> taken(size_t(target.size()));
         {
-            // Names, genders and years of both sides from the stored rows: the people's own records are read only for
-            // the pairs compared and for made-up partners. All of it goes before the pairs are compared.
-            const StoredPersonNames sourceNames(source), targetNames(target);
-            // The first row of each name in the target list, which is by name: a person's candidates are the rows of
-            // its name from there on. Within that run they are found by their name with years, which the list leaves
-            // in no order: each such group keeps its rows in list order, and where its first one not yet matched is.
-            QHash<QString, qsizetype> firstRowOfName;
-            QHash<std::pair<qsizetype, QString>, Candidates> byNameWithYears;
+            // Genders and years of both sides from the stored rows: the people's own records are read only for the
+            // pairs compared and for made-up partners. The names as they are compared come from the lists, which
+            // hold them folded already; read only where a list does not.
+            const StoredPersonNames sourceFacts(source, !sourceFolded), targetFacts(target, !targetFolded);
+            const auto nameKey = [](const QStringList* folded, const StoredPersonNames& facts,
+                                     const QList<FTPerson*>& people, qsizetype row) {
+                return folded ? TextMatch::foldedName(folded->at(row)) : TextMatch::foldName(facts.name(people[row]));
+            };
+            const auto sourceKey = [&](qsizetype row) { return nameKey(sourceFolded, sourceFacts, source, row); };
+            const auto targetKey = [&](qsizetype row) { return nameKey(targetFolded, targetFacts, target, row); };
             // The partners the import made up for a family without partners are named after each other's record
             // number, which another import may number otherwise: they are found by the couple they belong to.
-            QHash<QString, QList<FTPerson*>> madeUpPartners;
-            qsizetype runStart = 0;
-            QString previous;
-            for (qsizetype i = 0; i < target.size(); ++i) {
-                QString name = targetNames.name(target[i]);
-                const bool newRun = i == 0 || previous.compare(name, Qt::CaseInsensitive) != 0;
-                if (newRun)
-                    runStart = i;
-                previous = name;
-                if (name.isEmpty())
-                    continue;
-                if (newRun)
-                    firstRowOfName.insert(name.toLower(), i);
-                byNameWithYears[{ runStart, folded(targetNames.withYears(target[i])) }].rows.append(i);
-                if (PersonComparison::isMadeUpPartnerName(name))
-                    if (const QString compared = PersonComparison::comparisonName(target[i]); compared != name)
-                        madeUpPartners[compared.toLower()] << target[i];
-            }
+            const auto madeUpName = [](const QString& key, const StoredPersonNames& facts, const FTPerson* p) {
+                if (!key.startsWith(u"husband of ") && !key.startsWith(u"wife of "))
+                    return QString();
+                const QString name = facts.name(p);
+                if (!PersonComparison::isMadeUpPartnerName(name))
+                    return QString();
+                const QString compared = PersonComparison::comparisonName(p);
+                return compared != name ? TextMatch::foldName(compared) : QString();
+            };
+            QHash<QString, QList<qsizetype>> madeUpPartners;
+            for (qsizetype row = 0; row < target.size(); ++row)
+                if (const QString compared = madeUpName(targetKey(row), targetFacts, target[row]); !compared.isEmpty())
+                    madeUpPartners[compared] << row;
+            // The target list is by name, then birth year: the rows of a name with a birth year are one run of it.
+            // Where the first row not yet taken of such a run is, so that a run of a thousand equal names and years
+            // is not walked again for each of them.
+            std::vector<qsizetype> firstFree(size_t(target.size()), -1); // by the first row of each such run
+            QString lastKey;
+            qsizetype runStart = 0, runEnd = 0; // the target rows of the last name looked for
             for (qsizetype i = 0; i < source.size(); ++i) {
                 FTPerson* s = source[i];
-                FTPerson* match = nullptr;
-                const QString name = sourceNames.name(s);
-                const QString compared
-                    = PersonComparison::isMadeUpPartnerName(name) ? PersonComparison::comparisonName(s) : name;
-                if (compared != name) {
-                    const QString years = PersonComparison::comparisonNameWithYears(s);
-                    for (FTPerson* t : madeUpPartners.value(compared.toLower()))
-                        if (t->gender() == s->gender()
-                            && PersonComparison::comparisonNameWithYears(t).compare(years, Qt::CaseInsensitive) == 0
-                            && !matchedTarget.contains(t)) {
-                            match = t;
+                qsizetype match = -1;
+                const QString key = sourceKey(i);
+                if (const QString compared = madeUpName(key, sourceFacts, s); !compared.isEmpty()) {
+                    const QString years = TextMatch::foldName(PersonComparison::comparisonNameWithYears(s));
+                    for (const qsizetype row : madeUpPartners.value(compared)) {
+                        const FTPerson* t = target[row];
+                        if (!taken[size_t(row)] && t->gender() == s->gender()
+                            && TextMatch::foldName(PersonComparison::comparisonNameWithYears(t)) == years) {
+                            match = row;
                             break;
                         }
-                } else if (const auto start = firstRowOfName.constFind(name.toLower());
-                           start != firstRowOfName.constEnd()
-                           && targetNames.name(target[start.value()]).compare(name, Qt::CaseInsensitive) == 0) {
-                    const auto group = byNameWithYears.find({ start.value(), folded(sourceNames.withYears(s)) });
-                    if (group != byNameWithYears.end())
-                        match = group->take(target, matchedTarget, [&](const FTPerson* t) {
-                            return targetNames.gender(t) == sourceNames.gender(s);
-                        });
+                    }
+                } else if (!key.isEmpty() && !target.isEmpty()) {
+                    if (key != lastKey) {
+                        lastKey = key;
+                        qsizetype lo = 0, hi = target.size();
+                        while (lo < hi) {
+                            const qsizetype mid = lo + (hi - lo) / 2;
+                            if (targetKey(mid) < key)
+                                lo = mid + 1;
+                            else
+                                hi = mid;
+                        }
+                        runStart = runEnd = lo;
+                        while (runEnd < target.size() && targetKey(runEnd) == key)
+                            ++runEnd;
+                    }
+                    const int born = sourceFacts.birthYear(s), died = sourceFacts.deathYear(s);
+                    const QString& gender = sourceFacts.gender(s);
+                    qsizetype lo = runStart, hi = runEnd;
+                    while (lo < hi) {
+                        const qsizetype mid = lo + (hi - lo) / 2;
+                        if (targetFacts.birthYear(target[mid]) < born)
+                            lo = mid + 1;
+                        else
+                            hi = mid;
+                    }
+                    if (lo < runEnd) {
+                        qsizetype& free = firstFree[size_t(lo)];
+                        free = std::max(free, lo);
+                        while (free < runEnd && taken[size_t(free)])
+                            ++free;
+                        for (qsizetype row = free; row < runEnd && targetFacts.birthYear(target[row]) == born; ++row)
+                            if (!taken[size_t(row)] && targetFacts.deathYear(target[row]) == died
+                                && targetFacts.gender(target[row]) == gender) {
+                                match = row;
+                                break;
+                            }
+                    }
                 }
-                if (match) {
-                    matchedTarget.insert(match);
-                    matchOf[i] = match;
+                if (match >= 0) {
+                    taken[size_t(match)] = true;
+                    matchOf[size_t(i)] = match;
                     ++result.matchedPairs;
                 }
             }
@@ -275,7 +273,7 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
             RunProgress steps(progress, source.size());
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 const qsizetype row = rows[i];
-                if (FTPerson* t = matchOf[row];
+                if (FTPerson* t = matchOf[size_t(row)] >= 0 ? target[matchOf[size_t(row)]] : nullptr;
                     t && !(sourceDigests && PersonDigests::identical(*sourceDigests, source[row], *targetDigests, t))) {
                     sourceWalk->releasePoint();
                     targetWalk->releasePoint();
@@ -287,16 +285,16 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
             }
         }
         for (qsizetype i = 0; i < source.size(); ++i) {
-            if (!matchOf[i]) {
+            if (matchOf[size_t(i)] < 0) {
                 appendUnmatched(report, source[i], "UnableToFindMatch");
                 result.unmatchedSource << source[i];
             } else if (const auto account = accounts.constFind(i); account != accounts.constEnd() && report) {
                 PersonComparison::appendAccount(report, account->first, account->second);
             }
         }
-        for (FTPerson* t : target)
-            if (!matchedTarget.contains(t))
-                result.unmatchedTarget << t;
+        for (qsizetype row = 0; row < target.size(); ++row)
+            if (!taken[size_t(row)])
+                result.unmatchedTarget << target[row];
     } catch (...) {
         Utils::reportCurrentException(
             __FILE__, __LINE__, QStringLiteral("compareBasedOnNameGenderBirthDeathAndNumericId"));
@@ -447,8 +445,8 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
             createEventIndexesInMoc(moc2);
         }
         if (header.matchMode == 0)
-            result = compareBasedOnNameGenderBirthDeathAndNumericId(
-                made.get(), source.arranged(), target.arranged(), progress);
+            result = compareBasedOnNameGenderBirthDeathAndNumericId(made.get(), source.arranged(), target.arranged(),
+                progress, &source.foldedNames(), &target.foldedNames());
         else if (header.matchMode == 1)
             result = compareBasedOnNumericId(made.get(), source.arranged(), target.arranged(), moc2, progress);
         if (header.matchMode == 1) {

@@ -54,8 +54,12 @@ public:
     // The parts of the run, for lists already by name.
     static std::unique_ptr<QTextDocument> newReport();
     static void createReportHeader(QTextDocument* report, const Header& header);
+    // Names are matched as TextMatch::foldName() compares them; `sourceFolded` and `targetFolded`, when given,
+    // are the people's names as TextMatch::fold() gives them, row by row (ComparePeopleList::foldedNames()), which
+    // are then not read again.
     static Result compareBasedOnNameGenderBirthDeathAndNumericId(QTextDocument* report,
-        const QList<FTPerson*>& source, const QList<FTPerson*>& target, ModelProgress* progress);
+        const QList<FTPerson*>& source, const QList<FTPerson*>& target, ModelProgress* progress,
+        const QStringList* sourceFolded = nullptr, const QStringList* targetFolded = nullptr);
     static Result compareBasedOnNumericId(QTextDocument* report, const QList<FTPerson*>& source,
         const QList<FTPerson*>& target, FTMoc* moc2, ModelProgress* progress);
     static void appendSummaries(QTextDocument* report, const Result& result);

@@ -18,8 +18,7 @@ void ComparePeopleList::setPeople(const QList<FTPerson*>& people)
     std::optional<StoredPersonNames> stored;
     if (!people.isEmpty() && ReleasingWalk(*people.first()->context()).givesBack())
         stored.emplace(people);
-    PeopleMatching::sortPeople(m_sorted, m_sortMode, stored ? &*stored : nullptr);
-    readAgain(stored ? &*stored : nullptr);
+    sort(stored ? &*stored : nullptr);
 }
 
 void ComparePeopleList::setPeopleOf(const FTMoc* moc)
@@ -33,20 +32,43 @@ void ComparePeopleList::setPeopleOf(const FTMoc* moc)
     m_everyoneOf = moc;
 }
 
+int ComparePeopleList::peopleIn(const FTMoc* moc)
+{
+    // From one column of the file: counting the records would read every one of them, and keep them.
+    return moc ? int(moc->storedIntegers(QString::fromLatin1(FTPerson::kEntityName), QStringLiteral("numericId")).size())
+               : 0;
+}
+
 bool ComparePeopleList::holdsEveryoneOf(const FTMoc* moc) const
 {
-    return moc && m_everyoneOf == moc && moc->count<FTPerson>() == m_sorted.size();
+    return moc && m_everyoneOf == moc && peopleIn(moc) == m_sorted.size();
 }
 
 void ComparePeopleList::setSortMode(int matchMode)
 {
-    m_sortMode = matchMode;
-    // The searched values are kept in the list's order: read again only when it changed. Whoever changes what
-    // is searched says so (forgetSearchValues()).
-    if (PeopleMatching::sortPeople(m_sorted, m_sortMode))
-        forgetSearchValues();
-    else
+    // A list of a database that nothing can change, sorted since its names were read, is in order for its mode. The
+    // open database's names and years may have changed since without the list being told.
+    if (matchMode == m_sortMode && m_inOrder && !m_sorted.isEmpty() && m_sorted.first()->context()->isReadOnly()) {
         arrange();
+        return;
+    }
+    m_sortMode = matchMode;
+    sort(nullptr);
+}
+
+void ComparePeopleList::sort(const StoredPersonNames* stored)
+{
+    // The names the order is made of are those the search reads: kept once, in the list's order.
+    QStringList names;
+    if (PeopleMatching::sortPeople(m_sorted, m_sortMode, stored, &names)) {
+        for (QStringList& texts : m_foldedTexts)
+            texts.clear();
+        for (std::vector<int>& numbers : m_numbers)
+            numbers.clear();
+    }
+    m_foldedTexts[size_t(PeopleMatching::SearchField::Name)] = std::move(names);
+    m_inOrder = true;
+    arrange();
 }
 
 const QStringList& ComparePeopleList::foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored)
@@ -86,6 +108,7 @@ void ComparePeopleList::remove(const FTPerson* person)
 
 void ComparePeopleList::forgetSearchValues()
 {
+    m_inOrder = false;
     readAgain(nullptr);
 }
 

@@ -29,6 +29,10 @@ public:
     // Whether the list (whatever its search) holds everyone of the database, as setPeopleOf() read it and as the
     // database still counts them.
     bool holdsEveryoneOf(const FTMoc* moc) const;
+    // How many people the database holds, no record read.
+    static int peopleIn(const FTMoc* moc);
+    // Sorts the list for the mode; a list of a database opened only for reading, in that order since its names were
+    // read, stays as it is.
     void setSortMode(int matchMode);
     int sortMode() const { return m_sortMode; }
     // An empty search shows everyone.
@@ -42,18 +46,22 @@ public:
     const QList<FTPerson*>& arranged() const { return m_arranged; }
     // Everyone, in order, whatever the search.
     const QList<FTPerson*>& sorted() const { return m_sorted; }
+    // Everyone's name as TextMatch::fold() gives it, in the order of sorted().
+    const QStringList& foldedNames() { return foldedTexts(PeopleMatching::SearchField::Name); }
     qsizetype count() const { return m_arranged.size(); }
     FTPerson* at(qsizetype row) const { return row >= 0 && row < m_arranged.size() ? m_arranged[row] : nullptr; }
     // The row of a person; -1 when not shown.
     int rowOf(const FTPerson* person) const;
 
 private:
+    void sort(const StoredPersonNames* stored);
     void arrange();
     void readAgain(const StoredPersonNames* stored);
     const QStringList& foldedTexts(PeopleMatching::SearchField field, const StoredPersonNames* stored = nullptr);
 
     QList<FTPerson*> m_sorted;
     const FTMoc* m_everyoneOf = nullptr;
+    bool m_inOrder = false; // sorted for m_sortMode since the names were last read
     QList<FTPerson*> m_arranged;
     PeopleSearch m_search;
     int m_sortMode = 0;

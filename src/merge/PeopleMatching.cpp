@@ -49,9 +49,9 @@ QString birthDate(const FTPerson* p)
     return birth ? birth->date() : QString();
 }
 
-bool sameName(const FTPerson* a, const FTPerson* b)
+bool sameName(const QString& foldedName, const FTPerson* candidate)
 {
-    return a->name().compare(b->name(), Qt::CaseInsensitive) == 0;
+    return TextMatch::foldName(candidate->name()) == foldedName;
 }
 
 // The mode-0 rule for one candidate of the same name: answers whether the scan stops here.
@@ -76,17 +76,24 @@ void PeopleMatching::setMatchMode(int mode)
     UserDefaults::standard().setInteger(kMatchMode, mode);
 }
 
-bool PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored)
+bool PeopleMatching::sortPeople(
+    QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored, QStringList* foldedNames)
 {
     // The keys are read once: a comparison of 100,000 names would otherwise read each name thirty times over.
     struct Keyed {
-        QString name;
+        QString folded; // TextMatch::fold()
+        QString name; // TextMatch::foldName(), mostly the same text as `folded`
         int year;
         int id;
         FTPerson* person;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(people.size()));
+    const auto add = [&keyed](const QString& name, int year, int id, FTPerson* p) {
+        QString folded = TextMatch::fold(name);
+        QString key = TextMatch::foldedName(folded);
+        keyed.push_back({ std::move(folded), std::move(key), year, id, p });
+    };
     {
         // Every person of a database, often: those read for their keys are given back as it goes.
         std::optional<ReleasingWalk> walk;
@@ -98,16 +105,16 @@ bool PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const S
             if (!stored)
                 stored = &read.emplace(people);
             for (FTPerson* p : std::as_const(people))
-                keyed.push_back({ stored->name(p), stored->birthYear(p), stored->numericId(p), p });
+                add(stored->name(p), stored->birthYear(p), stored->numericId(p), p);
         } else {
             for (FTPerson* p : std::as_const(people)) {
                 walk->releasePoint();
-                keyed.push_back({ p->name(), birthYear(p), p->numericId(), p });
+                add(p->name(), birthYear(p), p->numericId(), p);
             }
         }
     }
     auto byName = [](const Keyed& a, const Keyed& b) {
-        if (const int c = a.name.compare(b.name, Qt::CaseInsensitive))
+        if (const int c = a.name.compare(b.name))
             return c < 0;
         if (a.year != b.year)
             return a.year < b.year;
@@ -116,21 +123,27 @@ bool PeopleMatching::sortPeople(QList<FTPerson*>& people, int matchMode, const S
     auto byId = [](const Keyed& a, const Keyed& b) {
         if (a.id != b.id)
             return a.id < b.id;
-        if (const int c = a.name.compare(b.name, Qt::CaseInsensitive))
+        if (const int c = a.name.compare(b.name))
             return c < 0;
         return a.year < b.year;
     };
     // A list in order already stays as it is, as a stable sort would leave it.
-    if (matchMode == 0 ? std::is_sorted(keyed.begin(), keyed.end(), byName)
-                       : std::is_sorted(keyed.begin(), keyed.end(), byId))
-        return false;
-    if (matchMode == 0)
+    const bool inOrder = matchMode == 0 ? std::is_sorted(keyed.begin(), keyed.end(), byName)
+                                        : std::is_sorted(keyed.begin(), keyed.end(), byId);
+    if (!inOrder && matchMode == 0)
         std::stable_sort(keyed.begin(), keyed.end(), byName);
-    else
+    else if (!inOrder)
         std::stable_sort(keyed.begin(), keyed.end(), byId);
-    for (size_t i = 0; i < keyed.size(); ++i)
+    if (foldedNames) {
+        foldedNames->clear();
+        foldedNames->reserve(qsizetype(keyed.size()));
+    }
+    for (size_t i = 0; i < keyed.size(); ++i) {
         people[qsizetype(i)] = keyed[i].person;
-    return true;
+        if (foldedNames)
+            foldedNames->append(std::move(keyed[i].folded));
+    }
+    return !inOrder;
 }
 
 QStringList PeopleMatching::searchMenuTitles()
@@ -196,28 +209,7 @@ bool PeopleSearch::matchesFolded(const QString& folded) const
 
 QString PeopleSearch::fold(const QString& text)
 {
-    // Folding decomposes, drops the marks and folds the case of each character on its own, so a character's
-    // folding is the same wherever it stands. Only the main thread searches.
-    static QHash<char16_t, QString> folded;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 128) {
-            out += QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
-        } else if (QChar::isSurrogate(u)) {
-            // A character outside the basic plane is its two units together.
-            const qsizetype length = QChar::isHighSurrogate(u) && i + 1 < text.size() ? 2 : 1;
-            out += TextMatch::fold(text.mid(i, length));
-            i += length - 1;
-        } else {
-            auto it = folded.constFind(u);
-            if (it == folded.constEnd())
-                it = folded.insert(u, TextMatch::fold(QString(QChar(u))));
-            out += it.value();
-        }
-    }
-    return out;
+    return TextMatch::fold(text);
 }
 
 int PeopleSearch::fieldNumber(Field field, const FTPerson* p)
@@ -254,8 +246,9 @@ QList<int> PeopleMatching::findMatchForPerson(const FTPerson* person, const QLis
     }
     if (matchMode != 0)
         return rows;
+    const QString name = TextMatch::foldName(person->name());
     for (qsizetype i = 0; i < arranged.size(); ++i)
-        if (sameName(arranged[i], person) && takeSameNamed(rows, int(i), arranged[i], person))
+        if (sameName(name, arranged[i]) && takeSameNamed(rows, int(i), arranged[i], person))
             break;
     return rows;
 }
@@ -267,7 +260,7 @@ PeopleMatching::MatchIndex::MatchIndex(const QList<FTPerson*>& arranged, int mat
     for (qsizetype i = 0; i < arranged.size(); ++i) {
         const FTPerson* p = arranged[i];
         if (matchMode == 0)
-            m_rowsByName[p->name().toCaseFolded()].append(int(i));
+            m_rowsByName[TextMatch::foldName(p->name())].append(int(i));
         else if (matchMode == 1 && !m_firstRowById.contains(p->numericId())) // the first row of an id is its match
             m_firstRowById.insert(p->numericId(), int(i));
     }
@@ -286,14 +279,12 @@ QList<int> PeopleMatching::MatchIndex::findMatchForPerson(const FTPerson* person
     }
     if (m_mode != 0)
         return rows;
-    const auto it = m_rowsByName.constFind(person->name().toCaseFolded());
+    const auto it = m_rowsByName.constFind(TextMatch::foldName(person->name()));
     if (it == m_rowsByName.constEnd())
         return rows;
-    for (const int row : it.value()) {
-        const FTPerson* candidate = m_arranged[row];
-        if (sameName(candidate, person) && takeSameNamed(rows, row, candidate, person))
+    for (const int row : it.value())
+        if (takeSameNamed(rows, row, m_arranged[row], person))
             break;
-    }
     return rows;
 }
 

@@ -26,17 +26,20 @@ public:
     static int matchMode();
     static void setMatchMode(int mode);
 
-    // Mode 0: by name ignoring letter case, then birth year, then id; mode 1: by id, then name, then birth year.
-    // The keys of a database too large to be kept whole are read from its stored rows (`stored`, when given).
-    // Answers whether the order changed.
-    static bool sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored = nullptr);
+    // Mode 0: by name as names are compared (TextMatch::foldName(): case, accents and how the words are parted
+    // ignored), then birth year, then id; mode 1: by id, then name, then birth year. The keys of a database too
+    // large to be kept whole are read from its stored rows (`stored`, when given). `foldedNames`, when given,
+    // receives each person's name as TextMatch::fold() gives it, in the new order. Answers whether the order
+    // changed.
+    static bool sortPeople(QList<FTPerson*>& people, int matchMode, const StoredPersonNames* stored = nullptr,
+        QStringList* foldedNames = nullptr);
 
     // The fields a search looks in, in the order of the search menu.
     enum class SearchField { Name, Title, BirthPlace, BirthYear, DeathPlace, DeathYear, Id };
     static QStringList searchMenuTitles();
 
     // The rows of `arranged` (the open database's list as shown) that match `person`: mode 1 the first of the
-    // same id; mode 0 every one of the same name, unless one of them also has the person's birth date: then that
+    // same id; mode 0 every one of the same name (TextMatch::foldName()), unless one of them also has the person's birth date: then that
     // one (the last such one) and the same-named ones after it, or the first that also has the person's id alone.
     static QList<int> findMatchForPerson(const FTPerson* person, const QList<FTPerson*>& arranged, int matchMode);
 
@@ -86,8 +89,7 @@ public:
     static QString fieldText(Field field, const FTPerson* person);
     static constexpr int kNoNumber = INT_MIN;
     static int fieldNumber(Field field, const FTPerson* person);
-    // TextMatch::fold(), character by character with each letter's folding remembered: the same result, several
-    // times faster over the names of a whole database.
+    // TextMatch::fold(): the texts kept for the search are those the names are sorted and matched by.
     static QString fold(const QString& text);
 
 private:

@@ -8,13 +8,15 @@
 
 #include "platform/store/StoredRows.h"
 
-StoredPersonNames::StoredPersonNames(const QList<FTPerson*>& people)
+StoredPersonNames::StoredPersonNames(const QList<FTPerson*>& people, bool names)
 {
     const FTMoc* moc = people.isEmpty() ? nullptr : people.first()->moc();
     if (!moc)
         return;
     m_people = std::make_unique<StoredPeople>(
         *moc, StoredPeople::Numbers | StoredPeople::Genders | StoredPeople::Dates);
+    if (!names)
+        return;
     const QString entity = QString::fromLatin1(FTPerson::kEntityName);
     m_names.reserve(size_t(StoredRows::sizeHint(*moc, entity)) + 1);
     StoredRows::forEach(*moc, entity, { QStringLiteral("name") }, [this](const StoredRows::Row& r) {
@@ -30,12 +32,17 @@ StoredPersonNames::~StoredPersonNames() = default;
 
 bool StoredPersonNames::known(const FTPerson* p) const
 {
-    return m_people && m_people->exists(p->primaryKey()) && size_t(p->primaryKey()) < m_names.size();
+    return m_people && m_people->exists(p->primaryKey());
+}
+
+bool StoredPersonNames::nameKnown(const FTPerson* p) const
+{
+    return known(p) && size_t(p->primaryKey()) < m_names.size();
 }
 
 QString StoredPersonNames::name(const FTPerson* p) const
 {
-    return known(p) ? m_names[size_t(p->primaryKey())] : p->name();
+    return nameKnown(p) ? m_names[size_t(p->primaryKey())] : p->name();
 }
 
 QString StoredPersonNames::gender(const FTPerson* p) const
@@ -56,9 +63,17 @@ int StoredPersonNames::birthYear(const FTPerson* p) const
     return birth ? birth->year() : 0;
 }
 
+int StoredPersonNames::deathYear(const FTPerson* p) const
+{
+    if (known(p))
+        return (*m_people)[p->primaryKey()].death.year;
+    const FTEvent* death = p->death();
+    return death ? death->year() : 0;
+}
+
 QString StoredPersonNames::withYears(const FTPerson* p) const
 {
-    if (!known(p))
+    if (!nameKnown(p))
         return p->nameWithBirthAndDeathYears();
     const StoredPeople::Person& facts = (*m_people)[p->primaryKey()];
     return PersonYears::nameWithBirthAndDeathYears(m_names[size_t(p->primaryKey())], facts.birth.year, facts.death.year);

@@ -15,19 +15,23 @@ class StoredPeople;
 // the rows do not know answers from its records.
 class StoredPersonNames {
 public:
-    // For the people of the database of the list's first person; an empty list reads nothing.
-    explicit StoredPersonNames(const QList<FTPerson*>& people);
+    // For the people of the database of the list's first person; an empty list reads nothing. Without `names`, the
+    // names are left unread (name() and withYears() then read the person's record): a pass that has them already
+    // does not hold a second copy of everybody's name.
+    explicit StoredPersonNames(const QList<FTPerson*>& people, bool names = true);
     ~StoredPersonNames();
 
     QString name(const FTPerson* p) const;
     QString gender(const FTPerson* p) const;
     int numericId(const FTPerson* p) const;
     int birthYear(const FTPerson* p) const;
+    int deathYear(const FTPerson* p) const;
     // FTPerson::nameWithBirthAndDeathYears().
     QString withYears(const FTPerson* p) const;
 
 private:
     bool known(const FTPerson* p) const;
+    bool nameKnown(const FTPerson* p) const;
 
     std::unique_ptr<StoredPeople> m_people;
     std::vector<QString> m_names; // by key

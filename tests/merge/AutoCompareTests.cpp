@@ -334,3 +334,50 @@ TEST_F(AutoCompareTest, EachDifferenceOfAPairIsReportedAlikeFromRecordsAndFromSt
         EXPECT_EQ(reports[1], reports[0]) << what;
     }
 }
+
+// Names are matched as everywhere else a person is looked for (TextMatch::foldName()): a blank, a no-break space and
+// an underscore between words are one, and case and accents do not count; alike in a database read whole and in one
+// too large to be kept whole, whose names come from its stored rows.
+TEST_F(AutoCompareTest, NameFoldEverywhereTheAutomaticComparisonPairsNamesPartedAlike)
+{
+    const DefaultWalkLimitsAfter restore;
+    for (const bool large : { false, true }) {
+        SCOPED_TRACE(large);
+        ReleasingWalk::setLimits(-1, -1);
+        const QString theirsName = QStringLiteral("theirs-fold%1.RezUdu").arg(large);
+        const QString oursName = QStringLiteral("ours-fold%1.RezUdu").arg(large);
+        std::unique_ptr<FTMoc> theirs = newDatabase(theirsName);
+        std::unique_ptr<FTMoc> ours = newDatabase(oursName);
+        person(theirs.get(), "Eleanor of Castile", "F", "1241");
+        person(theirs.get(), "Edward of\u00a0Westminster", "M", "1239");
+        person(theirs.get(), "Zo\u00eb  Grey", "F", "1850");
+        person(theirs.get(), "Ann Lee", "F", "1850");
+        person(ours.get(), "Eleanor of_Castile", "F", "1241");
+        person(ours.get(), "EDWARD OF_WESTMINSTER", "M", "1239");
+        person(ours.get(), "Zoe Grey", "F", "1850");
+        person(ours.get(), "Ann Lee", "F", "1851");
+        ASSERT_TRUE(theirs->saveMoc() && ours->saveMoc());
+        if (large) {
+            theirs.reset();
+            ours.reset();
+            ReleasingWalk::setLimits(0, 0);
+            theirs = reopen(pathFor(theirsName));
+            ours = reopen(pathFor(oursName));
+        }
+        ComparePeopleList source, target;
+        source.setPeople(theirs->fetch<FTPerson>());
+        target.setPeople(ours->fetch<FTPerson>());
+        AutoCompare::Header header;
+        header.now = kNow;
+        std::unique_ptr<QTextDocument> report;
+        const AutoCompare::Result r
+            = AutoCompare::autoCompare(source, target, theirs.get(), ours.get(), header, nullptr, &report);
+        EXPECT_EQ(r.matchedPairs, 3);
+        ASSERT_EQ(r.unmatchedSource.size(), 1);
+        EXPECT_EQ(r.unmatchedSource.first()->name(), "Ann Lee") << "the years must still agree";
+        const QString text = report->toPlainText();
+        EXPECT_TRUE(text.contains(' ' + L("VersusShort") + ' ')) << "the pairs written otherwise are told apart";
+        EXPECT_TRUE(text.contains("Eleanor of_Castile")) << text.toStdString();
+        EXPECT_EQ(text.count(L("UnableToFindMatch")), 1) << text.toStdString();
+    }
+}

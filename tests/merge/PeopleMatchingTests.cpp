@@ -101,10 +101,11 @@ TEST_F(PeopleMatchingTest, ByNameTheSameBirthDateWinsAndTheSameIdEndsTheSearch)
 TEST_F(PeopleMatchingTest, TheIndexOfAPassAnswersAsTheSearchOfTheList)
 {
     std::mt19937 random(3);
-    const char* const names[] = { "Ann Lee", "ann lee", "Bob Ray", "Cy Fox", "ÅSA ÖBERG", "åsa öberg" };
+    const char* const names[]
+        = { "Ann Lee", "ann lee", "Bob Ray", "Cy Fox", "ÅSA ÖBERG", "åsa öberg", "Ann_Lee", "asa\u00a0 oberg" };
     const char* const dates[] = { "", "1 Jan 1850", "1851" };
     auto make = [&](FTMoc* moc) {
-        return person(moc, names[random() % 6], "M", dates[random() % 3], {}, int(random() % 8) + 1);
+        return person(moc, names[random() % std::size(names)], "M", dates[random() % 3], {}, int(random() % 8) + 1);
     };
     QList<FTPerson*> target;
     for (int i = 0; i < 60; ++i)

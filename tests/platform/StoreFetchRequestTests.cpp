@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <QCborValue>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -348,6 +350,65 @@ TEST_F(FetchFixture, AnOlderStoreGetsItsFoldedColumnsOnItsFirstWritableOpen)
     reopen(fetchSchema());
     EXPECT_TRUE(namesOf(request.execute(*ctx)).isEmpty());
     EXPECT_EQ(FR(QStringLiteral("Person")).where(FR::beginsWord("name", "bro")).count(*ctx), 1);
+}
+
+// A hyphen, an apostrophe and any other character that is not a letter or a digit part words as a blank does, in
+// the texts and in the word looked for: the file and the records in memory give the same answers, and a file whose
+// word starts were written by the older rule has them written again on its first writable opening.
+TEST_F(FetchFixture, NameFoldEverywhereAWordBeginsAfterAnyCharacterThatPartsWords)
+{
+    for (const char* name : { "Martha -Dandridge", "Jo-Ann Brown", "Fitz.Gerald/Fitzroy", "Anne d’Arcy" })
+        ctx->insertObject("Person")->setString("name", QString::fromUtf8(name));
+    save();
+    const QString person = QStringLiteral("Person");
+    const struct {
+        const char* word;
+        QStringList names;
+    } cases[] = {
+        { "Dandridge", { "Martha -Dandridge" } },
+        { "-dandridge", { "Martha -Dandridge" } },
+        { "andridge", {} },
+        { "ann", { "Jo-Ann Brown", "Anne d\u2019Arcy" } },
+        { "jo-ann", { "Jo-Ann Brown" } },
+        { "gerald", { "Fitz.Gerald/Fitzroy" } },
+        { "fitzroy", { "Fitz.Gerald/Fitzroy" } },
+        { "arcy", { "Anne d’Arcy" } },
+        { "neil", { "Mary (Polly) O'Neil" } },
+    };
+    const auto expectFound = [&](bool inFile) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.word);
+            FR request(person);
+            request.where(FR::beginsWord("name", QString::fromUtf8(c.word)));
+            EXPECT_EQ(!request.sql(*ctx).isEmpty(), inFile);
+            EXPECT_EQ(namesOf(request.execute(*ctx)), c.names);
+            expectSameAsInMemory(*ctx, request, person);
+        }
+    };
+    expectFound(true);
+
+    // The words of the older rule: none after a hyphen, and the older version in the metadata.
+    ctx.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const QByteArray older = QCborValue(1).toCbor();
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE \"_metadata\" SET value=? WHERE key='FoldedColumns'", -1, &st, nullptr),
+            SQLITE_OK);
+        sqlite3_bind_blob(st, 1, older.constData(), int(older.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_finalize(st);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM \"Person_name_words\" WHERE word='dandridge'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    reopen(fetchSchema(), ObjectContext::OpenMode::ReadOnly);
+    expectFound(false);
+    reopen(fetchSchema());
+    EXPECT_EQ(ctx->metadata().value(StoreSchema::kFoldedColumnsKey).toInt(), StoreSchema::kFoldedColumnsVersion);
+    expectFound(true);
 }
 
 // The words a save writes, changes and takes away are those the file would be given from its texts anew: none is

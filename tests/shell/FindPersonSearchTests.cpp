@@ -179,6 +179,38 @@ TEST_F(FindPersonSearchTest, EachKindFindsItsPeopleInItsOrder)
     EXPECT_TRUE(UserDefaults::standard().boolForKey("includeTitlesInSearch"));
 }
 
+// A hyphen, an apostrophe or any other character that is not a letter or a digit parts the words of a name as a blank
+// does, in the names searched and in the typed text: "Dandridge" finds "-Dandridge". The database's word index
+// gives what the names give read one by one, as they are in a file opened only for reading.
+TEST_F(FindPersonSearchTest, NameFoldEverywhereAWordAfterAHyphenIsFound)
+{
+    person("Martha -Dandridge", F());
+    person("Mary O'Brien", F());
+    ASSERT_TRUE(moc->saveMoc());
+    const std::unique_ptr<FTMoc> readOnly = FTMoc::initForReadingStoreURL(moc->databaseURL());
+    ASSERT_NE(readOnly, nullptr);
+    const struct {
+        const char* text;
+        QStringList expected;
+    } cases[] = {
+        { "Dandridge", { "Martha -Dandridge" } },
+        { "-dandridge", { "Martha -Dandridge" } },
+        { "martha -", { "Martha -Dandridge" } },
+        { "andridge", {} },
+        { "brien", { "Mary O'Brien" } },
+        { "o'brien", { "Mary O'Brien" } },
+        { "coburg", { "Albert Saxe-Coburg" } },
+        { "jo-ann", { "Jo-Ann Smith" } },
+        { "ann smith", { "Jo-Ann Smith" } },
+    };
+    for (FTMoc* database : { moc.get(), readOnly.get() }) {
+        search.setMoc(database);
+        for (const auto& c : cases)
+            EXPECT_EQ(names(search.searchFor(QString::fromUtf8(c.text), FindPersonSearch::Names)), c.expected)
+                << c.text << (database == moc.get() ? "" : " (read only)");
+    }
+}
+
 TEST_F(FindPersonSearchTest, EmptyAndBlankTexts)
 {
     search.setMoc(moc.get());

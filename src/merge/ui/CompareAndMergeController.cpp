@@ -385,7 +385,7 @@ void CompareAndMergeController::reloadCurrentDatabase()
     // Reading and sorting 100,000 people again is for when someone came or went; otherwise only what the
     // search reads may have changed.
     const QList<FTPerson*>& listed = m_m2List.sorted();
-    const bool samePeople = m_moc2->count<FTPerson>() == listed.size()
+    const bool samePeople = ComparePeopleList::peopleIn(m_moc2) == listed.size()
         && std::none_of(listed.begin(), listed.end(), [](const FTPerson* p) { return p->isDeleted(); });
     if (samePeople) {
         m_m2List.forgetSearchValues();

@@ -148,7 +148,11 @@ QString TextMatch::fold(const QString& text, int options)
 
 QString TextMatch::foldName(const QString& name)
 {
-    QString folded = fold(name);
+    return foldedName(fold(name));
+}
+
+QString TextMatch::foldedName(const QString& folded)
+{
     const auto isBlank = [](QChar c) { return c == QLatin1Char('_') || c.isSpace(); };
     // Most names have single blanks between words and none at the ends: they are their fold.
     bool plain = folded.isEmpty() || (!isBlank(folded.front()) && !isBlank(folded.back()));

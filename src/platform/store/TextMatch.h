@@ -19,6 +19,8 @@ QString fold(const QString& text, int options = CaseAndDiacriticInsensitive);
 // there: fold() (case and diacritics), with "_", no-break spaces and every run of blanks as one blank, and none at
 // either end, as the search reads the words of a name ("Eleanor of_Castile" is "eleanor of castile").
 QString foldName(const QString& name);
+// foldName() of a text that fold() gave already; most names come back as they are, sharing the text given.
+QString foldedName(const QString& folded);
 // A value as the text it is matched as: numbers as decimal text, nil as the empty text.
 QString textOf(const QVariant& value);
 // Whether the value is of one of the integer types (a whole number, matched and stored as one).

@@ -12,6 +12,8 @@
 
 #include "shell/Utils.h"
 
+#include "platform/store/TextMatch.h"
+
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
@@ -318,6 +320,42 @@ TEST_F(CompareAndMergeWindow, CompareAllIsWholeAfterRemoveIdenticalAndASearch)
         << text.toStdString();
     EXPECT_TRUE(text.contains("2 " + L("ConjunctiveOf") + " 2 " + L("peopleInThe"))) << text.toStdString();
     EXPECT_TRUE(text.contains("Ruth Hale")) << "the open database's unmatched person is listed";
+}
+
+// The window matches names as copying, merging and the duplicates search do: "Eleanor of Castile", written with a
+// blank or a no-break space, is "Eleanor of_Castile" in the selection, in Remove Identical and in Compare All.
+TEST_F(CompareAndMergeWindow, NameFoldEverywhereTheSelectionAndCompareAllMatchNamesPartedAlike)
+{
+    database("Cousins.RezUdu",
+        { { "Eleanor of Castile", "F", "1241", "Burgos", 1 }, { "Edward of\u00a0Westminster", "M", "1239", "", 2 } });
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "Eleanor of_Castile", "F", "1241", "Burgos", 1 }, { "Edward of_Westminster", "M", "1239", "", 2 } }));
+    ASSERT_NE(doc, nullptr);
+    CompareAndMergeController* w = openWindow(doc);
+    ASSERT_NE(w, nullptr);
+    choose(w->chooser(), "Cousins.RezUdu");
+    UserDefaults::standard().setInteger("matchMode", 0);
+
+    for (const char* name : { "Eleanor of Castile", "Edward of\u00a0Westminster" }) {
+        SCOPED_TRACE(name);
+        w->tv1()->selectRow(w->m1People().rowOf(named(w->m1People(), QString::fromUtf8(name))));
+        ASSERT_NE(w->person2(), nullptr);
+        EXPECT_EQ(TextMatch::foldName(w->person2()->name()), TextMatch::foldName(QString::fromUtf8(name)));
+        EXPECT_EQ(selected(w->tv2(), w->m2People()), w->person2());
+    }
+    // Only the way the names are written differs: nobody is identical, nobody is left without a match.
+    prompts.clear();
+    w->removeMatchedRecords();
+    EXPECT_EQ(w->m1People().count(), 2);
+
+    WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
+    prompts.clear();
+    w->autoCompare();
+    EXPECT_EQ(w->compareCount()->text(), "2 " + L("ConjunctiveOf") + " 2 " + L("peopleMatched"));
+    ASSERT_FALSE(workspace.launched().isEmpty());
+    const QString text = QString::fromLatin1(TestSupport::readFile(workspace.launched().last()));
+    EXPECT_FALSE(text.contains(L("UnableToFindMatch"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Eleanor of_Castile")) << text.toStdString();
 }
 
 // The window stays open beside the main window: people added or deleted there come and go in the right-hand list,
