@@ -35,8 +35,9 @@ void ComparePeopleList::setPeopleOf(const FTMoc* moc)
 int ComparePeopleList::peopleIn(const FTMoc* moc)
 {
     // From one column of the file: counting the records would read every one of them, and keep them.
-    return moc ? int(moc->storedIntegers(QString::fromLatin1(FTPerson::kEntityName), QStringLiteral("numericId")).size())
-               : 0;
+    if (!moc)
+        return 0;
+    return int(moc->storedIntegers(QString::fromLatin1(FTPerson::kEntityName), QStringLiteral("numericId")).size());
 }
 
 bool ComparePeopleList::holdsEveryoneOf(const FTMoc* moc) const

@@ -39,8 +39,9 @@ public:
     static QStringList searchMenuTitles();
 
     // The rows of `arranged` (the open database's list as shown) that match `person`: mode 1 the first of the
-    // same id; mode 0 every one of the same name (TextMatch::foldName()), unless one of them also has the person's birth date: then that
-    // one (the last such one) and the same-named ones after it, or the first that also has the person's id alone.
+    // same id; mode 0 every one of the same name (TextMatch::foldName()), unless one of them also has the person's
+    // birth date: then that one (the last such one) and the same-named ones after it, or the first that also has
+    // the person's id alone.
     static QList<int> findMatchForPerson(const FTPerson* person, const QList<FTPerson*>& arranged, int matchMode);
 
     // The same answers for many people at once: the rows of each name and id are looked up, not searched for.

@@ -261,7 +261,8 @@ public:
     // Every record of an entity (and its sub-entities), unsorted.
     QList<ManagedObject*> fetchAllForEntity(const QString& entityName) const;
     // The records of an entity whose `name` holds every typed word at its start or at the start of one of its
-    // words (after a blank, "_" or "("), ignoring case and diacritics, sorted by name. With the user default
+    // words (TextMatch::searchWords(): after a blank, "_", "(", "-" or any other character that parts words, in the
+    // typed text as in the names), ignoring case and diacritics, sorted by name. With the user default
     // "includeTitlesInSearch", a person's title counts too. Empty text: nothing.
     QList<ManagedObject*> findObjectName(const QString& text, const QString& entityName) const;
     // The people whose name matches the pattern (* any run of characters, ? one character; case and diacritics

@@ -394,14 +394,14 @@ TEST_F(FetchFixture, NameFoldEverywhereAWordBeginsAfterAnyCharacterThatPartsWord
         ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         const QByteArray older = QCborValue(1).toCbor();
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE \"_metadata\" SET value=? WHERE key='FoldedColumns'", -1, &st, nullptr),
-            SQLITE_OK);
+        const char* stamp = "UPDATE \"_metadata\" SET value=? WHERE key='FoldedColumns'";
+        ASSERT_EQ(sqlite3_prepare_v2(db, stamp, -1, &st, nullptr), SQLITE_OK);
         sqlite3_bind_blob(st, 1, older.constData(), int(older.size()), SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
         EXPECT_EQ(sqlite3_changes(db), 1);
         sqlite3_finalize(st);
-        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM \"Person_name_words\" WHERE word='dandridge'", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        const char* forget = "DELETE FROM \"Person_name_words\" WHERE word='dandridge'";
+        EXPECT_EQ(sqlite3_exec(db, forget, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
     reopen(fetchSchema(), ObjectContext::OpenMode::ReadOnly);

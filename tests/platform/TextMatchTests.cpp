@@ -94,7 +94,7 @@ TEST(TextMatch, WordStartsInUtf8AreTheWordStartsOfTheText)
         QStringLiteral("ødegård åsa ßßßßßßßßßßßßßßßßßß"), // two bytes a character, cut after 16 of them
         QStringLiteral("a \u0001b"), // the mark inside the text is no word
         QStringLiteral("martha -dandridge o'brien"), // any character not a letter or digit parts words
-        QStringLiteral("anne d\u2019arcy\u2013smythe \u00e5-\u00f8"), // ... of several bytes too, before a letter of two
+        QStringLiteral("anne d\u2019arcy\u2013smythe \u00e5-\u00f8"), // several bytes a character too
         QStringLiteral("--x"),
         QStringLiteral("aaaaaaaaaaaaaaa") + emoji + QStringLiteral("b c") + emoji, // a pair at the cut
         QStringLiteral("x"),
