@@ -274,9 +274,15 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     w.writeLine(level, tag, yesValue ? QStringLiteral("Y") : QString());
     if (!typeText.isEmpty() && !isLdsOrdinance(subtype))
         w.writeLongValue(level + 1, QStringLiteral("TYPE"), typeText);
-    if (!dateText.isEmpty() && !yesValue)
-        w.writeLine(level + 1, QStringLiteral("DATE"),
-                    GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText));
+    if (!dateText.isEmpty() && !yesValue) {
+        // A date the import had to edit goes out as the file wrote it, while it still is the stored date.
+        QString date = event->year() > 0 ? GedcomDate::dateAsWritten(event->gedcomDate(), event->qual(), event->day(),
+                                                                      event->month(), event->year())
+                                         : QString();
+        if (date.isEmpty())
+            date = GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText);
+        w.writeLine(level + 1, QStringLiteral("DATE"), date);
+    }
     if (!cause.isEmpty())
         w.writeLine(level + 1, QStringLiteral("CAUS"), cause);
 
