@@ -16,6 +16,7 @@
 
 #include "platform/FTLog.h"
 
+#include <QCborStreamReader>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QUrl>
@@ -52,6 +53,38 @@ bool isLdsOrdinance(const QString& subtype)
 }
 
 template <class T> bool byKey(const T* a, const T* b) { return a->primaryKey() < b->primaryKey(); }
+
+// The date text the event kept from its GEDCOM file (FTEvent::gedcomDate), read straight from its extra data: every
+// imported event with a date has one, and decoding the whole map for each would cost the export a tenth of its time.
+QString keptGedcomDate(const FTEvent* event)
+{
+    static const Key extraData("extraData");
+    const QByteArray bytes = event->dataValue(extraData);
+    if (bytes.isEmpty())
+        return {};
+    QCborStreamReader reader(bytes);
+    if (!reader.isMap() || !reader.enterContainer())
+        return {};
+    while (reader.hasNext() && reader.lastError() == QCborError::NoError) {
+        bool wanted = false;
+        if (reader.isString()) {
+            QString key;
+            for (auto r = reader.readString(); r.status == QCborStreamReader::Ok; r = reader.readString())
+                key += r.data;
+            wanted = key == QLatin1String("gedcomDate");
+        } else {
+            reader.next();
+        }
+        if (wanted && reader.isString()) {
+            QString value;
+            for (auto r = reader.readString(); r.status == QCborStreamReader::Ok; r = reader.readString())
+                value += r.data;
+            return value;
+        }
+        reader.next();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -274,9 +307,15 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     w.writeLine(level, tag, yesValue ? QStringLiteral("Y") : QString());
     if (!typeText.isEmpty() && !isLdsOrdinance(subtype))
         w.writeLongValue(level + 1, QStringLiteral("TYPE"), typeText);
-    if (!dateText.isEmpty() && !yesValue)
-        w.writeLine(level + 1, QStringLiteral("DATE"),
-                    GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText));
+    if (!dateText.isEmpty() && !yesValue) {
+        // A date the import had to edit goes out as the file wrote it, while it still is the stored date.
+        QString date = event->year() > 0 ? GedcomDate::dateAsWritten(keptGedcomDate(event), event->qual(), event->day(),
+                                                                      event->month(), event->year())
+                                         : QString();
+        if (date.isEmpty())
+            date = GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText);
+        w.writeLine(level + 1, QStringLiteral("DATE"), date);
+    }
     if (!cause.isEmpty())
         w.writeLine(level + 1, QStringLiteral("CAUS"), cause);
 

@@ -466,3 +466,78 @@ GedcomDate::Reading GedcomDate::readEventDate(const QString& value)
     }
     return r;
 }
+
+namespace {
+
+// A GEDCOM 5.5.1 Gregorian date of up to three words: [[DAY] MONTH] YEAR, the year with its dual "/dd".
+bool isGedcomCalendarDate(const QList<QStringView>& words)
+{
+    if (words.isEmpty() || words.size() > 3)
+        return false;
+    const QStringView yearWord = words.last();
+    const qsizetype slash = yearWord.indexOf(u'/');
+    const QStringView yearDigits = slash < 0 ? yearWord : yearWord.first(slash);
+    const auto allDigits = [](QStringView w) {
+        return !w.isEmpty() && std::all_of(w.begin(), w.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (yearDigits.size() < 3 || yearDigits.size() > 4 || !allDigits(yearDigits))
+        return false;
+    if (slash >= 0 && (yearWord.size() - slash - 1 != 2 || !allDigits(yearWord.sliced(slash + 1))))
+        return false;
+    if (words.size() == 1)
+        return true;
+    int month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m)
+        if (words[words.size() - 2] == QLatin1String(kGedcomMonths[m]))
+            month = m + 1;
+    if (month == 0)
+        return false;
+    if (words.size() == 2)
+        return true;
+    const QStringView day = words.first();
+    if (day.size() > 2 || !allDigits(day))
+        return false;
+    const int d = day.toInt();
+    return d >= 1 && d <= Dates::daysInMonth(month, yearDigits.toInt());
+}
+
+} // namespace
+
+bool GedcomDate::isGedcom551Date(QStringView text)
+{
+    const QList<QStringView> words = text.split(u' ');
+    const auto dateIn = [&words](qsizetype from, qsizetype to) { return isGedcomCalendarDate(words.mid(from, to - from)); };
+    const auto at = [&words](qsizetype i, const char* word) { return i < words.size() && words[i] == QLatin1String(word); };
+    const qsizetype n = words.size();
+    if (n == 0)
+        return false;
+    if (at(0, "ABT") || at(0, "CAL") || at(0, "EST") || at(0, "BEF") || at(0, "AFT") || at(0, "TO"))
+        return dateIn(1, n);
+    const auto twoDates = [&](const char* second) {
+        for (qsizetype k = 2; k < n - 1; ++k)
+            if (at(k, second))
+                return dateIn(1, k) && dateIn(k + 1, n);
+        return false;
+    };
+    if (at(0, "BET"))
+        return twoDates("AND");
+    if (at(0, "FROM"))
+        return dateIn(1, n) || twoDates("TO");
+    return dateIn(0, n);
+}
+
+QString GedcomDate::dateAsWritten(const QString& kept, int qual, int day, int month, int year)
+{
+    if (kept.isEmpty() || year <= 0)
+        return {};
+    // Most files write plain dates, which were read as written: nothing to give back.
+    int q, d, m, y;
+    if (readPlainDate(kept, &q, &d, &m, &y))
+        return {};
+    const Reading r = processEventDate(kept);
+    if (!r.hasDate || r.errorAction != kActionConvertedToAbout || r.qual != qual || r.day != day || r.month != month
+        || r.year != year)
+        return {};
+    const QString text = withoutGregorianEscape(kept).simplified().toUpper();
+    return isGedcom551Date(text) ? text : QString();
+}

@@ -38,6 +38,16 @@ public:
     // without date.
     static QString gedcomDate(int qual, int day, int month, int year, const QString& text = {});
 
+    // The DATE value a file wrote for an event (the event's kept GEDCOM date), to be written again as it stood: when
+    // the import had to edit it to read it (a range, a period, a dual year, an estimate), it is a valid GEDCOM
+    // 5.5.1 date, and it still reads as the stored date, so nobody has changed the date since. Upper-cased, one
+    // blank between words. Empty otherwise, when the stored date is what is written.
+    static QString dateAsWritten(const QString& kept, int qual, int day, int month, int year);
+    // True for a DATE value of the GEDCOM 5.5.1 grammar in the Gregorian calendar, in upper case with one blank
+    // between words: a date ("5 JAN 1900", "JAN 1900", "1900", "1699/00"), one approximated (ABT, CAL, EST),
+    // a range (BEF, AFT, BET ... AND ...) or a period (FROM, TO, FROM ... TO ...).
+    static bool isGedcom551Date(QStringView text);
+
     // Reads the DATE value of an imported event: readPlainEventDate() when it can, else readEventDate().
     static Reading processEventDate(const QString& value);
     // The general reading of a DATE value, with every edit below, for any text.

@@ -8,6 +8,7 @@
 #include "gedcom/GedcomReadObserver.h"
 #include "gedcom/GedcomTextDecoder.h"
 #include "platform/FTLog.h"
+#include "platform/store/StoreTextLimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,6 +210,9 @@ struct GedcomFileReader::Private {
     const AnselTable* anselTable = nullptr;
     QString releaseTag;
     QStringList keptTags;
+    qint64 maxValueBytes = 0;
+    bool endsEarly = false;
+    QString failureReason;
 
     unsigned encoding = Enc::Undetermined;
     unsigned decoder = Enc::Undetermined;  // what the cleaned bytes are decoded with
@@ -259,6 +263,11 @@ void GedcomFileReader::setAnselTable(const AnselTable* table)
     d->anselTable = table;
 }
 
+void GedcomFileReader::setMaxValueBytes(qint64 bytes)
+{
+    d->maxValueBytes = bytes;
+}
+
 void GedcomFileReader::setReleasedEarly(const QString& recordTag, const QStringList& keptTags)
 {
     d->releaseTag = recordTag;
@@ -269,7 +278,8 @@ bool GedcomFileReader::readFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        d->observer->showError(QStringLiteral("Unable to open gedcom file:\n%1").arg(path));
+        d->failureReason = QStringLiteral("Unable to open gedcom file:\n%1").arg(path);
+        d->observer->showError(d->failureReason);
         return false;
     }
     // Read into a buffer of the file's size: readAll() grows its buffer by doubling, which for a
@@ -528,6 +538,8 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
     messages.clear();
     cleanedCopyPath.clear();
     blobLinesCleaned = 0;
+    endsEarly = false;
+    failureReason.clear();
     fileSize = bytes.size();
 
     QStringList headerLines, alerts;
@@ -594,12 +606,11 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
     if (!firstLine.startsWith(QLatin1String("0 HEAD"))) {
         const bool empty = source.isNull() ? text.trimmed().isEmpty()
                                            : decodeBytes(source, true, nullptr, nullptr).trimmed().isEmpty();
-        if (empty)
-            observer->showError(
-                QStringLiteral("Unable to determine the correct character encoding in the Gedcom file"));
-        else
-            observer->showError(QStringLiteral("Wrong format in the first line of the Gedcom file.\n\n "
-                                               "It should have been \"0 HEAD\""));
+        // A file with nothing in it has no character set to get wrong: it is empty, and says so.
+        failureReason = empty ? QStringLiteral("The Gedcom file is empty: it holds no lines to import.")
+                              : QStringLiteral("Wrong format in the first line of the Gedcom file.\n\n "
+                                               "It should have been \"0 HEAD\"");
+        observer->showError(failureReason);
         dropLines();
         lineMap.clear();
         return false;
@@ -821,6 +832,7 @@ void GedcomFileReader::createGedRecs()
     const QString* const blobTag = GedRec::knownTag(u"BLOB", nullptr);
     QStringView line;
     int lineNo = 0;
+    bool trailer = false;
 
     // The count of lines read is shown at a rate a reader can follow: an observer may hand each
     // message to another thread, and a large file would send thousands a second.
@@ -911,7 +923,21 @@ void GedcomFileReader::createGedRecs()
         // The value is the rest of the line less its one separating blank.
         if (pos < len && isBlank(line[pos]))
             ++pos;
-        const QStringView value = line.sliced(pos);
+        QStringView value = line.sliced(pos);
+        if (d->maxValueBytes > 0 && value.size() > d->maxValueBytes / 3) [[unlikely]] {
+            const qsizetype kept = StoreTextLimit::charactersWithin(value, d->maxValueBytes);
+            if (kept < value.size()) {
+                const GedRec* record = level > 0 ? levels[0] : nullptr;
+                const QString where = !record ? QStringLiteral("%1 record").arg(tag)
+                    : record->ptr().isEmpty()  ? QStringLiteral("%1 record").arg(record->type())
+                                               : QStringLiteral("%1 @%2@").arg(record->type(), record->ptr());
+                report(QStringLiteral("The text of line %1 (%2 of the %3) is %4 characters long, more than the "
+                                      "database can hold: it was kept cut at %5 characters, and its last %6 "
+                                      "characters were left out.")
+                           .arg(lineNo).arg(tag).arg(where).arg(value.size()).arg(kept).arg(value.size() - kept));
+                value = value.first(kept);
+            }
+        }
 
         // One program writes source citations under the continuation lines of a note: such a
         // citation belongs to the note's owner.
@@ -962,6 +988,7 @@ void GedcomFileReader::createGedRecs()
                            .arg(what).arg(lineNo).arg(first->lineNo()).arg(forest.keyOf(rec)));
             }
             if (rec->type() == QLatin1String("TRLR")) {
+                trailer = true;
                 int unread = 0, after = 0;
                 while (cursor.next(&line, &after))
                     if (line.trimmed().size() > 1)
@@ -975,6 +1002,7 @@ void GedcomFileReader::createGedRecs()
     }
     closeFrom(0);
     closeAll.done = true;
+    d->endsEarly = !trailer;
     d->observer->setCurrentProgress(cursor.size(), cursor.size());
 
     // Decoding messages come first, as they did when the text was decoded before the lines were read.
@@ -1032,6 +1060,8 @@ std::unique_ptr<GedcomForest> GedcomFileReader::takeForest()
 const QStringList& GedcomFileReader::errorMessages() const { return d->messages; }
 QStringList GedcomFileReader::takeErrorMessages() { return std::exchange(d->messages, QStringList()); }
 qint64 GedcomFileReader::fileSize() const { return d->fileSize; }
+bool GedcomFileReader::endsEarly() const { return d->endsEarly; }
+QString GedcomFileReader::failureReason() const { return d->failureReason; }
 int GedcomFileReader::numLines() const { return d->numLines; }
 int GedcomFileReader::numGedRecs() const { return d->numGedRecs; }
 int GedcomFileReader::blobRecordsIgnored() const { return d->blobRecordsIgnored; }

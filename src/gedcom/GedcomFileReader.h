@@ -45,6 +45,10 @@ public:
     // The lines the forest is to build apart, to be released early (GedcomForest::setReleasedEarly).
     void setReleasedEarly(const QString& recordTag, const QStringList& keptTags);
 
+    // The longest value (UTF-8 bytes) the database can keep (ObjectContext::maxTextBytes): a longer one is cut to
+    // it as its line is read, and the log names the line. 0, the default, keeps every value whole.
+    void setMaxValueBytes(qint64 bytes);
+
     // The whole read: the decoded lines, then the forest. False when the file gave no lines.
     bool readFile(const QString& path);
     bool readData(const QByteArray& bytes, const QString& fileName = QString());
@@ -86,6 +90,12 @@ public:
 
     GedcomForest& forest();
     std::unique_ptr<GedcomForest> takeForest();
+
+    // After createGedRecs: the file had no trailer record, so it ended before its last line (cut short by a kill
+    // or a full disk, most likely). Every line it has was read.
+    bool endsEarly() const;
+    // After a failed read: why, for the user.
+    QString failureReason() const;
 
     // Parser messages, in the order they arose, for the unprocessed-lines log.
     const QStringList& errorMessages() const;

@@ -8,17 +8,22 @@
 #include "gedcom/ImportGedcomListener.h"
 #include "gedcom/ImportGedcomOutcome.h"
 #include "model/EventTypesVocabulary.h"
+#include "model/FTEvent.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
+#include "model/FTPerson.h"
+#include "model/FTSource.h"
 #include "platform/FTLog.h"
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/PagesAhead.h"
+#include "platform/store/EntityDescription.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreTextLimit.h"
 #include "platform/store/StoredRows.h"
 #include "platform/MainThread.h"
 #include "shell/Utils.h"
@@ -46,6 +51,19 @@ ImportGedcomListener gSilentListener;
 // The least time between two messages that only count what is left, and between two steps of a pass's progress.
 constexpr qint64 kCountingMessageMsecs = 50;
 constexpr qint64 kProgressMsecs = 50;
+
+// A record of the new database as the import log names it: by the identifier it had in the file where it has one.
+QString recordNameOf(ManagedObject* o)
+{
+    const auto shortened = [](const QString& text) { return text.size() > 60 ? text.left(60) + u'…' : text; };
+    if (auto* person = dynamic_cast<FTPerson*>(o))
+        return QStringLiteral("the person @I%1@ (%2)").arg(person->numericId()).arg(shortened(person->name()));
+    if (auto* source = dynamic_cast<FTSource*>(o))
+        return QStringLiteral("the source @S%1@ (%2)").arg(source->numericId()).arg(shortened(source->title()));
+    if (auto* event = dynamic_cast<FTEvent*>(o))
+        return QStringLiteral("the event \"%1\" of %2").arg(shortened(event->name()), shortened(event->ownerName()));
+    return QStringLiteral("a record of the kind %1").arg(o->entity()->name());
+}
 
 QString msecs(const QElapsedTimer& timer)
 {
@@ -249,6 +267,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     m_familyPartners.clear();
     m_couples.clear();
     m_links.clear();
+    m_picturesOfRecords.clear();
     m_linkTypes = {};
     m_nullSource = nullptr;
     m_log.reset();
@@ -283,6 +302,10 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
             : QStringLiteral("%1 seconds").arg(seconds);
         outcome.message = QStringLiteral("%1 to load GEDCOM file %2 into database: %3.RezUdu\n\n")
                               .arg(elapsed, QFileInfo(m_request.gedcomFilename).fileName(), outcome.modelName);
+        if (!m_endsEarly.isEmpty()) {
+            outcome.message += m_endsEarly;
+            showMessage(m_endsEarly);
+        }
         setDialogMessage(outcome.message);
         FTLog(outcome.message);
     } else {
@@ -336,8 +359,11 @@ bool ImportGedcomThread::runPipeline()
         // events pass leaves each person: the forest need not stay beside the whole model.
         reader.setReleasedEarly(QStringLiteral("INDI"), {QStringLiteral("SOUR"), QStringLiteral("FAMC"),
                                                          QStringLiteral("ADOP"), QStringLiteral("SLGC")});
+        reader.setMaxValueBytes(StoreTextLimit::maxTextBytes(*m_moc));
         if (!reader.readFile(m_request.gedcomFilename))
-            return fail(QStringLiteral("Unable to read the Gedcom file."));
+            return fail(reader.failureReason().isEmpty()
+                            ? QStringLiteral("Unable to read the Gedcom file.")
+                            : QStringLiteral("Unable to read the Gedcom file.\n\n%1").arg(reader.failureReason()));
         m_header = reader.headerInfo();
         m_fileSize = reader.fileSize();
         m_numLines = reader.numLines();
@@ -345,6 +371,12 @@ bool ImportGedcomThread::runPipeline()
         m_blobRecordsIgnored = reader.blobRecordsIgnored();
         m_errorMessages = reader.takeErrorMessages();
         m_forest = reader.takeForest();
+        if (reader.endsEarly()) {
+            m_endsEarly = QStringLiteral("%1: the file ends before its last line: it may have been cut short. "
+                                         "Everything read before its end was kept.")
+                              .arg(QFileInfo(m_request.gedcomFilename).fileName());
+            m_errorMessages.prepend(m_endsEarly);
+        }
     } // the decoded text goes: the records hold what is needed
     // A large file's records would otherwise all stay in memory beside its lines until the end: the records of
     // a large database are given back after each save instead (see saveMoc).
@@ -386,6 +418,7 @@ bool ImportGedcomThread::runPipeline()
     m_familyPartners.clear();
     m_couples.clear();
     m_links.clear();
+    m_picturesOfRecords.clear();
     m_linkTypes = {};
     m_forest.reset();
 
@@ -575,6 +608,15 @@ bool ImportGedcomThread::saveMoc()
                                    "been removed.")
                         .arg(error));
     }
+    // Texts gathered from several lines (a note and its CONT lines) can outgrow the database where no line did.
+    for (const StoreTextLimit::CutText& cut : StoreTextLimit::takeCutTexts(*m_moc))
+        m_errorMessages.append(QStringLiteral("The text \"%1\" of %2 is %3 characters long, more than the database can hold: "
+                                              "it was kept cut at %4 characters, and its last %5 characters were "
+                                              "left out.")
+                                   .arg(cut.key, recordNameOf(cut.object))
+                                   .arg(cut.characters)
+                                   .arg(cut.keptCharacters)
+                                   .arg(cut.characters - cut.keptCharacters));
     FTLog(QStringLiteral("%1 msecs to save the new database").arg(msecs(timer)));
     // Saved records are read again from the file when a later pass or the validation needs them.
     if (m_moc->isLarge())

@@ -165,6 +165,7 @@ protected:
     FTEvent* createEventOfType(int type, const QString& subtype);
     void addEventTypeRelTo(FTEvent* event, const QString& tag);
     void processEventDateFor(FTEvent* event, GedRec* line);
+    void keepDateNoteOnce(FTEvent* event);
     // An event's PLAC line: the place (with its continuation lines in files of that kind), and the map
     // coordinates our own files write under it.
     void processPLACEFor(FTEvent* event, GedRec* line);
@@ -318,6 +319,9 @@ protected:
     // this import made: the new database holds no others until the families and adoptions are read.
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTPcRel*> m_links;
+    // The picture each owner was given from each level-0 OBJE record, for the line that chooses one of them
+    // (_PHOTO), whatever the record's key.
+    QHash<std::pair<const GedRec*, const FTManagedObject*>, FTPicture*> m_picturesOfRecords;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     std::vector<qint8> m_linkTypes; // by the link's key: its type, 0 for a link made elsewhere
     QSet<QString> m_pictureTypes;
@@ -343,6 +347,10 @@ protected:
 
     bool m_failed = false;
     QString m_failure;
+    // The file ends before its trailer: said once more when the import ends, where the user looks.
+    QString m_endsEarly;
+    // The date value the event being read was given as the first line of its notes (keepDateNoteOnce).
+    QString m_dateNote;
     bool m_createdDatabaseFile = false;
     // Where the database is built: Utils::partialDatabasePath of the request's file, renamed to it at the end.
     QString m_workingPath;

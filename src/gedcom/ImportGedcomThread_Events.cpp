@@ -13,11 +13,24 @@
 #include "platform/FTLog.h"
 #include "shell/Utils.h"
 
+#include <utility>
+
 
 namespace {
 
 const Key kName("name");
 const Key kDate("date");
+
+// True when `line` is one of the lines of `text`.
+bool hasLine(QStringView text, QStringView line)
+{
+    for (qsizetype from = 0; (from = text.indexOf(line, from)) >= 0; ++from) {
+        const qsizetype end = from + line.size();
+        if ((from == 0 || text[from - 1] == u'\n') && (end == text.size() || text[end] == u'\n'))
+            return true;
+    }
+    return false;
+}
 
 bool isY(const QString& value)
 {
@@ -258,6 +271,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
             processInvalidTagFor(QStringLiteral("EVENT_DETAIL"), sub);
         }
     }
+    keepDateNoteOnce(event);
 
     if (!tag.isEmpty() && event->stringValue(kName).isEmpty())
         event->setName(defaultName(tag));
@@ -273,8 +287,14 @@ void ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
     const QString& value = line->value();
     event->setGedcomDate(value);
     const GedcomDate::Reading r = GedcomDate::processEventDate(value);
-    if (!r.notes.isEmpty())
-        appendNotes(r.notes, event);
+    if (const QString note = r.notes.trimmed(); !note.isEmpty()) {
+        const QString notes = event->notes();
+        if (!hasLine(notes, note)) {
+            appendNotes(note, event);
+            if (notes.isEmpty())
+                m_dateNote = note;
+        }
+    }
     if (r.hasDate && r.year != 0) {
         event->setQual(r.qual);
         event->setDay(r.day);
@@ -290,9 +310,24 @@ void ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
     use(line);
 }
 
+// A date read only after an edit leaves its value as written in the event's notes. The export writes those notes,
+// and the date as written where it can: a note that arrives with the same line again keeps it once.
+void ImportGedcomThread::keepDateNoteOnce(FTEvent* event)
+{
+    const QString note = std::exchange(m_dateNote, QString());
+    if (note.isEmpty())
+        return;
+    const QString notes = event->notes();
+    const qsizetype head = note.size() + 1;
+    if (notes.startsWith(note + u'\n') && hasLine(QStringView(notes).sliced(head), note))
+        event->setNotes(notes.sliced(head));
+}
+
 void ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
 {
     if (m_header.bFTW) {
+        // The coordinates first: the lines they use are not part of the place's text.
+        processEventGeocodingFor(event, line);
         QString text;
         appendStringByRecursingGedRecs(line, text, false);
         event->setPlace(Utils::cleanPlaceName(text, true));
@@ -302,8 +337,7 @@ void ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
         for (GedRec* sub : line->subRecords())
             appendContinuation(sub, text);
         event->setPlace(Utils::cleanPlaceName(text, true));
-        if (m_header.bKinloom)
-            processEventGeocodingFor(event, line);
+        processEventGeocodingFor(event, line);
     }
     use(line);
 }
@@ -312,20 +346,34 @@ void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
 {
     float latitude = 0;
     float longitude = 0;
-    for (GedRec* sub : line->subRecords()) {
+    // The hemisphere's letter comes first (N or S, E or W); a value without one is left unread.
+    const auto read = [this](GedRec* sub, char16_t plus, char16_t minus, float* out) {
         const QString& v = sub->value();
-        if (sub->hasType("_LATI")) {
-            if (v.startsWith(u'N') || v.startsWith(u'S')) {
-                latitude = v.mid(1).toFloat() * (v.startsWith(u'S') ? -1.0f : 1.0f);
-                use(sub);
+        if (v.startsWith(plus) || v.startsWith(minus)) {
+            *out = v.mid(1).toFloat() * (v.startsWith(minus) ? -1.0f : 1.0f);
+            use(sub);
+        }
+    };
+    for (GedRec* sub : line->subRecords()) {
+        if (sub->isConsumed())
+            continue;
+        if (sub->hasType("MAP")) {
+            // GEDCOM's own coordinates, read by the rules of this program's custom lines.
+            for (GedRec* coordinate : sub->subRecords()) {
+                if (coordinate->hasType("LATI"))
+                    read(coordinate, u'N', u'S', &latitude);
+                else if (coordinate->hasType("LONG"))
+                    read(coordinate, u'E', u'W', &longitude);
             }
+            use(sub);
+        } else if (!m_header.bKinloom) {
+            continue;
+        } else if (sub->hasType("_LATI")) {
+            read(sub, u'N', u'S', &latitude);
         } else if (sub->hasType("_LONG")) {
-            if (v.startsWith(u'E') || v.startsWith(u'W')) {
-                longitude = v.mid(1).toFloat() * (v.startsWith(u'W') ? -1.0f : 1.0f);
-                use(sub);
-            }
+            read(sub, u'E', u'W', &longitude);
         } else if (sub->hasType("_GMAP")) {
-            event->saveGoogleMapUrl(v);
+            event->saveGoogleMapUrl(sub->value());
             use(sub);
         }
     }

@@ -439,14 +439,9 @@ void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
         printBadPointer(line);
         return;
     }
-    const int number = record->numericId();
-    const auto madeFrom = [&]() -> FTPicture* {
-        for (FTPicture* picture : person->pictures())
-            if (number != 0 && picture->numericId() == number)
-                return picture;
-        return nullptr;
-    };
-    FTPicture* chosen = madeFrom();
+    // The picture the person's own link to the record made, found by the record itself: a key need not hold a
+    // number (@PHOTO_B@).
+    FTPicture* chosen = m_picturesOfRecords.value({record, person});
     if (!chosen) {
         const QList<FTPicture*> before = person->pictures();
         processMULTIMEDIA_RECORD_For(person, record);

@@ -58,6 +58,7 @@ void ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
             processInvalidTagFor(QStringLiteral("LDS_EVENT"), sub);
         }
     }
+    keepDateNoteOnce(event);
     // Some programs write the status on the ordinance line itself.
     if (!hasStatusLine && !line->value().isEmpty())
         event->setLdsStatus(line->value());

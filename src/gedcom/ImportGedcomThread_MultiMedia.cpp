@@ -147,6 +147,7 @@ void ImportGedcomThread::processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedR
     if (!picture)
         return;
     record->mmObjectOwnersSet().insert(row);
+    m_picturesOfRecords.insert({record, row}, picture);
     use(record);
     processMM_FILE_SubRecord_For(picture, record, format);
     processMM_OtherSubRecords_For(picture, record);

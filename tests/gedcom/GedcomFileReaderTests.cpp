@@ -230,7 +230,7 @@ TEST(GedcomFileReader, CharacterSetFromTheHeader)
     RecordingObserver emptyObserver;
     GedcomFileReader empty(&emptyObserver);
     EXPECT_FALSE(empty.readData(""));
-    EXPECT_EQ(emptyObserver.alerts.last(), "Unable to determine the correct character encoding in the Gedcom file");
+    EXPECT_EQ(emptyObserver.alerts.last(), "The Gedcom file is empty: it holds no lines to import.");
 
     RecordingObserver missingObserver;
     GedcomFileReader missing(&missingObserver);

@@ -356,3 +356,114 @@ TEST_F(MovedTree, CodePage437AgreesWithIconv)
     ASSERT_TRUE(db.db);
     EXPECT_EQ(personNamed(*db.db, "X Y")->notes(), "a" + expected + "b");
 }
+
+// What other programs write and the import had to read its own way: dates it edited, GEDCOM's own coordinates, a
+// picture chosen by a key without digits, and files that end too early.
+TEST_F(MovedTree, DatesPlacesAndFilesAsWritten)
+{
+    const QString cutShort = "the file ends before its last line: it may have been cut short";
+    const Case cases[] = {
+        {"dates the import edited go out as written, their notes once",
+         "0 @I1@ INDI\n1 NAME Dora /Dates/\n1 SEX F\n1 BIRT\n2 DATE BET 1978 AND 1979\n"
+         "1 CHR\n2 DATE 8 JAN 1699/00\n2 NOTE In the parish book\n1 RESI\n2 DATE FROM 1 JAN 1900 TO 1910\n"
+         "1 OCCU Weaver\n2 DATE EST 1850\n1 EDUC School\n2 DATE Q2 1850\n1 GRAD College\n2 DATE 12 Mar 1950\n",
+         [cutShort](Imported& first, const QString& exported, Imported& second) {
+             // Written back as read: the edited ones as the file had them, while they read as the stored date.
+             for (const char* line : {"2 DATE BET 1978 AND 1979\r\n", "2 DATE 8 JAN 1699/00\r\n",
+                                      "2 DATE FROM 1 JAN 1900 TO 1910\r\n", "2 DATE EST 1850\r\n",
+                                      "2 DATE 12 MAR 1950\r\n"})
+                 EXPECT_TRUE(exported.contains(line)) << line;
+             // "Q2" is no GEDCOM date: the stored one goes out.
+             EXPECT_TRUE(exported.contains("2 DATE ABT MAY 1850\r\n"));
+             QStringList before, after;
+             for (auto [db, texts] : {std::pair{&first, &before}, std::pair{&second, &after}}) {
+                 FTPerson* dora = personNamed(*db->db, "Dora Dates");
+                 ASSERT_TRUE(dora && dora->birth());
+                 EXPECT_EQ(dora->birth()->qual(), 1);
+                 EXPECT_EQ(dora->birth()->year(), 1978);
+                 EXPECT_EQ(dora->birth()->notes(), "BET 1978 AND 1979");
+                 QList<FTEvent*> events = dora->otherEvents();
+                 events << dora->birth();
+                 for (const FTEvent* e : events)
+                     *texts << QStringLiteral("%1 %2 %3 %4 %5 '%6'")
+                                   .arg(e->subtype(), e->date())
+                                   .arg(e->qual()).arg(e->day()).arg(e->year())
+                                   .arg(e->notes());
+                 texts->sort();
+             }
+             EXPECT_EQ(before, after);
+             EXPECT_TRUE(before.filter("8 JAN 1699/00\nIn the parish book").size() == 1) << before.join('|').toStdString();
+             EXPECT_TRUE(first.shown.filter(cutShort).isEmpty());
+         }},
+        {"coordinates under a place, by the rules of the program's own",
+         "0 @I1@ INDI\n1 NAME Mapp /Place/\n1 SEX M\n"
+         "1 BIRT\n2 PLAC Little Rock, Arkansas\n3 MAP\n4 LATI N34.7\n4 LONG W92.3\n"
+         "1 RESI\n2 PLAC Quito\n3 MAP\n4 LATI N0\n4 LONG W78.5\n"
+         "1 DEAT\n2 PLAC Sydney\n3 MAP\n4 LATI 33.9\n4 LONG E151.2\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* mapp = personNamed(*db->db, "Mapp Place");
+                 ASSERT_TRUE(mapp && mapp->birth() && mapp->death());
+                 EXPECT_EQ(mapp->birth()->place(), "Little Rock, Arkansas");
+                 EXPECT_FLOAT_EQ(mapp->birth()->latitude(), 34.7f);
+                 EXPECT_FLOAT_EQ(mapp->birth()->longitude(), -92.3f);
+                 ASSERT_EQ(mapp->otherEvents().size(), 1);
+                 EXPECT_EQ(mapp->otherEvents().first()->latitude(), 0.0f);  // on the equator: both or neither
+                 EXPECT_EQ(mapp->otherEvents().first()->longitude(), 0.0f);
+                 EXPECT_EQ(mapp->death()->latitude(), 0.0f);
+                 EXPECT_EQ(mapp->death()->place(), "Sydney");
+             }
+             EXPECT_TRUE(exported.contains("2 PLAC Little Rock, Arkansas\r\n3 _LATI N34.700000\r\n3 _LONG W92.300000\r\n"));
+             EXPECT_FALSE(first.log.contains("INDI.BIRT.PLAC.MAP")) << first.log.toStdString();
+             // A latitude without its hemisphere is not read, and the log says so.
+             EXPECT_TRUE(first.log.contains("INDI.DEAT.PLAC.MAP.LATI 33.9")) << first.log.toStdString();
+             EXPECT_FALSE(second.log.contains("PLAC._LATI")) << second.log.toStdString();
+         }},
+        {"a picture chosen by a key without digits",
+         "0 @PHOTO_A@ OBJE\n1 FORM jpg\n1 FILE a.jpg\n0 @PHOTO_B@ OBJE\n1 FORM jpg\n1 FILE b.jpg\n"
+         "0 @I1@ INDI\n1 NAME Phil /Photo/\n1 SEX M\n1 OBJE @PHOTO_A@\n1 OBJE @PHOTO_B@\n1 _PHOTO @PHOTO_B@\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* phil = personNamed(*db->db, "Phil Photo");
+                 ASSERT_TRUE(phil);
+                 EXPECT_EQ(phil->pictures().size(), 2);
+                 ASSERT_TRUE(phil->defaultPicture());
+                 EXPECT_EQ(phil->defaultPicture()->originalFilename(), "b.jpg");
+             }
+             EXPECT_FALSE(first.log.contains("_PHOTO")) << first.log.toStdString();
+         }},
+    };
+    runCases(cases);
+
+    // A date the user changed since the import goes out as it is now.
+    {
+        Imported db = import(write(withHeader("0 @I1@ INDI\n1 NAME Ed /Edit/\n1 BIRT\n2 DATE BET 1978 AND 1979\n")));
+        ASSERT_TRUE(db.db);
+        FTEvent* birth = personNamed(*db.db, "Ed Edit")->birth();
+        birth->setDate("1 May 1980");
+        ASSERT_TRUE(db.db->save());
+        QString exported;
+        exportAll(db.db.get(), &exported);
+        EXPECT_TRUE(exported.contains("2 DATE 01 MAY 1980\r\n")) << exported.toStdString();
+        EXPECT_FALSE(exported.contains("DATE BET 1978"));
+    }
+
+    // A file cut short, in the middle of a line of a record: what it has is kept, and the user is told.
+    {
+        Imported cut = import(write("0 HEAD\n1 SOUR OTHERPROGRAM\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Cut/\n"
+                                    "0 @I2@ INDI\n1 NAME Ben /Cut/\n1 BIRT\n2 DA"));
+        ASSERT_TRUE(cut.db) << cut.failure.toStdString();
+        EXPECT_EQ(names(*cut.db), QStringList({"Ann Cut", "Ben Cut"}));
+        EXPECT_EQ(cut.shown.filter(cutShort).size(), 1) << cut.shown.join('\n').toStdString();
+        EXPECT_TRUE(cut.log.contains(cutShort)) << cut.log.toStdString();
+    }
+    // An empty file says it is empty.
+    for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n  \n")}) {
+        Imported nothing = import(write(empty));
+        EXPECT_FALSE(nothing.db);
+        EXPECT_TRUE(nothing.failure.contains("empty")) << nothing.failure.toStdString();
+        ASSERT_FALSE(nothing.shown.isEmpty());
+        EXPECT_TRUE(nothing.shown.first().contains("empty")) << nothing.shown.first().toStdString();
+        EXPECT_TRUE(nothing.shown.filter("character encoding").isEmpty());
+    }
+}

@@ -1008,7 +1008,8 @@ TEST_F(ImportGedcomTest, BadFilesFailWithTheirReasonAndLeaveNoDatabase)
         const char* reason;
     };
     const QList<Case> cases = {
-        {"1 INDI\nnot a gedcom file\n", "Unable to read the Gedcom file."},
+        {"1 INDI\nnot a gedcom file\n", "Unable to read the Gedcom file.\n\nWrong format in the first line of the Gedcom "
+                                         "file.\n\n It should have been \"0 HEAD\""},
         {"0 HEAD\n0 @H2@ HEAD\n0 TRLR\n", "Unable to process the Header and Trailer records in the Gedcom file."},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/StoreTextLimit.h"
 #include "platform/store/UndoManager.h"
 #include "platform/store/UndoOperation.h"
 
@@ -173,6 +174,7 @@ struct ObjectContext::Private {
     SharedValues<QByteArray> blobs;
     QVariantMap metadata;
     bool metadataDirty = false;
+    std::vector<StoreTextLimit::CutText> cutTexts; // since the last StoreTextLimit::takeCutTexts()
     QThread* thread = nullptr;
 
     std::vector<TableState> tables;

@@ -18,12 +18,20 @@ namespace {
 // memory at each one otherwise.
 constexpr size_t kKeptNewRows = 65536;
 
+// The longest text a save writes, and what it cut.
+struct TextFit {
+    qint64 maxBytes;
+    qsizetype surelyFits; // characters: every UTF-16 unit is at most three bytes of UTF-8
+};
+
 // Binds one value of a row. Nil values bind nothing: a statement starts with every parameter NULL, and
 // SqliteStatement::execute() clears them again after each run, so most of a new row's columns (nil, or not of
-// its sub-entity) cost nothing.
-void bindSlot(SqliteStatement& st, int i, PropertyDescription::Slot slot, bool isDouble, int bit, const std::byte* at,
-    quint64 nilBits)
+// its sub-entity) cost nothing. A text too long for the store is cut to fit, in memory too, so that the record
+// holds what the file holds; answers its length before the cut then, 0 otherwise.
+qsizetype bindSlot(SqliteStatement& st, int i, PropertyDescription::Slot slot, bool isDouble, int bit, std::byte* at,
+    quint64 nilBits, const TextFit& fit)
 {
+    qsizetype cutFrom = 0;
     switch (slot) {
     case PropertyDescription::Slot::Number:
         if (nilBits & (quint64(1) << bit))
@@ -34,8 +42,17 @@ void bindSlot(SqliteStatement& st, int i, PropertyDescription::Slot slot, bool i
             st.bindInt(i, reinterpret_cast<const NumberSlot*>(at)->i);
         break;
     case PropertyDescription::Slot::String:
-        if (const auto* text = reinterpret_cast<const QString*>(at); !text->isNull())
+        if (auto* text = reinterpret_cast<QString*>(at); !text->isNull()) {
+            if (text->size() > fit.surelyFits) [[unlikely]] {
+                const qsizetype kept = StoreTextLimit::charactersWithin(*text, fit.maxBytes);
+                if (kept < text->size()) {
+                    cutFrom = text->size();
+                    text->truncate(kept);
+                    text->squeeze();
+                }
+            }
             st.bindText(i, *text);
+        }
         break;
     case PropertyDescription::Slot::Binary:
         if (const auto* data = reinterpret_cast<const QByteArray*>(at); !data->isNull())
@@ -48,11 +65,13 @@ void bindSlot(SqliteStatement& st, int i, PropertyDescription::Slot slot, bool i
     default:
         break;
     }
+    return cutFrom;
 }
 
-void bindProperty(SqliteStatement& st, int i, const PropertyDescription* p, const std::byte* values, quint64 nilBits)
+qsizetype bindProperty(SqliteStatement& st, int i, const PropertyDescription* p, std::byte* values, quint64 nilBits,
+    const TextFit& fit)
 {
-    bindSlot(st, i, p->slot, p->type == AttributeType::Double, p->bit, values + p->slotOffset, nilBits);
+    return bindSlot(st, i, p->slot, p->type == AttributeType::Double, p->bit, values + p->slotOffset, nilBits, fit);
 }
 
 QString reasonFor(ObjectContext::ErrorCode code)
@@ -99,8 +118,23 @@ bool ObjectContext::save(QString* error)
         if (!ok && failure.isEmpty()) {
             failedRc = db.lastErrorCode();
             failure = what + ": " + db.lastError();
+            // A value sqlite would not bind fails its statement without running it, and a later bind has cleared
+            // the connection's error by then.
+            if (failedRc == SQLITE_OK) {
+                failedRc = SQLITE_TOOBIG;
+                failure = what + QStringLiteral(": a value is too big for the database");
+            }
         }
         return ok;
+    };
+
+    const qint64 maxText = StoreTextLimit::maxTextBytes(*this);
+    const TextFit fit{maxText, qsizetype(maxText / 3)};
+    const auto noteCut = [this](ManagedObject* o, const PropertyDescription* p, qsizetype was) {
+        const QString& kept = *reinterpret_cast<const QString*>(o->m_values + p->slotOffset);
+        d->cutTexts.push_back({o, p->name, was, kept.size()});
+        FTLog(QStringLiteral("Store: a text of %1 characters in \"%2\" was cut to %3 to fit the database")
+                  .arg(was).arg(p->name).arg(kept.size()));
     };
 
     // The folded copies of texts are written with the texts, where the store has them.
@@ -175,8 +209,9 @@ bool ObjectContext::save(QString* error)
             for (size_t c = 0; c < t.table->columns.size(); ++c) {
                 if (!(mask & (quint64(1) << c)))
                     continue;
-                if (m.byColumn[c])
-                    bindProperty(*st, i, m.byColumn[c], o->m_values, o->m_nilBits);
+                const PropertyDescription* p = m.byColumn[c];
+                if (const qsizetype was = p ? bindProperty(*st, i, p, o->m_values, o->m_nilBits, fit) : 0)
+                    noteCut(o, p, was);
                 ++i;
             }
             if (folded) {
@@ -198,16 +233,19 @@ bool ObjectContext::save(QString* error)
     // New rows, table by table in the order they were made; no other change of the save touches them.
     const Private::EntityMap* map = nullptr; // the entity of the row before: rows of one kind come in runs
     std::vector<Private::WordTexts> added; // the texts of the new rows of one table with words
-    const auto bindRow = [this, &map, &bindFolded, &added, folded](SqliteStatement& st, int first, ManagedObject* o) {
+    const auto bindRow = [this, &map, &bindFolded, &added, folded, &fit, &noteCut](SqliteStatement& st, int first,
+                             ManagedObject* o) {
         if (map->entity != o->entity())
             map = &d->mapOf(o);
         if (map->lazy)
             d->loadAllLazy(o);
         st.bindInt(first, o->primaryKey());
         st.bindStaticUtf8(first + 1, map->nameUtf8);
-        const std::byte* values = o->m_values;
+        std::byte* values = o->m_values;
         for (const Private::EntityMap::Bind& b : map->binds)
-            bindSlot(st, first + b.parameter, b.slot, b.isDouble, b.bit, values + b.offset, o->m_nilBits);
+            if (const qsizetype was
+                = bindSlot(st, first + b.parameter, b.slot, b.isDouble, b.bit, values + b.offset, o->m_nilBits, fit))
+                noteCut(o, map->byColumn[size_t(b.parameter - 2)], was);
         if (!folded)
             return;
         const StoreSchema::Table& table = d->schema.tables()[size_t(map->entity->tableIndex())];

@@ -7,6 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
+namespace {
+std::atomic<int> gLengthLimitForTesting{0};
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
     close();
@@ -54,7 +60,19 @@ bool SqliteDatabase::open(const QString& path, Mode mode, QString* error)
         return false;
     }
     sqlite3_extended_result_codes(m_db, 0);
+    if (const int limit = gLengthLimitForTesting.load(); limit > 0)
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limit);
     return true;
+}
+
+qint64 SqliteDatabase::lengthLimit() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
+void SqliteDatabase::setLengthLimitForTesting(int bytes)
+{
+    gLengthLimitForTesting.store(bytes);
 }
 
 void SqliteDatabase::close()

@@ -31,6 +31,11 @@ public:
     QString queryText(const QString& sql, QString* error = nullptr);
     bool tableExists(const QString& name);
     bool isReadOnly() const;
+    // SQLite's largest text or blob on this connection (SQLITE_LIMIT_LENGTH), which bounds a whole row as well.
+    qint64 lengthLimit() const;
+    // Connections opened from now on take this lower length limit (0: SQLite's own), so that a test reaches the
+    // limit with megabytes rather than the gigabyte of the real one. Everything else works as it does for users.
+    static void setLengthLimitForTesting(int bytes);
 
     // The last error of this connection: message and primary result code (SQLITE_BUSY, SQLITE_FULL, ...).
     QString lastError() const;

@@ -5,9 +5,19 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <utility>
+
+namespace {
+// Lengths past an int's range would reach sqlite as negative ("up to the first NUL"): refused as too big, as sqlite
+// refuses anything past its own limit.
+bool fitsBind(qsizetype size)
+{
+    return size <= qsizetype(std::numeric_limits<int>::max());
+}
+}
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
     : m_db(db)
@@ -30,6 +40,7 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_db(other.m_db)
     , m_ok(other.m_ok)
+    , m_bindFailed(other.m_bindFailed)
     , m_texts(std::move(other.m_texts))
 {
 }
@@ -42,6 +53,7 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_db = other.m_db;
         m_ok = other.m_ok;
+        m_bindFailed = other.m_bindFailed;
         m_texts = std::move(other.m_texts);
     }
     return *this;
@@ -86,7 +98,8 @@ void SqliteStatement::bindText(int i, const QString& v)
     }
     if (high >= 0x80)
         utf8 = v.toUtf8();
-    sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    if (!fitsBind(utf8.size()) || sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        m_bindFailed = true;
 }
 
 void SqliteStatement::bindUtf8(int i, QByteArrayView utf8)
@@ -99,12 +112,15 @@ void SqliteStatement::bindUtf8(int i, QByteArrayView utf8)
     text.resize(utf8.size()); // keeps the capacity of earlier rows
     if (!utf8.isEmpty())
         std::memcpy(text.data(), utf8.data(), size_t(utf8.size()));
-    sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_STATIC);
+    if (!fitsBind(text.size()) || sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_STATIC) != SQLITE_OK)
+        m_bindFailed = true;
 }
 
 void SqliteStatement::bindStaticUtf8(int i, QByteArrayView utf8)
 {
-    sqlite3_bind_text(m_stmt, i, utf8.isNull() ? "" : utf8.data(), int(utf8.size()), SQLITE_STATIC);
+    if (!fitsBind(utf8.size())
+        || sqlite3_bind_text(m_stmt, i, utf8.isNull() ? "" : utf8.data(), int(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        m_bindFailed = true;
 }
 
 void SqliteStatement::bindBlob(int i, const QByteArray& v)
@@ -115,12 +131,14 @@ void SqliteStatement::bindBlob(int i, const QByteArray& v)
     }
     // An empty array must stay an empty value, not NULL: sqlite binds a zero-length blob for a non-null pointer.
     static const char empty = 0;
-    sqlite3_bind_blob(m_stmt, i, v.isEmpty() ? &empty : v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    if (!fitsBind(v.size())
+        || sqlite3_bind_blob(m_stmt, i, v.isEmpty() ? &empty : v.constData(), int(v.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        m_bindFailed = true;
 }
 
 bool SqliteStatement::next()
 {
-    if (!m_stmt) {
+    if (!m_stmt || m_bindFailed) {
         m_ok = false;
         return false;
     }
@@ -137,6 +155,7 @@ bool SqliteStatement::execute()
 {
     while (next()) { }
     const bool ok = m_ok;
+    m_bindFailed = false;
     if (m_stmt) {
         // Reset keeps the error message of a failed step only until the next call, so read it first.
         sqlite3_reset(m_stmt);
@@ -147,6 +166,7 @@ bool SqliteStatement::execute()
 
 void SqliteStatement::reset()
 {
+    m_bindFailed = false;
     if (m_stmt) {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);

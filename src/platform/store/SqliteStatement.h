@@ -32,6 +32,8 @@ public:
     void bindStaticUtf8(int i, QByteArrayView utf8);
     void bindUtf8(int i, QByteArrayView utf8); // copied
     void bindBlob(int i, const QByteArray& v); // a null array binds NULL
+    // A value could not be bound (too large): the next execute() fails without running.
+    bool bindFailed() const { return m_bindFailed; }
 
     // Steps once: true while a row is ready. After false, ok() tells a finished statement from an error.
     bool next();
@@ -54,6 +56,9 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     sqlite3* m_db = nullptr;
     bool m_ok = true;
+    // A value sqlite refused to bind (larger than its length limit) would otherwise be written as NULL, and the
+    // statement run as if nothing was lost: the statement fails instead.
+    bool m_bindFailed = false;
     // The UTF-8 form of each bound text, by parameter: reused from row to row, so binding a text costs neither an
     // allocation nor sqlite's copy of it.
     std::vector<QByteArray> m_texts;
