@@ -1,6 +1,7 @@
 #include "gedcom/ExportToGedcomRun.h"
 
 #include "gedcom/GedcomDate.h"
+#include "gedcom/GedcomName.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/FTAssociation.h"
@@ -207,14 +208,7 @@ void ExportToGedcomRun::addPersonalNameStructure(int level, FTPerson* person)
         if (m_options.depersonalizeOption > 0)
             name += QChar(0x00A0) + person->firstName();
     } else {
-        name = person->name();
-        const QString family = person->familyName();
-        const int at = family.isEmpty() ? -1 : int(name.lastIndexOf(family, -1, Qt::CaseInsensitive));
-        if (at >= 0) {
-            // What follows the family name ("Jr.") stays after it.
-            name.insert(at + family.size(), u'/');
-            name.insert(at, u'/');
-        }
+        name = GedcomName::valueFor(person->name(), person->familyName(), GedcomName::asWritten(person));
     }
     w.writeLine(level, QStringLiteral("NAME"), name);
 }

@@ -150,9 +150,7 @@ protected:
     void addLastChangeDateTo(FTManagedObject* row, GedRec* line);
     void processInvalidTagFor(const QString& label, GedRec* line);
     void printBadPointer(GedRec* line);
-    // The name as the import stores it: slashes out, a family name of several words kept as one (no-break
-    // spaces), text after the family name kept (`trailing` receives it when it is no suffix), blanks collapsed.
-    static QString nameFromGedcom(const QString& value, bool ftw, QString* familyName, QString* trailing);
+    static QString nameValueFromPieces(const GedRec* line);
     // The person's values that his event lines give: the title (TITL and OCCU lines, givesTitle) and the cause of
     // death (the CAUS lines of the first DEAT). Written once, when the person is made, so that they go into his
     // first save; the events pass reads these lines for their events only.

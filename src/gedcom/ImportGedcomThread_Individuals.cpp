@@ -3,6 +3,7 @@
 
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
+#include "gedcom/GedcomName.h"
 #include "gedcom/ImportGedcomListener.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -23,36 +24,6 @@ namespace {
 
 const QChar kNoBreakSpace(0x00A0);
 
-void collapseBlanks(QString& s)
-{
-    while (s.contains(QLatin1String("  ")))
-        s.replace(QLatin1String("  "), QLatin1String(" "));
-}
-
-// Runs of blanks become one blank, and a run beside a slash goes ("John / Smith /" reads "John /Smith/"): in one
-// pass, as every name of a file needs it.
-void blanksCollapsedAndOffSlashes(QString& text)
-{
-    const QChar* s = text.constData();
-    const qsizetype n = text.size();
-    QString out(n, Qt::Uninitialized);
-    QChar* o = out.data();
-    for (qsizetype i = 0; i < n;) {
-        if (s[i] != u' ') {
-            *o++ = s[i++];
-            continue;
-        }
-        qsizetype j = i;
-        while (j < n && s[j] == u' ')
-            ++j;
-        if (!((i > 0 && s[i - 1] == u'/') || (j < n && s[j] == u'/')))
-            *o++ = u' ';
-        i = j;
-    }
-    out.truncate(o - out.constData());
-    text = std::move(out);
-}
-
 const Key kUserId("userId");
 const Key kLastChange("lastChange");
 
@@ -68,23 +39,6 @@ bool isOneOf(const QString& tag, std::initializer_list<const char*> tags)
         if (tag == QLatin1String(t))
             return true;
     return false;
-}
-
-// Words that may follow a family name ("Jr", "Sr.", "III"), each of them.
-bool isOnlySuffixes(const QString& text)
-{
-    const QSet<QString>& suffixes = FamilyNames::suffixes();
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    for (QString w : words) {
-        while (w.endsWith(u'.'))
-            w.chop(1);
-        const QString capitalised = w.left(1).toUpper() + w.mid(1).toLower();
-        if (!suffixes.contains(w) && !suffixes.contains(capitalised) && !suffixes.contains(w.toUpper()))
-            return false;
-    }
-    return true;
 }
 
 int monthOfGedcomName(QStringView word)
@@ -294,95 +248,65 @@ void ImportGedcomThread::writeValuesFromEventLines(FTPerson* person, GedRec* ind
                 person->setCauseOfDeath(sub->value());
 }
 
-QString ImportGedcomThread::nameFromGedcom(const QString& value, bool ftw, QString* familyName, QString* trailing)
+// "1 NAME" with its pieces on the lines below: the value they make. A prefix or suffix is never the family name:
+// without a surname the suffix stands after empty marks ("Dr. Mary Ann//PhD").
+QString ImportGedcomThread::nameValueFromPieces(const GedRec* line)
 {
-    QString text = value.trimmed();
-    if (ftw) {
-        text.replace(u',', u' ');
-        text.replace(u'.', u' ');
+    QString prefix, given, familyPrefix, surname, suffix;
+    for (GedRec* sub : line->subRecords()) {
+        QString* piece = sub->hasType("NPFX") ? &prefix
+            : sub->hasType("GIVN")            ? &given
+            : sub->hasType("SPFX")            ? &familyPrefix
+            : sub->hasType("SURN")            ? &surname
+            : sub->hasType("NSFX")            ? &suffix
+                                              : nullptr;
+        if (piece && piece->isEmpty())
+            *piece = sub->value().trimmed();
     }
-    blanksCollapsedAndOffSlashes(text);
-
-    // The slashes become blanks; a family name of several words becomes one word (no-break spaces), so that the
-    // family name found in the name later is the whole of it.
-    int marks = 0;
-    qsizetype first = -1;
-    qsizetype second = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'/') {
-            text[i] = u' ';
-            if (++marks == 1) {
-                first = i;
-            } else if (marks == 2 && !ftw) {
-                second = i;
-                break;
-            }
-        } else if (text[i] == u' ' && marks == 1) {
-            text[i] = kNoBreakSpace;
-        }
-    }
-    if (familyName)
-        *familyName = first >= 0 ? text.mid(first + 1, (second >= 0 ? second : text.size()) - first - 1).trimmed()
-                                 : QString();
-    if (trailing) {
-        trailing->clear();
-        if (second >= 0) {
-            const QString rest = text.mid(second + 1).trimmed();
-            if (!rest.isEmpty() && !isOnlySuffixes(rest))
-                *trailing = rest;
-        }
-    }
-    collapseBlanks(text);
-    return text.trimmed();
+    QString value = QStringList({prefix, given}).join(u' ').trimmed();
+    const QString family = QStringList({familyPrefix, surname}).join(u' ').trimmed();
+    if (!family.isEmpty())
+        value += QStringLiteral(" /%1/ ").arg(family);
+    else if (!suffix.isEmpty())
+        value += QLatin1String("//");
+    return value + suffix;
 }
 
 void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* line)
 {
-    QString family, trailing;
-    QString text = nameFromGedcom(line->value(), m_header.bFTW, &family, &trailing);
-    if (text.isEmpty() && person->name().isEmpty()) {
-        // "1 NAME" with its pieces on the lines below: the name is made of them.
-        QString prefix, given, familyPrefix, surname, suffix;
-        for (GedRec* sub : line->subRecords()) {
-            QString* piece = sub->hasType("NPFX") ? &prefix
-                : sub->hasType("GIVN")            ? &given
-                : sub->hasType("SPFX")            ? &familyPrefix
-                : sub->hasType("SURN")            ? &surname
-                : sub->hasType("NSFX")            ? &suffix
-                                                  : nullptr;
-            if (piece && piece->isEmpty())
-                *piece = sub->value().trimmed();
-        }
-        family = QStringList({familyPrefix, surname}).join(u' ').trimmed();
-        collapseBlanks(family);
-        family.replace(u' ', kNoBreakSpace);
-        text = QStringList({prefix, given, family, suffix}).join(u' ');
-        collapseBlanks(text);
-        text = text.trimmed();
-    }
+    GedcomName read = GedcomName::read(line->value(), m_header.bFTW);
+    const bool fromPieces = read.name.isEmpty() && person->name().isEmpty();
+    if (fromPieces)
+        read = GedcomName::read(nameValueFromPieces(line));
+    const QString& text = read.name;
 
     if (person->name().isEmpty()) {
         person->setName(text);
-        // A backslash belongs to the name as the file wrote it ("Grisham\grissom"); a name typed in the program
+        // A backslash belongs to the name as the file wrote it ("Grisham\\grissom"); a name typed in the program
         // loses it.
         if (text.contains(u'\\'))
             person->setString(Key("name"), text);
-        if (!family.isEmpty()) {
+        if (!read.familyName.isEmpty()) {
             // The family name is the one the file marked: alone ("/Elphinstone/"), or with a suffix after it
-            // ("John /Johnson/ Jr.") or other words ("/Kovacs/ Janos").
-            const QString name = person->name();
-            const qsizetype at = name.lastIndexOf(family);
-            QString given = at >= 0 ? name.left(at) + name.mid(at + family.size()) : name;
-            if (at >= 0 && trailing.isEmpty())
-                given = name.left(at); // a suffix is neither given nor family name
-            collapseBlanks(given);
-            person->setFamilyName(family);
-            person->setGivenNames(given.trimmed());
+            // ("John /Johnson/ Jr.") or other words ("/Kovacs/ Janos"), which stay out of the given names.
+            person->setFamilyName(read.familyName);
+            person->setGivenNames(read.before);
+        } else if (!read.after.isEmpty()) {
+            // Empty marks with words after them ("Mary Ann//PhD"): those words are no family name. The one the
+            // program sorts by comes from the words in front, when they give one.
+            const QString family = FamilyNames::familyNameOf(read.before);
+            if (!family.isEmpty()) {
+                person->setFamilyName(family);
+                person->setGivenNames(read.before.left(read.before.lastIndexOf(family)).trimmed());
+            }
         }
-        if (!trailing.isEmpty()) {
+        // The file's own marks, where marking the family name found in the name would not give them back.
+        if (!text.isEmpty() && GedcomName::marked(person->name(), person->familyName()) != read.written)
+            GedcomName::setAsWritten(person, read.written);
+        if (!fromPieces && !read.after.isEmpty() && !GedcomName::isOnlySuffixes(read.after)) {
             line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
                                  QStringLiteral("the text after the family name, \"%1\", is kept in the name")
-                                     .arg(QString(trailing).replace(kNoBreakSpace, u' ')));
+                                     .arg(read.after));
         }
     } else {
         QString alternate = text;

@@ -368,41 +368,6 @@ QString collapseBlanks(QString s)
     return s;
 }
 
-bool isSuffix(const QString& word)
-{
-    const QSet<QString>& suffixes = FamilyNames::suffixes();
-    const QString capitalised = FTManagedObject::capitalized(word);
-    return suffixes.contains(word) || suffixes.contains(capitalised) || suffixes.contains(word.toUpper());
-}
-
-// A prefix as typed ("Ó", "Bean") or in lower case ("Van" as "van").
-bool isPrefix(const QString& word)
-{
-    const QSet<QString>& prefixes = FamilyNames::prefixes();
-    return prefixes.contains(word) || prefixes.contains(word.toLower());
-}
-
-QString familyNameOf(const QString& name)
-{
-    const QStringList words = name.split(' ', Qt::SkipEmptyParts);
-    const qsizetype n = words.size();
-    if (n < 2)
-        return QString();
-    if (n == 2)
-        return words[1];
-    QStringList family;
-    qsizetype i = n - 1;
-    while (i >= 1) {
-        const QString& word = words[i--];
-        family.prepend(word);
-        if (!isSuffix(word))
-            break;
-    }
-    while (i >= 1 && isPrefix(words[i]))
-        family.prepend(words[i--]);
-    return family.join(' ');
-}
-
 QString givenNamesOf(const QString& name, const QString& familyName)
 {
     if (familyName.isEmpty())
@@ -447,7 +412,7 @@ void FTPerson::duplicateNameWarning(const QString& newName)
 
 QString FTPerson::familyNameCreate()
 {
-    const QString family = familyNameOf(name());
+    const QString family = FamilyNames::familyNameOf(name());
     if (stringValue(kFamilyName) != family)
         ManagedObject::setString(kFamilyName, family);
     return family;
@@ -456,7 +421,7 @@ QString FTPerson::familyNameCreate()
 void FTPerson::setNameComponents()
 {
     const QString full = name();
-    const QString family = familyNameOf(full);
+    const QString family = FamilyNames::familyNameOf(full);
     if (stringValue(kFamilyName) != family)
         ManagedObject::setString(kFamilyName, family);
     const QString given = givenNamesOf(full, family);
@@ -467,7 +432,7 @@ void FTPerson::setNameComponents()
 QString FTPerson::familyName() const
 {
     const QString stored = stringValue(kFamilyName);
-    return stored.isEmpty() ? familyNameOf(name()) : stored;
+    return stored.isEmpty() ? FamilyNames::familyNameOf(name()) : stored;
 }
 
 QString FTPerson::givenNames() const

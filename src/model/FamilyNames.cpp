@@ -1,5 +1,7 @@
 #include "model/FamilyNames.h"
 
+#include "model/FTManagedObject.h"
+
 #include <QStringList>
 
 const QSet<QString>& FamilyNames::prefixes()
@@ -35,4 +37,41 @@ QString FamilyNames::uppercaseFamilyName(const QString& name)
     for (qsizetype i = 0; i + 1 < words.size(); ++i)
         out += words[i] + ' ';
     return out + last;
+}
+
+namespace {
+bool isSuffix(const QString& word)
+{
+    const QSet<QString>& suffixes = FamilyNames::suffixes();
+    const QString capitalised = FTManagedObject::capitalized(word);
+    return suffixes.contains(word) || suffixes.contains(capitalised) || suffixes.contains(word.toUpper());
+}
+
+// A prefix as typed ("Ó", "Bean") or in lower case ("Van" as "van").
+bool isPrefix(const QString& word)
+{
+    const QSet<QString>& prefixes = FamilyNames::prefixes();
+    return prefixes.contains(word) || prefixes.contains(word.toLower());
+}
+}
+
+QString FamilyNames::familyNameOf(const QString& name)
+{
+    const QStringList words = name.split(' ', Qt::SkipEmptyParts);
+    const qsizetype n = words.size();
+    if (n < 2)
+        return QString();
+    if (n == 2)
+        return words[1];
+    QStringList family;
+    qsizetype i = n - 1;
+    while (i >= 1) {
+        const QString& word = words[i--];
+        family.prepend(word);
+        if (!isSuffix(word))
+            break;
+    }
+    while (i >= 1 && isPrefix(words[i]))
+        family.prepend(words[i--]);
+    return family.join(' ');
 }

@@ -11,6 +11,10 @@ namespace FamilyNames {
 const QSet<QString>& prefixes();
 // "Jr", "Sr" and the Roman numerals "I" to "XX".
 const QSet<QString>& suffixes();
+// The family name of a person's name: none in one word; the second of two; otherwise the last word with the
+// suffixes after it and the prefixes before it ("Jean de la Fontaine" -> "de la Fontaine", "Henry Ford II" ->
+// "Ford II"), never the first word.
+QString familyNameOf(const QString& name);
 // The last of two or more words (split at single blanks) in capitals, unless it holds punctuation ("O'Brien").
 QString uppercaseFamilyName(const QString& name);
 }

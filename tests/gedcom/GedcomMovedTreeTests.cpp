@@ -16,6 +16,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "ImportFixture.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -58,6 +59,16 @@ QStringList names(FTMoc& db)
     QStringList out;
     for (const FTPerson* p : db.fetch<FTPerson>())
         out << QString(p->name()).replace(QChar(0x00A0), u' ');
+    out.sort();
+    return out;
+}
+
+// The name, family name and given names of everyone, character for character, by number.
+QStringList nameFields(FTMoc& db)
+{
+    QStringList out;
+    for (const FTPerson* p : db.fetch<FTPerson>())
+        out << QStringLiteral("%1 '%2' '%3' '%4'").arg(p->numericId()).arg(p->name(), p->familyName(), p->givenNames());
     out.sort();
     return out;
 }
@@ -328,6 +339,84 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              EXPECT_FALSE(first.db);
              ASSERT_EQ(first.shown.size(), 1) << first.shown.join("\n").toStdString();
              EXPECT_TRUE(first.shown.first().startsWith("Wrong format in the first line"));
+         }},
+    };
+    runCases(cases);
+}
+
+TEST_F(MovedTree, NamesAsTheFileWroteThem)
+{
+    const QChar nbsp(0x00A0);
+    const auto nameLine = [](const QString& exported, int id) {
+        return recordLines(exported, QStringLiteral("0 @I%1@ INDI").arg(id)).value(1);
+    };
+    const auto sameBothWays = [](Imported& first, Imported& second) {
+        EXPECT_EQ(nameFields(*first.db), nameFields(*second.db));
+    };
+    const Case cases[] = {
+        {"pieces under an empty NAME: a prefix or suffix is never the family name",
+         "0 @I1@ INDI\n1 NAME\n2 NPFX Dr.\n2 GIVN Mary Ann\n2 NSFX PhD\n1 SEX F\n"
+         "0 @I2@ INDI\n1 NAME\n2 NPFX Dr.\n2 GIVN John\n2 SURN Smith\n2 NSFX PhD\n1 SEX M\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* mary = personNamed(*db->db, "Dr. Mary Ann PhD");
+                 ASSERT_TRUE(mary);
+                 EXPECT_EQ(mary->familyName(), "Ann");
+                 FTPerson* john = personNamed(*db->db, "Dr. John Smith PhD");
+                 ASSERT_TRUE(john);
+                 EXPECT_EQ(john->familyName(), "Smith");
+                 EXPECT_EQ(john->givenNames(), "Dr. John");
+             }
+             EXPECT_EQ(nameLine(exported, 1), "1 NAME Dr. Mary Ann//PhD");
+             EXPECT_EQ(nameLine(exported, 2), "1 NAME Dr. John /Smith/ PhD");
+             sameBothWays(first, second);
+         }},
+        {"no marks, or empty ones before a suffix: no family name in the export; one the user types is marked",
+         "0 @I1@ INDI\n1 NAME Mary Ann\n2 GIVN Mary Ann\n1 SEX F\n"
+         "0 @I2@ INDI\n1 NAME John//Jr.\n1 SEX M\n",
+         [&, this](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_EQ(nameLine(exported, 1), "1 NAME Mary Ann");
+             EXPECT_EQ(nameLine(exported, 2), "1 NAME John//Jr.");
+             sameBothWays(first, second);
+             // Typed afterwards, the name is written as the user gave it.
+             FTPerson* mary = personNamed(*first.db, "Mary Ann");
+             mary->setName("Mary Ann Carter");
+             QString again;
+             exportAll(first.db.get(), &again);
+             // (in capitals when the user's preference says so)
+             EXPECT_EQ(nameLine(again, 1), "1 NAME Mary Ann /" + mary->familyName() + "/");
+             EXPECT_EQ(mary->familyName().toLower(), "carter");
+             EXPECT_EQ(nameLine(again, 2), "1 NAME John//Jr.");
+         }},
+        {"text after the family name stays after it, out of the given names",
+         "0 @I1@ INDI\n1 NAME John /Smith/ Esq.\n1 SEX M\n"
+         "0 @I2@ INDI\n1 NAME Louis /de Bourbon/ Count of Paris\n1 SEX M\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* john = personNamed(*db->db, "John Smith Esq.");
+                 ASSERT_TRUE(john);
+                 EXPECT_EQ(john->familyName(), "Smith");
+                 EXPECT_EQ(john->givenNames(), "John");
+                 FTPerson* louis = personNamed(*db->db, QString("Louis de%1Bourbon Count of Paris").arg(nbsp));
+                 ASSERT_TRUE(louis);
+                 EXPECT_EQ(louis->familyName(), QString("de%1Bourbon").arg(nbsp));
+                 EXPECT_EQ(louis->givenNames(), "Louis");
+             }
+             EXPECT_EQ(nameLine(exported, 1), "1 NAME John /Smith/ Esq.");
+             // Another program reads the family name as the file gave it, with a blank.
+             EXPECT_EQ(nameLine(exported, 2), "1 NAME Louis /de Bourbon/ Count of Paris");
+             sameBothWays(first, second);
+         }},
+        {"an empty family name is written back empty, and every character comes back",
+         "0 @I1@ INDI\n1 NAME Albert Augustus Charles//\n1 SEX M\n"
+         "0 @I2@ INDI\n1 NAME John_Charles of_Buccleuch VII//\n1 SEX M\n"
+         "0 @I3@ INDI\n1 NAME Gytha//\n1 SEX F\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_EQ(nameLine(exported, 1), "1 NAME Albert Augustus Charles//");
+             EXPECT_EQ(nameLine(exported, 2), "1 NAME John_Charles of_Buccleuch VII//");
+             EXPECT_EQ(nameLine(exported, 3), "1 NAME Gytha//");
+             EXPECT_TRUE(personNamed(*second.db, "John_Charles of_Buccleuch VII"));
+             sameBothWays(first, second);
          }},
     };
     runCases(cases);

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,17 +122,33 @@ Canon canonical(FTMoc& moc)
                           .arg(p->seqNo())
                           .arg(p->rclCut());
     }
+    // Character for character: a family name of several words is kept with no-break spaces, and comes back so.
     for (QStringList* list :
-         {&c.people, &c.couples, &c.links, &c.sources, &c.citations, &c.pictureCitations, &c.pictures}) {
-        // The import keeps a family name of several words as one word, with no-break spaces; the export writes
-        // them as blanks between the slashes. So a name whose family name the model found as several words
-        // ("Henry Fitz Lewes") comes back with no-break spaces inside it: the same text on screen, the family
-        // name now marked. Compared as the user reads them.
-        for (QString& line : *list)
-            line.replace(QChar(0x00A0), u' ');
+         {&c.people, &c.couples, &c.links, &c.sources, &c.citations, &c.pictureCitations, &c.pictures})
         list->sort();
-    }
     return c;
+}
+
+// The family name the first NAME line of each individual record marks, by record; "" for none or empty marks.
+QMap<QString, QString> markedFamilyNames(const QString& path)
+{
+    QMap<QString, QString> out;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QString record;
+    for (const QByteArray& bytes : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
+        if (line.startsWith(QLatin1String("0 "))) {
+            record = line.endsWith(QLatin1String(" INDI")) ? line.section(u' ', 1, 1) : QString();
+        } else if (!record.isEmpty() && line.startsWith(QLatin1String("1 NAME"))) {
+            const QString value = line.mid(6).trimmed();
+            const qsizetype first = value.indexOf(u'/');
+            const qsizetype second = value.indexOf(u'/', first + 1);
+            out.insert(record, first < 0 ? QString() : value.mid(first + 1, second < 0 ? -1 : second - first - 1).trimmed());
+            record.clear();
+        }
+    }
+    return out;
 }
 
 // Lists what one side has and the other lacks, so a failure names the records at fault.
@@ -272,6 +289,23 @@ TEST_F(GedcomRoundTrip, Royal92SurvivesExportAndReimport)
     };
     EXPECT_EQ(familyOnly(*first), 21);
     EXPECT_EQ(familyOnly(*second), 21);
+
+    // Another program reading the export finds the family names the file gave, and no others: 1,143 names with
+    // one; 1,867 marked empty ("Albert Augustus Charles//") and one without marks have none.
+    const QMap<QString, QString> given = markedFamilyNames(TestSupport::dataFile("royal92.ged"));
+    const QMap<QString, QString> written = markedFamilyNames(exported);
+    const auto withFamilyName = [](const QMap<QString, QString>& names) {
+        return std::count_if(names.begin(), names.end(),
+                             [](const QString& family) { return !family.isEmpty(); });
+    };
+    EXPECT_EQ(withFamilyName(given), 1143);
+    EXPECT_EQ(withFamilyName(written), 1143);
+    QStringList differ;
+    for (auto it = given.begin(); it != given.end(); ++it)
+        if (written.value(it.key()) != it.value())
+            differ << QStringLiteral("%1: '%2' became '%3'").arg(it.key(), it.value(), written.value(it.key()));
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << " names:\n" << differ.mid(0, 8).join('\n').toStdString();
+    EXPECT_EQ(written.size(), given.size());
 
     expectSame(a.people, b.people, "people");
     expectSame(a.couples, b.couples, "couples");

@@ -560,8 +560,9 @@ TEST_F(ImportGedcomTest, NamesKeepPrefixesSuffixesAndTextAfterTheFamilyName)
         EXPECT_EQ(p->name(), cases[i].name);
         EXPECT_EQ(p->familyName(), cases[i].familyName);
     }
-    EXPECT_EQ(personNumbered(*moc, 6)->givenNames(), "Janos");
-    EXPECT_EQ(personNumbered(*moc, 7)->givenNames(), "John of Leeds");
+    // Text after the family name is not given names: it stays after it.
+    EXPECT_EQ(personNumbered(*moc, 6)->givenNames(), "");
+    EXPECT_EQ(personNumbered(*moc, 7)->givenNames(), "John");
     EXPECT_TRUE(log.contains(QStringLiteral(
         "INDI.NAME, invalid value = \"/Kovacs/ Janos\", no action, the text after the family name, \"Janos\", is kept "
         "in the name")));
