@@ -210,7 +210,7 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
                           .arg(L(result.merged == 1 ? "SourceMerged" : "SourcesMerged").arg(result.merged),
                               L(result.moved == 1 ? "CitationMovedCount" : "CitationsMovedCount").arg(result.moved));
     if (result.keptApart > 0)
-        summary += QLatin1Char(' ') + L("MergeSourcesKeptApartSummary").arg(result.keptApart);
+        summary += QLatin1Char(' ') + L(result.keptApart == 1 ? "MergeSourceKeptApartSummary" : "MergeSourcesKeptApartSummary").arg(result.keptApart);
     DisplayMsg(L("UndoAdviceWithSummary").arg(summary));
     if (result.merged == 0 && result.moved == 0 && result.keptApart == 0)
         return result;
