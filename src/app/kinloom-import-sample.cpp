@@ -8,6 +8,7 @@
 #include "gedcom/ImportGedcomListener.h"
 #include "gedcom/ImportGedcomOutcome.h"
 #include "gedcom/ImportGedcomThread.h"
+#include "model/FTMoc.h"
 #include "model/ModelHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -25,6 +26,22 @@ namespace {
 struct Alerts : ImportGedcomListener {
     void showMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 };
+
+// The load information names the files the import read and wrote: here a temporary folder of the build and the
+// source tree's copy of the GEDCOM file, neither of which the user has. The sample names its GEDCOM file and the
+// database the program copies into the user's data folder, by their names.
+bool nameTheUsersFiles(const QString& database, const QString& gedcomName, const QString& databaseName)
+{
+    const QString key = QStringLiteral("GedcomLoadInformation");
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(database, true);
+    if (!moc)
+        return false;
+    QVariantMap info = moc->metadata().value(key).toMap();
+    info.insert(QStringLiteral("Gedcom file that was read"), gedcomName);
+    info.insert(QStringLiteral("Kinloom database created"), databaseName);
+    moc->setMetadataValue(key, info);
+    return moc->saveMoc();
+}
 
 int usage(const char* program)
 {
@@ -72,6 +89,11 @@ int main(int argc, char** argv)
     const ImportGedcomOutcome outcome = worker.loadGedFileThread();
     if (!outcome.succeeded) {
         std::fprintf(stderr, "%s: import failed: %s\n", qPrintable(gedcom), qPrintable(outcome.message));
+        return 1;
+    }
+
+    if (!nameTheUsersFiles(outcome.databaseFilename, QFileInfo(gedcom).fileName(), QFileInfo(output).fileName())) {
+        std::fprintf(stderr, "cannot write the load information into %s\n", qPrintable(outcome.databaseFilename));
         return 1;
     }
 

@@ -243,7 +243,8 @@ void PersonPictures::removeDuplicates()
         DisplayMsg(QStringLiteral("No duplicate pictures for %1").arg(m_person->nameWithBirthAndDeathYears()));
         return;
     }
-    DisplayMsg(QStringLiteral("%1 duplicates deleted.").arg(duplicates.size()));
+    DisplayMsg(duplicates.size() == 1 ? QStringLiteral("1 duplicate deleted.")
+                                      : QStringLiteral("%1 duplicates deleted.").arg(duplicates.size()));
     FTMoc* moc = m_person->moc();
     bool defaultDeleted = false;
     for (const Duplicate& d : std::as_const(duplicates)) {

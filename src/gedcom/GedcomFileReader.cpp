@@ -993,7 +993,9 @@ void GedcomFileReader::createGedRecs()
                 while (cursor.next(&line, &after))
                     if (line.trimmed().size() > 1)
                         ++unread;
-                if (unread)
+                if (unread == 1)
+                    report(QStringLiteral("1 line after the trailer record at line %1 was not read.").arg(lineNo));
+                else if (unread)
                     report(QStringLiteral("%1 lines after the trailer record at line %2 were not read.")
                                .arg(unread).arg(lineNo));
                 break;

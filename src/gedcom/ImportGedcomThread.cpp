@@ -296,10 +296,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         setOverallProgress(100);
         m_percentDone = 0;
         setCurrentProgress(0, 1);
-        const int seconds = int(outcome.seconds);
-        const QString elapsed = seconds >= 60
-            ? QStringLiteral("%1 minutes and %2 seconds").arg(seconds / 60).arg(seconds % 60)
-            : QStringLiteral("%1 seconds").arg(seconds);
+        const QString elapsed = Utils::timeToText(int(outcome.seconds));
         outcome.message = QStringLiteral("%1 to load GEDCOM file %2 into database: %3.RezUdu\n\n")
                               .arg(elapsed, QFileInfo(m_request.gedcomFilename).fileName(), outcome.modelName);
         if (!m_endsEarly.isEmpty()) {
@@ -690,9 +687,8 @@ void ImportGedcomThread::setCurrentProgress(qint64 current, qint64 total)
 void ImportGedcomThread::setOverallProgress(double percent)
 {
     const qint64 seconds = m_startTime.isValid() ? m_startTime.elapsed() / 1000 : 0;
-    m_listener->setOverallProgress(percent, QStringLiteral("Elapsed time to end of last step = %1 minutes and %2 seconds")
-                                                .arg(seconds / 60)
-                                                .arg(seconds % 60));
+    m_listener->setOverallProgress(
+        percent, QStringLiteral("Elapsed time to end of last step = %1").arg(Utils::timeToText(int(seconds))));
 }
 
 void ImportGedcomThread::showMessage(const QString& text)

@@ -106,7 +106,7 @@ void ImportGedcomThread::validateDates(QString& report)
     QElapsedTimer timer;
     timer.start();
     if (const int corrected = m_moc->cleanDateFormats())
-        report += QStringLiteral("\n\n%1 %2").arg(corrected).arg(LocalizedString("CorrectedDates"));
+        report += QStringLiteral("\n\n%1 %2").arg(corrected).arg(LocalizedString(corrected == 1 ? "CorrectedDate" : "CorrectedDates"));
 
     // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read. A
     // person's death is the death event of the person's dates (another one naming the person lost to it).
@@ -169,7 +169,10 @@ void ImportGedcomThread::removeGhosts(QString& report, const std::vector<qint64>
     for (FTPerson* ghost : std::as_const(ghosts))
         m_moc->deleteObject(ghost);
     if (!ghosts.isEmpty())
-        report += QStringLiteral("\n\n%1 %2").arg(ghosts.size()).arg(LocalizedString("GhostsRemoved")) + list;
+        report += QStringLiteral("\n\n%1 %2")
+                      .arg(ghosts.size())
+                      .arg(LocalizedString(ghosts.size() == 1 ? "GhostRemoved" : "GhostsRemoved"))
+            + list;
     FTLog(QStringLiteral("%1 msecs in removeGhosts\n\n").arg(elapsed(timer)));
 }
 
@@ -191,8 +194,9 @@ int ImportGedcomThread::removeUnconnectedPeople(QString& report, const std::vect
         names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     if (!names.isEmpty()) {
         report += QStringLiteral("\n\n%1 %2 %3:\n")
-                      .arg(LocalizedString("UnconnectedPeople1"), QString::number(names.size()),
-                          LocalizedString("UnconnectedPeople2"));
+                      .arg(LocalizedString(names.size() == 1 ? "UnconnectedPerson1" : "UnconnectedPeople1"),
+                          QString::number(names.size()),
+                          LocalizedString(names.size() == 1 ? "UnconnectedPerson2" : "UnconnectedPeople2"));
         for (const QString& name : std::as_const(names))
             report += u'\n' + name;
     }
@@ -251,7 +255,8 @@ int ImportGedcomThread::checkForMultipleNaturalParents(QString& report)
         report += QStringLiteral("\n\n%1 %2 %3\n%4\n%5 %6\n%7\n\n%8")
                       .arg(QString::number(n), n == 1 ? LocalizedString("person") : LocalizedString("people"),
                           LocalizedString("SameGenderNaturals"), LocalizedString("SameGenderNaturals2"),
-                          QString::number(changed), LocalizedString("SameGenderNaturals3"), list.trimmed(),
+                          QString::number(changed),
+                          LocalizedString(changed == 1 ? "SameGenderNatural3" : "SameGenderNaturals3"), list.trimmed(),
                           LocalizedString("ValidationFileFooter"));
     }
     FTLog(QStringLiteral("%1 msecs in checkForMultipleNaturalParents\n\n").arg(elapsed(timer)));

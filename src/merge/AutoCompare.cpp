@@ -357,14 +357,16 @@ void AutoCompare::appendSummaries(QTextDocument* report, const Result& r)
             .arg(matched)
             .arg(L("ConjunctiveOf"))
             .arg(count)
-            .arg(L("peopleInThe"), L(side), L("haveMatching"), L(other));
+            .arg(L(count == 1 ? "personInThe" : "peopleInThe"), L(side), L(count == 1 ? "hasMatching" : "haveMatching"),
+                L(other));
     };
     auto unmatchedLine = [](int unmatched, int count, const char* side, const char* other) {
         return QStringLiteral("\n%1 %2 %3 %4 %5 %6 %7, %8:\n")
             .arg(unmatched)
             .arg(L("ConjunctiveOf"))
             .arg(count)
-            .arg(L("peopleInThe"), L(side), L("haveNotMatching"), L(other), L("asFollows"));
+            .arg(L(count == 1 ? "personInThe" : "peopleInThe"), L(side),
+                L(count == 1 ? "hasNotMatching" : "haveNotMatching"), L(other), L("asFollows"));
     };
     auto list = [&](const QList<FTPerson*>& people) {
         QString text;
@@ -387,8 +389,11 @@ void AutoCompare::appendSummaries(QTextDocument* report, const Result& r)
 
 QString AutoCompare::finalCountText(const Result& r)
 {
-    return QStringLiteral("%1 %2 %3 %4").arg(r.matchedPairs).arg(L("ConjunctiveOf")).arg(r.sourceCount).arg(
-        L("peopleMatched"));
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(r.matchedPairs)
+        .arg(L("ConjunctiveOf"))
+        .arg(r.sourceCount)
+        .arg(L(r.sourceCount == 1 ? "personMatched" : "peopleMatched"));
 }
 
 void AutoCompare::createEventIndexesInMoc(FTMoc* moc)

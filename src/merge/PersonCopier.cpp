@@ -538,7 +538,7 @@ void PersonCopier::generateReport()
     text += QStringLiteral("\n\n%1 %2 %3 %4 %5 %6\n")
                 .arg(L("TheFollowing"))
                 .arg(added.size())
-                .arg(L("wereIncluded"), sourceName, L("ConjunctiveTo"), targetName);
+                .arg(L(added.size() == 1 ? "wasIncluded" : "wereIncluded"), sourceName, L("ConjunctiveTo"), targetName);
     for (const QString& line : std::as_const(added))
         text += line + QLatin1Char('\n');
 

@@ -27,6 +27,7 @@ QString fatherOrMother(const QString& gender)
 int yearGap(quint32 later, quint32 earlier) { return int((qint64(later) - qint64(earlier)) >> 16); }
 
 QString n(qint64 v) { return QString::number(v); }
+QString years(qint64 v) { return v == 1 ? QStringLiteral("1 year") : QStringLiteral("%1 years").arg(v); }
 
 } // namespace
 
@@ -42,16 +43,16 @@ QString Dates::birthGapWarnings(quint32 enteredKey, int enteredYear, const Perso
             continue;
         const int g = yearGap(child.birthKey, enteredKey);
         if (g > 60)
-            out += QStringLiteral("%1 (born %2) would have been %3 years old when %4 %5 %6 was born in %7\n\n")
-                       .arg(person.name, n(enteredYear), n(g), hisOrHer(person.gender), sonOrDaughter(child.gender),
+            out += QStringLiteral("%1 (born %2) would have been %3 old when %4 %5 %6 was born in %7\n\n")
+                       .arg(person.name, n(enteredYear), years(g), hisOrHer(person.gender), sonOrDaughter(child.gender),
                             child.firstName, n(child.birthYear));
         else if (g >= 1 && g <= 12)
-            out += QStringLiteral("%1 (born %2) would have been only %3 years old when %4 %5 %6 was born in %7\n\n")
-                       .arg(person.name, n(enteredYear), n(g), hisOrHer(person.gender), sonOrDaughter(child.gender),
+            out += QStringLiteral("%1 (born %2) would have been only %3 old when %4 %5 %6 was born in %7\n\n")
+                       .arg(person.name, n(enteredYear), years(g), hisOrHer(person.gender), sonOrDaughter(child.gender),
                             child.firstName, n(child.birthYear));
         else if (g <= 0)
-            out += QStringLiteral("%1 (born %2) would have been born %3 years after %4 %5 %6 was born in %7\n\n")
-                       .arg(person.name, n(enteredYear), n(-g), hisOrHer(person.gender), sonOrDaughter(child.gender),
+            out += QStringLiteral("%1 (born %2) would have been born %3 after %4 %5 %6 was born in %7\n\n")
+                       .arg(person.name, n(enteredYear), years(-g), hisOrHer(person.gender), sonOrDaughter(child.gender),
                             child.firstName, n(child.birthYear));
     }
     for (const Relative& parent : person.parents) {
@@ -59,16 +60,16 @@ QString Dates::birthGapWarnings(quint32 enteredKey, int enteredYear, const Perso
             continue;
         const int g = yearGap(enteredKey, parent.birthKey);
         if (g > 60)
-            out += QStringLiteral("%1's %2 %3 (born %4) would have been %5 years old when %6 was born in %7\n\n")
-                       .arg(person.name, fatherOrMother(parent.gender), parent.firstName, n(parent.birthYear), n(g),
+            out += QStringLiteral("%1's %2 %3 (born %4) would have been %5 old when %6 was born in %7\n\n")
+                       .arg(person.name, fatherOrMother(parent.gender), parent.firstName, n(parent.birthYear), years(g),
                             person.firstName, n(enteredYear));
         else if (g >= 1 && g <= 12)
-            out += QStringLiteral("%1's %2 %3 (born %4) would have been only %5 years old when %6 was born in %7\n\n")
-                       .arg(person.name, fatherOrMother(parent.gender), parent.firstName, n(parent.birthYear), n(g),
+            out += QStringLiteral("%1's %2 %3 (born %4) would have been only %5 old when %6 was born in %7\n\n")
+                       .arg(person.name, fatherOrMother(parent.gender), parent.firstName, n(parent.birthYear), years(g),
                             person.firstName, n(enteredYear));
         else if (g <= 0)
-            out += QStringLiteral("%1 (born %2) would have been born %3 years before %4 %5 %6 (born %7)\n\n")
-                       .arg(person.name, n(enteredYear), n(-g), hisOrHer(person.gender),
+            out += QStringLiteral("%1 (born %2) would have been born %3 before %4 %5 %6 (born %7)\n\n")
+                       .arg(person.name, n(enteredYear), years(-g), hisOrHer(person.gender),
                             fatherOrMother(parent.gender), parent.firstName, n(parent.birthYear));
     }
     return out;

@@ -391,8 +391,9 @@ int FTMoc::removeGhosts(QString* report, bool showMessages)
         deleteObject(ghost);
     if (!ghosts.isEmpty() && showMessages)
         Prompts::current().message(
-            QStringLiteral("Removed %1 ghosts.\n\n(A ghost has no name, no parents, no children and no spouse.)")
-                .arg(ghosts.size()));
+            QStringLiteral("Removed %1 ghost%2.\n\n(A ghost has no name, no parents, no children and no spouse.)")
+                .arg(ghosts.size())
+                .arg(ghosts.size() == 1 ? QString() : QStringLiteral("s")));
     return int(ghosts.size());
 }
 

@@ -345,7 +345,8 @@ int FTMoc::validateSourceRelRels(ModelProgress* progress)
         ++deleted;
     }
     if (deleted > 0)
-        Prompts::current().message(QStringLiteral("%1 %2").arg(deleted).arg(LocalizedString("InvalidatedSources")));
+        Prompts::current().message(QStringLiteral("%1 %2").arg(deleted).arg(
+            LocalizedString(deleted == 1 ? "InvalidatedSource" : "InvalidatedSources")));
     if (progress)
         progress->setPercent(100);
     return deleted;

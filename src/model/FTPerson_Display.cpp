@@ -156,7 +156,7 @@ QString FTPerson::ageAtDeathInYearsMonthsAndDays() const
     }
     const QString age = ageAtDeath().trimmed();
     if (!age.isEmpty())
-        return QStringLiteral("Died at about %1 years").arg(age);
+        return QStringLiteral("Died at about %1 year%2").arg(age, age == QLatin1String("1") ? QString() : QStringLiteral("s"));
     if (yearOf(b) == 0)
         return QString(QLatin1String(""));
     const QDate today = QDate::currentDate();
@@ -171,7 +171,8 @@ QString FTPerson::ageAtDeathInYearsMonthsAndDays() const
             .arg(plural(days))
             .arg(firstName());
     }
-    return QStringLiteral("Now about %1 years since %2's birth").arg(today.year() - b->year()).arg(firstName());
+    const int about = today.year() - b->year();
+    return QStringLiteral("Now about %1 year%2 since %3's birth").arg(about).arg(plural(about)).arg(firstName());
 }
 
 bool FTPerson::isLiving() const

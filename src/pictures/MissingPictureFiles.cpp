@@ -253,8 +253,10 @@ int MissingPictureFiles::findMissingPictures(const QStringList& paths)
     if (messageChanged) {
         if (!m_missing.isEmpty())
             messageChanged(QStringLiteral("%1 %2 %3 %4")
-                               .arg(QString::number(m_missing.size()), L("ImportPicsInfo1"),
-                                   QString::number(m_filenames.size()), L("ImportPicsInfo2")));
+                               .arg(QString::number(m_missing.size()),
+                                   L(m_missing.size() == 1 ? "ImportPicInfo1" : "ImportPicsInfo1"),
+                                   QString::number(m_filenames.size()),
+                                   L(m_filenames.size() == 1 ? "ImportPicInfo2" : "ImportPicsInfo2")));
         else
             messageChanged(QStringLiteral("%1 %2%3").arg(
                 L("ImportPicsInfoSuccess1"), QStringLiteral("KinloomData"), L("ImportPicsInfoSuccess2")));

@@ -19,9 +19,10 @@
 
 namespace {
 // "\n\n<count> <text>", the line that follows a check's title when it found something.
-QString countLine(qsizetype count, const QString& text)
+// The count and the text of `oneKey` or `manyKey`, whichever agrees with it.
+QString countLine(qsizetype count, const char* oneKey, const char* manyKey)
 {
-    return QStringLiteral("\n\n%1 %2").arg(QString::number(count), text);
+    return QStringLiteral("\n\n%1 %2").arg(QString::number(count), LocalizedString(count == 1 ? oneKey : manyKey));
 }
 }
 
@@ -60,7 +61,7 @@ QString DatabaseIntegrityChecks::removeGhosts()
     const int count = m_moc.removeGhosts(nullptr, true);
     QString report = LocalizedString("GhostRemoval1");
     if (count != 0)
-        report += countLine(count, LocalizedString("GhostRemoval2"));
+        report += countLine(count, "GhostRemovalOne", "GhostRemoval2");
     return report;
 }
 
@@ -71,7 +72,7 @@ QString DatabaseIntegrityChecks::removeIsolatedPeople()
     QString report = LocalizedString("IsolatedPeople1");
     // Who was deleted stays on record in the report, not only in the alerts that went by.
     if (count != 0)
-        report += countLine(count, LocalizedString("IsolatedPeople2")) + removed;
+        report += countLine(count, "IsolatedPerson2", "IsolatedPeople2") + removed;
     return report;
 }
 
@@ -118,7 +119,7 @@ QString DatabaseIntegrityChecks::cleanDateFormats()
     const int count = m_moc.cleanDateFormats();
     QString report = LocalizedString("DatesComplete1");
     if (count != 0)
-        report += countLine(count, LocalizedString("DatesComplete2"));
+        report += countLine(count, "DateComplete2", "DatesComplete2");
     return report;
 }
 
@@ -129,12 +130,13 @@ QString DatabaseIntegrityChecks::multipleNaturalParents()
     QString report;
     if (!detail.isEmpty())
         report += QStringLiteral("\n\n%1 %2:\n%3")
-                      .arg(QString::number(children.size()), LocalizedString("SameSexCheck1"), detail)
+                      .arg(QString::number(children.size()),
+                          LocalizedString(children.size() == 1 ? "SameSexCheck1One" : "SameSexCheck1"), detail)
                 + QStringLiteral("\n\n");
     report += LocalizedString("PcCheckComplete");
-    report += countLine(children.size(), LocalizedString("SameSexCheck2"));
+    report += countLine(children.size(), "SameSexCheck2One", "SameSexCheck2");
     const int changed = m_moc.convertMultipleNaturalParentsIntoStepRels(children);
-    report += countLine(changed, LocalizedString("SameGenderNaturals3"));
+    report += countLine(changed, "SameGenderNatural3", "SameGenderNaturals3");
     if (!children.isEmpty())
         report += QStringLiteral("\n\n") + LocalizedString("ValidationFileFooter");
     return report;
@@ -155,9 +157,10 @@ QString DatabaseIntegrityChecks::validateRelationships()
                                      LocalizedString("UserInfo"), QString());
         DisplayAlert(AlertStyle::Critical, text);
         report += QStringLiteral("\n\n") + text;
-        report += countLine(total, LocalizedString("SameSexCheck3"));
+        report += countLine(total, "SameSexCheck3One", "SameSexCheck3");
     }
-    report += QStringLiteral("\n%1 %2\n\n").arg(QString::number(total), LocalizedString("SameSexCheck4"));
+    report += QStringLiteral("\n%1 %2\n\n")
+                  .arg(QString::number(total), LocalizedString(total == 1 ? "SameSexCheck4One" : "SameSexCheck4"));
     report += detail;
     return report;
 }
@@ -188,7 +191,8 @@ QString DatabaseIntegrityChecks::removeStoredThumbnails()
     if (removed > 0)
         undo->removeAllActions();
 
-    QString report = QStringLiteral("\n%1 %2").arg(QString::number(removed), LocalizedString("ThumbsRemove1"));
+    QString report = QStringLiteral("\n%1 %2").arg(
+        QString::number(removed), LocalizedString(removed == 1 ? "ThumbRemove1" : "ThumbsRemove1"));
     report += QStringLiteral("\n\n") + LocalizedString("ThumbsRemove2");
     report += QStringLiteral("\n\n%1 %2.").arg(LocalizedString("ThumbsRemove3"), Prompts::kAlertTitle);
     return report;

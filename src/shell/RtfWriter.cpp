@@ -265,7 +265,6 @@ QString RtfWriter::lineBreaksInText(const QString& rtf)
 
 void RtfWriter::replaceLineFeedsInText(QString& text)
 {
-    text.replace('{', ' ').replace('}', ' ');
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
     text.replace(QStringLiteral("\n"), QStringLiteral(" \\par "));
 }

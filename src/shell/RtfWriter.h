@@ -85,7 +85,7 @@ public:
     static const QString& lineBreak();
     // CR LF, CR, LF and the line separator U+2028 of an escaped text, each as lineBreak().
     static QString lineBreaksInText(const QString& rtf);
-    // In place: braces become blanks, CR LF and CR become LF, and every LF becomes " \par ".
+    // In place, in an escaped text: CR LF and CR become LF, and every LF becomes " \par ".
     static void replaceLineFeedsInText(QString& text);
 
     // The shared colour table: black, blue, cyan, green, yellow, red, magenta, dark green (8), and brown (9).

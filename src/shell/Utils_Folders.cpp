@@ -433,14 +433,15 @@ void Utils::cleanTheRtfString(QString& text)
             unicodeEscape(BidiText::kFirstStrongIsolate);
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
-        if (u == '{' || u == '}')
-            out += ' ';
-        else if (u == '\\')
-            out += QStringLiteral("\\\\");
-        else if (u == '"' || u > 127)
-            unicodeEscape(u);  // a character outside the basic plane goes as its two surrogate units
-        else
+        if (u == '{' || u == '}' || u == '\\') {
+            // The characters RTF reserves for itself, printed as written ("Lin}}{coln").
+            out += '\\';
             out += c;
+        } else if (u == '"' || u > 127) {
+            unicodeEscape(u); // a character outside the basic plane goes as its two surrogate units
+        } else {
+            out += c;
+        }
     }
     if (run < runs.size())
         unicodeEscape(BidiText::kPopDirectionalIsolate);

@@ -206,9 +206,11 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
         ++result.merged;
         // The earlier source is compared next with the one that followed the merged one.
     }
-    QString summary = L("MergeSourcesSummary").arg(result.merged).arg(result.moved);
+    QString summary = L("MergeSourcesSummary")
+                          .arg(L(result.merged == 1 ? "SourceMerged" : "SourcesMerged").arg(result.merged),
+                              L(result.moved == 1 ? "CitationMovedCount" : "CitationsMovedCount").arg(result.moved));
     if (result.keptApart > 0)
-        summary += QLatin1Char(' ') + L("MergeSourcesKeptApartSummary").arg(result.keptApart);
+        summary += QLatin1Char(' ') + L(result.keptApart == 1 ? "MergeSourceKeptApartSummary" : "MergeSourcesKeptApartSummary").arg(result.keptApart);
     DisplayMsg(L("UndoAdviceWithSummary").arg(summary));
     if (result.merged == 0 && result.moved == 0 && result.keptApart == 0)
         return result;
@@ -247,7 +249,7 @@ std::optional<int> SourceCatalogue::moveNotesToTitle(const QList<FTSource*>& sou
     }
     if (count > 0)
         m_moc->saveMoc();
-    DisplayMsg(L("MoveNotesToTitleConfirm").arg(count));
+    DisplayMsg(L(count == 1 ? "MoveNoteToTitleConfirm" : "MoveNotesToTitleConfirm").arg(count));
     return count;
 }
 

@@ -187,7 +187,8 @@ QString SourceCloner::reportText(const Result& result)
                        L("CopiedSources3"));
     } else {
         text = QStringLiteral("%1 %2\n\n%3 %4%5 %6.\n\n")
-                   .arg(QString::number(result.copied), L("CopiedSources1"), QString::number(result.ignored),
+                   .arg(QString::number(result.copied), L(result.copied == 1 ? "CopiedSource1" : "CopiedSources1"),
+                       QString::number(result.ignored),
                        L("CopiedSources2"), result.ignored != 1 ? L("wasPlural") : L("was"), L("ignored"));
     }
     if (result.citationsLeftOut > 0)

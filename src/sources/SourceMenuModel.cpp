@@ -179,6 +179,7 @@ QString SourceMenuModel::titleForSource(const FTSource* source) const
 bool SourceMenuModel::loadSourcesArray(const QString& optionName)
 {
     m_types.clear();
+    m_groupingAdvice.clear();
     m_option = optionForName(optionName);
     if (m_option == OptionCount) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("gSubMenuOption = %1").arg(optionName));
@@ -231,16 +232,15 @@ bool SourceMenuModel::loadSourcesArray(const QString& optionName)
         }
         const int total = int(rows.size());
         if (g_warningArmed && total > 0 && (100.0 * untyped / total > 5.0 || 100.0 * untitled / total > 5.0))
-            warnAboutGrouping(sources, untyped, untitled);
+            m_groupingAdvice = adviceAboutGrouping(sources, untyped, untitled);
     } catch (...) {
         report(__LINE__, "loadSourcesArray");
     }
     return true;
 }
 
-void SourceMenuModel::warnAboutGrouping(const QList<FTSource*>& sources, int untyped, int untitled)
+QString SourceMenuModel::adviceAboutGrouping(const QList<FTSource*>& sources, int untyped, int untitled) const
 {
-    g_warningArmed = false;
     QStringList titles;
     titles.reserve(sources.size());
     for (const FTSource* s : sources)
@@ -250,7 +250,15 @@ void SourceMenuModel::warnAboutGrouping(const QList<FTSource*>& sources, int unt
     for (qsizetype i = 1; i < titles.size(); ++i)
         if (titles[i - 1].isEmpty() || titles[i - 1].compare(titles[i], Qt::CaseInsensitive) == 0)
             ++nonUnique;
-    Prompts::current().message(groupingWarning(untyped, untitled, nonUnique, int(sources.size())));
+    return groupingWarning(untyped, untitled, nonUnique, int(sources.size()));
+}
+
+void SourceMenuModel::adviseOnce(const QString& advice)
+{
+    if (!g_warningArmed || advice.isEmpty())
+        return;
+    g_warningArmed = false;
+    Prompts::current().message(advice);
 }
 
 QString SourceMenuModel::typeTitle(int type) const

@@ -49,7 +49,8 @@ public:
     static void storeOptionName(const QString& name);
 
     // The warning about sources without a type or a title shows once per run of the program; a new run (and a
-    // test) starts with it armed.
+    // test) starts with it armed. It is advice for finding sources in the menu, so it never stands before the
+    // menu: the button gives it when the user closes the menu without choosing (adviseOnce).
     static bool groupingWarningArmed();
     static void setGroupingWarningArmed(bool armed);
     // Its text, from the number of sources without a type, without a title and without a unique title, out of
@@ -67,9 +68,13 @@ public:
 
     // Groups every source by type and by the option's field (sorted by type, then by that field ignoring case,
     // then by number; for "Numeric Id, Title" by type and number). False, after the message
-    // "gSubMenuOption = %@", for an option that is none of the nine: there are then no groups. Shows the warning
-    // when it is armed and more than 5 percent of the sources lack a type or a title.
+    // "gSubMenuOption = %@", for an option that is none of the nine: there are then no groups. Makes the warning
+    // (groupingAdvice) when it is armed and more than 5 percent of the sources lack a type or a title.
     bool loadSourcesArray(const QString& optionName);
+    // The warning the last load made, empty for none.
+    QString groupingAdvice() const { return m_groupingAdvice; }
+    // Shows `advice` and disarms the warning, when it is armed and there is advice to give.
+    static void adviseOnce(const QString& advice);
     int typeCount() const { return int(m_types.size()); }
     // The type, or "No Source Type", followed by " (n)" when it holds more than one source; the title of its item
     // and of its submenu.
@@ -112,11 +117,12 @@ private:
         QList<Group> groups;
         int size = 0;
     };
-    void warnAboutGrouping(const QList<FTSource*>& sources, int untyped, int untitled);
+    QString adviceAboutGrouping(const QList<FTSource*>& sources, int untyped, int untitled) const;
 
     FTMoc* m_moc;
     Option m_option = Title;
     QList<TypeGroup> m_types;
+    QString m_groupingAdvice;
     // Folded titles and how many sources have each, made when a title is first asked for.
     mutable QHash<QString, int> m_titleCounts;
     mutable bool m_titlesCounted = false;

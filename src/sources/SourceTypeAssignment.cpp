@@ -88,7 +88,8 @@ std::optional<int> SourceTypeAssignment::autoPopulateSourceTypes(FTMoc* moc)
         if (source->type().trimmed().isEmpty() && setSourceTypeFor(source, names))
             ++count;
     }
-    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(LocalizedString(QStringLiteral("SrcRecTypeUpdated"))));
+    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(
+        LocalizedString(count == 1 ? QStringLiteral("SrcRecTypeUpdatedOne") : QStringLiteral("SrcRecTypeUpdated"))));
     return count;
 }
 

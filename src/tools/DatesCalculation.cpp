@@ -187,7 +187,8 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     if (progress)
         progress->setPercent(100);
     if (outcome.ignored > 0)
-        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(outcome.ignored).arg(L("NumIgnoredDates")));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(outcome.ignored).arg(
+            L(outcome.ignored == 1 ? "NumIgnoredDate" : "NumIgnoredDates")));
     if (outcome.added == 0) {
         m_progressMessage = L(w.nothingAdded);
         return outcome;

@@ -16,6 +16,7 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -53,31 +54,38 @@ bool isAscii(const QString& text)
 
 bool isApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
 
-// A name the conversion can write: letters and digits, and the hyphen of a double name or the apostrophe of O'Brien.
-bool convertible(const QString& text)
+// A name the upper-case conversion can write: letters and digits, and the hyphen of a double name or the
+// apostrophe of O'Brien.
+bool upperCaseable(const QString& text)
 {
     return std::all_of(text.begin(), text.end(),
         [](QChar c) { return c.isLetterOrNumber() || c == u'-' || isApostrophe(c); });
 }
 
-// One part of a double name, by its letters alone, so that every way of writing it gives the same form: a capital
-// after O' and after Mc; after Mac when four letters or more follow, unless the next is an h or a k (MacDonald,
-// MacLeod, but Macy, Mackay, Mackintosh, Machin: names of that start that are no "son of" are short or go on
-// with those letters).
-QString capitalisedPart(const QString& part)
+bool lettersAndDigits(QStringView text)
 {
-    QString out = part.left(1).toUpper() + part.mid(1).toLower();
-    const auto capitalAt = [&](qsizetype i) {
-        if (i < out.size())
-            out[i] = out[i].toUpper();
-    };
-    if (out.size() > 2 && out[0] == u'O' && isApostrophe(out[1]))
-        capitalAt(2);
-    else if (out.startsWith(QLatin1String("Mac")) && out.size() >= 7 && out[3] != u'h' && out[3] != u'k')
-        capitalAt(3);
-    else if (out.startsWith(QLatin1String("Mc")) && out.size() >= 4)
-        capitalAt(2);
-    return out;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A number after a name ("of Dalhousie XIII", "George III") is written in capitals.
+bool isRomanNumeral(const QString& text)
+{
+    static const QRegularExpression numeral(
+        QStringLiteral("^M{0,3}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})$"));
+    return !text.isEmpty() && numeral.match(text).hasMatch();
+}
+
+// Written with capitals and small letters both (McDonald, Macaluso, FitzGerald, O'Brien): someone chose that
+// form, and no rule knows the name better.
+bool isMixedCase(const QString& text)
+{
+    bool upper = false;
+    bool lower = false;
+    for (QChar c : text) {
+        upper = upper || c.isUpper();
+        lower = lower || c.isLower();
+    }
+    return upper && lower;
 }
 }
 
@@ -90,10 +98,21 @@ QString FamilyNamesEditing::capitalised(const QString& word)
 {
     if (word.isEmpty())
         return word;
-    QStringList parts = word.split(u'-');
-    for (QString& part : parts)
-        part = capitalisedPart(part);
-    return parts.join(u'-');
+    const bool oApostrophe = word.size() > 2 && (word[0] == u'O' || word[0] == u'o') && isApostrophe(word[1])
+        && lettersAndDigits(QStringView(word).mid(2));
+    // d'Arcy or D'Arcy, Hart-Davis or Hart-davis, a name with a blank: the user's to decide.
+    if (!oApostrophe && !lettersAndDigits(word))
+        return QString();
+    if (isMixedCase(word) || isRomanNumeral(word))
+        return word;
+    QString out = word.left(1).toUpper() + word.mid(1).toLower();
+    // After O' and Mc a capital follows whatever the name; after Mac it may be MacDonald or Macaluso, Mackay or
+    // Machin, and the letters do not tell which.
+    if (oApostrophe)
+        out[2] = out[2].toUpper();
+    else if (out.startsWith(QLatin1String("Mc")) && out.size() >= 4)
+        out[2] = out[2].toUpper();
+    return out;
 }
 
 QStringList FamilyNamesEditing::familyNames() const
@@ -204,11 +223,15 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             walk.releasePoint();
             FTPerson* person = people[i];
             const QString family = person->familyName();
-            if (!convertible(family)) {
+            if (family.isEmpty())
+                continue;
+            const QString converted = mode == Capitalised ? capitalised(family)
+                : upperCaseable(family)                   ? family.toUpper()
+                                                          : QString();
+            if (converted.isNull()) {
                 ignored.insert(family);
                 continue;
             }
-            const QString converted = mode == Capitalised ? capitalised(family) : family.toUpper();
             const QString name = person->name();
             if (converted.isEmpty() || name == family || !name.endsWith(family, Qt::CaseInsensitive))
                 continue;
@@ -222,7 +245,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
         m_moc->saveMoc();
     if (progress)
         progress->setPercent(0);
-    DisplayMsg(QStringLiteral("%1 %2").arg(changed).arg(L("NumNamesChanged")));
+    DisplayMsg(QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
     if (!ignored.isEmpty()) {
         QStringList list(ignored.begin(), ignored.end());
         std::sort(list.begin(), list.end(), textBefore);

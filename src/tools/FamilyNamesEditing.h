@@ -40,15 +40,16 @@ public:
     // name; a new name with a blank is refused with a message. People whose name does not end with `oldName` as
     // written are not asked: their name would not change.
     int changeFamilyNamesFrom(const QString& oldName, const QString& newName, const QList<FTPerson*>& people);
-    // After a question, every person's one-word family name capitalised or in capitals. Family names with other
-    // characters than letters, digits, hyphens and apostrophes are left alone and listed. Answers how many names
-    // changed (-1 when the user cancelled).
+    // After a question, every person's one-word family name capitalised or in capitals. Capitalising leaves a
+    // name written in capitals and small letters both as it is, and lists the names the letters cannot decide
+    // (capitalised() answers none); in capitals, names with other characters than letters, digits, hyphens and
+    // apostrophes are left alone and listed. Answers how many names changed (-1 when the user cancelled).
     int convertAllFamilyNamesUsingMode(int mode, ModelProgress* progress = nullptr);
 
-    // The first letter in capitals, the others not, each part of a double name alike ("SMITH-JONES" ->
-    // "Smith-Jones"); but a capital follows O' ("o'brien" -> "O'Brien"), Mc ("MCKEE" -> "McKee") and Mac before
-    // four letters or more that do not begin with h or k ("maclachlan" -> "MacLachlan"; "MACY" -> "Macy",
-    // "Mackintosh" -> "Mackintosh"). The letters alone decide: every way of writing a name gives one form.
+    // A name written all in capitals or all in small letters, capitalised: the first letter in capitals, the
+    // others not, but a capital follows O' ("o'brien" -> "O'Brien") and Mc ("MCKEE" -> "McKee"). A name already
+    // in mixed case comes back as it is (Macaluso, MacDonald, FitzGerald), and so does a Roman numeral in capitals. A null text for a name whose capitals
+    // only its bearer knows: one with a hyphen, another apostrophe or a blank (d'Arcy, Hart-Davis).
     static QString capitalised(const QString& word);
 
 private:

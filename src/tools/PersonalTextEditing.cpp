@@ -222,7 +222,7 @@ int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress*
     }
     if (count > 0 && m_moc)
         m_moc->saveMoc();
-    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(L("NumCommentsChanged")));
+    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NumCommentChanged" : "NumCommentsChanged")));
     rearrange();
     return count;
 }
@@ -294,7 +294,7 @@ int PersonalTextEditing::changeAll(const char* questionKey, const char* undoKey,
     }
     if (count > 0 && m_moc)
         m_moc->saveMoc();
-    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(L("NotesUpdated")));
+    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NoteUpdated" : "NotesUpdated")));
     return count;
 }
 

@@ -207,9 +207,7 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
     m_moc->rebuildPlaces();
     m_moc->saveMoc();
     refreshPlaceNamesArray(false);
-    DisplayMsg(QStringLiteral("%1 %2%3 %4.")
-                   .arg(total)
-                   .arg(L("PlaceName"), total == 1 ? L("was") : L("wasPlural"), L("changed")));
+    DisplayMsg(QStringLiteral("%1 %2").arg(total).arg(L(total == 1 ? "PlaceNameChanged" : "PlaceNamesChanged")));
     return total;
 }
 

@@ -33,7 +33,7 @@ bool textBefore(const QString& a, const QString& b)
     return c != 0 ? c < 0 : a < b;
 }
 
-QString rtf(const QString& text) { return rtfUserText(text); }
+QString rtf(const QString& text) { return RtfWriter::rtfText(text, true); }
 
 // The first name and family name of a person, empty for none.
 std::pair<QString, QString> names(const FTPerson* person)

@@ -15,6 +15,8 @@
 #include "platform/Localizer.h"
 
 namespace {
+QString userText(const QString& text) { return RtfWriter::rtfText(text, true); }
+
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 }
 
@@ -129,13 +131,13 @@ QString ProjectViewsEditing::writeReport(FTProjectView* view, bool longEntries)
     // takes the first free one, so no name leads elsewhere and no earlier listing is replaced.
     if (!writer.createOutputFileName(view->name()) || !writer.openOutputFile() || !writer.printRTFHeader("A4"))
         return {};
-    QString out = rtfUserText(QStringLiteral("%1 %2").arg(L("ProjectReportCreated"), writer.titleDateText()))
+    QString out = userText(QStringLiteral("%1 %2").arg(L("ProjectReportCreated"), writer.titleDateText()))
         + QStringLiteral(" \\par \\par \n");
-    out += QStringLiteral("%1: %2 \\par \n").arg(rtfUserText(L("ProjectViewName")), rtfUserText(view->name()));
+    out += QStringLiteral("%1: %2 \\par \n").arg(userText(L("ProjectViewName")), userText(view->name()));
     if (!view->notes().isEmpty())
-        out += QStringLiteral("%1: %2 \\par \n").arg(rtfUserText(L("Notes")), rtfUserText(view->notes()));
+        out += QStringLiteral("%1: %2 \\par \n").arg(userText(L("Notes")), userText(view->notes()));
     if (!view->comments().isEmpty())
-        out += QStringLiteral("%1: %2 \\par \n").arg(rtfUserText(L("Comments")), rtfUserText(view->comments()));
+        out += QStringLiteral("%1: %2 \\par \n").arg(userText(L("Comments")), userText(view->comments()));
     out += QStringLiteral(" \\par ");
     QList<FTPerson*> people = view->persons();
     people.removeIf([](const FTPerson* p) { return p->isDeleted(); });

@@ -1,25 +1,11 @@
 #include "tools/RtfText.h"
 
-#include "shell/RtfWriter.h"
-
 #include "model/FTPerson.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <vector>
-
-QString rtfUserText(const QString& text)
-{
-    QStringList out;
-    for (const QString& piece : text.split(QLatin1Char('{'))) {
-        QStringList inner;
-        for (const QString& part : piece.split(QLatin1Char('}')))
-            inner << RtfWriter::rtfText(part, true);
-        out << inner.join(QStringLiteral("\\}"));
-    }
-    return out.join(QStringLiteral("\\{"));
-}
 
 QStringList sortByNameWithYears(QList<FTPerson*>& people)
 {

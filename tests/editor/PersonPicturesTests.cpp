@@ -188,7 +188,7 @@ TEST_F(PersonPicturesTest, DuplicatesDifferOnlyInNumberOrderAndThumbnail)
     EXPECT_EQ(prompts.records[0].text, "Remove Duplicates - will delete pictures for the selected person if:\n\nTwo "
                                        "of his/her pictures have the same filename, title, date, notes and crop "
                                        "rectangle");
-    EXPECT_EQ(prompts.records[1].text, "1 duplicates deleted.");
+    EXPECT_EQ(prompts.records[1].text, "1 duplicate deleted.");
     EXPECT_THAT(list.pictures(), ElementsAre(first, other));
     EXPECT_TRUE(second->isDeleted());
     EXPECT_EQ(moc->undoManager()->actionName(), "Delete Duplicate Pictures");

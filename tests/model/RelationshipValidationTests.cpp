@@ -114,7 +114,7 @@ TEST_F(RelationshipValidation, EventsWithoutAnOwnerAndCitationsWithoutASourceGo)
     prompts.clear();
     EXPECT_EQ(moc->validateSourceRelRels(nullptr), 1);
     EXPECT_TRUE(citation->isDeleted());
-    EXPECT_EQ(messages(), QStringList { "1 " + LocalizedString("InvalidatedSources") });
+    EXPECT_EQ(messages(), QStringList { "1 citation of a source that no longer exists has been deleted." });
     EXPECT_EQ(moc->count<FTSourceRel>(), 1);
 }
 

@@ -282,9 +282,10 @@ TEST_F(NarrativeReports, UserTextCannotBreakTheFile)
     const QByteArray rtf = narrative(odd, options(NarrativeReportOptions::Individual));
     ASSERT_FALSE(rtf.isEmpty());
     EXPECT_TRUE(wellFormed(rtf));
-    EXPECT_THAT(s(rtf), HasSubstr("Ann \\uc0\\u34 Nan\\uc0\\u34  O'Hare,  Jr "));
-    EXPECT_THAT(s(rtf), HasSubstr("{ \\xe \\v O\\\\Hare  , Ann \\\\par  \\\\b x  }"));
-    EXPECT_THAT(s(rtf), HasSubstr("Notes with   and \\\\b0 and  \\\\rtf\\b0 \\par "));
+    // Braces and backslashes print as they were typed.
+    EXPECT_THAT(s(rtf), HasSubstr("Ann \\uc0\\u34 Nan\\uc0\\u34  O'Hare, \\{Jr\\}"));
+    EXPECT_THAT(s(rtf), HasSubstr("{ \\xe \\v O\\\\Hare\\}\\{, Ann \\\\par \\{\\\\b x\\} }"));
+    EXPECT_THAT(s(rtf), HasSubstr("Notes with \\} and \\\\b0 and \\{\\\\rtf\\b0 \\par "));
 }
 
 TEST_F(NarrativeReports, AFileThatCannotBeMadeIsReportedAndNothingIsLeftHalfWay)

@@ -116,12 +116,12 @@ TEST_P(IntegrityCheckRows, ReportWhatTheyFoundThenSave)
 const RowCase kRows[] = {
     {"GhostsNone", 0, {}, [](IntegrityChecks&) { return L("GhostRemoval1"); }, {}},
     {"GhostsOne", 0, [](IntegrityChecks& t) { t.person("Gus")->setPrimitiveValue(Key("name"), QString()); },
-        [](IntegrityChecks&) { return L("GhostRemoval1") + "\n\n1 " + L("GhostRemoval2"); },
+        [](IntegrityChecks&) { return L("GhostRemoval1") + "\n\n1 ghost was removed from the database."; },
         [](IntegrityChecks& t) { EXPECT_EQ(t.moc->count<FTPerson>(), 3); }},
     // Everyone removed is named in the report; the focal person stays whatever.
     {"IsolatedPeople", 1, [](IntegrityChecks& t) { t.named = t.person("Dan Lone", t.M())->nameWithBirthAndDeathYears(); },
         [](IntegrityChecks& t) {
-            return L("IsolatedPeople1") + "\n\n1 " + L("IsolatedPeople2") + "\n" + t.named
+            return L("IsolatedPeople1") + "\n\n1 isolated person was removed from the database:\n" + t.named
                 + " with ID = 4 was not related to anyone else and has been removed from the database";
         },
         [](IntegrityChecks& t) { EXPECT_EQ(t.moc->count<FTPerson>(), 3); }},
@@ -145,9 +145,10 @@ const RowCase kRows[] = {
             t.named = t.adam->nameWithBirthAndDeathYears() + ", " + dan->nameWithBirthAndDeathYears();
         },
         [](IntegrityChecks& t) {
-            return "\n\n1 " + L("SameSexCheck1") + ":\n\n" + t.cara->nameWithBirthAndDeathYears()
+            return "\n\n1 child has more than one natural father or mother:\n\n" + t.cara->nameWithBirthAndDeathYears()
                 + ", ID = 3 had 2 natural fathers. Natural fathers = " + t.named + "\n\n" + L("PcCheckComplete")
-                + "\n\n1 " + L("SameSexCheck2") + "\n\n1 " + L("SameGenderNaturals3") + "\n\n"
+                + "\n\n1 child with more than one natural father or mother was found."
+                + "\n\n1 natural parent-child link was changed into a step link. The child concerned:\n\n"
                 + L("ValidationFileFooter");
         },
         [](IntegrityChecks& t) { EXPECT_EQ(t.cara->naturalParents().size(), 2); }},

@@ -51,12 +51,13 @@ TEST(RtfEscaping, UserTextCannotBreakOutOfItsParagraph)
         const char* rtf;
     } cases[] = {
         {"plain text, 100% ASCII.", "plain text, 100% ASCII."},
-        {"{braces}", " braces "},
+        {"{braces}", "\\{braces\\}"},
+        {"Lin}}{coln", "Lin\\}\\}\\{coln"},
         {"say \"hi\"", "say \\uc0\\u34 hi\\uc0\\u34 "},
         {u("Zo\xC3\xAB"), "Zo\\uc0\\u235 "},
         {u("caf\xC3\xA9 \xE2\x82\xAC"), "caf\\uc0\\u233  \\uc0\\u8364 "},
         {"C:\\new", "C:\\\\new"},
-        {"note \\par \\b1 {\\rtf1}", "note \\\\par \\\\b1  \\\\rtf1 "},
+        {"note \\par \\b1 {\\rtf1}", "note \\\\par \\\\b1 \\{\\\\rtf1\\}"},
         {u("\xE4\xB8\xAD"), "\\uc0\\u20013 "},                       // U+4E2D, below 32768
         {u("\xEF\xBF\xBD"), "\\uc0\\u-3 "},                          // U+FFFD: signed 16-bit
         {u("\xF0\x9F\x98\x80"), "\\uc0\\u-10179 \\uc0\\u-8704 "},     // U+1F600: a surrogate pair
@@ -82,7 +83,6 @@ TEST(RtfEscaping, LineBreaksBecomeParagraphs)
     const std::pair<const char*, const char*> cases[] = {
         {"a\r\nb", "a \\par b"},
         {"a\rb\nc\n\nd", "a \\par b \\par c \\par  \\par d"},
-        {"{x}", " x "},
         {"no breaks", "no breaks"},
     };
     for (const auto& [text, rtf] : cases) {

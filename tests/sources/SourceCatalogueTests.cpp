@@ -175,7 +175,7 @@ TEST_F(SourceMergeTest, ARunOfEqualSourcesMergesIntoItsFirstInOnePassAndIsLogged
     EXPECT_EQ(moc->activeSource(), nullptr); // the merged active source no longer stands
     EXPECT_THAT(buttonRedraws, ElementsAre(moc.get()));
 
-    const QString summary = LocalizedString("MergeSourcesSummary").arg(2).arg(5);
+    const QString summary = "2 sources were merged and 5 citations moved.";
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("UndoAdviceWithSummary").arg(summary)));
     QFile log(dataFolder() + "/Reports/SourceMerge.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -220,8 +220,8 @@ TEST_F(SourceMergeTest, APictureMovesToASurvivorWithoutOneAndTwoPicturesKeepThei
     ASSERT_TRUE(moc->saveMoc());
     EXPECT_EQ(moc->fetch<FTPicture>().size(), 2);
 
-    const QString summary = LocalizedString("MergeSourcesSummary").arg(1).arg(1) + " "
-        + LocalizedString("MergeSourcesKeptApartSummary").arg(1);
+    const QString summary = "1 source was merged and 1 citation moved. 1 equal source was not merged because both "
+                            "had a picture.";
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("UndoAdviceWithSummary").arg(summary)));
     QFile log(dataFolder() + "/Reports/SourceMerge.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

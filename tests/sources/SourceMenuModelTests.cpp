@@ -153,8 +153,12 @@ TEST_F(SourceMenuModelTest, TheWarningShowsOnceAboveFivePercentWithOneDecimal)
         SourceMenuModel::setGroupingWarningArmed(true);
         for (int i = 1; i <= 20; ++i)
             numbered(i, {{"type", i <= c.untyped ? "" : "Census"}, {"title", i == 20 ? "Kew" : "Kew 18"}});
-        SourceMenuModel(moc.get()).loadSourcesArray(option(SourceMenuModel::Title));
+        SourceMenuModel menu(moc.get());
+        menu.loadSourcesArray(option(SourceMenuModel::Title));
+        EXPECT_THAT(messages(), IsEmpty()) << "nothing stands before the menu";
+        SourceMenuModel::adviseOnce(menu.groupingAdvice());
         if (!c.warned) {
+            EXPECT_TRUE(menu.groupingAdvice().isEmpty());
             EXPECT_THAT(messages(), IsEmpty()) << c.untyped;
             continue;
         }
@@ -167,8 +171,11 @@ TEST_F(SourceMenuModelTest, TheWarningShowsOnceAboveFivePercentWithOneDecimal)
         EXPECT_THAT(messages()[0].toStdString(),
             HasSubstr("18 of 20 (or 90.0%) of your Sources do not currently have a Unique Title."));
         EXPECT_THAT(messages()[0].toStdString(), HasSubstr("a button called \"Assign Types...\" that may"));
-        SourceMenuModel(moc.get()).loadSourcesArray(option(SourceMenuModel::Title));
-        EXPECT_EQ(messages().size(), 1); // once per run
+        SourceMenuModel again(moc.get());
+        again.loadSourcesArray(option(SourceMenuModel::Title));
+        EXPECT_TRUE(again.groupingAdvice().isEmpty()); // once per run
+        SourceMenuModel::adviseOnce(menu.groupingAdvice());
+        EXPECT_EQ(messages().size(), 1);
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(SourceTypeAssignmentTest, OnlyUntypedSourcesAreTypedAndTheCountIsReported
     EXPECT_EQ(blank->type(), LocalizedHelpString("SrcsAutoType6"));
     EXPECT_TRUE(plain->type().isEmpty());
     EXPECT_EQ(prompts.records.first().text, LocalizedHelpString("helpForSourcesAutoPopulateMsg"));
-    EXPECT_EQ(messages().last(), "1 " + LocalizedString("SrcRecTypeUpdated"));
+    EXPECT_EQ(messages().last(), "1 source has been given a type.");
 
     prompts.clear();
     EXPECT_EQ(SourceTypeAssignment::autoPopulateSourceTypes(moc.get()), 0);

@@ -102,33 +102,61 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 5);
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 4);
     EXPECT_EQ(names(), QStringList({"John Smith", "Mary Smith", "Anne McDonald", "Ann O'Brien", "Jean de la Fontaine",
-                                    "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
+                                    "Tom Smith Jr", "Cher", "Eve HART-DAVIS"}));
     EXPECT_EQ(prompts.records[0].text, L("Decapitalize"));
 
     undo();
     EXPECT_EQ(names().mid(0, 4), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN"}));
 }
 
-// The capitalised form: the first letter of each part of a double name in capitals, the rest not, but for the
-// capitals that belong to the name after O', Mc and Mac; the same whichever case the name arrives in.
-TEST(FamilyNamesCapitalised, KeepsMcMacAndOForTheLettersWhateverTheirCase)
+// Capitalising: a name written all in capitals or all in small letters gets the capitals its letters decide (Mc,
+// O'); one written in mixed case was written so by someone who knew, and a hyphen or another apostrophe leaves
+// the capitals to the user.
+TEST(CapitaliseKeepsMixedCase, OnlyNamesOfOneCaseAreCapitalisedAndOnlyAfterMcAndO)
 {
     const struct {
         const char* written;
-        const char* capitalised;
+        const char* capitalised; // null: listed, not changed
     } cases[] = {
-        {"Smith", "Smith"}, {"DeVries", "Devries"}, {"McKee", "McKee"}, {"McAdoo", "McAdoo"}, {"McDonald", "McDonald"},
-        {"MacDonald", "MacDonald"}, {"MacLachlan", "MacLachlan"}, {"MacArthur", "MacArthur"}, {"Macy", "Macy"},
-        {"Mackintosh", "Mackintosh"}, {"Machin", "Machin"}, {"Mackay", "Mackay"}, {"Macon", "Macon"},
-        {"O'Brien", "O'Brien"}, {"O\u2019Neill", "O\u2019Neill"}, {"O'", "O'"}, {"Smith-Jones", "Smith-Jones"},
-        {"Hart-McKee", "Hart-McKee"}, {"Mc", "Mc"}, {"Mcx", "Mcx"}, {"", ""},
+        {"SMITH", "Smith"}, {"smith", "Smith"}, {"Smith", "Smith"}, {"ÅSTRÖM", "Åström"},
+        {"Macaluso", "Macaluso"}, {"MACALUSO", "Macaluso"}, {"macaluso", "Macaluso"},
+        {"Maciejewski", "Maciejewski"}, {"MACIEJEWSKI", "Maciejewski"}, {"Macomber", "Macomber"},
+        {"MACOMBER", "Macomber"}, {"FitzGerald", "FitzGerald"}, {"DeVries", "DeVries"},
+        {"MacLachlan", "MacLachlan"}, {"MACLACHLAN", "Maclachlan"}, {"Mackay", "Mackay"},
+        {"McDonald", "McDonald"}, {"McDONALD", "McDONALD"}, {"MCDONALD", "McDonald"}, {"mckee", "McKee"},
+        {"MC", "MC"}, {"MCX", "MCX"}, {"MCKEE", "McKee"}, {"XIII", "XIII"}, {"III", "III"}, {"iii", "Iii"},
+        {"DDU", "Ddu"}, {"MILLS", "Mills"},
+        {"O'Brien", "O'Brien"}, {"O'BRIEN", "O'Brien"}, {"o'brien", "O'Brien"}, {"O\u2019NEILL", "O\u2019Neill"},
+        {"d'Arcy", nullptr}, {"D'ARCY", nullptr}, {"d'Este", nullptr}, {"O'", nullptr}, {"Hart-Davis", nullptr},
+        {"SMITH-JONES", nullptr}, {"Smith Jr", nullptr},
     };
     for (const auto& c : cases) {
-        const QString written = QString::fromUtf8(c.written);
-        for (const QString& arrived : {written, written.toUpper(), written.toLower()})
-            EXPECT_EQ(FamilyNamesEditing::capitalised(arrived), QString::fromUtf8(c.capitalised))
-                << arrived.toStdString();
+        const QString got = FamilyNamesEditing::capitalised(QString::fromUtf8(c.written));
+        if (c.capitalised)
+            EXPECT_EQ(got, QString::fromUtf8(c.capitalised)) << c.written;
+        else
+            EXPECT_TRUE(got.isNull()) << c.written << " -> " << got.toStdString();
     }
+}
+
+TEST_F(FamilyNamesFixture, CapitaliseKeepsMixedCaseAndListsNamesWithAHyphenOrApostrophe)
+{
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
+    for (const char* name : {"Rose MACALUSO", "Ugo Macaluso", "Ann FitzGerald", "Jean d'Arcy", "Luc D'ESTE",
+                             "Piotr maciejewski"})
+        people << person(QString::fromUtf8(name));
+    UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    settle();
+    FamilyNamesEditing editing(moc.get());
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 3);
+    EXPECT_EQ(names(), QStringList({"John Smith", "Mary Smith", "Anne McDONALD", "Ann O'Brien", "Jean de la Fontaine",
+                           "Tom Smith Jr", "Cher", "Eve Hart-Davis", "Rose Macaluso", "Ugo Macaluso",
+                           "Ann FitzGerald", "Jean d'Arcy", "Luc D'ESTE", "Piotr Maciejewski"}));
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_EQ(prompts.records[1].text, "3 " + L("NumNamesChanged"));
+    EXPECT_TRUE(prompts.records[2].info.endsWith(
+        L("NamesIgnored") + "\n\n  d'Arcy\n  D'ESTE\n  de la Fontaine\n  Hart-Davis\n  Smith Jr\n"))
+        << prompts.records[2].info.toStdString();
 }

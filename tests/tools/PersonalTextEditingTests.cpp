@@ -135,7 +135,7 @@ TEST_F(PersonalTextFixture, DeletingTheLinesThatHoldTheFilterAsksPersonByPerson)
         EXPECT_EQ(editing.deleteAllLinesThatContainTheFilterString(), c.changed);
         EXPECT_EQ(QStringList({al->comments(), bo->comments(), cy->comments(), di->comments()}), c.after);
         ASSERT_EQ(prompts.records.size(), c.questions + 1);
-        EXPECT_EQ(prompts.records.last().text, QString("%1 %2").arg(c.changed).arg(L("NumCommentsChanged")));
+        EXPECT_EQ(prompts.records.last().text, QString("%1 %2").arg(c.changed).arg(L(c.changed == 1 ? "NumCommentChanged" : "NumCommentsChanged")));
         EXPECT_EQ(prompts.records[0].text,
                   QString("%1 Al\n\n%2\n\n%3\n\n%4\n\nkeep me")
                       .arg(L("For"), L("replaceComments"), kAl, L("ReplaceCommentsWith")));
@@ -234,7 +234,7 @@ TEST_F(PersonalTextFixture, CleaningOneNoteOrEveryListedNote)
     EXPECT_EQ(notes.replaceLinefeedSpaceWithLinefeedAll(), 1);
     EXPECT_EQ(prompts.records[0].text, L("ReplaceAllLineFeedJustified"));
     EXPECT_EQ(prompts.records[0].buttons, QStringList({L("Proceed"), L("Cancel")}));
-    EXPECT_EQ(messages().last(), "1 " + L("NotesUpdated"));
+    EXPECT_EQ(messages().last(), "1 note was updated.");
     EXPECT_EQ(indented->notes(), "x\ny");
     prompts.answer(0);
     EXPECT_EQ(notes.replaceSpaceLinefeedWithSpaceAll(), 1);

@@ -103,7 +103,7 @@ TEST_F(PlacesEditor, CleaningAsksPlaceByPlaceAndStopKeepsAndReportsWhatWasDone)
     EXPECT_TRUE(prompts.records[1].text.endsWith("2 " + L("Events").toLower()));
     EXPECT_EQ(prompts.records[1].info, "");
     EXPECT_EQ(prompts.records[2].text.section("\n\n", 1, 1), "York.");
-    EXPECT_EQ(prompts.records[3].text, QString("3 %1%2 %3.").arg(L("PlaceName"), L("wasPlural"), L("changed")));
+    EXPECT_EQ(prompts.records[3].text, QString("3 place names were changed."));
     EXPECT_FALSE(moc->hasChanges()) << "saved after Stop";
     EXPECT_EQ(moc->places(), QStringList({"Bath, Somerset", "Leeds, Yorkshire", "Paris, France", "York."}));
 
@@ -122,15 +122,15 @@ TEST_F(PlacesEditor, CleaningWithoutAskingTouchesOnlyPlacesWithACommaAFullStopOr
     PlacesEditing editing(moc.get());
     EXPECT_EQ(editing.autoClean(false), 3);
     EXPECT_EQ(placesOf(events), QStringList({"A  B", "Hull ", "Leeds", "York", "Bath, Somerset", "Kew, Surrey"}));
-    EXPECT_THAT(messages(), ElementsAre(QString("3 %1%2 %3.").arg(L("PlaceName"), L("wasPlural"), L("changed"))));
+    EXPECT_THAT(messages(), ElementsAre(QString("3 place names were changed.")));
 
     // One change is "was"; none is plural again.
     prompts.clear();
     events[0]->setPlace("Ely.");
     editing.autoClean(false);
     editing.autoClean(false);
-    EXPECT_THAT(messages(), ElementsAre(QString("1 %1%2 %3.").arg(L("PlaceName"), L("was"), L("changed")),
-                                        QString("0 %1%2 %3.").arg(L("PlaceName"), L("wasPlural"), L("changed"))));
+    EXPECT_THAT(messages(), ElementsAre(QString("1 place name was changed."),
+                                        QString("0 place names were changed.")));
 }
 
 TEST_F(PlacesEditor, ClearingMapInformationAsksOnlyWhenOtherEventsShareThePlace)

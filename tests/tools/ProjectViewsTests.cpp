@@ -167,7 +167,7 @@ TEST_F(ProjectViewsFixture, TheListingOfAViewShortAndLongEscapesEverythingTheUse
     TestSupport::expectGolden(shortBytes, "tools/project-view-short.rtf");
     EXPECT_TRUE(bracesBalance(shortBytes));
     EXPECT_TRUE(shortBytes.contains("Odd \\{view\\} \\uc0\\u34 quoted\\uc0\\u34  back\\\\slash \\par"));
-    EXPECT_TRUE(shortBytes.contains("   Kid  the  \\uc0\\u34 Lee\\uc0\\u34  \\par ")) << "a person's braces are blanks";
+    EXPECT_TRUE(shortBytes.contains("   Kid \\{the\\} \\uc0\\u34 Lee\\uc0\\u34  \\par ")) << "a person's braces as typed";
 
     // The long listing does not replace the short one.
     const QString longPath = editing.writeReport(view, true);

@@ -74,7 +74,7 @@ TEST_F(TodoNotesFixture, TheListingShowsEachNoteInRedAndNeverReplacesAnEarlierOn
     const QByteArray bytes = readFile(path);
     TestSupport::expectGolden(bytes, "tools/todo-list.rtf");
     EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
-    EXPECT_TRUE(bytes.contains("\\cf6 Ask \\uc0\\u34 Aunt\\uc0\\u34  Jo \\par about the  farm  \\par "))
+    EXPECT_TRUE(bytes.contains("\\cf6 Ask \\uc0\\u34 Aunt\\uc0\\u34  Jo \\par about the \\{farm\\} \\par "))
         << "a quote escaped, a line break a paragraph, in red";
     EXPECT_EQ(apps.launched(), QStringList({"--editor", path}));
 

@@ -224,7 +224,7 @@ void InfoArea_Relatives::refreshArrayContents()
         const QList<Relative> rows = createRelsArray(&count);
         if (count >= 0) {
             m_numRelatives = count;
-            m_numRels->setText(LocalizedString("RelativesCount").arg(count));
+            m_numRels->setText(LocalizedString(count == 1 ? "RelativeCount" : "RelativesCount").arg(count));
         }
         m_model->setRows(rows, m_person);
         setColumnHeadings();

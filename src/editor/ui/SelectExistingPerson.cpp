@@ -106,7 +106,10 @@ void SelectExistingPerson::setFilter()
 {
     if (m_people.setFilterString(m_filterField->text()))
         m_model->changed();
-    m_count->setText(LocalizedString("SelectExistingCount").arg(m_people.shown().size()).arg(m_people.totalCount()));
+    const auto total = m_people.totalCount();
+    m_count->setText(LocalizedString(total == 1 ? "SelectExistingCountOne" : "SelectExistingCount")
+                         .arg(m_people.shown().size())
+                         .arg(total));
     if (!m_people.shown().isEmpty() && !m_list->currentIndex().isValid())
         m_list->setCurrentIndex(m_model->index(0, 0));
 }

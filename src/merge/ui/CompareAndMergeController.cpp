@@ -559,7 +559,11 @@ void CompareAndMergeController::removeMatchedRecords()
     setBusy(false);
     m_compareCount->clear();
     m_progressIndicator->setValue(100);
-    DisplayMsg(QStringLiteral("%1 %2 %3 %4").arg(kept.size()).arg(L("ConjunctiveOf")).arg(examined).arg(L("NumLeftInSource")));
+    DisplayMsg(QStringLiteral("%1 %2 %3 %4")
+                   .arg(kept.size())
+                   .arg(L("ConjunctiveOf"))
+                   .arg(examined)
+                   .arg(L(examined == 1 ? "NumLeftInSourceOne" : "NumLeftInSource")));
     m_progressIndicator->setValue(0);
     m_m1List.setPeople(kept);
     reloadLists();

@@ -235,7 +235,7 @@ void DuplicatePeople::rearrangeObjects()
                 shown << f;
         m_model->setPeople(shown);
     }
-    m_count->setText(L("DupCount").arg(m_model->rowCount()));
+    m_count->setText(L(m_model->rowCount() == 1 ? "DupCountOne" : "DupCount").arg(m_model->rowCount()));
 }
 
 QList<FTPerson*> DuplicatePeople::arrangedObjects() const

@@ -148,7 +148,8 @@ void ExportPeopleToAddressBook::exportSelectedPeople()
     const QList<FTPerson*> people = selectedPeople();
     const QString path = AddressBookExport::exportToGroup(people, group);
     if (!path.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(QString::number(people.size()), L("AddrBookCompletionMsg"), group));
+        DisplayMsg(QStringLiteral("%1 %2 %3").arg(QString::number(people.size()),
+            L(people.size() == 1 ? "AddrBookCompletionMsgOne" : "AddrBookCompletionMsg"), group));
         Utils::displayFile(path, QString());
         showExistingAddressBookGroups();
     }

@@ -167,7 +167,7 @@ void ProgressMonitor::runPass(const QStringList& only)
             }
             const int files = copy->fileCount();
             post([files](ProgressMonitor* m) {
-                m->m_results->topLevelItem(0)->setText(2, QStringLiteral("%1 %2").arg(files).arg(L("FilesToProcess")));
+                m->m_results->topLevelItem(0)->setText(2, QStringLiteral("%1 %2").arg(files).arg(L(files == 1 ? "FileToProcess" : "FilesToProcess")));
             });
         }
         SiteFolderCopy::Callbacks callbacks;
@@ -286,7 +286,7 @@ bool ProgressMonitor::processFailedTransactions()
     if (m_failed.isEmpty())
         return false;
     raise();
-    if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(L("UploadRetry1")).arg(m_failed.size()).arg(L("UploadRetry2")),
+    if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(L("UploadRetry1")).arg(m_failed.size()).arg(L(m_failed.size() == 1 ? "UploadRetry2One" : "UploadRetry2")),
                                   L("Retry"), L("Ignore")))
         return false;
     addRow(L("RetryProgress"), {}, {}, 0);

@@ -106,7 +106,7 @@ void FilteredPeopleReport::refilter()
     for (int f = 0; f < FilteredPeople::FieldCount; ++f)
         m_report.filters[f] = m_fields[f]->text().trimmed();
     m_model->setPeople(m_report.people());
-    m_count->setText(L("FilteredPeopleCount").arg(m_model->rowCount()));
+    m_count->setText(L(m_model->rowCount() == 1 ? "FilteredPersonCount" : "FilteredPeopleCount").arg(m_model->rowCount()));
 }
 
 void FilteredPeopleReport::generate()

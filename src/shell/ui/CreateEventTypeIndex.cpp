@@ -34,7 +34,8 @@ CreateEventTypeIndex::CreateEventTypeIndex(
     setPalette(palette);
     setAutoFillBackground(true);
 
-    auto* info = new QLabel(LocalizedString("EventTypeIndexInfo").arg(QString::number(events.size())));
+    auto* info = new QLabel(LocalizedString(events.size() == 1 ? "EventTypeIndexInfoOne" : "EventTypeIndexInfo")
+                                      .arg(QString::number(events.size())));
     info->setWordWrap(true);
     m_estimate = new QLabel(QStringLiteral("%1 %2").arg(LocalizedString("EventTypeIndexEstimate"), m_estimatedTime));
     m_estimate->setObjectName(QStringLiteral("estimatedTime"));

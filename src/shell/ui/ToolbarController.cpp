@@ -223,10 +223,7 @@ void ToolbarController::createToolbar()
 
     auto* combo = new FocalPeopleComboBox;
     combo->setObjectName(QStringLiteral("focalPeopleComboBox"));
-    combo->aboutToShowPopup = [this] {
-        if (m_history.count() != m_focalPeopleComboBox->count())
-            reloadComboBox();
-    };
+    combo->aboutToShowPopup = [this] { reloadComboBox(); };
     combo->setMaxVisibleItems(2);
     // Wide enough for the focal person's name and years, within the item's bounds.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -349,6 +346,8 @@ void ToolbarController::validateArrays()
 {
     m_history.setNeedsValidating();
     m_search.setNeedsValidating();
+    // An undo or redo sets names back without telling each change: the box shows them as they now are.
+    reloadComboBox();
 }
 
 void ToolbarController::reloadComboBox()

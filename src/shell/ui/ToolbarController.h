@@ -69,7 +69,8 @@ public:
     // The person focal before the current one, or null.
     FTPerson* previousFocalPerson();
     FocalPeopleHistory& history() { return m_history; }
-    // Marks the lists for checking before their next use (after every refresh of all views).
+    // Marks the lists for checking before their next use, and shows the history's names as they now are (after
+    // every refresh of all views).
     void validateArrays();
 
     void setActiveSource(FTSource* source);

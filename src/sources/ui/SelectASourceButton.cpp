@@ -45,12 +45,15 @@ public:
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (element != CE_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal
-            || item->text.isEmpty()) {
+            || !item->text.contains(kTitleMark)) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
+        // The text is drawn here as the menu shows it: "&&" as one "&", the key after the tab by the style.
+        const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
+        const QString text = shownText(tab < 0 ? item->text : item->text.left(tab));
         QStyleOptionMenuItem plain(*item);
-        plain.text.clear();
+        plain.text = tab < 0 ? QString() : item->text.mid(tab);
         QProxyStyle::drawControl(element, &plain, painter, widget);
 
         const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
@@ -61,9 +64,9 @@ public:
         painter->save();
         painter->setPen(colour);
         painter->setClipRect(rect);
-        const int at = item->text.indexOf(kTitleMark);
-        const QString before = at < 0 ? item->text : item->text.left(at);
-        const QString after = at < 0 ? QString() : item->text.mid(at + kTitleMark.size());
+        const int at = text.indexOf(kTitleMark);
+        const QString before = at < 0 ? text : text.left(at);
+        const QString after = at < 0 ? QString() : text.mid(at + kTitleMark.size());
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
         painter->setFont(item->font);
         painter->drawText(rect, flags, before);
@@ -92,7 +95,30 @@ public:
         return answer;
     }
 
+    // Longer than a screen is high, a menu scrolls: in columns it would run past the screen's side, and the
+    // entries there could be reached only blind, by the keyboard.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
 private:
+    // An entry's text without its mnemonic marks, "&&" as "&".
+    static QString shownText(const QString& text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+                ++i;
+            out += text[i];
+        }
+        return out;
+    }
+
     // Where the menu style puts an entry's text when no entry has an icon.
     static constexpr int kLeftMargin = 25;
     static constexpr int kRightMargin = 15;
@@ -113,6 +139,7 @@ public:
         : QMenu(title, parent)
         , m_activeSourceEntry(std::move(activeSourceEntry))
     {
+        setStyle(SourceMenuStyle::shared());
     }
 
 protected:
@@ -203,7 +230,9 @@ QMenu* SelectASourceButton::buildMenu()
     auto model = std::make_shared<SourceMenuModel>(m_moc);
     const QFontMetrics metrics(menu->font());
     QPointer<SelectASourceButton> self(this);
-    auto choose = [self, moc = m_moc](SourceMenuModel::Choice choice) {
+    auto chosen = std::make_shared<bool>(false);
+    auto choose = [self, moc = m_moc, chosen](SourceMenuModel::Choice choice) {
+        *chosen = true;
         if (!self)
             return;
         QString option = self->m_subMenuOption;
@@ -290,10 +319,19 @@ QMenu* SelectASourceButton::buildMenu()
 
         // 4. The types, each filled when it opens.
         if (model->loadSourcesArray(m_subMenuOption)) {
+            // The advice about untyped and untitled sources waits until the menu closes, and is given only when
+            // nothing was chosen: the user then may not have found the source looked for. A choice is carried
+            // out after the menu hides, before this runs.
+            if (const QString advice = model->groupingAdvice(); !advice.isEmpty())
+                connect(menu, &QMenu::aboutToHide, menu, [advice, chosen] {
+                    QTimer::singleShot(0, qApp, [advice, chosen] {
+                        if (!*chosen)
+                            SourceMenuModel::adviseOnce(advice);
+                    });
+                });
             for (int t = 0; t < model->typeCount(); ++t) {
                 const QString typeTitle = model->typeTitle(t);
                 auto* sub = new SourceMenu(entryText(typeTitle, metrics), menu, activeEntry);
-                sub->setStyle(SourceMenuStyle::shared());
                 menu->addMenu(sub);
                 connect(sub, &QMenu::aboutToShow, sub, [sub, model, t, typeTitle, addSourceEntry] {
                     if (!sub->isEmpty())

@@ -496,7 +496,8 @@ void SourcesAddModDel::selectionDidChange()
     m_whereUsedTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     emptySilently(m_pageRefSearchField);
     m_whereUsed->setSource(currentSource());
-    m_countLabel->setText(L("SourcesCount").arg(m_sources->rowCount()).arg(m_sources->sourcesArray().size()));
+    const qsizetype total = m_sources->sourcesArray().size();
+    m_countLabel->setText(L(total == 1 ? "SourcesCountOne" : "SourcesCount").arg(m_sources->rowCount()).arg(total));
     showSelection();
     Q_EMIT currentSourceChanged(currentSource());
 }

@@ -183,4 +183,16 @@ TEST_F(SampleDatabaseLook, TheFirstWindowTakesItsSizeFromTheScreen)
     }
 }
 
+// The sample is made at build time: its load information names its own files, not the build's folders.
+TEST_F(SampleDatabaseLook, TheLoadInformationNamesTheSampleFilesAndNoBuildFolder)
+{
+    const QVariantMap info = moc->metadata().value("GedcomLoadInformation").toMap();
+    ASSERT_FALSE(info.isEmpty());
+    EXPECT_EQ(info.value("Gedcom file that was read").toString(), "royal92.ged");
+    EXPECT_EQ(info.value("Kinloom database created").toString(), "Royal92.RezUdu");
+    for (auto it = info.cbegin(); it != info.cend(); ++it)
+        EXPECT_FALSE(it.value().toString().contains('/')) << it.key().toStdString() << ": "
+                                                          << it.value().toString().toStdString();
+}
+
 } // namespace

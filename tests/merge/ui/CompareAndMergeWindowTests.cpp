@@ -274,7 +274,7 @@ TEST_F(CompareAndMergeWindow, TheWholeComparisonWritesItsReportAndTheWindowClose
     const QString report = Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + ".rtf";
     EXPECT_THAT(workspace.launched(), testing::Contains(report));
     EXPECT_TRUE(TestSupport::readFile(report).contains("Leeds"));
-    EXPECT_EQ(w->compareCount()->text(), "1 " + L("ConjunctiveOf") + " 1 " + L("peopleMatched"));
+    EXPECT_EQ(w->compareCount()->text(), "1 " + L("ConjunctiveOf") + " 1 person matched");
     // The lists show the run's order; the stored mode stays.
     EXPECT_TRUE(w->findChild<QRadioButton*>("modeMatrix0")->isChecked());
     EXPECT_EQ(UserDefaults::standard().integerForKey("matchMode"), 1);

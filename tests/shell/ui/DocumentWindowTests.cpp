@@ -152,6 +152,31 @@ TEST_F(DocumentWindow, ChoosingFromTheHistoryMakesThatPersonFocalUndoably)
     EXPECT_EQ(combo->count(), 4);
 }
 
+TEST_F(DocumentWindow, TheFocalPersonsBoxFollowsEveryChangeAndUndoOfAName)
+{
+    DOvurDocument* doc = open("Family.RezUdu");
+    FTMoc* moc = doc->moc();
+    FTPerson* focal = moc->modelDefaults()->focalPerson();
+    ASSERT_NE(focal, nullptr);
+    QComboBox* combo = doc->toolbarController()->focalPeopleComboBox();
+    const auto shown = [focal] {
+        return QStringLiteral("%1 (%2)").arg(focal->name()).arg(focal->birth() ? focal->birth()->year() : 0);
+    };
+    const QString before = shown();
+    ASSERT_EQ(combo->currentText(), before);
+
+    focal->setName("William Jefferson Clinton");
+    moc->undoManager()->closeOpenGroups();
+    const QString changed = shown();
+    ASSERT_NE(changed, before);
+    EXPECT_EQ(combo->currentText(), changed);
+    doc->undo();
+    EXPECT_EQ(combo->currentText(), before);
+    EXPECT_EQ(combo->itemText(0), before);
+    doc->redo();
+    EXPECT_EQ(combo->currentText(), changed);
+}
+
 TEST_F(DocumentWindow, TheActiveSourceButtonDescribesTheSource)
 {
     DOvurDocument* doc = open("Family.RezUdu");

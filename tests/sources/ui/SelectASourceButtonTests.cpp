@@ -5,7 +5,13 @@
 
 #include "sources/SelectASourceDelegate.h"
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QPaintEngine>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <climits>
 
 #include <gmock/gmock.h>
 
@@ -181,4 +187,177 @@ TEST_F(SelectASourceButtonTest, TheKeyRChoosesTheActiveSourceFromAnyLevelOfTheMe
     press(menu, Qt::Key_R, "r");
     EXPECT_THAT(owner.cited, ElementsAre(kew));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+namespace {
+// A paint device that keeps the texts drawn on it, as the screen shows them.
+class DrawnTexts : public QPaintDevice {
+public:
+    explicit DrawnTexts(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 96; // the resolutions
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+QStringList drawnTexts(QWidget* widget)
+{
+    DrawnTexts device(widget->size());
+    widget->render(&device);
+    return device.texts();
+}
+
+// Long titles with "&", as a database of published sources has them.
+QString longTitle(int i)
+{
+    return QStringLiteral("Biography & Genealogy of the Families of England & Wales, volume %1, with the parish "
+                          "registers and the wills proved there")
+        .arg(i);
+}
+}
+
+// A source menu on a small screen: every entry on the screen or scrolled to, every "&" shown as one.
+class SourceMenuFits : public CitingFixture {
+protected:
+    void books(int count, const char* type = "Book")
+    {
+        for (int i = 1; i <= count; ++i)
+            source(i, {{"type", type}, {"title", longTitle(i).toUtf8().constData()}});
+    }
+};
+
+TEST_F(SourceMenuFits, ManySourcesScrollInOneColumnInsideTheScreen)
+{
+    books(91);
+    auto* button = qobject_cast<SelectASourceButton*>(doc->toolbarController()->selectASourceButton());
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = click(button);
+    ASSERT_NE(menu, nullptr);
+    QMenu* sub = entry(menu, "Book (91)")->menu();
+    ASSERT_NE(sub, nullptr);
+    sub->popup(menu->geometry().topRight());
+    ASSERT_TRUE(sub->isVisible());
+    const QList<QAction*> actions = sub->actions();
+    ASSERT_EQ(actions.size(), 91);
+
+    const QRect screen = sub->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(menu->geometry()));
+    EXPECT_TRUE(screen.contains(sub->geometry())) << sub->geometry().width() << "x" << sub->geometry().height()
+                                                  << " on " << screen.width() << "x" << screen.height();
+    for (QAction* a : actions)
+        EXPECT_EQ(sub->actionGeometry(a).left(), sub->actionGeometry(actions.first()).left())
+            << "one column: " << a->text().toStdString();
+    saveScreenshot(sub, "SourcesMenu-91-sources");
+
+    // The wheel (or the scroll arrows) brings the last one into view.
+    QAction* last = actions.last();
+    const QPointF inside(sub->rect().center());
+    for (int i = 0; i < 200 && !sub->rect().contains(sub->actionGeometry(last)); ++i) {
+        QWheelEvent wheel(inside, sub->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sub, &wheel);
+    }
+    EXPECT_TRUE(sub->rect().contains(sub->actionGeometry(last)));
+    saveScreenshot(sub, "SourcesMenu-91-sources-scrolled");
+}
+
+TEST_F(SourceMenuFits, EveryAmpersandShowsOnce)
+{
+    books(2);
+    source(3, {{"type", "Census & Register"}, {"title", "Kew & Richmond 1881"}});
+    OwnersWindow owners(moc);
+    for (int option : {SourceMenuModel::Title, SourceMenuModel::LongDescription}) {
+        SCOPED_TRACE(option);
+        SourceMenuModel::storeOptionName(SourceMenuModel::optionNames().at(option));
+        SelectASourceButton button(&owners.window);
+        button.setMoc(moc);
+        button.setDelegate(&owners.owner);
+        QMenu* menu = click(&button);
+        ASSERT_NE(menu, nullptr);
+        QStringList shown = drawnTexts(menu);
+        for (const char* type : {"Book (2)", "Census & Register"}) {
+            QAction* item = entry(menu, QString(type).replace("&", "&&"));
+            ASSERT_TRUE(item && item->menu()) << type;
+            item->menu()->popup(menu->geometry().topRight());
+            shown += drawnTexts(item->menu());
+            saveScreenshot(item->menu(), QStringLiteral("SourcesMenu-ampersands-%1-%2").arg(option).arg(type[0]));
+            item->menu()->close();
+        }
+        menu->close();
+        EXPECT_TRUE(shown.filter("&&").isEmpty()) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.filter("Census & Register").isEmpty()) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.filter("Biography & Genealogy").isEmpty()) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.filter("Kew & Richmond").isEmpty()) << shown.join(" | ").toStdString();
+    }
+}
+
+TEST_F(SourceMenuFits, TheAdviceAboutUntypedSourcesWaitsUntilTheMenuClosesUnused)
+{
+    books(20, "");
+    OwnersWindow owners(moc);
+    SourceMenuModel::setGroupingWarningArmed(true);
+    QMenu* menu = click(owners.button);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(texts().isEmpty()) << "nothing before the menu: " << texts().join("\n").toStdString();
+
+    // A choice made: the user found the source, and hears nothing.
+    QAction* untyped = entry(menu, "No Source Type (20)");
+    ASSERT_TRUE(untyped && untyped->menu());
+    Q_EMIT untyped->menu()->aboutToShow();
+    ASSERT_FALSE(untyped->menu()->actions().isEmpty());
+    untyped->menu()->actions().first()->trigger();
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(texts().isEmpty());
+    ASSERT_EQ(owners.owner.cited.size(), 1);
+
+    // Closed unused: the advice follows, once.
+    for (int time = 0; time < 2; ++time) {
+        menu = click(owners.button);
+        menu->close();
+        const QDeadlineTimer deadline(10000);
+        while (texts().isEmpty() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].contains("20 of 20 (or 100.0%) of your Sources do not currently have a Source Type"))
+        << texts()[0].toStdString();
 }

@@ -75,7 +75,7 @@ TEST_F(PersonalTextWindows, NotesJoinedForOnePersonAndForAll)
     prompts.answer(0);
     e->findChild<QPushButton*>("replaceLinefeedSpaceWithLinefeedAll")->click();
     EXPECT_EQ(people[1]->notes(), "Indented\ntext");
-    EXPECT_EQ(texts().last(), "1 " + L("NotesUpdated"));
+    EXPECT_EQ(texts().last(), "1 note was updated.");
     e->close();
     EXPECT_FALSE(moc->hasChanges()) << "the notes window saves as it closes";
 }
