@@ -321,9 +321,13 @@ void ExportToGedcomRun::createFamilyRecords()
             return false;
         QList<FTEvent*> events = p->otherEvents();
         events << p->birth() << p->death();
-        for (const FTEvent* e : std::as_const(events))
-            if (e && (holdsDetails(*e, m_eventNames.value(e->subtype(), e->subtype())) || !e->sourceRels().isEmpty()))
+        for (const FTEvent* e : std::as_const(events)) {
+            if (!e)
+                continue;
+            const QString kind = e->subtype();
+            if (holdsDetails(*e, m_eventNames.value(kind, kind)) || !e->sourceRels().isEmpty())
                 return false;
+        }
         const auto [otherFrom, otherTo] = linksOf(other);
         for (auto [i, end] = linksOf(p); i != end; ++i) {
             const auto child = links[*i].child;

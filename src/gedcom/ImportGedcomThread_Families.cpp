@@ -175,7 +175,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
 void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int children)
 {
     // Counted from the lines read: the log says what this record added to the couple, and nothing more.
-    int marriages = 0, events = 0, notes = 0, citations = 0, pictures = 0, references = 0;
+    int marriages = 0, events = 0, notes = 0, citations = 0, pictures = 0, references = 0, sealings = 0;
     for (const GedRec* line : fam->subRecords()) {
         if (!line->isConsumed())
             continue;
@@ -191,6 +191,8 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
             ++pictures;
         else if (line->hasType("REFN"))
             ++references;
+        else if (line->hasType("SLGS"))
+            ++sealings;
     }
     QStringList added;
     const auto count = [&added](int n, const char* one, const char* many) {
@@ -207,12 +209,13 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
     count(citations, "citation", "citations");
     count(pictures, "picture", "pictures");
     count(references, "reference number", "reference numbers");
+    count(sealings, "sealing", "sealings");
     count(children, "child", "children");
     m_errorMessages.append(
-        QStringLiteral("Family record at line %1 names a couple that an earlier family record joined: %2.")
+        QStringLiteral("Family record at line %1 names a couple that an earlier family record joined; %2.")
             .arg(fam->lineNo())
             .arg(added.isEmpty() ? QStringLiteral("it adds nothing to that couple")
-                                 : QStringLiteral("added to that couple were ") + added.join(QStringLiteral(", "))));
+                                 : QStringLiteral("added to that couple: ") + added.join(QStringLiteral(", "))));
 }
 
 void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, GedRec* fam)

@@ -444,10 +444,10 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              }
              EXPECT_TRUE(exported.contains("2 CAUS Arranged by the families\r\n"));
              EXPECT_TRUE(first.log.contains("Family record at line 23 names a couple that an earlier family record "
-                                            "joined: added to that couple were 1 alternate marriage."))
+                                            "joined; added to that couple: 1 alternate marriage."))
                  << first.log.toStdString();
              EXPECT_TRUE(first.log.contains("Family record at line 35 names a couple that an earlier family record "
-                                            "joined: added to that couple were 1 alternate marriage, 1 note."));
+                                            "joined; added to that couple: 1 alternate marriage, 1 note."));
              EXPECT_FALSE(first.log.contains("were added"));
          }},
     };
