@@ -1,5 +1,6 @@
 #include "gedcom/ExportToGedcomRun.h"
 
+#include "gedcom/EventDetails.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/EventTypesVocabulary.h"
@@ -299,8 +300,8 @@ void ExportToGedcomRun::createFamilyRecords()
     };
 
     // A partner made up by an import ("Wife of John Smith", "Husband of 7" beside "Wife of 6") that holds nothing
-    // else: its one couple, natural links to children the other partner has too, and no event with anything in
-    // it.
+    // the user gave it: its one couple, links to children the other partner has too (of whatever kind the import
+    // gave them: the import makes them again of the other partner's kind), and no event with anything in it.
     const auto madeUpPartner = [&](const FTPerson* p, const FTPerson* other) {
         const QString name = p->name();
         const bool husband = name.startsWith(QLatin1String("Husband of "));
@@ -320,14 +321,15 @@ void ExportToGedcomRun::createFamilyRecords()
             return false;
         QList<FTEvent*> events = p->otherEvents();
         events << p->birth() << p->death();
-        for (const FTEvent* e : std::as_const(events))
-            if (e && !e->isEmptyEvent())
+        for (const FTEvent* e : std::as_const(events)) {
+            if (!e)
+                continue;
+            const QString kind = e->subtype();
+            if (holdsDetails(*e, m_eventNames.value(kind, kind)) || !e->sourceRels().isEmpty())
                 return false;
+        }
         const auto [otherFrom, otherTo] = linksOf(other);
         for (auto [i, end] = linksOf(p); i != end; ++i) {
-            const LinkFacts& facts = linkFacts(links[*i].link);
-            if (facts.type != FTPcRel::kNatural || !facts.plain)
-                return false;
             const auto child = links[*i].child;
             if (std::none_of(otherFrom, otherTo, [&](quint32 j) { return links[j].child == child; }))
                 return false;

@@ -91,7 +91,7 @@ private:
     void addEventStructure(int level, FTEvent* event);
     void addAssociatedStructure(int level, FTAssociation* association);
     void addAttributesOfPcRel(int level, FTPcRel* link);
-    void addRelationshipLines(int level, const FTChildRec& rec);
+    void addRelationshipLines(int level, const FTFamily& family, const FTChildRec& rec);
     void addPictures(int level, FTPerson* person);
     void addMultimediaLink(int level, FTPicture* picture);
     void addSourceCitations(int level, const QList<class FTSourceRel*>& citations);

@@ -70,7 +70,7 @@ void ExportToGedcomRun::createFAMGedRec(FTFamily* family)
             continue;
         w.writePointerLine(1, QStringLiteral("CHIL"), numbered("I", personId(rec.child)));
         if (m_options.includeCustomTags)
-            addRelationshipLines(2, rec);
+            addRelationshipLines(2, *family, rec);
     }
 
     if (couple) {

@@ -178,7 +178,7 @@ void ExportToGedcomRun::createINDIGedRec(FTPerson* person)
         const auto rec = std::find_if(family->children.begin(), family->children.end(),
                                       [person](const FTChildRec& r) { return r.child == person; });
         if (rec != family->children.end())
-            addRelationshipLines(2, *rec);
+            addRelationshipLines(2, *family, *rec);
     }
 
     if (!depersonalized) {
@@ -362,10 +362,12 @@ void ExportToGedcomRun::addAttributesOfPcRel(int level, FTPcRel* link)
         w.writeText(level, kNote, notes);
 }
 
-void ExportToGedcomRun::addRelationshipLines(int level, const FTChildRec& rec)
+void ExportToGedcomRun::addRelationshipLines(int level, const FTFamily& family, const FTChildRec& rec)
 {
-    const std::pair<FTPcRel*, QString> lines[] = { { rec.fatherPcRel, QStringLiteral("_FREL") },
-                                                   { rec.motherPcRel, QStringLiteral("_MREL") } };
+    // A partner the file leaves out has no link to speak of: no other program was told of one.
+    const std::pair<FTPcRel*, QString> lines[]
+        = { { family.husband && isPlaceholder(family.husband) ? nullptr : rec.fatherPcRel, QStringLiteral("_FREL") },
+            { family.wife && isPlaceholder(family.wife) ? nullptr : rec.motherPcRel, QStringLiteral("_MREL") } };
     for (const auto& [link, tag] : lines) {
         if (!link)
             continue;

@@ -265,6 +265,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
+    m_madeUpPartners.clear();
     m_couples.clear();
     m_links.clear();
     m_picturesOfRecords.clear();
@@ -413,6 +414,7 @@ bool ImportGedcomThread::runPipeline()
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
+    m_madeUpPartners.clear();
     m_couples.clear();
     m_links.clear();
     m_picturesOfRecords.clear();

@@ -161,6 +161,8 @@ protected:
     virtual void processINDIEvents(GedRec* indi);
     FTEvent* processEVENT_STRUCTURE_For(FTManagedObject* owner, GedRec* line);
     FTEvent* createEventOfType(int type, const QString& subtype);
+    // The English name of an event of the tag's kind ("Death"), or the tag when it has none.
+    QString nameOfEventKind(const QString& tag) const;
     void addEventTypeRelTo(FTEvent* event, const QString& tag);
     void processEventDateFor(FTEvent* event, GedRec* line);
     void keepDateNoteOnce(FTEvent* event);
@@ -219,7 +221,10 @@ protected:
     FTSpouseRel* existingSpouseRelForHusband(FTPerson* husband, FTPerson* wife) const;
     FTSpouseRel* attachSpouses(FTPerson* husband, FTPerson* wife);
     FTEvent* getMarriageEventsFor(FTSpouseRel* couple, GedRec* fam);
-    void getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam);
+    // Answers the number of children it linked to a partner they were not linked to yet.
+    int getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam);
+    // The import messages say what a couple's second family record added to the couple.
+    void logJoinedFamily(GedRec* fam, bool marriageReplaced, int children);
     FTPcRel* attachParent(FTPerson* parent, FTPerson* child, int pcRelType);
     // The `_FREL` / `_MREL` line of a parent-child link: its type word, notes and evidence.
     void processAttributesOfPcRel(FTPcRel* link, GedRec* line);
@@ -230,6 +235,7 @@ protected:
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
     bool processIndividualAdoptionRecords();
+    void copyLinksToMadeUpPartners();
     // What the later passes ask of the people, kept by the person's key as the import gives it, so that they ask
     // no one read back from the file: the gender (the import sets every gender of the new database through
     // setGender: the male or the female text, or none) and whether the person has his birth and death events.
@@ -313,6 +319,13 @@ protected:
     FTSource* m_nullSource = nullptr;
     // Family record -> the husband and wife it was given (placeholders included).
     QHash<const GedRec*, std::pair<FTPerson*, FTPerson*>> m_familyPartners;
+    // The families that named one partner, with the partner made up for the other.
+    struct MadeUpPartner {
+        GedRec* fam;
+        FTPerson* madeUp;
+        FTPerson* named;
+    };
+    std::vector<MadeUpPartner> m_madeUpPartners;
     // The couples (by their partners, the lower address first) and the parent-child links (by parent and child)
     // this import made: the new database holds no others until the families and adoptions are read.
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;

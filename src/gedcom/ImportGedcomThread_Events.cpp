@@ -2,6 +2,7 @@
 // telephone numbers.
 #include "gedcom/ImportGedcomThread.h"
 
+#include "gedcom/EventDetails.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomDate.h"
 #include "gedcom/ImportGedcomListener.h"
@@ -69,6 +70,12 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
     }
 }
 
+QString ImportGedcomThread::nameOfEventKind(const QString& tag) const
+{
+    const QString name = m_eventNamesDictionary.value(tag);
+    return name.isEmpty() ? tag : name;
+}
+
 FTEvent* ImportGedcomThread::createEventOfType(int type, const QString& subtype)
 {
     FTEvent* event = FTEvent::initInMoc(m_moc.get(), type, subtype);
@@ -126,11 +133,6 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     if (person && givesTitle(line))
         use(line);
 
-    const auto defaultName = [this](const QString& t) {
-        const QString n = m_eventNamesDictionary.value(t);
-        return n.isEmpty() ? t : n;
-    };
-
     FTEvent* event = nullptr;
     // The text on the event's own line ("1 EVEN Sailed for Europe") names the event unless a TYPE line does; then
     // it describes the event and is kept at the head of its notes.
@@ -168,7 +170,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
                 // This program writes the event's name and a note as one text: "name||note".
                 QString text = withoutControlEnds(value);
                 appendTextSubRecordsOf(line, text);
-                QString name = defaultName(tag);
+                QString name = nameOfEventKind(tag);
                 const qsizetype bars = text.indexOf(QLatin1String("||"));
                 if (bars >= 0 && bars <= 90) {
                     name = text.left(bars);
@@ -179,20 +181,17 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
                 use(line);
                 line->setErrorReason(GedRec::ReasonContinuationNotAllowed, GedRec::ActionAppendedToNotes);
             } else {
-                event->setName(value.isEmpty() ? defaultName(tag) : value);
+                event->setName(value.isEmpty() ? nameOfEventKind(tag) : value);
                 nameFromLine = lineText;
             }
         } else if (!value.isEmpty() && !isY(value)) {
             event->setName(value);
             nameFromLine = lineText;
+        } else if (isY(value) && type == FTEvent::DeathEvent) {
+            // "Y": the death is known to have happened, and keeps that as its date.
+            event->setString(kDate, QStringLiteral("Y"));
         } else {
-            // "Y": the event is known to have happened; a death keeps that as its date. A death line with
-            // nothing at all under it says the same (several programs write a deceased person so).
-            const bool bare = value.trimmed().isEmpty() && !line->hasSubRecords();
-            if ((isY(value) || bare) && type == FTEvent::DeathEvent)
-                event->setString(kDate, QStringLiteral("Y"));
-            else
-                event->setName(defaultName(tag));
+            event->setName(nameOfEventKind(tag));
         }
     }
 
@@ -206,6 +205,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     use(line);
 
     bool typeRead = false;
+    bool cited = false;
     for (GedRec* sub : line->subRecords()) {
         if (sub->isConsumed())
             continue;
@@ -242,6 +242,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
             use(sub);
         } else if (sub->hasType("SOUR")) {
             processSOURCE_CITATION_STRUCTURE_For(event, sub, QString());
+            cited = cited || sub->isConsumed();
         } else if (sub->hasType("NOTE")) {
             processNOTE_STRUCTURE_For(event, sub);
         } else if (sub->hasType("OBJE")) {
@@ -274,11 +275,16 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     keepDateNoteOnce(event);
 
     if (!tag.isEmpty() && event->stringValue(kName).isEmpty())
-        event->setName(defaultName(tag));
+        event->setName(nameOfEventKind(tag));
     if (!description.isEmpty()) {
         const QString notes = event->notes();
         event->setNotes(notes.isEmpty() ? description : description + u'\n' + notes);
     }
+    // A death line says the person died, whatever stood under it: one that kept nothing of those lines (a bare
+    // line, or one with only the identifiers and record numbers some programs write under every death) keeps
+    // that as "Y", as a death known to have happened, so that the person is not taken for living.
+    if (event->type() == FTEvent::DeathEvent && !cited && !holdsDetails(*event, nameOfEventKind(tag)))
+        event->setString(kDate, QStringLiteral("Y"));
     return event;
 }
 

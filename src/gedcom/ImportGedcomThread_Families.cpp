@@ -2,6 +2,7 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
+#include "gedcom/EventDetails.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
 #include "model/FTEvent.h"
@@ -74,8 +75,10 @@ void ImportGedcomThread::processFAM(GedRec* fam)
 
     if (!husband && wife) {
         husband = createPlaceholderPartner(QStringLiteral("Husband of %1").arg(wife->name()), m_male);
+        m_madeUpPartners.push_back({ fam, husband, wife });
     } else if (husband && !wife) {
         wife = createPlaceholderPartner(QStringLiteral("Wife of %1").arg(husband->name()), m_female);
+        m_madeUpPartners.push_back({ fam, wife, husband });
     } else if (!husband && !wife) {
         husband = createPlaceholderPartner(QString(), m_male);
         wife = createPlaceholderPartner(QString(), m_female);
@@ -92,16 +95,19 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     m_familyPartners.insert(fam, { husband, wife });
 
     FTSpouseRel* couple = existingSpouseRelForHusband(husband, wife);
+    const bool joined = couple;
+    bool marriageReplaced = false;
     FTEvent* marriage = nullptr;
     if (couple) {
-        // A second family record of a couple already joined: what it says of the couple is added to them.
-        m_errorMessages.append(QStringLiteral("Family record at line %1 names a couple that an earlier family record "
-                                              "joined: its events, notes and citations were added to that couple.")
-                                   .arg(fam->lineNo()));
-        // The empty marriage the first record left gives way to one this record describes.
-        if (FTEvent* empty = couple->marriage(); empty && empty->isEmptyEvent() && fam->firstSubRecord("MARR")) {
+        // A second family record of a couple already joined: what it says of the couple is added to them. Only a
+        // marriage the first record left without anything at all (no MARR line, nor a note or citation of the
+        // family) gives way to one this record describes; any other stays, and this one's is an alternate.
+        if (FTEvent* empty = couple->marriage(); empty && fam->firstSubRecord("MARR")
+            && !holdsDetails(*empty, nameOfEventKind(QStringLiteral("MARR")))
+            && empty->sourceRels().isEmpty()) {
             couple->setMarriage(nullptr);
             m_moc->deleteObject(empty);
+            marriageReplaced = true;
         }
         marriage = getMarriageEventsFor(couple, fam);
         if (!marriage)
@@ -116,7 +122,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
         }
     }
 
-    getChildrenOf(husband, wife, fam);
+    const int children = getChildrenOf(husband, wife, fam);
     use(fam);
 
     for (GedRec* line : fam->subRecords()) {
@@ -162,6 +168,54 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             processInvalidTagFor(QStringLiteral("FAM_RECORD"), line);
         }
     }
+    if (joined)
+        logJoinedFamily(fam, marriageReplaced, children);
+}
+
+void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int children)
+{
+    // Counted from the lines read: the log says what this record added to the couple, and nothing more.
+    int marriages = 0, events = 0, notes = 0, citations = 0, pictures = 0, references = 0, sealings = 0;
+    for (const GedRec* line : fam->subRecords()) {
+        if (!line->isConsumed())
+            continue;
+        if (line->hasType("MARR"))
+            ++marriages;
+        else if (line->isFamilyEvent())
+            ++events;
+        else if (line->hasType("NOTE"))
+            ++notes;
+        else if (line->hasType("SOUR"))
+            ++citations;
+        else if (line->hasType("OBJE"))
+            ++pictures;
+        else if (line->hasType("REFN"))
+            ++references;
+        else if (line->hasType("SLGS"))
+            ++sealings;
+    }
+    QStringList added;
+    const auto count = [&added](int n, const char* one, const char* many) {
+        if (n > 0)
+            added << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    if (marriageReplaced && marriages > 0) {
+        added << QStringLiteral("its marriage");
+        --marriages;
+    }
+    count(marriages, "alternate marriage", "alternate marriages");
+    count(events, "other family event", "other family events");
+    count(notes, "note", "notes");
+    count(citations, "citation", "citations");
+    count(pictures, "picture", "pictures");
+    count(references, "reference number", "reference numbers");
+    count(sealings, "sealing", "sealings");
+    count(children, "child", "children");
+    m_errorMessages.append(
+        QStringLiteral("Family record at line %1 names a couple that an earlier family record joined; %2.")
+            .arg(fam->lineNo())
+            .arg(added.isEmpty() ? QStringLiteral("it adds nothing to that couple")
+                                 : QStringLiteral("added to that couple: ") + added.join(QStringLiteral(", "))));
 }
 
 void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, GedRec* fam)
@@ -289,10 +343,11 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
     return marriage;
 }
 
-void ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam)
+int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam)
 {
+    int linked = 0;
     if (!husband && !wife)
-        return;
+        return linked;
     const bool readsLinkTypes = m_header.bKinloom || m_header.bFTW;
     for (GedRec* line : fam->subRecords()) {
         if (!line->hasType("CHIL") || !line->valueIsPointer())
@@ -302,10 +357,10 @@ void ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec
             printBadPointer(line);
             continue;
         }
-        if (husband)
-            attachParent(husband, child, FTPcRel::kNatural);
-        if (wife)
-            attachParent(wife, child, FTPcRel::kNatural);
+        const bool toHusband = husband && attachParent(husband, child, FTPcRel::kNatural);
+        const bool toWife = wife && attachParent(wife, child, FTPcRel::kNatural);
+        if (toHusband || toWife)
+            ++linked;
         if (readsLinkTypes) {
             for (GedRec* sub : line->subRecords()) {
                 if (sub->hasType("_RelToFather") || sub->hasType("_FREL"))
@@ -316,6 +371,7 @@ void ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec
         }
         use(line);
     }
+    return linked;
 }
 
 FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int pcRelType)
@@ -560,6 +616,31 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
             break;
         }
     }
+    copyLinksToMadeUpPartners();
     FTLog(QStringLiteral("%1 msecs in processIndividualAdoptionRecords\n\n").arg(elapsed(timer)));
     return saveMoc();
+}
+
+void ImportGedcomThread::copyLinksToMadeUpPartners()
+{
+    // A partner made up for a family that names one has no line of its own in the file: its link to each child
+    // is of the kind of the named partner's, with its notes and evidence, whatever gave it that (the child's
+    // pedigree, an adoption, a note on the child's family link). A file this program writes leaves the made-up
+    // partner out, and reading it back makes the same links again.
+    for (const MadeUpPartner& partner : m_madeUpPartners) {
+        for (GedRec* line : partner.fam->subRecords()) {
+            if (!line->hasType("CHIL") || !line->valueIsPointer())
+                continue;
+            FTPerson* child = personOf(recordForPointerOf(line));
+            FTPcRel* named = linkBetween(partner.named, child);
+            FTPcRel* madeUp = linkBetween(partner.madeUp, child);
+            if (!named || !madeUp)
+                continue;
+            setLinkType(madeUp, linkType(named));
+            const QByteArray details = named->extraData();
+            if (madeUp->extraData() != details)
+                madeUp->setExtraData(details);
+        }
+    }
+    m_madeUpPartners.clear();
 }

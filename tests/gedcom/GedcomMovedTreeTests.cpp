@@ -9,6 +9,7 @@
 #include "gedcom/ImportGedcomThread.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
+#include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
@@ -165,6 +166,22 @@ protected:
 
 TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
 {
+    // Every parent-child link as "parent > child: type notes", sorted.
+    const auto links = [](FTMoc& db) {
+        QStringList out;
+        for (const FTPcRel* l : db.fetch<FTPcRel>())
+            out << QStringLiteral("%1 > %2: %3 %4")
+                       .arg(l->parent()->name(), l->child()->name(), l->stringPcRelType(), l->notes());
+        out.sort();
+        return out;
+    };
+    const auto coupleOf = [](FTMoc& db, const QString& name) -> FTSpouseRel* {
+        for (FTSpouseRel* c : db.fetch<FTSpouseRel>())
+            for (const FTPerson* p : c->partners())
+                if (p->name() == name)
+                    return c;
+        return nullptr;
+    };
     const QString longWords = QString("word ").repeated(20);
     const QString tabbed = longWords + "end\t" + QString("x").repeated(200);
     const Case cases[] = {
@@ -339,6 +356,110 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              EXPECT_FALSE(first.db);
              ASSERT_EQ(first.shown.size(), 1) << first.shown.join("\n").toStdString();
              EXPECT_TRUE(first.shown.first().startsWith("Wrong format in the first line"));
+         }},
+        {"a death with only lines the import does not keep: deceased, both ways, and so are burials and cremations",
+         "0 @I1@ INDI\n1 NAME Dora /Uid/\n1 SEX F\n1 BIRT\n2 DATE 1950\n"
+         "1 DEAT\n2 _UID 5F3C2A10B4E911D2A1C7\n2 RIN 77\n"
+         "1 BURI\n2 _UID 5F3C2A10B4E911D2A1C8\n2 RIN 78\n1 CREM\n2 RIN 79\n"
+         "0 @I2@ INDI\n1 NAME Abe /Age/\n1 SEX M\n1 BIRT\n2 DATE 1960\n1 DEAT\n2 AGE 61\n2 NOTE\n"
+         "0 @I3@ INDI\n1 NAME Pia /Place/\n1 SEX F\n1 BIRT\n2 DATE 1955\n1 DEAT\n2 PLAC Leeds\n2 RIN 80\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 for (const char* name : {"Dora Uid", "Abe Age"}) {
+                     FTPerson* p = personNamed(*db->db, name);
+                     ASSERT_TRUE(p && p->death()) << name;
+                     EXPECT_EQ(p->death()->date(), "Y") << name;
+                     EXPECT_FALSE(p->isLiving(2026)) << name;
+                 }
+                 QStringList kinds;
+                 for (const FTEvent* e : personNamed(*db->db, "Dora Uid")->otherEvents())
+                     kinds << e->subtype();
+                 kinds.sort();
+                 EXPECT_EQ(kinds, QStringList({"BURI", "CREM"}));
+                 // A death that kept a place keeps it, and no made-up date.
+                 FTPerson* pia = personNamed(*db->db, "Pia Place");
+                 ASSERT_TRUE(pia && pia->death());
+                 EXPECT_EQ(pia->death()->date(), "");
+                 EXPECT_EQ(pia->death()->place(), "Leeds");
+             }
+             const QStringList dora = recordLines(exported, "0 @I1@ INDI");
+             EXPECT_TRUE(dora.contains("1 DEAT Y")) << dora.join('\n').toStdString();
+             EXPECT_EQ(dora.filter(QRegularExpression("^1 (BURI|CREM)")).size(), 2);
+             EXPECT_TRUE(recordLines(exported, "0 @I2@ INDI").contains("1 DEAT Y"));
+             EXPECT_TRUE(recordLines(exported, "0 @I3@ INDI").contains("2 PLAC Leeds"));
+         }},
+        {"made-up partners whose links the import typed are not exported, nor are their links",
+         // Robert's child was adopted (her pedigree says so), Sam's is listed in a second family, Carl's link has a
+         // note: each family names one partner, and the import makes up the other.
+         "0 @I1@ INDI\n1 NAME Robert Eugene /Williams/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Amy /Williams/\n1 SEX F\n1 FAMC @F1@\n2 PEDI adopted\n"
+         "0 @I3@ INDI\n1 NAME Sam /Stone/\n1 SEX M\n"
+         "0 @I4@ INDI\n1 NAME Tia /Stone/\n1 SEX F\n"
+         "0 @I5@ INDI\n1 NAME Ben /Bell/\n1 SEX M\n0 @I6@ INDI\n1 NAME Bea /Bell/\n1 SEX F\n"
+         "0 @I7@ INDI\n1 NAME Carl /Note/\n1 SEX M\n"
+         "0 @I8@ INDI\n1 NAME Cleo /Note/\n1 SEX F\n1 FAMC @F4@\n2 NOTE Raised by her father\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"
+         "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I4@\n"
+         "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I6@\n1 CHIL @I4@\n"
+         "0 @F4@ FAM\n1 HUSB @I7@\n1 CHIL @I8@\n",
+         [links](Imported& first, const QString& exported, Imported& second) {
+             const QStringList people = {"Amy Williams", "Bea Bell", "Ben Bell", "Carl Note", "Cleo Note",
+                 "Robert Eugene Williams", "Sam Stone", "Tia Stone", "Wife of Carl Note",
+                 "Wife of Robert Eugene Williams", "Wife of Sam Stone"};
+             EXPECT_EQ(names(*first.db), people);
+             EXPECT_EQ(names(*second.db), people);
+             EXPECT_FALSE(exported.contains("Wife of")) << exported.toStdString();
+             EXPECT_FALSE(exported.contains("_MREL Adopted"));
+             for (const char* family : {"0 @F1@ FAM", "0 @F2@ FAM", "0 @F4@ FAM"}) {
+                 const QStringList lines = recordLines(exported, family);
+                 EXPECT_TRUE(lines.filter(QRegularExpression("^1 WIFE")).isEmpty()) << family;
+                 EXPECT_TRUE(lines.filter("_MREL").isEmpty()) << lines.join('\n').toStdString();
+             }
+             EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("2 _FREL Adopted"));
+             const QStringList tia = recordLines(exported, "0 @I4@ INDI");
+             EXPECT_EQ(tia.filter("_MREL"), QStringList({"2 _MREL Natural"})) << tia.join('\n').toStdString();
+
+             const QStringList expected = links(*first.db);
+             EXPECT_EQ(links(*second.db), expected);
+             EXPECT_TRUE(expected.contains("Wife of Robert Eugene Williams > Amy Williams: Adopted "));
+             EXPECT_TRUE(expected.contains("Wife of Sam Stone > Tia Stone: Step "));
+             EXPECT_TRUE(expected.contains("Wife of Carl Note > Cleo Note: Natural Raised by her father"));
+         }},
+        {"a couple's second family record keeps the first one's citations, type and cause, and says what it added",
+         "0 @S1@ SOUR\n1 TITL Parish book\n"
+         "0 @I1@ INDI\n1 NAME Hal /Hope/\n1 SEX M\n0 @I2@ INDI\n1 NAME Hilda /Hope/\n1 SEX F\n"
+         "0 @I3@ INDI\n1 NAME Ray /Rite/\n1 SEX M\n0 @I4@ INDI\n1 NAME Rose /Rite/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 SOUR @S1@\n2 PAGE folio 12\n"
+         "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1900\n2 PLAC York\n"
+         "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 TYPE Religious\n2 CAUS Arranged by the families\n"
+         "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1900\n1 NOTE In the cathedral\n",
+         [coupleOf](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTSpouseRel* hope = coupleOf(*db->db, "Hal Hope");
+                 ASSERT_TRUE(hope && hope->marriage());
+                 QStringList pages;
+                 for (const FTSourceRel* c : hope->marriage()->sourceRels())
+                     pages << c->reference();
+                 EXPECT_EQ(pages, QStringList{"folio 12"});
+                 ASSERT_EQ(hope->otherMarriageEvents().size(), 1);
+                 EXPECT_EQ(hope->otherMarriageEvents().first()->year(), 1900);
+                 EXPECT_EQ(hope->otherMarriageEvents().first()->place(), "York");
+
+                 FTSpouseRel* rite = coupleOf(*db->db, "Ray Rite");
+                 ASSERT_TRUE(rite && rite->marriage());
+                 EXPECT_EQ(rite->marriage()->name(), "Religious");
+                 EXPECT_EQ(rite->marriage()->causeOfEvent(), "Arranged by the families");
+                 ASSERT_EQ(rite->otherMarriageEvents().size(), 1);
+                 EXPECT_EQ(rite->otherMarriageEvents().first()->year(), 1900);
+                 EXPECT_EQ(rite->otherMarriageEvents().first()->notes(), "In the cathedral");
+             }
+             EXPECT_TRUE(exported.contains("2 CAUS Arranged by the families\r\n"));
+             EXPECT_TRUE(first.log.contains("Family record at line 23 names a couple that an earlier family record "
+                                            "joined; added to that couple: 1 alternate marriage."))
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("Family record at line 35 names a couple that an earlier family record "
+                                            "joined; added to that couple: 1 alternate marriage, 1 note."));
+             EXPECT_FALSE(first.log.contains("were added"));
          }},
     };
     runCases(cases);
