@@ -1,7 +1,8 @@
 // kinloom-bench-export DATABASE OUT.ged
 // Opens a copy of a family database (DATABASE itself is only read) and exports all of it as a GEDCOM file the way
-// the whole-database export does, with the export's default options. Prints one figure a line as "name: value": the people written, the lines of the
-// file, the seconds of the export (opening the database not included) and the peak resident memory.
+// the whole-database export does, with the export's default options, into OUT's folder. Prints one figure a line
+// as "name: value": the people written, the lines of the file, the seconds of the export (opening the database not
+// included, writing and finishing the file included) and the peak resident memory.
 #include "BenchSupport.h"
 #include "gedcom/ExportToGedcom.h"
 #include "gedcom/GedcomExportOptions.h"
@@ -47,18 +48,19 @@ int main(int argc, char** argv)
     }
     const double openSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    QFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(out.errorString()));
+    // Written as File > Export to Gedcom File writes it, into OUT's folder under the export's own name (the file
+    // finished and named when whole), and then given the name OUT.
+    if (QFileInfo::exists(outPath) || QFileInfo(outPath).isSymLink()) {
+        std::fprintf(stderr, "%s: already exists\n", argv[2]);
         return 1;
     }
     ExportToGedcom exporter(moc.get());
     exporter.setOptions(GedcomExportOptions());
+    exporter.setOutputFolder(QFileInfo(outPath).absolutePath());
     timer.restart();
-    const bool ok = exporter.writeTo(&out);
-    out.close();
+    const bool ok = exporter.generationThread();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!ok || out.error() != QFileDevice::NoError) {
+    if (!ok || !QFile::rename(exporter.gedcomFilename(), outPath)) {
         std::fprintf(stderr, "%s: the export failed\n", argv[2]);
         return 1;
     }

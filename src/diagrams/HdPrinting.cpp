@@ -8,13 +8,14 @@
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <QScreen>
 
 #include <algorithm>
@@ -131,9 +132,11 @@ bool HdPrinting::writePdf(HdPainter& painter, const QSizeF& viewSize, const QStr
             *error = reason;
         return false;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    // The diagram of this person has one file: a new one takes the place of the old, whole.
+    WholeFile whole(path, WholeFile::Existing::Replace);
+    if (!whole.open())
+        return fail(whole.errorString());
+    QFile& file = *whole.device();
     const int dpi = viewDpi();
     const QSizeF page = (viewSize + QSizeF(100.0, 100.0)) * (72.0 / dpi);
     {
@@ -152,7 +155,9 @@ bool HdPrinting::writePdf(HdPainter& painter, const QSizeF& viewSize, const QStr
         p.end();
     }
     // Nothing reaches the path unless every byte was written.
-    if (file.error() != QFileDevice::NoError || !file.commit())
+    if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    if (!whole.commit())
+        return fail(whole.errorString());
     return true;
 }

@@ -8,9 +8,9 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/WholeFile.h"
 #include "platform/Localizer.h"
 
-#include <QSaveFile>
 
 QString RelativesCsv::stringFromInt(int value)
 {
@@ -64,13 +64,9 @@ QString RelativesCsv::pathFor(const FTPerson* person, const QString& reportsFold
 
 bool RelativesCsv::write(const QList<Relative>& rows, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray data = contents(rows);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    // The person's one list of relatives: written again, it takes the place of the one before, whole.
+    if (!WholeFile::writeFile(path, contents(rows), error, WholeFile::Existing::Replace))
         return false;
-    }
     return true;
 }
 

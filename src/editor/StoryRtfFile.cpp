@@ -7,8 +7,8 @@
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,12 +38,9 @@ bool StoryRtfFile::write(const QTextDocument& story, const QString& path, QStrin
         f.setBottomMargin(f.bottomMargin() * scale);
         QTextCursor(block).setBlockFormat(f);
     }
-    QSaveFile file(path);
+    // The person's one story file: copied again, it takes the place of the one before, whole.
     const QByteArray rtf = Utils::encodeRTFwithPictures(*copy).toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!WholeFile::writeFile(path, rtf, error, WholeFile::Existing::Replace))
         return false;
-    }
     return true;
 }

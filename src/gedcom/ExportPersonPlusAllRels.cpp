@@ -231,14 +231,16 @@ QString ExportPersonPlusAllRels::writeDynastiesReport()
     text += u'}';
     const bool written = rtf.write(text);
     const QString path = rtf.rtfFilePath();
-    if (!rtf.closeOutputFile() || !written) {
+    if (!written)
+        rtf.discardOutputFile();
+    if (!written || !rtf.closeOutputFile()) {
         m_report.reset();
         DisplayAlert(AlertStyle::Critical,
             QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), path));
         return {};
     }
     setProgress(100);
-    return path;
+    return rtf.rtfFilePath();
 }
 
 bool ExportPersonPlusAllRels::generateDynastiesReport()

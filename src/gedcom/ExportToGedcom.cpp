@@ -9,12 +9,12 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
+#include "platform/WholeFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace {
 bool gExportThreadIsActive = false;
@@ -181,20 +181,22 @@ bool ExportToGedcom::run(QIODevice* device)
         d->log = writer.log();
         finished = true;
     } catch (...) {
-        writer.finish();
-        if (!path.isEmpty())
-            QFile::remove(path);
+        writer.abandon();
         d->writtenPath.clear();
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generationThread"));
         return false;
     }
 
-    if (!writer.finish(&error) || !finished) {
+    if (!finished)
+        writer.abandon();
+    if (!finished || !writer.finish(&error)) {
         d->writtenPath.clear();
         d->exportedPictures.clear();
         DisplayAlert(AlertStyle::Critical, error);
         return false;
     }
+    if (!path.isEmpty())
+        path = d->writtenPath = writer.path();
     progress(100);
     d->statistics.seconds = double(timer.nsecsElapsed()) / 1e9;
     const QString elapsed = QStringLiteral("%1 seconds to generate GEDCOM file").arg(d->statistics.seconds, 6, 'f', 1);
@@ -216,11 +218,12 @@ QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
     if (gedcomPath.isEmpty())
         return summary + u'.';
     const QString logPath = exportLogPathFor(gedcomPath);
-    QSaveFile file(logPath);
     const QByteArray text = (QStringLiteral("Gedcom file written = %1\n\n").arg(gedcomPath)
                              + d->log.join(u'\n') + u'\n').toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return summary + QStringLiteral(" (the log %1 could not be written: %2).").arg(logPath, file.errorString());
+    // The name follows the new GEDCOM file's, which was free: a log under it belonged to a file no longer there.
+    QString error;
+    if (!WholeFile::writeFile(logPath, text, &error, WholeFile::Existing::Replace))
+        return summary + QStringLiteral(" (the log %1 could not be written: %2).").arg(logPath, error);
     d->logPath = logPath;
     // The file's folder is on show already: a whole path would not fit the window's line.
     return summary + QStringLiteral(": see %1 beside the file.").arg(QFileInfo(logPath).fileName());

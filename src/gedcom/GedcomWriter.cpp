@@ -3,6 +3,7 @@
 #include "gedcom/GedcomDate.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,8 @@ QString todayText(const QDateTime& now)
 struct GedcomWriter::Private {
     GedcomExportOptions options;
     QIODevice* device = nullptr;
-    std::unique_ptr<QFile> file;   // set when this writer created the output
+    std::unique_ptr<WholeFile> file;   // set when this writer created the output
+    std::function<QString()> nextName;
     QString path;
     bool failed = false;
     QString failure;
@@ -109,11 +111,7 @@ GedcomWriter::GedcomWriter(GedcomExportOptions options) : d(std::make_unique<Pri
     d->options = std::move(options);
 }
 
-GedcomWriter::~GedcomWriter()
-{
-    if (d->file && d->file->isOpen())
-        d->file->close();
-}
+GedcomWriter::~GedcomWriter() = default;
 
 const GedcomExportOptions& GedcomWriter::options() const { return d->options; }
 const QStringList& GedcomWriter::log() const { return d->log; }
@@ -122,10 +120,11 @@ bool GedcomWriter::hasError() const { return d->failed; }
 
 bool GedcomWriter::create(const QString& path, QString* error)
 {
-    auto file = std::make_unique<QFile>(path);
-    // NewOnly: an older export of the same name is never replaced, even one that appears after the
-    // name was chosen.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    auto file = std::make_unique<WholeFile>(path);
+    if (d->nextName)
+        file->setNameChooser(d->nextName);
+    // An older export of the same name is never replaced; the file only gets its name once it is whole.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || !file->open()) {
         FTLog(QStringLiteral("createGedcomFile: unable to create/open Gedcom File %1 (%2)").arg(path, file->errorString()));
         if (error)
             *error = LocalizedString(QStringLiteral("Unable to create the file for the Gedcom output"));
@@ -133,7 +132,7 @@ bool GedcomWriter::create(const QString& path, QString* error)
     }
     d->file = std::move(file);
     d->path = path;
-    writeTo(d->file.get());
+    writeTo(d->file->device());
     return true;
 }
 
@@ -156,16 +155,10 @@ QString GedcomWriter::uniquePath(const QString& folder, const QString& name, con
 QString GedcomWriter::createUnique(const QString& folder, const QString& name, const QString& extension,
                                    QString* error)
 {
-    // The numbers go on as far as they must: running out of them must not mean replacing a file.
-    for (qint64 n = 0;; ++n) {
-        const QString candidate = candidatePath(folder, name, extension, n);
-        if (QFileInfo::exists(candidate))
-            continue;
-        if (create(candidate, error))
-            return candidate;
-        if (!QFileInfo::exists(candidate))
-            return {};   // not a name taken in the meantime: the folder itself refuses
-    }
+    // A file that takes the name while the export runs is left alone: the export takes the next free number.
+    d->nextName = [folder, name, extension] { return uniquePath(folder, name, extension); };
+    const QString candidate = uniquePath(folder, name, extension);
+    return create(candidate, error) ? candidate : QString();
 }
 
 void GedcomWriter::writeTo(QIODevice* device)
@@ -179,22 +172,27 @@ void GedcomWriter::writeTo(QIODevice* device)
 
 bool GedcomWriter::finish(QString* error)
 {
-    if (d->file) {
-        if (d->file->isOpen()) {
-            if (!d->file->flush())
-                d->failed = true;
-            d->file->close();
-            if (d->file->error() != QFileDevice::NoError)
-                d->failed = true;
-        }
+    if (d->file && !d->file->isCommitted()) {
+        if (!d->failed && !d->file->commit())
+            d->failed = true;
         if (d->failed) {
             FTLog(QStringLiteral("Gedcom export: writing %1 failed: %2").arg(d->path, d->file->errorString()));
-            d->file->remove();
+            d->file->cancel();
         }
+        d->path = d->file->path();
+        d->device = nullptr;
     }
     if (d->failed && error)
         *error = LocalizedString(QStringLiteral("Unable to write the Gedcom file %@")).replace(QLatin1String("%@"), d->path);
     return !d->failed;
+}
+
+void GedcomWriter::abandon()
+{
+    if (d->file)
+        d->file->cancel();
+    d->device = nullptr;
+    d->failed = true;
 }
 
 void GedcomWriter::put(const QString& line)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -50,20 +51,23 @@ public:
     GedcomWriter(const GedcomWriter&) = delete;
     GedcomWriter& operator=(const GedcomWriter&) = delete;
 
-    // Creates the file at `path` and writes the byte-order mark. An existing file is never replaced:
-    // the call fails instead, with the message for the user in `error`.
+    // Starts the file for `path` and writes the byte-order mark; the file has that name only once finish() found it
+    // whole. An existing file is never replaced: the call fails instead, with the message for the user in `error`.
     bool create(const QString& path, QString* error = nullptr);
-    // Creates "<folder>/<name>.<extension>", or when that exists "<folder>/<name>_<n>.<extension>"
-    // with the first free n from 1; answers the path created, or "" with `error` set.
+    // Starts "<folder>/<name>.<extension>", or when that exists "<folder>/<name>_<n>.<extension>"
+    // with the first free n from 1; answers the path, or "" with `error` set. When another file takes that name
+    // before the export ends, finish() gives the file the next free one (path() says which).
     QString createUnique(const QString& folder, const QString& name, const QString& extension,
                          QString* error = nullptr);
     // The path createUnique would take now (the export window shows it before the run).
     static QString uniquePath(const QString& folder, const QString& name, const QString& extension);
     // Writes into a device already open for writing (not owned), starting with the byte-order mark.
     void writeTo(QIODevice* device);
-    // Flushes and closes the output. A failed write or close answers false with `error` set, and a
-    // file this writer created is removed rather than left half written.
+    // Flushes and closes the output, and gives a file this writer started its name. A failed write or close
+    // answers false with `error` set, and leaves no file.
     bool finish(QString* error = nullptr);
+    // Drops a file this writer started: nothing of it is left.
+    void abandon();
     QString path() const;
     bool hasError() const;
     // What the file could not carry as stored, one line each: the control characters GEDCOM has no place for (NUL,

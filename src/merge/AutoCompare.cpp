@@ -15,12 +15,12 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/WholeFile.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -472,13 +472,13 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
     return result;
 }
 
-bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path)
+bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path, WholeFile::Existing existing)
 {
     const QByteArray rtf = Utils::encodeRTFwithPictures(document).toLatin1();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
+    QString error;
+    if (!WholeFile::writeFile(path, rtf, &error, existing)) {
         DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("%1: %2\n\n%3").arg(L("UnableToCreateReport"), path, file.errorString()));
+            QStringLiteral("%1: %2\n\n%3").arg(L("UnableToCreateReport"), path, error));
         return false;
     }
     return true;
@@ -512,8 +512,9 @@ QString AutoCompare::printSelected(const QString& m1Filename, const ComparisonDi
         CompareFormats::header());
     ComparisonDictionary::append(cursor, person2Details);
     cursor.insertText(QStringLiteral("\n\n"), CompareFormats::plain());
+    // One scratch file, shown and then of no further use: each printout takes its place.
     const QString path = folder + QStringLiteral("/temp.rtf");
-    if (!writeRtf(*printout, path))
+    if (!writeRtf(*printout, path, WholeFile::Existing::Replace))
         return {};
     Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;

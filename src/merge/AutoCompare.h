@@ -1,6 +1,7 @@
 #pragma once
 
 #include "merge/ComparisonDictionary.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -77,7 +78,8 @@ public:
     // reports folder over an earlier printout, and opened; answers its path (empty after a message).
     static QString printSelected(const QString& m1Filename, const ComparisonDictionary::SideText& person1Details,
         const QString& m2Filename, const ComparisonDictionary::SideText& person2Details);
-    // Writes an RTF file in one piece (a crash leaves the old file or none, never half of one); a message and
-    // false when it cannot.
-    static bool writeRtf(const QTextDocument& document, const QString& path);
+    // Writes an RTF file whole or not at all, never over a file already there unless `existing` says so; a
+    // message and false when it cannot.
+    static bool writeRtf(const QTextDocument& document, const QString& path,
+                         WholeFile::Existing existing = WholeFile::Existing::Keep);
 };

@@ -16,6 +16,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -489,14 +490,6 @@ void PersonCopier::createActiveSourceInTargetDatabase()
 void PersonCopier::generateReport()
 {
     const QString path = reportPath();
-    QFile::remove(path);
-    QFile file(path);
-    bool writing = true;
-    if (!file.open(QIODevice::WriteOnly)) {
-        DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("%1:\n\n%2").arg(L("UnableToCreateMerge"), QDir::toNativeSeparators(path)));
-        writing = false;
-    }
     const QString heading = QStringLiteral("%1 %2\n").arg(L("CopyOn"), RtfWriter::titleDateText(m_now));
 
     QString text;
@@ -542,13 +535,11 @@ void PersonCopier::generateReport()
     for (const QString& line : std::as_const(added))
         text += line + QLatin1Char('\n');
 
-    if (writing) {
-        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + (heading + text).toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            DisplayAlert(AlertStyle::Critical,
-                QStringLiteral("%1:\n\n%2").arg(L("UnableToOpenMerge"), QDir::toNativeSeparators(path)));
-        file.close();
-    }
+    // The report of the last copy: a new one takes the place of the old, whole.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + (heading + text).toUtf8();
+    if (!WholeFile::writeFile(path, bytes, nullptr, WholeFile::Existing::Replace))
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1:\n\n%2").arg(L("UnableToCreateMerge"), QDir::toNativeSeparators(path)));
     m_reportText = text.trimmed();
     m_mergeSource->setNotes(m_reportText);
 }

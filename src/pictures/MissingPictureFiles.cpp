@@ -12,6 +12,7 @@
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -276,12 +277,6 @@ QString MissingPictureFiles::printListOfMissingPictures()
         return {};
     }
     const QString path = ModelHooks::dataDirectoryPath() + QLatin1Char('/') + L("MissingPicturesFileName");
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));
-        return {};
-    }
     QList<std::pair<QString, FTPicture*>> sorted;
     for (FTPicture* p : std::as_const(m_missing))
         sorted.append({ p->originalFilename(), p });
@@ -296,9 +291,8 @@ QString MissingPictureFiles::printListOfMissingPictures()
                     .toUtf8();
         m_moc->releaseLazyValues(picture);
     }
-    if (file.write(text) != text.size() || !file.flush()) {
-        file.close();
-        QFile::remove(path);
+    // The one list of missing pictures: a new one takes the place of the old, whole.
+    if (!WholeFile::writeFile(path, text, nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));
         return {};
     }

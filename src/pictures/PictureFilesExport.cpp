@@ -10,6 +10,7 @@
 #include "shell/DisplayMsg.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 
 #include <QDir>
@@ -188,18 +189,12 @@ int PictureFilesExport::exportPictureFiles()
         // The name the GEDCOM file gives the picture.
         const QString target = folder + QLatin1Char('/') + plainFileName(resolved);
         if (QFileInfo(resolved).isFile()) {
-            if (QFile::copy(resolved, target))
+            if (WholeFile::copyFile(resolved, target))
                 ++exported;
         } else if (const FTOriginalPicture* thumbnail = picture->originalPicture()) {
             const QByteArray data = thumbnail->data();
-            QFile out(target);
-            if (!data.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(data) == data.size()
-                && out.flush())
+            if (!data.isEmpty() && WholeFile::writeFile(target, data))
                 ++exported;
-            else if (out.isOpen()) {
-                out.close();
-                out.remove();
-            }
         }
         m_moc->releaseLazyValues(picture);
         progress(i, &shown);
@@ -236,8 +231,7 @@ int PictureFilesExport::exportThumbnails()
             QString target = QStringLiteral("%1/%2.tif").arg(folder, base);
             for (int n = 1; QFileInfo::exists(target); ++n)
                 target = QStringLiteral("%1/%2_%3.tif").arg(folder, base, QString::number(n));
-            QFile out(target);
-            if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(data) == data.size() && out.flush())
+            if (WholeFile::writeFile(target, data))
                 ++written;
         }
         m_moc->releaseLazyValues(picture);
@@ -252,12 +246,6 @@ int PictureFilesExport::exportThumbnails()
 QString PictureFilesExport::printListOfPictures()
 {
     const QString path = ModelHooks::dataDirectoryPath() + QLatin1Char('/') + L("PicsListFilename");
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        DisplayAlert(AlertStyle::Critical, L("UnableToCreatePicsListFile"));
-        return {};
-    }
     QByteArray text("\xEF\xBB\xBF");
     QString previous;
     for (const FTPicture* picture : sortedByFilename(m_pictures)) {
@@ -270,9 +258,8 @@ QString PictureFilesExport::printListOfPictures()
             line += QStringLiteral(" (file not found)");
         text += (line + QStringLiteral("\r\n")).toUtf8();
     }
-    if (file.write(text) != text.size() || !file.flush()) {
-        file.close();
-        QFile::remove(path);
+    // The one list of pictures: a new one takes the place of the old, whole.
+    if (!WholeFile::writeFile(path, text, nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateOpen"), path));
         return {};
     }

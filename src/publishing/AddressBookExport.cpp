@@ -10,12 +10,12 @@
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -137,9 +137,9 @@ QString AddressBookExport::exportToGroup(const QList<FTPerson*>& people, const Q
     for (const FTPerson* p : people)
         bytes += VCardWriter::card(cardFor(p, group));
     // Rewritten whole and put in place in one step: the group's earlier cards survive a failed write.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), path));
+    QString error;
+    if (!WholeFile::writeFile(path, bytes, &error, WholeFile::Existing::Replace)) {
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2\n\n%3").arg(L("UnableToCreateReport"), path, error));
         return {};
     }
     return path;

@@ -11,6 +11,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/WholeFile.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -166,8 +166,8 @@ QString GoogleMapsSave::saveImageToFile(const QString& place)
         return {};
     }
     const QString path = mapImagePath(folder, place);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bitmapData) != bitmapData.size() || !file.commit()) {
+    // The one map picture of the place: a new one takes the place of the old, whole.
+    if (!WholeFile::writeFile(path, bitmapData, nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToWriteImage"), path));
         return {};
     }

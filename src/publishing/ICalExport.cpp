@@ -11,6 +11,7 @@
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -133,17 +134,21 @@ bool ICalExport::exportToICal()
             AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
         return false;
     }
-    QFile file(m_outputFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    WholeFile file(m_outputFilePath);
+    file.setNameChooser([this] {
+        return Utils::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
+    });
+    if (!file.open()) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
         return false;
     }
-    const bool written = write(&file, chosen);
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
+    // The calendar has its name only once it is whole.
+    if (!write(file.device(), chosen) || !file.commit()) {
+        file.cancel();
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
         return false;
     }
+    m_outputFilePath = file.path();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "publishing/SiteFolderCopy.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 QString L(const char* key)
@@ -229,20 +229,17 @@ bool SiteFolderCopy::copyFile(const Item& item, const std::atomic_bool& abort,
         return false;
     }
     // Written beside its place under a name of its own, then renamed over it in one step. Not synced, as a copy
-    // by the file manager is not: a set has thousands of files, and syncing each made the copy several times slower.
-    const QString part = to + QStringLiteral(".kinloom-part");
-    // Opening follows a link: one standing under this name is taken away first.
-    if (QFileInfo(part).isSymLink())
-        QFile::remove(part);
-    QFile out(part);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // by the file manager is not: a set has thousands of files, and syncing each made the copy several times slower;
+    // the set itself stays in the reports folder to be copied again.
+    WholeFile out(to, WholeFile::Existing::Replace);
+    out.setSynced(false);
+    if (!out.open()) {
         *result = out.errorString();
         return false;
     }
     const auto fail = [&](const QString& why) {
         *result = why;
-        out.close();
-        QFile::remove(part);
+        out.cancel();
         return false;
     };
     QByteArray buffer;
@@ -252,22 +249,18 @@ bool SiteFolderCopy::copyFile(const Item& item, const std::atomic_bool& abort,
         buffer = in.read(kChunk);
         if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
             return fail(in.errorString());
-        if (out.write(buffer) != buffer.size())
+        if (!out.write(buffer))
             return fail(out.errorString());
         advance(buffer.size());
     }
     if (in.error() != QFileDevice::NoError)
         return fail(in.errorString());
-    if (!out.flush())
-        return fail(out.errorString());
+    if (!out.device()->flush())
+        return fail(out.device()->errorString());
     // Keeping the source's time is what lets the next copy of the same set leave this file alone.
-    out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
-    out.close();
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData(), renamed);
-    if (renamed) {
-        QFile::remove(part);
-        *result = QString::fromStdString(renamed.message());
+    out.device()->setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+    if (!out.commit()) {
+        *result = out.errorString();
         return false;
     }
     *result = L("Copied");

@@ -3,11 +3,11 @@
 #include "publishing/HtmlEscape.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -146,11 +146,7 @@ WebPageSets::LinkEdit WebPageSets::setHomeLink(const QString& indexPath, const Q
     const LinkEdit edit = replaceHomeLink(page, href);
     if (edit == LinkEdit::Unchanged)
         return edit;
-    QSaveFile out(indexPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(page.toUtf8()) < 0 || !out.commit()) {
-        if (error)
-            *error = out.errorString();
+    if (!WholeFile::writeFile(indexPath, page.toUtf8(), error, WholeFile::Existing::Replace))
         return LinkEdit::Failed;
-    }
     return edit;
 }

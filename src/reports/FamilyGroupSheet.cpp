@@ -13,9 +13,9 @@
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -426,10 +426,10 @@ std::pair<int, int> FamilyGroupSheet::adjustedSelection(const QTextDocument& doc
 bool FamilyGroupSheet::writeRtf(const QTextDocument& document, const QString& path, QString* error)
 {
     const QByteArray rtf = Utils::encodeRTFwithPictures(document).toLatin1();
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
+    QString why;
+    if (path.isEmpty() || !WholeFile::writeFile(path, rtf, &why)) {
         if (error)
-            *error = L("FgsCannotWrite").arg(path, path.isEmpty() ? QString() : file.errorString());
+            *error = L("FgsCannotWrite").arg(path, why);
         return false;
     }
     return true;

@@ -95,7 +95,10 @@ QString NarrativeReport::titleLine(const QString& title, const FTPerson* person,
 bool NarrativeReport::endReportFile(RtfWriter& writer, bool written)
 {
     written = writer.write(QStringLiteral("}")) && written;
-    written = writer.closeOutputFile() && written;
+    // A report that failed anywhere is not left looking complete.
+    if (!written)
+        writer.discardOutputFile();
+    written = written && writer.closeOutputFile();
     if (!written)
         DisplayAlert(AlertStyle::Critical,
             QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), writer.outputPath()));

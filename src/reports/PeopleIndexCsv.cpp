@@ -561,8 +561,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
         return {};
     // A listing cut short (a full disk) is not left behind looking complete.
     const auto failed = [&csv] {
-        csv.close();
-        QFile::remove(csv.outputPath());
+        csv.discardOutputFile();
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
         return QString();
     };

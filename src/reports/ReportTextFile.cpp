@@ -4,8 +4,8 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 
 ReportTextFile::ReportTextFile() = default;
 
@@ -23,9 +23,13 @@ bool ReportTextFile::create(const QString& baseName, const QString& extension, i
             error.isEmpty() ? LocalizedString(QStringLiteral("UnableToCreateReport")) : error);
         return false;
     }
-    m_file = std::make_unique<QFile>(m_path);
-    // NewOnly: a report never replaces a file that is already there, even one made since the name was chosen.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    m_file = std::make_unique<WholeFile>(m_path);
+    m_file->setNameChooser([this, folder, baseName, extension, lastNumber] {
+        return Utils::uniquePathInFolder(
+            folder, Utils::safeFileName(baseName, QStringLiteral("Report")), extension, lastNumber, nullptr);
+    });
+    // A report never replaces a file that is already there, even one made since the name was chosen.
+    if (!m_file->open())
         return fail("UnableToCreateReport");
     m_ok = true;
     return true;
@@ -38,7 +42,7 @@ bool ReportTextFile::write(const QString& text)
     QByteArray bytes = text.toUtf8();
     // A NUL in a name would end the line for many readers.
     bytes.replace('\0', QByteArray());
-    m_ok = m_file->write(bytes) == bytes.size();
+    m_ok = m_file->write(bytes);
     return m_ok;
 }
 
@@ -46,15 +50,12 @@ bool ReportTextFile::close()
 {
     if (!m_file)
         return false;
-    const bool flushed = m_file->flush();
-    m_file->close();
-    const bool ok = m_ok && flushed && m_file->error() == QFileDevice::NoError;
-    m_file.reset();
+    // What could not be written whole is of no use to anyone: it never gets its name.
+    const bool ok = m_ok && m_file->commit();
     if (ok)
-        return true;
-    // What could not be written whole is of no use to anyone: only this run's own file goes.
-    QFile::remove(m_path);
-    return fail("UnableToCreateReport");
+        m_path = m_file->path();
+    m_file.reset();
+    return ok || fail("UnableToCreateReport");
 }
 
 bool ReportTextFile::fail(const char* key)

@@ -4,10 +4,11 @@
 
 #include <memory>
 
-class QFile;
+class WholeFile;
 
 // A plain-text report (a list of changes, a CSV grid) in the reports folder: UTF-8 without a byte-order mark, under
-// the first free name "<base>.<ext>", "<base>_1.<ext>" ... up to a last number, never over an existing file.
+// the first free name "<base>.<ext>", "<base>_1.<ext>" ... up to a last number, never over an existing file, and
+// under that name only once closed whole.
 // Every failure is told to the user (the writer's message with the path) and answered false.
 //
 //   ReportTextFile file;
@@ -28,6 +29,6 @@ public:
 private:
     bool fail(const char* key);
     QString m_path;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<WholeFile> m_file;
     bool m_ok = false;
 };

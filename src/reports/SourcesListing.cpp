@@ -184,7 +184,9 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
     if (progress)
         progress->setStatus(QString::number(all.size()));
     if (!richTextFormat) {
-        written = writer.closeOutputFile() && written;
+        if (!written)
+            writer.discardOutputFile();
+        written = written && writer.closeOutputFile();
         if (!written)
             DisplayAlert(
                 AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), writer.outputPath()));

@@ -5,6 +5,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/FTLog.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,9 @@ bool AppStartup::ensureDatabaseExists()
     }
     // What an import killed half-way left behind is never a database of the user's.
     Utils::removeOrphanedPartialDatabases(data);
+    // Nor is half a report or export that a killed run was writing.
+    for (const QString& folder : {data, data + QStringLiteral("/Reports"), data + QStringLiteral("/Pictures")})
+        WholeFile::removeStaleTemporaries(folder);
     for (const QFileInfo& info : filesIn(data))
         if (hasExtension(info, QStringLiteral("RezUdu")))
             return true;

@@ -12,6 +12,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -223,18 +224,14 @@ QString DatabaseIntegrityChecks::reportFilePath()
 
 bool DatabaseIntegrityChecks::writeReportFile(const QString& path, const QString& report)
 {
-    QFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (written) {
-        QByteArray bytes("\xEF\xBB\xBF");
-        bytes += report.toUtf8();
-        written = file.write(bytes) == bytes.size();
-        written = file.flush() && written;
-        file.close();
-    }
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += report.toUtf8();
+    // The one report of the last check: a new one takes the place of the old, whole.
+    QString error;
+    const bool written = WholeFile::writeFile(path, bytes, &error, WholeFile::Existing::Replace);
     if (!written)
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), path),
-            file.errorString());
+            error);
     return written;
 }
 

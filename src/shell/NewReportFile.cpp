@@ -3,33 +3,21 @@
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/WholeFile.h"
 
 QString writeNewReportFile(const QString& name, const QString& extension, const QByteArray& bytes, QString* error)
 {
     const QString failed = LocalizedString(QStringLiteral("UnableToCreateReport"));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = Utils::createReportFileName(name, extension);
-        if (path.isEmpty())
-            break;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                continue;
-            *error = QStringLiteral("%1: %2\n\n%3").arg(failed, path, file.errorString());
-            return {};
-        }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            *error = QStringLiteral("%1: %2\n\n%3").arg(failed, path, file.errorString());
-            file.close();
-            QFile::remove(path);
-            return {};
-        }
-        file.close();
-        return path;
+    const QString path = Utils::createReportFileName(name, extension);
+    if (path.isEmpty()) {
+        *error = QStringLiteral("%1: %2").arg(failed, Utils::reportsDirectory());
+        return {};
     }
-    *error = QStringLiteral("%1: %2").arg(failed, Utils::reportsDirectory());
-    return {};
+    WholeFile file(path);
+    file.setNameChooser([&] { return Utils::createReportFileName(name, extension); });
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
+        *error = QStringLiteral("%1: %2\n\n%3").arg(failed, file.path(), file.errorString());
+        return {};
+    }
+    return file.path();
 }

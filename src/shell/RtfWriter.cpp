@@ -4,6 +4,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
@@ -56,7 +57,8 @@ RtfWriter::RtfWriter()
     m_fileType = type == QLatin1String("rtfd") ? type : QStringLiteral("rtf");
 }
 
-RtfWriter::~RtfWriter() { closeOutputFile(); }
+// A report not closed was not finished: it leaves nothing.
+RtfWriter::~RtfWriter() = default;
 
 void RtfWriter::setFileType(const QString& type) { m_fileType = type.isEmpty() ? QStringLiteral("rtf") : type; }
 
@@ -93,31 +95,58 @@ bool RtfWriter::createOutputFileName(const QString& baseName)
         return false;
     }
     m_localFilename = QFileInfo(path).fileName();
+    m_folder.reset();
+    m_file.reset();
+    m_failed = false;
     if (isRtfd()) {
+        // The folder is made under a name of its own and named at the close, with the text and pictures in it.
+        m_folder = std::make_unique<WholeFile>(path);
+        m_folder->setFolder(true);
+        m_folder->setNameChooser([this] { return nextName(); });
+        if (!m_folder->open()) {
+            m_folder.reset();
+            return fail(QStringLiteral("UnableToCreateReport"), path);
+        }
         m_wrapperPath = path;
         m_rtfFilePath = path + QStringLiteral("/TXT.rtf");
-        if (!QDir().mkdir(path))
-            return fail(QStringLiteral("UnableToCreateReport"), path);
     } else {
         m_wrapperPath.clear();
         m_rtfFilePath = path;
     }
+    m_baseName = name;
     return true;
+}
+
+QString RtfWriter::nextName() const
+{
+    return Utils::uniquePathInFolder(Utils::reportsDirectory(), m_baseName, m_fileType, 100, nullptr);
+}
+
+QString RtfWriter::folderInProgress() const
+{
+    return m_folder ? m_folder->temporaryPath() : m_wrapperPath;
 }
 
 bool RtfWriter::openOutputFile()
 {
     if (m_rtfFilePath.isEmpty())
         return false;
-    auto file = std::make_unique<QFile>(m_rtfFilePath);
-    // NewOnly: a report never replaces a file that is already there.
-    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly))
-        return fail(QFileInfo::exists(m_rtfFilePath) ? QStringLiteral("UnableToCreateReport")
-                                                     : QStringLiteral("UnableToOpenReport"),
-                    m_rtfFilePath);
-    if (file->write("\xEF\xBB\xBF", 3) != 3)
+    if (m_folder) {
+        // Inside a folder that is itself named only when whole.
+        m_file = std::make_unique<WholeFile>(folderInProgress() + QStringLiteral("/TXT.rtf"));
+    } else {
+        m_file = std::make_unique<WholeFile>(m_rtfFilePath);
+        m_file->setNameChooser([this] { return nextName(); });
+    }
+    // A report never replaces a file that is already there, even one made since the name was chosen.
+    if (!m_file->open()) {
+        m_file.reset();
         return fail(QStringLiteral("UnableToOpenReport"), m_rtfFilePath);
-    m_file = std::move(file);
+    }
+    if (!m_file->write("\xEF\xBB\xBF", 3)) {
+        m_file.reset();
+        return fail(QStringLiteral("UnableToOpenReport"), m_rtfFilePath);
+    }
     return true;
 }
 
@@ -131,12 +160,16 @@ bool RtfWriter::write(const QString& rtf)
 
 bool RtfWriter::writeBytes(const QByteArray& bytes)
 {
-    return m_file && m_file->isOpen() && m_file->write(bytes) == bytes.size();
+    if (!m_file || !m_file->device())
+        return false;
+    if (!m_file->write(bytes))
+        m_failed = true;
+    return !m_failed;
 }
 
 bool RtfWriter::printRTFHeader(const QString& paper)
 {
-    if (!m_file || !m_file->seek(0))
+    if (!m_file || !m_file->device() || !m_file->device()->seek(0))
         return false;
     QString h;
     auto line = [&h](const QString& s) { h += s + kCrLf; };
@@ -188,7 +221,7 @@ bool RtfWriter::writePicture(const QImage& image, const QString& personName, con
     if (isRtfd()) {
         QString name = QStringLiteral("%1_P%2.tiff").arg(Utils::safeFileName(personName), numericId);
         name.replace(' ', '_');
-        const QString path = QStringLiteral("%1/%2").arg(m_wrapperPath, name);
+        const QString path = QStringLiteral("%1/%2").arg(folderInProgress(), name);
         if (!QFileInfo::exists(path) && !image.save(path, "TIFF"))
             return false;
         return write(QStringLiteral("{{\\NeXTGraphic %1 \\width%2 \\height%3 } %4}")
@@ -212,10 +245,29 @@ bool RtfWriter::closeOutputFile()
 {
     if (!m_file)
         return false;
-    const bool ok = m_file->flush();
-    m_file->close();
+    // Only a report written whole gets its name; one that failed anywhere leaves nothing.
+    bool ok = !m_failed && m_file->commit();
+    if (ok && !m_folder)
+        m_rtfFilePath = m_file->path();
     m_file.reset();
+    if (m_folder) {
+        if (ok && m_folder->commit()) {
+            m_wrapperPath = m_folder->path();
+            m_rtfFilePath = m_wrapperPath + QStringLiteral("/TXT.rtf");
+        } else {
+            ok = false;
+        }
+        m_folder.reset();
+    }
+    if (ok)
+        m_localFilename = QFileInfo(outputPath()).fileName();
     return ok;
+}
+
+void RtfWriter::discardOutputFile()
+{
+    m_file.reset();
+    m_folder.reset();
 }
 
 QString RtfWriter::savedMessage() const

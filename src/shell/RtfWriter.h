@@ -9,8 +9,8 @@
 
 #include <memory>
 
-class QFile;
 class QImage;
+class WholeFile;
 class QSizeF;
 
 // Writes one report file in the reports folder: an RTF text file, or an RTFD folder holding "TXT.rtf" and the
@@ -48,8 +48,8 @@ public:
     // Chooses the first free name for the base name (its "/" made "|", a report extension dropped) in the
     // reports folder; for "rtfd" makes the empty RTFD folder. False, after a message, when no name is free.
     bool createOutputFileName(const QString& baseName);
-    // Creates the file, never over an existing one, and writes the UTF-8 byte-order mark (which the RTF header
-    // then overwrites). False, after a message, when it cannot be created.
+    // Begins the file, which has its name only once closeOutputFile() found it whole, and writes the UTF-8
+    // byte-order mark (which the RTF header then overwrites). False, after a message, when it cannot be created.
     bool openOutputFile();
     // The header: code page, fonts, colour table, style sheet, page size ("A4", else US Letter), footer.
     bool printRTFHeader(const QString& paper);
@@ -61,7 +61,11 @@ public:
     // A picture of a person: for "rtfd" a TIFF file "<name>_P<id>.tiff" in the folder (kept when already there),
     // referenced from the text; for "rtf" the JPEG bytes inline. `points` is the size shown on the page.
     bool writePicture(const QImage& image, const QString& personName, const QString& numericId, const QSizeF& points);
+    // Gives the report its name once it is whole (the next free one when another file took it meanwhile);
+    // false, leaving nothing, when any write failed. A writer never closed leaves nothing either.
     bool closeOutputFile();
+    // Drops the report begun.
+    void discardOutputFile();
 
     QString localFilename() const { return m_localFilename; }
     QString rtfFilePath() const { return m_rtfFilePath; }
@@ -96,7 +100,11 @@ public:
 
 private:
     bool fail(const QString& key, const QString& path);
+    QString nextName() const;
+    // Where the RTFD folder's files go while it is written.
+    QString folderInProgress() const;
     QString m_fileType;
+    QString m_baseName;
     QString m_openingApplication;
     bool m_openingChosen = false;
     QList<QColor> m_colours;
@@ -106,5 +114,7 @@ private:
     QString m_localFilename;
     QString m_rtfFilePath;
     QString m_wrapperPath;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<WholeFile> m_folder;
+    std::unique_ptr<WholeFile> m_file;
+    bool m_failed = false;
 };

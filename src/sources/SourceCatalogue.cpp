@@ -10,6 +10,7 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/WholeFile.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -19,7 +20,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -218,8 +218,8 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
     log += QStringLiteral("\n%1\n\n").arg(summary);
     const QString reports = Utils::reportsDirectory();
     const QString path = reports.isEmpty() ? QString() : reports + QStringLiteral("/SourceMerge.txt");
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(log.toUtf8()) < 0 || !file.commit()) {
+    // The log of the last merge: each merge writes it afresh, whole.
+    if (path.isEmpty() || !WholeFile::writeFile(path, log.toUtf8(), nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical,
             QStringLiteral("%1: %2").arg(
                 L("UnableToWriteFile"), path.isEmpty() ? QStringLiteral("SourceMerge.txt") : path));

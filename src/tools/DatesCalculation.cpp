@@ -12,10 +12,10 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/WholeFile.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -195,13 +195,13 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     }
     m_progressMessage = QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates));
     const QString path = createOutputFilePath(QString::fromLatin1(w.fileName));
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(logText(changed).toUtf8()) < 0
-        || !file.commit()) {
+    WholeFile file(path);
+    file.setNameChooser([&] { return createOutputFilePath(QString::fromLatin1(w.fileName)); });
+    if (path.isEmpty() || !file.open() || !file.write(logText(changed).toUtf8()) || !file.commit()) {
         DisplayAlert(AlertStyle::Critical, L("CalculatedDatesLogNotWritten").arg(path, file.errorString()));
         return outcome;
     }
-    outcome.logPath = path;
+    outcome.logPath = file.path();
     Utils::displayFile(path, {});
     return outcome;
 }

@@ -162,24 +162,25 @@ TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
     EXPECT_EQ(w.rtfFilePath(), reports + "/List_100.rtf");
     EXPECT_EQ(w.localFilename(), "List_100.rtf");
 
-    // Someone else takes the name between choosing and creating: the report stops, the file is untouched.
+    // Someone else takes the name while the report is written, and no other name is left: the report is not
+    // kept, the other file is untouched, and nothing of the report stays behind.
+    ASSERT_TRUE(w.openOutputFile());
     {
         QFile other(w.rtfFilePath());
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         other.write("someone else's");
     }
-    EXPECT_FALSE(w.openOutputFile());
+    ASSERT_TRUE(w.write("{\\rtf1 }"));
+    EXPECT_FALSE(w.closeOutputFile());
     EXPECT_EQ(readAll(w.rtfFilePath()), "someone else's");
-    ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_EQ(prompts.records[0].text, LocalizedString("UnableToCreateReport") + ": " + w.rtfFilePath());
-    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    EXPECT_EQ(QDir(reports).entryList(QDir::Files | QDir::Hidden).size(), 101);
 
     RtfWriter again;
     again.setFileType("rtf");
     EXPECT_FALSE(again.createOutputFileName("List"));
-    ASSERT_EQ(prompts.records.size(), 2);
-    EXPECT_TRUE(prompts.records[1].text.contains("already taken"));
-    EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning) << "a limit, not a failure";
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_TRUE(prompts.records[0].text.contains("already taken"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "a limit, not a failure";
     EXPECT_FALSE(again.openOutputFile());
 }
 
@@ -203,21 +204,19 @@ TEST_F(RtfFiles, PicturesInRtfdAndInlineInRtf)
     RtfWriter d;
     d.setFileType("rtfd");
     ASSERT_TRUE(d.createOutputFileName("Pictures"));
-    EXPECT_TRUE(QFileInfo(d.wrapperPath()).isDir());
     EXPECT_EQ(d.rtfFilePath(), d.wrapperPath() + "/TXT.rtf");
     EXPECT_EQ(d.outputPath(), d.wrapperPath());
     ASSERT_TRUE(d.openOutputFile());
     ASSERT_TRUE(d.printRTFHeader("A4"));
     ASSERT_TRUE(d.writePicture(image, "Mary Ann/Smith", "12", QSizeF(80, 40)));
-    const QString tiff = d.wrapperPath() + "/Mary_Ann|Smith_P12.tiff";
-    ASSERT_TRUE(QFileInfo::exists(tiff));
-    const qint64 size = QFileInfo(tiff).size();
+    EXPECT_FALSE(QFileInfo::exists(d.wrapperPath())) << "the folder has its name only when whole";
     QImage other(10, 10, QImage::Format_RGB32);
     other.fill(Qt::red);
     ASSERT_TRUE(d.writePicture(other, "Mary Ann/Smith", "12", QSizeF(80, 40))) << "an existing picture is kept";
-    EXPECT_EQ(QFileInfo(tiff).size(), size);
     d.write("}");
-    d.closeOutputFile();
+    ASSERT_TRUE(d.closeOutputFile());
+    ASSERT_TRUE(QFileInfo(d.wrapperPath()).isDir());
+    const QString tiff = d.wrapperPath() + "/Mary_Ann|Smith_P12.tiff";
     const QByteArray text = readAll(d.rtfFilePath());
     EXPECT_TRUE(text.contains("{{\\NeXTGraphic Mary_Ann|Smith_P12.tiff \\width1600 \\height800 } \xC2\xAC}"));
     EXPECT_EQ(QImage(tiff).size(), QSize(40, 20));

@@ -14,6 +14,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+#include "platform/WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <QStatusBar>
 
 #include <cmath>
@@ -214,24 +215,26 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
 
 bool SaveDiagramToFile::writeFile(const QString& path, const std::function<bool(QIODevice&, QString*)>& write)
 {
-    // All or nothing: a file that was there stays as it was unless the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFailure(path, file.errorString());
+    // All or nothing: a file that was there (the user agreed to replace it) stays as it was unless the new one is
+    // complete.
+    WholeFile whole(path, WholeFile::Existing::Replace);
+    if (!whole.open()) {
+        reportFailure(path, whole.errorString());
         return false;
     }
+    QFile& file = *whole.device();
     QString reason;
     if (!write(file, &reason)) {
         if (file.error() != QFileDevice::NoError)
             reason = file.errorString();
         else if (reason.isEmpty())
             reason = LocalizedString(QStringLiteral("SaveDiagramNotWritten"));
-        file.cancelWriting();
+        whole.cancel();
         reportFailure(path, reason);
         return false;
     }
-    if (!file.commit()) {
-        reportFailure(path, file.errorString());
+    if (file.error() != QFileDevice::NoError || !whole.commit()) {
+        reportFailure(path, file.error() != QFileDevice::NoError ? file.errorString() : whole.errorString());
         return false;
     }
     return true;

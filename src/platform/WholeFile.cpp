@@ -1,0 +1,321 @@
+#include "platform/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String kPrefix(".kinloom-part-");
+
+QString systemError(int error) { return qt_error_string(error); }
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The process id in the name lets a sweep pass over this process's own temporaries without touching them.
+QString newTemporaryPath(const QString& folder)
+{
+    return QStringLiteral("%1/%2%3-%4")
+        .arg(folder, kPrefix, QString::number(::getpid()),
+             QString::number(QRandomGenerator::global()->generate64(), 36));
+}
+
+// Each folder once a process: a folder of web pages gets thousands of files, and listing it for each of them
+// would cost more than the writing.
+bool firstWriteInto(const QString& folder)
+{
+    static QMutex mutex;
+    static QSet<QString> swept;
+    QMutexLocker lock(&mutex);
+    if (swept.contains(folder))
+        return false;
+    swept.insert(folder);
+    return true;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+enum class Naming { Done, Taken, Failed };
+
+// Gives `from` the name `to` only when `to` is free, in one step where the file system can.
+Naming nameWithoutReplacing(const QByteArray& from, const QByteArray& to, int* error)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Naming::Done;
+    if (errno == EEXIST)
+        return Naming::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        *error = errno;
+        return Naming::Failed;
+    }
+    // A file system without that rename (a network share, some FUSE ones): a hard link fails on a taken name too.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return Naming::Done;
+    }
+    if (errno == EEXIST)
+        return Naming::Taken;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+        *error = errno;
+        return Naming::Failed;
+    }
+    // Neither (FAT on a memory stick): the name is looked at just before, which leaves only the instant between.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0)
+        return Naming::Taken;
+    if (::rename(from.constData(), to.constData()) == 0)
+        return Naming::Done;
+    *error = errno;
+    return Naming::Failed;
+}
+
+} // namespace
+
+struct WholeFile::Private {
+    QString path;
+    Existing existing = Existing::Keep;
+    std::function<QString()> chooser;
+    bool synced = true;
+    bool folder = false;
+    int folderLock = -1;   // the open temporary folder, locked
+    QString temporary;
+    std::unique_ptr<QFile> file;
+    bool committed = false;
+    QString error;
+
+    void drop()
+    {
+        if (file) {
+            file->close();
+            file.reset();
+        }
+        if (!temporary.isEmpty()) {
+            if (folder)
+                QDir(temporary).removeRecursively();
+            else
+                ::unlink(encoded(temporary).constData());
+        }
+        temporary.clear();
+        closeFolder();
+    }
+    void closeFolder()
+    {
+        if (folderLock >= 0)
+            ::close(folderLock);
+        folderLock = -1;
+    }
+    bool fail(const QString& why)
+    {
+        error = why;
+        drop();
+        return false;
+    }
+};
+
+WholeFile::WholeFile(const QString& path, Existing existing) : d(std::make_unique<Private>())
+{
+    d->path = path;
+    d->existing = existing;
+}
+
+WholeFile::~WholeFile()
+{
+    if (!d->committed)
+        d->drop();
+}
+
+void WholeFile::setNameChooser(std::function<QString()> chooser) { d->chooser = std::move(chooser); }
+void WholeFile::setSynced(bool synced) { d->synced = synced; }
+void WholeFile::setFolder(bool folder) { d->folder = folder; }
+QString WholeFile::temporaryPath() const { return d->temporary; }
+QFile* WholeFile::device() const { return d->file.get(); }
+QString WholeFile::path() const { return d->path; }
+bool WholeFile::isCommitted() const { return d->committed; }
+QString WholeFile::errorString() const { return d->error; }
+
+bool WholeFile::open()
+{
+    d->drop();
+    d->committed = false;
+    d->error.clear();
+    if (d->path.isEmpty())
+        return d->fail(QStringLiteral("No file name was given."));
+    const QString folder = QFileInfo(d->path).absolutePath();
+    if (firstWriteInto(folder))
+        removeStaleTemporaries(folder);
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        d->temporary = newTemporaryPath(folder);
+        const QByteArray name = encoded(d->temporary);
+        if (d->folder)
+            fd = ::mkdir(name.constData(), 0777) == 0 ? ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        else
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            if (d->folder)
+                ::rmdir(name.constData());
+            d->temporary.clear();
+            return d->fail(systemError(error));
+        }
+    }
+    if (fd < 0) {
+        d->temporary.clear();
+        return d->fail(systemError(EEXIST));
+    }
+    // Held until the file has its name: a sweep leaves a locked temporary alone, and a killed writer's lock goes
+    // with its process.
+    ::flock(fd, LOCK_EX);
+    if (d->folder) {
+        d->folderLock = fd;
+        return true;
+    }
+    d->file = std::make_unique<QFile>();
+    if (!d->file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return d->fail(d->file->errorString());
+    }
+    return true;
+}
+
+bool WholeFile::write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
+bool WholeFile::write(const char* data, qint64 size)
+{
+    if (!d->file)
+        return false;
+    if (d->file->write(data, size) == size)
+        return true;
+    return d->fail(d->file->errorString());
+}
+
+bool WholeFile::commit()
+{
+    if (d->folder ? d->folderLock < 0 : !d->file)
+        return false;
+    if (d->file && (!d->file->flush() || d->file->error() != QFileDevice::NoError))
+        return d->fail(d->file->errorString());
+    if (d->synced && ::fsync(d->file ? d->file->handle() : d->folderLock) != 0)
+        return d->fail(systemError(errno));
+    const QByteArray from = encoded(d->temporary);
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray to = encoded(d->path);
+        int error = 0;
+        Naming naming = Naming::Failed;
+        if (d->existing == Existing::Replace) {
+            naming = ::rename(from.constData(), to.constData()) == 0 ? Naming::Done : Naming::Failed;
+            error = errno;
+        } else {
+            naming = nameWithoutReplacing(from, to, &error);
+        }
+        if (naming == Naming::Done)
+            break;
+        if (naming == Naming::Failed)
+            return d->fail(systemError(error));
+        const QString taken = d->path;
+        const QString next = d->chooser && attempt < 1000 ? d->chooser() : QString();
+        if (next.isEmpty() || next == taken)
+            return d->fail(systemError(EEXIST));
+        d->path = next;
+    }
+    d->temporary.clear();
+    d->committed = true;
+    if (d->synced)
+        syncFolder(QFileInfo(d->path).absolutePath());
+    // Closed only now: until the file has its name, the lock tells a sweep it is being written.
+    if (d->file)
+        d->file->close();
+    d->file.reset();
+    d->closeFolder();
+    return true;
+}
+
+void WholeFile::cancel() { d->drop(); }
+
+bool WholeFile::writeFile(const QString& path, const QByteArray& bytes, QString* error, Existing existing)
+{
+    WholeFile file(path, existing);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool WholeFile::copyFile(const QString& source, const QString& path, QString* error, Existing existing)
+{
+    QFile in(source);
+    WholeFile file(path, existing);
+    const auto failed = [&](const QString& why) {
+        file.cancel();
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    if (!file.open())
+        return failed(file.errorString());
+    // In pieces: a picture may be larger than memory is glad to hold at once.
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), kChunk);
+        if (n < 0)
+            return failed(QStringLiteral("%1: %2").arg(source, in.errorString()));
+        if (n == 0)
+            break;
+        if (!file.write(buffer.constData(), n))
+            return failed(file.errorString());
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return true;
+}
+
+bool WholeFile::isTemporaryName(const QString& fileName) { return fileName.startsWith(kPrefix); }
+
+int WholeFile::removeStaleTemporaries(const QString& folder)
+{
+    const QString ours = QStringLiteral("%1%2-").arg(kPrefix, QString::number(::getpid()));
+    const QStringList names = QDir(folder).entryList({kPrefix + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (name.startsWith(ours))
+            continue;
+        const QByteArray path = encoded(folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held, named;
+        // Removed only while we hold its lock and the name still leads to the file locked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            if (S_ISREG(named.st_mode) && ::unlink(path.constData()) == 0)
+                ++removed;
+            else if (S_ISDIR(named.st_mode) && QDir(folder + QLatin1Char('/') + name).removeRecursively())
+                ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QFile;
+
+// A file the user keeps (an export, a report, a picture written out): written whole or not at all. The bytes go
+// into a temporary file beside the final one, which is flushed and synced and only then given the final name, so
+// that a kill, a power cut or a full disk at any moment leaves either nothing under that name or the whole file.
+//
+// The final step never replaces a file already there: the names the program chooses are free ones, and a file
+// that took the name in the meantime (another program, a second export) stays as it is. Such a writer may give a
+// chooser that answers the next free name, which is then taken instead; without one the commit fails and nothing
+// is left. Only Existing::Replace (a site copy bringing its files up to date) puts the new file in place of the
+// old one, in one step.
+//
+// A temporary is locked while it is written; one that no process holds (a writer that was killed) is removed at
+// the first write into its folder in this process, and AppStartup sweeps the data folders at start.
+//
+//   WholeFile file(path);
+//   file.setNameChooser([&] { return Utils::createReportFileName(name, "rtf"); });
+//   if (!file.open() || !file.write(bytes) || !file.commit()) ... file.errorString()
+//   file.path() is where it went
+class WholeFile {
+public:
+    enum class Existing { Keep, Replace };
+
+    explicit WholeFile(const QString& path, Existing existing = Existing::Keep);
+    // An uncommitted file is removed.
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Answers the next name to try when the final name is taken at the commit; empty to give up.
+    void setNameChooser(std::function<QString()> chooser);
+    // Off only where the file can be made again from what stays (a site copy of thousands of pages): the file is
+    // still whole or absent after a kill, but a power cut may lose it.
+    void setSynced(bool synced);
+
+    // The whole is a folder (a document of several files): open() makes it under a temporary name, the caller
+    // writes its files into temporaryPath(), and commit() names it. Set before open().
+    void setFolder(bool folder);
+
+    // Creates the temporary; false, with errorString(), when the folder refuses it.
+    bool open();
+    // Where the temporary is while it is written; empty when none is open.
+    QString temporaryPath() const;
+    // The open temporary, for writers that stream into a device (QPdfWriter, QImageWriter). Null before open().
+    QFile* device() const;
+    bool write(const QByteArray& bytes);
+    bool write(const char* data, qint64 size);
+    // Flushes, syncs and names the file; false, with nothing left behind, when any of it failed.
+    bool commit();
+    // Drops what was written.
+    void cancel();
+
+    // The final name (once committed, the name the file has).
+    QString path() const;
+    bool isCommitted() const;
+    QString errorString() const;
+
+    // Writes `bytes` whole under `path`; false, with the reason in `error`, when it could not.
+    static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                          Existing existing = Existing::Keep);
+    // Copies the file `source` whole under `path` (its content only; a link is followed).
+    static bool copyFile(const QString& source, const QString& path, QString* error = nullptr,
+                         Existing existing = Existing::Keep);
+    // Whether `fileName` (no folder) is the name of one of our temporaries.
+    static bool isTemporaryName(const QString& fileName);
+    // Removes the temporaries in `folder` that no writer holds any longer; answers how many went.
+    static int removeStaleTemporaries(const QString& folder);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
