@@ -9,8 +9,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 QString L(const char* key)
@@ -20,6 +22,18 @@ QString L(const char* key)
 
 constexpr qint64 kChunk = 1 << 20;
 constexpr qint64 kSameTimeMs = 2000;
+
+// The system's reason for a failed read or write, `error` being errno right after the call. Qt gives none ("Unknown
+// error") for a write that stops short, as one does when the disk fills part-way through it; the call that stopped
+// it has left the reason in errno.
+QString reasonOf(const QFileDevice& file, int error)
+{
+    const QString said = file.errorString();
+    static const QString unknown = QFile().errorString();
+    if (error != 0 && (file.error() == QFileDevice::NoError || said.isEmpty() || said == unknown))
+        return QString::fromStdString(std::generic_category().message(error));
+    return said;
+}
 }
 
 SiteFolderCopy::SiteFolderCopy(const QString& source, const QString& destination)
@@ -59,6 +73,7 @@ bool SiteFolderCopy::estimate(QString* error)
 {
     m_items.clear();
     m_unusable.clear();
+    m_links.clear();
     const QFileInfo root(m_source);
     if (!root.isDir() || !root.isReadable()) {
         if (error)
@@ -71,8 +86,11 @@ bool SiteFolderCopy::estimate(QString* error)
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString relative = base.relativeFilePath(info.filePath());
-        // A link to a folder is not followed: it could lead out of the set, or round in a circle.
-        if (info.isDir() && !info.isSymLink())
+        // A link is not followed, to a folder or to a file: it could lead out of the set (to a preview that shows
+        // living people) or round in a circle.
+        if (info.isSymLink())
+            m_links << relative;
+        else if (info.isDir())
             m_items.push_back({relative, 0, true});
         else if (info.isFile())
             m_items.push_back({relative, info.size(), false});
@@ -115,6 +133,11 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
             files << item;
     }
     QStringList failed;
+    for (const QString& path : m_links)
+        if (!retry || only.contains(path)) {
+            row({L("CopyFile"), path, L("LinkNotCopied"), 0, true});
+            failed << path;
+        }
     for (const QString& path : m_unusable)
         if (!retry || only.contains(path)) {
             row({L("CopyFile"), path, L("NotAFileOrFolder"), 0, true});
@@ -249,20 +272,27 @@ bool SiteFolderCopy::copyFile(const Item& item, const std::atomic_bool& abort,
     while (!in.atEnd()) {
         if (abort)
             return fail(L("Aborted"));
+        errno = 0;
         buffer = in.read(kChunk);
         if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
-            return fail(in.errorString());
+            return fail(reasonOf(in, errno));
+        errno = 0;
         if (out.write(buffer) != buffer.size())
-            return fail(out.errorString());
+            return fail(reasonOf(out, errno));
         advance(buffer.size());
     }
     if (in.error() != QFileDevice::NoError)
-        return fail(in.errorString());
+        return fail(reasonOf(in, 0));
+    errno = 0;
     if (!out.flush())
-        return fail(out.errorString());
+        return fail(reasonOf(out, errno));
     // Keeping the source's time is what lets the next copy of the same set leave this file alone.
     out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+    out.unsetError(); // a time not kept costs the next copy a rewrite, nothing more
+    errno = 0;
     out.close();
+    if (out.error() != QFileDevice::NoError)
+        return fail(reasonOf(out, errno));
     std::error_code renamed;
     std::filesystem::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData(), renamed);
     if (renamed) {
