@@ -25,6 +25,8 @@ struct ImportGedcomOutcome {
     int citations = 0;
     int pictures = 0;
     int associations = 0;
+    // Picture files taken in from outside the GEDCOM file's folder (each named in the log).
+    int picturesFromOutside = 0;
 
     int numLines = 0;             // lines read from the file
     int unprocessedLines = 0;     // lines listed as not imported

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -289,6 +290,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     outcome.numLines = m_numLines;
     outcome.unprocessedLines = m_unprocessedLines;
     outcome.recordsWithErrors = m_recordsWithErrors;
+    outcome.picturesFromOutside = m_picturesFromOutside;
     outcome.seconds = double(m_startTime.nsecsElapsed()) / 1e9;
     const QString folder = QFileInfo(m_request.databaseFilename).absolutePath();
     outcome.logFiles = GedcomImportLog(folder, m_request.gedcomFilename, m_request.databaseFilename).existingLogFiles();
@@ -300,6 +302,14 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         const QString elapsed = Utils::timeToText(int(outcome.seconds));
         outcome.message = QStringLiteral("%1 to load GEDCOM file %2 into database: %3.RezUdu\n\n")
                               .arg(elapsed, QFileInfo(m_request.gedcomFilename).fileName(), outcome.modelName);
+        if (outcome.picturesFromOutside > 0)
+            outcome.message += QStringLiteral("%1 from outside the folder of the GEDCOM file (%2): the log names "
+                                              "each of them.\n\n")
+                                   .arg(outcome.picturesFromOutside == 1
+                                           ? QStringLiteral("1 picture file was taken into the database")
+                                           : QStringLiteral("%1 picture files were taken into the database")
+                                                 .arg(outcome.picturesFromOutside),
+                                       QDir::toNativeSeparators(QFileInfo(m_request.gedcomFilename).absolutePath()));
         if (!m_endsEarly.isEmpty()) {
             outcome.message += m_endsEarly;
             showMessage(m_endsEarly);

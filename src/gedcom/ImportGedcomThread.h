@@ -351,6 +351,7 @@ protected:
     int m_numGedRecs = 0;
     int m_blobRecordsIgnored = 0;
     int m_recordsWithErrors = 0;
+    int m_picturesFromOutside = 0; // picture files taken in from outside the GEDCOM file's folder
     int m_unprocessedLines = 0;
     double m_percentDone = 0;
     QElapsedTimer m_progressShown; // when the last step of a pass was shown

@@ -225,8 +225,16 @@ void ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         if (regular && refused.isEmpty()) {
             picture->setFilename(info.absoluteFilePath());
             picture->setTitleFromFileName(info.absoluteFilePath());
-            m_errorMessages.append(QStringLiteral("line %1. Picture file taken into the database: %2")
+            // A file from someone else can name any picture the user may read: those from beyond its own folder
+            // are named as such, and counted for the import window.
+            const bool outside = !isInside(info.canonicalFilePath(),
+                QFileInfo(QFileInfo(m_request.gedcomFilename).absolutePath()).canonicalFilePath());
+            if (outside)
+                ++m_picturesFromOutside;
+            m_errorMessages.append(QStringLiteral("line %1. Picture file taken into the database%2: %3")
                                        .arg(file->lineNo())
+                                       .arg(outside ? QStringLiteral(" from outside the folder of the GEDCOM file")
+                                                    : QString())
                                        .arg(info.absoluteFilePath()));
         } else {
             picture->setName(QFileInfo(cleaned).completeBaseName());

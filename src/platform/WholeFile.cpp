@@ -151,6 +151,15 @@ QString WholeFile::path() const { return d->path; }
 bool WholeFile::isCommitted() const { return d->committed; }
 QString WholeFile::errorString() const { return d->error; }
 
+QString WholeFile::reasonOf(const QFileDevice& file, int errorNumber)
+{
+    static const QString unknown = QFile().errorString();
+    const QString said = file.errorString();
+    if (errorNumber != 0 && (file.error() == QFileDevice::NoError || said.isEmpty() || said == unknown))
+        return systemError(errorNumber);
+    return said;
+}
+
 bool WholeFile::open()
 {
     d->drop();
@@ -202,17 +211,19 @@ bool WholeFile::write(const char* data, qint64 size)
 {
     if (!d->file)
         return false;
+    errno = 0;
     if (d->file->write(data, size) == size)
         return true;
-    return d->fail(d->file->errorString());
+    return d->fail(reasonOf(*d->file, errno));
 }
 
 bool WholeFile::commit()
 {
     if (d->folder ? d->folderLock < 0 : !d->file)
         return false;
+    errno = 0;
     if (d->file && (!d->file->flush() || d->file->error() != QFileDevice::NoError))
-        return d->fail(d->file->errorString());
+        return d->fail(reasonOf(*d->file, errno));
     if (d->synced && ::fsync(d->file ? d->file->handle() : d->folderLock) != 0)
         return d->fail(systemError(errno));
     const QByteArray from = encoded(d->temporary);

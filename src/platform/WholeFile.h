@@ -7,6 +7,7 @@
 #include <memory>
 
 class QFile;
+class QFileDevice;
 
 // A file the user keeps (an export, a report, a picture written out): written whole or not at all. The bytes go
 // into a temporary file beside the final one, which is flushed and synced and only then given the final name, so
@@ -69,6 +70,9 @@ public:
     // Copies the file `source` whole under `path` (its content only; a link is followed).
     static bool copyFile(const QString& source, const QString& path, QString* error = nullptr,
                          Existing existing = Existing::Keep);
+    // What went wrong with `file`, `errorNumber` being errno right after the call that failed: Qt says "Unknown
+    // error" for a write that stops short (a disk filling part-way through it), where the system knows why.
+    static QString reasonOf(const QFileDevice& file, int errorNumber);
     // Whether `fileName` (no folder) is the name of one of our temporaries.
     static bool isTemporaryName(const QString& fileName);
     // Removes the temporaries in `folder` that no writer holds any longer; answers how many went.

@@ -15,6 +15,7 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "shell/CsvWriter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -337,8 +338,12 @@ void PublishAsHtml::createIndexForPeople()
         }
         page += QLatin1String("</tr>\n");
         // RFC 4180: a comma alone between fields, CR LF after each record, the name quoted with a quote inside
-        // doubled (a line break stays inside the quotes), so that any CSV reader takes a name holding a comma whole.
-        list += QStringLiteral("%1,%2,%3\r\n").arg(N(person->numericId()), csvField(path, false), csvField(person->name(), true)).toUtf8();
+        // doubled (a line break stays inside the quotes), so that any CSV reader takes a name holding a comma whole;
+        // a name a spreadsheet would run as a formula is kept text, as in every listing.
+        list += QStringLiteral("%1,%2,%3\r\n")
+                    .arg(N(person->numericId()), csvField(path, false),
+                        csvField(CsvWriter::spreadsheetSafe(person->name()), true))
+                    .toUtf8();
         if (list.size() >= kListBlock)
             writeList();
         ++indexed;

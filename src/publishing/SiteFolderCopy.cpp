@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -20,6 +21,7 @@ QString L(const char* key)
 
 constexpr qint64 kChunk = 1 << 20;
 constexpr qint64 kSameTimeMs = 2000;
+
 }
 
 SiteFolderCopy::SiteFolderCopy(const QString& source, const QString& destination)
@@ -59,6 +61,7 @@ bool SiteFolderCopy::estimate(QString* error)
 {
     m_items.clear();
     m_unusable.clear();
+    m_links.clear();
     const QFileInfo root(m_source);
     if (!root.isDir() || !root.isReadable()) {
         if (error)
@@ -71,8 +74,11 @@ bool SiteFolderCopy::estimate(QString* error)
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString relative = base.relativeFilePath(info.filePath());
-        // A link to a folder is not followed: it could lead out of the set, or round in a circle.
-        if (info.isDir() && !info.isSymLink())
+        // A link is not followed, to a folder or to a file: it could lead out of the set (to a preview that shows
+        // living people) or round in a circle.
+        if (info.isSymLink())
+            m_links << relative;
+        else if (info.isDir())
             m_items.push_back({relative, 0, true});
         else if (info.isFile())
             m_items.push_back({relative, info.size(), false});
@@ -115,6 +121,11 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
             files << item;
     }
     QStringList failed;
+    for (const QString& path : m_links)
+        if (!retry || only.contains(path)) {
+            row({L("CopyFile"), path, L("LinkNotCopied"), 0, true});
+            failed << path;
+        }
     for (const QString& path : m_unusable)
         if (!retry || only.contains(path)) {
             row({L("CopyFile"), path, L("NotAFileOrFolder"), 0, true});
@@ -246,17 +257,19 @@ bool SiteFolderCopy::copyFile(const Item& item, const std::atomic_bool& abort,
     while (!in.atEnd()) {
         if (abort)
             return fail(L("Aborted"));
+        errno = 0;
         buffer = in.read(kChunk);
         if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
-            return fail(in.errorString());
+            return fail(WholeFile::reasonOf(in, errno));
         if (!out.write(buffer))
             return fail(out.errorString());
         advance(buffer.size());
     }
     if (in.error() != QFileDevice::NoError)
-        return fail(in.errorString());
+        return fail(WholeFile::reasonOf(in, 0));
+    errno = 0;
     if (!out.device()->flush())
-        return fail(out.device()->errorString());
+        return fail(WholeFile::reasonOf(*out.device(), errno));
     // Keeping the source's time is what lets the next copy of the same set leave this file alone.
     out.device()->setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
     if (!out.commit()) {

@@ -60,7 +60,8 @@ public:
     const QString& destination() const { return m_destination; }
 
     // Lists the set's folders and files (sorted, folders before what they hold). False, with the reason, when the
-    // set cannot be read; entries that are neither (sockets, links to folders) are reported by copy() as failed.
+    // set cannot be read; symbolic links (to files or folders) and entries that are neither (sockets) are not
+    // copied: copy() reports them, by name, as failed.
     bool estimate(QString* error = nullptr);
     const QList<Item>& items() const { return m_items; }
     qint64 totalBytes() const;
@@ -89,6 +90,7 @@ private:
     QString m_siteFolder;
     QList<Item> m_items;
     QStringList m_unusable; // entries that are neither a file nor a folder
+    QStringList m_links; // symbolic links, never followed
     bool m_aborted = false;
     int m_copied = 0;
     int m_unchanged = 0;

@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 QString L(const char* key)
 {
@@ -52,6 +59,36 @@ bool atOrInside(const QString& inner, const QString& outer)
 {
     return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
+
+// A folder itself, whatever the path to it: a bind mount, a link or ".." give another path, never another identity.
+using FolderId = std::pair<quint64, quint64>;
+std::optional<FolderId> folderId(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId { quint64(st.st_dev), quint64(st.st_ino) };
+}
+
+// The folders that hold `path` (resolved), itself first, up to the root.
+std::vector<FolderId> folderAndAbove(const QString& path)
+{
+    std::vector<FolderId> ids;
+    for (QString at = resolved(path);;) {
+        if (const auto id = folderId(at))
+            ids.push_back(*id);
+        const QString up = QFileInfo(at).path();
+        if (up == at || up.isEmpty() || up == QLatin1String("."))
+            break;
+        at = up;
+    }
+    return ids;
+}
+
+bool holds(const std::vector<FolderId>& ids, const std::optional<FolderId>& id)
+{
+    return id && std::find(ids.begin(), ids.end(), *id) != ids.end();
+}
 } // namespace
 
 QString WebPageSets::workingFolderRefusal(const QString& folder, const QString& reportsFolder)
@@ -66,12 +103,18 @@ QString WebPageSets::workingFolderRefusal(const QString& folder, const QString& 
         if (isWorkingFolder(top))
             return QStringLiteral("\"%1\" %2").arg(shown, L("WorkingFolderRefused"));
     }
-    if (atOrInside(reports, path)) {
-        const QDir dir(reports);
-        for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-            if (isWorkingFolder(name))
-                return QStringLiteral("\"%1\" %2").arg(shown, L("WorkingFolderHeld"));
-    }
+    const QDir dir(reports);
+    QStringList working = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    working.removeIf([](const QString& name) { return !isWorkingFolder(name); });
+    if (working.isEmpty())
+        return {};
+    // By the folders themselves: the working folder mounted or linked elsewhere is still the working folder.
+    const std::vector<FolderId> above = folderAndAbove(path);
+    for (const QString& name : working)
+        if (holds(above, folderId(dir.filePath(name))))
+            return QStringLiteral("\"%1\" %2").arg(shown, L("WorkingFolderRefused"));
+    if (atOrInside(reports, path) || holds(folderAndAbove(reports), folderId(path)))
+        return QStringLiteral("\"%1\" %2").arg(shown, L("WorkingFolderHeld"));
     return {};
 }
 

@@ -1395,7 +1395,9 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
     EXPECT_EQ(johnsPictures[1]->originalFilename(), dir.path() + "/outside.jpg");
     EXPECT_TRUE(QFileInfo(johnsPictures[1]->filename()).isFile());
     EXPECT_TRUE(log.contains(QStringLiteral("Picture file taken into the database: %1/pictures/john.jpg").arg(tree)));
-    EXPECT_TRUE(log.contains(QStringLiteral("Picture file taken into the database: %1/outside.jpg").arg(dir.path())));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Picture file taken into the database from outside the folder of the GEDCOM file: %1/outside.jpg")
+            .arg(dir.path())));
     EXPECT_EQ(log.count("Picture file taken into the database"), 2);
     QList<FTPicture*> marys = mary->picturesArray();
     ASSERT_EQ(marys.size(), 2);

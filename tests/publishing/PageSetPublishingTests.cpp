@@ -11,8 +11,15 @@
 #include "platform/Localizer.h"
 #include "platform/store/ObjectContext.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 namespace {
 // What DiscBurner::finished said, once it has.
@@ -68,6 +75,63 @@ QString makePageSet(const QString& folder)
 
 using HomeLink = PublishFixture;
 using SiteFolder = PublishFixture;
+
+// Mounting (a bind mount, a small file system that fills) needs a mount namespace of the test's own, which an
+// unprivileged user may have through `unshare`: the test runs again in such a child process, as its root.
+constexpr char kOwnMounts[] = "KINLOOM_TEST_OWN_MOUNTS";
+bool inOwnMounts()
+{
+    return qEnvironmentVariableIsSet(kOwnMounts);
+}
+enum class OwnMounts { Passed, Failed, Unavailable };
+// Runs the current test in a child process of its own mount namespace; `output` gets what it wrote.
+OwnMounts runInOwnMounts(QString* output)
+{
+    QProcess probe;
+    probe.start("unshare", {"--user", "--map-root-user", "--mount", "true"});
+    if (!probe.waitForFinished(TestSupport::kHungRunMilliseconds) || probe.exitStatus() != QProcess::NormalExit
+        || probe.exitCode() != 0)
+        return OwnMounts::Unavailable;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kOwnMounts, "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("unshare", {"--user", "--map-root-user", "--mount", QCoreApplication::applicationFilePath(),
+                               QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    const bool ended = child.waitForFinished(TestSupport::kHungRunMilliseconds);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+            && output->contains("[  PASSED  ] 1 test")
+        ? OwnMounts::Passed
+        : OwnMounts::Failed;
+}
+#define IN_OWN_MOUNTS()                                                                                               \
+    if (!inOwnMounts()) {                                                                                             \
+        QString output;                                                                                               \
+        const OwnMounts result = runInOwnMounts(&output);                                                             \
+        if (result == OwnMounts::Unavailable)                                                                         \
+            GTEST_SKIP() << "no mount namespace of its own may be had here";                                          \
+        EXPECT_EQ(result, OwnMounts::Passed) << output.toStdString();                                                 \
+        return;                                                                                                       \
+    }
+
+// A mount that goes with the test, so that its folder can be removed.
+struct Mount {
+    Mount(const QString& source, const QString& target, const char* type, unsigned long flags, const char* options)
+        : target(QFile::encodeName(target))
+        , made(::mount(QFile::encodeName(source).constData(), this->target.constData(), type, flags, options) == 0)
+    {
+    }
+    ~Mount()
+    {
+        if (made)
+            ::umount2(target.constData(), MNT_DETACH);
+    }
+    QByteArray target;
+    bool made;
+};
 }
 
 TEST_F(HomeLink, PreparingTheGeneratorsMainPageReplacesItsPlaceholderAndASecondPreparationReplacesTheFirst)
@@ -288,6 +352,95 @@ TEST_F(SiteFolder, SiteFolderLinkLeadingOutIsRefusedWithItsNameAndCountsAsNotCop
     ASSERT_TRUE(whole.estimate());
     EXPECT_EQ(whole.copy({}, abort, {}).size(), whole.fileCount());
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
+}
+
+// A saved set that holds a link into a preview (a page of a living person) or to any other file or folder: the link
+// is not followed, nothing of what it leads to is copied, and the list of what was not copied names it.
+TEST_F(SiteFolder, WholeOrAbsentLinksInASetAreNotCopiedAndAreNamed)
+{
+    const QString preview = pathFor("Reports/tempHtmlDirectory_1");
+    write(preview + "/0/P9.html", "<html>a living person</html>");
+    const QString set = makePageSet(pathFor("Reports/Family_WebPages_1"));
+    ASSERT_TRUE(QFile::link(preview + "/0/P9.html", set + "/0/P9.html"));
+    ASSERT_TRUE(QFile::link(preview, set + "/preview"));
+    ASSERT_TRUE(QFile::link(set + "/styles.css", set + "/0/styles.css")); // inside the set, not copied either
+    SiteFolderCopy copy(set, pathFor("site/Family_WebPages_1"));
+    ASSERT_TRUE(copy.estimate());
+    EXPECT_EQ(copy.fileCount(), 5);
+    std::atomic_bool abort = false;
+    QMap<QString, QString> failedRows;
+    QStringList failed = copy.copy({}, abort, {[&](const SiteFolderCopy::Row& r) {
+        if (r.failed)
+            failedRows.insert(r.path, r.result);
+    }, {}});
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList {"0/P9.html", "0/styles.css", "preview"}));
+    for (const QString& link : failed)
+        EXPECT_EQ(failedRows.value(link), LocalizedString("LinkNotCopied")) << link.toStdString();
+    const QString site = pathFor("site/Family_WebPages_1");
+    EXPECT_FALSE(QFileInfo::exists(site + "/0/P9.html"));
+    EXPECT_FALSE(QFileInfo::exists(site + "/0/styles.css"));
+    EXPECT_FALSE(QFileInfo::exists(site + "/preview"));
+    EXPECT_EQ(TestSupport::readFile(site + "/0/P1.html"), "<html>one</html>");
+    EXPECT_EQ(copy.copiedFiles(), 5);
+}
+
+// The working folder is known by what it is: a link to it, a path through "..", or the same folder mounted under
+// another name (a bind mount) is the working folder all the same, and a folder that holds the Reports folder by
+// any of those ways holds it.
+TEST_F(SiteFolder, WholeOrAbsentAWorkingFolderIsKnownByItselfNotByItsPath)
+{
+    const QString reports = pathFor("Reports");
+    const QString working = reports + "/tempHtmlDirectory_1";
+    write(working + "/index.html", "a preview with living people");
+    write(reports + "/Family_WebPages_1/index.html", "saved");
+    ASSERT_TRUE(QFile::link(working, reports + "/LinkSet"));
+    const QString refused = LocalizedString("WorkingFolderRefused");
+    for (const QString& path : {reports + "/LinkSet", reports + "/LinkSet/", reports + "/Family_WebPages_1/../tempHtmlDirectory_1",
+             working + "/sub/../"})
+        EXPECT_TRUE(WebPageSets::workingFolderRefusal(path, reports).endsWith(refused)) << path.toStdString();
+    EXPECT_TRUE(WebPageSets::workingFolderRefusal(reports + "/Family_WebPages_1", reports).isEmpty());
+
+    IN_OWN_MOUNTS();
+    QDir().mkpath(reports + "/BindSet");
+    const Mount bindSet(working, reports + "/BindSet", nullptr, MS_BIND, nullptr);
+    ASSERT_TRUE(bindSet.made) << std::strerror(errno);
+    QDir().mkpath(working + "/0");
+    EXPECT_TRUE(WebPageSets::workingFolderRefusal(reports + "/BindSet", reports).endsWith(refused));
+    EXPECT_TRUE(WebPageSets::workingFolderRefusal(reports + "/BindSet/0", reports).endsWith(refused));
+    EXPECT_EQ(WebPageSets::pageSetFolders(reports), QStringList {"Family_WebPages_1"});
+    // The folder above the Reports folder mounted elsewhere: that folder holds the working folder.
+    const QString elsewhere = pathFor("elsewhere");
+    QDir().mkpath(elsewhere);
+    const Mount above(pathFor(""), elsewhere, nullptr, MS_BIND, nullptr);
+    ASSERT_TRUE(above.made) << std::strerror(errno);
+    EXPECT_TRUE(WebPageSets::workingFolderRefusal(elsewhere, reports).endsWith(LocalizedString("WorkingFolderHeld")));
+}
+
+// A site folder that fills part-way through a file: the file is not left there, and its row gives the system's
+// reason, never "Unknown error".
+TEST_F(SiteFolder, WholeOrAbsentAFullSiteFolderNamesTheSystemsReason)
+{
+    IN_OWN_MOUNTS();
+    const QString set = makePageSet(pathFor("Reports/Family_WebPages_1"));
+    const QString site = pathFor("site");
+    QDir().mkpath(site);
+    const Mount small("tmpfs", site, "tmpfs", 0, "size=256k");
+    ASSERT_TRUE(small.made) << std::strerror(errno);
+    SiteFolderCopy copy(set, site + "/Family_WebPages_1");
+    ASSERT_TRUE(copy.estimate());
+    std::atomic_bool abort = false;
+    QMap<QString, QString> failedRows;
+    const QStringList failed = copy.copy({}, abort, {[&](const SiteFolderCopy::Row& r) {
+        if (r.failed)
+            failedRows.insert(r.path, r.result);
+    }, {}});
+    ASSERT_TRUE(failed.contains("pictures.d/photo.jpg")) << failed.join(", ").toStdString();
+    const QString full = QString::fromStdString(std::generic_category().message(ENOSPC));
+    for (auto it = failedRows.cbegin(); it != failedRows.cend(); ++it)
+        EXPECT_EQ(it.value(), full) << it.key().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(site + "/Family_WebPages_1/pictures.d/photo.jpg"));
+    EXPECT_TRUE(QDir(site + "/Family_WebPages_1/pictures.d").isEmpty()) << "no piece of it stays";
 }
 
 TEST_F(SiteFolder, ADiscImageHoldsTheSetsFiles)

@@ -43,6 +43,24 @@ TEST_F(WebIndex, PeopleAreListedByFamilyNameThenNameThenBirth)
     EXPECT_EQ(listed, QStringList({"Eve", "Dave Brown", "Carl SMITH", "Ann Smith", "ann Smith", "Bob Smith", "Ann smith"}));
 }
 
+// The people list opens in a spreadsheet as well: a name it would run as a formula stays text there, as in every
+// listing of the program, and the pages show the name as it is.
+TEST_F(WebIndex, WholeOrAbsentANameLikeAFormulaIsTextInThePeopleList)
+{
+    born("=HYPERLINK(\"http://example.com/\",\"Ann\") Gray", F(), 1800, 1860);
+    born("+Bob Gray", M(), 1800, 1860);
+    born("@Cid Gray", M(), 1800, 1860);
+    born("Dee Gray", F(), 1800, 1860);
+    ASSERT_TRUE(publish(0));
+    QStringList listed;
+    for (const QString& line : file("indexPeople.txt").split("\r\n", Qt::SkipEmptyParts))
+        listed << line.section(',', 2);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"\"'+Bob Gray\"", "\"'=HYPERLINK(\"\"http://example.com/\"\",\"\"Ann\"\") Gray\"",
+                                   "\"'@Cid Gray\"", "\"Dee Gray\""}));
+    EXPECT_TRUE(file("index.html").contains(">+Bob Gray (1800 - 1860)</a>"));
+}
+
 TEST_F(WebIndex, TitlesAreCutAtFiftyCharactersAndUnrelatedPeopleHaveNoRelationship)
 {
     const Family f = makeFamily();

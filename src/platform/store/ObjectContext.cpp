@@ -235,8 +235,89 @@ bool ObjectContext::Private::registerIdentity(const QString& shown, QString* out
     return true;
 }
 
+namespace {
+ObjectContext::Private::FileState fileStateOf(const struct stat& st)
+{
+    constexpr qint64 ns = 1000000000;
+    return { qint64(st.st_ctim.tv_sec) * ns + st.st_ctim.tv_nsec, qint64(st.st_mtim.tv_sec) * ns + st.st_mtim.tv_nsec,
+        qint64(st.st_size) };
+}
+}
+
+ObjectContext::Private::FileCheck ObjectContext::Private::checkFile() const
+{
+    if (!identity)
+        return FileCheck::Same; // nothing to compare with: a reader, or a file system that gave no identity
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        struct stat held;
+        return fileLock >= 0 && ::fstat(fileLock, &held) == 0 && held.st_nlink == 0 ? FileCheck::Deleted
+                                                                                      : FileCheck::Moved;
+    }
+    if (quint64(st.st_dev) != identity->first || quint64(st.st_ino) != identity->second)
+        return FileCheck::Replaced;
+    return seenFile && *seenFile == fileStateOf(st) ? FileCheck::Same : FileCheck::Changed;
+}
+
+void ObjectContext::Private::noteFile()
+{
+    struct stat st;
+    if (identity && ::stat(QFile::encodeName(path).constData(), &st) == 0 && quint64(st.st_dev) == identity->first
+        && quint64(st.st_ino) == identity->second)
+        seenFile = fileStateOf(st);
+    else
+        seenFile.reset();
+}
+
+bool ObjectContext::Private::sameStoreInFile(QString* failure)
+{
+    SqliteStatement st(db.handle(),
+        QStringLiteral("SELECT value FROM %1 WHERE key=?").arg(StoreSchema::quoted(kMetadataTable)));
+    st.bindText(1, kUUIDKey);
+    QString inFile;
+    if (st.next())
+        inFile = decodeMetadataValue(st.columnBlob(0)).toString();
+    if (!st.ok()) {
+        // A file that is no store of this kind any more is another file; a busy or unreadable one is not known to be.
+        const int rc = db.lastErrorCode();
+        if (rc != SQLITE_ERROR && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
+            *failure = db.lastError();
+            return true;
+        }
+    }
+    return inFile.compare(uuid, Qt::CaseInsensitive) == 0;
+}
+
+QString ObjectContext::Private::notTheOpenedFile(FileCheck why) const
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (why) {
+    case FileCheck::Deleted:
+        return QStringLiteral("The changes could not be saved: the Kinloom database \"%1\" has been deleted by "
+                              "another program while it was open here. Nothing was written.")
+            .arg(shown);
+    case FileCheck::Moved:
+        return QStringLiteral("The changes could not be saved: the Kinloom database \"%1\" has been moved, renamed "
+                              "or deleted by another program while it was open here. Nothing was written. Once it is "
+                              "back under its name, the changes can be saved into it.")
+            .arg(shown);
+    case FileCheck::Replaced:
+        return QStringLiteral("The changes could not be saved: \"%1\" is no longer the Kinloom database that was "
+                              "opened here. Another program has put another file in its place. Nothing was written "
+                              "into it.")
+            .arg(shown);
+    default: // the same file, holding another store now
+        return QStringLiteral("The changes could not be saved: \"%1\" is no longer the Kinloom database that was "
+                              "opened here. Another program has copied another database over it (a backup restored "
+                              "or a folder synchronised in place). Nothing was written into it.")
+            .arg(shown);
+    }
+}
+
 void ObjectContext::Private::releaseFile()
 {
+    seenFile.reset();
+    dataVersion.clear();
     if (fileLock >= 0) {
         ::close(fileLock);
         fileLock = -1;
@@ -402,6 +483,8 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
         d->makeFoldedColumns(&message);
     if (d->bulkWriting)
         d->applyBulkPragmas();
+    d->dataVersion = d->db.queryText(QStringLiteral("PRAGMA data_version"));
+    d->noteFile();
     return true;
 }
 
@@ -651,6 +734,7 @@ bool ObjectContext::Private::createStore(QString* message)
     }
     metadataDirty = false;
     everything = true;
+    noteFile();
     return true;
 }
 

@@ -42,7 +42,9 @@ public:
     };
     // Locked: another program holds the file for longer than the busy timeout (try again later). InUse: another
     // context, in this process or another, has the store open; only one may change it at a time.
-    enum class ErrorCode { None, FileNotFound, NotAStore, Damaged, ReadOnly, Locked, DiskFull, Io, Other, InUse };
+    // Replaced: the file at the store's path is no longer the database this context opened (another program
+    // copied another database over it, moved or deleted it, or put another file in its place); nothing was written.
+    enum class ErrorCode { None, FileNotFound, NotAStore, Damaged, ReadOnly, Locked, DiskFull, Io, Other, InUse, Replaced };
     // How long opening, reading and saving wait for another connection's lock, unless setBusyTimeout() says else.
     static constexpr int kDefaultBusyTimeout = 5000;
 

@@ -164,6 +164,18 @@ struct ObjectContext::Private {
     std::unique_ptr<QLockFile> lock;
     std::optional<std::pair<quint64, quint64>> identity;
     int fileLock = -1;
+    // The file at `path` as this context last saw it: its change and modification times and size after the last
+    // write here (unset until then), and SQLite's count of changes made to it by others. Another program that
+    // copies a database over the file in place, moves it or puts another in its place changes one of them, and
+    // only then is the identity inside the file read again before a save.
+    struct FileState {
+        qint64 changedNs = 0;
+        qint64 modifiedNs = 0;
+        qint64 size = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    std::optional<FileState> seenFile;
+    QString dataVersion;
     bool bulkWriting = false;
     bool readOnly = false; // opened with OpenMode::ReadOnly: no lock, no identity, no writes
     // The store was closed, and `db` is a connection that only reads, kept for the records not in memory yet.
@@ -199,6 +211,15 @@ struct ObjectContext::Private {
     // Opening and loading
     bool claimFile(const QString& shown, QString* out);
     bool registerIdentity(const QString& shown, QString* out);
+    // Whether the file at `path` is still the one this context opened, by the file itself (device and inode); when
+    // it is, whether anything but this context has written it since (Changed).
+    enum class FileCheck { Same, Changed, Moved, Deleted, Replaced };
+    FileCheck checkFile() const;
+    void noteFile();
+    // Whether the identity kept inside the file (its StoreUUID) is this store's; `failure` says why it could not
+    // be read, when it could not.
+    bool sameStoreInFile(QString* failure);
+    QString notTheOpenedFile(FileCheck why) const;
     void releaseFile();
     void prepareTables();
     bool createStore(QString* message);

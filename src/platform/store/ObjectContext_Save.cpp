@@ -112,6 +112,14 @@ bool ObjectContext::save(QString* error)
     timer.start();
     SqliteDatabase& db = d->db;
     sqlite3* h = db.handle();
+    // Written only into the database that was opened: a file moved, deleted or replaced under the program gets
+    // nothing, and a file written by anyone else since this context last did is asked who it is.
+    d->endHeldRead();
+    const Private::FileCheck file = d->checkFile();
+    if (file != Private::FileCheck::Same && file != Private::FileCheck::Changed) {
+        FTLog(d->notTheOpenedFile(file));
+        return d->fail(ErrorCode::Replaced, d->notTheOpenedFile(file), error);
+    }
     QString failure;
     int failedRc = SQLITE_OK;
     auto check = [&](bool ok, const QString& what) {
@@ -139,8 +147,26 @@ bool ObjectContext::save(QString* error)
 
     // The folded copies of texts are written with the texts, where the store has them.
     const bool folded = d->foldedReady();
-    d->endHeldRead();
+    // A copy written over the file in place may begin as this store's pages did (the same count of changes and
+    // of pages), and SQLite would then go on with the pages it has cached: they go first.
+    if (file == Private::FileCheck::Changed)
+        sqlite3_db_release_memory(h);
     bool ok = check(db.exec(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("starting the transaction"));
+    if (ok) {
+        // Taking the write lock has read the file's count of changes: SQLite's own, in memory, costs no read.
+        const QString version = db.queryText(QStringLiteral("PRAGMA data_version"));
+        if (file == Private::FileCheck::Changed || version != d->dataVersion) {
+            QString unknown;
+            if (!d->sameStoreInFile(&unknown)) {
+                db.exec(QStringLiteral("ROLLBACK"));
+                const QString message = d->notTheOpenedFile(file);
+                FTLog(message);
+                return d->fail(ErrorCode::Replaced, message, error);
+            }
+            ok = check(unknown.isEmpty(), QStringLiteral("reading the store's identity"));
+        }
+        d->dataVersion = version;
+    }
     // The folded copy of a text, bound as UTF-8; that of a column with words kept for its words.
     QByteArray foldedText;
     const auto bindFolded = [&foldedText](SqliteStatement& st, int i, const ManagedObject* o,
@@ -351,6 +377,12 @@ bool ObjectContext::save(QString* error)
     if (!ok) {
         if (db.inTransaction())
             db.exec(QStringLiteral("ROLLBACK"));
+        // SQLite refuses to write a file moved or deleted since it opened it as it would a read-only one.
+        if (const Private::FileCheck now = d->checkFile();
+            now != Private::FileCheck::Same && now != Private::FileCheck::Changed) {
+            FTLog(d->notTheOpenedFile(now));
+            return d->fail(ErrorCode::Replaced, d->notTheOpenedFile(now), error);
+        }
         const ErrorCode code = d->codeForSqlite(failedRc);
         const QString message = QStringLiteral("The changes could not be saved to \"%1\" because %2 (%3).")
                                     .arg(QDir::toNativeSeparators(d->path), reasonFor(code), failure);
@@ -377,6 +409,7 @@ bool ObjectContext::save(QString* error)
     for (Private::JoinState& js : d->joins)
         js.pending.clear();
     d->metadataDirty = false;
+    d->noteFile();
     d->errorCode = ErrorCode::None;
     d->error.clear();
     d->purgeGraveyard();

@@ -10,6 +10,7 @@
 
 #include "model/FTPerson.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -126,6 +127,44 @@ TEST_F(ImportWindow, TheMenuCommandImportsAndOpensTheNewDatabase)
     EXPECT_EQ(said[0], LocalizedString("ExportGedInfo"));
     EXPECT_TRUE(said.contains(LocalizedString("ImportGedSuccess")));
     EXPECT_EQ(said.last(), LocalizedString("ImportGedMsg"));
+}
+
+// A GEDCOM file may name any picture the user can read: those from beyond its own folder are named in the log as
+// such, and the window counts them.
+TEST_F(ImportWindow, WholeOrAbsentPicturesFromOutsideTheGedcomFilesFolderAreNamedAndCounted)
+{
+    const QString in = dir.path() + "/in";
+    QDir().mkpath(in + "/pics");
+    QDir().mkpath(dir.path() + "/outside");
+    QDir().mkpath(dir.path() + "/elsewhere");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (const QString& path : {in + "/pics/inside.jpg", dir.path() + "/outside/secret.jpg", dir.path() + "/elsewhere/any.jpg"})
+        ASSERT_TRUE(picture.save(path, "JPG")) << path.toStdString();
+    panelAnswer = writeFile("Pictures.ged",
+        QStringLiteral("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Gray/\n"
+                       "1 OBJE\n2 FORM jpg\n2 FILE pics/inside.jpg\n"
+                       "1 OBJE\n2 FORM jpg\n2 FILE ../outside/secret.jpg\n"
+                       "1 OBJE\n2 FORM jpg\n2 FILE %1/elsewhere/any.jpg\n0 TRLR\n")
+            .arg(dir.path())
+            .toUtf8());
+    runDialog([&](ImportGedcom& d) {
+        ASSERT_TRUE(d.importSucceeded()) << d.failureReason().toStdString();
+        EXPECT_THAT(d.messageLabel()->text().toStdString(),
+            HasSubstr(QStringLiteral("2 picture files were taken into the database from outside the folder of the "
+                                     "GEDCOM file (%1)")
+                          .arg(in)
+                          .toStdString()));
+        QString log;
+        for (const QString& path : d.logFiles())
+            log += QString::fromUtf8(TestSupport::readFile(path));
+        const QString outside = "Picture file taken into the database from outside the folder of the GEDCOM file: ";
+        EXPECT_TRUE(log.contains(outside + dir.path() + "/outside/secret.jpg")) << log.toStdString();
+        EXPECT_TRUE(log.contains(outside + dir.path() + "/elsewhere/any.jpg")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Picture file taken into the database: " + in + "/pics/inside.jpg"));
+        EXPECT_EQ(log.count(outside), 2);
+        screenshot(&d, "import-dialog-pictures-from-outside");
+    });
 }
 
 TEST_F(ImportWindow, ASecondImportOfTheSameFileGetsTheNextFreeName)
