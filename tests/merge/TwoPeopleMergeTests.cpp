@@ -259,6 +259,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     const QString dupTold = dup->nameWithIdBirthAndDeathYears();
     const QString frankTold = frank->nameWithIdBirthAndDeathYears();
     ASSERT_NE(dupTold, frankTold);
+    const QString rowOfAlan = rowOf(alan).relationship().toLower(); // "adopted father"
 
     ASSERT_TRUE(moveRelative(alan));
     EXPECT_EQ(frank->parentsOfType(8), QList<FTPerson*> { alan });
@@ -266,7 +267,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     EXPECT_EQ(lastText(),
         QString("%1\n\n%2\n\n%3\n\n%4 Adopted %5\n\n%6.\n")
             .arg(alan->name(), L("MergeClarify4"), dupTold, L("MergeClarify5"), L("MergeClarify6"), frankTold));
-    expectStep(L("MergeStepRelative").arg(L("Father").toLower(), "Alan Moss"));
+    expectStep(L("MergeStepRelative").arg(rowOfAlan, "Alan Moss"));
 
     prompts.clear();
     ASSERT_TRUE(moveRelative(wife));
@@ -331,7 +332,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
         QString("%1: %2").arg(L("Undo"), L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepCitations"))));
     EXPECT_EQ(prompts.records[4].text,
         QString("%1: %2").arg(L("Undo"),
-            L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepRelative").arg("father", "Alan Moss"))));
+            L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepRelative").arg(rowOfAlan, "Alan Moss"))));
     EXPECT_EQ(dup->parentsOfType(8), QList<FTPerson*> { alan });
     EXPECT_TRUE(dup->spouses().contains(wife));
     EXPECT_EQ(residence->person(), dup);
