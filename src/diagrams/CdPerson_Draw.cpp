@@ -432,8 +432,10 @@ void CdPerson::displayTextInBox(QPainter& painter, bool addTrackingRects, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_person) {
-        QPen dashed(Qt::black, 0.5);
-        dashed.setDashPattern({1, 1});
+        // Grey dashes of a whole pixel: a half-pixel black dotted line looks grey on screen only because the
+        // screen blends it, and prints as a solid black outline.
+        QPen dashed(Qt::gray, 1);
+        dashed.setDashPattern({2, 2});
         painter.setPen(dashed);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);

@@ -64,7 +64,7 @@ int AssociatedPeople::deleteAssociation(FTAssociation* association)
         const QString name = person->nameWithBirthAndDeathYears();
         const QString question = QStringLiteral("%1\n\n%2\n\n%3")
                                      .arg(LocalizedString("ConfirmDelete1"), name, LocalizedString("ConfirmDelete2"));
-        if (!Utils::displayYesNoQuery(question, LocalizedString("Yes"), LocalizedString("No")))
+        if (!Utils::askBeforeDeleting(question, LocalizedString("Yes"), LocalizedString("No")))
             continue;
         NotificationCenter::defaultCenter().post(QStringLiteral("PersonToBeDeleted"), person, moc);
         moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("Delete"), name));

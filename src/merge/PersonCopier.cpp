@@ -154,16 +154,29 @@ PersonCopier::Result PersonCopier::copy()
             return Result::NotCopied;
     }
     m_numPeopleCopied = 0;
-    if (personExistsInTargetModel(m_initialSourcePerson))
-        return Result::NotCopied;
+    m_linksToPeopleThere = 0;
+    // The person said to be here already goes into the box in the copy's place, as the relatives taken along do;
+    // among several namesakes the copy cannot tell which one is meant, and says so.
+    FTPerson* there = nullptr;
+    if (personExistsInTargetModel(m_initialSourcePerson)) {
+        there = copyOf(m_initialSourcePerson);
+        if (!there) {
+            DisplayAlert(AlertStyle::Informational, m_linkedInstead.value(0));
+            return Result::NotCopied;
+        }
+    }
 
-    auto countMessage = [this] {
-        DisplayMsg(QStringLiteral("%1 %2 %3")
-                       .arg(m_numPeopleCopied)
-                       .arg(L(m_numPeopleCopied == 1 ? "personWas" : "peopleWere"), L("CopyMsg")));
+    auto countMessage = [this, there] {
+        const QString count = QStringLiteral("%1 %2 %3")
+                                  .arg(m_numPeopleCopied)
+                                  .arg(L(m_numPeopleCopied == 1 ? "personWas" : "peopleWere"), L("CopyMsg"));
+        if (there)
+            DisplayAlert(AlertStyle::Informational, count, m_linkedInstead.value(0));
+        else
+            DisplayMsg(count);
     };
     // Refusals come before anything is made: a refused copy leaves the database and its active source as they were.
-    if (!boxTakesThePerson()) {
+    if (!boxTakesThePerson(there ? there : m_initialSourcePerson)) {
         countMessage();
         return Result::Refused;
     }
@@ -182,29 +195,36 @@ PersonCopier::Result PersonCopier::copy()
     m_moc->places();
     FTPerson* copied = nullptr;
     bool failed = false;
+    bool nothingNew = false;
     try {
         createActiveSourceInTargetDatabase();
         {
             const MergeFlag flag;
             if (m_ancLevel == kSpouseBox) {
-                copied = copyAsSpouse(m_initialSourcePerson, m_owner);
+                copied = copyAsSpouse(m_initialSourcePerson, m_owner, there);
                 if (copied && m_includeAncestors)
                     cloneSet(createAncestorsSetFor(m_initialSourcePerson));
             } else if (m_ancLevel == kChildBox) {
-                copied = copyAsChild(m_initialSourcePerson, m_owner);
+                copied = copyAsChild(m_initialSourcePerson, m_owner, there);
                 if (copied)
                     cloneSet(createDescendantsSetFor(m_initialSourcePerson));
             } else {
-                copied = m_pcRelType == FTPcRel::kNatural ? copyNaturalParent(m_initialSourcePerson, m_owner)
-                                                          : copyStepParent(m_initialSourcePerson, m_owner);
+                copied = m_pcRelType == FTPcRel::kNatural ? copyNaturalParent(m_initialSourcePerson, m_owner, there)
+                                                          : copyStepParent(m_initialSourcePerson, m_owner, there);
                 if (copied && m_includeAncestors)
                     cloneSet(createAncestorsSetFor(m_initialSourcePerson));
             }
         }
-        if (copied)
+        // The person there stood in the box already, and nobody came along: there is nothing to keep.
+        if (copied && there && m_peopleAdded.isEmpty() && m_linksToPeopleThere == 0) {
+            copied = nullptr;
+            nothingNew = true;
+            DisplayAlert(AlertStyle::Informational, L("CopyNothingNew").arg(quotedName(there), targetText()));
+        } else if (copied) {
             generateReport();
-        else
+        } else {
             countMessage();
+        }
     } catch (...) {
         failed = true;
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("copy"));
@@ -217,7 +237,7 @@ PersonCopier::Result PersonCopier::copy()
         undo->undoSessionSteps();
     undo->endUndoSession();
     m_moc->releaseSaves();
-    if (failed)
+    if (failed || nothingNew)
         return Result::NotCopied;
     if (!copied)
         return Result::Refused;
@@ -228,11 +248,24 @@ PersonCopier::Result PersonCopier::copy()
     return Result::Copied;
 }
 
-bool PersonCopier::boxTakesThePerson()
+bool PersonCopier::boxTakesThePerson(FTPerson* src)
 {
-    FTPerson* src = m_initialSourcePerson;
-    if (m_ancLevel == kChildBox)
+    if (src == m_owner) {
+        DisplayAlert(AlertStyle::Warning, L("CopyIntoOwnBox").arg(quotedName(src)));
+        return false;
+    }
+    if (m_ancLevel == kChildBox) {
+        // The person there may have a natural parent of the owner's gender already.
+        const FTPerson* parent = nullptr;
+        if (src->moc() == m_moc)
+            parent = isMale(m_owner) ? src->naturalFather() : m_owner->isFemale() ? src->naturalMother() : nullptr;
+        if (parent && parent != m_owner) {
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2").arg(L("OnlyOneNatural"), L(isMale(m_owner) ? "Father" : "Mother")));
+            return false;
+        }
         return checkParentChildAgeDifference(m_owner, src);
+    }
     if (m_ancLevel == kSpouseBox) {
         if (src->gender() != m_owner->gender())
             return true;
@@ -243,8 +276,9 @@ bool PersonCopier::boxTakesThePerson()
         return false;
     }
     if (m_pcRelType == FTPcRel::kNatural) {
-        const bool secondFather = isMale(src) && m_owner->naturalFather();
-        const bool secondMother = src->gender() == L("FemaleShort") && m_owner->naturalMother();
+        const bool secondFather = isMale(src) && m_owner->naturalFather() && m_owner->naturalFather() != src;
+        const bool secondMother =
+            src->gender() == L("FemaleShort") && m_owner->naturalMother() && m_owner->naturalMother() != src;
         if (secondFather || secondMother) {
             DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("%1 %2").arg(L("OnlyOneNatural"), L(secondFather ? "Father" : "Mother")));
@@ -329,7 +363,7 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     m_existsAnswers.insert(person, present);
     // The person there takes the copy's place in the family copied around it; among several namesakes the copy
     // cannot tell which one is meant, and links none.
-    if (present && person != m_initialSourcePerson) {
+    if (present) {
         if (one) {
             m_personXref.insert(person, candidates.first());
             m_linkedInstead << L("CopyLinkedExisting")
@@ -388,48 +422,93 @@ void PersonCopier::assume(FTPerson* child, int pcRelType, FTPerson* parent)
                               quotedName(parent));
 }
 
-FTPerson* PersonCopier::copyAsChild(FTPerson* sourcePerson, FTPerson* parent)
+FTPcRel* PersonCopier::attach(FTPerson* parent, FTPerson* child, int pcRelType, bool assumed)
 {
-    FTPerson* child = parent->addChild(sourcePerson->name(), sourcePerson->gender(), FTPcRel::kNatural);
-    if (!child)
-        return nullptr;
-    record(sourcePerson, child);
-    clonePersonsProperties(sourcePerson, child);
-    const QList<FTPerson*> spouses = parent->spouses();
-    for (qsizetype i = 0; i < spouses.size(); ++i) {
-        const int type = i == 0 ? FTPcRel::kNatural : FTPcRel::kStep;
-        spouses[i]->attachChild(child, type, false, nullptr);
-        assume(child, type, spouses[i]);
+    // A second natural father or mother is never made: the one the child has stays, the newcomer is a step parent.
+    if (pcRelType == FTPcRel::kNatural) {
+        const FTPerson* has
+            = isMale(parent) ? child->naturalFather() : parent->isFemale() ? child->naturalMother() : nullptr;
+        if (has && has != parent)
+            pcRelType = FTPcRel::kStep;
     }
+    FTPcRel* link = parent->attachChild(child, pcRelType, false, nullptr);
+    if (!link)
+        return nullptr;
+    if (!m_added.contains(parent) && !m_added.contains(child))
+        ++m_linksToPeopleThere;
+    if (assumed)
+        assume(child, pcRelType, parent);
+    return link;
+}
+
+FTPerson* PersonCopier::copyAsChild(FTPerson* sourcePerson, FTPerson* parent, FTPerson* there)
+{
+    FTPerson* child = there;
+    if (child) {
+        // Refused where the child is the parent's ancestor (the model says so); a child there already stays.
+        QString reason;
+        if (parent->attachChild(child, FTPcRel::kNatural, true, &reason))
+            ++m_linksToPeopleThere;
+        else if (!parent->childrenOfType(-1).contains(child))
+            return nullptr;
+    } else {
+        child = parent->addChild(sourcePerson->name(), sourcePerson->gender(), FTPcRel::kNatural);
+        if (!child)
+            return nullptr;
+        record(sourcePerson, child);
+        clonePersonsProperties(sourcePerson, child);
+    }
+    const QList<FTPerson*> spouses = parent->spouses();
+    for (qsizetype i = 0; i < spouses.size(); ++i)
+        attach(spouses[i], child, i == 0 ? FTPcRel::kNatural : FTPcRel::kStep, true);
     return child;
 }
 
-FTPerson* PersonCopier::copyAsSpouse(FTPerson* sourcePerson, FTPerson* person)
+FTPerson* PersonCopier::copyAsSpouse(FTPerson* sourcePerson, FTPerson* person, FTPerson* there)
 {
-    FTPerson* spouse = FTPerson::initInMoc(m_moc, sourcePerson->name(), sourcePerson->gender());
-    record(sourcePerson, spouse);
-    clonePersonsProperties(sourcePerson, spouse);
-    person->addSpouseRel(spouse);
+    FTPerson* spouse = there;
+    if (spouse) {
+        if (!person->spouses().contains(spouse)) {
+            person->addSpouseRel(spouse);
+            ++m_linksToPeopleThere;
+        }
+    } else {
+        spouse = FTPerson::initInMoc(m_moc, sourcePerson->name(), sourcePerson->gender());
+        record(sourcePerson, spouse);
+        clonePersonsProperties(sourcePerson, spouse);
+        person->addSpouseRel(spouse);
+    }
     const QList<FTPerson*> children = person->naturalChildren();
     const int type = person->spouses().size() == 1 ? FTPcRel::kNatural : FTPcRel::kStep;
     for (FTPerson* child : children)
-        spouse->attachChild(child, type, false, nullptr);
+        attach(spouse, child, type, false);
     return spouse;
 }
 
-FTPerson* PersonCopier::copyNaturalParent(FTPerson* sourcePerson, FTPerson* child)
+FTPerson* PersonCopier::copyNaturalParent(FTPerson* sourcePerson, FTPerson* child, FTPerson* there)
 {
-    FTPerson* parent = child->addParent(sourcePerson->name(), sourcePerson->gender(), FTPcRel::kNatural);
-    if (!parent)
-        return nullptr;
-    record(sourcePerson, parent);
-    clonePersonsProperties(sourcePerson, parent);
+    FTPerson* parent = there;
+    if (parent) {
+        QString reason;
+        if (parent->attachChild(child, FTPcRel::kNatural, true, &reason))
+            ++m_linksToPeopleThere;
+        else if (!child->parentsOfType(-1).contains(parent))
+            return nullptr;
+    } else {
+        parent = child->addParent(sourcePerson->name(), sourcePerson->gender(), FTPcRel::kNatural);
+        if (!parent)
+            return nullptr;
+        record(sourcePerson, parent);
+        clonePersonsProperties(sourcePerson, parent);
+    }
     if (child->parentRels().size() < 2)
         return parent;
     FTPerson* other = isMale(parent) ? child->naturalMother() : child->naturalFather();
-    if (!other || other == parent)
+    if (!other || other == parent || parent->spouses().contains(other))
         return parent;
     FTSpouseRel* couple = parent->addSpouseRel(other);
+    if (there)
+        ++m_linksToPeopleThere;
     // The couple as the other database knows it, when the source person married someone of that name there.
     for (FTSpouseRel* theirs : sourcePerson->spouseRelsArray()) {
         const FTPerson* partner = theirs->partnerOf(sourcePerson);
@@ -439,32 +518,39 @@ FTPerson* PersonCopier::copyNaturalParent(FTPerson* sourcePerson, FTPerson* chil
         }
     }
     const int type = other->spouses().size() == 1 ? FTPcRel::kNatural : FTPcRel::kStep;
-    for (FTPerson* halfSibling : other->naturalChildren()) {
-        if (halfSibling == child)
-            continue;
-        parent->attachChild(halfSibling, type, false, nullptr);
-        assume(halfSibling, type, parent);
-    }
+    for (FTPerson* halfSibling : other->naturalChildren())
+        if (halfSibling != child)
+            attach(parent, halfSibling, type, true);
     return parent;
 }
 
-FTPerson* PersonCopier::copyStepParent(FTPerson* sourcePerson, FTPerson* child)
+FTPerson* PersonCopier::copyStepParent(FTPerson* sourcePerson, FTPerson* child, FTPerson* there)
 {
-    FTPerson* parent = child->addParent(sourcePerson->name(), sourcePerson->gender(), FTPcRel::kStep);
-    if (!parent)
-        return nullptr;
-    record(sourcePerson, parent);
-    clonePersonsProperties(sourcePerson, parent);
+    FTPerson* parent = there;
+    if (parent) {
+        QString reason;
+        if (parent->attachChild(child, FTPcRel::kStep, true, &reason))
+            ++m_linksToPeopleThere;
+        else if (!child->parentsOfType(-1).contains(parent))
+            return nullptr;
+    } else {
+        parent = child->addParent(sourcePerson->name(), sourcePerson->gender(), FTPcRel::kStep);
+        if (!parent)
+            return nullptr;
+        record(sourcePerson, parent);
+        clonePersonsProperties(sourcePerson, parent);
+    }
     FTPerson* other = isMale(parent) ? child->naturalMother() : child->naturalFather();
     if (!other || other == parent)
         return parent;
-    parent->addSpouseRel(other);
-    for (FTPerson* stepChild : other->naturalChildren()) {
-        if (stepChild == child)
-            continue;
-        parent->attachChild(stepChild, FTPcRel::kStep, false, nullptr);
-        assume(stepChild, FTPcRel::kStep, parent);
+    if (!parent->spouses().contains(other)) {
+        parent->addSpouseRel(other);
+        if (there)
+            ++m_linksToPeopleThere;
     }
+    for (FTPerson* stepChild : other->naturalChildren())
+        if (stepChild != child)
+            attach(parent, stepChild, FTPcRel::kStep, true);
     return parent;
 }
 

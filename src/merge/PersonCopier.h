@@ -37,7 +37,9 @@ class ModelProgress;
 //
 // A person taken along (an ancestor, a descendant, a spouse) whose namesake the target holds is asked about; one
 // said to be there already is not copied, and when the target holds exactly one such namesake, that person is
-// linked in the copy's place (to the copied parents, children and spouses); the report says which.
+// linked in the copy's place (to the copied parents, children and spouses); the report says which. The person
+// being copied is asked about too: one said to be there goes into the box itself, and the relatives taken along
+// are copied around them.
 //
 //   PersonCopier copier(personThere, owner, CdPerson::kChild, 1);
 //   copier.setIncludeAncestors(true);                 // with the descendants and their spouses
@@ -89,7 +91,8 @@ public:
 
     // ---- The copy ----
     enum class Result {
-        NotCopied, // the user chose not to (no backup, or the person is there already): nothing changed
+        NotCopied, // the user chose not to (no backup), or the person said to be there already stands in the box
+                   // already or is one of several namesakes: nothing changed
         Refused,   // the box cannot take the person (age, gender, a second natural parent): nothing changed
         Copied,
     };
@@ -143,13 +146,19 @@ public:
 
 private:
     // ---- Checks before anything is made ----
-    bool boxTakesThePerson();
+    // `person`: who goes into the box, the person being copied or the person there said to be them.
+    bool boxTakesThePerson(FTPerson* person);
 
     // ---- The four kinds of box ----
-    FTPerson* copyAsChild(FTPerson* sourcePerson, FTPerson* parent);
-    FTPerson* copyAsSpouse(FTPerson* sourcePerson, FTPerson* person);
-    FTPerson* copyNaturalParent(FTPerson* sourcePerson, FTPerson* child);
-    FTPerson* copyStepParent(FTPerson* sourcePerson, FTPerson* child);
+    // Each fills the box with a new copy of `sourcePerson`, or with `there` (a person of the target said to be
+    // them), and links the box's other relatives as a new person would be. Null when a link is refused.
+    FTPerson* copyAsChild(FTPerson* sourcePerson, FTPerson* parent, FTPerson* there);
+    FTPerson* copyAsSpouse(FTPerson* sourcePerson, FTPerson* person, FTPerson* there);
+    FTPerson* copyNaturalParent(FTPerson* sourcePerson, FTPerson* child, FTPerson* there);
+    FTPerson* copyStepParent(FTPerson* sourcePerson, FTPerson* child, FTPerson* there);
+    // Links `child` to `parent` unless they are linked already; a natural link becomes a step link where the child
+    // has a natural parent of that gender already. The line of the assumption is recorded when `assumed`.
+    FTPcRel* attach(FTPerson* parent, FTPerson* child, int pcRelType, bool assumed);
     void assume(FTPerson* child, int pcRelType, FTPerson* parent);
     void record(FTPerson* sourcePerson, FTPerson* copy);
 
@@ -212,6 +221,8 @@ private:
     QStringList m_assumptions;
     QStringList m_linkedInstead;
     QStringList m_leftOut;
+    // Links and couples made for people who were there before the copy.
+    int m_linksToPeopleThere = 0;
     int m_numPeopleCopied = 0;
     FTSource* m_mergeSource = nullptr;
     QHash<const FTSource*, FTSource*> m_sourceXref;

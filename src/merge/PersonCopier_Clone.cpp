@@ -56,10 +56,18 @@ void PersonCopier::cloneSet(const CopySet& set)
     for (FTPcRel* link : set.links) {
         FTPerson* parent = copyOf(link->parent());
         FTPerson* child = copyOf(link->child());
-        if (parent && child)
+        if (parent && child) {
             // The link's notes, certainty and evidence come along with its type.
-            if (FTPcRel* made = parent->attachChild(child, link->intPcRelType(), false, nullptr))
+            if (FTPcRel* made = attach(parent, child, link->intPcRelType(), false)) {
+                const int type = made->intPcRelType();
                 migrate(link, made);
+                // A person there keeps the natural parent they have: the newcomer is a step parent, as it says.
+                if (type != link->intPcRelType()) {
+                    made->setPcRelType(type);
+                    assume(child, type, parent);
+                }
+            }
+        }
         steps.at(++k);
     }
     for (FTSpouseRel* couple : set.couples) {
@@ -68,8 +76,12 @@ void PersonCopier::cloneSet(const CopySet& set)
             continue;
         FTPerson* first = copyOf(partners[0]);
         FTPerson* second = copyOf(partners[1]);
-        if (first && second)
+        // Two people there who are married there already stay one couple.
+        if (first && second && !first->spouses().contains(second)) {
+            if (!m_added.contains(first) && !m_added.contains(second))
+                ++m_linksToPeopleThere;
             cloneSpouseRelPropertiesFrom(couple, first->addSpouseRel(second));
+        }
         steps.at(++k);
     }
     if (m_progress)

@@ -34,9 +34,53 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-QString name(const FTPerson* person)
+// The names of the people one message speaks of, each with their years, and with their number too where two would
+// still read the same: the duplicate and the focal person usually share a name and a birth year, and a relative may
+// share them as well.
+QStringList namesTold(const QList<const FTPerson*>& people)
 {
-    return person ? person->name() : QString();
+    QStringList out;
+    for (const FTPerson* p : people)
+        out << (p ? p->nameWithBirthAndDeathYears() : QString());
+    const QStringList plain = out;
+    for (qsizetype i = 0; i < people.size(); ++i)
+        for (qsizetype j = 0; j < people.size(); ++j)
+            if (i != j && people[i] && people[j] && people[i] != people[j]
+                && plain[i].compare(plain[j], Qt::CaseInsensitive) == 0)
+                out[i] = people[i]->nameWithIdBirthAndDeathYears();
+    return out;
+}
+
+// The step a merge field makes, for the undo question and the history: "Merge Two People - move the wife ...".
+QString stepName(const QString& step)
+{
+    return L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), step);
+}
+
+QString fieldStep(int tag)
+{
+    switch (tag) {
+    case MergeTag::Name:
+        return L("MergeStepName");
+    case MergeTag::Birth:
+        return L("MergeStepBirth");
+    case MergeTag::Death:
+        return L("MergeStepDeath");
+    case MergeTag::Title:
+        return L("MergeStepTitle");
+    case MergeTag::CauseOfDeath:
+        return L("MergeStepCauseOfDeath");
+    case MergeTag::NotesReplaced:
+        return L("MergeStepNotes");
+    case MergeTag::NotesAppended:
+        return L("MergeStepNotesAppended");
+    case MergeTag::CommentsReplaced:
+        return L("MergeStepComments");
+    case MergeTag::CommentsAppended:
+        return L("MergeStepCommentsAppended");
+    default:
+        return {};
+    }
 }
 
 FTPcRel* linkTo(const QList<FTPcRel*>& links, const FTPerson* person, bool parentEnd)
@@ -132,7 +176,16 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
 {
     if (!m_from || !m_into || tag < MergeTag::Name || tag > MergeTag::Event)
         return false;
-    return mergeStep(m_moc, L("MergeTwoPeople"), [&] {
+    QString step = fieldStep(tag);
+    if (tag == MergeTag::Relative && selectedRelative && selectedRelative->person())
+        step = L("MergeStepRelative")
+                   .arg(selectedRelative->relationship().toLower(),
+                       selectedRelative->person()->nameWithBirthAndDeathYears());
+    else if (tag == MergeTag::Event && selectedEvent)
+        step = L("MergeStepEvent").arg(selectedEvent->date().isEmpty()
+                ? selectedEvent->name()
+                : QStringLiteral("%1 (%2)").arg(selectedEvent->name(), selectedEvent->date()));
+    return mergeStep(m_moc, step.isEmpty() ? L("MergeTwoPeople") : stepName(step), [&] {
         if (tag == MergeTag::Relative)
             return mergeSelectedRelative(selectedRelative);
         if (tag == MergeTag::Event)
@@ -185,21 +238,22 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
             DisplayAlert(AlertStyle::Warning, L("MergeParent1"));
             return false;
         }
+        const QStringList told = namesTold({ parent, m_from, m_into });
         if (linkTo(m_into->parents(), parent, true)) {
             DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("%1 %2 %3")
-                    .arg(parent->nameWithIdBirthAndDeathYears(), L("MergeParent2"), name(m_into)));
+                    .arg(parent->nameWithIdBirthAndDeathYears(), L("MergeParent2"), told[2]));
             return false;
         }
         FTPcRel* link = linkTo(m_from->parents(), parent, true);
         const int type = link ? link->intPcRelType() : 1;
         if (type == 1) {
             if (parent->isMale() && m_into->naturalFather()) {
-                DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(name(m_into), L("MergeParent3")));
+                DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(told[2], L("MergeParent3")));
                 return false;
             }
             if (parent->isFemale() && m_into->naturalMother()) {
-                DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(name(m_into), L("MergeParent4")));
+                DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(told[2], L("MergeParent4")));
                 return false;
             }
         }
@@ -211,8 +265,8 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
             return false;
         link->setChild(m_into);
         DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4 %5 %6\n\n%7.\n")
-                       .arg(name(parent), L("MergeClarify4"), name(m_from), L("MergeClarify5"),
-                           GetPcRelTypeString(type), L("MergeClarify6"), name(m_into)));
+                       .arg(told[0], L("MergeClarify4"), told[1], L("MergeClarify5"), GetPcRelTypeString(type),
+                           L("MergeClarify6"), told[2]));
         return true;
     } catch (...) {
         Utils::reportCurrentException(kReportFile, __LINE__, QStringLiteral("mergeParent"));
@@ -228,8 +282,9 @@ bool TwoPeopleMerge::mergeChild(FTPerson* child)
         DisplayAlert(AlertStyle::Warning, L("MergeChild1"));
         return false;
     }
+    const QStringList told = namesTold({ child, m_from, m_into });
     if (linkTo(m_into->children(), child, false)) {
-        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3.").arg(name(child), L("MergeChild2"), name(m_into)));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3.").arg(told[0], L("MergeChild2"), told[2]));
         return false;
     }
     QSet<int> ancestors;
@@ -237,7 +292,7 @@ bool TwoPeopleMerge::mergeChild(FTPerson* child)
     if (ancestors.contains(child->numericId())) {
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3 %4.\n\n%5")
-                .arg(L("MergeChild3"), name(child), L("ConjunctiveAnd"), name(m_into), L("MergeChild4")));
+                .arg(L("MergeChild3"), told[0], L("ConjunctiveAnd"), told[2], L("MergeChild4")));
         return false;
     }
     FTPcRel* link = linkTo(m_from->childRels(), child, false);
@@ -246,8 +301,7 @@ bool TwoPeopleMerge::mergeChild(FTPerson* child)
     link->setParent(m_into);
     link->setPcRelType(2);
     DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5.\n\n%6\n\n")
-                   .arg(name(child), L("MergeClarify1"), name(m_from), L("MergeClarify2"), name(m_into),
-                       L("MergeClarify3")));
+                   .arg(told[0], L("MergeClarify1"), told[1], L("MergeClarify2"), told[2], L("MergeClarify3")));
     return true;
 }
 
@@ -259,10 +313,10 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
         DisplayAlert(AlertStyle::Warning, L("MergeSpouse1"));
         return false;
     }
+    const QStringList told = namesTold({ spouse, m_from, m_into });
     const QList<FTPerson*> spouses = m_into->spouses();
     if (spouses.contains(spouse)) {
-        DisplayAlert(
-            AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(name(spouse), L("MergeSpouse2"), name(m_into)));
+        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(told[0], L("MergeSpouse2"), told[2]));
         return false;
     }
     FTSpouseRel* couple = nullptr;
@@ -276,17 +330,16 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
     if (!spouses.isEmpty())
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1\n\n%2 %3 %4")
-                .arg(name(m_into), L("MergeSpouse3"), QString::number(spouses.size() + 1), L("spouses")));
+                .arg(told[2], L("MergeSpouse3"), QString::number(spouses.size() + 1), L("spouses")));
     couple->removePartnersObject(m_from);
     couple->addPartnersObject(m_into);
     QString text = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5")
-                       .arg(name(spouse), L("MergeClarifySpouse1"), name(m_from), L("MergeClarifySpouse2"),
-                           name(m_into));
+                       .arg(told[0], L("MergeClarifySpouse1"), told[1], L("MergeClarifySpouse2"), told[2]);
     const int events = int(couple->otherMarriageEvents().size()) + (couple->marriage() ? 1 : 0);
     if (events != 0)
         text += QStringLiteral("\n\n%1 %2%3 %4 %5 %6 %7")
                     .arg(QString::number(events), L("MergeClarifySpouse3"), events == 1 ? L("has") : L("hasPlural"),
-                        L("MergeClarifySpouse4"), name(m_into), L("ConjunctiveAnd"), name(spouse));
+                        L("MergeClarifySpouse4"), told[2], L("ConjunctiveAnd"), told[0]);
     DisplayMsg(text);
     return true;
 }
@@ -322,7 +375,7 @@ int TwoPeopleMerge::mergeSourceReferences()
     }
     const QList<FTSourceRel*> theirs = ownCitations(m_into);
     int moved = 0;
-    mergeStep(m_moc, L("MergeTwoPeople"), [&] {
+    mergeStep(m_moc, stepName(L("MergeStepCitations")), [&] {
         for (FTSourceRel* citation : citations) {
             const bool duplicate = std::any_of(theirs.begin(), theirs.end(),
                 [citation](const FTSourceRel* other) { return sameCitation(citation, other); });
@@ -333,12 +386,13 @@ int TwoPeopleMerge::mergeSourceReferences()
         }
         return moved > 0;
     });
+    const QStringList told = namesTold({ m_from, m_into });
     if (moved == 0)
-        DisplayMsg(QStringLiteral("%1 %2.").arg(L("MergeScRef2"), name(m_from)));
+        DisplayMsg(QStringLiteral("%1 %2.").arg(L("MergeScRef2"), told[0]));
     else
         DisplayMsg(QStringLiteral("%1 %2%3 %4\n\n%5\n\n%6\n\n%7")
                        .arg(QString::number(moved), L("SourceRef"), moved == 1 ? L("has") : L("hasPlural"),
-                           L("MergeScRef1"), name(m_from), L("ConjunctiveTo"), name(m_into)));
+                           L("MergeScRef1"), told[0], L("ConjunctiveTo"), told[1]));
     return moved;
 }
 
@@ -411,7 +465,7 @@ bool TwoPeopleMerge::deleteMergedPerson()
                                  .arg(m_from->nameWithIdBirthAndDeathYears(), L("MergeAlert1"),
                                      m_from->isMale() ? L("his") : L("her"), L("MergeAlert2"));
     const QString held = holdingsText(holdings(m_from));
-    if (Prompts::current().chooseWithEscape(Prompts::kAlertTitle, question, held, { L("OK"), L("Cancel") }, 1) != 0)
+    if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, held, { L("OK"), L("Cancel") }, 1) != 0)
         return false;
     try {
         FTPerson* duplicate = m_from;

@@ -61,3 +61,11 @@ int ScriptedPrompts::chooseWithEscape(const QString&, const QString& text, const
     noteEscapedAlert();
     return escapeButton;
 }
+
+int ScriptedPrompts::chooseSafely(const QString& windowTitle, const QString& text, const QString& info,
+                                  const QStringList& buttons, int safeButton)
+{
+    const int answer = chooseWithEscape(windowTitle, text, info, buttons, safeButton);
+    records.last().defaultButton = safeButton;
+    return answer;
+}

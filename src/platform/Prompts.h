@@ -36,6 +36,14 @@ public:
         return chooseWithTitle(windowTitle, text, info, buttons);
     }
 
+    // A question one of whose answers deletes: Return gives `safeButton`, as Escape and the close box do, so that
+    // no key pressed in haste deletes.
+    virtual int chooseSafely(const QString& windowTitle, const QString& text, const QString& info,
+                             const QStringList& buttons, int safeButton)
+    {
+        return chooseWithEscape(windowTitle, text, info, buttons, safeButton);
+    }
+
     // The installed implementation; a scripted one that answers 0 until the app installs its own.
     static Prompts& current();
     // Installs `p` (not owned); nullptr restores the default.

@@ -18,6 +18,8 @@ public:
         QString info;
         QStringList buttons;
         AlertStyle style = AlertStyle::Informational;
+        // The button Return gives.
+        int defaultButton = 0;
     };
 
     void message(const QString& text, const QString& info = {}) override;
@@ -28,6 +30,8 @@ public:
     int choose(const QString& text, const QString& info, const QStringList& buttons) override;
     int chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,
                          const QStringList& buttons, int escapeButton) override;
+    int chooseSafely(const QString& windowTitle, const QString& text, const QString& info,
+                     const QStringList& buttons, int safeButton) override;
 
     // The answer of an alert closed without a choice: the last button, or the one chooseWithEscape names.
     static constexpr int kEscape = -1;

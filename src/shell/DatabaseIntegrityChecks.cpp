@@ -168,7 +168,7 @@ QString DatabaseIntegrityChecks::validateRelationships()
 
 QString DatabaseIntegrityChecks::removeStoredThumbnails()
 {
-    if (!Utils::displayYesNoQuery(
+    if (!Utils::askBeforeDeleting(
             LocalizedString("CannotUndoContinue"), LocalizedString("Continue"), LocalizedString("Cancel")))
         return {};
 

@@ -20,6 +20,8 @@ public:
     static void showMe(const QString& title, const QString& info);
     // True when the first button was pressed.
     static bool displayYesNoQuery(const QString& message, const QString& firstButton, const QString& secondButton);
+    // The same for a question whose first answer deletes: Return, as Escape, gives the second.
+    static bool askBeforeDeleting(const QString& message, const QString& deleteButton, const QString& keepButton);
     // The question when the active source is to be cited and none is active: true when the user chose
     // "Activate a Source" (the caller then opens the sources window).
     static bool askToActivateSource();

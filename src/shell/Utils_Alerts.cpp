@@ -168,6 +168,15 @@ bool Utils::displayYesNoQuery(const QString& message, const QString& firstButton
     return chosen == 0;
 }
 
+bool Utils::askBeforeDeleting(const QString& message, const QString& deleteButton, const QString& keepButton)
+{
+    int chosen = -1;
+    onMainThread([&] {
+        chosen = Prompts::current().chooseSafely(Prompts::kAlertTitle, message, {}, {deleteButton, keepButton}, 1);
+    });
+    return chosen == 0;
+}
+
 bool Utils::askToActivateSource()
 {
     return Prompts::current().choose(LocalizedString(QStringLiteral("NoSourceActivate")),

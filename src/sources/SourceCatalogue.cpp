@@ -85,8 +85,8 @@ bool SourceCatalogue::deleteSource(FTSource* source)
     }
     if (const int count = source->numSourceRels(); count > 0) {
         const QString message = count == 1 ? L("OneCitationAssociated") : L("MultipleCitationsAssociated").arg(count);
-        if (Prompts::current().chooseWithTitle(
-                L("DeleteSource"), message, L("DeleteCitationsAlert"), { L("Continue"), L("Cancel") })
+        if (Prompts::current().chooseSafely(
+                L("DeleteSource"), message, L("DeleteCitationsAlert"), { L("Continue"), L("Cancel") }, 1)
             != 0)
             return false;
     }

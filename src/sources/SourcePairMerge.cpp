@@ -115,8 +115,8 @@ SourcePairMerge::Outcome SourcePairMerge::merge()
         return outcome;
     FTMoc* moc = m_source2->moc();
     outcome.moved = moveCitations();
-    const int answer = Prompts::current().chooseWithTitle(
-        L("MergeSourceTitle"), movedMessage(outcome.moved), QString(), { deleteButtonTitle(), retainButtonTitle() });
+    const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"), movedMessage(outcome.moved), QString(),
+        { deleteButtonTitle(), retainButtonTitle() }, 1);
     if (answer == 0) {
         SourceCatalogue::deleteMergedSource(m_source1, m_source2);
         m_source1 = nullptr;

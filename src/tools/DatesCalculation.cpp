@@ -82,8 +82,6 @@ const QList<FTEvent*>& DatesCalculation::createEventsArray()
         for (qsizetype i = 0; i < named.size(); ++i)
             m_events[i] = named[i].second;
     }
-    if (m_events.isEmpty())
-        DisplayMsg(L("NothingToDo"));
     return m_events;
 }
 

@@ -16,7 +16,7 @@ class ModelProgress;
 // folder, which is opened.
 //
 //   DatesCalculation births(moc, DatesCalculation::Births);
-//   births.createEventsArray();             // the candidates; "NothingToDo" when there are none
+//   births.createEventsArray();             // the candidates (the window says when there are none)
 //   DatesCalculation::Outcome done = births.createDates(&progress);
 class DatesCalculation {
 public:
@@ -28,7 +28,7 @@ public:
     Kind kind() const { return m_kind; }
 
     // The events a date may come from: dated christenings and baptisms (burials and cremations) of people whose
-    // birth (death) has no year, sorted by the event's name. Says "NothingToDo" when there are none.
+    // birth (death) has no year, sorted by the event's name.
     const QList<FTEvent*>& createEventsArray();
     const QList<FTEvent*>& events() const { return m_events; }
 

@@ -154,7 +154,7 @@ bool EventNamesEditing::deleteEvent(FTEvent* event, const std::function<void()>&
         return false;
     const QString question = QStringLiteral("%1 %2 %3 %4?")
                                  .arg(L("DeleteEvent"), event->eventDescription(), L("ConjunctiveFor"), event->ownerName());
-    if (Prompts::current().choose(question, {}, {L("OK"), L("Cancel")}) != 0)
+    if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, {}, {L("OK"), L("Cancel")}, 1) != 0)
         return false;
     const QString actionName
         = QStringLiteral("%1 %2 %3 %4").arg(L("Delete"), event->subtype(), L("EventFor"), event->ownerName());

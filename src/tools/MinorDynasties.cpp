@@ -137,6 +137,16 @@ QList<FTPerson*> MinorDynasties::findPerson(const QString& text) const
     return found;
 }
 
+QList<int> MinorDynasties::groupRows(int row) const
+{
+    QList<int> rows;
+    if (row < 0 || row >= m_rows.size() || m_rows[row].person || m_rows[row].text.isEmpty())
+        return rows;
+    for (int i = row + 1; i < m_rows.size() && m_rows[i].person; ++i)
+        rows << i;
+    return rows;
+}
+
 QString MinorDynasties::selectionSummary(const QList<int>& rows) const
 {
     QList<FTPerson*> people;
@@ -177,7 +187,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         }
         // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.
         if (!Utils::backupCurrentModel(databasePath, *panel)
-            && !Utils::displayYesNoQuery(L("PruneQuery").arg(people.size()), L("Yes"), L("No")))
+            && !Utils::askBeforeDeleting(L("PruneQuery").arg(people.size()), L("Yes"), L("No")))
             return 0;
     }
     int count = 0;

@@ -39,6 +39,8 @@ public:
     const QList<Row>& rows() const { return m_rows; }
     // The people of the listed groups.
     int numOtherPeople() const { return m_numOtherPeople; }
+    // The rows of the people of the group whose header is `row`; none when `row` is no header.
+    QList<int> groupRows(int row) const;
 
     // The main family narrowed to the people whose name has a word beginning with each word of `text` (any case,
     // any order), by given names then family name; everybody for an empty text.

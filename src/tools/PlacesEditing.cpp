@@ -224,7 +224,8 @@ bool PlacesEditing::deleteMapInfo(FTEvent* event)
                                      .arg(L("DeleteGeocodeFor"))
                                      .arg(others)
                                      .arg(L("other"), eventOrEvents(others), L("withSamePlaceName"));
-        if (Prompts::current().choose(question, {}, {L("DeleteAll"), L("SelectedEventOnly")}) == 0)
+        if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, {}, {L("DeleteAll"), L("SelectedEventOnly")}, 1)
+            == 0)
             cleared = atPlace;
     }
     {

@@ -873,3 +873,105 @@ TEST_F(CopyFindsExisting, UndoLeavesTheFileAsItWasCachedListsIncluded)
     EXPECT_EQ(open->recentSources(), QList<FTSource*>{mine});
     EXPECT_FALSE(open->places().contains("Northampton"));
 }
+
+// "Don't Copy" for the person being copied: the person here goes into the box in the copy's place, and the
+// relatives taken along are copied around them, as the guide says. The window and the report say so.
+TEST_F(PersonCopierTest, DontCopyForThePersonCopiedLinksThePersonHereIntoTheBox)
+{
+    FTPerson* ann = person(open.get(), "Ann Owner", "F", "1902");
+    marry(owner, ann, "1922");
+    FTPerson* kitHere = person(open.get(), "Kit Kid", "M", "1925");
+    FTPerson* kit = person(other.get(), "Kit Kid", "M", "1925");
+    FTPerson* wyn = person(other.get(), "Wyn Wife", "F", "1927");
+    marry(kit, wyn, "1950");
+    FTPerson* gus = person(other.get(), "Gus Grand", "M", "1952");
+    parentOf(kit, gus);
+    parentOf(wyn, gus);
+
+    auto c = copier(kit, owner, kChild);
+    c->setIncludeAncestors(true); // with his descendants
+    prompts.clear();
+    prompts.answer(1); // Kit: "Don't Copy"
+    ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+    EXPECT_EQ(prompts.records.first().buttons, QStringList({ L("CopyConfirmYes"), L("CopyConfirmNo") }));
+    EXPECT_EQ(open->count<FTPerson>([](const FTPerson* p) { return p->name() == "Kit Kid"; }), 1);
+    EXPECT_THAT(names(kitHere->parentsOfType(1)), ::testing::UnorderedElementsAre("Owen Owner", "Ann Owner"));
+    EXPECT_THAT(names(kitHere->spouses()), ElementsAre("Wyn Wife"));
+    EXPECT_THAT(names(kitHere->childrenOfType(1)), ElementsAre("Gus Grand"));
+    EXPECT_THAT(names(c->peopleAdded()), ElementsAre("Wyn Wife", "Gus Grand"));
+    const QString line = L("CopyLinkedExisting").arg("\"" + kit->nameWithBirthAndDeathYears() + "\"",
+                                                     "\"" + kitHere->nameWithBirthAndDeathYears() + "\"");
+    EXPECT_EQ(c->linkedInstead(), QStringList { line });
+    EXPECT_TRUE(c->reportText().contains(line));
+    // The count says what was linked too.
+    EXPECT_EQ(prompts.records.last().info, line);
+    EXPECT_FALSE(open->hasChanges());
+
+    // One undo takes the links back with the copies.
+    open->undoManager()->undo();
+    EXPECT_TRUE(kitHere->parentRels().isEmpty());
+    EXPECT_TRUE(kitHere->spouseRelsArray().isEmpty());
+}
+
+// The other boxes take the person here too; a person who stands in the box already, or one of several namesakes,
+// changes nothing and says why; a person here is never given a second natural father.
+TEST_F(PersonCopierTest, DontCopyForThePersonCopiedInEveryKindOfBox)
+{
+    FTPerson* annHere = person(open.get(), "Ann Lee", "F", "1902");
+    FTPerson* ann = person(other.get(), "Ann Lee", "F", "1903");
+    {
+        auto c = copier(ann, owner, kSpouse);
+        prompts.clear();
+        prompts.answer(1);
+        ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+        EXPECT_THAT(names(owner->spouses()), ElementsAre("Ann Lee"));
+        EXPECT_EQ(owner->spouses().first(), annHere);
+        EXPECT_TRUE(c->peopleAdded().isEmpty());
+    }
+    {
+        // Ann is Owen's wife already: nothing to do, nothing changed.
+        const QStringList before = everything(open.get());
+        auto c = copier(ann, owner, kSpouse);
+        prompts.clear();
+        prompts.answer(1);
+        EXPECT_EQ(c->copy(), PersonCopier::Result::NotCopied);
+        EXPECT_EQ(prompts.records.last().text,
+            L("CopyNothingNew").arg("\"" + annHere->nameWithBirthAndDeathYears() + "\"", c->targetText()));
+        EXPECT_EQ(everything(open.get()), before);
+    }
+    FTPerson* tom = person(open.get(), "Tom Lee", "M", "1930");
+    FTPerson* pa = person(other.get(), "Pa Lee", "M", "1901");
+    FTPerson* paHere = person(open.get(), "Pa Lee", "M", "1900");
+    {
+        auto c = copier(pa, tom, kParent, 1);
+        prompts.clear();
+        prompts.answer(1);
+        ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
+        EXPECT_EQ(tom->naturalFather(), paHere);
+    }
+    {
+        // A second Pa here: which one is meant cannot be told, and nothing is linked.
+        person(open.get(), "Pa Lee", "M", "1904");
+        FTPerson* sue = person(open.get(), "Sue Lee", "F", "1932");
+        const QStringList before = everything(open.get());
+        auto c = copier(pa, sue, kParent, 1);
+        prompts.clear();
+        prompts.answer(1);
+        EXPECT_EQ(c->copy(), PersonCopier::Result::NotCopied);
+        EXPECT_EQ(prompts.records.last().text, L("CopyNotLinked").arg("\"" + pa->nameWithBirthAndDeathYears() + "\"").arg(2));
+        EXPECT_EQ(everything(open.get()), before);
+    }
+    {
+        // Tom has a natural father: he does not become the natural son of Owen as well.
+        FTPerson* tomThere = person(other.get(), "Tom Lee", "M", "1930");
+        const QStringList before = everything(open.get());
+        auto c = copier(tomThere, owner, kChild);
+        prompts.clear();
+        prompts.answer(1);
+        EXPECT_EQ(c->copy(), PersonCopier::Result::Refused);
+        EXPECT_TRUE(messages().contains(QString("%1 %2").arg(L("OnlyOneNatural"), L("Father"))))
+            << messages().join("\n").toStdString();
+        EXPECT_EQ(tom->naturalFather(), paHere);
+        EXPECT_EQ(everything(open.get()), before);
+    }
+}

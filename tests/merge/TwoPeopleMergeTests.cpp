@@ -207,6 +207,7 @@ protected:
 // descendants meets the Xavier-Yorick loop and still ends.
 TEST_F(TwoPeopleMergeTest, RelativesThatCannotMoveAreRefusedWithTheirReason)
 {
+    const QString frankTold = frank->nameWithIdBirthAndDeathYears(); // his duplicate's namesake
     const struct {
         const char* what;
         FTPerson* relative;
@@ -214,15 +215,15 @@ TEST_F(TwoPeopleMergeTest, RelativesThatCannotMoveAreRefusedWithTheirReason)
     } cases[] = {
         { "the person itself", frank, L("MergeChild1") },
         { "already a parent", peter,
-            QString("%1 %2 %3").arg(peter->nameWithIdBirthAndDeathYears(), L("MergeParent2"), frank->name()) },
-        { "already a child", shared, QString("%1 %2 %3.").arg(shared->name(), L("MergeChild2"), frank->name()) },
-        { "already a spouse", sally, QString("%1 %2 %3").arg(sally->name(), L("MergeSpouse2"), frank->name()) },
-        { "a second natural father", paul, QString("%1 %2").arg(frank->name(), L("MergeParent3")) },
-        { "a second natural mother", maud, QString("%1 %2").arg(frank->name(), L("MergeParent4")) },
+            QString("%1 %2 %3").arg(peter->nameWithIdBirthAndDeathYears(), L("MergeParent2"), frankTold) },
+        { "already a child", shared, QString("%1 %2 %3.").arg(shared->name(), L("MergeChild2"), frankTold) },
+        { "already a spouse", sally, QString("%1 %2 %3").arg(sally->name(), L("MergeSpouse2"), frankTold) },
+        { "a second natural father", paul, QString("%1 %2").arg(frankTold, L("MergeParent3")) },
+        { "a second natural mother", maud, QString("%1 %2").arg(frankTold, L("MergeParent4")) },
         { "a descendant as parent", yorick, L("MergeParent5") },
         { "an ancestor as child", mary,
             QString("%1 %2 %3 %4.\n\n%5")
-                .arg(L("MergeChild3"), mary->name(), L("ConjunctiveAnd"), frank->name(), L("MergeChild4")) },
+                .arg(L("MergeChild3"), mary->name(), L("ConjunctiveAnd"), frankTold, L("MergeChild4")) },
         { "a parent of unknown gender", unknownParent,
             L("MergeUnknownGender").arg(unknownParent->nameWithBirthAndDeathYears()) },
         { "a child of unknown gender", unknownChild,
@@ -243,36 +244,46 @@ TEST_F(TwoPeopleMergeTest, RelativesThatCannotMoveAreRefusedWithTheirReason)
     EXPECT_FALSE(open->undoManager()->canUndo());
 }
 
-// Moves, one at a time, each a named undo step, with the no-loss check after each: a parent keeps its type, a
-// spouse takes the couple's marriage events, a child becomes a step child, an event takes its citations, and
-// citations move but for the one equal to Frank's.
+// Moves, one at a time, each an undo step named by what it did, with the no-loss check after each: a parent keeps
+// its type, a spouse takes the couple's marriage events, a child becomes a step child, an event takes its citations,
+// and citations move but for the one equal to Frank's. Frank and his duplicate share a name and a birth year: the
+// messages tell them apart by their numbers.
 TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
 {
     const QList<ManagedObject*> records = liveRecords(*open);
     FTMocUndoManager* undo = open->undoManager();
-    auto expectStep = [&] {
-        EXPECT_EQ(undo->undoActionName(), L("MergeTwoPeople"));
+    auto expectStep = [&](const QString& step) {
+        EXPECT_EQ(undo->undoActionName(), L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), step));
         expectNothingLost(records);
     };
+    const QString dupTold = dup->nameWithIdBirthAndDeathYears();
+    const QString frankTold = frank->nameWithIdBirthAndDeathYears();
+    ASSERT_NE(dupTold, frankTold);
+    const QString rowOfAlan = rowOf(alan).relationship().toLower(); // "adopted father"
 
     ASSERT_TRUE(moveRelative(alan));
     EXPECT_EQ(frank->parentsOfType(8), QList<FTPerson*> { alan });
     EXPECT_FALSE(dup->parentsOfType(-1).contains(alan));
     EXPECT_EQ(lastText(),
         QString("%1\n\n%2\n\n%3\n\n%4 Adopted %5\n\n%6.\n")
-            .arg(alan->name(), L("MergeClarify4"), dup->name(), L("MergeClarify5"), L("MergeClarify6"), frank->name()));
-    expectStep();
+            .arg(alan->name(), L("MergeClarify4"), dupTold, L("MergeClarify5"), L("MergeClarify6"), frankTold));
+    expectStep(L("MergeStepRelative").arg(rowOfAlan, "Alan Moss"));
 
     prompts.clear();
     ASSERT_TRUE(moveRelative(wife));
     ASSERT_EQ(prompts.records.size(), 2);
-    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2 2 %3").arg(frank->name(), L("MergeSpouse3"), L("spouses")));
+    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2 2 %3").arg(frankTold, L("MergeSpouse3"), L("spouses")));
     // The second spouse is worth a warning; what was moved is plain news.
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
+    // Not "was a spouse of Frank Moss and is now a spouse of Frank Moss".
+    EXPECT_TRUE(lastText().startsWith(QString("%1\n\n%2\n\n%3\n\n%4\n\n%5")
+                                          .arg(wife->nameWithBirthAndDeathYears(), L("MergeClarifySpouse1"), dupTold,
+                                              L("MergeClarifySpouse2"), frankTold)))
+        << lastText().toStdString();
     EXPECT_TRUE(lastText().endsWith(QString("\n\n2 %1%2 %3 %4 %5 %6")
                                         .arg(L("MergeClarifySpouse3"), L("hasPlural"), L("MergeClarifySpouse4"),
-                                            frank->name(), L("ConjunctiveAnd"), wife->name())))
+                                            frankTold, L("ConjunctiveAnd"), wife->name())))
         << lastText().toStdString();
     EXPECT_TRUE(frank->spouses().contains(wife));
     EXPECT_FALSE(dup->spouses().contains(wife));
@@ -280,7 +291,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     for (const FTEvent* e : frank->marriageEvents())
         wifeEvents += e->spouseRel()->partners().contains(wife) ? 1 : 0;
     EXPECT_EQ(wifeEvents, 2);
-    expectStep();
+    expectStep(L("MergeStepRelative").arg(L("Wife").toLower(), "Wendy Moss"));
 
     prompts.clear();
     ASSERT_TRUE(moveRelative(son));
@@ -288,33 +299,40 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     EXPECT_TRUE(lastText().contains(L("MergeClarify3")));
     EXPECT_TRUE(L("MergeClarify3").contains("step child")) << "the message says the child is now a step child";
     EXPECT_EQ(open->focalPerson(), frank);
-    expectStep();
+    expectStep(L("MergeStepRelative").arg(L("Son").toLower(), "Carl Moss"));
 
     ASSERT_TRUE(merge->mergeField(MergeTag::Event, nullptr, residence));
     EXPECT_EQ(residence->person(), frank);
     ASSERT_EQ(residence->sourceRels().size(), 1);
     EXPECT_EQ(residence->sourceRels().first()->person(), frank);
-    expectStep();
+    expectStep(L("MergeStepEvent").arg(QString("%1 (1885)").arg(residence->name())));
 
     prompts.clear();
     EXPECT_EQ(merge->mergeSourceReferences(), 2);
     EXPECT_EQ(lastText(),
         QString("2 %1%2 %3\n\n%4\n\n%5\n\n%6")
-            .arg(L("SourceRef"), L("hasPlural"), L("MergeScRef1"), dup->name(), L("ConjunctiveTo"), frank->name()));
+            .arg(L("SourceRef"), L("hasPlural"), L("MergeScRef1"), dupTold, L("ConjunctiveTo"), frankTold));
     QStringList kept;
     for (const FTSourceRel* c : dup->sourceRels())
         kept << c->reference();
     kept.sort();
     EXPECT_EQ(kept, QStringList({ "p. 4", "p. 9" })) << "the equal citation and the birth's stay";
-    expectStep();
+    expectStep(L("MergeStepCitations"));
 
     prompts.clear();
     EXPECT_EQ(merge->mergeSourceReferences(), 0);
-    EXPECT_EQ(lastText(), QString("%1 %2.").arg(L("MergeScRef2"), dup->name()));
+    EXPECT_EQ(lastText(), QString("%1 %2.").arg(L("MergeScRef2"), dupTold));
 
-    // Each move is a step of the document's undo.
+    // Each move is a step of the document's undo, and its question names the step it takes back.
+    prompts.clear();
     for (int i = 0; i < 5; ++i)
         undo->undo();
+    ASSERT_EQ(prompts.records.size(), 5);
+    EXPECT_EQ(prompts.records[0].text,
+        QString("%1: %2").arg(L("Undo"), L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepCitations"))));
+    EXPECT_EQ(prompts.records[4].text,
+        QString("%1: %2").arg(L("Undo"),
+            L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepRelative").arg(rowOfAlan, "Alan Moss"))));
     EXPECT_EQ(dup->parentsOfType(8), QList<FTPerson*> { alan });
     EXPECT_TRUE(dup->spouses().contains(wife));
     EXPECT_EQ(residence->person(), dup);
@@ -329,7 +347,8 @@ TEST_F(TwoPeopleMergeTest, FieldsAndTheNothingChosenCases)
     open->undoManager()->closeOpenGroups();
     ASSERT_TRUE(merge->mergeField(MergeTag::NotesAppended, nullptr, nullptr));
     EXPECT_EQ(frank->notes(), "A\nB");
-    EXPECT_EQ(open->undoManager()->undoActionName(), L("MergeTwoPeople"));
+    EXPECT_EQ(open->undoManager()->undoActionName(),
+        L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepNotesAppended")));
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
     dup->setName("Francis Moss");
     ASSERT_TRUE(merge->mergeField(MergeTag::Name, nullptr, nullptr));
@@ -393,6 +412,7 @@ TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesWhatGoesAndUndoBringsItBack)
     EXPECT_EQ(question.text,
         QString("%1\n%2 %3 %4").arg(dup->nameWithIdBirthAndDeathYears(), L("MergeAlert1"), L("his"), L("MergeAlert2")));
     EXPECT_EQ(question.buttons, QStringList({ L("OK"), L("Cancel") }));
+    EXPECT_EQ(question.defaultButton, 1) << "Return keeps the duplicate";
 
     int toBeDeletedPosts = 0;
     NotificationCenter::defaultCenter().addObserver("PersonToBeDeleted", nullptr, [&](const Notification& n) {

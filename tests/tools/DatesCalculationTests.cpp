@@ -115,8 +115,7 @@ TEST_F(DatesCalculationFixture, BirthDatesComeFromBaptismsAndChristeningsWithThe
     // Nothing is left to do the second time.
     prompts.clear();
     EXPECT_TRUE(births.createEventsArray().isEmpty());
-    EXPECT_THAT(messages(), ElementsAre(L("NothingToDo")));
-    EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational) << "what the search found";
+    EXPECT_TRUE(prompts.records.isEmpty()) << "the window says what the search found";
     prompts.clear();
     EXPECT_EQ(births.createDates().added, 0);
     EXPECT_THAT(messages(), ElementsAre(L("NothingToDo")));

@@ -197,6 +197,7 @@ TEST_F(MinorDynastiesFixture, CancelledBackupDeletesNothingUnlessTheUserDeletesW
         ASSERT_EQ(prompts.records.size(), answer == 0 ? 2 : 1) << "the question, then the count";
         EXPECT_EQ(prompts.records[0].text, L("PruneQuery").arg(3));
         EXPECT_EQ(prompts.records[0].buttons, QStringList({ L("Yes"), L("No") }));
+        EXPECT_EQ(prompts.records[0].defaultButton, 1) << "Return must not delete";
         EXPECT_EQ(moc->count<FTPerson>(), answer == 0 ? 5 : 8);
         EXPECT_FALSE(moc->hasChanges());
     }

@@ -159,10 +159,15 @@ void ImportGedcom::getFilename()
     if (m_started)
         return;
     const QString path = runFilePanel(this);
-    if (path.isEmpty())
+    // The window has nothing to offer without a file: a cancelled panel (or a file that is not there) ends it, and
+    // the menu item starts over.
+    if (path.isEmpty()) {
+        closeDialog();
         return;
+    }
     if (!setFileName(path)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("The file\n\n%1\n\ncannot be found.").arg(path));
+        closeDialog();
         return;
     }
     importGedcomFile();

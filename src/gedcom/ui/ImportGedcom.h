@@ -46,8 +46,8 @@ public:
     // Why the last import failed; empty otherwise.
     QString failureReason() const { return m_failureReason; }
 
-    // Runs the file panel; a chosen file that exists starts the import. Cancelling leaves the window open with
-    // only its exit button.
+    // Runs the file panel; a chosen file that exists starts the import. Cancelling (or a file that is not there)
+    // ends the window.
     void getFilename();
     // Keeps the GEDCOM file and derives the new database's free path and name; false when no file is at `path`
     // or no free database name can be made.

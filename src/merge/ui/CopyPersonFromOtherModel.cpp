@@ -126,7 +126,8 @@ void CopyPersonFromOtherModel::buildWindow()
     m_personsDetails = new QTextEdit(this);
     m_personsDetails->setObjectName(QStringLiteral("personsDetails"));
     m_personsDetails->setReadOnly(true);
-    m_personsDetails->setLineWrapMode(QTextEdit::NoWrap);
+    // A line that names who was left behind and why runs longer than any window is wide.
+    m_personsDetails->setLineWrapMode(QTextEdit::WidgetWidth);
     m_personsDetails->hide();
     layout->addWidget(m_personsDetails, 1);
 

@@ -241,9 +241,22 @@ int QtPrompts::chooseWithTitle(const QString& windowTitle, const QString& text, 
 int QtPrompts::chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,
                                 const QStringList& buttons, int escapeButton)
 {
+    return ask(windowTitle, text, info, buttons, escapeButton, 0);
+}
+
+int QtPrompts::chooseSafely(const QString& windowTitle, const QString& text, const QString& info,
+                            const QStringList& buttons, int safeButton)
+{
+    return ask(windowTitle, text, info, buttons, safeButton, safeButton);
+}
+
+int QtPrompts::ask(const QString& windowTitle, const QString& text, const QString& info, const QStringList& buttons,
+                   int escapeButton, int defaultButton)
+{
     if (!MainThread::isMainThread()) {
         int answer = 0;
-        MainThread::invokeAndWait([&] { answer = chooseWithEscape(windowTitle, text, info, buttons, escapeButton); });
+        MainThread::invokeAndWait(
+            [&] { answer = ask(windowTitle, text, info, buttons, escapeButton, defaultButton); });
         return answer;
     }
     QMessageBox box(QMessageBox::NoIcon, windowTitle, breakable(text), QMessageBox::NoButton, parentWindow());
@@ -256,7 +269,7 @@ int QtPrompts::chooseWithEscape(const QString& windowTitle, const QString& text,
         made.append(box.addButton(withLiteralAmpersands(buttons[i]), i == 0 ? QMessageBox::AcceptRole
                                                                              : QMessageBox::RejectRole));
     if (!made.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton*>(made.first()));
+        box.setDefaultButton(qobject_cast<QPushButton*>(made.value(defaultButton, made.first())));
     // Every question has an Escape answer: the one named, else the last button (its Cancel, or the choice that
     // changes least). The message box finds one by itself only where a single button rejects.
     const int escape = escapeButton >= 0 && escapeButton < made.size() ? escapeButton : int(made.size()) - 1;

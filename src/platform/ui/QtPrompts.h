@@ -20,6 +20,8 @@ public:
                         const QStringList& buttons) override;
     int chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,
                          const QStringList& buttons, int escapeButton) override;
+    int chooseSafely(const QString& windowTitle, const QString& text, const QString& info,
+                     const QStringList& buttons, int safeButton) override;
 
     // The long-message window "ShowMe", built but not shown: a read-only scrolling text and an OK button,
     // window and text on the panel colour. showMe() runs it modally.
@@ -28,4 +30,8 @@ public:
 private:
     // Runs the alert modally and counts a close with Escape.
     static int runAlert(QDialog& box);
+    // The question with its buttons in order; Return gives `defaultButton`, Escape `escapeButton` (the last
+    // button for none).
+    static int ask(const QString& windowTitle, const QString& text, const QString& info, const QStringList& buttons,
+                   int escapeButton, int defaultButton);
 };

@@ -1,5 +1,6 @@
 #include "shell/ui/DOvurWindow.h"
 
+#include "shell/ui/CloseRequestsUnderQuestions.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 
@@ -12,6 +13,23 @@ DOvurWindow::DOvurWindow(DOvurDocument* document)
 {
     setObjectName(QStringLiteral("dovurWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    CloseRequestsUnderQuestions::install();
+}
+
+void DOvurWindow::closeOnceUnblocked()
+{
+    m_closePending = true;
+}
+
+bool DOvurWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The question is answered (and whatever asked it has run on): the close comes after it, as pressed.
+    if (event->type() == QEvent::WindowUnblocked && m_closePending) {
+        m_closePending = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    return handled;
 }
 
 void DOvurWindow::closeEvent(QCloseEvent* event)

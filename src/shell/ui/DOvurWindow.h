@@ -14,8 +14,12 @@ public:
     DOvurDocument* document() const { return m_document; }
     // Set by the document when it closes itself: the close then goes through without questions.
     void setClosingFromDocument(bool closing) { m_closingFromDocument = closing; }
+    // The close box was pressed while a question of the program held the window: the close follows the answer.
+    void closeOnceUnblocked();
+    bool closePending() const { return m_closePending; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -23,4 +27,5 @@ protected:
 private:
     QPointer<DOvurDocument> m_document;
     bool m_closingFromDocument = false;
+    bool m_closePending = false;
 };

@@ -308,7 +308,7 @@ void InfoArea_Sources::removeReference()
     }
     FTPerson* person = m_person;
     const int number = citation->source() ? citation->source()->numericId() : 0;
-    if (Utils::displayYesNoQuery(
+    if (Utils::askBeforeDeleting(
             QStringLiteral("%1: %2?").arg(L("RemoveReference")).arg(number), L("Delete"), L("Cancel"))) {
         m_moc->undoManager()->setActionName(L("DeleteSourceRef"));
         // The deletion's notice takes the row out of the table.

@@ -90,12 +90,16 @@ CalculateDatesWindow::CalculateDatesWindow(FTMoc* moc, DatesCalculation::Kind ki
     layout->addWidget(m_progress);
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("progressMessage"));
+    m_message->setWordWrap(true);
     layout->addWidget(m_message);
 
     auto* buttons = new QHBoxLayout;
     m_calculate = SourcesWindowHelpers::makeButton(
         QStringLiteral("createDates"), L("CalculateDatesButton"), [this] { createDates(); });
     m_calculate->setEnabled(!m_calculation.events().isEmpty());
+    // Said here, where the empty list is: an alert before the window would leave the user facing an empty window.
+    if (m_calculation.events().isEmpty())
+        m_message->setText(births ? L("CalculateBirthDatesNone") : L("CalculateDeathDatesNone"));
     buttons->addWidget(m_calculate);
     buttons->addStretch();
     buttons->addWidget(SourcesWindowHelpers::makeCloseButton([this] { done(0); }));

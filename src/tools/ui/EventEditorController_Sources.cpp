@@ -175,7 +175,7 @@ void EventEditorController::removeReference()
         return;
     }
     const int number = citation->source() ? citation->source()->numericId() : 0;
-    if (!Utils::displayYesNoQuery(
+    if (!Utils::askBeforeDeleting(
             QStringLiteral("%1: %2?").arg(L("RemoveReference")).arg(number), L("Delete"), L("Cancel")))
         return;
     m_moc->undoManager()->setActionName(L("DeleteSourceRef"));

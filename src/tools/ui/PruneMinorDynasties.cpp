@@ -85,7 +85,11 @@ PruneMinorDynasties::PruneMinorDynasties(FTMoc* moc, const QString& databasePath
     m_otherModel = new TextListModel(L("MinorDynastiesHeader"), this);
     m_tv2 = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv2"), m_otherModel, true, kFontSize);
     m_tv2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_tv2->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { otherSelectionChanged(); });
+    connect(m_tv2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection& selected) {
+            selectGroupsOfHeaders(selected);
+            otherSelectionChanged();
+        });
     m_textView2 = makeDescription(QStringLiteral("textView2"));
     auto* rightSplit = new QSplitter(Qt::Vertical);
     rightSplit->addWidget(m_tv2);
@@ -169,7 +173,23 @@ void PruneMinorDynasties::selectRows(const QList<int>& rows)
     QItemSelection selection;
     for (const int row : rows)
         selection.select(m_otherModel->index(row, 0), m_otherModel->index(row, 0));
+    // The rows as given: the first header, chosen when the list fills, must not choose its group for deleting.
+    m_selectingRows = true;
     m_tv2->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selectingRows = false;
+}
+
+void PruneMinorDynasties::selectGroupsOfHeaders(const QItemSelection& selected)
+{
+    // A group's header row stands for the group: choosing it chooses everybody under it.
+    if (m_selectingRows)
+        return;
+    QItemSelection group;
+    for (const QModelIndex& index : selected.indexes())
+        for (const int row : m_dynasties.groupRows(index.row()))
+            group.select(m_otherModel->index(row, 0), m_otherModel->index(row, 0));
+    if (!group.isEmpty())
+        m_tv2->selectionModel()->select(group, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void PruneMinorDynasties::mainSelectionChanged()

@@ -1,6 +1,7 @@
 // The pictures page beside the family diagram in one main window: a picture dragged from the page onto a box of
 // the diagram, and the whole window saved as a PDF file while the page shows.
 #include "EditorFixture.h"
+#include "PdfTools.h"
 #include "WorkspaceFixture.h"
 
 #include "diagrams/CdPerson.h"
@@ -22,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QTabWidget>
 
 namespace {
 
@@ -132,6 +134,55 @@ TEST_F(PicturesPageAndDiagram, TheWholeWindowIsSavedAsAPdfWithThePicturesPagePri
     EXPECT_NEAR(thumbnail.red(), 70, 3);
     EXPECT_NEAR(thumbnail.green(), 110, 3);
     EXPECT_NEAR(thumbnail.blue(), 160, 3);
+}
+
+// The saved window is the window as the screen shows it: the person editor's tab labels are in the page's text,
+// and an empty box of the diagram is outlined in dashed grey, as on screen, not in solid black.
+TEST_F(PicturesPageAndDiagram, PrintsWhatTheScreenShows)
+{
+    WorkspaceFixture viewer(dir.path(), "application/pdf");
+    QMainWindow* window = doc->dovurWindow();
+    const QImage screen = window->grab().toImage();
+    saveScreenshotImage(screen, "full-window-on-screen");
+    const QString path = SaveDiagramToFile::saveFullWindow(*doc);
+    ASSERT_FALSE(path.isEmpty());
+
+    const QString text = PdfTools::pageTexts(path).join('\n');
+    QTabWidget* tabs = editorOf(doc)->pTabView();
+    ASSERT_GT(tabs->count(), 3);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString label = QString(tabs->tabText(i)).remove('&');
+        EXPECT_TRUE(text.contains(label)) << "no tab label " << label.toStdString() << " in\n" << text.toStdString();
+    }
+
+    const QImage page = PdfTools::firstPageImage(path, window->logicalDpiX());
+    ASSERT_FALSE(page.isNull());
+    saveScreenshotImage(page, "full-window-pdf");
+    const CdPerson* empty = nullptr;
+    for (const auto& box : diagram->cdLayout().cdPersonsArray())
+        if (box->isGhost() && box->rclBox().width() > 40)
+            empty = box.get();
+    ASSERT_TRUE(empty);
+    const QRectF r = empty->rclBox();
+    const QPoint topLeft = diagram->mapTo(window, r.topLeft().toPoint());
+    // Along the box's top edge, the darkest pixel of the line at each step, on the page and on the screen.
+    auto edge = [&](const QImage& image, QPoint offset) {
+        int black = 0, drawn = 0;
+        for (int x = topLeft.x() + 6; x < topLeft.x() + int(r.width()) - 6; ++x) {
+            int darkest = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                darkest = std::min(darkest, qGray(image.pixel(QPoint(x, topLeft.y() + dy) + offset)));
+            black += darkest < 60 ? 1 : 0;
+            drawn += darkest < 230 ? 1 : 0;
+        }
+        return std::pair {black, drawn};
+    };
+    const auto [screenBlack, screenDrawn] = edge(screen, QPoint());
+    ASSERT_GT(screenDrawn, 0) << "the empty box is outlined on screen";
+    ASSERT_EQ(screenBlack, 0);
+    const auto [pageBlack, pageDrawn] = edge(page, QPoint(25, 35));
+    EXPECT_GT(pageDrawn, 0) << "the empty box is outlined on the page";
+    EXPECT_EQ(pageBlack, 0) << "solid black on the page, dashed grey on the screen";
 }
 
 } // namespace

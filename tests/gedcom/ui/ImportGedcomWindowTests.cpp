@@ -284,7 +284,8 @@ TEST_F(ImportWindow, AFileAnotherProgramMadeAtTheNewNameIsNeverRemoved)
     EXPECT_EQ(theirs.readAll(), "another program's file");
 }
 
-TEST_F(ImportWindow, CancellingOrAMissingFileStartsNothingAndSaysNoFailure)
+// The window holds nothing to do without a file: it goes with the panel, rather than waiting empty for its exit.
+TEST_F(ImportWindow, CancellingOrAMissingFileEndsTheWindowAndStartsNothing)
 {
     for (const QString& answer : { QString(), dir.path() + "/in/missing.ged" }) {
         SCOPED_TRACE(answer.toStdString());
@@ -294,14 +295,12 @@ TEST_F(ImportWindow, CancellingOrAMissingFileStartsNothingAndSaysNoFailure)
         ImportGedcom dialog;
         dialog.show();
         ASSERT_TRUE(waitFor([&] { return panelRuns == 1; }, "the file panel"));
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitFor([&] { return !dialog.isVisible(); }, "the window to go"));
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(panelRuns, 1);
         EXPECT_FALSE(dialog.importRunning());
         EXPECT_FALSE(ImportGedcomThread::importIsRunning());
-        EXPECT_TRUE(dialog.exitButton()->isEnabled());
-        EXPECT_FALSE(dialog.showMeButton()->isEnabled());
         EXPECT_TRUE(dialog.databaseFilename().isEmpty() || !QFileInfo::exists(dialog.databaseFilename()));
-        dialog.exitButton()->click();
-        EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(dialog.importSucceeded());
         if (answer.isEmpty())
             EXPECT_TRUE(prompts.records.isEmpty()) << texts().join("\n").toStdString();

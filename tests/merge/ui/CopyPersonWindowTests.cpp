@@ -33,6 +33,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -273,6 +274,47 @@ TEST_F(CopyPersonWindow, ARowBringsTheRowsAboveItAndAPedigreeOpensEachPersonOnce
     expected.sort();
     EXPECT_EQ(line, expected);
     EXPECT_TRUE(w.copier().personIsSelected(deep->owner()->person()));
+}
+
+// Kit is here already ("Don't Copy"): he goes into the box himself, his daughter's family stays behind with her,
+// and the window says both in lines that wrap at the width of a small screen instead of running past it.
+TEST_F(CopyPersonWindow, TheReportOfAPersonHereAlreadyWrapsInTheWindow)
+{
+    WorkspaceFixture workspace {TestSupport::tempRoot(), "text/plain"};
+    std::unique_ptr<FTMoc> there = FTMoc::initForStoreURL(database("Other", [](FTMoc* m) {
+        FTPerson* kit = person(m, "Kit Kid", "M", "1925");
+        FTPerson* dora = person(m, "Dora Katherine Kid-Montgomery", "F", "1950");
+        kit->attachChild(dora, 1, false, nullptr);
+        dora->addSpouseRel(person(m, "Earl Bartholomew Essington-Smythe", "M", "1948"));
+    }), true);
+    std::unique_ptr<FTMoc> family = FTMoc::initForStoreURL(database("Family", [](FTMoc* m) {
+        person(m, "Owen Owner", "M", "1900");
+        person(m, "Kit Kid", "M", "1925");
+        person(m, "Dora Katherine Kid-Montgomery", "F", "1951");
+    }), true);
+    ASSERT_TRUE(there && family);
+    FTPerson* kit = there->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Kit Kid"; });
+    FTPerson* owen = family->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Owen Owner"; });
+    FTPerson* kitHere = family->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Kit Kid"; });
+
+    CopyPersonFromOtherModel w(kit, owen, PersonCopier::kChildBox, 1);
+    w.includeButton()->click();
+    w.backupButton()->setChecked(false);
+    w.resize(900, 600);
+    w.show();
+    prompts.clear();
+    prompts.answer(1); // Kit: "Don't Copy"
+    prompts.answer(1); // Dora: "Don't Copy"
+    w.copyButton()->click();
+    ASSERT_TRUE(w.personsDetails()->isVisible());
+    EXPECT_EQ(kitHere->naturalFather(), owen);
+    const QString shown = w.personsDetails()->toPlainText();
+    EXPECT_TRUE(shown.contains(w.copier().linkedInstead().value(0))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(w.copier().leftOut().value(0))) << shown.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.personsDetails()->horizontalScrollBar()->maximum(), 0) << "a line runs past the window";
+    EXPECT_LE(w.frameGeometry().width(), 1024);
+    saveScreenshot(&w, "copy-person-window-linked");
 }
 
 TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)

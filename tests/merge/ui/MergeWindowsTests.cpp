@@ -315,7 +315,8 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
         m->lists()->selectFromRelative(0);
         m->lists()->mergeRelsButton()->click();
         EXPECT_EQ(frank->naturalFather(), john);
-        EXPECT_EQ(moc->undoManager()->undoActionName(), L("MergeTwoPeople"));
+        EXPECT_EQ(moc->undoManager()->undoActionName(),
+            L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepRelative").arg("father", "John Moss (1820 - )")));
         // The moved parent is now shared: greyed, and refused a second time.
         ASSERT_EQ(m->lists()->relativesOfMergeIntoPerson().size(), 1);
         m->lists()->selectFromEvent(0);
@@ -387,7 +388,9 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
         prompts.answer(1); // No: nothing changes
         pressCtrlZ(m);
         ASSERT_EQ(prompts.records.size(), 1);
-        EXPECT_EQ(prompts.records[0].text, L("Undo") + ": " + L("MergeTwoPeople"));
+        // The question names the step it takes back.
+        EXPECT_EQ(prompts.records[0].text,
+            L("Undo") + ": " + L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepTitle")));
         EXPECT_EQ(frank->title(), "Farmer");
         prompts.clear();
         pressCtrlZ(m); // Yes

@@ -66,6 +66,29 @@ TEST(QtPromptsTest, AnAlertClosedWithoutAChoiceAnswersItsEscapeButton)
     }
 }
 
+// A question that deletes answers Return, as Escape, with the button that keeps: no key pressed in haste deletes.
+TEST(QtPromptsTest, ReturnOnAQuestionThatDeletesKeeps)
+{
+    TestSupport::useFreshDefaults();
+    QtPrompts prompts;
+    auto pressReturn = [](const std::function<int()>& ask) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+            if (box->isVisible())
+                box->done(0);
+        });
+        return ask();
+    };
+    const QStringList yesNo { "Yes", "No" };
+    EXPECT_EQ(pressReturn([&] { return prompts.chooseSafely("Title", "Delete 10 people without a backup?", {}, yesNo, 1); }),
+        1);
+    // Elsewhere Return gives the first button, as before.
+    EXPECT_EQ(pressReturn([&] { return prompts.chooseWithTitle("Title", "Go on?", {}, yesNo); }), 0);
+}
+
 // A button's "&" is part of its text, not the mark of a shortcut that would hide it.
 TEST(QtPromptsTest, AButtonsAmpersandReadsAsWritten)
 {

@@ -4,6 +4,7 @@
 #include "WithoutPermissionOverride.h"
 
 #include "shell/RecentDocuments.h"
+#include "shell/ui/DOvurWindow.h"
 #include "shell/ui/DefaultWindowSize.h"
 #include "shell/ui/FamilyDiagramPane.h"
 #include "shell/ui/PersonEditorPane.h"
@@ -517,6 +518,35 @@ TEST_F(DocumentWindow, TheUnsavedChangesQuestionLooksRight)
     EXPECT_EQ(documents(), QList<DOvurDocument*>{doc});
     answers.sort();
     EXPECT_EQ(answers, (QStringList{"Cancel", "Close Without Saving", "Retry"}));
+}
+
+// The close box pressed while a question of the program is open (the toolkit drops that request for a window under
+// a modal one; the window system's request is handed to the window): the close follows the answer.
+TEST_F(DocumentWindow, ACloseAskedForUnderAQuestionHappensAfterTheAnswer)
+{
+    DOvurDocument* doc = open("Family.RezUdu");
+    DOvurWindow* window = qobject_cast<DOvurWindow*>(doc->dovurWindow());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QtPrompts real;
+    Prompts::install(&real);
+    bool blocked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        blocked = window->windowHandle() && QGuiApplication::modalWindow() && !window->isActiveWindow();
+        // What the window system's close box gives while the question is open.
+        window->closeOnceUnblocked();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(documents().size(), 1) << "not while the question waits";
+        box->buttons().constLast()->click();
+    });
+    Prompts::current().choose("Go on?", {}, {"Yes", "No"});
+    Prompts::install(&prompts);
+    EXPECT_TRUE(blocked);
+    prompts.answer(1); // "Close" (the only database)
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return documents().isEmpty(); }, "the close after the answer"));
+    EXPECT_FALSE(window->closePending());
 }
 
 TEST_F(DocumentWindow, ANewDatabaseOpensInASecondWindow)

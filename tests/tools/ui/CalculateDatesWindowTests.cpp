@@ -76,12 +76,14 @@ TEST_F(CalculateDatesWindowTest, OnePressFillsTheBirthDatesAndOpensTheLog)
     EXPECT_FALSE(moc->hasChanges());
     EXPECT_EQ(refreshes, 1);
 
-    // A second opening finds nothing to do.
+    // A second opening finds nothing to do, and says so inside the window rather than before it opens.
     prompts.clear();
     ToolsMenuActions::calculateBirthsFromChristeningsOrBaptisms();
     auto* again = sheet<CalculateBirthDates>();
     ASSERT_NE(again, nullptr);
-    EXPECT_THAT(texts(), ElementsAre(L("NothingToDo")));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join("\n").toStdString();
+    EXPECT_EQ(again->progressMessageLabel()->text(), L("CalculateBirthDatesNone"));
+    saveScreenshot(again, "CalculateBirthDatesNothingToDo");
     EXPECT_EQ(again->candidatesTable()->model()->rowCount(), 0);
     EXPECT_FALSE(again->findChild<QAbstractButton*>("createDates")->isEnabled());
     again->done(0);

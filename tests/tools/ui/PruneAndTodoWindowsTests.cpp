@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -88,7 +89,19 @@ TEST_F(PruneAndTodoWindows, PruningListsTheMinorGroupsAndDeletesTheChosenPeople)
     ScriptedBackupPanel panel;
     p->setBackupPanel(&panel);
     const int pairRow = int(rows.indexOf(pair->nameWithBirthAndDeathYears()));
-    p->selectRows({pairRow - 1, pairRow, pairRow + 1});
+    // A click on the group's header row chooses the group.
+    const QRect header = p->tv2()->visualRect(p->otherModel()->index(pairRow - 1, 0));
+    ASSERT_TRUE(header.isValid());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(header.center()), p->tv2()->viewport()->mapToGlobal(QPointF(header.center())),
+            Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p->tv2()->viewport(), &click);
+    }
+    QList<int> chosen;
+    for (const QModelIndex& i : p->tv2()->selectionModel()->selectedRows())
+        chosen << i.row();
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, QList<int>({pairRow - 1, pairRow, pairRow + 1}));
     EXPECT_TRUE(p->textView2()->toPlainText().startsWith("2 " + L("peopleAre"))) << "the header is nobody";
     saveScreenshot(p, "PruneMinorDynasties");
     p->findChild<QPushButton*>("deleteSelectedPeople")->click();
