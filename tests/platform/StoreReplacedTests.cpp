@@ -77,10 +77,12 @@ TEST_P(ReplacedUnderTheProgram, TheSaveWritesNothingSaysWhatHappenedAndKeepsTheC
     }
     // Whatever stands at the path now, or went elsewhere, holds nothing of this context's changes.
     EXPECT_EQ(fileBytes(other), otherBytes);
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
         EXPECT_FALSE(storedSnapshot(path).join('\n').contains("Changed here"));
-    if (QFileInfo::exists(aside))
+    }
+    if (QFileInfo::exists(aside)) {
         EXPECT_FALSE(storedSnapshot(aside).join('\n').contains("Changed here"));
+    }
 
     if (!c.restore)
         return;
