@@ -1419,7 +1419,7 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
     EXPECT_TRUE(QString::fromUtf8(validation.readAll())
                     .contains("1 person had more than one natural father or more than one natural mother.\n"
                               "A child has one natural father and one natural mother at most.\n"
-                              "1 natural parent-child links were changed into step links."));
+                              "1 natural parent-child link was changed into a step link."));
 }
 
 TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromTheProgramsThatWriteThem)
@@ -1732,7 +1732,7 @@ TEST_F(ImportGedcomTest, ValidationRepairsLoopsAndReportsDatesAndUnconnectedPeop
 
     EXPECT_TRUE(report.contains("Inconsistent dates: Old Dates, born 1850, died 1990"));
     EXPECT_FALSE(report.contains("Fine Dates, born"));
-    EXPECT_TRUE(report.contains("There are 1 people who are not connected to anyone else (they have been kept):\n\n"
+    EXPECT_TRUE(report.contains("There is 1 person who is not connected to anyone else (kept):\n\n"
                                 "Lone Wolf (1801 - )"));
     EXPECT_TRUE(personNamed(*moc, "Lone Wolf"));
     EXPECT_TRUE(report.contains("\n\n1 person had more than one natural father or more than one natural mother."));

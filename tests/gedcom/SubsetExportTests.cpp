@@ -194,8 +194,8 @@ TEST_F(AllRelatives, DynastiesReport)
     const qsizetype related = rtf.indexOf("People related to the Focal Person Follow \\par ");
     ASSERT_GT(unrelated, 0);
     ASSERT_GT(related, unrelated);
-    // User text cannot break the RTF: braces become blanks, other letters escapes.
-    EXPECT_EQ(rtf.indexOf("Amy  Zo\\uc0\\u235   Zed\\par Max Zed\\par Zak Zed\\par \\par -----------------------------------"
+    // User text cannot break the RTF: braces are escaped and print as written, other letters are escapes.
+    EXPECT_EQ(rtf.indexOf("Amy \\{Zo\\uc0\\u235 \\} Zed\\par Max Zed\\par Zak Zed\\par \\par -----------------------------------"
                           "\\par \\par Ann Bee\\par Bo Bee\\par "),
               rtf.indexOf("Amy"));
     EXPECT_GT(rtf.indexOf("Amy"), unrelated);

@@ -85,7 +85,7 @@ TEST_F(MissingPictureFilesTest, DroppedFilesAreMatchedByNameWithoutRegardToCase)
     EXPECT_EQ(refreshes, 1);
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.first(), "Searching for pictures to link...");
-    EXPECT_THAT(told.last().toStdString(), HasSubstr("1 pictures are still missing, with 1 different"));
+    EXPECT_THAT(told.last().toStdString(), HasSubstr("1 picture is still missing, with 1 different"));
     // The picture with neither name is counted once, when the list loads.
     EXPECT_EQ(messages().size(), 1);
     EXPECT_THAT(messages().value(0).toStdString(), HasSubstr("Found 1 pictures with neither"));

@@ -47,7 +47,7 @@ TEST_F(WebIndex, PeopleAreListedByFamilyNameThenNameThenBirth)
 // listing of the program, and the pages show the name as it is.
 TEST_F(WebIndex, WholeOrAbsentANameLikeAFormulaIsTextInThePeopleList)
 {
-    born("=HYPERLINK(\"http://example.com/\",\"Ann\") Gray", F(), 1800, 1860);
+    born("=HYPERLINK(\"example.com\",\"Ann\") Gray", F(), 1800, 1860);
     born("+Bob Gray", M(), 1800, 1860);
     born("@Cid Gray", M(), 1800, 1860);
     born("Dee Gray", F(), 1800, 1860);
@@ -56,7 +56,7 @@ TEST_F(WebIndex, WholeOrAbsentANameLikeAFormulaIsTextInThePeopleList)
     for (const QString& line : file("indexPeople.txt").split("\r\n", Qt::SkipEmptyParts))
         listed << line.section(',', 2);
     listed.sort();
-    EXPECT_EQ(listed, QStringList({"\"'+Bob Gray\"", "\"'=HYPERLINK(\"\"http://example.com/\"\",\"\"Ann\"\") Gray\"",
+    EXPECT_EQ(listed, QStringList({"\"'+Bob Gray\"", "\"'=HYPERLINK(\"\"example.com\"\",\"\"Ann\"\") Gray\"",
                                    "\"'@Cid Gray\"", "\"Dee Gray\""}));
     EXPECT_TRUE(file("index.html").contains(">+Bob Gray (1800 - 1860)</a>"));
 }
