@@ -26,6 +26,8 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
+#include <QTabBar>
 #include <QFile>
 #include <QStatusBar>
 
@@ -96,6 +98,48 @@ void tellWhereSaved(QMainWindow* window, const QString& path)
     line->showMessage(LocalizedString(QStringLiteral("DiagramSavedAs")).arg(QDir::toNativeSeparators(path)), 20000);
 }
 
+// Keeps the widgets it watches from painting.
+class PaintSwallower : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+};
+
+// Draws `window` with its top left corner at `at`. A tab bar with scroll buttons clips its painting to a region,
+// and a PDF painter applies that region where the bar would be as the outermost widget: each tab label came out
+// blank. So the window is drawn without its tab bars, and each bar is drawn on its own as the outermost widget,
+// where the region lands right, then placed where it shows.
+void renderForPrinting(QWidget& window, QPainter& painter, QPoint at)
+{
+    QList<QTabBar*> bars;
+    PaintSwallower swallower;
+    for (QTabBar* bar : window.findChildren<QTabBar*>()) {
+        if (!bar->isVisible() || bar->window() != &window)
+            continue;
+        bars << bar;
+        bar->installEventFilter(&swallower);
+        for (QWidget* inside : bar->findChildren<QWidget*>())
+            inside->installEventFilter(&swallower);
+    }
+    window.render(&painter, at);
+    for (QTabBar* bar : bars) {
+        bar->removeEventFilter(&swallower);
+        for (QWidget* inside : bar->findChildren<QWidget*>())
+            inside->removeEventFilter(&swallower);
+    }
+    for (QTabBar* bar : bars) {
+        QPicture drawn;
+        QPainter recorder(&drawn);
+        bar->render(&recorder);
+        recorder.end();
+        const QPoint place = at + bar->mapTo(&window, QPoint());
+        // Only what the screen shows of the bar: a bar its parents cut off is cut off here too.
+        painter.save();
+        painter.setClipRect(bar->visibleRegion().boundingRect().translated(place));
+        painter.drawPicture(place, drawn);
+        painter.restore();
+    }
+}
+
 FTPerson* focalPersonOf(const DOvurDocument& document)
 {
     return document.moc() ? document.moc()->focalPerson() : nullptr;
@@ -150,12 +194,13 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
         if (!painter.begin(&writer))
             return false;
         gPrinting = true;
-        window->render(&painter, QPoint(kSideMargin, kTopMargin));
+        renderForPrinting(*window, painter, QPoint(kSideMargin, kTopMargin));
         gPrinting = false;
         // The diagram's lines to people off its edges run on past the window here (a PDF file keeps no clip of
-        // a widget's own): the margin is painted over afterwards.
-        const QRectF page(QPointF(), pixels);
-        const QRectF inside = page.adjusted(kSideMargin, kTopMargin, -kSideMargin, -kTopMargin);
+        // a widget's own): the margin is painted over afterwards, a little past the page's edges, which the
+        // page's size in points rounds.
+        const QRectF inside = QRectF(QPointF(), pixels).adjusted(kSideMargin, kTopMargin, -kSideMargin, -kTopMargin);
+        const QRectF page = QRectF(QPointF(), pixels).adjusted(-2, -2, 2, 2);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawRect(QRectF(page.topLeft(), QPointF(page.right(), inside.top())));

@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -183,6 +184,55 @@ TEST_F(PicturesPageAndDiagram, PrintsWhatTheScreenShows)
     const auto [pageBlack, pageDrawn] = edge(page, QPoint(25, 35));
     EXPECT_GT(pageDrawn, 0) << "the empty box is outlined on the page";
     EXPECT_EQ(pageBlack, 0) << "solid black on the page, dashed grey on the screen";
+}
+
+// A window too narrow for all of the editor's tabs (the sample's people have one tab more, and a desktop may use
+// larger letters) shows scroll buttons beside them; the labels the screen shows are drawn on the page too, not only
+// hidden in its text.
+TEST_F(PicturesPageAndDiagram, PrintsWhatTheScreenShowsTabLabelsBesideScrollButtons)
+{
+    WorkspaceFixture viewer(dir.path(), "application/pdf");
+    QMainWindow* window = doc->dovurWindow();
+    QTabBar* bar = editorOf(doc)->pTabView()->tabBar();
+    QFont larger = bar->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    bar->setFont(larger);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return bar->height() >= bar->sizeHint().height() && bar->width() < bar->sizeHint().width(); },
+        "the tab bar laid out again, narrower than its tabs"));
+    bool scrolls = false;
+    for (const QWidget* button : bar->findChildren<QWidget*>())
+        scrolls = scrolls || button->isVisible();
+    ASSERT_TRUE(scrolls) << "the tab bar shows its scroll buttons";
+    // The tabs the screen shows whole, where their labels are in the window (before the save, whose notice
+    // line below the window moves the editor up).
+    QList<QRect> labels;
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        if (tab.left() >= 0 && tab.right() < bar->width() - 60)
+            labels << QRect(bar->mapTo(window, tab.topLeft() + QPoint(6, 4)), tab.size() - QSize(12, 8));
+    }
+    ASSERT_GE(labels.size(), 2);
+    const QImage screen = window->grab().toImage();
+    saveScreenshotImage(screen, "full-window-scrolling-tabs-on-screen");
+    const QString path = SaveDiagramToFile::saveFullWindow(*doc);
+    ASSERT_FALSE(path.isEmpty());
+    const QImage page = PdfTools::firstPageImage(path, window->logicalDpiX());
+    ASSERT_FALSE(page.isNull());
+    saveScreenshotImage(page, "full-window-pdf-scrolling-tabs");
+
+    auto dark = [](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+        return count;
+    };
+    for (const QRect& label : labels) {
+        const int onScreen = dark(screen, label);
+        ASSERT_GT(onScreen, 10) << "a label on screen at " << label.x();
+        EXPECT_GT(dark(page, label.translated(25, 35)), onScreen / 2) << "the label at " << label.x() << " on the page";
+    }
 }
 
 } // namespace
