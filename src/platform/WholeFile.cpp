@@ -44,15 +44,6 @@ bool firstWriteInto(const QString& folder)
     return true;
 }
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 enum class Naming { Done, Taken, Failed };
 
 // Gives `from` the name `to` only when `to` is free, in one step where the file system can.
@@ -249,8 +240,8 @@ bool WholeFile::commit()
     }
     d->temporary.clear();
     d->committed = true;
-    if (d->synced)
-        syncFolder(QFileInfo(d->path).absolutePath());
+    // The folder is not synced: that would make the new name last through a power cut sooner, not make the file
+    // any more whole, and it costs as much as writing a small report.
     // Closed only now: until the file has its name, the lock tells a sweep it is being written.
     if (d->file)
         d->file->close();

@@ -1,19 +1,9 @@
 // A report killed in the middle of its file leaves nothing under the report's name, and the next report clears
 // what it left.
 #include "reports/FilteredPeople.h"
-#include "model/FTMoc.h"
-#include "model/SyntheticDatabase.h"
-#include "platform/ScriptedPrompts.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "KilledWriter.h"
-#include "TestSupport.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,42 +20,24 @@ bool listEverybody(FTMoc* moc, QString* path)
 }
 
 const TestSupport::ChildRoutine kReport("whole-or-absent-report", [](const QStringList& args) {
-    KilledWriter::prepareChild(args);
-    ScriptedPrompts prompts;
-    Prompts::install(&prompts);
-    auto moc = FTMoc::initForReadingStoreURL(args.value(0));
+    const KilledWriter::Child child(args);
     QString path;
-    return moc && listEverybody(moc.get(), &path) ? 0 : 2;
+    return child.opened.moc && listEverybody(child.opened.moc.get(), &path) ? 0 : 2;
 });
 
 } // namespace
 
 TEST(WholeOrAbsent, AReportKilledInTheMiddleLeavesNoFile)
 {
-    QTemporaryDir dir(TestSupport::tempRoot() + "/killed-report-XXXXXX");
-    const QString database = dir.path() + "/Family.RezUdu";
-    const QString data = dir.path() + "/data";
-    const QString reports = data + "/Reports";
-    ASSERT_TRUE(QDir().mkpath(reports));
-    QString error;
-    ASSERT_TRUE(SyntheticDatabase::create(database, 1500, &error)) << error.toStdString();
+    const KilledWriter::Scene scene("report", QStringLiteral("/Reports"));
+    ASSERT_TRUE(scene.created);
+    KilledWriter::expectEveryKillLeavesOnlyTemporaries("whole-or-absent-report", scene, {4096, 60000});
 
-    for (const qint64 limit : {4096, 60000}) {
-        SCOPED_TRACE(limit);
-        const KilledWriter::Outcome killed = KilledWriter::run("whole-or-absent-report", database, data, reports, limit);
-        EXPECT_TRUE(killed.killedInTheMiddle);
-        EXPECT_TRUE(KilledWriter::onlyTemporaries(killed.files)) << killed.files.join(' ').toStdString();
-    }
-
-    ScriptedPrompts prompts;
-    Prompts::install(&prompts);
-    UserDefaults::standard().setString("KinloomDataDirectory", data);
-    auto moc = FTMoc::initForReadingStoreURL(database);
-    ASSERT_TRUE(moc);
+    const KilledWriter::Opened again(scene.database, scene.data);
+    ASSERT_TRUE(again.moc);
     QString path;
-    ASSERT_TRUE(listEverybody(moc.get(), &path));
-    Prompts::install(nullptr);
-    EXPECT_EQ(QDir(reports).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+    ASSERT_TRUE(listEverybody(again.moc.get(), &path));
+    EXPECT_EQ(QDir(scene.folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(path).fileName()});
     const QByteArray written = TestSupport::readFile(path);
     EXPECT_GT(written.size(), 60000);

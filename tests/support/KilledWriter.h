@@ -5,12 +5,17 @@
 // cut at the same place, however loaded the machine is.
 //
 //   const TestSupport::ChildRoutine kExport("export-killed", [](const QStringList& args) {
-//       KilledWriter::prepareChild(args);   // data folder args[1], limit args[2]
-//       ... open args[0], write the file ...
+//       const KilledWriter::Child child(args);   // database args[0], data folder args[1], limit args[2]
+//       ... write the file from child.opened.moc ...
 //       return 0;
 //   });
-//   KilledWriter::Outcome killed = KilledWriter::run("export-killed", database, data, 64 * 1024);
+//   KilledWriter::Scene scene("export", "/Reports");
+//   KilledWriter::expectEveryKillLeavesOnlyTemporaries("export-killed", scene, {4096, 60000});
+//   KilledWriter::Opened again(scene.database, scene.data);   ... the next write ...
 
+#include "model/FTMoc.h"
+#include "model/SyntheticDatabase.h"
+#include "platform/ScriptedPrompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
 
@@ -19,6 +24,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -62,6 +73,61 @@ inline bool onlyTemporaries(const QStringList& files)
         if (!WholeFile::isTemporaryName(name))
             return false;
     return !files.isEmpty();
+}
+
+// A database opened with `data` as the data folder and prompts that answer nothing, for as long as it lives.
+struct Opened {
+    Opened(const QString& database, const QString& data)
+    {
+        UserDefaults::standard().setString(QStringLiteral("KinloomDataDirectory"), data);
+        Prompts::install(&prompts);
+        moc = FTMoc::initForReadingStoreURL(database);
+    }
+    ~Opened() { Prompts::install(nullptr); }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<FTMoc> moc;
+};
+
+// The child's side: the limits set, then the database of args[0] opened with the data folder args[1].
+struct Child {
+    explicit Child(const QStringList& args)
+        : opened((prepareChild(args), args.value(0)), args.value(1))
+    {
+    }
+    Opened opened;
+};
+
+// The parent's side: a database of 1,500 people in a temporary folder, a data folder beside it, and the folder
+// inside that the writer writes into (`data` + `written`).
+struct Scene {
+    Scene(const char* name, const QString& written)
+        : dir(TestSupport::tempRoot() + QStringLiteral("/killed-%1-XXXXXX").arg(QLatin1String(name)))
+        , database(dir.path() + QStringLiteral("/Family.RezUdu"))
+        , data(dir.path() + QStringLiteral("/data"))
+        , folder(data + written)
+    {
+        QString error;
+        created = QDir().mkpath(folder) && SyntheticDatabase::create(database, 1500, &error);
+        EXPECT_TRUE(created) << error.toStdString();
+    }
+    QTemporaryDir dir;
+    QString database, data, folder;
+    bool created = false;
+};
+
+// Runs `routine` once for each limit: each run is ended by the limit and leaves only temporaries in the folder.
+inline void expectEveryKillLeavesOnlyTemporaries(const char* routine, const Scene& scene,
+                                                 std::initializer_list<qint64> limits)
+{
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(limit);
+        const Outcome killed = run(routine, scene.database, scene.data, scene.folder, limit);
+        EXPECT_TRUE(killed.killedInTheMiddle);
+        EXPECT_TRUE(onlyTemporaries(killed.files)) << killed.files.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace KilledWriter
