@@ -187,7 +187,8 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         }
         // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.
         if (!Utils::backupCurrentModel(databasePath, *panel)
-            && !Utils::askBeforeDeleting(L("PruneQuery").arg(people.size()), L("Yes"), L("No")))
+            && !Utils::askBeforeDeleting(L(people.size() == 1 ? "PruneQueryOne" : "PruneQuery").arg(people.size()),
+                                         L("Yes"), L("No")))
             return 0;
     }
     int count = 0;

@@ -343,11 +343,20 @@ TEST_F(CompareAndMergeWindow, NameFoldEverywhereTheSelectionAndCompareAllMatchNa
         EXPECT_EQ(TextMatch::foldName(w->person2()->name()), TextMatch::foldName(QString::fromUtf8(name)));
         EXPECT_EQ(selected(w->tv2(), w->m2People()), w->person2());
     }
-    // Only the way the names are written differs: nobody is identical, nobody is left without a match (the
-    // automatic comparison pairs them as well: its own tests show it).
+    // Only the way the names are written differs: nobody is identical, nobody is left without a match.
     prompts.clear();
     w->removeMatchedRecords();
     EXPECT_EQ(w->m1People().count(), 2);
+
+    WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
+    prompts.clear();
+    w->autoCompare();
+    EXPECT_EQ(w->compareCount()->text(), "2 " + L("ConjunctiveOf") + " 2 " + L("peopleMatched"));
+    const QStringList launched = workspace.launched();
+    ASSERT_FALSE(launched.isEmpty());
+    const QString text = QString::fromLatin1(TestSupport::readFile(launched.last()));
+    EXPECT_FALSE(text.contains(L("UnableToFindMatch"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Eleanor of_Castile")) << text.toStdString();
 }
 
 // The window stays open beside the main window: people added or deleted there come and go in the right-hand list,
