@@ -92,6 +92,7 @@ private:
     void addAssociatedStructure(int level, FTAssociation* association);
     void addAttributesOfPcRel(int level, FTPcRel* link);
     void addRelationshipLines(int level, const FTFamily& family, const FTChildRec& rec);
+    void addPedigreeOfUnnamedParents(int level, const FTFamily& family, const FTChildRec& rec);
     void addPictures(int level, FTPerson* person);
     void addMultimediaLink(int level, FTPicture* picture);
     void addSourceCitations(int level, const QList<class FTSourceRel*>& citations);

@@ -173,11 +173,12 @@ void ExportToGedcomRun::createINDIGedRec(FTPerson* person)
         w.writePointerLine(1, QStringLiteral("FAMS"), numbered("F", family->numericId));
     for (const FTFamily* family : m_childOfFamilies.of(person)) {
         w.writePointerLine(1, QStringLiteral("FAMC"), numbered("F", family->numericId));
-        if (!m_options.includeCustomTags)
-            continue;
         const auto rec = std::find_if(family->children.begin(), family->children.end(),
                                       [person](const FTChildRec& r) { return r.child == person; });
-        if (rec != family->children.end())
+        if (rec == family->children.end())
+            continue;
+        addPedigreeOfUnnamedParents(2, *family, *rec);
+        if (m_options.includeCustomTags)
             addRelationshipLines(2, *family, *rec);
     }
 
@@ -360,6 +361,29 @@ void ExportToGedcomRun::addAttributesOfPcRel(int level, FTPcRel* link)
     const QString notes = link->notes().trimmed();
     if (!notes.isEmpty())
         w.writeText(level, kNote, notes);
+}
+
+void ExportToGedcomRun::addPedigreeOfUnnamedParents(int level, const FTFamily& family, const FTChildRec& rec)
+{
+    // A family whose partners the file leaves out (both made up by the import from a family that named none)
+    // keeps its child's pedigree only here: there is no partner to write a link type under. The file's own
+    // words, for the two kinds other programs read.
+    const auto written = [this](const FTPerson* partner) { return partner && !isPlaceholder(partner); };
+    if (written(family.husband) || written(family.wife) || (!rec.fatherPcRel && !rec.motherPcRel))
+        return;
+    int type = -1;
+    for (FTPcRel* link : {rec.fatherPcRel, rec.motherPcRel}) {
+        if (!link)
+            continue;
+        const int own = linkFacts(link).type;
+        if (type >= 0 && own != type)
+            return;
+        type = own;
+    }
+    if (type == FTPcRel::kAdopted)
+        w.writeLine(level, QStringLiteral("PEDI"), QStringLiteral("adopted"));
+    else if (type == FTPcRel::kFoster)
+        w.writeLine(level, QStringLiteral("PEDI"), QStringLiteral("foster"));
 }
 
 void ExportToGedcomRun::addRelationshipLines(int level, const FTFamily& family, const FTChildRec& rec)

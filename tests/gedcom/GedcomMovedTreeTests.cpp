@@ -425,6 +425,26 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              EXPECT_TRUE(expected.contains("Wife of Sam Stone > Tia Stone: Step "));
              EXPECT_TRUE(expected.contains("Wife of Carl Note > Cleo Note: Natural Raised by her father"));
          }},
+        {"a family that names no partner: its child's pedigree goes out as the file wrote it and comes back",
+         "0 @I1@ INDI\n1 NAME Nan /Found/\n1 SEX F\n1 FAMC @F1@\n2 PEDI adopted\n"
+         "0 @I2@ INDI\n1 NAME Finn /Found/\n1 SEX M\n1 FAMC @F2@\n2 PEDI foster\n"
+         "0 @I3@ INDI\n1 NAME Ned /Born/\n1 SEX M\n1 FAMC @F3@\n"
+         "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I2@\n0 @F3@ FAM\n1 CHIL @I3@\n",
+         [links](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = links(*first.db);
+             EXPECT_EQ(expected.filter(QRegularExpression("> Nan Found: Adopted")).size(), 2)
+                 << expected.join('\n').toStdString();
+             EXPECT_EQ(expected.filter(QRegularExpression("> Finn Found: Foster")).size(), 2);
+             EXPECT_EQ(links(*second.db), expected);
+             EXPECT_TRUE(recordLines(exported, "0 @I1@ INDI").contains("2 PEDI adopted")) << exported.toStdString();
+             EXPECT_TRUE(recordLines(exported, "0 @I2@ INDI").contains("2 PEDI foster"));
+             EXPECT_TRUE(recordLines(exported, "0 @I3@ INDI").filter("PEDI").isEmpty());
+             for (const char* record : {"0 @I1@ INDI", "0 @I2@ INDI", "0 @F1@ FAM", "0 @F2@ FAM"}) {
+                 const QStringList lines = recordLines(exported, record);
+                 EXPECT_TRUE(lines.filter(QRegularExpression("_[FM]REL|^1 (HUSB|WIFE)")).isEmpty())
+                     << lines.join('\n').toStdString();
+             }
+         }},
         {"a couple's second family record keeps the first one's citations, type and cause, and says what it added",
          "0 @S1@ SOUR\n1 TITL Parish book\n"
          "0 @I1@ INDI\n1 NAME Hal /Hope/\n1 SEX M\n0 @I2@ INDI\n1 NAME Hilda /Hope/\n1 SEX F\n"
