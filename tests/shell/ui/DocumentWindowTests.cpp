@@ -36,6 +36,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -525,7 +526,8 @@ TEST_F(DocumentWindow, TheUnsavedChangesQuestionLooksRight)
 TEST_F(DocumentWindow, ACloseAskedForUnderAQuestionHappensAfterTheAnswer)
 {
     DOvurDocument* doc = open("Family.RezUdu");
-    DOvurWindow* window = qobject_cast<DOvurWindow*>(doc->dovurWindow());
+    // The window goes with its database, once the close has happened.
+    const QPointer<DOvurWindow> window = qobject_cast<DOvurWindow*>(doc->dovurWindow());
     ASSERT_NE(window, nullptr);
     window->show();
     QtPrompts real;
@@ -546,7 +548,7 @@ TEST_F(DocumentWindow, ACloseAskedForUnderAQuestionHappensAfterTheAnswer)
     EXPECT_TRUE(blocked);
     prompts.answer(1); // "Close" (the only database)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return documents().isEmpty(); }, "the close after the answer"));
-    EXPECT_FALSE(window->closePending());
+    EXPECT_TRUE(!window || !window->closePending());
 }
 
 TEST_F(DocumentWindow, ANewDatabaseOpensInASecondWindow)
