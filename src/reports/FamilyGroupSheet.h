@@ -26,6 +26,7 @@ class FamilyGroupSheet {
 public:
     struct Options {
         bool showLDSEvents = true;
+        // Off: nothing tells when or where a living person was born, the titles and the file's name included.
         bool showBirthDatesOfLiving = true;
         bool showTitleOccupation = true;
         bool includeEventNotes = true;
