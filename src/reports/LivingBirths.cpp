@@ -4,6 +4,8 @@
 #include "model/FTPerson.h"
 #include "model/PersonYears.h"
 
+#include <QDate>
+
 namespace {
 int birthYear(const FTPerson* person)
 {
@@ -15,12 +17,20 @@ int birthYear(const FTPerson* person)
 LivingBirths::LivingBirths(bool includeLivingBirths, const QString& word)
     : m_include(includeLivingBirths)
     , m_word(word)
+    , m_thisYear(QDate::currentDate().year())
 {
 }
 
 bool LivingBirths::withholdsBirthOf(const FTPerson* person) const
 {
-    return !m_include && person && person->isLiving();
+    if (m_include || !person)
+        return false;
+    // Born more than a hundred years ago is nobody living: a report asks this of every relative it names, and
+    // the answer then needs neither the death nor an estimate of the birth.
+    const int year = birthYear(person);
+    if (year != 0 && year < m_thisYear - 100)
+        return false;
+    return person->isLiving(m_thisYear);
 }
 
 bool LivingBirths::withholdsYearOf(const FTPerson* person) const

@@ -34,4 +34,6 @@ public:
 private:
     bool m_include;
     QString m_word;
+    // Living is counted as of the year the report began.
+    int m_thisYear;
 };
