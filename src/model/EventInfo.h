@@ -63,7 +63,6 @@ public:
     int selectedPersonsAgeAtEvent() const;
     // Whether the row text gives the owner's age at the event ("(aged 25)"); on at first. A report that must not
     // tell when a living owner was born turns it off.
-    bool ownersAgeShown() const { return m_ownersAgeShown; }
     void setOwnersAgeShown(bool shown) { m_ownersAgeShown = shown; }
 
 private:

@@ -12,7 +12,7 @@ class FTPerson;
 //
 //   const LivingBirths births(options.bIncludeLivingBirthDates, LocalizedString("IsAlive"));
 //   heading += births.nameWithBirthAndDeathYears(person);        // "Ann Hart (Living person)"
-//   if (births.withholdsBirthOf(row->owner()) && event->type() == FTEvent::BirthEvent) ...
+//   if (births.withholdsEvent(row->pEvent(), row->owner())) date = births.word();
 class LivingBirths {
 public:
     LivingBirths(bool includeLivingBirths, const QString& word);
