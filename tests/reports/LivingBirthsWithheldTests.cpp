@@ -132,61 +132,58 @@ public:
             + QFileInfo(FamilyGroupSheet::outputPath(p, o)).fileName() + "\n" + document->toPlainText();
     }
 
+    // A listing of the test's database, dated at the fixed moment.
+    template <class Listing> Listing& stamped(Listing& listing)
+    {
+        listing.modelName = "Family";
+        listing.moment = moment();
+        return listing;
+    }
+    QString written(bool ok, const RtfWriter& writer) { return ok ? rtfFile(writer.outputPath()) : QString(); }
+
     QString filteredText(bool oneLine)
     {
         FilteredPeople report(moc.get());
         report.oneLinePerPerson = oneLine;
-        report.modelName = "Family";
-        report.moment = moment();
         RtfWriter writer;
         writer.setFileType("rtf");
-        return report.generate(writer, report.people()) ? rtfFile(writer.outputPath()) : QString();
+        return written(stamped(report).generate(writer, report.people()), writer);
     }
     QString withoutAncestorsText()
     {
         PeopleWithoutAncestorsListing listing(moc.get());
-        listing.modelName = "Family";
-        listing.moment = moment();
         RtfWriter writer;
-        return listing.generate(writer, listing.people(), true) ? rtfFile(writer.outputPath()) : QString();
+        return written(stamped(listing).generate(writer, listing.people(), true), writer);
     }
     QString sourcesText()
     {
         SourcesListing listing(moc.get());
-        listing.modelName = "Family";
-        listing.moment = moment();
         RtfWriter writer;
-        return listing.generate(writer) ? rtfFile(writer.outputPath()) : QString();
+        return written(stamped(listing).generate(writer), writer);
     }
     QString picturesText()
     {
         PicturesListing listing(moc.get());
-        listing.modelName = "Family";
-        listing.moment = moment();
         RtfWriter writer;
-        return listing.generate(writer) ? rtfFile(writer.outputPath()) : QString();
+        return written(stamped(listing).generate(writer), writer);
     }
     QString statisticsText()
     {
         DatabaseStatistics stats(moc.get());
-        stats.modelName = "Family";
-        stats.moment = moment();
-        stats.countRecords();
+        stamped(stats).countRecords();
         stats.addLifespans(DatabaseStatistics::ByName);
         RtfWriter writer;
-        return stats.save(writer) ? rtfFile(writer.outputPath()) : QString();
+        return written(stats.save(writer), writer);
     }
     QString validationText()
     {
         DataValidation checks(moc.get());
-        checks.modelName = "Family";
-        checks.moment = moment();
         // The family holds nothing to find: a finding of each living person, as the report gives it with details.
-        QList<Inconsistency> rows = checks.run();
+        QList<Inconsistency> rows = stamped(checks).run();
         for (FTPerson* p : { will, hilda, chessa })
             rows << Inconsistency(p, "A finding");
         RtfWriter writer;
-        return checks.generate(writer, DataValidation::sorted(rows), true) ? rtfFile(writer.outputPath()) : QString();
+        return written(checks.generate(writer, DataValidation::sorted(rows), true), writer);
     }
     QString changesText()
     {
@@ -197,10 +194,8 @@ public:
     QString eventsText()
     {
         EventsGrid grid(moc.get());
-        grid.modelName = "Family";
-        grid.moment = moment();
         QString path;
-        return grid.generate(grid.shownPeople(), &path) ? QString::fromUtf8(readAll(path)) : QString();
+        return stamped(grid).generate(grid.shownPeople(), &path) ? QString::fromUtf8(readAll(path)) : QString();
     }
     QString peopleIndexCsvText()
     {
