@@ -13,6 +13,7 @@
 #include "model/FTStory.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -246,7 +247,8 @@ int compareOtherPersonalEventsOf(const FTPerson* source, const FTPerson* target,
 }
 
 // Names on each side compared as lists: a count line when their numbers differ, then each name of one side that
-// the other side lacks.
+// the other side lacks. Names are alike as people are matched by them (TextMatch::foldName(): case, accents and
+// "_" for a blank do not count), so that a relative is not reported missing beside its own other spelling.
 int compareNames(Step step, const QStringList& sourceNames, const QStringList& targetNames, const char* countKey,
     const char* headingKey, const QString& label, PersonComparison& result)
 {
@@ -258,12 +260,17 @@ int compareNames(Step step, const QStringList& sourceNames, const QStringList& t
         w.text() += QStringLiteral("      ") + label + ' ' + name + ' ' + sideText(side) + '\n';
         w.add(w.finding(Kind::OneSide, side, name));
     };
+    QStringList sourceFolded, targetFolded;
     for (const QString& name : sourceNames)
-        if (!targetNames.contains(name))
-            oneSide(name, Side::SourceOnly);
+        sourceFolded << TextMatch::foldName(name);
     for (const QString& name : targetNames)
-        if (!sourceNames.contains(name))
-            oneSide(name, Side::TargetOnly);
+        targetFolded << TextMatch::foldName(name);
+    for (qsizetype i = 0; i < sourceNames.size(); ++i)
+        if (!targetFolded.contains(sourceFolded[i]))
+            oneSide(sourceNames[i], Side::SourceOnly);
+    for (qsizetype i = 0; i < targetNames.size(); ++i)
+        if (!sourceFolded.contains(targetFolded[i]))
+            oneSide(targetNames[i], Side::TargetOnly);
     return w.differences();
 }
 
@@ -273,10 +280,15 @@ QStringList parentNames(const FTPerson* person)
     QStringList names;
     if (!person)
         return names;
+    QSet<QString> seen;
     for (const FTPcRel* link : person->parents())
-        if (const FTPerson* parent = link->parent())
-            if (const QString name = PersonComparison::comparisonName(parent); !names.contains(name))
+        if (const FTPerson* parent = link->parent()) {
+            const QString name = PersonComparison::comparisonName(parent);
+            if (const QString folded = TextMatch::foldName(name); !seen.contains(folded)) {
+                seen.insert(folded);
                 names << name;
+            }
+        }
     return names;
 }
 
