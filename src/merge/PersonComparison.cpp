@@ -260,17 +260,23 @@ int compareNames(Step step, const QStringList& sourceNames, const QStringList& t
         w.text() += QStringLiteral("      ") + label + ' ' + name + ' ' + sideText(side) + '\n';
         w.add(w.finding(Kind::OneSide, side, name));
     };
+    // Most names stand on both sides as they are written: a side's names are folded only when one of the other's is
+    // not found among them as written.
+    const auto lacks = [](const QStringList& names, QStringList& folded, const QString& name) {
+        if (names.contains(name))
+            return false;
+        if (folded.isEmpty())
+            for (const QString& n : names)
+                folded << TextMatch::foldName(n);
+        return !folded.contains(TextMatch::foldName(name));
+    };
     QStringList sourceFolded, targetFolded;
     for (const QString& name : sourceNames)
-        sourceFolded << TextMatch::foldName(name);
+        if (lacks(targetNames, targetFolded, name))
+            oneSide(name, Side::SourceOnly);
     for (const QString& name : targetNames)
-        targetFolded << TextMatch::foldName(name);
-    for (qsizetype i = 0; i < sourceNames.size(); ++i)
-        if (!targetFolded.contains(sourceFolded[i]))
-            oneSide(sourceNames[i], Side::SourceOnly);
-    for (qsizetype i = 0; i < targetNames.size(); ++i)
-        if (!sourceFolded.contains(targetFolded[i]))
-            oneSide(targetNames[i], Side::TargetOnly);
+        if (lacks(sourceNames, sourceFolded, name))
+            oneSide(name, Side::TargetOnly);
     return w.differences();
 }
 
@@ -280,15 +286,10 @@ QStringList parentNames(const FTPerson* person)
     QStringList names;
     if (!person)
         return names;
-    QSet<QString> seen;
     for (const FTPcRel* link : person->parents())
-        if (const FTPerson* parent = link->parent()) {
-            const QString name = PersonComparison::comparisonName(parent);
-            if (const QString folded = TextMatch::foldName(name); !seen.contains(folded)) {
-                seen.insert(folded);
+        if (const FTPerson* parent = link->parent())
+            if (const QString name = PersonComparison::comparisonName(parent); !names.contains(name))
                 names << name;
-            }
-        }
     return names;
 }
 
