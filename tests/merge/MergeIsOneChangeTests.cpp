@@ -31,6 +31,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,16 +95,15 @@ QStringList contentsWhenOpened(const QString& path)
     return databaseContents(path);
 }
 
-// Arguments: the database, the pipe end to tell the parent of each step, the pipe end to wait on before the next,
-// and the size past which the save that ends the merge is stopped by the kernel (0: none). Merges the duplicate
-// into Ann in six steps (the death and birth replaced, the father, the husband, the occupation and the citation
-// moved), each followed by the saves a window and the application ask for meanwhile; after each step it tells the
-// parent and waits. Then deletes the duplicate and ends the merge.
+// Arguments: the database, the child's end of a socket pair to the parent, and the size past which the save that
+// ends the merge is stopped by the kernel (0: none). Merges the duplicate into Ann in six steps (the death and birth
+// replaced, the father, the husband, the occupation and the citation moved), each followed by the saves a window and
+// the application ask for meanwhile; after each step it tells the parent and waits for a word back (or the parent's
+// end closing). Then deletes the duplicate and ends the merge.
 const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringList& args) {
     ScriptedPrompts prompts; // every question answered with its first button: Replace, OK
     Prompts::install(&prompts);
-    const int toParent = args.value(1).toInt();
-    const int fromParent = args.value(2).toInt();
+    const int parent = args.value(1).toInt();
     std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(0), true);
     FTPerson* dup = moc ? bornAtWellsSomerset(moc.get()) : nullptr;
     if (!dup)
@@ -138,12 +138,12 @@ const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringLis
         moc->saveMoc();
         const char reached = 's';
         char go;
-        if (::write(toParent, &reached, 1) != 1 || ::read(fromParent, &go, 1) < 0)
+        if (::write(parent, &reached, 1) != 1 || ::read(parent, &go, 1) < 0)
             return 4;
     }
     if (!merge.deleteMergedPerson())
         return 5;
-    if (const rlim_t limit = rlim_t(args.value(3).toLongLong()); limit > 0) {
+    if (const rlim_t limit = rlim_t(args.value(2).toLongLong()); limit > 0) {
         const rlimit noCore { 0, 0 };
         ::setrlimit(RLIMIT_CORE, &noCore);
         const rlimit bytes { limit, limit };
@@ -153,50 +153,37 @@ const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringLis
     return moc->hasChanges() ? 6 : 0;
 });
 
-// A child merging in a copy of the database, stopped after its n-th step (0: never).
+// A child merging in a copy of the database, held after each step until the test lets it take the next.
 struct MergingChild {
     MergingChild(const QString& database, qint64 saveLimit = 0)
     {
-        int steps[2], goOn[2];
-        EXPECT_EQ(::pipe(steps), 0);
-        EXPECT_EQ(::pipe(goOn), 0);
-        fromChild = steps[0];
-        toChild = goOn[1];
-        // Our ends stay ours: the child sees the end of the go-on pipe when we close it.
-        ::fcntl(fromChild, F_SETFD, FD_CLOEXEC);
-        ::fcntl(toChild, F_SETFD, FD_CLOEXEC);
-        pid = TestSupport::spawnChild("merge-two-people",
-            { database, QString::number(steps[1]), QString::number(goOn[0]), QString::number(saveLimit) });
-        ::close(steps[1]);
-        ::close(goOn[0]);
+        int ends[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        ours = ends[0];
+        // Our end stays ours, so that the child sees it close when we let it go.
+        ::fcntl(ours, F_SETFD, FD_CLOEXEC);
+        pid = TestSupport::spawnChild(
+            "merge-two-people", { database, QString::number(ends[1]), QString::number(saveLimit) });
+        ::close(ends[1]);
     }
-    ~MergingChild()
-    {
-        ::close(fromChild);
-        ::close(toChild);
-    }
-    // Lets the child take its steps up to the n-th, where it waits; false when it ended before.
+    ~MergingChild() { ::close(ours); }
+    // Lets the child take its steps up to the n-th, after which it waits; false when it ended before.
     bool stepTo(int n)
     {
-        for (; taken < n; ++taken) {
-            char reached;
-            if (taken > 0 && ::write(toChild, "g", 1) != 1)
+        char reached;
+        for (; taken < n; ++taken)
+            if ((taken > 0 && ::write(ours, "g", 1) != 1) || ::read(ours, &reached, 1) != 1)
                 return false;
-            if (::read(fromChild, &reached, 1) != 1)
-                return false;
-        }
         return true;
     }
     // Lets the child go to its end; answers its wait status.
     int finish(TestSupport::ReapedChild& child)
     {
-        ::close(toChild);
-        toChild = -1;
+        ::shutdown(ours, SHUT_RDWR);
         return child.wait();
     }
     int pid = -1;
-    int fromChild = -1;
-    int toChild = -1;
+    int ours = -1;
     int taken = 0;
 };
 }

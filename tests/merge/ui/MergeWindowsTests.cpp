@@ -142,6 +142,31 @@ protected:
             return p->name() == name && (born.isEmpty() || (p->birth() && p->birth()->date().contains(born)));
         });
     }
+    // Frank Moss (1850), the focal person, his duplicate (2 May 1850, a farmer) and John Moss (1820), in a database
+    // open in its window.
+    struct Mosses {
+        QString path;
+        DOvurDocument* doc = nullptr;
+        FTMoc* moc = nullptr;
+        FTPerson* frank = nullptr;
+        FTPerson* dup = nullptr;
+        FTPerson* john = nullptr;
+    };
+    Mosses openMosses()
+    {
+        Mosses m;
+        m.path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
+            { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
+        m.doc = app->openDocumentWithContentsOfURL(m.path);
+        if (!m.doc)
+            return m;
+        m.moc = m.doc->moc();
+        m.frank = named(m.moc, "Frank Moss", "1850");
+        m.dup = named(m.moc, "Frank Moss", "May");
+        m.john = named(m.moc, "John Moss");
+        m.moc->setFocalPerson(m.frank);
+        return m;
+    }
     MergeIntoSelectedPerson* selectedPersonWindow(DOvurDocument* doc)
     {
         return doc->dovurWindow()->findChild<MergeIntoSelectedPerson*>();
@@ -365,17 +390,10 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
 // file is then exactly as it was before the window opened. After closing, one Edit > Undo takes the whole merge.
 TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
 {
-    const QString path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
-        { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
-    DOvurDocument* doc = app->openDocumentWithContentsOfURL(path);
+    const auto [path, doc, moc, frank, dup, john] = openMosses();
     ASSERT_NE(doc, nullptr);
-    FTMoc* moc = doc->moc();
-    FTPerson* frank = named(moc, "Frank Moss", "1850");
-    FTPerson* dup = named(moc, "Frank Moss", "May");
-    FTPerson* john = named(moc, "John Moss");
     john->attachChild(dup, 1, false, nullptr);
     FTEvent* occupation = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "OCCU");
-    moc->setFocalPerson(frank);
     ASSERT_TRUE(moc->saveMoc());
     moc->undoManager()->closeOpenGroups(); // the user's own step before the merge
     const QStringList before = databaseContents(path, false);
@@ -445,15 +463,9 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
 // whole merge at once.
 TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
 {
-    const QString path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
-        { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
-    DOvurDocument* doc = app->openDocumentWithContentsOfURL(path);
+    const auto [path, doc, moc, frank, dup, john] = openMosses();
     ASSERT_NE(doc, nullptr);
-    FTMoc* moc = doc->moc();
-    FTPerson* frank = named(moc, "Frank Moss", "1850");
-    FTPerson* dup = named(moc, "Frank Moss", "May");
     dup->setNotes("A carter");
-    moc->setFocalPerson(frank);
     ASSERT_TRUE(moc->saveMoc());
     const std::pair<const char*, std::function<void(MergeTwoPeople*)>> ways[] = {
         { "its Close button", [](MergeTwoPeople* m) { m->findChild<QPushButton*>("closeButton")->click(); } },
@@ -503,18 +515,12 @@ TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
 // Ctrl+Z goes on taking steps back.
 TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterTheUndoButton)
 {
-    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
-        { { "Frank Moss", "M", "1850", "" }, { "Frank Moss", "M", "2 May 1850", "Farmer" },
-            { "John Moss", "M", "1820", "" } }));
+    const auto [path, doc, moc, frank, dup, john] = openMosses();
     ASSERT_NE(doc, nullptr);
-    FTMoc* moc = doc->moc();
-    FTPerson* frank = named(moc, "Frank Moss", "1850");
-    FTPerson* dup = named(moc, "Frank Moss", "May");
-    named(moc, "John Moss")->attachChild(dup, 1, false, nullptr);
+    john->attachChild(dup, 1, false, nullptr);
     frank->setValueForKeyPath("death.date", "1910");
     frank->setValueForKeyPath("death.place", "Bath");
     frank->setNotes("Farmer at Wells");
-    moc->setFocalPerson(frank);
     ASSERT_TRUE(moc->saveMoc());
 
     bool seen = false;
@@ -536,7 +542,7 @@ TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterThe
         m->lists()->mergeRelsButton()->click();
         m->fields()->button(MergeTag::Birth)->click();
         ASSERT_EQ(frank->title(), "Farmer");
-        ASSERT_EQ(frank->naturalFather(), named(moc, "John Moss"));
+        ASSERT_EQ(frank->naturalFather(), john);
         ASSERT_EQ(frank->birth()->date(), dup->birth()->date());
         // The Undo button pressed with the mouse, which gives it the keyboard; its question answered Yes in a real
         // message box, after which the window manager makes the window active again.
