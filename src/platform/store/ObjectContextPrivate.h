@@ -208,6 +208,7 @@ struct ObjectContext::Private {
     bool fail(ErrorCode code, const QString& message, QString* out);
     ErrorCode codeForSqlite(int rc) const;
 
+
     // Opening and loading
     bool claimFile(const QString& shown, QString* out);
     bool registerIdentity(const QString& shown, QString* out);
@@ -478,6 +479,39 @@ struct ObjectContext::Private {
     // `bound`, and nothing is taken out.
     bool removeWords(ManagedObject* o, TableState& t, std::vector<WordTexts>* bound = nullptr);
     bool writeWords(const TableState& t, std::vector<WordTexts>& texts);
+
+    // Saving (ObjectContext_Save.cpp): ObjectContext::save() runs these steps in order, each carrying what the
+    // save has done so far in a Saving; once one has failed the rest write nothing, and the transaction is rolled
+    // back.
+    struct Saving;
+    // The file is the one that was opened (not moved, deleted or replaced); otherwise the save is refused.
+    bool checkFileBeforeSave(Saving& s);
+    // The write transaction, once the file inside is this store: a file written by others since is asked for its
+    // identity.
+    bool beginSave(Saving& s);
+    bool refuseSave(FileCheck why, QString* error);
+    // The rows of saved records that were deleted or changed; new records are gathered for writeNewRows().
+    void writeDeletesAndUpdates(Saving& s);
+    void writeDelete(Saving& s, TableState& t, ManagedObject* o);
+    void writeUpdate(Saving& s, TableState& t, ManagedObject* o);
+    void bindFolded(Saving& s, SqliteStatement& st, int i, const ManagedObject* o, const EntityMap& m, int column,
+        WordTexts* words);
+    // A text cut to fit the store (StoreTextLimit::takeCutTexts()).
+    void noteCut(ManagedObject* o, const PropertyDescription* p, qsizetype was);
+    // The new rows, table by table, with the words of their texts.
+    void writeNewRows(Saving& s);
+    void insertRows(Saving& s, TableState& t);
+    void bindNewRow(Saving& s, SqliteStatement& st, int first, ManagedObject* o);
+    // The words of the texts that writeDeletesAndUpdates() changed.
+    void writeChangedWords(Saving& s);
+    // The rows of the many-to-many join tables.
+    void writeLinks(Saving& s);
+    void writeMetadata(Saving& s);
+    void commitSave(Saving& s);
+    // Rolls back and says why nothing was saved.
+    bool saveFailed(Saving& s, QString* error);
+    // After the commit: the records are saved as they are in memory, and the file is noted as this save left it.
+    void noteSaved();
 
     static ManagedObject*& one(const ManagedObject* o, const PropertyDescription* p)
     {
