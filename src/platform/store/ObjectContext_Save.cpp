@@ -6,6 +6,7 @@
 #include <QCborValue>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <memory>
@@ -113,7 +114,7 @@ struct ObjectContext::Private::Saving {
     const bool folded; // the folded copies of texts are written with the texts, where the store has them
     Private::FileCheck file = Private::FileCheck::Same; // the file as found before the save
     bool ok = true;
-    // Set when the file is not the database that was opened: nothing is written.
+    // Set when the file is not the database that was opened (or not as this context left it): nothing is written.
     std::optional<Private::FileCheck> refused;
     QString failure; // the first step that failed, and why
     int failedRc = SQLITE_OK;
@@ -185,8 +186,8 @@ bool ObjectContext::Private::checkFileBeforeSave(Saving& s)
     return !s.refused;
 }
 
-// The transaction, once the file inside is known to be this store: a file written by anyone else since this
-// context last did is asked who it is.
+// The transaction, once the file inside is known to be this store as this context left it. A file written by
+// anyone else since this context last did is asked who it is; one put back to an earlier state gets nothing.
 bool ObjectContext::Private::beginSave(Saving& s)
 {
     // A copy written over the file in place may begin as this store's pages did (the same count of changes and
@@ -196,12 +197,17 @@ bool ObjectContext::Private::beginSave(Saving& s)
     s.ok = s.check(db.exec(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("starting the transaction"));
     if (!s.ok)
         return false;
-    // Taking the write lock has read the file's count of changes: SQLite's own, in memory, costs no read.
+    // Taking the write lock has read the file's count of changes: SQLite's own, in memory, costs no read. The
+    // header, read after it, is as the last writer committed it.
     const QString version = db.queryText(QStringLiteral("PRAGMA data_version"));
-    if (s.file == FileCheck::Changed || version != dataVersion) {
+    const std::optional<FileHeader> header = readHeader();
+    if (s.file == FileCheck::Changed || version != dataVersion || header != seenHeader) {
         QString unknown;
-        if (!sameStoreInFile(&unknown)) {
+        if (!sameStoreInFile(&unknown))
             s.refused = s.file;
+        else if (unknown.isEmpty() && wentBack(header))
+            s.refused = FileCheck::WentBack;
+        if (s.refused) {
             db.exec(QStringLiteral("ROLLBACK"));
             return false;
         }
@@ -215,7 +221,7 @@ bool ObjectContext::Private::refuseSave(FileCheck why, QString* error)
 {
     const QString message = notTheOpenedFile(why);
     FTLog(message);
-    return fail(ErrorCode::Replaced, message, error);
+    return fail(why == FileCheck::WentBack ? ErrorCode::Reverted : ErrorCode::Replaced, message, error);
 }
 
 // The changes of records that have rows: deletes and updates, in the order they were made. New records are gathered
@@ -467,10 +473,18 @@ void ObjectContext::Private::writeMetadata(Saving& s)
     }
 }
 
+// Each save leaves a number of its own in the file's header (its user version), so that a copy of the file as an
+// earlier save left it is not taken for the file as this one leaves it (see wentBack()).
 void ObjectContext::Private::commitSave(Saving& s)
 {
-    if (s.ok)
-        s.ok = s.check(db.exec(QStringLiteral("COMMIT")), QStringLiteral("committing"));
+    if (!s.ok)
+        return;
+    quint32 mark = 0;
+    while (mark == 0 || (seenHeader && mark == seenHeader->saveMark))
+        mark = QRandomGenerator::global()->generate();
+    s.ok = s.check(db.exec(QStringLiteral("PRAGMA user_version=%1").arg(qint32(mark))),
+               QStringLiteral("marking the save"))
+        && s.check(db.exec(QStringLiteral("COMMIT")), QStringLiteral("committing"));
 }
 
 bool ObjectContext::Private::saveFailed(Saving& s, QString* error)
