@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 void execInFile(const QString& path, const char* sql)
@@ -41,6 +42,10 @@ struct Case {
     // What the context does before the earlier state is put back (saves of its own).
     std::function<void(ObjectContext& ctx)> meanwhile;
 };
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 } // namespace
 
 class RestoredUnderTheProgram : public ::testing::TestWithParam<Case> {};
