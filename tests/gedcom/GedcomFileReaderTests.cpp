@@ -347,12 +347,33 @@ TEST(GedcomFileReader, TrailerEndsTheFileAndItsAbsenceDoesNot)
     EXPECT_EQ(reader.forest().size(), 2);
     EXPECT_EQ(reader.errorMessages(), QStringList("2 lines after the trailer record at line 2 were not read."));
 
-    // No trailer, and no line end after the last line: every line is read.
+    // No trailer: every line is read, the last one too when its line end is there.
     GedcomFileReader open;
-    ASSERT_TRUE(open.readData("0 HEAD\n0 @I1@ INDI\n1 NAME Last /Line/"));
+    ASSERT_TRUE(open.readData("0 HEAD\n0 @I1@ INDI\n1 NAME Last /Line/\n"));
     EXPECT_EQ(open.forest().size(), 2);
     EXPECT_EQ(open.forest().record("I1")->firstSubRecord("NAME")->value(), "Last /Line/");
     EXPECT_TRUE(open.errorMessages().isEmpty());
+    EXPECT_TRUE(open.endsEarly());
+
+    // Without its line end, the last line is where the file was cut: its start is no value, and it is named so.
+    // A trailer without a line end is the whole trailer, and whatever stands after it is no line of the file.
+    for (const char* last : {"1 NAME Last /Li", "1 NAME Last /Line/", "2 DATE 1 JAN 19"}) {
+        SCOPED_TRACE(last);
+        GedcomFileReader cut;
+        ASSERT_TRUE(cut.readData(QByteArray("0 HEAD\r\n0 @I1@ INDI\r\n1 SEX M\r\n") + last));
+        ASSERT_TRUE(cut.forest().record("I1"));
+        EXPECT_EQ(cut.forest().record("I1")->subRecords().size(), 1);
+        EXPECT_EQ(cut.errorMessages(),
+                  QStringList(QStringLiteral("The last line of the file, line 4, has no line end and no trailer follows "
+                                             "it: it was cut short, and was not read. The line was: %1").arg(last)));
+    }
+    for (const QByteArray& whole : {QByteArray("0 HEAD\n0 @I1@ INDI\n0 TRLR"), QByteArray("0 HEAD\r0 @I1@ INDI\r0 TRLR"),
+                                    QByteArray("0 HEAD\n0 @I1@ INDI\n1 SEX M\n  \t")}) {
+        GedcomFileReader trailer;
+        ASSERT_TRUE(trailer.readData(whole));
+        EXPECT_TRUE(trailer.errorMessages().isEmpty()) << trailer.errorMessages().join('\n').toStdString();
+        ASSERT_TRUE(trailer.forest().record("I1"));
+    }
 }
 
 TEST(GedcomFileReader, LineEndsAndStrayCarriageReturns)
