@@ -376,6 +376,29 @@ TEST(GedcomFileReader, TrailerEndsTheFileAndItsAbsenceDoesNot)
     }
 }
 
+// A tag is read in capitals, whatever case the file wrote it in; a custom tag keeps the case its program gave it,
+// unless its capitals are a tag known here. Values and identifiers keep theirs. The first such line is named once.
+TEST(GedcomFileReader, TagsInAnyCaseAreReadInCapitals)
+{
+    GedcomFileReader reader;
+    ASSERT_TRUE(reader.readData("0 head\n1 Char ANSEL\n1 sour Other\n0 @Ab1@ Indi\n1 Name Ann /Low/\n1 _milt Navy\n"
+                                "1 _Godparent Tom\n1 famc @f1@\n0 Trlr\n"));
+    EXPECT_EQ(reader.gedFileEncoding(), GedcomTextDecoder::ANSEL);
+    EXPECT_EQ(reader.headerInfo().sourceApplication, "Other");
+    EXPECT_FALSE(reader.endsEarly());
+    const GedRec* indi = reader.forest().record("Ab1");
+    ASSERT_TRUE(indi);
+    EXPECT_EQ(indi->type(), "INDI");
+    QStringList lines;
+    for (const GedRec* line : indi->subRecords())
+        lines << line->type() + u' ' + line->value();
+    EXPECT_EQ(lines, QStringList({"NAME Ann /Low/", "_MILT Navy", "_Godparent Tom", "FAMC @f1@"}));
+    EXPECT_TRUE(indi->firstSubRecord("_MILT")->isIndividualEvent());
+    EXPECT_EQ(indi->firstSubRecord("FAMC")->fwdPtr(), "f1");
+    EXPECT_EQ(reader.errorMessages(), QStringList("The tag \"head\" at line 1 is not written in capitals: it was read "
+                                                  "as HEAD, as is every tag of the file that is not."));
+}
+
 TEST(GedcomFileReader, LineEndsAndStrayCarriageReturns)
 {
     // A CR inside an LF file disappears; a CR file may still hold CR LF pairs.
