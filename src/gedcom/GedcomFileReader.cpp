@@ -936,7 +936,10 @@ void GedcomFileReader::createGedRecs()
         }
         // A tag is read as the upper-case tag, whatever case the file wrote it in ("Indi" is INDI). A custom tag
         // only where its upper-case form is a tag known here: a program writes its own tags in the case it chose.
-        if (std::any_of(tag.begin(), tag.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) [[unlikely]] {
+        bool lowerCase = false;
+        for (const QChar c : tag)
+            lowerCase |= char16_t(c.unicode() - u'a') < 26;
+        if (lowerCase) [[unlikely]] {
             QString upper = tag.toString();
             for (QChar& c : upper)
                 if (c >= u'a' && c <= u'z')
