@@ -58,8 +58,9 @@ template <class T> bool byKey(const T* a, const T* b) { return a->primaryKey() <
 // The text less its lines that read as `line` (case and runs of blanks aside).
 QString withoutLine(const QString& text, const QString& line)
 {
+    const QString simple = line.simplified();
     QStringList lines = withLineFeeds(text).split(u'\n');
-    lines.removeIf([&line](const QString& l) { return l.simplified().compare(line, Qt::CaseInsensitive) == 0; });
+    lines.removeIf([&simple](const QString& l) { return l.simplified().compare(simple, Qt::CaseInsensitive) == 0; });
     return lines.join(u'\n').trimmed();
 }
 
@@ -277,9 +278,10 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     }
 
     const QString dateText = event->stringValue("date").trimmed();
-    // The date as the file wrote it, where it goes out so: one the import had to edit, while it still reads as the
-    // stored date; one it could not read at all (another calendar, a year before the common era), while the event
-    // has no date of the user's since. The note the import made of it only repeats it then, and is left out.
+    // The date as the file wrote it, where it goes out so: one the import read (as it stood, or edited), while it
+    // still reads as the stored date; one it could not read at all (another calendar, a year before the common era),
+    // while the event has no date of the user's since. A note the import made of it only repeats it then, and is
+    // left out.
     const QString kept = dateText.isEmpty() || event->year() > 0 ? keptGedcomDate(event) : QString();
     const QString dateAsWritten = kept.isEmpty() ? QString()
         : dateText.isEmpty()

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <iterator>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -612,8 +612,8 @@ QString gedcomForm(const QString& value)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || !c.isSpace(); }) ? text : single;
 }
 
-// The same for a plain date (GedcomDate::readPlainDate reads it): its qualifier one of GEDCOM's, a day of at most
-// two digits and a year of three or four. Without the general grammar: most dates of a file are such.
+// The same for a plain date (GedcomDate::readPlainDate reads it): its qualifier one of GEDCOM's, a day of one or two
+// digits (not 0) and a year of three or four. Without the general grammar: most dates of a file are such.
 QString plainGedcomForm(const QString& plain)
 {
     qsizetype start = 0;
@@ -627,7 +627,7 @@ QString plainGedcomForm(const QString& plain)
         const bool last = i == plain.size();
         start = i + 1;
         if (word.front().isDigit()) {
-            if (last ? word.size() < 3 || word.size() > 4 : word.size() > 2)
+            if (last ? word.size() < 3 || word.size() > 4 : word.size() > 2 || word.toInt() == 0)
                 return {};
         } else if (word.size() != 3) {
             return {}; // ABOUT, BEFORE, AFTER, CIRCA, C

@@ -594,7 +594,7 @@ void ImportGedcomThread::linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedR
     m_childrenOfFamcLines.emplace_back(fam, child);
     m_errorMessages.append(QStringLiteral("line %1. %2 is a child of the family record at line %3 by the person's own "
                                           "FAMC line only (that record does not list the person as a child): linked "
-                                          "to %4 as their child.")
+                                          "as the child of %4.")
                                .arg(famc->lineNo())
                                .arg(child->name())
                                .arg(fam->lineNo())

@@ -239,6 +239,7 @@ TEST(GedcomDateWriting, AsTheFileWroteIt)
         // Read, but no GEDCOM dates: the stored date goes out.
         {"ABOUT 1850", "", ""},
         {"12 MAR 50", "", ""},
+        {"0 JAN 1900", "", ""},
         {"Q2 1850", "", ""},
         {"1850/1851", "", ""},
         {"30 FEB 1700/01", "", ""},

@@ -77,6 +77,26 @@ QStringList nameFields(FTMoc& db)
     return out;
 }
 
+// Every parent-child link as "parent > child: type notes", sorted.
+QStringList parentChildLinks(FTMoc& db)
+{
+    QStringList out;
+    for (const FTPcRel* l : db.fetch<FTPcRel>())
+        out << QStringLiteral("%1 > %2: %3 %4").arg(l->parent()->name(), l->child()->name(), l->stringPcRelType(), l->notes());
+    out.sort();
+    return out;
+}
+
+// The couple the person of that name is a partner in.
+FTSpouseRel* coupleWith(FTMoc& db, const QString& name)
+{
+    for (FTSpouseRel* c : db.fetch<FTSpouseRel>())
+        for (const FTPerson* p : c->partners())
+            if (p->name() == name)
+                return c;
+    return nullptr;
+}
+
 // The lines of the exported file's level-0 record that begins with `head` ("0 @F1@ FAM").
 QStringList recordLines(const QString& text, const QString& head)
 {
@@ -174,22 +194,6 @@ protected:
 
 TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
 {
-    // Every parent-child link as "parent > child: type notes", sorted.
-    const auto links = [](FTMoc& db) {
-        QStringList out;
-        for (const FTPcRel* l : db.fetch<FTPcRel>())
-            out << QStringLiteral("%1 > %2: %3 %4")
-                       .arg(l->parent()->name(), l->child()->name(), l->stringPcRelType(), l->notes());
-        out.sort();
-        return out;
-    };
-    const auto coupleOf = [](FTMoc& db, const QString& name) -> FTSpouseRel* {
-        for (FTSpouseRel* c : db.fetch<FTSpouseRel>())
-            for (const FTPerson* p : c->partners())
-                if (p->name() == name)
-                    return c;
-        return nullptr;
-    };
     const QString longWords = QString("word ").repeated(20);
     const QString tabbed = longWords + "end\t" + QString("x").repeated(200);
     const Case cases[] = {
@@ -410,7 +414,7 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
          "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I4@\n"
          "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I6@\n1 CHIL @I4@\n"
          "0 @F4@ FAM\n1 HUSB @I7@\n1 CHIL @I8@\n",
-         [links](Imported& first, const QString& exported, Imported& second) {
+         [](Imported& first, const QString& exported, Imported& second) {
              const QStringList people = {"Amy Williams", "Bea Bell", "Ben Bell", "Carl Note", "Cleo Note",
                  "Robert Eugene Williams", "Sam Stone", "Tia Stone", "Wife of Carl Note",
                  "Wife of Robert Eugene Williams", "Wife of Sam Stone"};
@@ -427,8 +431,8 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              const QStringList tia = recordLines(exported, "0 @I4@ INDI");
              EXPECT_EQ(tia.filter("_MREL"), QStringList({"2 _MREL Natural"})) << tia.join('\n').toStdString();
 
-             const QStringList expected = links(*first.db);
-             EXPECT_EQ(links(*second.db), expected);
+             const QStringList expected = parentChildLinks(*first.db);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
              EXPECT_TRUE(expected.contains("Wife of Robert Eugene Williams > Amy Williams: Adopted "));
              EXPECT_TRUE(expected.contains("Wife of Sam Stone > Tia Stone: Step "));
              EXPECT_TRUE(expected.contains("Wife of Carl Note > Cleo Note: Natural Raised by her father"));
@@ -438,12 +442,12 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
          "0 @I2@ INDI\n1 NAME Finn /Found/\n1 SEX M\n1 FAMC @F2@\n2 PEDI foster\n"
          "0 @I3@ INDI\n1 NAME Ned /Born/\n1 SEX M\n1 FAMC @F3@\n"
          "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I2@\n0 @F3@ FAM\n1 CHIL @I3@\n",
-         [links](Imported& first, const QString& exported, Imported& second) {
-             const QStringList expected = links(*first.db);
+         [](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = parentChildLinks(*first.db);
              EXPECT_EQ(expected.filter(QRegularExpression("> Nan Found: Adopted")).size(), 2)
                  << expected.join('\n').toStdString();
              EXPECT_EQ(expected.filter(QRegularExpression("> Finn Found: Foster")).size(), 2);
-             EXPECT_EQ(links(*second.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
              EXPECT_TRUE(recordLines(exported, "0 @I1@ INDI").contains("2 PEDI adopted")) << exported.toStdString();
              EXPECT_TRUE(recordLines(exported, "0 @I2@ INDI").contains("2 PEDI foster"));
              EXPECT_TRUE(recordLines(exported, "0 @I3@ INDI").filter("PEDI").isEmpty());
@@ -462,9 +466,9 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1900\n2 PLAC York\n"
          "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 TYPE Religious\n2 CAUS Arranged by the families\n"
          "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1900\n1 NOTE In the cathedral\n",
-         [coupleOf](Imported& first, const QString& exported, Imported& second) {
+         [](Imported& first, const QString& exported, Imported& second) {
              for (Imported* db : {&first, &second}) {
-                 FTSpouseRel* hope = coupleOf(*db->db, "Hal Hope");
+                 FTSpouseRel* hope = coupleWith(*db->db, "Hal Hope");
                  ASSERT_TRUE(hope && hope->marriage());
                  QStringList pages;
                  for (const FTSourceRel* c : hope->marriage()->sourceRels())
@@ -474,7 +478,7 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
                  EXPECT_EQ(hope->marriage()->place(), "York");
                  EXPECT_TRUE(hope->otherMarriageEvents().isEmpty());
 
-                 FTSpouseRel* rite = coupleOf(*db->db, "Ray Rite");
+                 FTSpouseRel* rite = coupleWith(*db->db, "Ray Rite");
                  ASSERT_TRUE(rite && rite->marriage());
                  EXPECT_EQ(rite->marriage()->name(), "Religious");
                  EXPECT_EQ(rite->marriage()->causeOfEvent(), "Arranged by the families");
@@ -713,21 +717,6 @@ TEST_F(MovedTree, DatesPlacesAndFilesAsWritten)
 // last line cut short, people without a name, picture links to no picture. Every case also comes back row for row.
 TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
 {
-    // Every parent-child link as "parent > child: type", sorted.
-    const auto links = [](FTMoc& db) {
-        QStringList out;
-        for (const FTPcRel* l : db.fetch<FTPcRel>())
-            out << QStringLiteral("%1 > %2: %3").arg(l->parent()->name(), l->child()->name(), l->stringPcRelType());
-        out.sort();
-        return out;
-    };
-    const auto marriageOf = [](FTMoc& db, const QString& name) -> FTSpouseRel* {
-        for (FTSpouseRel* c : db.fetch<FTSpouseRel>())
-            for (const FTPerson* p : c->partners())
-                if (p->name() == name)
-                    return c;
-        return nullptr;
-    };
     // "DATE <date> | NOTE <notes>" of each event of the person, by kind.
     const auto dates = [](FTMoc& db, const QString& name) {
         QStringList out;
@@ -753,19 +742,19 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
          "0 @I6@ INDI\n1 NAME Lone /Famc/\n1 SEX M\n1 FAMC @F9@\n"
          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n"
          "0 @F2@ FAM\n1 HUSB @I1@\n",
-         [&links](Imported& first, const QString& exported, Imported& second) {
-             const QStringList expected = {"Pam Famc > Kim Famc: Natural", "Pam Famc > Kit Famc: Adopted",
-                 "Paul Famc > Kim Famc: Natural", "Paul Famc > Kit Famc: Adopted", "Paul Famc > Sol Famc: Foster",
-                 "Wife of Paul Famc > Sol Famc: Foster"};
-             EXPECT_EQ(links(*first.db), expected);
-             EXPECT_EQ(links(*second.db), expected);
+         [](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = {"Pam Famc > Kim Famc: Natural ", "Pam Famc > Kit Famc: Adopted ",
+                 "Paul Famc > Kim Famc: Natural ", "Paul Famc > Kit Famc: Adopted ", "Paul Famc > Sol Famc: Foster ",
+                 "Wife of Paul Famc > Sol Famc: Foster "};
+             EXPECT_EQ(parentChildLinks(*first.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
              EXPECT_TRUE(first.log.contains("line 16. Kit Famc is a child of the family record at line 31 by the "
                                             "person's own FAMC line only (that record does not list the person as a "
-                                            "child): linked to Paul Famc and Pam Famc as their child."))
+                                            "child): linked as the child of Paul Famc and Pam Famc."))
                  << first.log.toStdString();
              EXPECT_TRUE(first.log.contains("line 25. Sol Famc is a child of the family record at line 35 by the person's own "
                                             "FAMC line only (that record does not list the person as a child): "
-                                            "linked to Paul Famc and Wife of Paul Famc as their child."));
+                                            "linked as the child of Paul Famc and Wife of Paul Famc."));
              EXPECT_EQ(first.log.count("FAMC line only"), 2);
              EXPECT_TRUE(first.log.contains("Pointer = F9"));
              // The export lists every child in its family, once.
@@ -781,13 +770,13 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1910\n2 PLAC Leeds\n2 SOUR @S1@\n3 PAGE entry 3\n"
          "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 SOUR @S2@\n2 PAGE folio 3\n"
          "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1920\n2 PLAC York\n",
-         [&marriageOf](Imported& first, const QString& exported, Imported& second) {
+         [](Imported& first, const QString& exported, Imported& second) {
              for (Imported* db : {&first, &second}) {
                  for (const auto& [name, year, place, pages] :
                       {std::tuple{"Ned Wed", 1910, "Leeds", QStringList{"licence 7", "entry 3"}},
                        std::tuple{"Fred Fam", 1920, "York", QStringList{"folio 3"}}}) {
                      SCOPED_TRACE(name);
-                     FTSpouseRel* couple = marriageOf(*db->db, name);
+                     FTSpouseRel* couple = coupleWith(*db->db, name);
                      ASSERT_TRUE(couple && couple->marriage());
                      EXPECT_EQ(couple->marriage()->year(), year);
                      EXPECT_EQ(couple->marriage()->place(), place);
@@ -841,7 +830,7 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
          "1 _Godparent Tom\n"
          "0 @i2@ indi\n1 name Ida /Low/\n1 Sex M\n1 fams @f1@\n"
          "0 @f1@ fam\n1 husb @i2@\n1 chil @I000017@\n",
-         [&links](Imported& first, const QString& exported, Imported& second) {
+         [](Imported& first, const QString& exported, Imported& second) {
              for (Imported* db : {&first, &second}) {
                  FTPerson* mixed = personNamed(*db->db, "Mixed Case");
                  ASSERT_TRUE(mixed && mixed->birth());
@@ -849,7 +838,7 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
                  EXPECT_TRUE(mixed->isFemale());
                  EXPECT_EQ(mixed->birth()->year(), 1900);
                  EXPECT_EQ(mixed->birth()->place(), "Leeds");
-                 EXPECT_TRUE(links(*db->db).contains("Ida Low > Mixed Case: Natural"));
+                 EXPECT_TRUE(parentChildLinks(*db->db).contains("Ida Low > Mixed Case: Natural "));
              }
              EXPECT_TRUE(first.log.contains("The tag \"Indi\" at line 4 is not written in capitals: it was read as "
                                             "INDI, as is every tag of the file that is not."))
