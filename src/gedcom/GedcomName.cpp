@@ -11,6 +11,7 @@ namespace {
 
 const QChar kNoBreakSpace(0x00A0);
 const QString kAsWritten = QStringLiteral("gedcomName");
+const QString kNoNameLine = QStringLiteral("gedcomNoName");
 
 // Runs of blanks become one blank, and a run beside a slash goes ("John / Smith /" reads "John/Smith/"): in one
 // pass, as every name of a file needs it.
@@ -122,6 +123,29 @@ QString GedcomName::asWritten(const FTPerson* person)
 void GedcomName::setAsWritten(FTPerson* person, const QString& value)
 {
     person->setExtraDataValue(kAsWritten, value.isEmpty() ? QVariant() : QVariant(value));
+}
+
+const QString GedcomName::kUnnamed = QStringLiteral("Unknown");
+
+void GedcomName::setUnnamed(FTPerson* person, const std::optional<QString>& nameLine)
+{
+    if (nameLine)
+        person->setExtraDataValue(kAsWritten, read(*nameLine).written);
+    else
+        person->setExtraDataValue(kNoNameLine, true);
+}
+
+std::optional<QString> GedcomName::lineFor(const FTPerson* person)
+{
+    const QString name = person->name();
+    if (name == kUnnamed) {
+        if (person->extraDataValue(kNoNameLine).toBool())
+            return std::nullopt;
+        const QVariant kept = person->extraDataValue(kAsWritten);
+        if (kept.isValid() && read(kept.toString()).name.isEmpty())
+            return kept.toString();
+    }
+    return valueFor(name, person->familyName(), asWritten(person));
 }
 
 bool GedcomName::isOnlySuffixes(const QString& text)
