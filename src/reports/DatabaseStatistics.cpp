@@ -15,6 +15,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 #include "platform/store/StoredRows.h"
 
 #include <QHash>
@@ -47,6 +48,9 @@ struct Aged {
     int age;
     QString nameWithYears;
     QString familyName;
+    // The two as they sort (TextMatch::sortKey()).
+    QString nameKey;
+    QString familyKey;
 };
 }
 
@@ -279,19 +283,22 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
     auto sorted = [order](QList<Aged> list) {
         for (Aged& a : list) {
             a.nameWithYears = a.person->nameWithBirthAndDeathYears();
-            if (order == ByFamilyName)
+            a.nameKey = TextMatch::sortKey(a.nameWithYears);
+            if (order == ByFamilyName) {
                 a.familyName = a.person->familyName();
+                a.familyKey = TextMatch::sortKey(a.familyName);
+            }
         }
         std::stable_sort(list.begin(), list.end(), [order](const Aged& a, const Aged& b) {
             // Ages compare as numbers: as text "9" would come after "80".
             if (order == ByAgeAtDeath && a.age != b.age)
                 return a.age > b.age;
             if (order == ByFamilyName) {
-                const int byFamily = a.familyName.compare(b.familyName);
+                const int byFamily = a.familyKey.compare(b.familyKey);
                 if (byFamily != 0)
                     return byFamily < 0;
             }
-            return a.nameWithYears.compare(b.nameWithYears) < 0;
+            return a.nameKey.compare(b.nameKey) < 0;
         });
         return list;
     };

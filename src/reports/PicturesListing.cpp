@@ -12,6 +12,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
 namespace {
 const QString& kCrLf = ListingReport::kCrLf;
@@ -43,6 +44,9 @@ struct PicRecord {
     QString filename;
     QString title;
     FTPicture* picture;
+    // The names as they sort (TextMatch::sortKey()).
+    QString nameKey = TextMatch::sortKey(name);
+    QString familyKey = TextMatch::sortKey(familyName);
 };
 
 // Pictures are of one file when they name the same one: a picture that names none is an entry of its own.
@@ -89,12 +93,12 @@ bool PicturesListing::generate(RtfWriter& writer, ModelProgress* progress) const
     }
     const int by = order;
     std::stable_sort(records.begin(), records.end(), [by](const PicRecord& a, const PicRecord& b) {
-        const QString* first[] = { &a.name, &a.familyName, &a.filename, &a.title };
-        const QString* second[] = { &b.name, &b.familyName, &b.filename, &b.title };
+        const QString* first[] = { &a.nameKey, &a.familyKey, &a.filename, &a.title };
+        const QString* second[] = { &b.nameKey, &b.familyKey, &b.filename, &b.title };
         if (by < 0 || by > 3)
             return false;
         const int order = first[by]->compare(*second[by]);
-        return order != 0 ? order < 0 : a.name.compare(b.name) < 0;
+        return order != 0 ? order < 0 : a.nameKey.compare(b.nameKey) < 0;
     });
     if (progress)
         progress->setPercent(50);
