@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QChar kNoBreakSpace(0x00A0);
@@ -126,16 +128,6 @@ void GedcomName::setAsWritten(FTPerson* person, const QString& value)
 
 bool GedcomName::isOnlySuffixes(const QString& text)
 {
-    const QSet<QString>& suffixes = FamilyNames::suffixes();
     const QStringList words = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    for (QString w : words) {
-        while (w.endsWith(u'.'))
-            w.chop(1);
-        const QString capitalised = w.left(1).toUpper() + w.mid(1).toLower();
-        if (!suffixes.contains(w) && !suffixes.contains(capitalised) && !suffixes.contains(w.toUpper()))
-            return false;
-    }
-    return true;
+    return !words.isEmpty() && std::all_of(words.begin(), words.end(), FamilyNames::isSuffix);
 }
