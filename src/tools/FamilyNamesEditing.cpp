@@ -6,8 +6,8 @@
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
-#include "model/FamilyNames.h"
 #include "model/FTPerson.h"
+#include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"

@@ -127,7 +127,8 @@ TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
     EXPECT_EQ(names, QStringList({"Anders", "Ångström", "Eaton", "Eleanor of Castile", "Eleanor of_Castile", "EMILE",
                          "emile", "Émile", "Olsen", "Øster", "Ostrom", "Zola"}));
     EXPECT_EQ(TextMatch::sortKey("EMILE"), TextMatch::sortKey("emile")) << "case alone";
-    EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile")) << "accents tell names apart, after the letters";
+    EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile"))
+        << "accents tell names apart, after the letters";
 }
 
 // The one word-start rule of every finder: a word of the typed text begins the text or a word of it, words parted

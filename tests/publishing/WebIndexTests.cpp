@@ -20,7 +20,8 @@ TEST_F(WebIndex, InitialsOutsideAToZAreNumberedAndPeopleWithoutAFamilyNameComeFi
     EXPECT_TRUE(QFileInfo::exists(root() + "/index_none.html"));
     EXPECT_FALSE(QFileInfo::exists(root() + "/index_n.html"));
     const QString index = file("index.html");
-    EXPECT_TRUE(index.contains(QString::fromUtf8("<td><a hRef='index_198.html#_00C6bel' name='Initial__00C6bel'>Æbel</a></td>")));
+    EXPECT_TRUE(index.contains(
+        QString::fromUtf8("<td><a hRef='index_198.html#_00C6bel' name='Initial__00C6bel'>Æbel</a></td>")));
     EXPECT_LT(index.indexOf("index_none.html"), index.indexOf("index_A.html"));
     EXPECT_TRUE(file("index_198.html").contains(QString::fromUtf8("<a name='_00C6bel'><b>Æbel</b></a>")));
 }
@@ -40,7 +41,8 @@ TEST_F(WebIndex, OneWayAnAccentedNameIsIndexedAmongTheOthers)
     EXPECT_LT(e.indexOf("Eaton"), e.indexOf(QString::fromUtf8("Élan")));
     EXPECT_GE(e.indexOf("Eaton"), 0);
     QStringList listed;
-    for (const QString& line : file(QFileInfo(generator->indexPeopleFilename()).fileName()).split('\n', Qt::SkipEmptyParts))
+    const QString people = file(QFileInfo(generator->indexPeopleFilename()).fileName());
+    for (const QString& line : people.split('\n', Qt::SkipEmptyParts))
         listed << line.section('"', 1, 1);
     EXPECT_EQ(listed.mid(98), QStringList({"Eve Eaton", QString::fromUtf8("Émile Élan"), "Fred Fry"}));
 }

@@ -160,7 +160,8 @@ TEST_F(MinorDynastiesFixture, OneWayFinderWordsAndNameOrder)
     QStringList given;
     for (const FTPerson* p : d.findPerson(""))
         given << p->givenNames();
-    EXPECT_EQ(given.indexOf(QString::fromUtf8("Émile")), given.indexOf("Father") - 1) << given.join(", ").toStdString();
+    EXPECT_EQ(given.indexOf(QString::fromUtf8("Émile")), given.indexOf("Father") - 1)
+        << given.join(", ").toStdString();
     EXPECT_THAT(rowTexts(d).mid(1), ElementsAre(QString::fromUtf8("Édith Brun"), "Fred Brun"));
 }
 

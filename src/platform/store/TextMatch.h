@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-// The text comparisons of fetches and searches, and the one way names are folded, split into words and sorted. By default they ignore case and diacritics ("[cd]": "Zoë" equals
-// "zoe"); pass Exact to compare as written. A value that is a number is matched as its decimal text, so a search
-// for "19" finds the year 1901 with contains(). `like` matches the whole text against a pattern where * stands
-// for any run of characters and ? for one character.
+// The text comparisons of fetches and searches, and the one way names are folded, split into words and sorted.
+// By default they ignore case and diacritics ("[cd]": "Zoë" equals "zoe"); pass Exact to compare as written. A
+// value that is a number is matched as its decimal text, so a search for "19" finds the year 1901 with
+// contains(). `like` matches the whole text against a pattern where * stands for any run of characters and ? for
+// one character.
 namespace TextMatch {
 enum Option { Exact = 0, CaseInsensitive = 1, DiacriticInsensitive = 2, CaseAndDiacriticInsensitive = 3 };
 
