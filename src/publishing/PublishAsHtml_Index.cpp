@@ -98,7 +98,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     struct Entry {
         FTPerson* person;
         int family;
-        QString nameKey;
+        TextMatch::SortName name;
         int born;
         int died;
         int id;
@@ -116,7 +116,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
             number = familyNumbers.insert(family, int(families.size()));
             families << family;
         }
-        entries.push_back({p, *number, TextMatch::sortKey(p->name()), p->birth() ? p->birth()->year() : 0,
+        entries.push_back({p, *number, TextMatch::SortName(p->name()), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
     }
     familyNumbers.clear();
@@ -132,7 +132,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.family != b.family)
             return a.family < b.family;
-        if (const int c = QString::compare(a.nameKey, b.nameKey, Qt::CaseSensitive))
+        if (const int c = a.name.compareKey(b.name))
             return c < 0;
         if (a.born != b.born)
             return a.born < b.born;

@@ -48,9 +48,9 @@ struct Aged {
     int age;
     QString nameWithYears;
     QString familyName;
-    // The two as they sort (TextMatch::sortKey()).
-    QString nameKey;
-    QString familyKey;
+    // The two as they sort.
+    TextMatch::SortName sortName;
+    TextMatch::SortName sortFamily;
 };
 }
 
@@ -283,10 +283,10 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
     auto sorted = [order](QList<Aged> list) {
         for (Aged& a : list) {
             a.nameWithYears = a.person->nameWithBirthAndDeathYears();
-            a.nameKey = TextMatch::sortKey(a.nameWithYears);
+            a.sortName = TextMatch::SortName(a.nameWithYears);
             if (order == ByFamilyName) {
                 a.familyName = a.person->familyName();
-                a.familyKey = TextMatch::sortKey(a.familyName);
+                a.sortFamily = TextMatch::SortName(a.familyName);
             }
         }
         std::stable_sort(list.begin(), list.end(), [order](const Aged& a, const Aged& b) {
@@ -294,11 +294,11 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
             if (order == ByAgeAtDeath && a.age != b.age)
                 return a.age > b.age;
             if (order == ByFamilyName) {
-                const int byFamily = a.familyKey.compare(b.familyKey);
+                const int byFamily = a.sortFamily.compareKey(b.sortFamily);
                 if (byFamily != 0)
                     return byFamily < 0;
             }
-            return a.nameKey.compare(b.nameKey) < 0;
+            return a.sortName.compareKey(b.sortName) < 0;
         });
         return list;
     };

@@ -453,19 +453,20 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
         givenRanks.insert(rows.back().givenNames, 0);
     }
     for (QHash<QString, int>* ranks : {&familyRanks, &givenRanks}) {
-        std::vector<std::pair<QString, QString>> keyed;
+        std::vector<TextMatch::SortName> keyed;
         keyed.reserve(size_t(ranks->size()));
         for (auto it = ranks->cbegin(); it != ranks->cend(); ++it)
-            keyed.emplace_back(TextMatch::sortKey(it.key()), it.key());
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            keyed.emplace_back(it.key());
+        std::sort(keyed.begin(), keyed.end(),
+            [](const TextMatch::SortName& a, const TextMatch::SortName& b) { return a.compareKey(b) < 0; });
         // Names of one key (they differ only in case) share a rank.
         int rank = -1;
-        const QString* previous = nullptr;
-        for (const auto& [key, name] : keyed) {
-            if (!previous || *previous != key)
+        const TextMatch::SortName* previous = nullptr;
+        for (const TextMatch::SortName& name : keyed) {
+            if (!previous || previous->compareKey(name) != 0)
                 ++rank;
-            previous = &key;
-            (*ranks)[name] = rank;
+            previous = &name;
+            (*ranks)[name.name] = rank;
         }
     }
     for (Row& row : rows) {

@@ -126,6 +126,14 @@ TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
     TextMatch::sortNames(names);
     EXPECT_EQ(names, QStringList({"Anders", "Ångström", "Eaton", "Eleanor of Castile", "Eleanor of_Castile", "EMILE",
                          "emile", "Émile", "Olsen", "Øster", "Ostrom", "Zola"}));
+    // Names kept for sorting compare in place where they can, and always as their keys do.
+    names << "Smith  Jones" << "smith jones" << "[Smith]" << "Smith\tJones" << "";
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    for (const QString& a : std::as_const(names))
+        for (const QString& b : std::as_const(names))
+            EXPECT_EQ(sign(TextMatch::SortName(a).compareKey(TextMatch::SortName(b))),
+                sign(QString::compare(TextMatch::sortKey(a), TextMatch::sortKey(b))))
+                << a.toStdString() << " / " << b.toStdString();
     EXPECT_EQ(TextMatch::sortKey("EMILE"), TextMatch::sortKey("emile")) << "case alone";
     EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile"))
         << "accents tell names apart, after the letters";

@@ -505,6 +505,40 @@ bool TextMatch::foldedBeginsWords(const QString& foldedText, const QStringList& 
         [&foldedText](const QString& w) { return beginsWordIn(foldedText, w, Qt::CaseSensitive); });
 }
 
+namespace {
+// Whether a name's sort key is the name in small letters: ASCII, no "_", and blanks only single between words.
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return true;
+    if (name.front() == u' ' || name.back() == u' ')
+        return false;
+    char16_t before = 0;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'_' || (u < 0x20) || (u == u' ' && before == u' '))
+            return false;
+        before = u;
+    }
+    return true;
+}
+
+// Compares an ASCII text in small letters, unmade, with a key.
+int compareLowered(QStringView ascii, QStringView key)
+{
+    const qsizetype n = std::min(ascii.size(), key.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = ascii[i].unicode();
+        if (a >= u'A' && a <= u'Z')
+            a = char16_t(a + (u'a' - u'A'));
+        const char16_t b = key[i].unicode();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return ascii.size() == key.size() ? 0 : (ascii.size() < key.size() ? -1 : 1);
+}
+}
+
 QString TextMatch::sortKey(const QString& name)
 {
     const QString folded = fold(name);
@@ -520,7 +554,23 @@ QString TextMatch::sortKey(const QString& name)
 
 bool TextMatch::nameBefore(const QString& a, const QString& b)
 {
-    if (const int c = QString::compare(sortKey(a), sortKey(b), Qt::CaseSensitive))
-        return c < 0;
-    return a < b;
+    return SortName(a) < SortName(b);
+}
+
+TextMatch::SortName::SortName(const QString& text)
+    : name(text)
+{
+    if (!isPlainName(text))
+        key = sortKey(text);
+}
+
+int TextMatch::SortName::compareKey(const SortName& other) const
+{
+    if (key.isNull() && other.key.isNull())
+        return QString::compare(name, other.name, Qt::CaseInsensitive);
+    if (key.isNull())
+        return compareLowered(name, other.key);
+    if (other.key.isNull())
+        return -compareLowered(other.name, key);
+    return QString::compare(key, other.key, Qt::CaseSensitive);
 }

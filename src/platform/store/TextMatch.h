@@ -79,35 +79,43 @@ bool foldedBeginsWords(const QString& foldedText, const QStringList& words);
 QString sortKey(const QString& name);
 // Whether name `a` sorts before `b`: by sortKey(), then as written.
 bool nameBefore(const QString& a, const QString& b);
-// Sorts `items` by the name `nameOf` gives for each, as nameBefore() orders them, each name read and keyed once;
-// items of one name keep their order. Answers the names in their new order.
+// A name kept for sorting many: its sortKey() is made only where that is more than the name in small letters (most
+// names are ASCII letters and single blanks, and are compared in place without a copy).
+struct SortName {
+    QString name;
+    QString key; // sortKey(name), or null where it is the name in small letters
+    SortName() = default;
+    explicit SortName(const QString& text);
+    // Compares the sort keys: 0 for names that differ only in case.
+    int compareKey(const SortName& other) const;
+    // As nameBefore() orders them.
+    bool operator<(const SortName& other) const
+    {
+        const int c = compareKey(other);
+        return c != 0 ? c < 0 : name < other.name;
+    }
+};
+// Sorts `items` by the name `nameOf` gives for each, as nameBefore() orders them, each name read once; items of one
+// name keep their order. Answers the names in their new order.
 template <typename List, typename NameOf>
 QStringList sortByName(List& items, NameOf nameOf)
 {
     struct Keyed {
-        QString key;
-        QString name;
+        SortName name;
         qsizetype at;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(items.size()));
-    for (qsizetype i = 0; i < qsizetype(items.size()); ++i) {
-        QString name = nameOf(items[i]);
-        QString key = sortKey(name);
-        keyed.push_back({std::move(key), std::move(name), i});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int c = QString::compare(a.key, b.key, Qt::CaseSensitive))
-            return c < 0;
-        return a.name < b.name;
-    });
+    for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
+        keyed.push_back({SortName(nameOf(items[i])), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
     List sorted;
     sorted.reserve(items.size());
     QStringList names;
     names.reserve(qsizetype(keyed.size()));
     for (Keyed& k : keyed) {
         sorted.push_back(std::move(items[k.at]));
-        names << std::move(k.name);
+        names << std::move(k.name.name);
     }
     items = std::move(sorted);
     return names;
