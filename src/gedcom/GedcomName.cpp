@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QChar kNoBreakSpace(0x00A0);
@@ -150,16 +152,6 @@ std::optional<QString> GedcomName::lineFor(const FTPerson* person)
 
 bool GedcomName::isOnlySuffixes(const QString& text)
 {
-    const QSet<QString>& suffixes = FamilyNames::suffixes();
     const QStringList words = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    for (QString w : words) {
-        while (w.endsWith(u'.'))
-            w.chop(1);
-        const QString capitalised = w.left(1).toUpper() + w.mid(1).toLower();
-        if (!suffixes.contains(w) && !suffixes.contains(capitalised) && !suffixes.contains(w.toUpper()))
-            return false;
-    }
-    return true;
+    return !words.isEmpty() && std::all_of(words.begin(), words.end(), FamilyNames::isSuffix);
 }
