@@ -163,7 +163,8 @@ int main(int argc, char** argv)
         sheet = builder.generateTables();
     }));
     std::printf("fgs_rtf_ms: %.1f\n", medianMs(3, [&] {
-        if (!FamilyGroupSheet::writeRtf(*sheet, FamilyGroupSheet::outputPath(family), nullptr))
+        const QString path = FamilyGroupSheet::outputPath(family, FamilyGroupSheet::Options());
+        if (!FamilyGroupSheet::writeRtf(*sheet, path, nullptr))
             std::fprintf(stderr, "the family group sheet could not be written\n");
     }));
     qsizetype found = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <QSet>
 
@@ -276,8 +277,7 @@ void CdLayout::addAssociatedPeople(FTPerson* person)
     for (const FTAssociation* a : person->associationsFrom())
         if (FTPerson* p = a->fromPerson())
             people << p;
-    std::stable_sort(people.begin(), people.end(),
-                     [](const FTPerson* a, const FTPerson* b) { return a->name().compare(b->name()) < 0; });
+    TextMatch::sortByName(people, [](const FTPerson* p) { return p->name(); });
     CdPerson* focal = focalBox();
     for (FTPerson* p : std::as_const(people)) {
         CdPerson* box = makeBox(p, focal, false, nullptr, CdPerson::kAssociated);

@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <algorithm>
 #include <vector>
@@ -99,17 +100,12 @@ QList<FTPerson*> AttachCandidates::candidates(
         return {};
     auto first = std::lower_bound(m_people.begin(), m_people.end(), years.earliest,
         [](const Entry& e, int year) { return e.year < year; });
-    // Sorted on names folded once each, not on every comparison: a span of years may hold thousands of people.
-    std::vector<std::pair<QString, FTPerson*>> found;
+    QList<FTPerson*> found;
     for (auto it = first; it != m_people.end() && it->year <= years.latest; ++it)
         if (it->gender == gender && !excluded.contains(it->person) && !it->person->isDeleted())
-            found.emplace_back(it->person->name().toCaseFolded(), it->person);
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<FTPerson*> sorted;
-    sorted.reserve(qsizetype(found.size()));
-    for (const auto& entry : found)
-        sorted << entry.second;
-    return sorted;
+            found << it->person;
+    TextMatch::sortByName(found, [](const FTPerson* p) { return p->name(); });
+    return found;
 }
 
 QList<FTPerson*> AttachCandidates::childCandidates(const FTPerson* parent, int minimumAge, int maximumAge, bool sons) const

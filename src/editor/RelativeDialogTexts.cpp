@@ -8,6 +8,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+#include "platform/store/TextMatch.h"
 
 #include <QMap>
 
@@ -87,9 +88,7 @@ QString RelativeDialogTexts::addParentTitle(const FTPerson* child, const FTPerso
 QList<FTPcRel*> RelativeDialogTexts::childLinksByName(const FTPerson* parent)
 {
     QList<FTPcRel*> links = parent ? parent->childRels() : QList<FTPcRel*>();
-    std::stable_sort(links.begin(), links.end(), [](const FTPcRel* a, const FTPcRel* b) {
-        return a->child()->name() < b->child()->name();
-    });
+    TextMatch::sortByName(links, [](const FTPcRel* link) { return link->child()->name(); });
     return links;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -23,10 +24,12 @@
 
 namespace {
 
-bool byName(const FTPerson* a, const FTPerson* b)
+// By name, people of one name by number.
+void sortByName(QList<FTPerson*>& people)
 {
-    const int c = QString::localeAwareCompare(a->name(), b->name());
-    return c != 0 ? c < 0 : a->numericId() < b->numericId();
+    std::sort(people.begin(), people.end(),
+        [](const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); });
+    TextMatch::sortByName(people, [](const FTPerson* p) { return p->name(); });
 }
 
 using LinkMap = QHash<FTPerson*, QList<FTPerson*>>;
@@ -134,7 +137,7 @@ void ExportPersonPlusAllRels::createArrays()
         QList<FTPerson*> group = reachable(person, links, visited);
         if (group.isEmpty())
             continue;
-        std::sort(group.begin(), group.end(), byName);
+        sortByName(group);
         if (!first)
             m_unrelatedPeopleArray.append(nullptr);
         first = false;
@@ -148,7 +151,7 @@ void ExportPersonPlusAllRels::createArrays()
 QList<FTPerson*> ExportPersonPlusAllRels::relatedPeopleArray() const
 {
     QList<FTPerson*> out(m_relatedPeopleSet.begin(), m_relatedPeopleSet.end());
-    std::sort(out.begin(), out.end(), byName);
+    sortByName(out);
     return out;
 }
 

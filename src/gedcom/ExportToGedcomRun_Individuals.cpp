@@ -55,6 +55,15 @@ bool isLdsOrdinance(const QString& subtype)
 
 template <class T> bool byKey(const T* a, const T* b) { return a->primaryKey() < b->primaryKey(); }
 
+// The text less its lines that read as `line` (case and runs of blanks aside).
+QString withoutLine(const QString& text, const QString& line)
+{
+    const QString simple = line.simplified();
+    QStringList lines = withLineFeeds(text).split(u'\n');
+    lines.removeIf([&simple](const QString& l) { return l.simplified().compare(simple, Qt::CaseInsensitive) == 0; });
+    return lines.join(u'\n').trimmed();
+}
+
 // The date text the event kept from its GEDCOM file (FTEvent::gedcomDate), read straight from its extra data: every
 // imported event with a date has one, and decoding the whole map for each would cost the export a tenth of its time.
 QString keptGedcomDate(const FTEvent* event)
@@ -209,7 +218,10 @@ void ExportToGedcomRun::addPersonalNameStructure(int level, FTPerson* person)
         if (m_options.depersonalizeOption > 0)
             name += QChar(0x00A0) + person->firstName();
     } else {
-        name = GedcomName::valueFor(person->name(), person->familyName(), GedcomName::asWritten(person));
+        const std::optional<QString> line = GedcomName::lineFor(person);
+        if (!line)
+            return; // the file gave the person no NAME line, and the program no name since
+        name = *line;
     }
     w.writeLine(level, QStringLiteral("NAME"), name);
 }
@@ -266,7 +278,18 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     }
 
     const QString dateText = event->stringValue("date").trimmed();
-    const QString notes = event->notes().trimmed();
+    // The date as the file wrote it, where it goes out so: one the import read (as it stood, or edited), while it
+    // still reads as the stored date; one it could not read at all (another calendar, a year before the common era),
+    // while the event has no date of the user's since. A note the import made of it only repeats it then, and is
+    // left out.
+    const QString kept = dateText.isEmpty() || event->year() > 0 ? keptGedcomDate(event) : QString();
+    const QString dateAsWritten = kept.isEmpty() ? QString()
+        : dateText.isEmpty()
+        ? GedcomDate::unreadDateAsWritten(kept)
+        : GedcomDate::dateAsWritten(kept, event->qual(), event->day(), event->month(), event->year());
+    QString notes = event->notes().trimmed();
+    if (!dateAsWritten.isEmpty())
+        notes = withoutLine(notes, dateAsWritten);
     // GEDCOM has no line break in a place: its lines are joined, and all of it is written.
     QString place = withLineFeeds(event->place()).trimmed();
     place.replace(QLatin1String("\n"), QLatin1String(", "));
@@ -277,7 +300,7 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
 
     // A death without a date of someone born more than 130 years ago is known to have happened.
     bool knownToHaveDied = false;
-    if (type == FTEvent::DeathEvent && dateText.isEmpty() && owner && owner->birth()) {
+    if (type == FTEvent::DeathEvent && dateText.isEmpty() && dateAsWritten.isEmpty() && owner && owner->birth()) {
         const int born = owner->birth()->year();
         knownToHaveDied = born != 0 && m_now.date().year() - born > 130;
     }
@@ -286,8 +309,8 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     QList<FTSourceRel*> citations;
     if (!depersonalized)
         citations = citationsOfEvent(event);
-    if (dateText.isEmpty() && place.isEmpty() && notes.isEmpty() && typeText.isEmpty() && cause.isEmpty()
-        && !knownToHaveDied && citations.isEmpty())
+    if (dateText.isEmpty() && dateAsWritten.isEmpty() && place.isEmpty() && notes.isEmpty() && typeText.isEmpty()
+        && cause.isEmpty() && !knownToHaveDied && citations.isEmpty())
         return;
 
     if (depersonalized) {
@@ -302,15 +325,11 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     w.writeLine(level, tag, yesValue ? QStringLiteral("Y") : QString());
     if (!typeText.isEmpty() && !isLdsOrdinance(subtype))
         w.writeLongValue(level + 1, QStringLiteral("TYPE"), typeText);
-    if (!dateText.isEmpty() && !yesValue) {
-        // A date the import had to edit goes out as the file wrote it, while it still is the stored date.
-        QString date = event->year() > 0 ? GedcomDate::dateAsWritten(keptGedcomDate(event), event->qual(), event->day(),
-                                                                      event->month(), event->year())
-                                         : QString();
-        if (date.isEmpty())
-            date = GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText);
-        w.writeLine(level + 1, QStringLiteral("DATE"), date);
-    }
+    if (!dateAsWritten.isEmpty())
+        w.writeLine(level + 1, QStringLiteral("DATE"), dateAsWritten);
+    else if (!dateText.isEmpty() && !yesValue)
+        w.writeLine(level + 1, QStringLiteral("DATE"),
+                    GedcomDate::gedcomDate(event->qual(), event->day(), event->month(), event->year(), dateText));
     if (!cause.isEmpty())
         w.writeLine(level + 1, QStringLiteral("CAUS"), cause);
 
@@ -328,7 +347,7 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
         }
     }
     if (!notes.isEmpty())
-        addPendingNote(level + 1, numbered("EN", eventId(event)), event->notes());
+        addPendingNote(level + 1, numbered("EN", eventId(event)), dateAsWritten.isEmpty() ? event->notes() : notes);
     if (!event->ldsStatus().trimmed().isEmpty())
         w.writeLine(level + 1, QStringLiteral("STAT"), event->ldsStatus().trimmed());
     if (!event->ldsTempleCode().trimmed().isEmpty())

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -469,27 +470,78 @@ GedcomDate::Reading GedcomDate::readEventDate(const QString& value)
 
 namespace {
 
-// A GEDCOM 5.5.1 Gregorian date of up to three words: [[DAY] MONTH] YEAR, the year with its dual "/dd".
-bool isGedcomCalendarDate(const QList<QStringView>& words)
+enum class Calendar { Gregorian, Julian, Hebrew, French };
+
+const char* const kHebrewMonths[13] = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
+                                       "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
+const char* const kFrenchMonths[13] = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+                                       "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
+
+bool allDigits(QStringView w)
 {
+    return !w.isEmpty() && std::all_of(w.begin(), w.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The month the word names in the calendar (1 for the first); 0 for none.
+int monthOf(QStringView word, Calendar calendar)
+{
+    const auto find = [&word](const char* const* names, int count) {
+        for (int m = 0; m < count; ++m)
+            if (word == QLatin1String(names[m]))
+                return m + 1;
+        return 0;
+    };
+    switch (calendar) {
+    case Calendar::Hebrew: return find(kHebrewMonths, 13);
+    case Calendar::French: return find(kFrenchMonths, 13);
+    default: return find(kGedcomMonths, 12);
+    }
+}
+
+// The days of a month: the Julian calendar has a leap day in every fourth year; the Hebrew months have at most 30,
+// the French republic's 30 and its complementary days (COMP) 6.
+int daysIn(Calendar calendar, int month, int year)
+{
+    switch (calendar) {
+    case Calendar::Gregorian: return Dates::daysInMonth(month, year);
+    case Calendar::Julian: return month == 2 ? (year % 4 == 0 ? 29 : 28) : Dates::daysInMonth(month, 2001);
+    case Calendar::Hebrew: return 30;
+    case Calendar::French: return month == 13 ? 6 : 30;
+    }
+    return 0;
+}
+
+// A date of one calendar in the GEDCOM 5.5.1 grammar: [[DAY] MONTH] YEAR, with the calendar's own month names, and
+// a year alone may be one before the common era ("560 B.C.", Gregorian and Julian). A Gregorian year may be a dual
+// year ("1699/00", the year that began in March and in January); files write it for the Julian dates of those
+// years too ("@#DJULIAN@ 11 FEB 1731/32"), which is where it belongs. A year has three or four digits (the
+// grammar's size), one before the common era or of the French republic from one.
+bool isCalendarDate(QList<QStringView> words, Calendar calendar)
+{
+    const bool oldStyle = calendar == Calendar::Gregorian || calendar == Calendar::Julian;
+    const bool beforeCommonEra = oldStyle && words.size() == 2 && words.last() == QLatin1String("B.C.");
+    if (beforeCommonEra)
+        words.removeLast();
     if (words.isEmpty() || words.size() > 3)
         return false;
     const QStringView yearWord = words.last();
-    const qsizetype slash = yearWord.indexOf(u'/');
+    const qsizetype slash = oldStyle && !beforeCommonEra ? yearWord.indexOf(u'/') : -1;
     const QStringView yearDigits = slash < 0 ? yearWord : yearWord.first(slash);
-    const auto allDigits = [](QStringView w) {
-        return !w.isEmpty() && std::all_of(w.begin(), w.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if (yearDigits.size() < 3 || yearDigits.size() > 4 || !allDigits(yearDigits))
+    const qsizetype fewest = beforeCommonEra || calendar == Calendar::French ? 1 : 3;
+    if (yearDigits.size() < fewest || yearDigits.size() > 4 || !allDigits(yearDigits))
         return false;
-    if (slash >= 0 && (yearWord.size() - slash - 1 != 2 || !allDigits(yearWord.sliced(slash + 1))))
-        return false;
+    int year = yearDigits.toInt();
+    if (slash >= 0) {
+        const QStringView alternative = yearWord.sliced(slash + 1);
+        if (alternative.size() != 2 || !allDigits(alternative))
+            return false;
+        // The year as it is counted from January, for the leap day.
+        const int second = year - year % 100 + alternative.toInt();
+        year = second < year ? second + 100 : second;
+    }
     if (words.size() == 1)
         return true;
-    int month = 0;
-    for (int m = 0; m < 12 && month == 0; ++m)
-        if (words[words.size() - 2] == QLatin1String(kGedcomMonths[m]))
-            month = m + 1;
+    const int month = monthOf(words[words.size() - 2], calendar);
     if (month == 0)
         return false;
     if (words.size() == 2)
@@ -498,7 +550,28 @@ bool isGedcomCalendarDate(const QList<QStringView>& words)
     if (day.size() > 2 || !allDigits(day))
         return false;
     const int d = day.toInt();
-    return d >= 1 && d <= Dates::daysInMonth(month, yearDigits.toInt());
+    return d >= 1 && d <= daysIn(calendar, month, year);
+}
+
+// One DATE of the grammar: a calendar escape (none for the Gregorian calendar), then a date of that calendar. The
+// escapes of the Roman and an unknown calendar name no dates the grammar describes.
+bool isGedcomDate(QList<QStringView> words)
+{
+    Calendar calendar = Calendar::Gregorian;
+    if (!words.isEmpty() && words.first().startsWith(QLatin1String("@#D"))) {
+        const QStringView escape = words.takeFirst();
+        if (escape == QLatin1String("@#DGREGORIAN@"))
+            calendar = Calendar::Gregorian;
+        else if (escape == QLatin1String("@#DJULIAN@"))
+            calendar = Calendar::Julian;
+        else if (escape == QLatin1String("@#DHEBREW@"))
+            calendar = Calendar::Hebrew;
+        else if (escape == QLatin1String("@#DFRENCH") && !words.isEmpty() && words.takeFirst() == QLatin1String("R@"))
+            calendar = Calendar::French;
+        else
+            return false;
+    }
+    return isCalendarDate(words, calendar);
 }
 
 } // namespace
@@ -506,7 +579,7 @@ bool isGedcomCalendarDate(const QList<QStringView>& words)
 bool GedcomDate::isGedcom551Date(QStringView text)
 {
     const QList<QStringView> words = text.split(u' ');
-    const auto dateIn = [&words](qsizetype from, qsizetype to) { return isGedcomCalendarDate(words.mid(from, to - from)); };
+    const auto dateIn = [&words](qsizetype from, qsizetype to) { return isGedcomDate(words.mid(from, to - from)); };
     const auto at = [&words](qsizetype i, const char* word) { return i < words.size() && words[i] == QLatin1String(word); };
     const qsizetype n = words.size();
     if (n == 0)
@@ -526,18 +599,78 @@ bool GedcomDate::isGedcom551Date(QStringView text)
     return dateIn(0, n);
 }
 
+namespace {
+
+// The DATE value as written, in the capitals GEDCOM writes its keywords in, the Gregorian escape left out (every date
+// is Gregorian without one) and its blanks as the file had them; empty when it is no GEDCOM 5.5.1 date.
+QString gedcomForm(const QString& value)
+{
+    const QString text = withoutGregorianEscape(value).trimmed().toUpper();
+    const QString single = text.simplified();
+    if (!GedcomDate::isGedcom551Date(single))
+        return {};
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || !c.isSpace(); }) ? text : single;
+}
+
+// The same for a plain date (GedcomDate::readPlainDate reads it): its qualifier one of GEDCOM's, a day of one or two
+// digits (not 0) and a year of three or four. Without the general grammar: most dates of a file are such.
+QString plainGedcomForm(const QString& plain)
+{
+    qsizetype start = 0;
+    bool lower = false;
+    for (qsizetype i = 0; i <= plain.size(); ++i) {
+        if (i < plain.size() && plain[i] != u' ') {
+            lower = lower || (plain[i] >= u'a' && plain[i] <= u'z');
+            continue;
+        }
+        const QStringView word = QStringView(plain).sliced(start, i - start);
+        const bool last = i == plain.size();
+        start = i + 1;
+        if (word.front().isDigit()) {
+            if (last ? word.size() < 3 || word.size() > 4 : word.size() > 2 || word.toInt() == 0)
+                return {};
+        } else if (word.size() != 3) {
+            return {}; // ABOUT, BEFORE, AFTER, CIRCA, C
+        } else {
+            const QString upper = word.toString().toUpper();
+            if (upper != QLatin1String("ABT") && upper != QLatin1String("BEF") && upper != QLatin1String("AFT")
+                && std::none_of(std::begin(kGedcomMonths), std::end(kGedcomMonths),
+                                [&upper](const char* m) { return upper == QLatin1String(m); }))
+                return {};
+        }
+    }
+    return lower ? plain.toUpper() : plain;
+}
+
+} // namespace
+
 QString GedcomDate::dateAsWritten(const QString& kept, int qual, int day, int month, int year)
 {
     if (kept.isEmpty() || year <= 0)
         return {};
-    // Most files write plain dates, which were read as written: nothing to give back.
+    // Most files write plain dates, read as written: without the general reading.
     int q, d, m, y;
     if (readPlainDate(kept, &q, &d, &m, &y))
-        return {};
+        return q == qual && d == day && m == month && y == year ? plainGedcomForm(kept) : QString();
     const Reading r = processEventDate(kept);
-    if (!r.hasDate || r.errorAction != kActionConvertedToAbout || r.qual != qual || r.day != day || r.month != month
-        || r.year != year)
+    if (!r.hasDate || r.qual != qual || r.day != day || r.month != month || r.year != year)
         return {};
-    const QString text = withoutGregorianEscape(kept).simplified().toUpper();
-    return isGedcom551Date(text) ? text : QString();
+    return gedcomForm(kept);
+}
+
+QString GedcomDate::unreadDateAsWritten(const QString& kept)
+{
+    const QString text = gedcomForm(kept);
+    if (text.isEmpty())
+        return {};
+    // A date the import reads was given to the event: without one now, the user has taken it away.
+    const Reading r = processEventDate(kept);
+    return r.hasDate && r.year != 0 ? QString() : text;
+}
+
+QString GedcomDate::noteOfDate(const QString& notes)
+{
+    const QString note = notes.trimmed();
+    const QString form = note.isEmpty() ? QString() : gedcomForm(note);
+    return form.isEmpty() ? note : form;
 }

@@ -113,8 +113,9 @@ struct LineMap {
 };
 
 // Cleans bytes in place: the cleaned text is never longer than the original but for the line end
-// it may add after the last line, which is made room for first.
-void cleanInPlace(QByteArray& bytes, LineMap* map, int* skipped)
+// it may add after the last line, which is made room for first. `unended` (when given) tells whether the last line
+// kept had no line end of its own.
+void cleanInPlace(QByteArray& bytes, LineMap* map, int* skipped, bool* unended = nullptr)
 {
     // A file whose first line ends in a CR alone ends its lines with CR (an LF right after a CR
     // belongs to that line end, a lone LF ends a line too); any other file ends them with LF and
@@ -137,6 +138,8 @@ void cleanInPlace(QByteArray& bytes, LineMap* map, int* skipped)
     int lineNo = 0;
     int dropped = 0;
     bool inBlob = false;
+    if (unended)
+        *unended = false;
     while (r < n) {
         ++lineNo;
         const qsizetype lineStart = w;
@@ -191,6 +194,8 @@ void cleanInPlace(QByteArray& bytes, LineMap* map, int* skipped)
             if (map)
                 map->note(written, lineNo);
             ++written;
+            if (unended)
+                *unended = r >= n && !hadEnd;
         } else {
             w = lineStart;
             if (!(r >= n && !hadEnd && l.isEmpty()))
@@ -212,6 +217,8 @@ struct GedcomFileReader::Private {
     QStringList keptTags;
     qint64 maxValueBytes = 0;
     bool endsEarly = false;
+    // The file's last line has no line end: a file cut short while it was written ends so.
+    bool lastLineUnended = false;
     QString failureReason;
 
     unsigned encoding = Enc::Undetermined;
@@ -385,7 +392,8 @@ unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* header
         *headerLines = lines;
     if (bom)
         return Enc::UTF8;
-    if (lines.isEmpty() || !lines.first().startsWith(QLatin1String("0 HEAD")))
+    // Tags in any case: "0 Head" is the header too.
+    if (lines.isEmpty() || !lines.first().startsWith(QLatin1String("0 HEAD"), Qt::CaseInsensitive))
         return Enc::Undetermined;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString l = lines[i];
@@ -396,7 +404,7 @@ unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* header
         l = l.mid(b);
         if (l.startsWith(u'0'))
             break;
-        if (!l.startsWith(QLatin1String("1 CHAR ")))
+        if (!l.startsWith(QLatin1String("1 CHAR "), Qt::CaseInsensitive))
             continue;
         const QString set = l.mid(7);
         auto is = [&](const char* name) { return set.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
@@ -539,6 +547,7 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
     cleanedCopyPath.clear();
     blobLinesCleaned = 0;
     endsEarly = false;
+    lastLineUnended = false;
     failureReason.clear();
     fileSize = bytes.size();
 
@@ -562,12 +571,14 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
         // Decoded as a whole: the byte-level cleaning would cut its two-byte characters apart.
         text = Enc::decodeUtf16(bytes, encoding == Enc::UTF16BE, &messages);
         bytes = QByteArray();
+        const qsizetype lastEnd = std::max(text.lastIndexOf(u'\n'), text.lastIndexOf(u'\r'));
+        lastLineUnended = !QStringView(text).sliced(lastEnd + 1).trimmed().isEmpty();
         header = GedcomHeaderInfo::fromHeaderLines(headerLinesOfText(text));
         firstLine = firstNonBlankLine(text);
     } else {
         header = GedcomHeaderInfo::fromHeaderLines(headerLines);
         observer->setDialogMessage(QStringLiteral("Checking the Gedcom file format"));
-        cleanInPlace(bytes, &lineMap, &blobLinesCleaned);
+        cleanInPlace(bytes, &lineMap, &blobLinesCleaned, &lastLineUnended);
         writeCleanedCopy(bytes, path);
         FTLog(QStringLiteral("%1 msecs to read gedcom file and write temp file")
                   .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 1));
@@ -603,7 +614,7 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
 
     while (!firstLine.isEmpty() && (isBlank(firstLine.front()) || firstLine.front() == QChar(0xFEFF)))
         firstLine = firstLine.sliced(1);
-    if (!firstLine.startsWith(QLatin1String("0 HEAD"))) {
+    if (!firstLine.startsWith(QLatin1String("0 HEAD"), Qt::CaseInsensitive)) {
         const bool empty = source.isNull() ? text.trimmed().isEmpty()
                                            : decodeBytes(source, true, nullptr, nullptr).trimmed().isEmpty();
         // A file with nothing in it has no character set to get wrong: it is empty, and says so.
@@ -691,6 +702,8 @@ public:
     }
 
     qint64 position() const { return m_fromText ? m_pos : m_sourcePos; }
+    // The line last handed out was the last one.
+    bool atEnd() const { return m_pos >= m_block.size() && (m_fromText || m_sourcePos >= m_source.size()); }
     qint64 size() const { return m_fromText ? m_text.size() : m_source.size(); }
 
 private:
@@ -833,6 +846,7 @@ void GedcomFileReader::createGedRecs()
     QStringView line;
     int lineNo = 0;
     bool trailer = false;
+    QString upperTag;  // the tag last read in upper case; null until a tag was not written so
 
     // The count of lines read is shown at a rate a reader can follow: an observer may hand each
     // message to another thread, and a large file would send thousands a second.
@@ -918,6 +932,33 @@ void GedcomFileReader::createGedRecs()
         }
         if (tag.isEmpty()) {
             report(QStringLiteral("Bad record format at line %1. The record was: %2").arg(lineNo).arg(line));
+            continue;
+        }
+        // A tag is read as the upper-case tag, whatever case the file wrote it in ("Indi" is INDI). A custom tag
+        // only where its upper-case form is a tag known here: a program writes its own tags in the case it chose.
+        bool lowerCase = false;
+        for (const QChar c : tag)
+            lowerCase |= char16_t(c.unicode() - u'a') < 26;
+        if (lowerCase) [[unlikely]] {
+            QString upper = tag.toString();
+            for (QChar& c : upper)
+                if (c >= u'a' && c <= u'z')
+                    c = QChar(c.unicode() - (u'a' - u'A'));
+            if (tag.front() != u'_' || GedRec::knownTag(upper, nullptr)) {
+                if (upperTag.isNull())
+                    report(QStringLiteral("The tag \"%1\" at line %2 is not written in capitals: it was read as %3, as "
+                                          "is every tag of the file that is not.")
+                               .arg(tag).arg(lineNo).arg(upper));
+                upperTag = std::move(upper);
+                tag = upperTag;
+            }
+        }
+        // A last line without its line end, and no trailer after it: the file was cut short in the middle of the
+        // line, and what it holds is only the start of its value.
+        if (d->lastLineUnended && cursor.atEnd() && !(level == 0 && tag == QLatin1String("TRLR"))) [[unlikely]] {
+            report(QStringLiteral("The last line of the file, line %1, has no line end and no trailer follows it: it "
+                                  "was cut short, and was not read. The line was: %2")
+                       .arg(lineNo).arg(line));
             continue;
         }
         // The value is the rest of the line less its one separating blank.

@@ -26,6 +26,12 @@ int levelOf(const QString& line)
     return level;
 }
 
+// A header line that begins with `start` (a level and a tag), the tag in any case.
+bool begins(const QString& line, const char* start)
+{
+    return line.startsWith(QLatin1String(start), Qt::CaseInsensitive);
+}
+
 bool has(const QString& text, const char* word)
 {
     return text.contains(QLatin1String(word), Qt::CaseInsensitive);
@@ -57,24 +63,24 @@ GedcomHeaderInfo GedcomHeaderInfo::fromHeaderLines(const QStringList& rawLines)
     GedcomHeaderInfo info;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line.startsWith(QLatin1String("1 SOUR "))) {
+        if (begins(line, "1 SOUR ")) {
             info.sourceApplication = line.mid(7);
             while (i + 1 < lines.size() && levelOf(lines[i + 1]) > 1) {
                 const QString& sub = lines[++i];
-                if (sub.startsWith(QLatin1String("2 VERS ")))
+                if (begins(sub, "2 VERS "))
                     info.sourceVersion = sub.mid(7);
-                else if (sub.startsWith(QLatin1String("2 NAME ")) && info.sourceApplication.isEmpty())
+                else if (begins(sub, "2 NAME ") && info.sourceApplication.isEmpty())
                     info.sourceApplication = sub.mid(7);
             }
-        } else if (line.startsWith(QLatin1String("1 GEDC"))) {
+        } else if (begins(line, "1 GEDC")) {
             while (i + 1 < lines.size() && levelOf(lines[i + 1]) > 1) {
                 const QString& sub = lines[++i];
-                if (sub.startsWith(QLatin1String("2 VERS ")))
+                if (begins(sub, "2 VERS "))
                     info.gedcomVersion = sub.mid(7).trimmed();
             }
-        } else if (line.startsWith(QLatin1String("1 DATE "))) {
+        } else if (begins(line, "1 DATE ")) {
             info.creationDate = line.mid(7);
-        } else if (line.startsWith(QLatin1String("1 CHAR "))) {
+        } else if (begins(line, "1 CHAR ")) {
             info.characterSet = line.mid(7);
         }
     }

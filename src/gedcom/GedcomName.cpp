@@ -7,10 +7,13 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QChar kNoBreakSpace(0x00A0);
 const QString kAsWritten = QStringLiteral("gedcomName");
+const QString kNoNameLine = QStringLiteral("gedcomNoName");
 
 // Runs of blanks become one blank, and a run beside a slash goes ("John / Smith /" reads "John/Smith/"): in one
 // pass, as every name of a file needs it.
@@ -124,18 +127,31 @@ void GedcomName::setAsWritten(FTPerson* person, const QString& value)
     person->setExtraDataValue(kAsWritten, value.isEmpty() ? QVariant() : QVariant(value));
 }
 
+const QString GedcomName::kUnnamed = QStringLiteral("Unknown");
+
+void GedcomName::setUnnamed(FTPerson* person, const std::optional<QString>& nameLine)
+{
+    if (nameLine)
+        person->setExtraDataValue(kAsWritten, read(*nameLine).written);
+    else
+        person->setExtraDataValue(kNoNameLine, true);
+}
+
+std::optional<QString> GedcomName::lineFor(const FTPerson* person)
+{
+    const QString name = person->name();
+    if (name == kUnnamed) {
+        if (person->extraDataValue(kNoNameLine).toBool())
+            return std::nullopt;
+        const QVariant kept = person->extraDataValue(kAsWritten);
+        if (kept.isValid() && read(kept.toString()).name.isEmpty())
+            return kept.toString();
+    }
+    return valueFor(name, person->familyName(), asWritten(person));
+}
+
 bool GedcomName::isOnlySuffixes(const QString& text)
 {
-    const QSet<QString>& suffixes = FamilyNames::suffixes();
     const QStringList words = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    for (QString w : words) {
-        while (w.endsWith(u'.'))
-            w.chop(1);
-        const QString capitalised = w.left(1).toUpper() + w.mid(1).toLower();
-        if (!suffixes.contains(w) && !suffixes.contains(capitalised) && !suffixes.contains(w.toUpper()))
-            return false;
-    }
-    return true;
+    return !words.isEmpty() && std::all_of(words.begin(), words.end(), FamilyNames::isSuffix);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class FTPerson;
 
 // A NAME value of a GEDCOM file and the name a family database keeps for it.
@@ -39,6 +41,14 @@ struct GedcomName {
     // would not give it back ("Mary Ann", "Albert Charles//"); empty when none.
     static QString asWritten(const FTPerson* person);
     static void setAsWritten(FTPerson* person, const QString& value);
+    // A person the file gave no name is called "Unknown" inside (kUnnamed). setUnnamed() keeps how the file's NAME
+    // line stood: `nameLine` is its value (empty, or empty marks "//"), or nullopt when the record had none.
+    static const QString kUnnamed;
+    static void setUnnamed(FTPerson* person, const std::optional<QString>& nameLine);
+    // The NAME value the export writes for the person (valueFor() with the value kept by the import): for a person
+    // the file gave no name, while the program still calls him kUnnamed, the line as it stood; nullopt when that
+    // was no line at all.
+    static std::optional<QString> lineFor(const FTPerson* person);
     // Words that may follow a family name ("Jr", "Sr.", "III"), each of them; false for an empty text.
     static bool isOnlySuffixes(const QString& text);
 };

@@ -281,7 +281,7 @@ QString GedcomWriter::formatLine(int level, const QString& xref, const QString& 
             pointer(target);
     } else if (!value.isEmpty()) {
         line += u' ';
-        line += escapeValue(oneLine(value));
+        line += tag == QLatin1String("DATE") ? escapeDateValue(oneLine(value)) : escapeValue(oneLine(value));
     }
     return line;
 }
@@ -443,6 +443,28 @@ QString GedcomWriter::escapeValue(const QString& value)
         return value;
     QString t = value;
     return t.replace(QLatin1String("@"), QLatin1String("@@"));
+}
+
+QString GedcomWriter::escapeDateValue(const QString& value)
+{
+    if (!value.contains(u'@'))
+        return value;
+    // A calendar's escape ("@#DJULIAN@") is GEDCOM's own sequence, written as it stands; any other "@" is doubled.
+    QString t;
+    t.reserve(value.size() + 4);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const qsizetype end
+            = QStringView(value).sliced(i).startsWith(QLatin1String("@#D")) ? value.indexOf(u'@', i + 3) : -1;
+        if (end > i) {
+            t += QStringView(value).sliced(i, end - i + 1);
+            i = end;
+        } else {
+            t += value[i];
+            if (value[i] == u'@')
+                t += u'@';
+        }
+    }
+    return t;
 }
 
 QString GedcomWriter::ldsDataFor(const QVariant& object)

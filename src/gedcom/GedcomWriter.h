@@ -113,6 +113,8 @@ public:
     static QString oneLine(const QString& value);
     // Every "@" doubled.
     static QString escapeValue(const QString& value);
+    // The same for a DATE value, whose calendar escapes ("@#DJULIAN@") are written as they stand.
+    static QString escapeDateValue(const QString& value);
     // A submitter or submission value on one line; "" unless the stored object is a non-blank string.
     static QString ldsDataFor(const QVariant& object);
     // SEX value of a stored gender: M, F, or U when it is neither (or empty).

@@ -225,8 +225,9 @@ protected:
     FTEvent* getMarriageEventsFor(FTSpouseRel* couple, GedRec* fam);
     // Answers the number of children it linked to a partner they were not linked to yet.
     int getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam);
-    // The import messages say what a couple's second family record added to the couple.
-    void logJoinedFamily(GedRec* fam, bool marriageReplaced, int children);
+    // The import messages say what a couple's second family record added to the couple: its marriage in place of
+    // one that held nothing but `citationsKept` citations, which it keeps, or an alternate one.
+    void logJoinedFamily(GedRec* fam, bool marriageReplaced, int citationsKept, int children);
     FTPcRel* attachParent(FTPerson* parent, FTPerson* child, int pcRelType);
     // The `_FREL` / `_MREL` line of a parent-child link: its type word, notes and evidence.
     void processAttributesOfPcRel(FTPcRel* link, GedRec* line);
@@ -236,6 +237,9 @@ protected:
     // exist (processCHILD_TO_FAMILY_LINK_For).
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
+    // A FAMC line whose family record does not list the person as a child makes the links a CHIL line would have;
+    // the links found or made are given back.
+    void linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedRec* fam, FTPcRel** fatherLink, FTPcRel** motherLink);
     bool processIndividualAdoptionRecords();
     void copyLinksToMadeUpPartners();
     // What the later passes ask of the people, kept by the person's key as the import gives it, so that they ask
@@ -260,7 +264,8 @@ protected:
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
     void processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedRec* record);
     FTPicture* processMM_FORM_SubRecord_For(FTManagedObject* row, GedRec* obje, QString* format);
-    void processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format);
+    // False when the file the link names is no picture at all: the picture is deleted again.
+    bool processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format);
     void processMM_OtherSubRecords_For(FTPicture* picture, GedRec* obje);
     // The path as other programs write it, made a plain path: ":images:" out, "\\" as "/", one "/" for a run of
     // them, a leading "/.PSF" off.
@@ -328,6 +333,8 @@ protected:
         FTPerson* named;
     };
     std::vector<MadeUpPartner> m_madeUpPartners;
+    // The children linked to a family by their own FAMC lines alone (the family record does not list them).
+    std::vector<std::pair<GedRec*, FTPerson*>> m_childrenOfFamcLines;
     // The couples (by their partners, the lower address first) and the parent-child links (by parent and child)
     // this import made: the new database holds no others until the families and adoptions are read.
     QHash<std::pair<const FTPerson*, const FTPerson*>, FTSpouseRel*> m_couples;

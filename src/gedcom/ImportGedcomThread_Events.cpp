@@ -293,12 +293,13 @@ void ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
     const QString& value = line->value();
     event->setGedcomDate(value);
     const GedcomDate::Reading r = GedcomDate::processEventDate(value);
-    if (const QString note = r.notes.trimmed(); !note.isEmpty()) {
+    if (const QString note = GedcomDate::noteOfDate(r.notes); !note.isEmpty()) {
         const QString notes = event->notes();
         if (!hasLine(notes, note)) {
-            appendNotes(note, event);
-            if (notes.isEmpty())
-                m_dateNote = note;
+            // At the head of the notes, wherever the file put the date among the event's lines: the export writes
+            // the date before the notes, and reading it back gives the same notes.
+            event->setNotes(notes.isEmpty() ? note : note + u'\n' + notes);
+            m_dateNote = note;
         }
     }
     if (r.hasDate && r.year != 0) {

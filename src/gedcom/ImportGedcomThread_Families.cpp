@@ -9,6 +9,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "platform/FTLog.h"
 #include "platform/store/ReleasingWalk.h"
@@ -97,19 +98,28 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     FTSpouseRel* couple = existingSpouseRelForHusband(husband, wife);
     const bool joined = couple;
     bool marriageReplaced = false;
+    int citationsKept = 0;
     FTEvent* marriage = nullptr;
     if (couple) {
-        // A second family record of a couple already joined: what it says of the couple is added to them. Only a
-        // marriage the first record left without anything at all (no MARR line, nor a note or citation of the
-        // family) gives way to one this record describes; any other stays, and this one's is an alternate.
-        if (FTEvent* empty = couple->marriage(); empty && fam->firstSubRecord("MARR")
-            && !holdsDetails(*empty, nameOfEventKind(QStringLiteral("MARR")))
-            && empty->sourceRels().isEmpty()) {
+        // A second family record of a couple already joined: what it says of the couple is added to them. A
+        // marriage the first record left with nothing but citations (no MARR line, one that held only citations,
+        // or the family's own citations) takes this record's marriage: one marriage, with every citation of both.
+        // Any other marriage stays, and this one's is an alternate.
+        FTEvent* undated = couple->marriage();
+        if (!undated || !fam->firstSubRecord("MARR") || holdsDetails(*undated, nameOfEventKind(QStringLiteral("MARR"))))
+            undated = nullptr;
+        if (undated)
             couple->setMarriage(nullptr);
-            m_moc->deleteObject(empty);
-            marriageReplaced = true;
-        }
         marriage = getMarriageEventsFor(couple, fam);
+        if (undated) {
+            marriageReplaced = true;
+            // Kept in the order they were read: the first record's citations first.
+            for (FTSourceRel* citation : undated->sourceRels()) {
+                citation->setEvent(couple->marriage());
+                ++citationsKept;
+            }
+            m_moc->deleteObject(undated);
+        }
         if (!marriage)
             marriage = couple->marriage();
     } else {
@@ -169,10 +179,10 @@ void ImportGedcomThread::processFAM(GedRec* fam)
         }
     }
     if (joined)
-        logJoinedFamily(fam, marriageReplaced, children);
+        logJoinedFamily(fam, marriageReplaced, citationsKept, children);
 }
 
-void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int children)
+void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int citationsKept, int children)
 {
     // Counted from the lines read: the log says what this record added to the couple, and nothing more.
     int marriages = 0, events = 0, notes = 0, citations = 0, pictures = 0, references = 0, sealings = 0;
@@ -200,7 +210,11 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
             added << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
     if (marriageReplaced && marriages > 0) {
-        added << QStringLiteral("its marriage");
+        added << (citationsKept == 0 ? QStringLiteral("its marriage")
+                                     : QStringLiteral("its marriage, in place of the earlier record's marriage that "
+                                                      "held nothing but %1, kept with it")
+                                           .arg(citationsKept == 1 ? QStringLiteral("1 citation")
+                                                                   : QStringLiteral("%1 citations").arg(citationsKept)));
         --marriages;
     }
     count(marriages, "alternate marriage", "alternate marriages");
@@ -508,16 +522,21 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
 
 void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc)
 {
-    if (!famc->hasSubRecords() || !famc->valueIsPointer())
+    if (!famc->valueIsPointer())
         return;
     GedRec* fam = recordForPointerOf(famc);
     if (!fam || !fam->hasType("FAM")) {
-        printBadPointer(famc);
+        if (famc->hasSubRecords())
+            printBadPointer(famc);
         return;
     }
     const auto [father, mother] = familyPartners(fam);
     FTPcRel* fatherLink = linkBetween(father, child);
     FTPcRel* motherLink = linkBetween(mother, child);
+    if ((father && !fatherLink) || (mother && !motherLink))
+        linkChildOfFamcLine(child, famc, fam, &fatherLink, &motherLink);
+    if (!famc->hasSubRecords())
+        return;
     const bool linked = fatherLink || motherLink;
     const bool readsLinkTypes = m_header.bKinloom || m_header.bFTW;
     for (GedRec* sub : famc->subRecords()) {
@@ -553,6 +572,33 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
             processInvalidTagFor(QStringLiteral("CHILD_TO_FAMILY_LINK"), sub);
         }
     }
+}
+
+void ImportGedcomThread::linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedRec* fam, FTPcRel** fatherLink,
+                                             FTPcRel** motherLink)
+{
+    // A child listed by the family had its links made by the families pass (a link missing then was refused: the
+    // parent himself); a child only the person's own record names takes the same links from its FAMC line.
+    for (GedRec* line : fam->subRecords())
+        if (line->hasType("CHIL") && line->valueIsPointer() && personOf(recordForPointerOf(line)) == child)
+            return;
+    const auto [father, mother] = familyPartners(fam);
+    QStringList linked;
+    for (auto [parent, link] : {std::pair{father, fatherLink}, std::pair{mother, motherLink}}) {
+        if (*link || !(*link = attachParent(parent, child, FTPcRel::kNatural)))
+            continue;
+        linked << parent->name();
+    }
+    if (linked.isEmpty())
+        return;
+    m_childrenOfFamcLines.emplace_back(fam, child);
+    m_errorMessages.append(QStringLiteral("line %1. %2 is a child of the family record at line %3 by the person's own "
+                                          "FAMC line only (that record does not list the person as a child): linked "
+                                          "as the child of %4.")
+                               .arg(famc->lineNo())
+                               .arg(child->name())
+                               .arg(fam->lineNo())
+                               .arg(linked.join(QStringLiteral(" and "))));
 }
 
 bool ImportGedcomThread::processIndividualAdoptionRecords()
@@ -627,20 +673,27 @@ void ImportGedcomThread::copyLinksToMadeUpPartners()
     // is of the kind of the named partner's, with its notes and evidence, whatever gave it that (the child's
     // pedigree, an adoption, a note on the child's family link). A file this program writes leaves the made-up
     // partner out, and reading it back makes the same links again.
+    const auto copy = [this](const MadeUpPartner& partner, FTPerson* child) {
+        FTPcRel* named = linkBetween(partner.named, child);
+        FTPcRel* madeUp = linkBetween(partner.madeUp, child);
+        if (!named || !madeUp)
+            return;
+        setLinkType(madeUp, linkType(named));
+        const QByteArray details = named->extraData();
+        if (madeUp->extraData() != details)
+            madeUp->setExtraData(details);
+    };
+    QHash<const GedRec*, const MadeUpPartner*> byFamily;
     for (const MadeUpPartner& partner : m_madeUpPartners) {
-        for (GedRec* line : partner.fam->subRecords()) {
-            if (!line->hasType("CHIL") || !line->valueIsPointer())
-                continue;
-            FTPerson* child = personOf(recordForPointerOf(line));
-            FTPcRel* named = linkBetween(partner.named, child);
-            FTPcRel* madeUp = linkBetween(partner.madeUp, child);
-            if (!named || !madeUp)
-                continue;
-            setLinkType(madeUp, linkType(named));
-            const QByteArray details = named->extraData();
-            if (madeUp->extraData() != details)
-                madeUp->setExtraData(details);
-        }
+        byFamily.insert(partner.fam, &partner);
+        for (GedRec* line : partner.fam->subRecords())
+            if (line->hasType("CHIL") && line->valueIsPointer())
+                copy(partner, personOf(recordForPointerOf(line)));
     }
+    // The children only their own FAMC lines name.
+    for (const auto& [fam, child] : m_childrenOfFamcLines)
+        if (const MadeUpPartner* partner = byFamily.value(fam))
+            copy(*partner, child);
     m_madeUpPartners.clear();
+    m_childrenOfFamcLines.clear();
 }

@@ -219,8 +219,12 @@ void ImportGedcomThread::processINDI(GedRec* indi)
     if (chosenPicture)
         processChosenPicture(person, chosenPicture);
     writeValuesFromEventLines(person, indi);
-    if (person->name().isEmpty())
-        person->setName(QStringLiteral("Unknown"));
+    if (person->name().isEmpty()) {
+        person->setName(GedcomName::kUnnamed);
+        // The file gave no name: its NAME line is written back as it stood (none, empty or "//").
+        const GedRec* nameLine = indi->firstSubRecord("NAME");
+        GedcomName::setUnnamed(person, nameLine ? std::optional(nameLine->value()) : std::nullopt);
+    }
 }
 
 // A TITL or OCCU line's value is added to the person's title (files of this program keep the title on a line of its
@@ -280,7 +284,9 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
         read = GedcomName::read(nameValueFromPieces(line));
     const QString& text = read.name;
 
-    if (person->name().isEmpty()) {
+    // A NAME that gives no name leaves the person without one: a later NAME line may give it, and a person the file
+    // names nowhere is given one at the end of the record.
+    if (person->name().isEmpty() && !text.isEmpty()) {
         person->setName(text);
         // A backslash belongs to the name as the file wrote it ("Grisham\\grissom"); a name typed in the program
         // loses it.
@@ -308,7 +314,7 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
                                  QStringLiteral("the text after the family name, \"%1\", is kept in the name")
                                      .arg(read.after));
         }
-    } else {
+    } else if (!person->name().isEmpty()) {
         QString alternate = text;
         alternate.replace(kNoBreakSpace, u' ');
         appendComments(QStringLiteral("Alternate name = %1").arg(alternate), person);

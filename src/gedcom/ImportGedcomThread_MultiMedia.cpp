@@ -132,8 +132,8 @@ void ImportGedcomThread::processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec
     QString format;
     if (FTPicture* picture = processMM_FORM_SubRecord_For(row, line, &format)) {
         use(line);
-        processMM_FILE_SubRecord_For(picture, line, format);
-        processMM_OtherSubRecords_For(picture, line);
+        if (processMM_FILE_SubRecord_For(picture, line, format))
+            processMM_OtherSubRecords_For(picture, line);
     }
 }
 
@@ -147,9 +147,10 @@ void ImportGedcomThread::processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedR
     if (!picture)
         return;
     record->mmObjectOwnersSet().insert(row);
-    m_picturesOfRecords.insert({record, row}, picture);
     use(record);
-    processMM_FILE_SubRecord_For(picture, record, format);
+    if (!processMM_FILE_SubRecord_For(picture, record, format))
+        return;
+    m_picturesOfRecords.insert({record, row}, picture);
     processMM_OtherSubRecords_For(picture, record);
 }
 
@@ -199,7 +200,7 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
     return picture;
 }
 
-void ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format)
+bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format)
 {
     Q_UNUSED(format);
     GedRec* file = obje->firstSubRecord("FILE");
@@ -209,12 +210,16 @@ void ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
             file = obje->firstSubRecord("_FIL");
     }
     if (!file)
-        return;
+        return true;
 
     const QString cleaned = cleanFilename(file->value().trimmed());
     const QString kind = fileKind(QFileInfo(cleaned).suffix());
     if (kind.isEmpty() || !pictureTypes().contains(kind)) {
+        // A link to no picture at all (a device, a movie, a file of another kind): the picture made for it goes,
+        // and the log line is all that is left of it.
         file->setErrorReason(GedRec::ReasonWrongFileExtension, GedRec::ActionIgnored);
+        m_moc->deleteObject(picture);
+        return false;
     } else {
         // A relative path is relative to the GEDCOM file. Only a plain file is taken in, and each one is listed at
         // the head of the log, so the user sees which files of the computer went into the database.
@@ -254,6 +259,7 @@ void ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
             use(sub);
         }
     }
+    return true;
 }
 
 void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRec* obje)

@@ -13,8 +13,8 @@
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/TextMatch.h"
 
-#include <QCollator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -188,10 +188,7 @@ int ImportGedcomThread::removeUnconnectedPeople(QString& report, const std::vect
         if (p->isUnconnected())
             names << p->nameWithBirthAndDeathYears();
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(
-        names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    TextMatch::sortNames(names);
     if (!names.isEmpty()) {
         report += QStringLiteral("\n\n%1 %2 %3:\n")
                       .arg(LocalizedString(names.size() == 1 ? "UnconnectedPerson1" : "UnconnectedPeople1"),

@@ -168,10 +168,7 @@ PeopleSearch::PeopleSearch(Field field, const QString& text)
     default:
         break;
     }
-    QStringList folded;
-    for (const QString& word : words)
-        folded << fold(word);
-    m_words = std::make_shared<const QStringList>(folded);
+    m_words = std::make_shared<const QStringList>(TextMatch::searchWords(text));
 }
 
 QString PeopleSearch::fieldText(Field field, const FTPerson* p)
@@ -192,19 +189,7 @@ QString PeopleSearch::fieldText(Field field, const FTPerson* p)
 
 bool PeopleSearch::matchesFolded(const QString& folded) const
 {
-    if (!m_words)
-        return true;
-    for (const QString& word : *m_words) {
-        // At the start, or after a blank, a no-break space or an underscore.
-        bool found = false;
-        for (qsizetype at = folded.indexOf(word); at >= 0 && !found; at = folded.indexOf(word, at + 1)) {
-            const QChar before = at > 0 ? folded[at - 1] : QChar(' ');
-            found = before == QLatin1Char(' ') || before == QLatin1Char('_') || before == QChar(0x00A0);
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    return !m_words || TextMatch::foldedBeginsWords(folded, *m_words);
 }
 
 QString PeopleSearch::fold(const QString& text)

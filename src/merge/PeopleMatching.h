@@ -65,9 +65,9 @@ public:
     static QString countText(qsizetype i, qsizetype count);
 };
 
-// Who a search text finds. The text is split at blanks. In a text field (name, title, birth or death place) each
-// word must begin the field or one of its words (after a blank, a no-break space or an underscore), ignoring case
-// and accents: "an" finds Anne Smith and Mary Ann, not Joanna. A year or id search takes the number the first word
+// Who a search text finds. In a text field (name, title, birth or death place) each word of the text must begin
+// the field or one of its words, as TextMatch parts words, ignoring case and accents: "an" finds Anne Smith and
+// Mary Ann, not Joanna; "brien" finds O'Brien. A year or id search takes the number the first word
 // begins with (0 when none): "1850 Smith" is the year 1850. A text without words finds everyone.
 class PeopleSearch {
 public:

@@ -13,6 +13,7 @@
 #include "model/FTStory.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -246,7 +247,8 @@ int compareOtherPersonalEventsOf(const FTPerson* source, const FTPerson* target,
 }
 
 // Names on each side compared as lists: a count line when their numbers differ, then each name of one side that
-// the other side lacks.
+// the other side lacks. Names are alike as people are matched by them (TextMatch::foldName(): case, accents and
+// "_" for a blank do not count), so that a relative is not reported missing beside its own other spelling.
 int compareNames(Step step, const QStringList& sourceNames, const QStringList& targetNames, const char* countKey,
     const char* headingKey, const QString& label, PersonComparison& result)
 {
@@ -258,11 +260,22 @@ int compareNames(Step step, const QStringList& sourceNames, const QStringList& t
         w.text() += QStringLiteral("      ") + label + ' ' + name + ' ' + sideText(side) + '\n';
         w.add(w.finding(Kind::OneSide, side, name));
     };
+    // Most names stand on both sides as they are written: a side's names are folded only when one of the other's is
+    // not found among them as written.
+    const auto lacks = [](const QStringList& names, QStringList& folded, const QString& name) {
+        if (names.contains(name))
+            return false;
+        if (folded.isEmpty())
+            for (const QString& n : names)
+                folded << TextMatch::foldName(n);
+        return !folded.contains(TextMatch::foldName(name));
+    };
+    QStringList sourceFolded, targetFolded;
     for (const QString& name : sourceNames)
-        if (!targetNames.contains(name))
+        if (lacks(targetNames, targetFolded, name))
             oneSide(name, Side::SourceOnly);
     for (const QString& name : targetNames)
-        if (!sourceNames.contains(name))
+        if (lacks(sourceNames, sourceFolded, name))
             oneSide(name, Side::TargetOnly);
     return w.differences();
 }

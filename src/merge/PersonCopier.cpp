@@ -612,8 +612,7 @@ void PersonCopier::generateReport()
     added.reserve(m_peopleAdded.size());
     for (const FTPerson* p : m_peopleAdded)
         added << p->nameWithBirthAndDeathYears();
-    std::stable_sort(added.begin(), added.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    TextMatch::sortNames(added);
     text += QStringLiteral("\n\n%1 %2 %3 %4 %5 %6\n")
                 .arg(L("TheFollowing"))
                 .arg(added.size())

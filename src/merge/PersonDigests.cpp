@@ -10,6 +10,7 @@
 #include "platform/store/PropertyDescription.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/TextMatch.h"
 
 #include <QHash>
 
@@ -124,7 +125,7 @@ PersonDigests::PersonDigests(const FTMoc& moc)
     if (!m_usable)
         return;
 
-    // The person's own fields; the name and years are what relatives are compared by.
+    // The person's own fields; the name (folded) and years are what relatives are compared by.
     std::vector<std::pair<quint64, quint64>> nameDigest; // by key: name with years
     std::vector<bool> madeUpName;
     const int nameAt = int(personKeys.keys.indexOf(QStringLiteral("name")));
@@ -142,12 +143,14 @@ PersonDigests::PersonDigests(const FTMoc& moc)
         addValues(b, r, personKeys);
         add(d, b);
         if (nameAt >= 0) {
-            madeUpName[size_t(r.key())] = PersonComparison::isMadeUpPartnerName(r.text(nameAt));
+            const QString text = r.text(nameAt);
+            madeUpName[size_t(r.key())] = PersonComparison::isMadeUpPartnerName(text);
+            // Relatives are compared by their names as people are matched (TextMatch::foldName()).
             Bytes name(Spouse);
             if (r.isNull(nameAt))
                 name.nil();
             else
-                name.text(r.utf8(nameAt));
+                name.text(TextMatch::foldName(text).toUtf8());
             if (size_t(r.key()) >= nameDigest.size())
                 nameDigest.resize(m_people.size());
             nameDigest[size_t(r.key())] = { name.first(), name.second() };

@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 const QString kUppercaseFamilyName = QStringLiteral("uppercaseFamilyName");
 
@@ -38,18 +40,18 @@ void mergeEvent(const FTEvent* from, FTPerson* into, int type)
 }
 
 const QList<PersonFieldsMerge::Field> kFields = {
-    { "p1NameColour", "name" },
-    { "p1GenderColour", "gender" },
-    { "p1BirthDateColour", "birth.date" },
-    { "p1BirthPlaceColour", "birth.place" },
-    { "p1BirthNotesColour", "birth.notes" },
-    { "p1DeathDateColour", "death.date" },
-    { "p1DeathPlaceColour", "death.place" },
-    { "p1DeathNotesColour", "death.notes" },
-    { "p1TitleColour", "title" },
-    { "p1CauseOfDeathColour", "causeOfDeath" },
-    { "p1NotesColour", "notes" },
-    { "p1CommentsColour", "comments" },
+    { "p1NameColour", "name", "MergeFieldName" },
+    { "p1GenderColour", "gender", "MergeFieldGender" },
+    { "p1BirthDateColour", "birth.date", "MergeFieldBirthDate" },
+    { "p1BirthPlaceColour", "birth.place", "MergeFieldBirthPlace" },
+    { "p1BirthNotesColour", "birth.notes", "MergeFieldBirthNotes" },
+    { "p1DeathDateColour", "death.date", "MergeFieldDeathDate" },
+    { "p1DeathPlaceColour", "death.place", "MergeFieldDeathPlace" },
+    { "p1DeathNotesColour", "death.notes", "MergeFieldDeathNotes" },
+    { "p1TitleColour", "title", "MergeFieldTitle" },
+    { "p1CauseOfDeathColour", "causeOfDeath", "MergeFieldCauseOfDeath" },
+    { "p1NotesColour", "notes", "MergeFieldNotes" },
+    { "p1CommentsColour", "comments", "MergeFieldComments" },
 };
 }
 
@@ -124,6 +126,50 @@ QString PersonFieldsMerge::text(const FTPerson* person, const char* keyPath)
         return event ? event->valueForKey(path.mid(6)).toString() : QString();
     }
     return person->valueForKey(path).toString();
+}
+
+QList<PersonFieldsMerge::Field> PersonFieldsMerge::fieldsOf(int tag)
+{
+    // The rows of kFields each button takes: the first and how many.
+    const auto rows = [](qsizetype first, qsizetype count) { return kFields.mid(first, count); };
+    switch (tag) {
+    case MergeTag::Name:
+        return rows(0, 1);
+    case MergeTag::Birth:
+        return rows(2, 3);
+    case MergeTag::Death:
+        return rows(5, 3);
+    case MergeTag::Title:
+        return rows(8, 1);
+    case MergeTag::CauseOfDeath:
+        return rows(9, 1);
+    case MergeTag::NotesReplaced:
+    case MergeTag::NotesAppended:
+        return rows(10, 1);
+    case MergeTag::CommentsReplaced:
+    case MergeTag::CommentsAppended:
+        return rows(11, 1);
+    default:
+        return {};
+    }
+}
+
+bool PersonFieldsMerge::gives(int tag, const FTPerson* from)
+{
+    const QList<Field> group = fieldsOf(tag);
+    return from
+        && std::any_of(group.begin(), group.end(), [from](const Field& f) { return !text(from, f.keyPath).isEmpty(); });
+}
+
+QList<PersonFieldsMerge::Field> PersonFieldsMerge::emptiedBy(int tag, const FTPerson* from, const FTPerson* into)
+{
+    QList<Field> emptied;
+    if (!from || !into)
+        return emptied;
+    for (const Field& f : fieldsOf(tag))
+        if (text(from, f.keyPath).isEmpty() && !text(into, f.keyPath).isEmpty())
+            emptied << f;
+    return emptied;
 }
 
 bool PersonFieldsMerge::differs(const FTPerson* from, const FTPerson* into, const Field& field)

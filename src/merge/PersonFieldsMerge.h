@@ -37,12 +37,20 @@ bool mergeField(int tag, const FTPerson* from, FTPerson* into, bool nameAsStored
 // The appended text (see above); a null text when nothing changes.
 QString appended(const QString& into, const QString& from);
 
-// The fields shown side by side, each with the key path it compares and the name of its colour.
+// The fields shown side by side, each with the key path it compares, the name of its colour and its label.
 struct Field {
     const char* colourField; // "p1NameColour" ...
     const char* keyPath; // "name", "birth.date" ...
+    const char* labelKey; // "MergeFieldName" ...
 };
 const QList<Field>& fields();
+// The fields the button of `tag` (501 to 509) takes: the name, the birth's three, the death's three ...; none for
+// any other tag.
+QList<Field> fieldsOf(int tag);
+// Whether `from` has anything for the button of `tag` to take: a text in one of its fields.
+bool gives(int tag, const FTPerson* from);
+// The fields of `into` that Replace (`tag`) would empty: those that hold a text where `from` has none.
+QList<Field> emptiedBy(int tag, const FTPerson* from, const FTPerson* into);
 // Whether the two people's values of the field differ (an absent and an empty text are alike).
 bool differs(const FTPerson* from, const FTPerson* into, const Field& field);
 // The text of a field of a person, empty when absent.

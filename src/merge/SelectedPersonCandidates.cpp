@@ -7,8 +7,6 @@
 
 #include "platform/store/ReleasingWalk.h"
 
-#include <QCollator>
-
 #include <algorithm>
 
 QList<FTPerson*> SelectedPersonCandidates::search(FTMoc* otherMoc, const FTPerson* selectedPerson)
@@ -24,19 +22,10 @@ QList<FTPerson*> SelectedPersonCandidates::search(FTMoc* otherMoc, const FTPerso
         walk.releasePoint();
         return p->gender() == gender && TextMatch::like(TextMatch::foldName(p->name()), name, TextMatch::Exact);
     });
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QList<std::pair<QString, FTPerson*>> keyed;
-    keyed.reserve(people.size());
-    for (FTPerson* p : people) {
+    TextMatch::sortByName(people, [&walk](const FTPerson* p) {
         walk.releasePoint();
-        keyed.push_back({ p->nameWithBirthAndDeathYears(), p });
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-        [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
-    people.clear();
-    for (const auto& k : keyed)
-        people << k.second;
+        return p->nameWithBirthAndDeathYears();
+    });
     return people;
 }
 

@@ -125,6 +125,9 @@ TwoPeopleMerge::TwoPeopleMerge(FTMoc* moc, const QList<FTPerson*>& candidates)
 {
     if (m_moc) {
         m_moc->undoManager()->beginUndoSession(L("MergeTwoPeople"));
+        // Nothing reaches the file before the merge is whole: not a step, not the idle save, not the save of a
+        // window that refreshes meanwhile.
+        m_moc->holdSaves();
         m_open = true;
     }
 }
@@ -140,6 +143,8 @@ void TwoPeopleMerge::close()
         return;
     m_open = false;
     m_moc->undoManager()->endUndoSession();
+    m_moc->releaseSaves();
+    m_moc->saveMoc();
 }
 
 int TwoPeopleMerge::stepsToUndo() const
@@ -155,10 +160,7 @@ bool TwoPeopleMerge::undoStep()
         return false;
     }
     m_moc->undoManager()->undo();
-    if (stepsToUndo() == steps)
-        return false; // the user said No
-    m_moc->saveMoc();
-    return true;
+    return stepsToUndo() != steps; // the same: the user said No
 }
 
 bool TwoPeopleMerge::undoAll()
@@ -168,7 +170,6 @@ bool TwoPeopleMerge::undoAll()
         return false;
     }
     m_moc->undoManager()->undoSessionSteps();
-    m_moc->saveMoc();
     return true;
 }
 
@@ -190,8 +191,30 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
             return mergeSelectedRelative(selectedRelative);
         if (tag == MergeTag::Event)
             return mergeSelectedEvent(selectedEvent);
-        return PersonFieldsMerge::mergeField(tag, m_from, m_into, false);
+        // The name as the duplicate holds it and the window shows it: not rewritten by the capitals setting.
+        return replaceMayEmpty(tag) && PersonFieldsMerge::mergeField(tag, m_from, m_into, true);
     });
+}
+
+bool TwoPeopleMerge::replaceMayEmpty(int tag)
+{
+    if (tag == MergeTag::NotesAppended || tag == MergeTag::CommentsAppended)
+        return true;
+    const QList<PersonFieldsMerge::Field> emptied = PersonFieldsMerge::emptiedBy(tag, m_from, m_into);
+    if (emptied.isEmpty())
+        return PersonFieldsMerge::gives(tag, m_from); // nothing to give and nothing to lose: no step
+    QStringList names, values;
+    for (const PersonFieldsMerge::Field& f : emptied) {
+        names << L(f.labelKey).toLower();
+        values << QStringLiteral("%1: %2").arg(L(f.labelKey), PersonFieldsMerge::text(m_into, f.keyPath));
+    }
+    QString fields = names.takeLast();
+    if (!names.isEmpty())
+        fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ') + fields;
+    const QString question = L("MergeReplaceEmpties").arg(fields, namesTold({ m_into, m_from })[0]);
+    return Prompts::current().chooseSafely(
+               Prompts::kAlertTitle, question, values.join(QLatin1Char('\n')), { L("MergeReplace"), L("Cancel") }, 1)
+        == 0;
 }
 
 bool TwoPeopleMerge::mergeSelectedRelative(const Relative* row)

@@ -10,11 +10,18 @@ class Relative;
 
 // Folding a duplicate person of the open database (the merge-from person) into the focal person (the merge-into
 // person): fields copied, relatives, other events and citations moved one at a time, and the duplicate finally
-// deleted. Every step changes the database at once, is saved at once and is one step of the document's undo,
-// named "MergeTwoPeople" (the delete "Delete <name>"), for as long as the merge lasts: undoStep() takes back the
-// newest, undoAll() every one, and neither reaches back before the merge began. When it ends (close(), or the
-// merge goes) its steps become one step "MergeTwoPeople", however many there were, so that one Edit > Undo takes
-// the whole merge back. Every refusal says why and changes nothing.
+// deleted. Every step changes the database at once and is one step of the document's undo, named "MergeTwoPeople"
+// (the delete "Delete <name>"), for as long as the merge lasts: undoStep() takes back the newest, undoAll() every
+// one, and neither reaches back before the merge began. When it ends (close(), or the merge goes) its steps become
+// one step "MergeTwoPeople", however many there were, so that one Edit > Undo takes the whole merge back.
+//
+// The merge is one change of the file too: nothing of it is saved while it lasts (the context's saves are held,
+// whoever asks for one), and close() saves it whole, in one transaction. A program killed in the middle of a merge
+// leaves the file as it was before the merge began, never half merged.
+//
+// Replace copies the duplicate's field group as it stands, the name exactly as the duplicate has it; where that
+// would empty a field the focal person has filled, the user is asked first. Every refusal says why and changes
+// nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
 // Deleting the duplicate deletes what it still holds, and the question before it lists that by kind and count.
@@ -30,7 +37,8 @@ public:
     ~TwoPeopleMerge();
     TwoPeopleMerge(const TwoPeopleMerge&) = delete;
     TwoPeopleMerge& operator=(const TwoPeopleMerge&) = delete;
-    // Ends the merge: its steps become one undo step. Called by the destructor when not called before.
+    // Ends the merge: its steps become one undo step, and the whole merge is saved (a failed save is told to the
+    // user, and the changes wait for the next save). Called by the destructor when not called before.
     void close();
 
     FTMoc* moc() const { return m_moc; }
@@ -41,6 +49,7 @@ public:
 
     // The button of `tag` (MergeTag): 501 to 509 the field groups, 510 the relative `selectedRelative` of the
     // merge-from list, 511 the event `selectedEvent` of the merge-from list. Nothing without a merge-from person.
+    // A Replace that would empty fields of the merge-into person asks first (Replace / Cancel, Return cancels).
     // Answers whether the database changed.
     bool mergeField(int tag, const Relative* selectedRelative, FTEvent* selectedEvent);
 
@@ -64,11 +73,11 @@ public:
 
     // The steps of this merge that can still be taken back.
     int stepsToUndo() const;
-    // Takes back the newest step of this merge (after the document's "Undo: <step>?" question) and saves; answers
-    // whether it did. None left: "NothingToUndo".
+    // Takes back the newest step of this merge (after the document's "Undo: <step>?" question); answers whether it
+    // did. None left: "NothingToUndo".
     bool undoStep();
-    // Takes back every step of this merge, without a question and with nothing to redo, and saves; answers whether
-    // there was any. None: "NothingToUndo".
+    // Takes back every step of this merge, without a question and with nothing to redo; answers whether there was
+    // any. None: "NothingToUndo".
     bool undoAll();
 
     // What deleting `person` would delete with it.
@@ -97,6 +106,9 @@ public:
 
 private:
     bool mergeRelative(const Relative* row);
+    // Whether the button of `tag` goes on. A Replace does not when the group is empty on both sides, and asks
+    // first when it would empty fields the merge-into person has filled.
+    bool replaceMayEmpty(int tag);
 
     FTMoc* m_moc;
     FTPerson* m_into;

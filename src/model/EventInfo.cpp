@@ -78,7 +78,7 @@ void EventInfo::setValueForSourceNumbers()
 
 QString EventInfo::ageSuffix() const
 {
-    const FTEvent* born = m_owner ? m_owner->birth() : nullptr;
+    const FTEvent* born = m_owner && m_ownersAgeShown ? m_owner->birth() : nullptr;
     const int years = born && m_event ? m_event->yearsSince(born) : 0;
     return years > 0 ? QStringLiteral(" (%1 %2)").arg(LocalizedString("AgedAtDeath")).arg(years) : QString();
 }
@@ -129,31 +129,20 @@ QString EventInfo::eventName() const
             + low(RelationshipWords::byGender(
                 m_owner, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent")))
             + ownerName + ageSuffix();
-    case Spouse: {
-        const FTEvent* born = m_owner ? m_owner->birth() : nullptr;
-        const int years = born ? m_event->yearsSince(born) : 0;
+    case Spouse:
         switch (type) {
-        case FTEvent::MarriageEvent: {
-            QString text = QStringLiteral("%1 %2").arg(LocalizedString("Married"), ownerName);
-            if (years > 0)
-                text += QStringLiteral(" (%1 %2)").arg(LocalizedString("AgedAtDeath")).arg(years);
-            return text;
-        }
+        case FTEvent::MarriageEvent:
+            return QStringLiteral("%1 %2").arg(LocalizedString("Married"), ownerName) + ageSuffix();
         case FTEvent::OtherMarriageEvent:
             return QStringLiteral("%1 (%2)").arg(m_event->name(), ownerName);
-        case FTEvent::DeathEvent: {
-            QString text = LocalizedString("DeathOf")
+        case FTEvent::DeathEvent:
+            return LocalizedString("DeathOf")
                 + low(RelationshipWords::byGender(
                     m_owner, LocalizedString("Husband"), LocalizedString("Wife"), LocalizedString("Spouse")))
-                + ownerName;
-            if (years > 0)
-                text += QStringLiteral(" (%1 %2)").arg(LocalizedString("AgedAtDeath")).arg(years);
-            return text;
-        }
+                + ownerName + ageSuffix();
         default:
             return empty;
         }
-    }
     default:
         return empty;
     }

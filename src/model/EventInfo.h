@@ -61,6 +61,9 @@ public:
     QString eventType() const;
     // The selected person's age in whole years at the event.
     int selectedPersonsAgeAtEvent() const;
+    // Whether the row text gives the owner's age at the event ("(aged 25)"); on at first. A report that must not
+    // tell when a living owner was born turns it off.
+    void setOwnersAgeShown(bool shown) { m_ownersAgeShown = shown; }
 
 private:
     QString ageSuffix() const;
@@ -72,6 +75,7 @@ private:
     long m_seqNo;
     long m_pcRelType;
     bool m_editingMode = false;
+    bool m_ownersAgeShown = true;
     float m_rowHeight = 0;
     QString m_placeHolderName;
     QString m_sourceNumbers;

@@ -131,8 +131,9 @@ public:
     // Saves now when there are changes. The first save after opening first runs the pending one-time repairs. The
     // cached place and recent-sources lists are written back into ModelDefaults with every save. A failed write
     // leaves the changes pending for the next save, which tries again; the first failure after a good save is
-    // reported (reportSaveError), later ones only logged. An exception is reported through
-    // ModelHooks::reportCurrentException. Both answer false.
+    // reported (reportSaveError), later ones only logged; a first failure because the file went back to an earlier
+    // state under the program (ErrorCode::Reverted) goes to ModelHooks::fileWentBack instead, where there is one.
+    // An exception is reported through ModelHooks::reportCurrentException. Both answer false.
     bool saveMoc();
     // The same save, telling a failed write to `error` instead of the user (the close and quit questions show
     // it); the first failure after a good save is still written to the report file.
@@ -145,6 +146,9 @@ public:
     bool savesHeld() const;
     // Why the last save failed; empty after a save that succeeded.
     QString lastSaveError() const;
+    // The store's code for that failure (ErrorCode::None after a save that succeeded, or one that failed before
+    // the store was asked).
+    ErrorCode lastSaveErrorCode() const;
     // "DatabaseError.txt" in the data folder, where failed saves are reported.
     static QString saveErrorReportPath();
     // Queues one save of this context for when the application is next idle: any number of calls before then give

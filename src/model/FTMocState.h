@@ -26,6 +26,7 @@ struct FTMoc::State {
     QDateTime sessionStartDate;
     bool firstSave = true;
     QString lastSaveError; // empty while saves succeed
+    ObjectContext::ErrorCode lastSaveErrorCode = ObjectContext::ErrorCode::None;
     int savesHeld = 0; // holdSaves() less releaseSaves()
     bool importThreadIsActive = false;
     bool observesSaveMoc = false;

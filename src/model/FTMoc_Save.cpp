@@ -137,6 +137,7 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
     writeBackCachedLists(); // a list changed since the last save is a change too
     if (!hasChanges()) {
         s->lastSaveError.clear();
+        s->lastSaveErrorCode = ErrorCode::None;
         return true;
     }
     if (gDevelopmentVersion) {
@@ -157,17 +158,25 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
             // run of failures: every later save tries again, and closing the window asks.
             const bool firstFailure = s->lastSaveError.isEmpty();
             s->lastSaveError = failure;
-            if (!firstFailure)
+            s->lastSaveErrorCode = lastErrorCode();
+            const ModelHooks& hooks = ModelHooks::shared();
+            if (!firstFailure) {
                 FTLog(QStringLiteral("The save failed again: %1").arg(failure));
-            else if (tellUser)
-                reportSaveError(failure);
-            else
+            } else if (tellUser && s->lastSaveErrorCode == ErrorCode::Reverted && hooks.fileWentBack
+                       && hooks.fileWentBack(*this, failure)) {
+                // Saving again cannot help: the window has offered to show what the file holds now.
                 appendSaveErrorReport(failure);
+            } else if (tellUser) {
+                reportSaveError(failure);
+            } else {
+                appendSaveErrorReport(failure);
+            }
             if (error)
                 *error = failure;
             return false;
         }
         s->lastSaveError.clear();
+        s->lastSaveErrorCode = ErrorCode::None;
         if (gDevelopmentVersion) {
             int registered = 0;
             for (const EntityDescription* e : schema().entities())
@@ -205,6 +214,11 @@ bool FTMoc::savesHeld() const
 QString FTMoc::lastSaveError() const
 {
     return s->lastSaveError;
+}
+
+ObjectContext::ErrorCode FTMoc::lastSaveErrorCode() const
+{
+    return s->lastSaveErrorCode;
 }
 
 QString FTMoc::saveErrorReportPath()

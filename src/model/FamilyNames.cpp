@@ -1,8 +1,9 @@
 #include "model/FamilyNames.h"
 
-#include "model/FTManagedObject.h"
-
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 const QSet<QString>& FamilyNames::prefixes()
 {
@@ -24,35 +25,103 @@ const QSet<QString>& FamilyNames::suffixes()
     return set;
 }
 
-QString FamilyNames::uppercaseFamilyName(const QString& name)
+bool FamilyNames::isSuffix(const QString& word)
 {
-    const QStringList words = name.split(' ');
-    if (words.size() < 2)
-        return name;
-    const QString last = words.last().toUpper();
-    for (QChar c : last)
-        if (c.isPunct())
-            return name;
-    QString out;
-    for (qsizetype i = 0; i + 1 < words.size(); ++i)
-        out += words[i] + ' ';
-    return out + last;
+    QString w = word;
+    while (w.endsWith(u'.'))
+        w.chop(1);
+    if (w.isEmpty())
+        return false;
+    const QSet<QString>& set = suffixes();
+    return set.contains(w) || set.contains(w.left(1).toUpper() + w.mid(1).toLower()) || set.contains(w.toUpper());
+}
+
+bool FamilyNames::isNumeral(const QString& word)
+{
+    static const QRegularExpression numeral(
+        QStringLiteral("^M{0,3}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})$"));
+    return !word.isEmpty() && numeral.match(word).hasMatch();
 }
 
 namespace {
-bool isSuffix(const QString& word)
+bool isApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
+
+// A letter or digit of a name, a mark on one (a name written decomposed), or an invisible format character
+// within it (a joiner, a direction mark).
+bool isNameLetter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c.category() == QChar::Other_Format; }
+
+bool lettersAndDigits(QStringView text) { return std::all_of(text.begin(), text.end(), isNameLetter); }
+
+// Written with capitals and small letters both (McDonald, Macaluso, FitzGerald, O'Brien): someone chose that
+// form, and no rule knows the name better.
+bool isMixedCase(const QString& text)
 {
-    const QSet<QString>& suffixes = FamilyNames::suffixes();
-    const QString capitalised = FTManagedObject::capitalized(word);
-    return suffixes.contains(word) || suffixes.contains(capitalised) || suffixes.contains(word.toUpper());
+    bool upper = false;
+    bool lower = false;
+    for (QChar c : text) {
+        upper = upper || c.isUpper();
+        lower = lower || c.isLower();
+    }
+    return upper && lower;
+}
+}
+
+bool FamilyNames::takesCapitals(const QString& familyName)
+{
+    bool letter = false;
+    for (qsizetype i = 0; i < familyName.size(); ++i) {
+        const QChar c = familyName[i];
+        if (isNameLetter(c)) {
+            letter = letter || c.isLetter();
+            continue;
+        }
+        // A hyphen or an apostrophe joins two parts of the name; nothing else belongs in one.
+        const bool joins = c == u'-' || isApostrophe(c);
+        if (!joins || i == 0 || i + 1 == familyName.size() || !isNameLetter(familyName[i - 1])
+            || !isNameLetter(familyName[i + 1]))
+            return false;
+    }
+    return letter;
+}
+
+QString FamilyNames::uppercaseFamilyName(const QString& name)
+{
+    QStringList words = name.split(' ');
+    qsizetype last = words.size() - 1;
+    while (last > 0 && isSuffix(words[last]))
+        --last;
+    if (last < 1 || !takesCapitals(words[last]))
+        return name;
+    words[last] = words[last].toUpper();
+    return words.join(' ');
+}
+
+QString FamilyNames::capitalised(const QString& word)
+{
+    if (word.isEmpty())
+        return word;
+    const bool oApostrophe = word.size() > 2 && (word[0] == u'O' || word[0] == u'o') && isApostrophe(word[1])
+        && lettersAndDigits(QStringView(word).mid(2));
+    // d'Arcy or D'Arcy, Hart-Davis or Hart-davis, a name with a blank: the user's to decide.
+    if (!oApostrophe && !lettersAndDigits(word))
+        return QString();
+    if (isMixedCase(word) || isNumeral(word))
+        return word;
+    QString out = word.left(1).toUpper() + word.mid(1).toLower();
+    // After O' and Mc a capital follows whatever the name; after Mac it may be MacDonald or Macaluso, Mackay or
+    // Machin, and the letters do not tell which.
+    if (oApostrophe)
+        out[2] = out[2].toUpper();
+    else if (out.startsWith(QLatin1String("Mc")) && out.size() >= 4)
+        out[2] = out[2].toUpper();
+    return out;
 }
 
 // A prefix as typed ("Ó", "Bean") or in lower case ("Van" as "van").
-bool isPrefix(const QString& word)
+static bool isPrefix(const QString& word)
 {
     const QSet<QString>& prefixes = FamilyNames::prefixes();
     return prefixes.contains(word) || prefixes.contains(word.toLower());
-}
 }
 
 QString FamilyNames::familyNameOf(const QString& name)

@@ -33,6 +33,11 @@ struct ModelHooks {
     std::function<void()> beep;
     // The context of the front document, or null when none is open. Fallback: none is open.
     std::function<FTMoc*()> currentDocumentMoc;
+    // A save of `moc` was refused because its file went back to an earlier state under the program (another
+    // program copied an older copy of the database over it); `reason` says so. The document tells the user and
+    // offers to show the database as the file holds it now; false when no window shows that database. Fallback
+    // (and on false): the failed-save alert (reportSaveError).
+    std::function<bool(FTMoc& moc, const QString& reason)> fileWentBack;
 
     // The pictures subsystem: moves the thumbnails that older databases keep in their Picture rows into
     // OriginalPicture records (window-modal progress; saves the context). Fallback: the thumbnails stay where

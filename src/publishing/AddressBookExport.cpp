@@ -12,6 +12,7 @@
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,18 +54,10 @@ QList<FTPerson*> AddressBookExport::createPeopleArray() const
         const FTEvent* death = p->death();
         return !death || death->date().isEmpty();
     });
-    // Names with years are made once each, not at every comparison.
-    QList<std::pair<QString, FTPerson*>> keyed;
-    keyed.reserve(people.size());
-    for (FTPerson* p : people) {
+    TextMatch::sortByName(people, [&walk](const FTPerson* p) {
         walk.releasePoint();
-        keyed.push_back({p->nameWithBirthAndDeathYears(), p});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return caseInsensitiveLess(a.first, b.first); });
-    people.clear();
-    for (const auto& [name, p] : keyed)
-        people << p;
+        return p->nameWithBirthAndDeathYears();
+    });
     return people;
 }
 

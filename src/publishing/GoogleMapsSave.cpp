@@ -76,9 +76,7 @@ void GoogleMapsSave::getPeopleAndEventsArrays()
             seen.insert(p);
             m_allPeople << p;
         }
-    std::stable_sort(m_allPeople.begin(), m_allPeople.end(), [](const FTPerson* a, const FTPerson* b) {
-        return a->nameWithBirthAndDeathYears().compare(b->nameWithBirthAndDeathYears(), Qt::CaseInsensitive) < 0;
-    });
+    TextMatch::sortByName(m_allPeople, [](const FTPerson* p) { return p->nameWithBirthAndDeathYears(); });
     std::stable_sort(m_allEvents.begin(), m_allEvents.end(), [](const FTEvent* a, const FTEvent* b) {
         return a->name().compare(b->name(), Qt::CaseInsensitive) < 0;
     });

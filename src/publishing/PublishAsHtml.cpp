@@ -16,10 +16,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/TextMatch.h"
 #include "shell/Utils.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -303,13 +302,11 @@ std::vector<FTPerson*> PublishAsHtml::inKeyOrder(const QSet<FTPerson*>& people)
 
 QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QList<FTPerson*>* byNumber) const
 {
-    // By name with years in the reader's order, ignoring case, then by number: the order that deals people into
-    // their numbered folders.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // By name with years as TextMatch sorts names, then by number: the order that deals people into their
+    // numbered folders.
     struct Entry {
         FTPerson* person;
-        QCollatorSortKey key;
+        QString name;
         int id;
     };
     std::vector<Entry> entries;
@@ -317,12 +314,10 @@ QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QLis
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : inKeyOrder(people)) {
         walk.releasePoint();
-        entries.push_back({p, collator.sortKey(p->nameWithBirthAndDeathYears()), p->numericId()});
+        entries.push_back({p, p->nameWithBirthAndDeathYears(), p->numericId()});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.id < b.id;
-    });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    TextMatch::sortByName(entries, [](const Entry& e) { return e.name; });
     QList<FTPerson*> out;
     out.reserve(qsizetype(entries.size()));
     for (const Entry& e : entries)

@@ -15,6 +15,7 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 #include "shell/CsvWriter.h"
 
 #include <QElapsedTimer>
@@ -66,7 +67,8 @@ char32_t PublishAsHtml::FamilyName::initial() const
 {
     if (none)
         return kNoFamilyNameInitial;
-    const QList<uint> codes = name.toUpper().toUcs4();
+    // The letter the name is sorted under ("Élan" among the E's), so that each initial is one run of names.
+    const QList<uint> codes = TextMatch::foldName(name).toUpper().toUcs4();
     return codes.isEmpty() ? char32_t(' ') : char32_t(codes.first());
 }
 
@@ -92,11 +94,11 @@ PublishAsHtml::FamilyName PublishAsHtml::familyNameOf(const FTPerson* person) co
 QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
 {
     // Family names repeat: each person keeps the number of theirs among the different ones, which are put in order
-    // once (ignoring case, then with case), rather than a copy of it.
+    // once (as TextMatch sorts names), rather than a copy of it.
     struct Entry {
         FTPerson* person;
         int family;
-        QString name;
+        TextMatch::SortName name;
         int born;
         int died;
         int id;
@@ -114,18 +116,14 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
             number = familyNumbers.insert(family, int(families.size()));
             families << family;
         }
-        entries.push_back({p, *number, p->name(), p->birth() ? p->birth()->year() : 0,
+        entries.push_back({p, *number, TextMatch::SortName(p->name()), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
     }
     familyNumbers.clear();
     std::vector<int> byName(size_t(families.size()));
     for (size_t i = 0; i < byName.size(); ++i)
         byName[i] = int(i);
-    std::sort(byName.begin(), byName.end(), [&families](int a, int b) {
-        if (const int c = families[a].compare(families[b], Qt::CaseInsensitive))
-            return c < 0;
-        return families[a].compare(families[b]) < 0;
-    });
+    TextMatch::sortByName(byName, [&families](int i) { return families[i]; });
     std::vector<int> rank(byName.size());
     for (size_t i = 0; i < byName.size(); ++i)
         rank[size_t(byName[i])] = int(i);
@@ -134,7 +132,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.family != b.family)
             return a.family < b.family;
-        if (const int c = a.name.compare(b.name, Qt::CaseInsensitive))
+        if (const int c = a.name.compareKey(b.name))
             return c < 0;
         if (a.born != b.born)
             return a.born < b.born;

@@ -15,6 +15,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 #include "platform/store/StoredRows.h"
 
 #include <QHash>
@@ -47,6 +48,9 @@ struct Aged {
     int age;
     QString nameWithYears;
     QString familyName;
+    // The two as they sort.
+    TextMatch::SortName sortName;
+    TextMatch::SortName sortFamily;
 };
 }
 
@@ -279,19 +283,22 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
     auto sorted = [order](QList<Aged> list) {
         for (Aged& a : list) {
             a.nameWithYears = a.person->nameWithBirthAndDeathYears();
-            if (order == ByFamilyName)
+            a.sortName = TextMatch::SortName(a.nameWithYears);
+            if (order == ByFamilyName) {
                 a.familyName = a.person->familyName();
+                a.sortFamily = TextMatch::SortName(a.familyName);
+            }
         }
         std::stable_sort(list.begin(), list.end(), [order](const Aged& a, const Aged& b) {
             // Ages compare as numbers: as text "9" would come after "80".
             if (order == ByAgeAtDeath && a.age != b.age)
                 return a.age > b.age;
             if (order == ByFamilyName) {
-                const int byFamily = a.familyName.compare(b.familyName);
+                const int byFamily = a.sortFamily.compareKey(b.sortFamily);
                 if (byFamily != 0)
                     return byFamily < 0;
             }
-            return a.nameWithYears.compare(b.nameWithYears) < 0;
+            return a.sortName.compareKey(b.sortName) < 0;
         });
         return list;
     };

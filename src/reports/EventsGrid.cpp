@@ -90,7 +90,7 @@ QList<FTPerson*> EventsGrid::shownPeople() const
     for (FTPerson* p : m_people) {
         if (typed && m_typePeople.contains(p) == m_inverted)
             continue;
-        if (!m_words.isEmpty() && !nameMatches(p->name(), m_words))
+        if (!m_words.isEmpty() && !TextMatch::beginsWords(p->name(), m_words))
             continue;
         out << p;
     }
@@ -99,12 +99,7 @@ QList<FTPerson*> EventsGrid::shownPeople() const
 
 void EventsGrid::setNameFilter(const QString& text)
 {
-    QString trimmed = text;
-    TrimString(&trimmed);
-    m_words.clear();
-    for (const QString& word : trimmed.split(QLatin1Char(' ')))
-        if (!word.isEmpty() && word != QLatin1String(" "))
-            m_words << TextMatch::fold(word);
+    m_words = TextMatch::searchWords(text);
 }
 
 void EventsGrid::setEventType(const QString& tag)
@@ -145,30 +140,9 @@ void EventsGrid::sortByName()
 
 void EventsGrid::sortPeople()
 {
-    QList<std::pair<QString, FTPerson*>> keyed;
-    keyed.reserve(m_people.size());
-    for (FTPerson* p : std::as_const(m_people))
-        keyed.append({ m_byFamilyName ? p->familyName() + QChar(0) + p->name() : p->name(), p });
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < keyed.size(); ++i)
-        m_people[i] = keyed[i].second;
-}
-
-bool EventsGrid::nameMatches(const QString& name, const QStringList& foldedWords)
-{
-    const QString folded = TextMatch::fold(name);
-    static const QChar kStarts[] = { QLatin1Char(' '), QLatin1Char('_'), QChar(0x00A0), QLatin1Char('(') };
-    for (const QString& word : foldedWords) {
-        bool found = folded.startsWith(word);
-        for (const QChar start : kStarts) {
-            if (found)
-                break;
-            found = folded.contains(start + word);
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    TextMatch::sortByName(m_people, [this](const FTPerson* p) {
+        return m_byFamilyName ? p->familyName() + QChar(1) + p->name() : p->name();
+    });
 }
 
 EventsGrid::Events EventsGrid::eventsOf(const QList<FTPerson*>& people, ModelProgress* progress)

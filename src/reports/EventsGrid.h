@@ -47,9 +47,6 @@ public:
     void sortByFamilyName();
     void sortByName();
 
-    // Whether each of the folded `words` begins a word of `name`.
-    static bool nameMatches(const QString& name, const QStringList& foldedWords);
-
     // The grid's events of `people`: for each person who has a birth, death or other personal event with a year,
     // the marriages with a year first, then those events, ordered by date, then tag.
     struct Events {

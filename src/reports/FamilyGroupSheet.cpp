@@ -1,5 +1,6 @@
 #include "reports/FamilyGroupSheet.h"
 
+#include "reports/LivingBirths.h"
 #include "reports/NarrativePersonWriter.h"
 
 #include "model/FTEvent.h"
@@ -26,7 +27,16 @@
 
 namespace {
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
-QString nameOf(const FTPerson* p) { return p ? p->nameWithBirthAndDeathYears() : QString(); }
+// With the births of living people left out, the word stands for a living person's birth year wherever a name
+// comes with its years: in headings and titles, parents, spouses and the file's name alike.
+LivingBirths birthsFor(const FamilyGroupSheet::Options& options)
+{
+    return LivingBirths(options.showBirthDatesOfLiving, L("IsAlive"));
+}
+QString nameOf(const FTPerson* p, const FamilyGroupSheet::Options& options)
+{
+    return birthsFor(options).nameWithBirthAndDeathYears(p);
+}
 QString line(const QString& label, const QString& value) { return QStringLiteral("%1: %2\n").arg(label, value); }
 
 // The kept values of the run: only two of them ever change.
@@ -87,16 +97,16 @@ FamilyGroupSheet::FamilyGroupSheet(FTPerson* person, const Options& options, con
 {
 }
 
-QString FamilyGroupSheet::initialWindowTitle(const FTPerson* person)
+QString FamilyGroupSheet::initialWindowTitle(const FTPerson* person, const Options& options)
 {
-    return QStringLiteral("%1 %2").arg(L("CustomiseFgsFor"), nameOf(person));
+    return QStringLiteral("%1 %2").arg(L("CustomiseFgsFor"), nameOf(person, options));
 }
 
 QString FamilyGroupSheet::windowTitle() const
 {
     return QStringLiteral("%1%2 %3 %4")
         .arg(L("CustomiseFgsFor"), m_tableCount > 1 ? L("pluralization") : QString(), L("ConjunctiveFor"),
-            nameOf(m_person));
+            nameOf(m_person, m_options));
 }
 
 std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
@@ -118,7 +128,9 @@ std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
         if (!first)
             appendPrintedOn(cursor);
         appendHeading(cursor,
-            QStringLiteral("\n%1\n %2 %3\n").arg(nameOf(m_person), L("ConjunctiveAnd"), nameOf(partner)), !first);
+            QStringLiteral("\n%1\n %2 %3\n")
+                .arg(nameOf(m_person, m_options), L("ConjunctiveAnd"), nameOf(partner, m_options)),
+            !first);
         first = false;
         const QList<FTPerson*> children = childrenInCommon(m_person, partner);
         // A couple without a partner has no partner's row.
@@ -141,7 +153,7 @@ std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
     }
 
     if (m_person->spouseRelsArray().isEmpty() && m_person->childRels().isEmpty()) {
-        appendHeading(cursor, QStringLiteral("\n%1\n").arg(nameOf(m_person)), false);
+        appendHeading(cursor, QStringLiteral("\n%1\n").arg(nameOf(m_person, m_options)), false);
         QTextTable* table = appendTable(cursor, 1);
         fillRow(*document, table, 0, m_person, PersonRow, nullptr, nullptr);
         cursor.movePosition(QTextCursor::End);
@@ -152,7 +164,8 @@ std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
         if (FTPerson* child = link->child(); child && !listed.contains(child) && !others.contains(child))
             others << child;
     if (!others.isEmpty()) {
-        appendHeading(cursor, QStringLiteral("\n%1 %2\n").arg(L("OtherChildrenOf"), nameOf(m_person)), false);
+        appendHeading(
+            cursor, QStringLiteral("\n%1 %2\n").arg(L("OtherChildrenOf"), nameOf(m_person, m_options)), false);
         QTextTable* table = appendTable(cursor, int(others.size()));
         for (int row = 0; row < others.size(); ++row)
             fillRow(*document, table, row, others[row], ChildRow, nullptr, nullptr);
@@ -288,8 +301,8 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
         out += line(L("Marriage"), eventStringFor(spouseRel ? spouseRel->marriage() : nullptr));
         for (const FTEvent* e : withSubtype(coupleEvents, QStringLiteral("DIV")))
             out += line(L("Divorce"), eventStringFor(e));
-        out += line(L("Father"), nameOf(person->naturalFather()));
-        out += line(L("Mother"), nameOf(person->naturalMother()));
+        out += line(L("Father"), nameOf(person->naturalFather(), m_options));
+        out += line(L("Mother"), nameOf(person->naturalMother(), m_options));
         out += QLatin1Char('\n');
         out += otherSpouses(person, spouse);
         if (m_options.showLDSEvents) {
@@ -301,11 +314,14 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
         const QList<FTPerson*> spouses = person->spouses();
         if (!spouses.isEmpty()) {
             if (spouses.size() == 1)
-                out += QStringLiteral("%1: %2").arg(L("Spouse"), nameOf(spouses.first()));
+                out += QStringLiteral("%1: %2").arg(L("Spouse"), nameOf(spouses.first(), m_options));
             else
-                out += QStringLiteral("%1(%2): %3").arg(L("Spouses")).arg(spouses.size()).arg(nameOf(spouses.first()));
+                out += QStringLiteral("%1(%2): %3")
+                           .arg(L("Spouses"))
+                           .arg(spouses.size())
+                           .arg(nameOf(spouses.first(), m_options));
             for (qsizetype i = 1; i < spouses.size(); ++i)
-                out += QStringLiteral(", %1").arg(nameOf(spouses[i]));
+                out += QStringLiteral(", %1").arg(nameOf(spouses[i], m_options));
             out += QLatin1Char('\n');
         }
         if (m_options.showLDSEvents)
@@ -319,11 +335,9 @@ QString FamilyGroupSheet::eventStringFor(const FTEvent* event) const
 {
     if (!event)
         return {};
-    if (event->type() == FTEvent::BirthEvent && !m_options.showBirthDatesOfLiving) {
-        const auto* owner = dynamic_cast<const FTPerson*>(event->owner());
-        if (owner && owner->isLiving())
-            return L("IsAlive");
-    }
+    if (const LivingBirths births = birthsFor(m_options);
+        births.withholdsEvent(event, dynamic_cast<const FTPerson*>(event->owner())))
+        return births.word();
     const QString date = event->date();
     const QString place = event->place();
     QString out;
@@ -352,17 +366,17 @@ QString FamilyGroupSheet::ldsInfoForEvents(const QList<FTEvent*>& events) const
     return out;
 }
 
-QString FamilyGroupSheet::otherSpouses(const FTPerson* person, const FTPerson* spouse)
+QString FamilyGroupSheet::otherSpouses(const FTPerson* person, const FTPerson* spouse) const
 {
     QList<FTPerson*> others = person ? person->spouses() : QList<FTPerson*>();
     others.removeAll(const_cast<FTPerson*>(spouse));
     if (others.isEmpty())
         return {};
     QString out = others.size() == 1
-        ? QStringLiteral("%1: %2").arg(L("OtherSpouse"), nameOf(others.first()))
-        : QStringLiteral("%1(%2): %3").arg(L("OtherSpouses")).arg(others.size()).arg(nameOf(others.first()));
+        ? QStringLiteral("%1: %2").arg(L("OtherSpouse"), nameOf(others.first(), m_options))
+        : QStringLiteral("%1(%2): %3").arg(L("OtherSpouses")).arg(others.size()).arg(nameOf(others.first(), m_options));
     for (qsizetype i = 1; i < others.size(); ++i)
-        out += QStringLiteral(", %1").arg(nameOf(others[i]));
+        out += QStringLiteral(", %1").arg(nameOf(others[i], m_options));
     return out + QLatin1Char('\n');
 }
 
@@ -435,7 +449,7 @@ bool FamilyGroupSheet::writeRtf(const QTextDocument& document, const QString& pa
     return true;
 }
 
-QString FamilyGroupSheet::outputPath(const FTPerson* person)
+QString FamilyGroupSheet::outputPath(const FTPerson* person, const Options& options)
 {
-    return Utils::createReportFileName(nameOf(person), QStringLiteral("rtf"));
+    return Utils::createReportFileName(nameOf(person, options), QStringLiteral("rtf"));
 }

@@ -26,6 +26,7 @@ class FamilyGroupSheet {
 public:
     struct Options {
         bool showLDSEvents = true;
+        // Off: nothing tells when or where a living person was born, the titles and the file's name included.
         bool showBirthDatesOfLiving = true;
         bool showTitleOccupation = true;
         bool includeEventNotes = true;
@@ -52,13 +53,13 @@ public:
     QString windowTitle() const;
     int tableCount() const { return m_tableCount; }
     // Before any sheet is made: "Family Group Sheet <name>".
-    static QString initialWindowTitle(const FTPerson* person);
+    static QString initialWindowTitle(const FTPerson* person, const Options& options);
 
     // The parts, each a new text.
     QString blockForPerson(FTPerson* person, int relType, FTPerson* spouse, FTSpouseRel* spouseRel) const;
     QString eventStringFor(const FTEvent* event) const;
     QString ldsInfoForEvents(const QList<FTEvent*>& events) const;
-    static QString otherSpouses(const FTPerson* person, const FTPerson* spouse);
+    QString otherSpouses(const FTPerson* person, const FTPerson* spouse) const;
     // The first person's natural children who are also the second's, in the first person's order; with one of
     // them missing, the other's natural children.
     static QList<FTPerson*> childrenInCommon(const FTPerson* first, const FTPerson* second);
@@ -78,8 +79,9 @@ public:
     // Writes the document as RTF, pictures as JPEG, to `path`; false with a message in `error` when the file
     // could not be written (nothing is left behind then).
     static bool writeRtf(const QTextDocument& document, const QString& path, QString* error);
-    // The first free "<name (years)>.rtf" (or _1, _2 ...) in the reports folder; never an existing file.
-    static QString outputPath(const FTPerson* person);
+    // The first free "<name (years)>.rtf" (or _1, _2 ...) in the reports folder; never an existing file. Without
+    // the births of living people, a living person's year is not in the name either.
+    static QString outputPath(const FTPerson* person, const Options& options);
 
 private:
     enum RelType { PersonRow = 0, SpouseRow = 1, ChildRow = 2 };

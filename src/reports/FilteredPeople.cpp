@@ -94,10 +94,8 @@ QList<FTPerson*> FilteredPeople::people() const
             rows.push_back({ p, p->name(), yearOf(p->birth()) });
         return true;
     });
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        const int byName = a.name.compare(b.name);
-        return byName != 0 ? byName < 0 : a.year < b.year;
-    });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.year < b.year; });
+    TextMatch::sortByName(rows, [](const Row& r) { return r.name; });
     QList<FTPerson*> out;
     out.reserve(rows.size());
     for (const Row& r : std::as_const(rows))

@@ -62,6 +62,7 @@ NarrativePersonWriter::NarrativePersonWriter(RtfWriter& writer, const NarrativeR
     , m_selected(selectedPerson)
     , m_selectedPersonsFirstName(firstWord(selectedPerson ? selectedPerson->name() : QString()))
     , m_binaryNumbers(UserDefaults::standard().boolForKey(QStringLiteral("binaryAhnentafelNumbers")))
+    , m_births(options.bIncludeLivingBirthDates, isAliveText())
 {
 }
 
@@ -139,7 +140,7 @@ void NarrativePersonWriter::printIndentedInfoFor(FTPerson* person, int g, int w)
     s += QLatin1Char(' ') + t(person->name());
     s += QStringLiteral(", ") + t(person->gender());
     const FTEvent* birth = person->birth();
-    if (!m_options.bIncludeLivingBirthDates && person->isLiving())
+    if (m_births.withholdsBirthOf(person))
         s += QStringLiteral(", Living");
     else if (const QString date = eventText(birth, &FTEvent::date); !date.isEmpty())
         s += QStringLiteral(", %1. ").arg(t(L("BirthShort"))) + t(date);
@@ -196,7 +197,7 @@ void NarrativePersonWriter::printPersonsName(FTPerson* person, int g, int w)
     } else if (g > 0) {
         s += QString::fromLatin1(m_options.reportType == NarrativeReportOptions::Ancestors ? "-%1. " : "%1. ").arg(g);
     }
-    s += t(person->nameWithBirthAndDeathYears()) + kCrLf;
+    s += t(m_births.nameWithBirthAndDeathYears(person)) + kCrLf;
     s += QStringLiteral("\\par \\b0 ") + kCrLf;
     // The word processor's index: family name, then given names.
     if (m_layout == Layout::Narrative)
@@ -375,8 +376,8 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
 
     const FTEvent* birth = person->birth();
     s += t(L("BirthShort")) + QLatin1Char('.');
-    if (!m_options.bIncludeLivingBirthDates && person->isLiving()) {
-        s += t(isAliveText());
+    if (m_births.withholdsBirthOf(person)) {
+        s += t(m_births.word());
     } else {
         if (const QString date = eventText(birth, &FTEvent::date); !date.isEmpty())
             s += QLatin1Char(' ') + t(date);
@@ -434,10 +435,7 @@ void NarrativePersonWriter::printRelatives(const QList<FTPerson*>& people, int g
         const FTPerson* relative = people[i];
         if (i > 0)
             s += QStringLiteral(", ");
-        s += t(relative->name());
-        const FTEvent* birth = relative->birth();
-        if (birth && birth->year() != 0)
-            s += QStringLiteral(" (%1)").arg(birth->year());
+        s += t(relative->name()) + t(m_births.birthYearSuffix(relative));
     }
     s += QStringLiteral("\\b0 \\par ") + kCrLf;
     write(s);
@@ -529,17 +527,24 @@ void NarrativePersonWriter::printPersonsEvents(FTPerson* person, int g, int w)
     const QString note = t(L("Note"));
     QString endNotes;
     int noteNumber = 0;
+    // Every age in the list of a person whose birth is left out is counted from that birth.
+    const bool agesWithheld = m_births.withholdsYearOf(person);
     for (const auto& row : rows) {
         const FTEvent* event = row->pEvent();
         const FTPerson* owner = row->owner();
         if (!event)
             continue;
+        row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
         QString date = event->date();
-        if (!m_options.bIncludeLivingBirthDates && event->type() == kBirth && !date.isEmpty() && owner
-            && owner->isLiving())
-            date = isAliveText();
-        const QString place = event->place();
-        const int years = event->yearsSince(person->birth());
+        QString place = event->place();
+        // A birth left out keeps neither its date nor its place, nor the age at it that would give its year.
+        const bool birthWithheld = m_births.withholdsEvent(event, owner);
+        if (birthWithheld) {
+            if (!date.isEmpty() || !place.isEmpty())
+                date = m_births.word();
+            place.clear();
+        }
+        const int years = agesWithheld || birthWithheld ? 0 : event->yearsSince(person->birth());
         const QString age = years > 0 ? QString::number(years) : QStringLiteral(" - ");
         const QString name = row->eventName();
         const QString lds = event->ldsStatusAndTempleCode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/LivingBirths.h"
 #include "reports/NarrativeReportOptions.h"
 
 #include <QImage>
@@ -91,5 +92,7 @@ private:
     QString m_selectedPersonsFirstName;
     QString m_currentPersonsFirstName;
     bool m_binaryNumbers;
+    // What may be said of living people's births.
+    LivingBirths m_births;
     bool m_ok = true;
 };

@@ -19,7 +19,7 @@ struct NarrativeReportOptions {
     // The wider family (grandparents, cousins, in-laws ...) in the selected person's section.
     bool printRelsOfSelectedPerson = true;
     bool bPrintComments = true;
-    // Off: a living person's birth date and place give way to a word.
+    // Off: nothing tells when or where a living person was born (LivingBirths); a word stands for it.
     bool bIncludeLivingBirthDates = false;
     // A picture line with the person's and the spouses' default pictures ...
     bool includeDefaultPicture = true;

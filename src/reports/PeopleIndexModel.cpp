@@ -16,9 +16,7 @@
 #include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
 
-#include <QCollator>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -427,8 +425,6 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
 
     QElapsedTimer timer;
     timer.start();
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Row {
         FTPerson* person;
         int row;
@@ -440,7 +436,7 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
         int family = 0;
         int given = 0;
     };
-    // Names repeat: each distinct name is ranked once through the collator, and people are sorted by ranks.
+    // Names repeat: each distinct name is ranked once by its sort key, and people are sorted by ranks.
     QHash<QString, int> familyRanks, givenRanks;
     std::vector<Row> rows;
     rows.reserve(size_t(m_shown.size()));
@@ -457,21 +453,20 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
         givenRanks.insert(rows.back().givenNames, 0);
     }
     for (QHash<QString, int>* ranks : {&familyRanks, &givenRanks}) {
-        // Folded first: the collator of the C locale compares code points, whatever its case setting.
-        std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+        std::vector<TextMatch::SortName> keyed;
         keyed.reserve(size_t(ranks->size()));
         for (auto it = ranks->cbegin(); it != ranks->cend(); ++it)
-            keyed.emplace_back(collator.sortKey(it.key().toCaseFolded()), it.key());
+            keyed.emplace_back(it.key());
         std::sort(keyed.begin(), keyed.end(),
-            [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-        // Names that collate equal share a rank.
+            [](const TextMatch::SortName& a, const TextMatch::SortName& b) { return a.compareKey(b) < 0; });
+        // Names of one key (they differ only in case) share a rank.
         int rank = -1;
-        const QCollatorSortKey* previous = nullptr;
-        for (const auto& [key, name] : keyed) {
-            if (!previous || previous->compare(key) != 0)
+        const TextMatch::SortName* previous = nullptr;
+        for (const TextMatch::SortName& name : keyed) {
+            if (!previous || previous->compareKey(name) != 0)
                 ++rank;
-            previous = &key;
-            (*ranks)[name] = rank;
+            previous = &name;
+            (*ranks)[name.name] = rank;
         }
     }
     for (Row& row : rows) {

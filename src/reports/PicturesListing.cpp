@@ -12,6 +12,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
 namespace {
 const QString& kCrLf = ListingReport::kCrLf;
@@ -43,6 +44,9 @@ struct PicRecord {
     QString filename;
     QString title;
     FTPicture* picture;
+    // The names as they sort.
+    TextMatch::SortName sortName = TextMatch::SortName(name);
+    TextMatch::SortName sortFamily = TextMatch::SortName(familyName);
 };
 
 // Pictures are of one file when they name the same one: a picture that names none is an entry of its own.
@@ -89,12 +93,13 @@ bool PicturesListing::generate(RtfWriter& writer, ModelProgress* progress) const
     }
     const int by = order;
     std::stable_sort(records.begin(), records.end(), [by](const PicRecord& a, const PicRecord& b) {
-        const QString* first[] = { &a.name, &a.familyName, &a.filename, &a.title };
-        const QString* second[] = { &b.name, &b.familyName, &b.filename, &b.title };
         if (by < 0 || by > 3)
             return false;
-        const int order = first[by]->compare(*second[by]);
-        return order != 0 ? order < 0 : a.name.compare(b.name) < 0;
+        const int order = by == 0 ? a.sortName.compareKey(b.sortName)
+            : by == 1             ? a.sortFamily.compareKey(b.sortFamily)
+            : by == 2             ? a.filename.compare(b.filename)
+                                  : a.title.compare(b.title);
+        return order != 0 ? order < 0 : a.sortName.compareKey(b.sortName) < 0;
     });
     if (progress)
         progress->setPercent(50);

@@ -43,29 +43,6 @@ const char* const kKindKeys[FindPersonSearch::kKindCount] = {
     "TbSearchUnconnectedPeople",
 };
 
-// The words of a typed text: the pieces between single blanks, without the empty ones.
-QStringList wordsOf(const QString& text)
-{
-    QStringList words;
-    for (const QString& piece : text.split(QLatin1Char(' ')))
-        if (!piece.isEmpty())
-            words << piece;
-    return words;
-}
-
-// Every word at the start of the value or right after one of `separators`.
-bool allWordsMatch(const QString& value, const QStringList& words, const QString& separators)
-{
-    for (const QString& word : words) {
-        bool found = TextMatch::beginsWith(value, word);
-        for (int i = 0; !found && i < separators.size(); ++i)
-            found = TextMatch::contains(value, separators.at(i) + word);
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
 // A value of a person as the text the search reads. A year of 0 is no year: an undated birth must not be found
 // by a typed 0, nor show a year in the list.
 QString searchText(const FTPerson* person, const QString& keyPath)
@@ -88,12 +65,7 @@ int compareLocalizedCaseInsensitive(const QString& a, const QString& b)
 
 void sortByName(QList<FTPerson*>& people)
 {
-    QHash<const FTPerson*, QString> names;
-    for (const FTPerson* p : people)
-        names.insert(p, p->name());
-    std::stable_sort(people.begin(), people.end(), [&names](const FTPerson* a, const FTPerson* b) {
-        return compareLocalizedCaseInsensitive(names.value(a), names.value(b)) < 0;
-    });
+    TextMatch::sortByName(people, [](const FTPerson* p) { return p->name(); });
 }
 
 // The people once each, in the order first met; missing ones are skipped.
@@ -319,13 +291,11 @@ QList<FTPerson*> FindPersonSearch::searchByKey(const QString& keyPath, const QSt
 {
     if (!m_moc)
         return {};
-    const QStringList words = wordsOf(text);
-    // A word begins the value or one of its words, after a blank, an underscore, a no-break space or a line end.
-    const QString separators = QStringLiteral(" _\u00a0\n");
+    const QStringList words = TextMatch::searchWords(text);
     ReleasingWalk walk(*m_moc);
     return m_moc->fetch<FTPerson>([&](const FTPerson* p) {
         walk.releasePoint();
-        return words.isEmpty() || allWordsMatch(searchText(p, keyPath), words, separators);
+        return words.isEmpty() || TextMatch::beginsWords(searchText(p, keyPath), words);
     });
 }
 
@@ -333,10 +303,10 @@ QList<FTPerson*> FindPersonSearch::searchForBirthAndDeathPlace(const QString& te
 {
     if (!m_moc || text.isEmpty())
         return {};
-    const QStringList words = wordsOf(text);
+    const QStringList words = TextMatch::searchWords(text);
     const int type = deathPlace ? FTEvent::DeathEvent : FTEvent::BirthEvent;
     QList<FTPerson*> people = ownersOfEvents(m_moc, [&](const FTEvent* e) {
-        return e->type() == type && allWordsMatch(e->place(), words, QStringLiteral(" _"));
+        return e->type() == type && TextMatch::beginsWords(e->place(), words);
     });
     sortByName(people);
     return people;
@@ -358,9 +328,9 @@ QList<FTPerson*> FindPersonSearch::searchMarriageNotesFor(const QString& text) c
 {
     if (!m_moc)
         return {};
-    const QStringList words = wordsOf(text);
+    const QStringList words = TextMatch::searchWords(text);
     return partnersOfCouplesWithEvents(m_moc, [&](const FTEvent* e) {
-        return e->type() == FTEvent::MarriageEvent && allWordsMatch(e->notes(), words, QStringLiteral(" \n"));
+        return e->type() == FTEvent::MarriageEvent && TextMatch::beginsWords(e->notes(), words);
     });
 }
 
@@ -368,11 +338,11 @@ QList<FTPerson*> FindPersonSearch::searchPersonalEventNotesFor(const QString& te
 {
     if (!m_moc)
         return {};
-    const QStringList words = wordsOf(text);
+    const QStringList words = TextMatch::searchWords(text);
     return ownersOfEvents(m_moc, [&](const FTEvent* e) {
         const int type = e->type();
         return (type == FTEvent::BirthEvent || type == FTEvent::DeathEvent || type == FTEvent::OtherPersonalEvent)
-            && allWordsMatch(e->notes(), words, QStringLiteral(" \n"));
+            && TextMatch::beginsWords(e->notes(), words);
     });
 }
 
@@ -485,12 +455,8 @@ void FindPersonSearch::sortByColumn(Column column)
         break;
     case NameColumn: {
         // The list shows names with their years: people of one name come in the order of their years.
-        QHash<const FTPerson*, QString> keys;
-        for (const FTPerson* p : people)
-            keys.insert(p, gVovadid ? p->nameWithBirthAndDeathYears() : p->name());
-        std::stable_sort(people.begin(), people.end(), [&keys](const FTPerson* a, const FTPerson* b) {
-            return compareLocalizedCaseInsensitive(keys.value(a), keys.value(b)) < 0;
-        });
+        TextMatch::sortByName(
+            people, [](const FTPerson* p) { return gVovadid ? p->nameWithBirthAndDeathYears() : p->name(); });
         break;
     }
     case BirthYearColumn:

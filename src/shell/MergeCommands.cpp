@@ -10,8 +10,8 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
-#include <QCollator>
 
 namespace {
 // The guarded blocks of the merge are reported under this name, as the exception report lists them.
@@ -73,11 +73,10 @@ QList<FTPerson*> MergeCommands::mergeCandidates(FTMoc* moc, QString* warning)
                                L("MergeWarn5"));
         return {};
     }
-    QCollator collator;
-    std::sort(candidates.begin(), candidates.end(), [&](const FTPerson* a, const FTPerson* b) {
-        const int order = collator.compare(a->name(), b->name());
-        return order != 0 ? order < 0 : a->numericId() < b->numericId();
-    });
+    // By name, people of one name by number.
+    std::sort(candidates.begin(), candidates.end(),
+        [](const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); });
+    TextMatch::sortByName(candidates, [](const FTPerson* p) { return p->name(); });
     return candidates;
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
@@ -16,19 +17,12 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 namespace {
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
-
-bool textBefore(const QString& a, const QString& b)
-{
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
 
 // "uppercaseFamilyName" off while names are written, put back whatever way the run ends.
 class UppercaseOff {
@@ -51,42 +45,6 @@ bool isAscii(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
-
-bool isApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
-
-// A name the upper-case conversion can write: letters and digits, and the hyphen of a double name or the
-// apostrophe of O'Brien.
-bool upperCaseable(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(),
-        [](QChar c) { return c.isLetterOrNumber() || c == u'-' || isApostrophe(c); });
-}
-
-bool lettersAndDigits(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-// A number after a name ("of Dalhousie XIII", "George III") is written in capitals.
-bool isRomanNumeral(const QString& text)
-{
-    static const QRegularExpression numeral(
-        QStringLiteral("^M{0,3}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})$"));
-    return !text.isEmpty() && numeral.match(text).hasMatch();
-}
-
-// Written with capitals and small letters both (McDonald, Macaluso, FitzGerald, O'Brien): someone chose that
-// form, and no rule knows the name better.
-bool isMixedCase(const QString& text)
-{
-    bool upper = false;
-    bool lower = false;
-    for (QChar c : text) {
-        upper = upper || c.isUpper();
-        lower = lower || c.isLower();
-    }
-    return upper && lower;
-}
 }
 
 FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
@@ -94,25 +52,11 @@ FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
 {
 }
 
-QString FamilyNamesEditing::capitalised(const QString& word)
+QString FamilyNamesEditing::converted(const QString& familyName, int mode)
 {
-    if (word.isEmpty())
-        return word;
-    const bool oApostrophe = word.size() > 2 && (word[0] == u'O' || word[0] == u'o') && isApostrophe(word[1])
-        && lettersAndDigits(QStringView(word).mid(2));
-    // d'Arcy or D'Arcy, Hart-Davis or Hart-davis, a name with a blank: the user's to decide.
-    if (!oApostrophe && !lettersAndDigits(word))
-        return QString();
-    if (isMixedCase(word) || isRomanNumeral(word))
-        return word;
-    QString out = word.left(1).toUpper() + word.mid(1).toLower();
-    // After O' and Mc a capital follows whatever the name; after Mac it may be MacDonald or Macaluso, Mackay or
-    // Machin, and the letters do not tell which.
-    if (oApostrophe)
-        out[2] = out[2].toUpper();
-    else if (out.startsWith(QLatin1String("Mc")) && out.size() >= 4)
-        out[2] = out[2].toUpper();
-    return out;
+    if (familyName.contains(u' ') || !FamilyNames::takesCapitals(familyName))
+        return familyName;
+    return mode == Uppercase ? familyName.toUpper() : FamilyNames::capitalised(familyName);
 }
 
 QStringList FamilyNamesEditing::familyNames() const
@@ -129,7 +73,7 @@ QStringList FamilyNamesEditing::familyNames() const
         return true;
     });
     QStringList names(distinct.begin(), distinct.end());
-    std::sort(names.begin(), names.end(), textBefore);
+    TextMatch::sortNames(names);
     return names;
 }
 
@@ -164,8 +108,7 @@ QList<FTPerson*> FamilyNamesEditing::peopleWithFamilyName(const QString& familyN
             return TextMatch::fold(name).endsWith(ending);
         });
     }
-    std::stable_sort(people.begin(), people.end(),
-        [](const FTPerson* a, const FTPerson* b) { return textBefore(a->name(), b->name()); });
+    TextMatch::sortByName(people, [](const FTPerson* p) { return p->name(); });
     return people;
 }
 
@@ -225,19 +168,17 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             const QString family = person->familyName();
             if (family.isEmpty())
                 continue;
-            const QString converted = mode == Capitalised ? capitalised(family)
-                : upperCaseable(family)                   ? family.toUpper()
-                                                          : QString();
-            if (converted.isNull()) {
+            const QString to = converted(family, mode);
+            if (to.isNull()) {
                 ignored.insert(family);
                 continue;
             }
             const QString name = person->name();
-            if (converted.isEmpty() || name == family || !name.endsWith(family, Qt::CaseInsensitive))
+            if (to.isEmpty() || name == family || !name.endsWith(family, Qt::CaseInsensitive))
                 continue;
-            if (name.endsWith(converted, Qt::CaseSensitive))
+            if (name.endsWith(to, Qt::CaseSensitive))
                 continue;
-            person->setName(name.left(name.size() - family.size()) + converted);
+            person->setName(name.left(name.size() - family.size()) + to);
             ++changed;
         }
     }
@@ -248,7 +189,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
     DisplayMsg(QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
     if (!ignored.isEmpty()) {
         QStringList list(ignored.begin(), ignored.end());
-        std::sort(list.begin(), list.end(), textBefore);
+        TextMatch::sortNames(list);
         QString info;
         for (const QString& name : std::as_const(list))
             info += QStringLiteral("  %1\n").arg(name);

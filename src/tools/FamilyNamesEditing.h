@@ -40,17 +40,17 @@ public:
     // name; a new name with a blank is refused with a message. People whose name does not end with `oldName` as
     // written are not asked: their name would not change.
     int changeFamilyNamesFrom(const QString& oldName, const QString& newName, const QList<FTPerson*>& people);
-    // After a question, every person's one-word family name capitalised or in capitals. Capitalising leaves a
-    // name written in capitals and small letters both as it is, and lists the names the letters cannot decide
-    // (capitalised() answers none); in capitals, names with other characters than letters, digits, hyphens and
-    // apostrophes are left alone and listed. Answers how many names changed (-1 when the user cancelled).
+    // After a question, every person's one-word family name capitalised or in capitals, as converted() writes it.
+    // The names converted() lists are left alone and shown to the user at the end. Answers how many names changed
+    // (-1 when the user cancelled).
     int convertAllFamilyNamesUsingMode(int mode, ModelProgress* progress = nullptr);
 
-    // A name written all in capitals or all in small letters, capitalised: the first letter in capitals, the
-    // others not, but a capital follows O' ("o'brien" -> "O'Brien") and Mc ("MCKEE" -> "McKee"). A name already
-    // in mixed case comes back as it is (Macaluso, MacDonald, FitzGerald), and so does a Roman numeral in capitals. A null text for a name whose capitals
-    // only its bearer knows: one with a hyphen, another apostrophe or a blank (d'Arcy, Hart-Davis).
-    static QString capitalised(const QString& word);
+    // What a conversion makes of a one-word family name (FamilyNames has the rules): the name in capitals, or
+    // capitalised; the name as it is where the rules leave it so (a name capitals do not apply to, such as "Alix"
+    // or (Albert), or of more than one word; a name in mixed case or a numeral, when capitalising); a null text
+    // for a name that capitalising leaves for the user to correct, since its letters do not decide its capitals
+    // (d'Arcy, Hart-Davis).
+    static QString converted(const QString& familyName, int mode);
 
 private:
     FTMoc* m_moc;

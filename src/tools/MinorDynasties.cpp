@@ -113,27 +113,13 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
 
 QList<FTPerson*> MinorDynasties::findPerson(const QString& text) const
 {
-    const QStringList words = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = TextMatch::searchWords(text);
     QList<FTPerson*> found;
-    for (FTPerson* p : m_main) {
-        const QString name = p->name();
-        const bool all = std::all_of(words.begin(), words.end(), [&name](const QString& word) {
-            if (TextMatch::beginsWith(name, word))
-                return true;
-            for (const QChar before : {QLatin1Char(' '), QLatin1Char('_'), QLatin1Char('(')})
-                if (TextMatch::contains(name, before + word))
-                    return true;
-            return false;
-        });
-        if (all)
+    for (FTPerson* p : m_main)
+        if (TextMatch::beginsWords(p->name(), words))
             found << p;
-    }
     // The list shows given names, then family name.
-    std::stable_sort(found.begin(), found.end(), [](const FTPerson* a, const FTPerson* b) {
-        if (const int c = a->givenNames().compare(b->givenNames(), Qt::CaseInsensitive))
-            return c < 0;
-        return a->familyName().compare(b->familyName(), Qt::CaseInsensitive) < 0;
-    });
+    TextMatch::sortByName(found, [](const FTPerson* p) { return p->givenNames() + QChar(1) + p->familyName(); });
     return found;
 }
 

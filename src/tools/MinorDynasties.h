@@ -43,7 +43,8 @@ public:
     QList<int> groupRows(int row) const;
 
     // The main family narrowed to the people whose name has a word beginning with each word of `text` (any case,
-    // any order), by given names then family name; everybody for an empty text.
+    // any order; words part as TextMatch parts them, so "brien" finds O'Brien), sorted by given names then family
+    // name; everybody for a text of no words.
     QList<FTPerson*> findPerson(const QString& text) const;
     // What the list shows of a choice of rows: "<n> people are selected for deletion:" and their names.
     QString selectionSummary(const QList<int>& rows) const;

@@ -103,12 +103,11 @@ void PersonalTextEditing::reload()
             keyed.push_back({p->name(), p->gender(), yearOf(p->birth()), yearOf(p->death()), p->numericId(), p});
         }
         std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-            if (const int c = a.name.compare(b.name, Qt::CaseInsensitive))
-                return c < 0;
             if (const int c = a.gender.compare(b.gender, Qt::CaseInsensitive))
                 return c < 0;
             return std::tie(a.birth, a.death, a.id) < std::tie(b.birth, b.death, b.id);
         });
+        TextMatch::sortByName(keyed, [](const Keyed& k) { return k.name; });
         m_base.reserve(keyed.size());
         for (const Keyed& k : keyed)
             m_base << k.person;

@@ -73,24 +73,12 @@ PlacesEditing::PlacesEditing(FTMoc* moc)
 
 void PlacesEditing::setFilterText(const QString& text)
 {
-    m_filterWords.clear();
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        m_filterWords << TextMatch::fold(word);
+    m_filterWords = TextMatch::searchWords(text);
 }
 
 bool PlacesEditing::matchesFilter(const QString& place, const QStringList& foldedWords)
 {
-    if (foldedWords.isEmpty())
-        return true;
-    const QString folded = TextMatch::fold(place);
-    for (const QString& word : foldedWords) {
-        if (folded.startsWith(word))
-            continue;
-        if (folded.contains(QLatin1Char(' ') + word) || folded.contains(QLatin1Char(',') + word))
-            continue;
-        return false;
-    }
-    return true;
+    return TextMatch::beginsWords(place, foldedWords);
 }
 
 void PlacesEditing::refreshPlaceNamesArray(bool save)

@@ -28,11 +28,11 @@ public:
 
     // ---- The places list ----
 
-    // The search field's text: every word (split at blanks) must begin the place or begin a word after a blank or
-    // a comma, ignoring case and diacritics. No word: no filter. The list is not rebuilt here.
+    // The search field's text: every word of it must begin the place or one of its words, as TextMatch parts
+    // words, ignoring case and diacritics. No word: no filter. The list is not rebuilt here.
     void setFilterText(const QString& text);
     bool hasFilter() const { return !m_filterWords.isEmpty(); }
-    // Whether `place` passes the filter words, each already folded (TextMatch::fold).
+    // Whether `place` passes the filter words (TextMatch::searchWords()).
     static bool matchesFilter(const QString& place, const QStringList& foldedWords);
     // The context's sorted places, filtered; `save` first saves the database (the editor's own rebuild does).
     void refreshPlaceNamesArray(bool save);

@@ -6,6 +6,6 @@
 
 class FTPerson;
 
-// People in the order their lists show them: by name with birth and death years, without regard to case, then as
-// written. Answers the texts in that order, for a list that shows them.
+// People in the order their lists show them: by name with birth and death years, as TextMatch sorts names.
+// Answers the texts in that order, for a list that shows them.
 QStringList sortByNameWithYears(QList<FTPerson*>& people);

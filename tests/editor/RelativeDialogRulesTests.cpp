@@ -10,6 +10,7 @@
 #include "editor/PcRelAssessment.h"
 #include "editor/PcRelCleanup.h"
 #include "editor/PcRelTypeChoice.h"
+#include "editor/PersonNameFilter.h"
 #include "editor/RelativeDialogTexts.h"
 #include "editor/SameSexPartnership.h"
 #include "editor/UnconnectedPersonEntry.h"
@@ -352,6 +353,35 @@ TEST_F(RelativeDialogRules, CandidatesAreOfOneGenderWithinTheYearsLessThoseLinke
     EXPECT_THAT(names(AttachCandidates(moc.get()).spouseCandidates(child, 5, false)), ElementsAre("Ann Young", "Sue Single"));
     EXPECT_THAT(names(AttachCandidates(moc.get()).spouseCandidates(child, 0, false)), IsEmpty());
     EXPECT_THAT(names(AttachCandidates(moc.get()).spouseCandidates(child, 2, true)), ElementsAre("bob young", "Sam Same"));
+}
+
+// The attach candidates, a parent's children and the chooser of an existing person sort names and find words as
+// every list and finder does: accented names among the others, "brien" finds O'Brien.
+TEST_F(RelativeDialogRules, OneWayCandidatesChildrenAndTheChooser)
+{
+    FTPerson* mother = person("Mary Old", F());
+    year(mother, "birth", 1900);
+    QList<FTPerson*> sons;
+    for (const char* name : {"Zed Young", "Émile Young", "Fred Young", "Ed O'Brien"}) {
+        FTPerson* son = person(QString::fromUtf8(name), M());
+        year(son, "birth", 1925);
+        sons << son;
+    }
+    const QStringList sorted = {"Ed O'Brien", QString::fromUtf8("Émile Young"), "Fred Young", "Zed Young"};
+    EXPECT_EQ(names(AttachCandidates(moc.get()).childCandidates(mother, 18, 45, true)), sorted);
+    for (FTPerson* son : std::as_const(sons))
+        link(mother, son);
+    QStringList children;
+    for (const FTPcRel* link : RelativeDialogTexts::childLinksByName(mother))
+        children << link->child()->name();
+    EXPECT_EQ(children, sorted);
+
+    PersonNameFilter chooser(sons);
+    EXPECT_EQ(names(chooser.shown()), sorted);
+    chooser.setFilterString("brien");
+    EXPECT_EQ(names(chooser.shown()), QStringList({"Ed O'Brien"}));
+    chooser.setFilterString("emi y");
+    EXPECT_EQ(names(chooser.shown()), QStringList({QString::fromUtf8("Émile Young")}));
 }
 
 TEST_F(RelativeDialogRules, DetailsWarnOfNaturalParentsAndSpouses)

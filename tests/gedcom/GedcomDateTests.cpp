@@ -218,4 +218,69 @@ TEST(GedcomDateWriting, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ((std::array{between.qual, between.day, between.month, between.year}), (std::array{1, 5, 1, 1900}));
 }
 
+// What goes out as the file wrote it: the kept text in GEDCOM's capitals where it is a GEDCOM 5.5.1 date (the grammar
+// of its calendar) that still reads as the stored date, or, for an event without a date, one the import could not
+// read. Empty where the stored date goes out instead.
+TEST(GedcomDateWriting, AsTheFileWroteIt)
+{
+    const struct {
+        const char* kept;
+        const char* dated;    // written while the event holds the date the kept text reads as
+        const char* undated;  // written for an event without a date
+    } cases[] = {
+        // Dates of the Gregorian calendar, the import reads them.
+        {"5 MAR 1950", "5 MAR 1950", ""},
+        {"abt 5 mar 1950", "ABT 5 MAR 1950", ""},
+        {"2 APR  742", "2 APR  742", ""},
+        {"@#DGREGORIAN@ 1 JAN 1700", "1 JAN 1700", ""},
+        {"BET 1978 AND 1979", "BET 1978 AND 1979", ""},
+        {"from 1900 to 1905", "FROM 1900 TO 1905", ""},
+        {"8 JAN 1699/00", "8 JAN 1699/00", ""},
+        // Read, but no GEDCOM dates: the stored date goes out.
+        {"ABOUT 1850", "", ""},
+        {"12 MAR 50", "", ""},
+        {"0 JAN 1900", "", ""},
+        {"Q2 1850", "", ""},
+        {"1850/1851", "", ""},
+        {"30 FEB 1700/01", "", ""},
+        // Other calendars and years before the common era, CAL: the import does not read them.
+        {"@#DJULIAN@ 11 FEB 1731/32", "", "@#DJULIAN@ 11 FEB 1731/32"},
+        {"29 FEB 1695/96", "", "29 FEB 1695/96"}, // the leap day of 1696, which the import does not read
+        {"@#djulian@ 29 feb 1700", "", "@#DJULIAN@ 29 FEB 1700"},
+        {"@#DHEBREW@ 15 NSN 5600", "", "@#DHEBREW@ 15 NSN 5600"},
+        {"@#DHEBREW@ ADS 5600", "", "@#DHEBREW@ ADS 5600"},
+        {"@#DFRENCH R@ 18 BRUM 8", "", "@#DFRENCH R@ 18 BRUM 8"},
+        {"@#DFRENCH R@ 6 COMP 11", "", "@#DFRENCH R@ 6 COMP 11"},
+        {"ABT 560 B.C.", "", "ABT 560 B.C."},
+        {"510 B.C.", "", "510 B.C."},
+        {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "", "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710"},
+        {"CAL 1850", "", "CAL 1850"},
+        // Not of the grammar: kept in the notes only.
+        {"@#DJULIAN@ 30 FEB 1700", "", ""},
+        {"@#DHEBREW@ 15 MAR 5600", "", ""},
+        {"@#DFRENCH R@ 7 COMP 11", "", ""},
+        {"@#DROMAN@ 1 JAN 1700", "", ""},
+        {"@#DHEBREW@ 5600 B.C.", "", ""},
+        {"5 MAR 560 B.C.", "", ""},
+        {"560 BC", "", ""},
+        {"10 JAN", "", ""},
+        {"INT 1850 (after the flood)", "", ""},
+        {"sometime in spring", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        const QString kept = QString::fromUtf8(c.kept);
+        const GedcomDate::Reading r = GedcomDate::processEventDate(kept);
+        EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year), QString::fromUtf8(c.dated));
+        EXPECT_EQ(GedcomDate::unreadDateAsWritten(kept), QString::fromUtf8(c.undated));
+        if (*c.dated) // the date changed since: the stored one goes out
+            EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year + 1), QString());
+    }
+    // The note the import keeps of such a date is the text the export writes, so that the two agree.
+    EXPECT_EQ(GedcomDate::noteOfDate(" from 1900 to 1905 "), "FROM 1900 TO 1905");
+    EXPECT_EQ(GedcomDate::noteOfDate("@#djulian@ 11 feb 1731/32"), "@#DJULIAN@ 11 FEB 1731/32");
+    EXPECT_EQ(GedcomDate::noteOfDate("sometime in spring"), "sometime in spring");
+    EXPECT_EQ(GedcomDate::noteOfDate("1850/1851"), "1850/1851");
+}
+
 } // namespace

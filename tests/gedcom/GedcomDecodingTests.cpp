@@ -120,22 +120,29 @@ TEST(GedcomTextDecoder, Utf8AmongLongAsciiRuns)
 TEST(GedcomTextDecoder, TruncatedCharacterAtTheEndOfAFile)
 {
     // The file's last name ends in half a character and no line end; the message names the line of
-    // the user's file, though the BLOB lines before it are gone from the cleaned copy.
+    // the user's file, though the BLOB lines before it are gone from the cleaned copy. (A last line without its
+    // line end is the start of a line cut short, and is not read into a record.)
+    const QString cut = QStringLiteral("The last line of the file, line %1, has no line end and no trailer follows it: "
+                                       "it was cut short, and was not read. The line was: %2");
     GedcomFileReader utf8;
-    ASSERT_TRUE(utf8.readData("0 HEAD\n1 CHAR UTF-8\n0 @M1@ OBJE\n1 BLOB\n2 CONT xx\n2 CONT yy\n"
-                              "0 @I1@ INDI\n1 NAME Jos\xC3"));
-    EXPECT_EQ(utf8.forest().record("I1")->firstSubRecord("NAME")->value(), u("Jos\xEF\xBF\xBD"));
-    EXPECT_EQ(utf8.errorMessages(), QStringList("UTF-8 encoding error in line 8, 1 char = C3"));
+    const QByteArray utf8Text = "0 HEAD\n1 CHAR UTF-8\n0 @M1@ OBJE\n1 BLOB\n2 CONT xx\n2 CONT yy\n"
+                                "0 @I1@ INDI\n1 NAME Jos\xC3";
+    ASSERT_TRUE(utf8.loadLinesArray(utf8Text));
+    EXPECT_EQ(utf8.lines().last(), u("1 NAME Jos\xEF\xBF\xBD"));
+    utf8.createGedRecs();
+    EXPECT_EQ(utf8.errorMessages(), QStringList({"UTF-8 encoding error in line 8, 1 char = C3",
+                                                 cut.arg(8).arg(u("1 NAME Jos\xEF\xBF\xBD"))}));
 
     GedcomFileReader utf16;
     ASSERT_TRUE(utf16.loadLinesArray(B("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\n\0" "0\0 \0N\0O\0T\0E\0 \0x\0\xE9")));
     EXPECT_EQ(utf16.lines(), QStringList({"0 HEAD", u("0 NOTE x\xEF\xBF\xBD")}));
     utf16.createGedRecs();
-    EXPECT_EQ(utf16.errorMessages(), QStringList("UTF-16 encoding error in line 2: incomplete last character"));
+    EXPECT_EQ(utf16.errorMessages(), QStringList({"UTF-16 encoding error in line 2: incomplete last character",
+                                                  cut.arg(2).arg(u("0 NOTE x\xEF\xBF\xBD"))}));
 
     GedcomFileReader ansel;
-    ASSERT_TRUE(ansel.readData("0 HEAD\n1 CHAR ANSEL\n0 @N1@ NOTE Jos\xE2"));
-    EXPECT_EQ(ansel.forest().record("N1")->value(), "Jos");
+    ASSERT_TRUE(ansel.loadLinesArray("0 HEAD\n1 CHAR ANSEL\n0 @N1@ NOTE Jos\xE2"));
+    EXPECT_EQ(ansel.lines().last(), "0 @N1@ NOTE Jos");
 }
 
 TEST(GedcomTextDecoder, Utf16SurrogatesAndZeroCharacters)

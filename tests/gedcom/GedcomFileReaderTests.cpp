@@ -347,12 +347,56 @@ TEST(GedcomFileReader, TrailerEndsTheFileAndItsAbsenceDoesNot)
     EXPECT_EQ(reader.forest().size(), 2);
     EXPECT_EQ(reader.errorMessages(), QStringList("2 lines after the trailer record at line 2 were not read."));
 
-    // No trailer, and no line end after the last line: every line is read.
+    // No trailer: every line is read, the last one too when its line end is there.
     GedcomFileReader open;
-    ASSERT_TRUE(open.readData("0 HEAD\n0 @I1@ INDI\n1 NAME Last /Line/"));
+    ASSERT_TRUE(open.readData("0 HEAD\n0 @I1@ INDI\n1 NAME Last /Line/\n"));
     EXPECT_EQ(open.forest().size(), 2);
     EXPECT_EQ(open.forest().record("I1")->firstSubRecord("NAME")->value(), "Last /Line/");
     EXPECT_TRUE(open.errorMessages().isEmpty());
+    EXPECT_TRUE(open.endsEarly());
+
+    // Without its line end, the last line is where the file was cut: its start is no value, and it is named so.
+    // A trailer without a line end is the whole trailer, and whatever stands after it is no line of the file.
+    for (const char* last : {"1 NAME Last /Li", "1 NAME Last /Line/", "2 DATE 1 JAN 19"}) {
+        SCOPED_TRACE(last);
+        GedcomFileReader cut;
+        ASSERT_TRUE(cut.readData(QByteArray("0 HEAD\r\n0 @I1@ INDI\r\n1 SEX M\r\n") + last));
+        ASSERT_TRUE(cut.forest().record("I1"));
+        EXPECT_EQ(cut.forest().record("I1")->subRecords().size(), 1);
+        EXPECT_EQ(cut.errorMessages(),
+                  QStringList(QStringLiteral("The last line of the file, line 4, has no line end and no trailer follows "
+                                             "it: it was cut short, and was not read. The line was: %1").arg(last)));
+    }
+    for (const QByteArray& whole : {QByteArray("0 HEAD\n0 @I1@ INDI\n0 TRLR"), QByteArray("0 HEAD\r0 @I1@ INDI\r0 TRLR"),
+                                    QByteArray("0 HEAD\n0 @I1@ INDI\n1 SEX M\n  \t")}) {
+        GedcomFileReader trailer;
+        ASSERT_TRUE(trailer.readData(whole));
+        EXPECT_TRUE(trailer.errorMessages().isEmpty()) << trailer.errorMessages().join('\n').toStdString();
+        ASSERT_TRUE(trailer.forest().record("I1"));
+    }
+}
+
+// A tag is read in capitals, whatever case the file wrote it in; a custom tag keeps the case its program gave it,
+// unless its capitals are a tag known here. Values and identifiers keep theirs. The first such line is named once.
+TEST(GedcomFileReader, TagsInAnyCaseAreReadInCapitals)
+{
+    GedcomFileReader reader;
+    ASSERT_TRUE(reader.readData("0 head\n1 Char ANSEL\n1 sour Other\n0 @Ab1@ Indi\n1 Name Ann /Low/\n1 _milt Navy\n"
+                                "1 _Godparent Tom\n1 famc @f1@\n0 Trlr\n"));
+    EXPECT_EQ(reader.gedFileEncoding(), GedcomTextDecoder::ANSEL);
+    EXPECT_EQ(reader.headerInfo().sourceApplication, "Other");
+    EXPECT_FALSE(reader.endsEarly());
+    const GedRec* indi = reader.forest().record("Ab1");
+    ASSERT_TRUE(indi);
+    EXPECT_EQ(indi->type(), "INDI");
+    QStringList lines;
+    for (const GedRec* line : indi->subRecords())
+        lines << line->type() + u' ' + line->value();
+    EXPECT_EQ(lines, QStringList({"NAME Ann /Low/", "_MILT Navy", "_Godparent Tom", "FAMC @f1@"}));
+    EXPECT_TRUE(indi->firstSubRecord("_MILT")->isIndividualEvent());
+    EXPECT_EQ(indi->firstSubRecord("FAMC")->fwdPtr(), "f1");
+    EXPECT_EQ(reader.errorMessages(), QStringList("The tag \"head\" at line 1 is not written in capitals: it was read "
+                                                  "as HEAD, as is every tag of the file that is not."));
 }
 
 TEST(GedcomFileReader, LineEndsAndStrayCarriageReturns)

@@ -38,8 +38,10 @@ TEST(GedcomHostileInput, MessagesStopAtTheirLimitWithACount)
     utf16 += QByteArray(2 * (kMax + 3), '\0');
     GedcomFileReader zeros;
     ASSERT_TRUE(zeros.readData(utf16));
-    ASSERT_EQ(zeros.errorMessages().size(), kMax + 1);
-    EXPECT_EQ(zeros.errorMessages().last(), "Further character errors were found and not listed.");
+    // (and the last line, which has no line end, is named as cut short)
+    ASSERT_EQ(zeros.errorMessages().size(), kMax + 2);
+    EXPECT_EQ(zeros.errorMessages()[kMax], "Further character errors were found and not listed.");
+    EXPECT_TRUE(zeros.errorMessages().last().startsWith("The last line of the file, line 2, has no line end"));
 }
 
 TEST(GedcomHostileInput, AnselLetterWithEndlessMarks)

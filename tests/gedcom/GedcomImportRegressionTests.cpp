@@ -90,7 +90,8 @@ TEST_F(GedcomImportRegression, EveryFixtureImportsWhole)
         { "ansel-marks-run.ged", { 0, 1 } },             // the note record nobody points to
         { "blob-at-end-without-line-end.ged", { 0, 1 } }, // the multimedia record of a BLOB alone
         { "duplicate-identifier-flood.ged", { 200, 0 } }, // every person kept under a key of its own
-        { "utf16-zeros-and-half-character.ged", { 0, 2 } },
+        // the note record nobody points to; its last line, cut short in the middle of a character, is not read
+        { "utf16-zeros-and-half-character.ged", { 0, 1 } },
     };
     const QStringList files = QDir(TestSupport::dataFile("gedcom-regress")).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), expected.size());

@@ -18,6 +18,7 @@
 
 #include "ImportFixture.h"
 #include "QtPrinters.h"
+#include "RoundTripRows.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -28,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -74,6 +77,26 @@ QStringList nameFields(FTMoc& db)
     return out;
 }
 
+// Every parent-child link as "parent > child: type notes", sorted.
+QStringList parentChildLinks(FTMoc& db)
+{
+    QStringList out;
+    for (const FTPcRel* l : db.fetch<FTPcRel>())
+        out << QStringLiteral("%1 > %2: %3 %4").arg(l->parent()->name(), l->child()->name(), l->stringPcRelType(), l->notes());
+    out.sort();
+    return out;
+}
+
+// The couple the person of that name is a partner in.
+FTSpouseRel* coupleWith(FTMoc& db, const QString& name)
+{
+    for (FTSpouseRel* c : db.fetch<FTSpouseRel>())
+        for (const FTPerson* p : c->partners())
+            if (p->name() == name)
+                return c;
+    return nullptr;
+}
+
 // The lines of the exported file's level-0 record that begins with `head` ("0 @F1@ FAM").
 QStringList recordLines(const QString& text, const QString& head)
 {
@@ -97,7 +120,7 @@ struct Case {
 
 QByteArray withHeader(const QByteArray& records, const QByteArray& headerLines = "1 CHAR UTF-8\n")
 {
-    if (records.contains("0 TRLR"))  // a whole file already
+    if (records.startsWith("0 HEAD") || records.contains("0 TRLR"))  // a whole file already
         return records;
     return "0 HEAD\n1 SOUR OTHERPROGRAM\n" + headerLines + records + "0 TRLR\n";
 }
@@ -144,9 +167,10 @@ protected:
         return exporter.gedcomFilename();
     }
 
-    // Each case is imported, exported and imported again, then checked at every step.
+    // Each case is imported, exported and imported again, then checked at every step; `sameRows`: the second
+    // database holds the same rows as the first.
     template <std::size_t N>
-    void runCases(const Case (&cases)[N])
+    void runCases(const Case (&cases)[N], bool sameRows = false)
     {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -158,6 +182,10 @@ protected:
             if (first.db)
                 ASSERT_TRUE(second.db) << second.failure.toStdString();
             c.check(first, exported, second);
+            if (sameRows && first.db) {
+                const QStringList differ = roundTripDifferences(first.db->databaseURL(), second.db->databaseURL());
+                EXPECT_TRUE(differ.isEmpty()) << differ.join('\n').toStdString();
+            }
         }
     }
 };
@@ -166,22 +194,6 @@ protected:
 
 TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
 {
-    // Every parent-child link as "parent > child: type notes", sorted.
-    const auto links = [](FTMoc& db) {
-        QStringList out;
-        for (const FTPcRel* l : db.fetch<FTPcRel>())
-            out << QStringLiteral("%1 > %2: %3 %4")
-                       .arg(l->parent()->name(), l->child()->name(), l->stringPcRelType(), l->notes());
-        out.sort();
-        return out;
-    };
-    const auto coupleOf = [](FTMoc& db, const QString& name) -> FTSpouseRel* {
-        for (FTSpouseRel* c : db.fetch<FTSpouseRel>())
-            for (const FTPerson* p : c->partners())
-                if (p->name() == name)
-                    return c;
-        return nullptr;
-    };
     const QString longWords = QString("word ").repeated(20);
     const QString tabbed = longWords + "end\t" + QString("x").repeated(200);
     const Case cases[] = {
@@ -402,7 +414,7 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
          "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I4@\n"
          "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I6@\n1 CHIL @I4@\n"
          "0 @F4@ FAM\n1 HUSB @I7@\n1 CHIL @I8@\n",
-         [links](Imported& first, const QString& exported, Imported& second) {
+         [](Imported& first, const QString& exported, Imported& second) {
              const QStringList people = {"Amy Williams", "Bea Bell", "Ben Bell", "Carl Note", "Cleo Note",
                  "Robert Eugene Williams", "Sam Stone", "Tia Stone", "Wife of Carl Note",
                  "Wife of Robert Eugene Williams", "Wife of Sam Stone"};
@@ -419,8 +431,8 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              const QStringList tia = recordLines(exported, "0 @I4@ INDI");
              EXPECT_EQ(tia.filter("_MREL"), QStringList({"2 _MREL Natural"})) << tia.join('\n').toStdString();
 
-             const QStringList expected = links(*first.db);
-             EXPECT_EQ(links(*second.db), expected);
+             const QStringList expected = parentChildLinks(*first.db);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
              EXPECT_TRUE(expected.contains("Wife of Robert Eugene Williams > Amy Williams: Adopted "));
              EXPECT_TRUE(expected.contains("Wife of Sam Stone > Tia Stone: Step "));
              EXPECT_TRUE(expected.contains("Wife of Carl Note > Cleo Note: Natural Raised by her father"));
@@ -430,12 +442,12 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
          "0 @I2@ INDI\n1 NAME Finn /Found/\n1 SEX M\n1 FAMC @F2@\n2 PEDI foster\n"
          "0 @I3@ INDI\n1 NAME Ned /Born/\n1 SEX M\n1 FAMC @F3@\n"
          "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I2@\n0 @F3@ FAM\n1 CHIL @I3@\n",
-         [links](Imported& first, const QString& exported, Imported& second) {
-             const QStringList expected = links(*first.db);
+         [](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = parentChildLinks(*first.db);
              EXPECT_EQ(expected.filter(QRegularExpression("> Nan Found: Adopted")).size(), 2)
                  << expected.join('\n').toStdString();
              EXPECT_EQ(expected.filter(QRegularExpression("> Finn Found: Foster")).size(), 2);
-             EXPECT_EQ(links(*second.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
              EXPECT_TRUE(recordLines(exported, "0 @I1@ INDI").contains("2 PEDI adopted")) << exported.toStdString();
              EXPECT_TRUE(recordLines(exported, "0 @I2@ INDI").contains("2 PEDI foster"));
              EXPECT_TRUE(recordLines(exported, "0 @I3@ INDI").filter("PEDI").isEmpty());
@@ -445,7 +457,8 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
                      << lines.join('\n').toStdString();
              }
          }},
-        {"a couple's second family record keeps the first one's citations, type and cause, and says what it added",
+        {"a couple's second family record keeps the first one's citations, type and cause, and says what it added; "
+         "a marriage with nothing but a citation takes the second one's date",
          "0 @S1@ SOUR\n1 TITL Parish book\n"
          "0 @I1@ INDI\n1 NAME Hal /Hope/\n1 SEX M\n0 @I2@ INDI\n1 NAME Hilda /Hope/\n1 SEX F\n"
          "0 @I3@ INDI\n1 NAME Ray /Rite/\n1 SEX M\n0 @I4@ INDI\n1 NAME Rose /Rite/\n1 SEX F\n"
@@ -453,19 +466,19 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1900\n2 PLAC York\n"
          "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 TYPE Religious\n2 CAUS Arranged by the families\n"
          "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1900\n1 NOTE In the cathedral\n",
-         [coupleOf](Imported& first, const QString& exported, Imported& second) {
+         [](Imported& first, const QString& exported, Imported& second) {
              for (Imported* db : {&first, &second}) {
-                 FTSpouseRel* hope = coupleOf(*db->db, "Hal Hope");
+                 FTSpouseRel* hope = coupleWith(*db->db, "Hal Hope");
                  ASSERT_TRUE(hope && hope->marriage());
                  QStringList pages;
                  for (const FTSourceRel* c : hope->marriage()->sourceRels())
                      pages << c->reference();
                  EXPECT_EQ(pages, QStringList{"folio 12"});
-                 ASSERT_EQ(hope->otherMarriageEvents().size(), 1);
-                 EXPECT_EQ(hope->otherMarriageEvents().first()->year(), 1900);
-                 EXPECT_EQ(hope->otherMarriageEvents().first()->place(), "York");
+                 EXPECT_EQ(hope->marriage()->year(), 1900);
+                 EXPECT_EQ(hope->marriage()->place(), "York");
+                 EXPECT_TRUE(hope->otherMarriageEvents().isEmpty());
 
-                 FTSpouseRel* rite = coupleOf(*db->db, "Ray Rite");
+                 FTSpouseRel* rite = coupleWith(*db->db, "Ray Rite");
                  ASSERT_TRUE(rite && rite->marriage());
                  EXPECT_EQ(rite->marriage()->name(), "Religious");
                  EXPECT_EQ(rite->marriage()->causeOfEvent(), "Arranged by the families");
@@ -475,7 +488,8 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              }
              EXPECT_TRUE(exported.contains("2 CAUS Arranged by the families\r\n"));
              EXPECT_TRUE(first.log.contains("Family record at line 23 names a couple that an earlier family record "
-                                            "joined; added to that couple: 1 alternate marriage."))
+                                            "joined; added to that couple: its marriage, in place of the earlier "
+                                            "record's marriage that held nothing but 1 citation, kept with it."))
                  << first.log.toStdString();
              EXPECT_TRUE(first.log.contains("Family record at line 35 names a couple that an earlier family record "
                                             "joined; added to that couple: 1 alternate marriage, 1 note."));
@@ -696,4 +710,196 @@ TEST_F(MovedTree, DatesPlacesAndFilesAsWritten)
         EXPECT_TRUE(nothing.shown.first().contains("empty")) << nothing.shown.first().toStdString();
         EXPECT_TRUE(nothing.shown.filter("character encoding").isEmpty());
     }
+}
+
+// What the file states and the import used to drop or change: a child its family record does not list, a marriage
+// split over two records of one couple, dates in other calendars and before the common era, tags not in capitals, a
+// last line cut short, people without a name, picture links to no picture. Every case also comes back row for row.
+TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
+{
+    // "DATE <date> | NOTE <notes>" of each event of the person, by kind.
+    const auto dates = [](FTMoc& db, const QString& name) {
+        QStringList out;
+        FTPerson* p = personNamed(db, name);
+        if (!p)
+            return out;
+        QList<FTEvent*> events = p->otherEvents();
+        for (FTEvent* e : {p->birth(), p->death()})
+            if (e)
+                events << e;
+        for (const FTEvent* e : events)
+            out << QStringLiteral("%1 '%2' %3 | '%4'").arg(e->subtype(), e->date()).arg(e->year()).arg(e->notes());
+        out.sort();
+        return out;
+    };
+    const Case cases[] = {
+        {"a child only its own record names is its family's child, with its pedigree, once; the log names the link",
+         "0 @I1@ INDI\n1 NAME Paul /Famc/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+         "0 @I2@ INDI\n1 NAME Pam /Famc/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Kit /Famc/\n1 SEX F\n1 FAMC @F1@\n2 PEDI adopted\n"
+         "0 @I4@ INDI\n1 NAME Kim /Famc/\n1 SEX M\n1 FAMC @F1@\n"
+         "0 @I5@ INDI\n1 NAME Sol /Famc/\n1 SEX M\n1 FAMC @F2@\n2 PEDI foster\n"
+         "0 @I6@ INDI\n1 NAME Lone /Famc/\n1 SEX M\n1 FAMC @F9@\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n"
+         "0 @F2@ FAM\n1 HUSB @I1@\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = {"Pam Famc > Kim Famc: Natural ", "Pam Famc > Kit Famc: Adopted ",
+                 "Paul Famc > Kim Famc: Natural ", "Paul Famc > Kit Famc: Adopted ", "Paul Famc > Sol Famc: Foster ",
+                 "Wife of Paul Famc > Sol Famc: Foster "};
+             EXPECT_EQ(parentChildLinks(*first.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
+             EXPECT_TRUE(first.log.contains("line 16. Kit Famc is a child of the family record at line 31 by the "
+                                            "person's own FAMC line only (that record does not list the person as a "
+                                            "child): linked as the child of Paul Famc and Pam Famc."))
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("line 25. Sol Famc is a child of the family record at line 35 by the person's own "
+                                            "FAMC line only (that record does not list the person as a child): "
+                                            "linked as the child of Paul Famc and Wife of Paul Famc."));
+             EXPECT_EQ(first.log.count("FAMC line only"), 2);
+             EXPECT_TRUE(first.log.contains("Pointer = F9"));
+             // The export lists every child in its family, once.
+             EXPECT_EQ(recordLines(exported, "0 @F1@ FAM").filter(QRegularExpression("^1 CHIL")),
+                       QStringList({"1 CHIL @I3@", "1 CHIL @I4@"}));
+             EXPECT_FALSE(second.log.contains("FAMC line only"));
+         }},
+        {"a marriage with nothing but citations takes the dated one of the couple's second record, and keeps them",
+         "0 @S1@ SOUR\n1 TITL Licences\n0 @S2@ SOUR\n1 TITL Parish book\n"
+         "0 @I1@ INDI\n1 NAME Ned /Wed/\n1 SEX M\n0 @I2@ INDI\n1 NAME Nell /Wed/\n1 SEX F\n"
+         "0 @I3@ INDI\n1 NAME Fred /Fam/\n1 SEX M\n0 @I4@ INDI\n1 NAME Fay /Fam/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 SOUR @S2@\n3 PAGE licence 7\n"
+         "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1910\n2 PLAC Leeds\n2 SOUR @S1@\n3 PAGE entry 3\n"
+         "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 SOUR @S2@\n2 PAGE folio 3\n"
+         "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1920\n2 PLAC York\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 for (const auto& [name, year, place, pages] :
+                      {std::tuple{"Ned Wed", 1910, "Leeds", QStringList{"licence 7", "entry 3"}},
+                       std::tuple{"Fred Fam", 1920, "York", QStringList{"folio 3"}}}) {
+                     SCOPED_TRACE(name);
+                     FTSpouseRel* couple = coupleWith(*db->db, name);
+                     ASSERT_TRUE(couple && couple->marriage());
+                     EXPECT_EQ(couple->marriage()->year(), year);
+                     EXPECT_EQ(couple->marriage()->place(), place);
+                     EXPECT_TRUE(couple->otherMarriageEvents().isEmpty());
+                     QList<FTSourceRel*> citations = couple->marriage()->sourceRels();
+                     std::sort(citations.begin(), citations.end(),
+                               [](const FTSourceRel* a, const FTSourceRel* b) { return a->primaryKey() < b->primaryKey(); });
+                     QStringList got;
+                     for (const FTSourceRel* c : citations)
+                         got << c->reference();
+                     EXPECT_EQ(got, pages);
+                 }
+             }
+             const QStringList ned = recordLines(exported, "0 @F1@ FAM");
+             EXPECT_EQ(ned.filter(QRegularExpression("^1 ")).filter(QRegularExpression("MARR|EVEN")),
+                       QStringList{"1 MARR"});
+             EXPECT_TRUE(ned.contains("2 DATE 1910"));
+             EXPECT_EQ(ned.filter(QRegularExpression("^2 SOUR")).size(), 2);
+             EXPECT_TRUE(first.log.contains("Family record at line 26 names a couple that an earlier family record "
+                                            "joined; added to that couple: its marriage, in place of the earlier "
+                                            "record's marriage that held nothing but 1 citation, kept with it."))
+                 << first.log.toStdString();
+         }},
+        {"dates in other calendars, before the common era, or read only as notes go out as the file wrote them",
+         "0 @I1@ INDI\n1 NAME Cal /Endar/\n1 SEX M\n"
+         "1 BIRT\n2 DATE @#DJULIAN@ 11 FEB 1731/32\n"
+         "1 CHR\n2 DATE @#DHEBREW@ 15 NSN 5600\n"
+         "1 BAPM\n2 DATE @#DFRENCH R@ 18 BRUM 8\n2 NOTE Baptised at home\n"
+         "1 RESI\n2 NOTE In a tent\n2 DATE ABT 560 B.C.\n"
+         "1 OCCU Scribe\n2 DATE 510 B.C.\n"
+         "1 EDUC School\n2 DATE CAL 1850\n"
+         "1 GRAD College\n2 DATE from 1900 to 1905\n"
+         "1 DEAT\n2 DATE @#djulian@ 3 mar 1790\n",
+         [&dates](Imported& first, const QString& exported, Imported& second) {
+             for (const char* line : {"2 DATE @#DJULIAN@ 11 FEB 1731/32", "2 DATE @#DHEBREW@ 15 NSN 5600",
+                                      "2 DATE @#DFRENCH R@ 18 BRUM 8", "2 DATE ABT 560 B.C.", "2 DATE 510 B.C.",
+                                      "2 DATE CAL 1850", "2 DATE FROM 1900 TO 1905", "2 DATE @#DJULIAN@ 3 MAR 1790"})
+                 EXPECT_TRUE(exported.contains(QString::fromLatin1(line) + "\r\n")) << line;
+             // Their notes only repeat them: another program reading the file gets each date once.
+             for (const char* note : {"1731/32", "5600", "BRUM", "B.C.", "CAL", "1905", "1790"})
+                 EXPECT_FALSE(exported.contains(QRegularExpression(QStringLiteral("CON[CT] .*%1").arg(note)))) << note;
+             EXPECT_TRUE(exported.contains("CONC Baptised at home"));
+             const QStringList before = dates(*first.db, "Cal Endar");
+             EXPECT_EQ(before.size(), 8);
+             EXPECT_TRUE(before.contains("GRAD '1900' 1900 | 'FROM 1900 TO 1905'")) << before.join('\n').toStdString();
+             EXPECT_TRUE(before.contains("RESI '' 0 | 'ABT 560 B.C.\nIn a tent'")) << before.join('\n').toStdString();
+             EXPECT_EQ(dates(*second.db, "Cal Endar"), before);
+         }},
+        {"tags not in capitals are read in capitals; values and identifiers keep their case",
+         "0 @I000017@ Indi\n1 Name Mixed /Case/\n1 sex F\n1 Birt\n2 date 2 JAN 1900\n2 Plac Leeds\n1 Famc @f1@\n"
+         "1 _Godparent Tom\n"
+         "0 @i2@ indi\n1 name Ida /Low/\n1 Sex M\n1 fams @f1@\n"
+         "0 @f1@ fam\n1 husb @i2@\n1 chil @I000017@\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* mixed = personNamed(*db->db, "Mixed Case");
+                 ASSERT_TRUE(mixed && mixed->birth());
+                 EXPECT_EQ(mixed->numericId(), 17);
+                 EXPECT_TRUE(mixed->isFemale());
+                 EXPECT_EQ(mixed->birth()->year(), 1900);
+                 EXPECT_EQ(mixed->birth()->place(), "Leeds");
+                 EXPECT_TRUE(parentChildLinks(*db->db).contains("Ida Low > Mixed Case: Natural "));
+             }
+             EXPECT_TRUE(first.log.contains("The tag \"Indi\" at line 4 is not written in capitals: it was read as "
+                                            "INDI, as is every tag of the file that is not."))
+                 << first.log.toStdString();
+             EXPECT_EQ(first.log.count("not written in capitals"), 1);
+             // A custom tag is the program's own: its case is left as it was.
+             EXPECT_TRUE(first.log.contains("line 11. INDI._Godparent, custom tag")) << first.log.toStdString();
+             EXPECT_TRUE(exported.contains("1 NAME Mixed /Case/\r\n"));
+             EXPECT_FALSE(second.log.contains("not written in capitals"));
+         }},
+        {"a last line cut short is named, and nothing of it stored",
+         "0 HEAD\n1 SOUR OTHERPROGRAM\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Cut/\n1 SEX F\n1 BIRT\n2 PLAC York\n"
+         "2 DATE 1 JAN 19",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* ann = personNamed(*db->db, "Ann Cut");
+                 ASSERT_TRUE(ann && ann->birth());
+                 EXPECT_EQ(ann->birth()->year(), 0);
+                 EXPECT_EQ(ann->birth()->date(), "");
+                 EXPECT_EQ(ann->birth()->place(), "York");
+             }
+             EXPECT_TRUE(first.log.contains("The last line of the file, line 9, has no line end and no trailer "
+                                            "follows it: it was cut short, and was not read. The line was: "
+                                            "2 DATE 1 JAN 19"))
+                 << first.log.toStdString();
+             EXPECT_FALSE(exported.contains("DATE 1 JAN"));
+         }},
+        {"people the file gave no name, or an empty one, go out with the NAME line as the file wrote it",
+         "0 @I1@ INDI\n1 SEX M\n1 BIRT\n2 DATE 1900\n"
+         "0 @I2@ INDI\n1 NAME\n1 SEX F\n1 BIRT\n2 DATE 1901\n"
+         "0 @I3@ INDI\n1 NAME //\n1 SEX F\n1 BIRT\n2 DATE 1902\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_EQ(names(*first.db), QStringList({"Unknown", "Unknown", "Unknown"}));
+             EXPECT_EQ(names(*second.db), QStringList({"Unknown", "Unknown", "Unknown"}));
+             for (const auto& [id, nameLines] : {std::pair{1, QStringList()}, std::pair{2, QStringList{"1 NAME"}},
+                                                 std::pair{3, QStringList{"1 NAME //"}}})
+                 EXPECT_EQ(recordLines(exported, QStringLiteral("0 @I%1@ INDI").arg(id)).filter("NAME"), nameLines)
+                     << id;
+         }},
+        {"a picture link to no picture leaves nothing but its log line",
+         "0 @I1@ INDI\n1 NAME Pic /Refused/\n1 SEX M\n1 OBJE\n2 FORM jpg\n2 FILE /dev/zero\n"
+         "1 OBJE\n2 FORM jpg\n2 FILE /proc/self/environ\n2 TITL Environment\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(db->db->count<FTPicture>(), 0);
+             for (const char* path : {"/dev/zero", "/proc/self/environ"})
+                 EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, wrong file extension or it is a movie "
+                                                               "file that is ignored by Gedcom Load, value = \"%1\"")
+                                                    .arg(path)))
+                     << first.log.toStdString();
+             EXPECT_FALSE(exported.contains("OBJE"));
+         }},
+    };
+    runCases(cases, true);
+
+    // A person given a name since goes out with it.
+    Imported unnamed = import(write(withHeader("0 @I1@ INDI\n1 NAME //\n1 SEX F\n")));
+    ASSERT_TRUE(unnamed.db);
+    personNamed(*unnamed.db, "Unknown")->setName("Una Named");
+    QString exported;
+    exportAll(unnamed.db.get(), &exported);
+    // (in capitals when the user's preference says so)
+    EXPECT_EQ(recordLines(exported, "0 @I1@ INDI").filter("NAME").value(0).toLower(), "1 name una /named/");
 }

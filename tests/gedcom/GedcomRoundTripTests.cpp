@@ -24,9 +24,11 @@
 
 #include "ImportFixture.h"
 #include "QtPrinters.h"
+#include "RoundTripRows.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -312,6 +314,31 @@ TEST_F(GedcomRoundTrip, Royal92SurvivesExportAndReimport)
     expectSame(a.links, b.links, "parent-child links");
     expectSame(a.sources, b.sources, "sources");
     expectSame(a.citations, b.citations, "citations");
+}
+
+// Every GEDCOM file the tests hold (royal92, the character sets, the import fixtures, the files this program wrote):
+// imported, exported and imported again, the second database holds the same rows as the first. (The foreign file
+// is written differently on purpose in a few fields, which ForeignFileSurvivesFieldByField checks; the export's text
+// golden file holds records without a header.)
+TEST_F(GedcomRoundTrip, EveryFileGivesTheSameRowsBack)
+{
+    QStringList files;
+    for (QDirIterator it(TestSupport::dataFile(""), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.removeIf([](const QString& f) { return f.endsWith("/foreign-round-trip.ged") || f.endsWith("/gedcom-export-text.ged"); });
+    files.sort();
+    ASSERT_GT(files.size(), 15);
+    for (const QString& file : std::as_const(files)) {
+        SCOPED_TRACE(file.toStdString());
+        auto first = import(file);
+        ASSERT_TRUE(first);
+        const QString firstDatabase = lastOutcome.databaseFilename;
+        const QString exported = exportAll(first.get());
+        first.reset();
+        ASSERT_TRUE(import(exported));
+        const QStringList differ = roundTripDifferences(firstDatabase, lastOutcome.databaseFilename);
+        EXPECT_TRUE(differ.isEmpty()) << differ.size() << " rows:\n" << differ.mid(0, 12).join('\n').toStdString();
+    }
 }
 
 // What royal92 lacks: notes, sources with citations on people and events, link types other than natural, a

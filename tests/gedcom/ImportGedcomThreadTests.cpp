@@ -466,11 +466,12 @@ TEST_F(ImportGedcomTest, ALargeDatabaseGivesItsRecordsBackAndImportsTheSame)
         EXPECT_EQ(large.validation, whole.validation);
     }
     // What the small file makes. A couple and a child are linked once, whichever partner a family names first; the
-    // one-partner family gets a placeholder.
+    // one-partner family gets a placeholder; Early Twin, whom only his own FAMC line names, is John and Mary's.
     const Result r = run(edgeCases, true);
     EXPECT_EQ(r.outcome.people, 12);
     EXPECT_EQ(r.outcome.families, 5);
-    EXPECT_EQ(r.outcome.parentChildLinks, 6);
+    EXPECT_EQ(r.outcome.parentChildLinks, 8);
+    EXPECT_TRUE(r.database.contains("P9: parent 1 type 1,parent 2 type 1,partner 10\n")) << r.database.toStdString();
     EXPECT_TRUE(r.database.contains("P1: parent 11 type 1,parent 2 type 1,partner 2\n"));
     // A number taken by an earlier record, or none at all, is replaced by the next free one, in the order the
     // records were made; an early year written in full stays as the import wrote it.
@@ -1699,10 +1700,10 @@ TEST_F(ImportGedcomTest, PictureRecordsFormatsAndPaths)
     ASSERT_TRUE(moc);
     const QString log = unprocessedLog();
     // One record linked twice by one person gives one picture, and another person one of his own. Both take the
-    // record's number, and the validation gives the second a number of its own.
+    // record's number, and the validation gives the second a number of its own. The movie makes none.
     QList<FTPicture*> ones = personNamed(*moc, "One Pic")->picturesArray();
     QList<FTPicture*> twos = personNamed(*moc, "Two Pic")->picturesArray();
-    ASSERT_EQ(ones.size(), 3);
+    ASSERT_EQ(ones.size(), 2);
     ASSERT_EQ(twos.size(), 1);
     EXPECT_EQ(std::min(ones[0]->numericId(), twos[0]->numericId()), 5);
     EXPECT_GT(std::max(ones[0]->numericId(), twos[0]->numericId()), 5);
@@ -1713,7 +1714,7 @@ TEST_F(ImportGedcomTest, PictureRecordsFormatsAndPaths)
         ASSERT_EQ(p->sourceRels().size(), 1);
         EXPECT_EQ(p->sourceRels().first()->source()->title(), "Album");
     }
-    // " alias" is cut off a format; a movie file under an image format keeps the picture but not the file.
+    // " alias" is cut off a format; a movie file under an image format leaves no picture, only the log line.
     EXPECT_EQ(ones[1]->originalFilename(), "old/a.jpeg");
     EXPECT_EQ(errorLineFor(log, "INDI.OBJE.FILE"),
               "INDI.OBJE.FILE, wrong file extension or it is a movie file that is ignored by Gedcom Load, value = "

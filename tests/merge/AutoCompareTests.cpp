@@ -381,3 +381,47 @@ TEST_F(AutoCompareTest, NameFoldEverywhereTheAutomaticComparisonPairsNamesParted
         EXPECT_EQ(text.count(L("UnableToFindMatch")), 1) << text.toStdString();
     }
 }
+
+// Relatives are compared through the same name fold as the people themselves: a parent, child or spouse written with
+// "_" on one side and blanks on the other is the same relative, in the report and for Remove Identical, while a
+// relative only one side has is still told. A person's own name written otherwise is a difference of its fields.
+TEST_F(AutoCompareTest, ChosenAndShownRelativesAreComparedThroughTheNameFold)
+{
+    for (const auto& [moc, blank] :
+        { std::pair { other.get(), QString("_") }, std::pair { open.get(), QString(" ") } }) {
+        auto name = [&](QString text) { return text.replace('|', blank); };
+        FTPerson* ethelred = person(moc, name("Ethelred|II the|Unready"), "M", "968");
+        FTPerson* emma = person(moc, name("Emma of|Normandy"), "F", "985");
+        FTPerson* edward = person(moc, "Edward the Confessor", "M", "1003");
+        FTPerson* edmund = person(moc, "Edmund Ironside", "M", "990");
+        FTPerson* edith = person(moc, name("Edith of|Wessex"), "F", "1025");
+        parentOf(ethelred, edward);
+        parentOf(emma, edward);
+        parentOf(ethelred, edmund);
+        marry(edward, edith);
+        parentOf(edward, person(moc, name("Alfred|Aetheling"), "M", "1045"));
+        if (moc == open.get())
+            parentOf(edward, person(moc, "Godwin Wessex", "M", "1050"));
+    }
+    ASSERT_TRUE(other->saveMoc() && open->saveMoc());
+
+    const auto r = run(0);
+    EXPECT_EQ(r->result.matchedPairs, 6);
+    const QString text = r->report->toPlainText();
+    EXPECT_EQ(text.count(L("InSourceButNotInTarget")), 0) << text.toStdString();
+    EXPECT_EQ(text.count(L("InTargetButNotInSource")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(L("child") + " Godwin Wessex (1050 - ) " + L("InTargetButNotInSource")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Edmund")) << "identical but for how his father's name is written";
+
+    ComparePeopleList source, target;
+    source.setPeople(other->fetch<FTPerson>());
+    target.setPeople(open->fetch<FTPerson>());
+    QStringList kept;
+    for (const FTPerson* p : PeopleMatching::removeMatchedRecords(source.arranged(), target.arranged(), 0, nullptr))
+        kept << p->name();
+    kept.sort();
+    EXPECT_EQ(kept,
+        QStringList({ "Alfred_Aetheling", "Edith of_Wessex", "Edward the Confessor", "Emma of_Normandy",
+            "Ethelred_II the_Unready" }));
+}

@@ -18,6 +18,8 @@
 #include "platform/store/PropertyDescription.h"
 #include "platform/store/StoreSchema.h"
 
+#include <QCoreApplication>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -339,7 +341,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     expectNothingLost(records);
 }
 
-// The fields replace or append as from another database, but the name is stored as the setting says.
+// The fields replace or append as from another database.
 TEST_F(TwoPeopleMergeTest, FieldsAndTheNothingChosenCases)
 {
     dup->setNotes("B");
@@ -349,10 +351,6 @@ TEST_F(TwoPeopleMergeTest, FieldsAndTheNothingChosenCases)
     EXPECT_EQ(frank->notes(), "A\nB");
     EXPECT_EQ(open->undoManager()->undoActionName(),
         L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepNotesAppended")));
-    UserDefaults::standard().setBool("uppercaseFamilyName", true);
-    dup->setName("Francis Moss");
-    ASSERT_TRUE(merge->mergeField(MergeTag::Name, nullptr, nullptr));
-    EXPECT_EQ(frank->name(), "Francis MOSS");
 
     prompts.clear();
     EXPECT_FALSE(merge->mergeField(MergeTag::Relative, nullptr, nullptr));
@@ -367,6 +365,78 @@ TEST_F(TwoPeopleMergeTest, FieldsAndTheNothingChosenCases)
     EXPECT_FALSE(none.deleteMergedPerson());
     EXPECT_EQ(messages(), QStringList { L("SelectMerger") });
     EXPECT_EQ(snapshot(*open), before);
+}
+
+// Replace takes what the duplicate has, the name exactly as the duplicate shows it whatever the capitals setting
+// says; where the duplicate has nothing for a field the focal person has filled, Replace asks before it empties it
+// (Return and Escape keep it), and a group with nothing on either side is no step at all.
+TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceAsksBeforeEmptyingAndTakesTheNameAsShown)
+{
+    FTEvent* death = FTEvent::initInMoc(open.get(), FTEvent::DeathEvent, frank, {});
+    death->setDate("1910");
+    death->setPlace("Bath");
+    frank->setTitle("Farmer");
+    dup->birth()->setPlace("Wells");
+    open->undoManager()->closeOpenGroups();
+    FTMocUndoManager* undo = open->undoManager();
+    // Frank is named with his years, and with his number too once his years read as his duplicate's.
+    auto question = [&](const QString& fields, const QString& values, const QString& frankTold) {
+        return QString("%1|%2").arg(L("MergeReplaceEmpties").arg(fields, frankTold), values);
+    };
+    auto asked = [&] {
+        QStringList out;
+        for (const auto& r : prompts.records) {
+            EXPECT_EQ(r.buttons, QStringList({ L("MergeReplace"), L("Cancel") }));
+            EXPECT_EQ(r.defaultButton, 1) << "Return keeps the focal person's fields";
+            out << r.text + "|" + r.info;
+        }
+        return out;
+    };
+
+    EXPECT_FALSE(PersonFieldsMerge::gives(MergeTag::Death, dup));
+    EXPECT_FALSE(PersonFieldsMerge::gives(MergeTag::NotesAppended, dup));
+    EXPECT_TRUE(PersonFieldsMerge::gives(MergeTag::Birth, dup));
+    const QString deathQuestion = question(
+        L("MergeFieldDeathDate").toLower() + " " + L("ConjunctiveAnd") + " " + L("MergeFieldDeathPlace").toLower(),
+        L("MergeFieldDeathDate") + ": 1910\n" + L("MergeFieldDeathPlace") + ": Bath", "Frank Moss (1850 - 1910)");
+    const int steps = undo->undoCount();
+    for (const int answer : { 1, ScriptedPrompts::kEscape }) {
+        prompts.clear();
+        prompts.answer(answer);
+        EXPECT_FALSE(merge->mergeField(MergeTag::Death, nullptr, nullptr));
+        EXPECT_EQ(asked(), QStringList { deathQuestion });
+        EXPECT_EQ(frank->death()->date(), "1910");
+        EXPECT_EQ(frank->death()->place(), "Bath");
+        EXPECT_EQ(undo->undoCount(), steps) << "a kept field is no step";
+    }
+    prompts.clear();
+    prompts.answer(0);
+    EXPECT_TRUE(merge->mergeField(MergeTag::Death, nullptr, nullptr));
+    EXPECT_EQ(asked(), QStringList { deathQuestion });
+    EXPECT_EQ(frank->death()->date(), "");
+    EXPECT_EQ(frank->death()->place(), "");
+
+    prompts.clear();
+    prompts.answer(1);
+    EXPECT_FALSE(merge->mergeField(MergeTag::Title, nullptr, nullptr));
+    EXPECT_EQ(asked(),
+        QStringList { question(L("MergeFieldTitle").toLower(), L("MergeFieldTitle") + ": Farmer",
+            frank->nameWithIdBirthAndDeathYears()) });
+    EXPECT_EQ(frank->title(), "Farmer");
+
+    // The duplicate's birth fills the place and empties nothing: no question. Nothing to give and nothing to
+    // lose: no step.
+    prompts.clear();
+    EXPECT_TRUE(merge->mergeField(MergeTag::Birth, nullptr, nullptr));
+    EXPECT_EQ(frank->birth()->place(), "Wells");
+    EXPECT_FALSE(merge->mergeField(MergeTag::CauseOfDeath, nullptr, nullptr));
+    EXPECT_TRUE(asked().isEmpty());
+
+    dup->setName("Francis Moss"); // written before the setting, so that the duplicate shows it so
+    UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    ASSERT_TRUE(merge->mergeField(MergeTag::Name, nullptr, nullptr));
+    EXPECT_EQ(frank->name(), "Francis Moss") << "as the duplicate shows it";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("uppercaseFamilyName")) << "the setting is left as it was";
 }
 
 // The question before the delete names, by kind and count, everything that goes with the duplicate (what is
@@ -539,26 +609,39 @@ TEST_F(MergeUndoneWhole, TwentyTwoStepsAreOneUndoAndTheFileIsAsBefore)
     EXPECT_TRUE(undo->canRedo());
 }
 
-// Each step reaches the file as soon as it is made: a crash loses at most the step in hand.
-TEST_F(MergeUndoneWhole, EachStepIsInTheFileAsSoonAsItIsDone)
+// Nothing of the merge reaches the file while it lasts, whatever asks for a save (a step, the idle save, a window
+// that saves as it refreshes); ending it saves it whole, in one go.
+TEST_F(MergeUndoneWhole, MergeIsOneChangeNothingReachesTheFileBeforeTheMergeEnds)
 {
     const QString path = open->databaseURL();
-    QStringList inFile = databaseContents(path);
+    const QStringList before = databaseContents(path);
     TwoPeopleMerge merge(open.get(), { dup });
     merge.setMergeFromPerson(dup);
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
         const Relative row = dupRelatives().first();
         ASSERT_TRUE(merge.mergeField(MergeTag::Relative, &row, nullptr));
-        EXPECT_FALSE(open->hasChanges());
-        const QStringList now = databaseContents(path);
-        EXPECT_NE(now, inFile);
-        inFile = now;
+        open->deferredSave();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(open->saveMoc());
+        EXPECT_TRUE(open->hasChanges());
+        EXPECT_EQ(databaseContents(path), before);
     }
     dup->setNotes("to be merged");
     ASSERT_TRUE(merge.mergeField(MergeTag::NotesReplaced, nullptr, nullptr));
-    EXPECT_FALSE(open->hasChanges());
     prompts.answer(0);
     ASSERT_TRUE(merge.deleteMergedPerson());
+    EXPECT_EQ(databaseContents(path), before);
+    merge.close();
     EXPECT_FALSE(open->hasChanges());
+    EXPECT_FALSE(open->savesHeld());
+    const QStringList after = databaseContents(path);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(george->notes(), "to be merged");
+    EXPECT_TRUE(dup->isDeleted());
+
+    // After the merge the context saves as it did before it.
+    george->setTitle("King");
+    ASSERT_TRUE(open->saveMoc());
+    EXPECT_NE(databaseContents(path), after);
 }

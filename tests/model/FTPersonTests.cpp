@@ -57,11 +57,12 @@ TEST_F(PeopleFixture, NamesAreCleanedAndSplitIntoFamilyAndGivenNames)
     EXPECT_EQ(FTPerson::validateName("  a  b "), "a b");
 }
 
-TEST_F(PeopleFixture, UppercaseFamilyNameDefaultCapitalisesTheLastWordWithoutPunctuation)
+TEST_F(PeopleFixture, UppercaseFamilyNameDefaultCapitalisesTheFamilyNameCapitalsApplyTo)
 {
     defaults().setBool("uppercaseFamilyName", true);
     EXPECT_EQ(person("jean de la fontaine")->name(), "jean de la FONTAINE");
-    EXPECT_EQ(person("Mary O'Brien")->name(), "Mary O'Brien");
+    EXPECT_EQ(person("Mary O'Brien")->name(), "Mary O'BRIEN");
+    EXPECT_EQ(person("Prince (Albert)")->name(), "Prince (Albert)");
 }
 
 TEST_F(PeopleFixture, CreationNumbersNamesTheUndoActionAndCitesTheActiveSource)

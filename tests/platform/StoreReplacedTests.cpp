@@ -14,14 +14,6 @@
 #include <functional>
 
 namespace {
-// Overwrites the file in place, as cp and sync tools that write in place do: the same inode, other bytes.
-bool copyInPlace(const QString& from, const QString& to)
-{
-    const QByteArray bytes = fileBytes(from);
-    QFile out(to);
-    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
-}
-
 quint64 inodeOf(const QString& path)
 {
     struct stat st;
@@ -100,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplacedUnderTheProgram,
         Case { "CopiedOverInPlace",
             [](const QString& path, const QString& other, const QString&) {
                 const quint64 inode = inodeOf(path);
-                ASSERT_TRUE(copyInPlace(other, path));
+                ASSERT_TRUE(overwriteInPlace(path, fileBytes(other)));
                 ASSERT_EQ(inodeOf(path), inode);
             },
             "copied another database over it",
             [](const QString& path, const QString& original, const QString&) {
-                ASSERT_TRUE(copyInPlace(original, path));
+                ASSERT_TRUE(overwriteInPlace(path, fileBytes(original)));
             } },
         Case { "RenamedAndAnotherPutInItsPlace",
             [](const QString& path, const QString& other, const QString& aside) {

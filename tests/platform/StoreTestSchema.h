@@ -134,6 +134,14 @@ inline QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes `bytes` over the file at `path` in place, as cp and sync tools that write in place do: the same inode,
+// other bytes.
+inline bool overwriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
 // A new store at a fresh path holding `authors` authors named "Author 0", "Author 1", ...
 inline QString storeWithAuthors(const QString& name, int authors)
 {

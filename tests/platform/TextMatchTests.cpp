@@ -116,3 +116,48 @@ TEST(TextMatch, WordStartsInUtf8AreTheWordStartsOfTheText)
         EXPECT_EQ(got, expected) << qPrintable(text);
     }
 }
+
+// Every list of names sorts by one key on the fold: accented names stand among the others, "_" reads as a blank,
+// and names alike but for case or accents come together in a fixed order.
+TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
+{
+    QStringList names = {"Zola", "Øster", "Émile", "Olsen", "emile", "Eaton", "Eleanor of_Castile",
+        "Eleanor of Castile", "EMILE", "Ostrom", "Ångström", "Anders"};
+    TextMatch::sortNames(names);
+    EXPECT_EQ(names, QStringList({"Anders", "Ångström", "Eaton", "Eleanor of Castile", "Eleanor of_Castile", "EMILE",
+                         "emile", "Émile", "Olsen", "Øster", "Ostrom", "Zola"}));
+    // Names kept for sorting compare in place where they can, and always as their keys do.
+    names << "Smith  Jones" << "smith jones" << "[Smith]" << "Smith\tJones" << "";
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    for (const QString& a : std::as_const(names))
+        for (const QString& b : std::as_const(names))
+            EXPECT_EQ(sign(TextMatch::SortName(a).compareKey(TextMatch::SortName(b))),
+                sign(QString::compare(TextMatch::sortKey(a), TextMatch::sortKey(b))))
+                << a.toStdString() << " / " << b.toStdString();
+    EXPECT_EQ(TextMatch::sortKey("EMILE"), TextMatch::sortKey("emile")) << "case alone";
+    EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile"))
+        << "accents tell names apart, after the letters";
+}
+
+// The one word-start rule of every finder: a word of the typed text begins the text or a word of it, words parted
+// by any character that is not a letter, digit or mark.
+TEST(TextMatch, OneWayWordStartsForEveryFinder)
+{
+    const struct {
+        const char* text;
+        const char* typed;
+        bool found;
+    } cases[] = {
+        {"Mary O'Brien", "brien", true}, {"Mary O'Brien", "o'brien", true}, {"Anne Hart-Davis", "davis", true},
+        {"Albert (Bertie) Windsor", "bert", true}, {"Eleanor of_Castile", "cast ele", true},
+        {"Zoë d'Arcy", "ZOE arc", true}, {"Ørsted Hansen", "ors", true}, {"Orsted", "ørs", true},
+        {"Joanna Smith", "anna", false}, {"Mary O'Brien", "rien", false}, {"Zoë d'Arcy", "zoe arcy x", false},
+        {"Anything", "' -", true},
+    };
+    for (const auto& c : cases) {
+        const QStringList words = TextMatch::searchWords(QString::fromUtf8(c.typed));
+        EXPECT_EQ(TextMatch::beginsWords(QString::fromUtf8(c.text), words), c.found) << c.text << " / " << c.typed;
+        EXPECT_EQ(TextMatch::foldedBeginsWords(TextMatch::fold(QString::fromUtf8(c.text)), words), c.found)
+            << c.text << " / " << c.typed;
+    }
+}

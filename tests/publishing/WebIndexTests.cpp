@@ -13,16 +13,38 @@ TEST_F(WebIndex, InitialsOutsideAToZAreNumberedAndPeopleWithoutAFamilyNameComeFi
 {
     for (int i = 0; i < 98; ++i)
         born(QStringLiteral("Person%1 Abbot").arg(i), M(), 1700, 1760);
-    born(QString::fromUtf8("Émile Élan"), M(), 1700, 1760);
+    born(QString::fromUtf8("Ase Æbel"), M(), 1700, 1760);
     born("Cher", F(), 1700, 1760);
     ASSERT_TRUE(publish(0));
-    EXPECT_TRUE(QFileInfo::exists(root() + "/index_201.html"));
+    EXPECT_TRUE(QFileInfo::exists(root() + "/index_198.html"));
     EXPECT_TRUE(QFileInfo::exists(root() + "/index_none.html"));
     EXPECT_FALSE(QFileInfo::exists(root() + "/index_n.html"));
     const QString index = file("index.html");
-    EXPECT_TRUE(index.contains(QString::fromUtf8("<td><a hRef='index_201.html#_00C9lan' name='Initial__00C9lan'>Élan</a></td>")));
+    EXPECT_TRUE(index.contains(
+        QString::fromUtf8("<td><a hRef='index_198.html#_00C6bel' name='Initial__00C6bel'>Æbel</a></td>")));
     EXPECT_LT(index.indexOf("index_none.html"), index.indexOf("index_A.html"));
-    EXPECT_TRUE(file("index_201.html").contains(QString::fromUtf8("<a name='_00C9lan'><b>Élan</b></a>")));
+    EXPECT_TRUE(file("index_198.html").contains(QString::fromUtf8("<a name='_00C6bel'><b>Æbel</b></a>")));
+}
+
+// The index sorts names as every list does: an accented family name stands among the others, under the initial
+// it is sorted by.
+TEST_F(WebIndex, OneWayAnAccentedNameIsIndexedAmongTheOthers)
+{
+    for (int i = 0; i < 98; ++i)
+        born(QStringLiteral("Person%1 Abbot").arg(i), M(), 1700, 1760);
+    born(QString::fromUtf8("Émile Élan"), M(), 1700, 1760);
+    born("Eve Eaton", F(), 1700, 1760);
+    born("Fred Fry", M(), 1700, 1760);
+    ASSERT_TRUE(publish(0));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/index_201.html"));
+    const QString e = file("index_E.html");
+    EXPECT_LT(e.indexOf("Eaton"), e.indexOf(QString::fromUtf8("Élan")));
+    EXPECT_GE(e.indexOf("Eaton"), 0);
+    QStringList listed;
+    const QString people = file(QFileInfo(generator->indexPeopleFilename()).fileName());
+    for (const QString& line : people.split('\n', Qt::SkipEmptyParts))
+        listed << line.section('"', 1, 1);
+    EXPECT_EQ(listed.mid(98), QStringList({"Eve Eaton", QString::fromUtf8("Émile Élan"), "Fred Fry"}));
 }
 
 // The index lists people by family name ignoring case, names the same but for case apart, then by name ignoring

@@ -435,6 +435,24 @@ TEST_F(EventsGridTest, TypeEntriesAndFiltersByNameWordsAndEventType)
     EXPECT_EQ(names(g.shownPeople()).last(), "Bob_Annerly Smith");
 }
 
+// The grid finds and sorts names as every finder and list does.
+TEST_F(EventsGridTest, OneWayNameWordsAndOrder)
+{
+    for (const char* name : {"Mary O'Brien", "Fred Abel", "Émile Abel", "Ann Hart-Davis"})
+        event(person(QString::fromUtf8(name), M()), "OCCU", 1900);
+    EventsGrid g(moc.get());
+    const QStringList all = {"Ann Hart-Davis", QString::fromUtf8("Émile Abel"), "Fred Abel", "Mary O'Brien"};
+    EXPECT_EQ(names(g.shownPeople()), all);
+    g.setNameFilter("brien");
+    EXPECT_EQ(names(g.shownPeople()), QStringList({"Mary O'Brien"}));
+    g.setNameFilter("davis a");
+    EXPECT_EQ(names(g.shownPeople()), QStringList({"Ann Hart-Davis"}));
+    g.setNameFilter("");
+    g.sortByFamilyName();
+    EXPECT_EQ(names(g.shownPeople()),
+        QStringList({QString::fromUtf8("Émile Abel"), "Fred Abel", "Ann Hart-Davis", "Mary O'Brien"}));
+}
+
 TEST_F(EventsGridTest, ReportsNeverReplaceAFileAndSayWhenNoNameIsLeft)
 {
     year(person("Ann Root", F()), "birth", 1900);

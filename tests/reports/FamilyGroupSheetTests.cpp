@@ -178,8 +178,8 @@ TEST_F(FamilyGroupSheetTest, DetailsFollowTheOptions)
     FTPerson* max = person("Max Moor", M());
     couple(ann, zed);
     couple(ann, max);
-    EXPECT_EQ(FamilyGroupSheet::otherSpouses(ann, zed), "Other spouses(2): Max MOOR, Hal HART (1949 - 2001)\n");
-    EXPECT_EQ(FamilyGroupSheet::otherSpouses(hal, ann), "");
+    EXPECT_EQ(full.otherSpouses(ann, zed), "Other spouses(2): Max MOOR, Hal HART (1949 - 2001)\n");
+    EXPECT_EQ(full.otherSpouses(hal, ann), "");
 }
 
 TEST_F(FamilyGroupSheetTest, PicturesButNeverASavedMap)
@@ -264,7 +264,7 @@ TEST_F(FamilyGroupSheetTest, SavingKeepsEveryCharacterOfANameAndNeverOverwrites)
     FTPerson* odd = person("Al \"Bo\" {E}", M());
     year(odd, "birth", 1900)->setPlace("C:\\Parish {North}");
     auto document = sheetOf(odd);
-    const QString path = FamilyGroupSheet::outputPath(odd);
+    const QString path = FamilyGroupSheet::outputPath(odd, defaults());
     ASSERT_FALSE(path.isEmpty());
     QString error;
     ASSERT_TRUE(FamilyGroupSheet::writeRtf(*document, path, &error)) << error.toStdString();
@@ -279,7 +279,7 @@ TEST_F(FamilyGroupSheetTest, SavingKeepsEveryCharacterOfANameAndNeverOverwrites)
         QFile f(QStringLiteral("%1_%2.rtf").arg(base).arg(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(FamilyGroupSheet::outputPath(odd), base + "_101.rtf");
+    EXPECT_EQ(FamilyGroupSheet::outputPath(odd, defaults()), base + "_101.rtf");
     EXPECT_EQ(readAll(base + "_100.rtf"), "");
 
     // A file that cannot be written leaves nothing and says why.

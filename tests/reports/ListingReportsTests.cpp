@@ -173,8 +173,8 @@ TEST_F(ListingReports, FiltersNarrowThePeopleAndNameThemselvesAtTheTop)
         { FilteredPeople::Name, "ake", { "åke svensson" } },
         { FilteredPeople::LastName, "son", { "åke svensson" } },
         { FilteredPeople::LastName, "ROOT", { "ann root", "bob root", "dan root", "eve root", "gus root", "old root" } },
-        { FilteredPeople::BirthYearBefore, "1820", { "old root", "åke svensson" } },
-        { FilteredPeople::BirthYearBefore, "1820s", { "old root", "åke svensson" } },
+        { FilteredPeople::BirthYearBefore, "1820", { "åke svensson", "old root" } },
+        { FilteredPeople::BirthYearBefore, "1820s", { "åke svensson", "old root" } },
         { FilteredPeople::BirthYearAfter, "1980", { "ivy hart", "jon hart" } },
         // After year 0 or less: people without the year stay in.
         { FilteredPeople::BirthYearAfter, "0", {} },

@@ -262,7 +262,7 @@ TEST_F(NarrativeReports, LivingPeopleShowAWordForTheirBirth)
     NarrativeReportOptions o = options(NarrativeReportOptions::Descendants);
     QByteArray rtf = narrative(ann, o);
     EXPECT_THAT(s(sectionOf(rtf, "Ivy HART")), HasSubstr("b.Living person \\par "));
-    EXPECT_THAT(s(sectionOf(rtf, "Ann ROOT")), HasSubstr("Living person\\tab 34 - Birth of daughter Ivy HART"));
+    EXPECT_THAT(s(sectionOf(rtf, "Ann ROOT")), HasSubstr("Living person\\tab  -  - Birth of daughter Ivy HART; "));
     o.oneLinePerPerson = true;
     EXPECT_THAT(s(narrative(ann, o)), HasSubstr("1. Ivy HART, F, Living\\par "));
     o = options(NarrativeReportOptions::Descendants);

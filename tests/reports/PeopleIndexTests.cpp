@@ -209,6 +209,21 @@ TEST_F(PeopleIndexTest, SortByFamilyGivenGenderBirthYearAndNumber)
     EXPECT_EQ(index.shown(), (QList<FTPerson*>{ann2, ann, bob, dan, eve, gus, old}));
 }
 
+// The index sorts family and given names as every list does: an accented name among the others.
+TEST_F(PeopleIndexTest, OneWaySortByFamilyNameKeepsAccentedNamesAmongTheOthers)
+{
+    FTPerson* emile = person(QString::fromUtf8("Émile Ëaton"), M());
+    FTPerson* eve = person("Eve Eaton", F());
+    FTPerson* fay = person("Fay Fry", F());
+    FTPerson* abel = person("Abel Eaton", M());
+    PeopleIndexModel index(moc.get());
+    index.refresh();
+    ASSERT_TRUE(index.sortByFamilyName());
+    const qsizetype at = index.shown().indexOf(abel);
+    EXPECT_EQ(index.shown().mid(at, 4), (QList<FTPerson*>{abel, eve, emile, fay}))
+        << "Eaton, then Ëaton, then Fry";
+}
+
 TEST_F(PeopleIndexTest, ALargeListWarnsOncePerRunAndCanSortByNamesOnlyOrNotAtAll)
 {
     PeopleIndexModel index(moc.get());

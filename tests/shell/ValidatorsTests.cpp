@@ -36,8 +36,10 @@ TEST_F(Validators, NameFieldCleaning)
         {"John\tSmith", false, "JohnSmith"},
         {"  Mary\nAnn\\Jones\r ", false, "Mary Ann Jones"},
         {"John  Smith/", true, "John SMITH"},
-        {"Sean O'Brien", true, "Sean O'Brien"},
-        {"Anne Smith-Jones", true, "Anne Smith-Jones"},
+        {"Sean O'Brien", true, "Sean O'BRIEN"},
+        {"Anne Smith-Jones", true, "Anne SMITH-JONES"},
+        {"Tom  Smith Jr.", true, "Tom SMITH Jr."},
+        {"Alexandra \"Alix\"", true, "Alexandra \"Alix\""},
         {"Madonna", true, "Madonna"},
         {"Zoë  de la Cruz", true, "Zoë de la CRUZ"},
     };

@@ -5,6 +5,8 @@
 
 #include "tools/FamilyNamesEditing.h"
 
+#include "model/FamilyNames.h"
+
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -89,11 +91,9 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 4);
     EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN", "Jean de la Fontaine",
                                     "Tom Smith Jr", "Cher", "Eve HART-DAVIS"}));
-    ASSERT_EQ(prompts.records.size(), 3);
+    // Family names of two words were never ones the question speaks of: left alone, and not listed.
+    ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[1].text, "4 " + L("NumNamesChanged"));
-    EXPECT_EQ(prompts.records[2].kind, ScriptedPrompts::ShowMe);
-    EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  de la Fontaine\n  Smith Jr\n"))
-        << prompts.records[2].info.toStdString();
     EXPECT_TRUE(UserDefaults::standard().boolForKey("uppercaseFamilyName"));
 
     // A second time nobody changes.
@@ -133,7 +133,7 @@ TEST(CapitaliseKeepsMixedCase, OnlyNamesOfOneCaseAreCapitalisedAndOnlyAfterMcAnd
         {"SMITH-JONES", nullptr}, {"Smith Jr", nullptr},
     };
     for (const auto& c : cases) {
-        const QString got = FamilyNamesEditing::capitalised(QString::fromUtf8(c.written));
+        const QString got = FamilyNames::capitalised(QString::fromUtf8(c.written));
         if (c.capitalised)
             EXPECT_EQ(got, QString::fromUtf8(c.capitalised)) << c.written;
         else
@@ -157,6 +157,64 @@ TEST_F(FamilyNamesFixture, CapitaliseKeepsMixedCaseAndListsNamesWithAHyphenOrApo
     ASSERT_EQ(prompts.records.size(), 3);
     EXPECT_EQ(prompts.records[1].text, "3 " + L("NumNamesChanged"));
     EXPECT_TRUE(prompts.records[2].info.endsWith(
-        L("NamesIgnored") + "\n\n  d'Arcy\n  D'ESTE\n  de la Fontaine\n  Hart-Davis\n  Smith Jr\n"))
+        L("NamesIgnored") + "\n\n  d'Arcy\n  D'ESTE\n  Hart-Davis\n"))
         << prompts.records[2].info.toStdString();
+}
+
+// One home for the family-name rules: the typing rule and All in Capitals write capitals on the same names, and
+// suffixes are known the same way wherever a name is read.
+TEST(FamilyNameRules, OneWayTypingAndAllInCapitalsAgree)
+{
+    const struct {
+        const char* family;
+        const char* upper; // what both write
+    } cases[] = {
+        {"Smith", "SMITH"}, {"O'Brien", "O'BRIEN"}, {"Hart-Davis", "HART-DAVIS"}, {"d’Arcy", "D’ARCY"},
+        {"Åström", "ÅSTRÖM"},
+        // Not names capitals apply to: as written.
+        {"\"Alix\"", "\"Alix\""}, {"(Albert)", "(Albert)"}, {"Smith?", "Smith?"}, {"O'", "O'"},
+        {"-Dandridge", "-Dandridge"}, {"1850", "1850"},
+    };
+    for (const auto& c : cases) {
+        const QString family = QString::fromUtf8(c.family);
+        const QString upper = QString::fromUtf8(c.upper);
+        EXPECT_EQ(FamilyNames::uppercaseFamilyName("Ann " + family), "Ann " + upper) << c.family;
+        EXPECT_EQ(FamilyNamesEditing::converted(family, FamilyNamesEditing::Uppercase), upper) << c.family;
+    }
+    const struct {
+        const char* typed;
+        const char* written;
+        const char* familyName;
+    } names[] = {
+        {"Tom Smith Jr.", "Tom SMITH Jr.", "Smith Jr."}, {"Henry Ford II", "Henry FORD II", "Ford II"},
+        {"Louis XIV", "Louis XIV", "XIV"}, {"Jean de la Fontaine", "Jean de la FONTAINE", "de la Fontaine"},
+        {"Cher", "Cher", ""}, {"Wei Ming Li", "Wei Ming LI", "Li"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(FamilyNames::uppercaseFamilyName(n.typed), n.written) << n.typed;
+        EXPECT_EQ(FamilyNames::familyNameOf(n.typed), n.familyName) << n.typed;
+    }
+}
+
+// The closing list names only the names the question said would be listed: never a quoted or bracketed name, nor
+// a family name of two words, which no conversion was ever to change.
+TEST_F(FamilyNamesFixture, ChosenAndShownOnlyCandidatesAreListed)
+{
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
+    for (const char* name : {"Princess Alexandra \"Alix\"", "Prince (Albert)", "Ann SMITH-JONES", "Luc D'ESTE"})
+        people << person(QString::fromUtf8(name));
+    settle();
+    FamilyNamesEditing editing(moc.get());
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 1) << "Mary SMITH";
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_TRUE(prompts.records[2].info.endsWith(
+        L("NamesIgnored") + "\n\n  D'ESTE\n  Hart-Davis\n  SMITH-JONES\n"))
+        << prompts.records[2].info.toStdString();
+
+    prompts.clear();
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 5);
+    EXPECT_EQ(prompts.records.size(), 2) << "nothing left alone that capitals apply to";
+    EXPECT_EQ(names().mid(8), QStringList({"Princess Alexandra \"Alix\"", "Prince (Albert)", "Ann SMITH-JONES",
+                                  "Luc D'ESTE"}));
+    EXPECT_EQ(names()[7], "Eve HART-DAVIS");
 }

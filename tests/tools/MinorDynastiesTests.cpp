@@ -133,6 +133,38 @@ TEST_F(MinorDynastiesFixture, SearchingTheMainFamilyByWordBeginnings)
     EXPECT_EQ(d.findPerson("").size(), 5);
 }
 
+// Prune's finder parts words as every other finder does, and its lists sort names as every other list does:
+// accented names among the others.
+TEST_F(MinorDynastiesFixture, OneWayFinderWordsAndNameOrder)
+{
+    FTPerson* main = family("Main", 0);
+    for (const char* name : {"Mary O'Brien", "Anne Hart-Davis", "Zoë Adams", "Émile Zola", "Albert (Bertie) Wells"})
+        main->addChild(QString::fromUtf8(name), "M", FTPcRel::kNatural);
+    FTPerson* fred = person("Fred Brun");
+    fred->addSpouse(QString::fromUtf8("Édith Brun"), "F");
+    moc->setFocalPerson(main);
+    MinorDynasties d(moc.get());
+    d.loadDynasties();
+    const auto found = [&d](const char* typed) {
+        QStringList names;
+        for (const FTPerson* p : d.findPerson(QString::fromUtf8(typed)))
+            names << p->name();
+        return names;
+    };
+    EXPECT_THAT(found("brien"), ElementsAre("Mary O'Brien"));
+    EXPECT_THAT(found("davis"), ElementsAre("Anne Hart-Davis"));
+    EXPECT_THAT(found("BERT"), ElementsAre("Albert (Bertie) Wells"));
+    EXPECT_TRUE(found("rien").isEmpty()) << "inside a word";
+    EXPECT_THAT(found("a"), ElementsAre("Albert (Bertie) Wells", "Anne Hart-Davis", QString::fromUtf8("Zoë Adams")))
+        << "by given names";
+    QStringList given;
+    for (const FTPerson* p : d.findPerson(""))
+        given << p->givenNames();
+    EXPECT_EQ(given.indexOf(QString::fromUtf8("Émile")), given.indexOf("Father") - 1)
+        << given.join(", ").toStdString();
+    EXPECT_THAT(rowTexts(d).mid(1), ElementsAre(QString::fromUtf8("Édith Brun"), "Fred Brun"));
+}
+
 TEST_F(MinorDynastiesFixture, DeletingOnePersonAsksNoBackupAndSeveralOfferOne)
 {
     FTPerson* main = family("Main", 3);

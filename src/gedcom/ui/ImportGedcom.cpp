@@ -25,8 +25,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 ImportGedcom::FilePanel& filePanel()
@@ -224,21 +227,46 @@ bool ImportGedcom::importGedcomFile()
 
 void ImportGedcom::setDialogMessage(const QString& text)
 {
-    m_message->setText(text);
+    showText(m_message, text);
 }
 void ImportGedcom::setGedcomSourceInfo(const QString& text)
 {
-    m_gedcomSourceInfo->setText(text);
+    showText(m_gedcomSourceInfo, text);
 }
 void ImportGedcom::setNumLinesInGedcomFile(const QString& text)
 {
-    m_numLines->setText(text);
+    showText(m_numLines, text);
 }
 
 void ImportGedcom::setOverallProgress(double percent, const QString& elapsedTimeMessage)
 {
     m_progress1->setValue(qBound(0, int(percent + 0.5), 100));
-    m_elapsedTime->setText(elapsedTimeMessage);
+    showText(m_elapsedTime, elapsedTimeMessage);
+}
+
+void ImportGedcom::showText(QLabel* label, const QString& text)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    fitTexts();
+}
+
+void ImportGedcom::fitTexts()
+{
+    // The texts wrap at the window's width and take the lines they need: the window grows to give them their
+    // height (never so that it leaves the screen), and keeps it as its least, so that nothing lies over anything.
+    QLayout* l = layout();
+    if (!l)
+        return;
+    l->activate();
+    int needed = l->totalHeightForWidth(width());
+    if (const QScreen* s = screen())
+        needed = std::min(needed, s->availableGeometry().height() - (frameGeometry().height() - height()));
+    if (needed > minimumHeight())
+        setMinimumHeight(needed);
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void ImportGedcom::setCurrentProgress(double percent)

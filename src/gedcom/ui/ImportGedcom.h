@@ -93,6 +93,9 @@ protected:
 
 private:
     void forgetFailedDatabase();
+    // Sets a label's text and makes room for it.
+    void showText(QLabel* label, const QString& text);
+    void fitTexts();
 
     QString m_gedcomFilename;
     QString m_databaseFilename;

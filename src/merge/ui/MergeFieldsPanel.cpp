@@ -19,25 +19,8 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-// The label of each field of PersonFieldsMerge::fields(), in its order, and whether it holds several lines.
-struct Row {
-    const char* label;
-    bool multiline;
-};
-const Row kRows[] = {
-    { "MergeFieldName", false },
-    { "MergeFieldGender", false },
-    { "MergeFieldBirthDate", false },
-    { "MergeFieldBirthPlace", false },
-    { "MergeFieldBirthNotes", true },
-    { "MergeFieldDeathDate", false },
-    { "MergeFieldDeathPlace", false },
-    { "MergeFieldDeathNotes", true },
-    { "MergeFieldTitle", false },
-    { "MergeFieldCauseOfDeath", false },
-    { "MergeFieldNotes", true },
-    { "MergeFieldComments", true },
-};
+// Whether each field of PersonFieldsMerge::fields(), in its order, holds several lines.
+const bool kMultiline[] = { false, false, false, false, true, false, false, true, false, false, true, true };
 
 // The buttons: the first row of the group, how many rows it spans, and its tags (replace, then append).
 struct Group {
@@ -117,11 +100,12 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
     const QList<PersonFieldsMerge::Field>& fields = PersonFieldsMerge::fields();
     for (int i = 0; i < int(fields.size()); ++i) {
         const QString key = QString::fromLatin1(fields[i].colourField);
-        auto* label = new QLabel(L(kRows[i].label));
-        label->setAlignment(Qt::AlignRight | (kRows[i].multiline ? Qt::AlignTop : Qt::AlignVCenter));
-        grid->addWidget(label, i + 1, 0, kRows[i].multiline ? Qt::AlignTop : Qt::Alignment());
-        m_fromValues[key] = makeValue(kRows[i].multiline, QStringLiteral("from_") + fields[i].keyPath);
-        m_intoValues[key] = makeValue(kRows[i].multiline, QStringLiteral("into_") + fields[i].keyPath);
+        const bool multiline = kMultiline[i];
+        auto* label = new QLabel(L(fields[i].labelKey));
+        label->setAlignment(Qt::AlignRight | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+        grid->addWidget(label, i + 1, 0, multiline ? Qt::AlignTop : Qt::Alignment());
+        m_fromValues[key] = makeValue(multiline, QStringLiteral("from_") + fields[i].keyPath);
+        m_intoValues[key] = makeValue(multiline, QStringLiteral("into_") + fields[i].keyPath);
         grid->addWidget(m_fromValues[key], i + 1, 1);
         grid->addWidget(m_intoValues[key], i + 1, 3);
     }
@@ -137,6 +121,7 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
             button->setToolTip(L(tip));
             column->addWidget(button);
             m_buttons[tag] = button;
+            m_tips[tag] = button->toolTip();
         };
         add(g.replace, "MergeReplace", "MergeReplaceTip", "go-next");
         if (g.append)
@@ -169,4 +154,13 @@ void MergeFieldsPanel::setButtonsEnabled(bool enabled)
 {
     for (QAbstractButton* button : m_buttons)
         button->setEnabled(enabled);
+}
+
+void MergeFieldsPanel::setButtonsEnabled(const std::function<bool(int tag)>& enabled, const QString& whyDisabled)
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const bool on = enabled(it.key());
+        it.value()->setEnabled(on);
+        it.value()->setToolTip(on ? m_tips.value(it.key()) : whyDisabled);
+    }
 }

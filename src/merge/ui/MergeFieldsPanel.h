@@ -26,6 +26,8 @@ public:
     void setCaptions(const QString& from, const QString& into);
     void showPeople(const FTPerson* from, const FTPerson* into);
     void setButtonsEnabled(bool enabled);
+    // Each button enabled where `enabled` answers true for its tag; a disabled one tells why in its tool tip.
+    void setButtonsEnabled(const std::function<bool(int tag)>& enabled, const QString& whyDisabled);
 
     // The colour of a merge-from field by its colour name ("p1NameColour" ...).
     QColor colour(const QString& colourField) const { return m_colours.value(colourField); }
@@ -38,6 +40,7 @@ private:
     QHash<QString, QWidget*> m_intoValues;
     QHash<QString, QColor> m_colours;
     QHash<int, QAbstractButton*> m_buttons;
+    QHash<int, QString> m_tips;
     QLabel* m_fromCaption = nullptr;
     QLabel* m_intoCaption = nullptr;
 };

@@ -17,10 +17,10 @@
 
 #include "platform/Localizer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -89,6 +89,17 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     m_undoButton = makeButton("edit-undo", "MergeUndoStep", QStringLiteral("undoButton"), [this] { undoStep(); });
     m_undoButton->setToolTip(L("MergeUndoStepTip"));
     buttons->addWidget(m_undoButton);
+    // Ctrl+Z reaches the window's Undo whichever of its widgets has the keyboard: the duplicate's box, which the
+    // window gives the keyboard back to after a question, would take it for a letter typed to find a name.
+    auto* undoKey = new QAction(this);
+    undoKey->setObjectName(QStringLiteral("undoKey"));
+    undoKey->setShortcut(QKeySequence::Undo);
+    undoKey->setShortcutContext(Qt::WindowShortcut);
+    connect(undoKey, &QAction::triggered, this, [this] {
+        if (m_undoButton->isEnabled())
+            undoStep();
+    });
+    addAction(undoKey);
     m_undoAllButton = makeButton("", "MergeUndoAll", QStringLiteral("undoAllButton"), [this] { undoAll(); });
     buttons->addWidget(m_undoAllButton);
     buttons->addStretch(1);
@@ -106,14 +117,28 @@ MergeTwoPeople::~MergeTwoPeople() = default;
 
 void MergeTwoPeople::enableMerging()
 {
-    // Until a duplicate is chosen there is nothing to merge; Delete says so.
-    const bool chosen = m_merge->mergeFromPerson() != nullptr;
-    m_fields->setButtonsEnabled(chosen);
+    // Until a duplicate is chosen there is nothing to merge; Delete says so. A field group the duplicate has
+    // nothing in has nothing to give: Replace would only empty the focal person's.
+    FTPerson* from = m_merge->mergeFromPerson();
+    const bool chosen = from != nullptr;
+    if (chosen)
+        m_fields->setButtonsEnabled(
+            [from](int tag) { return PersonFieldsMerge::gives(tag, from); }, L("MergeNothingToGiveTip"));
+    else
+        m_fields->setButtonsEnabled(false);
     m_lists->setButtonsEnabled(chosen);
     m_citationsButton->setEnabled(chosen);
     const bool steps = m_merge->stepsToUndo() > 0;
     m_undoButton->setEnabled(steps);
     m_undoAllButton->setEnabled(steps);
+}
+
+bool MergeTwoPeople::windowShouldClose()
+{
+    // However the window goes (Close, the close box, Escape, the duplicate deleted), the merge ends with it and
+    // reaches the file whole.
+    m_merge->close();
+    return true;
 }
 
 void MergeTwoPeople::reload()
@@ -168,30 +193,14 @@ void MergeTwoPeople::mergeAll()
     DisplayMsg(L("mergeReminder"));
 }
 
-void MergeTwoPeople::keyPressEvent(QKeyEvent* event)
-{
-    // Ctrl+Z that no field of the window took for itself.
-    if (event->matches(QKeySequence::Undo)) {
-        if (m_undoButton->isEnabled())
-            undoStep();
-        event->accept();
-        return;
-    }
-    RelationshipDialog::keyPressEvent(event);
-}
-
 void MergeTwoPeople::undoStep()
 {
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
     if (m_merge->undoStep())
         reload();
 }
 
 void MergeTwoPeople::undoAll()
 {
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
     if (m_merge->undoAll())
         reload();
 }

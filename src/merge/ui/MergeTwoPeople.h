@@ -11,7 +11,6 @@ class FTPerson;
 class MergeFieldsPanel;
 class MergeListsPanel;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TwoPeopleMerge;
@@ -19,8 +18,9 @@ class TwoPeopleMerge;
 // The modal window that folds a duplicate into the focal person: the duplicate is chosen among the candidates in
 // the combo box; its fields, relatives, other events and citations are merged or moved one at a time. While it is
 // open, Undo (Ctrl+Z) takes back the newest step and Undo All every step; once it is closed, one Edit > Undo
-// takes back the whole merge. Delete Duplicate deletes the duplicate (after naming what it still holds) and closes
-// the window. It opens at the size the last one had.
+// takes back the whole merge. Nothing of the merge is saved while the window is open: closing it, whichever way,
+// saves the whole merge at once. Delete Duplicate deletes the duplicate (after naming what it still holds) and
+// closes the window. It opens at the size the last one had.
 //
 //   MergeTwoPeople window(moc, MergeCommands::mergeCandidates(moc, &warning));
 //   window.run();
@@ -46,7 +46,7 @@ public:
     MergeListsPanel* lists() const { return m_lists; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool windowShouldClose() override;
 
 private:
     void reload();

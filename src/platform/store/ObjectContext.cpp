@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QUuid>
+#include <QtEndian>
 
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -257,6 +258,36 @@ void ObjectContext::Private::noteFile()
         seenFile = fileStateOf(st);
     else
         seenFile.reset();
+    seenHeader = readHeader();
+}
+
+std::optional<ObjectContext::Private::FileHeader> ObjectContext::Private::readHeader() const
+{
+    // Through the descriptor held on the opened file where there is one (the file SQLite writes), by its name
+    // otherwise.
+    const int fd = fileLock >= 0 ? fileLock : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    uchar bytes[64] = {};
+    ssize_t n;
+    do
+        n = ::pread(fd, bytes, sizeof bytes, 0);
+    while (n < 0 && errno == EINTR);
+    if (fd != fileLock)
+        ::close(fd);
+    if (n < 0)
+        return std::nullopt;
+    // SQLite's file format: the count of changes at offset 24, the user version at 60, both big-endian.
+    return FileHeader { qFromBigEndian<quint32>(bytes + 24), qFromBigEndian<quint32>(bytes + 60) };
+}
+
+bool ObjectContext::Private::wentBack(const std::optional<FileHeader>& header) const
+{
+    if (!seenHeader || !header)
+        return false;
+    if (header->saveMark != seenHeader->saveMark)
+        return true;
+    return seenHeader->saveMark == 0 && header->changes < seenHeader->changes;
 }
 
 bool ObjectContext::Private::sameStoreInFile(QString* failure)
@@ -296,6 +327,11 @@ QString ObjectContext::Private::notTheOpenedFile(FileCheck why) const
                               "opened here. Another program has put another file in its place. Nothing was written "
                               "into it.")
             .arg(shown);
+    case FileCheck::WentBack:
+        return QStringLiteral("The changes could not be saved: the Kinloom database \"%1\" was put back to an earlier "
+                              "state by another program while it was open here (an older copy of it, such as a "
+                              "backup, was copied over it). Nothing was written into it.")
+            .arg(shown);
     default: // the same file, holding another store now
         return QStringLiteral("The changes could not be saved: \"%1\" is no longer the Kinloom database that was "
                               "opened here. Another program has copied another database over it (a backup restored "
@@ -307,6 +343,7 @@ QString ObjectContext::Private::notTheOpenedFile(FileCheck why) const
 void ObjectContext::Private::releaseFile()
 {
     seenFile.reset();
+    seenHeader.reset();
     dataVersion.clear();
     if (fileLock >= 0) {
         ::close(fileLock);

@@ -44,7 +44,12 @@ public:
     // context, in this process or another, has the store open; only one may change it at a time.
     // Replaced: the file at the store's path is no longer the database this context opened (another program
     // copied another database over it, moved or deleted it, or put another file in its place); nothing was written.
-    enum class ErrorCode { None, FileNotFound, NotAStore, Damaged, ReadOnly, Locked, DiskFull, Io, Other, InUse, Replaced };
+    // Reverted: the file is this database put back to an earlier state than this context left it in (another
+    // program copied an older copy of it, such as a backup, over it); nothing was written, and what the context
+    // holds in memory may no longer be in the file.
+    enum class ErrorCode {
+        None, FileNotFound, NotAStore, Damaged, ReadOnly, Locked, DiskFull, Io, Other, InUse, Replaced, Reverted
+    };
     // How long opening, reading and saving wait for another connection's lock, unless setBusyTimeout() says else.
     static constexpr int kDefaultBusyTimeout = 5000;
 
@@ -167,7 +172,8 @@ public:
     bool hasChanges() const;
     // Writes every pending change in one transaction. On failure the file is as it was, the changes stay pending,
     // and the error says why (read-only file, full disk, file locked by another program ...). A context opened
-    // read-only never writes: with changes, it answers false with ErrorCode::ReadOnly.
+    // read-only never writes: with changes, it answers false with ErrorCode::ReadOnly. Each save leaves a mark of
+    // its own in the file's header (SQLite's user version), by which the next one knows the file as it left it.
     bool save(QString* error = nullptr);
 
     UndoManager* undoManager() const;

@@ -176,6 +176,17 @@ struct ObjectContext::Private {
     };
     std::optional<FileState> seenFile;
     QString dataVersion;
+    // Two numbers of the file's header as this context left it (after opening and after each save): SQLite's count
+    // of the transactions that wrote it, and the mark of the save that wrote it last (its user version, which
+    // every save here sets to a new random number; 0 in a file no save of this version wrote). A copy of the
+    // same database put back over the file (a backup restored, a folder synchronised in place) carries the mark
+    // of an earlier save, whatever its count says: a backup made through SQLite starts its count again.
+    struct FileHeader {
+        quint32 changes = 0;
+        quint32 saveMark = 0;
+        bool operator==(const FileHeader&) const = default;
+    };
+    std::optional<FileHeader> seenHeader;
     bool bulkWriting = false;
     bool readOnly = false; // opened with OpenMode::ReadOnly: no lock, no identity, no writes
     // The store was closed, and `db` is a connection that only reads, kept for the records not in memory yet.
@@ -208,14 +219,24 @@ struct ObjectContext::Private {
     bool fail(ErrorCode code, const QString& message, QString* out);
     ErrorCode codeForSqlite(int rc) const;
 
+
     // Opening and loading
     bool claimFile(const QString& shown, QString* out);
     bool registerIdentity(const QString& shown, QString* out);
     // Whether the file at `path` is still the one this context opened, by the file itself (device and inode); when
-    // it is, whether anything but this context has written it since (Changed).
-    enum class FileCheck { Same, Changed, Moved, Deleted, Replaced };
+    // it is, whether anything but this context has written it since (Changed). WentBack is found inside the file,
+    // by its header (wentBack()).
+    enum class FileCheck { Same, Changed, Moved, Deleted, Replaced, WentBack };
     FileCheck checkFile() const;
+    // Notes the file as this context leaves it: its state on disk and its header.
     void noteFile();
+    // The header of the file this context has open, read from the disk (one read of its first bytes); nothing when
+    // it cannot be read. A file shorter than a header reads as zeros.
+    std::optional<FileHeader> readHeader() const;
+    // Whether the file, whose header is now `header`, is the same database put back to an earlier state than this
+    // context left it in: another save's mark, or, in a file that no save here has marked yet, fewer changes.
+    // More changes under the same mark are another program's writes into the same file, which go on as before.
+    bool wentBack(const std::optional<FileHeader>& header) const;
     // Whether the identity kept inside the file (its StoreUUID) is this store's; `failure` says why it could not
     // be read, when it could not.
     bool sameStoreInFile(QString* failure);
@@ -478,6 +499,40 @@ struct ObjectContext::Private {
     // `bound`, and nothing is taken out.
     bool removeWords(ManagedObject* o, TableState& t, std::vector<WordTexts>* bound = nullptr);
     bool writeWords(const TableState& t, std::vector<WordTexts>& texts);
+
+    // Saving (ObjectContext_Save.cpp): ObjectContext::save() runs these steps in order, each carrying what the
+    // save has done so far in a Saving; once one has failed the rest write nothing, and the transaction is rolled
+    // back.
+    struct Saving;
+    // The file is the one that was opened (not moved, deleted or replaced); otherwise the save is refused.
+    bool checkFileBeforeSave(Saving& s);
+    // The write transaction, once the file inside is this store as this context left it: a file written by others
+    // since is asked for its identity, and one that went back to an earlier state is refused.
+    bool beginSave(Saving& s);
+    bool refuseSave(FileCheck why, QString* error);
+    // The rows of saved records that were deleted or changed; new records are gathered for writeNewRows().
+    void writeDeletesAndUpdates(Saving& s);
+    void writeDelete(Saving& s, TableState& t, ManagedObject* o);
+    void writeUpdate(Saving& s, TableState& t, ManagedObject* o);
+    void bindFolded(Saving& s, SqliteStatement& st, int i, const ManagedObject* o, const EntityMap& m, int column,
+        WordTexts* words);
+    // A text cut to fit the store (StoreTextLimit::takeCutTexts()).
+    void noteCut(ManagedObject* o, const PropertyDescription* p, qsizetype was);
+    // The new rows, table by table, with the words of their texts.
+    void writeNewRows(Saving& s);
+    void insertRows(Saving& s, TableState& t);
+    void bindNewRow(Saving& s, SqliteStatement& st, int first, ManagedObject* o);
+    // The words of the texts that writeDeletesAndUpdates() changed.
+    void writeChangedWords(Saving& s);
+    // The rows of the many-to-many join tables.
+    void writeLinks(Saving& s);
+    void writeMetadata(Saving& s);
+    // Marks the file as this save leaves it (FileHeader) and commits.
+    void commitSave(Saving& s);
+    // Rolls back and says why nothing was saved.
+    bool saveFailed(Saving& s, QString* error);
+    // After the commit: the records are saved as they are in memory, and the file is noted as this save left it.
+    void noteSaved();
 
     static ManagedObject*& one(const ManagedObject* o, const PropertyDescription* p)
     {

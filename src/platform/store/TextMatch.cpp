@@ -463,23 +463,114 @@ void TextMatch::wordStartsInUtf8(
     }
 }
 
-bool TextMatch::beginsWord(const QString& text, const QString& word)
+namespace {
+// Whether the folded word `w` begins `t` or one of its words; `cs` is case-insensitive only for an ASCII text
+// looked through unfolded.
+bool beginsWordIn(const QString& t, const QString& w, Qt::CaseSensitivity cs)
 {
-    const QString w = foldWord(word);
-    if (w.isEmpty())
-        return true;
-    // An ASCII text folds to its lower case: looked through as it is, nothing made of it.
-    const bool ascii = isAscii(text) && isAscii(w);
-    const QString t = ascii ? text : fold(text);
-    const Qt::CaseSensitivity cs = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (qsizetype at = t.indexOf(w, 0, cs); at >= 0; at = t.indexOf(w, at + 1, cs)) {
         if (at == 0)
             return true;
         char32_t before = t.at(at - 1).unicode();
         if (QChar::isLowSurrogate(before) && at >= 2 && t.at(at - 2).isHighSurrogate())
             before = QChar::surrogateToUcs4(t.at(at - 2), t.at(at - 1));
-        if (partsWords(before))
+        if (TextMatch::partsWords(before))
             return true;
     }
     return false;
+}
+}
+
+bool TextMatch::beginsWord(const QString& text, const QString& word)
+{
+    const QString w = foldWord(word);
+    if (w.isEmpty())
+        return true;
+    return beginsWords(text, {w});
+}
+
+bool TextMatch::beginsWords(const QString& text, const QStringList& words)
+{
+    if (!isAscii(text))
+        return foldedBeginsWords(fold(text), words);
+    // An ASCII text folds to its lower case: looked through as it is, nothing made of it. Its fold holds no
+    // character beyond ASCII, so no word that does begins a word of it.
+    return std::all_of(words.begin(), words.end(),
+        [&text](const QString& w) { return isAscii(w) && beginsWordIn(text, w, Qt::CaseInsensitive); });
+}
+
+bool TextMatch::foldedBeginsWords(const QString& foldedText, const QStringList& words)
+{
+    return std::all_of(words.begin(), words.end(),
+        [&foldedText](const QString& w) { return beginsWordIn(foldedText, w, Qt::CaseSensitive); });
+}
+
+namespace {
+// Whether a name's sort key is the name in small letters: ASCII, no "_", and blanks only single between words.
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return true;
+    if (name.front() == u' ' || name.back() == u' ')
+        return false;
+    char16_t before = 0;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'_' || (u < 0x20) || (u == u' ' && before == u' '))
+            return false;
+        before = u;
+    }
+    return true;
+}
+
+// Compares an ASCII text in small letters, unmade, with a key.
+int compareLowered(QStringView ascii, QStringView key)
+{
+    const qsizetype n = std::min(ascii.size(), key.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = ascii[i].unicode();
+        if (a >= u'A' && a <= u'Z')
+            a = char16_t(a + (u'a' - u'A'));
+        const char16_t b = key[i].unicode();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return ascii.size() == key.size() ? 0 : (ascii.size() < key.size() ? -1 : 1);
+}
+}
+
+QString TextMatch::sortKey(const QString& name)
+{
+    const QString folded = fold(name);
+    QString key = foldedName(folded);
+    // The letters with case folded, where the fold took more than case: accents, "_" and extra blanks.
+    const QString caseFolded = isAscii(name) ? folded : name.toCaseFolded();
+    if (caseFolded != key) {
+        key += QChar(0);
+        key += caseFolded;
+    }
+    return key;
+}
+
+bool TextMatch::nameBefore(const QString& a, const QString& b)
+{
+    return SortName(a) < SortName(b);
+}
+
+TextMatch::SortName::SortName(const QString& text)
+    : name(text)
+{
+    if (!isPlainName(text))
+        key = sortKey(text);
+}
+
+int TextMatch::SortName::compareKey(const SortName& other) const
+{
+    if (key.isNull() && other.key.isNull())
+        return QString::compare(name, other.name, Qt::CaseInsensitive);
+    if (key.isNull())
+        return compareLowered(name, other.key);
+    if (other.key.isNull())
+        return -compareLowered(other.name, key);
+    return QString::compare(key, other.key, Qt::CaseSensitive);
 }

@@ -3,13 +3,17 @@
 #include <QString>
 #include <QVariant>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-// The text comparisons of fetches and searches. By default they ignore case and diacritics ("[cd]": "Zoë" equals
-// "zoe"); pass Exact to compare as written. A value that is a number is matched as its decimal text, so a search
-// for "19" finds the year 1901 with contains(). `like` matches the whole text against a pattern where * stands
-// for any run of characters and ? for one character.
+// The text comparisons of fetches and searches, and the one way names are folded, split into words and sorted.
+// By default they ignore case and diacritics ("[cd]": "Zoë" equals "zoe"); pass Exact to compare as written. A
+// value that is a number is matched as its decimal text, so a search for "19" finds the year 1901 with
+// contains(). `like` matches the whole text against a pattern where * stands for any run of characters and ? for
+// one character.
 namespace TextMatch {
 enum Option { Exact = 0, CaseInsensitive = 1, DiacriticInsensitive = 2, CaseAndDiacriticInsensitive = 3 };
 
@@ -62,6 +66,65 @@ void wordStartsInUtf8(
 // Whether the word (foldWord()) begins the text or one of its words, ignoring case and diacritics; a word of no
 // letters begins every text.
 bool beginsWord(const QString& text, const QString& word);
+// Whether each of `words` (searchWords() of what the user typed) begins the text or one of its words: the test of
+// every finder that looks for people by the starts of their words ("jo brien" finds "Mary Jo O'Brien"). Every
+// text matches no words. For a text that fold() gave already, foldedBeginsWords() saves folding it again.
+bool beginsWords(const QString& text, const QStringList& words);
+bool foldedBeginsWords(const QString& foldedText, const QStringList& words);
+
+// The key under which names are sorted for the user, compared as plain text (operator<): foldName() first, so
+// that "Émile" stands among the E's, "Øster" among the O's and "Eleanor of_Castile" beside "Eleanor of Castile";
+// names alike in that then by their case-folded letters ("Emile" before "Émile"). Two names have one key exactly
+// when they differ only in case.
+QString sortKey(const QString& name);
+// Whether name `a` sorts before `b`: by sortKey(), then as written.
+bool nameBefore(const QString& a, const QString& b);
+// A name kept for sorting many: its sortKey() is made only where that is more than the name in small letters (most
+// names are ASCII letters and single blanks, and are compared in place without a copy).
+struct SortName {
+    QString name;
+    QString key; // sortKey(name), or null where it is the name in small letters
+    SortName() = default;
+    explicit SortName(const QString& text);
+    // Compares the sort keys: 0 for names that differ only in case.
+    int compareKey(const SortName& other) const;
+    // As nameBefore() orders them.
+    bool operator<(const SortName& other) const
+    {
+        const int c = compareKey(other);
+        return c != 0 ? c < 0 : name < other.name;
+    }
+};
+// Sorts `items` by the name `nameOf` gives for each, as nameBefore() orders them, each name read once; items of one
+// name keep their order. Answers the names in their new order.
+template <typename List, typename NameOf>
+QStringList sortByName(List& items, NameOf nameOf)
+{
+    struct Keyed {
+        SortName name;
+        qsizetype at;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
+        keyed.push_back({SortName(nameOf(items[i])), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
+    List sorted;
+    sorted.reserve(items.size());
+    QStringList names;
+    names.reserve(qsizetype(keyed.size()));
+    for (Keyed& k : keyed) {
+        sorted.push_back(std::move(items[k.at]));
+        names << std::move(k.name.name);
+    }
+    items = std::move(sorted);
+    return names;
+}
+// Names sorted as nameBefore() orders them.
+inline void sortNames(QStringList& names)
+{
+    sortByName(names, [](const QString& name) { return name; });
+}
 
 bool equals(const QVariant& value, const QString& other, int options = CaseAndDiacriticInsensitive);
 bool contains(const QVariant& value, const QString& part, int options = CaseAndDiacriticInsensitive);

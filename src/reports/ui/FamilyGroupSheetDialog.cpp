@@ -117,7 +117,7 @@ FamilyGroupSheetDialog::FamilyGroupSheetDialog(FTPerson* person, QWidget* parent
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, PanelColour());
     setPalette(palette);
-    setWindowTitle(FamilyGroupSheet::initialWindowTitle(person));
+    setWindowTitle(FamilyGroupSheet::initialWindowTitle(person, m_options));
 
     auto* options = new QHBoxLayout;
     const std::pair<bool FamilyGroupSheet::Options::*, const char*> kOptions[] = {
@@ -196,7 +196,7 @@ void FamilyGroupSheetDialog::refreshDisplay()
 
 QString FamilyGroupSheetDialog::print()
 {
-    const QString path = FamilyGroupSheet::outputPath(m_selectedPerson);
+    const QString path = FamilyGroupSheet::outputPath(m_selectedPerson, m_options);
     QString error;
     if (!FamilyGroupSheet::writeRtf(*m_textView->document(), path, &error)) {
         DisplayAlert(AlertStyle::Critical, error);

@@ -91,11 +91,9 @@ RelativesReport::RelativesReport(FTMoc* moc, FTPerson* sourcePerson, FTPerson* t
             rows.push_back({p, p->name(), yearOf(p->birth()), yearOf(p->death())});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (const int c = a.name.compare(b.name))
-            return c < 0;
-        return a.born != b.born ? a.born < b.born : a.died < b.died;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const Row& a, const Row& b) { return a.born != b.born ? a.born < b.born : a.died < b.died; });
+    TextMatch::sortByName(rows, [](const Row& r) { return r.name; });
     for (size_t i = 0; i < rows.size(); ++i)
         m_sortedPeople[qsizetype(i)] = rows[i].person;
 

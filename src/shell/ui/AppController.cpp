@@ -61,6 +61,7 @@ AppController::~AppController()
     NotificationCenter::defaultCenter().removeObserversOf(this);
     ModelHooks& hooks = ModelHooks::shared();
     hooks.currentDocumentMoc = nullptr;
+    hooks.fileWentBack = nullptr;
     hooks.createEventTypeIndex = nullptr;
     hooks.terminate = nullptr;
     Utils::alertHooks().terminate = nullptr;
@@ -106,6 +107,15 @@ bool AppController::awakeFromNib()
         return doc ? doc->moc() : nullptr;
     };
     hooks.terminate = [this] { terminateAfterFailure(); };
+    hooks.fileWentBack = [](FTMoc& moc, const QString& reason) {
+        for (DOvurDocument* doc : DocumentController::shared().documents()) {
+            if (doc->moc() == &moc) {
+                doc->fileWentBack(reason);
+                return true;
+            }
+        }
+        return false;
+    };
     CreateEventTypeIndex::install();
     Utils::alertHooks().terminate = [this] { terminateAfterFailure(); };
     Utils::alertHooks().currentDocument = []() -> std::optional<Utils::ExceptionDocumentInfo> {

@@ -217,7 +217,14 @@ void AppController::promoteToFocalPerson()
 void AppController::saveData()
 {
     // What is being typed is stored with the rest; a refused edit stays in its field (its check has said why).
-    documentForCommand(true);
+    DOvurDocument* doc = documentForCommand(false);
+    if (!doc)
+        return;
+    // Changes that cannot be saved are not "saved automatically": the user is told why, once.
+    if (QString error; !doc->moc()->saveMoc(&error)) {
+        doc->tellChangesNotSaved(error);
+        return;
+    }
     Utils::displayMsgWithTitle(
         QStringLiteral("Kinloom automatically saves your data."),
         QStringLiteral("Kinloom will save your data nearly every time you make a change. There is no need to manually "

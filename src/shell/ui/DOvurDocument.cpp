@@ -20,6 +20,7 @@
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -40,6 +41,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <vector>
@@ -594,6 +596,46 @@ DOvurDocument::UnsavedChanges DOvurDocument::saveOrAskToDiscard()
             return UnsavedChanges::Cancel;
     }
     return UnsavedChanges::Saved;
+}
+
+void DOvurDocument::fileWentBack(const QString& reason)
+{
+    // Saving again cannot help, and Return or Escape keeps what the window shows: reloading gives up the changes.
+    const int answer = Prompts::current().chooseSafely(Prompts::kAlertTitle,
+        LocalizedString("SaveWentBack").arg(modelName()), LocalizedString("SaveWentBackInfo").arg(reason),
+        {LocalizedString("SaveReload"), LocalizedString("SaveNotNow")}, 1);
+    if (answer == 0)
+        reloadWhenFree();
+}
+
+void DOvurDocument::tellChangesNotSaved(const QString& reason)
+{
+    const QString why = reason.isEmpty() ? QStringLiteral("An unexpected error stopped the save.") : reason;
+    if (m_moc->lastSaveErrorCode() == ObjectContext::ErrorCode::Reverted)
+        fileWentBack(why);
+    else
+        DisplayAlert(AlertStyle::Warning, LocalizedString("SaveNotSaved").arg(modelName()),
+            LocalizedString("SaveFailed").arg(why));
+}
+
+void DOvurDocument::reloadWhenFree()
+{
+    // Never under whatever asked or holds the window (the question just answered may have been asked inside a
+    // command): the reload runs from the event loop, once nothing holds the window.
+    QTimer::singleShot(0, this, [this] {
+        if (m_closed)
+            return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (hasAttachedSheet()
+            || (modal && (modal->windowModality() == Qt::ApplicationModal || (m_window && m_window->isAncestorOf(modal))))) {
+            if (m_window)
+                m_window->reloadOnceUnblocked();
+            return;
+        }
+        FTLog(QStringLiteral("%1: reloaded from its file; the changes not saved are given up").arg(modelName()));
+        m_discardChanges = true;
+        DocumentController::shared().reopenDocument(this);
+    });
 }
 
 void DOvurDocument::performClose()

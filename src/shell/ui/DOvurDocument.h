@@ -130,6 +130,16 @@ public:
         m_editingEndedForClose = false;
     }
 
+    // A save was refused because another program put the database's file back to an earlier state (`reason`
+    // says so): asks whether to reload, and reloads when the user says so (reloadWhenFree()).
+    void fileWentBack(const QString& reason);
+    // Tells why the changes are not saved (the reason of the last refused save), offering to reload where the file
+    // went back.
+    void tellChangesNotSaved(const QString& reason);
+    // Gives up the unsaved changes and opens the database again as the file holds it now, in a new main window in
+    // place of this one (this document goes). Waits for a question or sheet that holds the window to end first.
+    void reloadWhenFree();
+
     // The user's close of the main window: saves (asking as above when that fails), then asks "Close & Quit",
     // "Close" or "Cancel" when this is the only open database (other windows on it are closed first, and the
     // close waits for a second try).

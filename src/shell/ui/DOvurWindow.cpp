@@ -29,6 +29,10 @@ bool DOvurWindow::event(QEvent* event)
         m_closePending = false;
         QTimer::singleShot(0, this, [this] { close(); });
     }
+    if (event->type() == QEvent::WindowUnblocked && m_reloadPending && m_document) {
+        m_reloadPending = false;
+        m_document->reloadWhenFree();
+    }
     return handled;
 }
 

@@ -17,6 +17,8 @@ public:
     // The close box was pressed while a question of the program held the window: the close follows the answer.
     void closeOnceUnblocked();
     bool closePending() const { return m_closePending; }
+    // The document's reload waits for the question or sheet that holds the window (DOvurDocument::reloadWhenFree).
+    void reloadOnceUnblocked() { m_reloadPending = true; }
 
 protected:
     bool event(QEvent* event) override;
@@ -28,4 +30,5 @@ private:
     QPointer<DOvurDocument> m_document;
     bool m_closingFromDocument = false;
     bool m_closePending = false;
+    bool m_reloadPending = false;
 };

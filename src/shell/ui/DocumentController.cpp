@@ -67,15 +67,40 @@ DOvurDocument* DocumentController::openDocumentWithContentsOfURL(
 
 void DocumentController::closeDocument(DOvurDocument* document)
 {
+    if (takeDocument(document) && documentsChanged)
+        documentsChanged();
+}
+
+bool DocumentController::takeDocument(DOvurDocument* document)
+{
     if (!document || !m_documents.contains(document))
-        return;
+        return false;
     document->close();
     m_documents.removeAll(document);
     if (m_current == document)
         m_current = m_documents.isEmpty() ? nullptr : m_documents.last();
     document->deleteLater();
-    if (documentsChanged)
-        documentsChanged();
+    return true;
+}
+
+DOvurDocument* DocumentController::reopenDocument(DOvurDocument* document)
+{
+    if (!document || !m_documents.contains(document))
+        return nullptr;
+    const QString path = document->fileURL();
+    const QByteArray frame = document->dovurWindow() ? document->dovurWindow()->saveGeometry() : QByteArray();
+    // Closed first: its store gives up the file, which only one context may change at a time.
+    takeDocument(document);
+    DOvurDocument* reopened = openDocumentWithContentsOfURL(path, false);
+    if (!reopened) {
+        if (documentsChanged)
+            documentsChanged();
+        return nullptr;
+    }
+    if (!frame.isEmpty() && reopened->dovurWindow())
+        reopened->dovurWindow()->restoreGeometry(frame);
+    reopened->showWindows();
+    return reopened;
 }
 
 void DocumentController::closeAllDocuments()

@@ -31,12 +31,18 @@ public:
     // Closes without questions: the document saves, becomes a recent document, its window goes.
     void closeDocument(DOvurDocument* document);
     void closeAllDocuments();
+    // Closes the document and opens its database again, in a window where the old one was. The document saves as
+    // it closes unless its changes were given up. Null when the database cannot be opened (the messages have been
+    // shown).
+    DOvurDocument* reopenDocument(DOvurDocument* document);
 
     // Called after a document opened or closed (the application shows or hides its empty window).
     std::function<void()> documentsChanged;
 
 private:
     DocumentController() = default;
+    // closeDocument() without telling documentsChanged.
+    bool takeDocument(DOvurDocument* document);
     QList<DOvurDocument*> m_documents;
     DOvurDocument* m_current = nullptr;
 };

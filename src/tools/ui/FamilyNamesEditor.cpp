@@ -148,12 +148,16 @@ void FamilyNamesEditor::uppercaseAllFamilyNames() { convert(FamilyNamesEditing::
 void FamilyNamesEditor::convert(int mode)
 {
     m_tv1->endEditing();
+    const QString selected = selectedFamilyName();
     m_progressIndicator->setValue(0);
     m_progressIndicator->show();
     WindowProgress progress(nullptr, m_progressIndicator);
     const int changed = m_editing.convertAllFamilyNamesUsingMode(mode, &progress);
     m_progressIndicator->hide();
-    // The list is built again by Refresh, as after any change made elsewhere; the people shown show their names.
-    if (changed > 0)
-        loadSelectedPeople();
+    // The list shows the names as they now are, the one selected under its new form (changes made elsewhere wait
+    // for Refresh).
+    if (changed > 0) {
+        const QString to = FamilyNamesEditing::converted(selected, mode);
+        loadFamilyNames(to.isNull() ? selected : to);
+    }
 }

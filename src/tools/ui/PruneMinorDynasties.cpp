@@ -87,9 +87,19 @@ PruneMinorDynasties::PruneMinorDynasties(FTMoc* moc, const QString& databasePath
     m_tv2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tv2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& selected) {
-            selectGroupsOfHeaders(selected);
+            QList<int> headers;
+            for (const QModelIndex& index : selected.indexes())
+                if (!m_dynasties.groupRows(index.row()).isEmpty())
+                    headers << index.row();
+            // Once the list has done with the key or click: it sets its own selection after telling of it.
+            if (!headers.isEmpty())
+                QMetaObject::invokeMethod(this, [this, headers] { chooseGroupsOfHeaders(headers); },
+                    Qt::QueuedConnection);
             otherSelectionChanged();
         });
+    // A click on a header that is highlighted already selects nothing anew, yet it chooses the group all the same.
+    connect(m_tv2, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex& index) { chooseGroupsOfHeaders({index.row()}); });
     m_textView2 = makeDescription(QStringLiteral("textView2"));
     auto* rightSplit = new QSplitter(Qt::Vertical);
     rightSplit->addWidget(m_tv2);
@@ -173,21 +183,22 @@ void PruneMinorDynasties::selectRows(const QList<int>& rows)
     QItemSelection selection;
     for (const int row : rows)
         selection.select(m_otherModel->index(row, 0), m_otherModel->index(row, 0));
-    // The rows as given: the first header, chosen when the list fills, must not choose its group for deleting.
-    m_selectingRows = true;
-    m_tv2->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_selectingRows = false;
+    QItemSelectionModel* model = m_tv2->selectionModel();
+    if (!rows.isEmpty())
+        model->setCurrentIndex(m_otherModel->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+    model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    chooseGroupsOfHeaders(rows);
 }
 
-void PruneMinorDynasties::selectGroupsOfHeaders(const QItemSelection& selected)
+void PruneMinorDynasties::chooseGroupsOfHeaders(const QList<int>& rows)
 {
-    // A group's header row stands for the group: choosing it chooses everybody under it.
-    if (m_selectingRows)
-        return;
+    // A group's header row stands for the group: however it came to be highlighted (a click, the keys, the first
+    // row when the list fills), it chooses everybody under it, so that what is highlighted is what is deleted.
     QItemSelection group;
-    for (const QModelIndex& index : selected.indexes())
-        for (const int row : m_dynasties.groupRows(index.row()))
-            group.select(m_otherModel->index(row, 0), m_otherModel->index(row, 0));
+    for (const int row : rows)
+        if (m_tv2->selectionModel()->isRowSelected(row))
+            for (const int member : m_dynasties.groupRows(row))
+                group.select(m_otherModel->index(member, 0), m_otherModel->index(member, 0));
     if (!group.isEmpty())
         m_tv2->selectionModel()->select(group, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }

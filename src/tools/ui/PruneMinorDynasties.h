@@ -9,7 +9,6 @@ class EditorTableView;
 class BackupPanel;
 class FTMoc;
 class FTPerson;
-class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -38,8 +37,8 @@ public:
     void close();
     // Escape: as Close, so that what was done is saved.
     void reject() override;
-    // Chooses rows of the minor groups' list, as given (a header row alone chooses only itself here; chosen by
-    // the user, it chooses its group).
+    // Chooses rows of the minor groups' list as the user would, the first of them current: a group's header row
+    // chooses its group.
     void selectRows(const QList<int>& rows);
 
     QLineEdit* searchField() const { return m_search; }
@@ -60,7 +59,7 @@ private:
     void showOthers();
     void mainSelectionChanged();
     void otherSelectionChanged();
-    void selectGroupsOfHeaders(const QItemSelection& selected);
+    void chooseGroupsOfHeaders(const QList<int>& rows);
 
     MinorDynasties m_dynasties;
     QString m_databasePath;
@@ -68,7 +67,6 @@ private:
     QList<FTPerson*> m_shownMain;
     bool m_loaded = false;
     bool m_timerStarted = false;
-    bool m_selectingRows = false;
     QLineEdit* m_search = nullptr;
     EditorTableView* m_tv1 = nullptr;
     EditorTableView* m_tv2 = nullptr;

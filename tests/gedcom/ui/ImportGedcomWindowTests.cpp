@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -164,6 +165,44 @@ TEST_F(ImportWindow, WholeOrAbsentPicturesFromOutsideTheGedcomFilesFolderAreName
         EXPECT_TRUE(log.contains("Picture file taken into the database: " + in + "/pics/inside.jpg"));
         EXPECT_EQ(log.count(outside), 2);
         screenshot(&d, "import-dialog-pictures-from-outside");
+    });
+}
+
+// The closing text at its longest (pictures taken from outside the folder of a file cut short, in folders of long
+// names), whatever the screen: every line of every text shows, and nothing lies over anything.
+TEST_F(ImportWindow, TheLongestClosingTextIsChosenAndShownWhole)
+{
+    const QString elsewhere = dir.path() + "/pictures taken on the journeys of the family, kept apart from the tree";
+    QDir().mkpath(elsewhere);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (const char* name : {"/one.jpg", "/two.jpg"})
+        ASSERT_TRUE(picture.save(elsewhere + name, "JPG"));
+    panelAnswer = writeFile("The family tree of the Gray and Green families with every branch.ged",
+        QStringLiteral("0 HEAD\n1 SOUR Other program\n2 VERS 12.0\n1 DATE 1 JAN 2020\n1 CHAR UTF-8\n"
+                       "0 @I1@ INDI\n1 NAME Ann /Gray/\n1 OBJE\n2 FORM jpg\n2 FILE %1/one.jpg\n"
+                       "1 OBJE\n2 FORM jpg\n2 FILE %1/two.jpg\n1 BIRT\n2 DATE 1 JAN 19")
+            .arg(elsewhere)
+            .toUtf8());
+    runDialog([&](ImportGedcom& d) {
+        ASSERT_TRUE(d.importSucceeded()) << d.failureReason().toStdString();
+        const QString closing = d.messageLabel()->text();
+        EXPECT_THAT(closing.toStdString(), HasSubstr("2 picture files were taken into the database from outside"));
+        EXPECT_THAT(closing.toStdString(), HasSubstr("it may have been cut short"));
+        screenshot(&d, "import-dialog-longest-closing-text");
+        if (const QScreen* screen = d.screen())
+            EXPECT_TRUE(screen->availableGeometry().contains(d.frameGeometry())) << "the window leaves the screen";
+        for (QLabel* text : {d.numLinesLabel(), d.gedcomSourceInfoLabel(), d.messageLabel(), d.elapsedTimeLabel()})
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+                << text->objectName().toStdString() << " shows only part of its text";
+        QList<QWidget*> shown;
+        for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(&d))
+                shown << w;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " lies over " << shown[j]->objectName().toStdString();
     });
 }
 

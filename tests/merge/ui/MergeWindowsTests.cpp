@@ -24,6 +24,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/store/ObjectContext.h"
+#include "platform/ui/QtPrompts.h"
 
 #include "DatabaseContents.h"
 #include "Screenshot.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -63,6 +65,15 @@ void pressCtrlZ(QWidget* target)
 {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
     QApplication::sendEvent(target, &down);
+}
+
+// Ctrl+Z as the keyboard gives it: to the widget that has the keyboard focus, or to the active window when none has;
+// an unused key goes on to the widget's parents.
+void typeCtrlZ()
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    pressCtrlZ(target);
 }
 
 // Runs `drive` on the modal window of type W as soon as it shows; `seen` tells whether it did.
@@ -130,6 +141,31 @@ protected:
         return moc->fetchFirst<FTPerson>([&](const FTPerson* p) {
             return p->name() == name && (born.isEmpty() || (p->birth() && p->birth()->date().contains(born)));
         });
+    }
+    // Frank Moss (1850), the focal person, his duplicate (2 May 1850, a farmer) and John Moss (1820), in a database
+    // open in its window.
+    struct Mosses {
+        QString path;
+        DOvurDocument* doc = nullptr;
+        FTMoc* moc = nullptr;
+        FTPerson* frank = nullptr;
+        FTPerson* dup = nullptr;
+        FTPerson* john = nullptr;
+    };
+    Mosses openMosses()
+    {
+        Mosses m;
+        m.path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
+            { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
+        m.doc = app->openDocumentWithContentsOfURL(m.path);
+        if (!m.doc)
+            return m;
+        m.moc = m.doc->moc();
+        m.frank = named(m.moc, "Frank Moss", "1850");
+        m.dup = named(m.moc, "Frank Moss", "May");
+        m.john = named(m.moc, "John Moss");
+        m.moc->setFocalPerson(m.frank);
+        return m;
     }
     MergeIntoSelectedPerson* selectedPersonWindow(DOvurDocument* doc)
     {
@@ -354,17 +390,10 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
 // file is then exactly as it was before the window opened. After closing, one Edit > Undo takes the whole merge.
 TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
 {
-    const QString path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
-        { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
-    DOvurDocument* doc = app->openDocumentWithContentsOfURL(path);
+    const auto [path, doc, moc, frank, dup, john] = openMosses();
     ASSERT_NE(doc, nullptr);
-    FTMoc* moc = doc->moc();
-    FTPerson* frank = named(moc, "Frank Moss", "1850");
-    FTPerson* dup = named(moc, "Frank Moss", "May");
-    FTPerson* john = named(moc, "John Moss");
     john->attachChild(dup, 1, false, nullptr);
     FTEvent* occupation = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "OCCU");
-    moc->setFocalPerson(frank);
     ASSERT_TRUE(moc->saveMoc());
     moc->undoManager()->closeOpenGroups(); // the user's own step before the merge
     const QStringList before = databaseContents(path, false);
@@ -374,6 +403,8 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
         auto* undo = m->findChild<QPushButton*>("undoButton");
         auto* undoAll = m->findChild<QPushButton*>("undoAllButton");
         ASSERT_TRUE(undo && undoAll);
+        m->activateWindow(); // the keyboard reaches the active window
+        QCoreApplication::processEvents();
         EXPECT_FALSE(undo->isEnabled()) << "nothing merged yet";
         m->mergeFromComboBox()->setCurrentIndex(m->mergeFromComboBox()->findText(dup->nameWithIdBirthAndDeathYears()));
         m->lists()->selectFromRelative(0);
@@ -395,7 +426,7 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
         prompts.clear();
         pressCtrlZ(m); // Yes
         EXPECT_EQ(frank->title(), "");
-        EXPECT_FALSE(moc->hasChanges()) << "the undone step is saved as the step was";
+        EXPECT_EQ(databaseContents(path, false), before) << "nothing is saved while the window is open";
         undo->click();
         EXPECT_EQ(occupation->person(), dup);
         EXPECT_EQ(m->lists()->eventsOfMergeFromPerson().size(), 1) << "the lists show it back";
@@ -425,6 +456,126 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
     EXPECT_EQ(frank->title(), "") << "after closing, the merge is one step";
     ASSERT_TRUE(moc->saveMoc());
     EXPECT_EQ(databaseContents(path, false), before);
+}
+
+// Merge Two People is one change of the file: while the window is open nothing of the merge is saved, whatever
+// asks for a save (the application when idle, the views refreshing); closing the window, whichever way, saves the
+// whole merge at once.
+TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
+{
+    const auto [path, doc, moc, frank, dup, john] = openMosses();
+    ASSERT_NE(doc, nullptr);
+    dup->setNotes("A carter");
+    ASSERT_TRUE(moc->saveMoc());
+    const std::pair<const char*, std::function<void(MergeTwoPeople*)>> ways[] = {
+        { "its Close button", [](MergeTwoPeople* m) { m->findChild<QPushButton*>("closeButton")->click(); } },
+        { "Escape",
+            [](MergeTwoPeople* m) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(m, &escape);
+            } },
+        { "the close box", [](MergeTwoPeople* m) { m->close(); } },
+        { "deleting the duplicate",
+            [this](MergeTwoPeople* m) {
+                prompts.answer(0); // OK
+                m->findChild<QPushButton*>("deleteMergedPerson")->click();
+            } },
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        const QStringList before = databaseContents(path, false);
+        bool seen = false;
+        whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+            m->mergeFromComboBox()->setCurrentIndex(0);
+            ASSERT_EQ(m->merge().mergeFromPerson(), dup);
+            m->fields()->button(MergeTag::NotesAppended)->click();
+            m->fields()->button(MergeTag::Title)->click();
+            moc->deferredSave();
+            NotificationCenter::defaultCenter().post("RefreshAllViews");
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(moc->hasChanges());
+            EXPECT_EQ(databaseContents(path, false), before) << "nothing saved while the window is open";
+            close(m);
+            EXPECT_FALSE(m->isVisible());
+            EXPECT_FALSE(moc->hasChanges()) << "saved as the window closed";
+            EXPECT_NE(databaseContents(path, false), before);
+        }, &seen);
+        menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...")->trigger();
+        ASSERT_TRUE(seen);
+    }
+    EXPECT_TRUE(dup->isDeleted());
+    std::unique_ptr<FTMoc> inFile = FTMoc::initForReadingStoreURL(path);
+    ASSERT_NE(inFile, nullptr);
+    EXPECT_EQ(inFile->fetch<FTPerson>().size(), 2);
+    EXPECT_EQ(named(inFile.get(), "Frank Moss")->notes(), "A carter\nA carter\nA carter\nA carter");
+}
+
+// Replace and Append are offered only where the duplicate has something to give: beside its empty death and notes
+// they are greyed, with a tip that says why. After the window's Undo button the window keeps the keyboard, so that
+// Ctrl+Z goes on taking steps back.
+TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterTheUndoButton)
+{
+    const auto [path, doc, moc, frank, dup, john] = openMosses();
+    ASSERT_NE(doc, nullptr);
+    john->attachChild(dup, 1, false, nullptr);
+    frank->setValueForKeyPath("death.date", "1910");
+    frank->setValueForKeyPath("death.place", "Bath");
+    frank->setNotes("Farmer at Wells");
+    ASSERT_TRUE(moc->saveMoc());
+
+    bool seen = false;
+    whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+        m->mergeFromComboBox()->setCurrentIndex(0);
+        const std::pair<int, bool> offered[] = { { MergeTag::Name, true }, { MergeTag::Birth, true },
+            { MergeTag::Death, false }, { MergeTag::Title, true }, { MergeTag::CauseOfDeath, false },
+            { MergeTag::NotesReplaced, false }, { MergeTag::NotesAppended, false },
+            { MergeTag::CommentsReplaced, false }, { MergeTag::CommentsAppended, false } };
+        for (const auto& [tag, enabled] : offered) {
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(m->fields()->button(tag)->isEnabled(), enabled);
+            EXPECT_EQ(m->fields()->button(tag)->toolTip() == L("MergeNothingToGiveTip"), !enabled);
+        }
+        saveScreenshot(m, "MergeTwoPeopleReplaceOffered");
+
+        m->fields()->button(MergeTag::Title)->click();
+        m->lists()->selectFromRelative(0);
+        m->lists()->mergeRelsButton()->click();
+        m->fields()->button(MergeTag::Birth)->click();
+        ASSERT_EQ(frank->title(), "Farmer");
+        ASSERT_EQ(frank->naturalFather(), john);
+        ASSERT_EQ(frank->birth()->date(), dup->birth()->date());
+        // The Undo button pressed with the mouse, which gives it the keyboard; its question answered Yes in a real
+        // message box, after which the window manager makes the window active again.
+        m->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), m);
+        auto* undoButton = m->findChild<QPushButton*>("undoButton");
+        undoButton->setFocus(Qt::MouseFocusReason);
+        QtPrompts real;
+        Prompts::install(&real);
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == L("Yes"))
+                    b->click();
+        });
+        const QString born = frank->birth()->date();
+        undoButton->click();
+        Prompts::install(&prompts);
+        ASSERT_NE(frank->birth()->date(), born);
+        m->activateWindow();
+        QCoreApplication::processEvents();
+        typeCtrlZ();
+        EXPECT_EQ(frank->naturalFather(), nullptr) << "Ctrl+Z reached the window's Undo";
+        // Whichever widget has the keyboard: the duplicate's box would take Ctrl+Z for a letter of a name.
+        m->mergeFromComboBox()->setFocus();
+        typeCtrlZ();
+        EXPECT_EQ(frank->title(), "");
+        EXPECT_EQ(frank->death()->place(), "Bath");
+    }, &seen);
+    menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...")->trigger();
+    ASSERT_TRUE(seen);
 }
 
 // Nobody else of the focal person's birth year and gender: the warning, and no window.

@@ -78,3 +78,30 @@ TEST_F(FamilyNamesWindow, UppercasingEveryNameTwiceChangesNobodyTheSecondTime)
     EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
     EXPECT_EQ(e->progressIndicator()->value(), 0);
 }
+
+// A change of the window's own shows in its list at once, the name chosen under its new form.
+TEST_F(FamilyNamesWindow, ChosenAndShownAfterCapitalisingAndInCapitals)
+{
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
+    for (const char* name : {"John SMITH", "Jane SMITH", "Ann JONES", "Eve Hart-Davis"})
+        FTPerson::initInMoc(moc, name, "F");
+    ToolsMenuActions::editFamilyNames();
+    auto* e = sheet<FamilyNamesEditor>();
+    ASSERT_NE(e, nullptr);
+    e->filterSearchField()->setText("smi");
+    ASSERT_EQ(e->selectedFamilyName(), "SMITH");
+    e->findChild<QPushButton*>("capitaliseAllFamilyNames")->click();
+    EXPECT_EQ(e->familyNamesModel()->texts(), QStringList({"Smith"})) << "the filter stays";
+    EXPECT_EQ(e->selectedFamilyName(), "Smith");
+    EXPECT_EQ(e->people().size(), 2);
+
+    e->filterSearchField()->setText("");
+    e->findChild<QPushButton*>("uppercaseAllFamilyNames")->click();
+    const QStringList listed = e->familyNamesModel()->texts();
+    for (const char* name : {"HART-DAVIS", "JONES", "SMITH"})
+        EXPECT_TRUE(listed.contains(name)) << name;
+    for (const char* name : {"Hart-Davis", "Smith"})
+        EXPECT_FALSE(listed.contains(name)) << name;
+    EXPECT_EQ(e->selectedFamilyName(), "SMITH");
+    saveScreenshot(e, "FamilyNamesEditorInCapitals");
+}

@@ -112,6 +112,58 @@ TEST_F(PruneAndTodoWindows, PruningListsTheMinorGroupsAndDeletesTheChosenPeople)
     p->close();
 }
 
+// A group's header row chooses its group however it came to be highlighted: as the list fills, by a click on it
+// while it is highlighted already, by the keys.
+TEST_F(PruneAndTodoWindows, ChosenAndShownAGroupsHeaderChoosesItsGroup)
+{
+    FTPerson* pair = FTPerson::initInMoc(moc, "Pair Ash", "M");
+    pair->addSpouse("Pairs Wife", "F");
+    FTPerson::initInMoc(moc, "Loner Bay", "M");
+    moc->saveMoc();
+    ToolsMenuActions::pruneMinorDynasties();
+    auto* p = sheet<PruneMinorDynasties>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([p] { return p->loaded(); }, "grouping"));
+    const auto chosen = [p] {
+        QList<int> rows;
+        for (const QModelIndex& i : p->tv2()->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const auto click = [p](int row) {
+        const QRect rect = p->tv2()->visualRect(p->otherModel()->index(row, 0));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(rect.center()), p->tv2()->viewport()->mapToGlobal(QPointF(rect.center())),
+                Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(p->tv2()->viewport(), &event);
+        }
+    };
+    ASSERT_FALSE(p->dynasties().groupRows(0).isEmpty());
+    const QList<int> firstGroup = QList<int>({0}) + p->dynasties().groupRows(0);
+    EXPECT_EQ(chosen(), firstGroup) << "highlighted as the list fills";
+    EXPECT_TRUE(p->textView2()->toPlainText().startsWith(QString::number(firstGroup.size() - 1) + " "))
+        << p->textView2()->toPlainText().toStdString();
+    saveScreenshot(p, "PruneMinorDynastiesOpened");
+
+    click(1);
+    EXPECT_EQ(chosen(), QList<int>({1}));
+    click(0);
+    EXPECT_EQ(chosen(), firstGroup);
+    click(0);
+    EXPECT_EQ(chosen(), firstGroup) << "a click on the header highlighted already";
+
+    // The keys: down to a person, back up to the header.
+    p->tv2()->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(p->tv2(), &press);
+    }
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return chosen() == firstGroup; }, "the group chosen by the keys"))
+        << chosen().size();
+    p->close();
+}
+
 TEST_F(PruneAndTodoWindows, ToDoNotesFromTheMenuAndTheDiagramAndTheirReview)
 {
     FTPerson* selected = moc->selectedPerson();

@@ -1,0 +1,63 @@
+#include "reports/LivingBirths.h"
+
+#include "model/FTEvent.h"
+#include "model/FTPerson.h"
+#include "model/PersonYears.h"
+
+#include <QDate>
+
+namespace {
+int birthYear(const FTPerson* person)
+{
+    const FTEvent* birth = person ? person->birth() : nullptr;
+    return birth ? birth->year() : 0;
+}
+}
+
+LivingBirths::LivingBirths(bool includeLivingBirths, const QString& word)
+    : m_include(includeLivingBirths)
+    , m_word(word)
+    , m_thisYear(QDate::currentDate().year())
+{
+}
+
+bool LivingBirths::withholdsBirthOf(const FTPerson* person) const
+{
+    if (m_include || !person)
+        return false;
+    // Born more than a hundred years ago is nobody living: a report asks this of every relative it names, and
+    // the answer then needs neither the death nor an estimate of the birth.
+    const int year = birthYear(person);
+    if (year != 0 && year < m_thisYear - 100)
+        return false;
+    return person->isLiving(m_thisYear);
+}
+
+bool LivingBirths::withholdsYearOf(const FTPerson* person) const
+{
+    // The year first: without one there is nothing to leave out, and no estimate of it to make.
+    return !m_include && birthYear(person) != 0 && withholdsBirthOf(person);
+}
+
+bool LivingBirths::withholdsEvent(const FTEvent* event, const FTPerson* owner) const
+{
+    return event && event->type() == FTEvent::BirthEvent && withholdsBirthOf(owner);
+}
+
+QString LivingBirths::nameWithBirthAndDeathYears(const FTPerson* person) const
+{
+    if (!person)
+        return {};
+    if (!withholdsYearOf(person))
+        return person->nameWithBirthAndDeathYears();
+    // A living person has no death year: the word alone stands in the brackets.
+    return QStringLiteral("%1 (%2)").arg(PersonYears::nameWithBirthAndDeathYears(person->name(), 0, 0), m_word);
+}
+
+QString LivingBirths::birthYearSuffix(const FTPerson* person) const
+{
+    const int year = birthYear(person);
+    if (year == 0)
+        return {};
+    return QStringLiteral(" (%1)").arg(withholdsYearOf(person) ? m_word : QString::number(year));
+}

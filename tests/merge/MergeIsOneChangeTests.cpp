@@ -1,0 +1,251 @@
+// Merging two people is one change of the file: a process killed while the merge is open, after any of its steps or
+// in the middle of the save that ends it, leaves the file as it was before the merge began; a merge that ends leaves
+// all of it there.
+
+#include "merge/MergeLists.h"
+#include "merge/PersonFieldsMerge.h"
+#include "merge/TwoPeopleMerge.h"
+
+#include "model/FTEvent.h"
+#include "model/FTMoc.h"
+#include "model/FTPerson.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
+#include "model/FTSpouseRel.h"
+#include "model/Relative.h"
+#include "model/SyntheticDatabase.h"
+
+#include "platform/ScriptedPrompts.h"
+
+#include "DatabaseContents.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kSteps = 6;
+
+// The duplicate, the one born at this place; Ann after the merge, which gave her the duplicate's birth.
+FTPerson* bornAtWellsSomerset(FTMoc* moc)
+{
+    return moc->fetchFirst<FTPerson>(
+        [](const FTPerson* p) { return p->birth() && p->birth()->place() == QLatin1String("Wells, Somerset"); });
+}
+
+bool isNamed(const FTPerson* p, const char* name)
+{
+    return p && p->name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+void setEvent(FTPerson* p, int type, const QString& date, const QString& place)
+{
+    FTEvent* e = FTEvent::initInMoc(p->moc(), type, p, {});
+    e->setDate(date);
+    e->setPlace(place);
+}
+
+// Ann Moss, the focal person, and her duplicate among 1,500 other people: the duplicate has a father, a husband,
+// an occupation and a citation to give, and a birth and a death of its own, the death without a place.
+bool makeDatabase(const QString& path)
+{
+    QString error;
+    if (!SyntheticDatabase::create(path, 1500, &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return false;
+    }
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
+    if (!moc)
+        return false;
+    FTPerson* ann = FTPerson::initInMoc(moc.get(), "Ann Moss", "F");
+    setEvent(ann, FTEvent::BirthEvent, "1850", "Wells");
+    setEvent(ann, FTEvent::DeathEvent, "1910", "Bath");
+    FTPerson* dup = FTPerson::initInMoc(moc.get(), "Ann Moss", "F");
+    setEvent(dup, FTEvent::BirthEvent, "3 May 1850", "Wells, Somerset");
+    setEvent(dup, FTEvent::DeathEvent, "Mar 1911", "");
+    FTPerson::initInMoc(moc.get(), "John Moss", "M")->attachChild(dup, 1, false, nullptr);
+    dup->addSpouseRel(FTPerson::initInMoc(moc.get(), "Tom Lee", "M"));
+    FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, dup, "OCCU")->setDate("1881");
+    FTSource* census = FTSource::initInMoc(moc.get());
+    census->setTitle("Census");
+    FTSourceRel::initInMoc(moc.get(), census, dup, QString())->setReference("RG11");
+    moc->setFocalPerson(ann);
+    return moc->saveMoc();
+}
+
+// The file as the program finds it when it next opens it (a save stopped half way is rolled back by that opening).
+QStringList contentsWhenOpened(const QString& path)
+{
+    {
+        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
+        EXPECT_NE(moc, nullptr);
+    }
+    return databaseContents(path);
+}
+
+// Arguments: the database, the child's end of a socket pair to the parent, and the size past which the save that
+// ends the merge is stopped by the kernel (0: none). Merges the duplicate into Ann in six steps (the death and birth
+// replaced, the father, the husband, the occupation and the citation moved), each followed by the saves a window and
+// the application ask for meanwhile; after each step it tells the parent and waits for a word back (or the parent's
+// end closing). Then deletes the duplicate and ends the merge.
+const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringList& args) {
+    ScriptedPrompts prompts; // every question answered with its first button: Replace, OK
+    Prompts::install(&prompts);
+    const int parent = args.value(1).toInt();
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(0), true);
+    FTPerson* dup = moc ? bornAtWellsSomerset(moc.get()) : nullptr;
+    if (!dup)
+        return 2;
+    TwoPeopleMerge merge(moc.get(), { dup });
+    merge.setMergeFromPerson(dup);
+    const auto relative = [&](const char* name) {
+        for (const Relative& r : MergeLists::relatives(dup, merge.mergeIntoPerson()))
+            if (isNamed(r.person(), name))
+                return r;
+        return Relative();
+    };
+    const std::function<bool()> steps[kSteps] = {
+        [&] { return merge.mergeField(MergeTag::Death, nullptr, nullptr); },
+        [&] { return merge.mergeField(MergeTag::Birth, nullptr, nullptr); },
+        [&] {
+            const Relative father = relative("John Moss");
+            return merge.mergeField(MergeTag::Relative, &father, nullptr);
+        },
+        [&] {
+            const Relative husband = relative("Tom Lee");
+            return merge.mergeField(MergeTag::Relative, &husband, nullptr);
+        },
+        [&] { return merge.mergeField(MergeTag::Event, nullptr, dup->otherEvents().value(0)); },
+        [&] { return merge.mergeSourceReferences() == 1; },
+    };
+    for (const auto& step : steps) {
+        if (!step())
+            return 3;
+        moc->deferredSave();
+        QCoreApplication::processEvents();
+        moc->saveMoc();
+        const char reached = 's';
+        char go;
+        if (::write(parent, &reached, 1) != 1 || ::read(parent, &go, 1) < 0)
+            return 4;
+    }
+    if (!merge.deleteMergedPerson())
+        return 5;
+    if (const rlim_t limit = rlim_t(args.value(2).toLongLong()); limit > 0) {
+        const rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit bytes { limit, limit };
+        ::setrlimit(RLIMIT_FSIZE, &bytes);
+    }
+    merge.close();
+    return moc->hasChanges() ? 6 : 0;
+});
+
+// A child merging in a copy of the database, held after each step until the test lets it take the next.
+struct MergingChild {
+    MergingChild(const QString& database, qint64 saveLimit = 0)
+    {
+        int ends[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        ours = ends[0];
+        // Our end stays ours, so that the child sees it close when we let it go.
+        ::fcntl(ours, F_SETFD, FD_CLOEXEC);
+        pid = TestSupport::spawnChild(
+            "merge-two-people", { database, QString::number(ends[1]), QString::number(saveLimit) });
+        ::close(ends[1]);
+    }
+    ~MergingChild() { ::close(ours); }
+    // Lets the child take its steps up to the n-th, after which it waits; false when it ended before.
+    bool stepTo(int n)
+    {
+        char reached;
+        for (; taken < n; ++taken)
+            if ((taken > 0 && ::write(ours, "g", 1) != 1) || ::read(ours, &reached, 1) != 1)
+                return false;
+        return true;
+    }
+    // Lets the child go to its end; answers its wait status.
+    int finish(TestSupport::ReapedChild& child)
+    {
+        ::shutdown(ours, SHUT_RDWR);
+        return child.wait();
+    }
+    int pid = -1;
+    int ours = -1;
+    int taken = 0;
+};
+}
+
+TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheMerge)
+{
+    QTemporaryDir dir(TestSupport::tempRoot() + "/merge-killed-XXXXXX");
+    const QString original = dir.filePath("Family.RezUdu");
+    ASSERT_TRUE(makeDatabase(original));
+    const QStringList before = contentsWhenOpened(original);
+    int run = 0;
+    const auto copy = [&] {
+        const QString path = dir.filePath(QStringLiteral("Run%1.RezUdu").arg(++run));
+        EXPECT_TRUE(QFile::copy(original, path));
+        return path;
+    };
+
+    // Left to end, the merge is in the file whole.
+    const QString whole = copy();
+    {
+        MergingChild merging(whole);
+        TestSupport::ReapedChild child(merging.pid);
+        ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
+        const int status = merging.finish(child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const QStringList after = contentsWhenOpened(whole);
+    ASSERT_NE(after, before);
+    {
+        std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(whole);
+        FTPerson* ann = moc->focalPerson();
+        ASSERT_NE(ann, nullptr);
+        EXPECT_EQ(ann->death()->year(), 1911);
+        EXPECT_EQ(ann->death()->place(), "") << "the question before emptying it was answered Replace";
+        EXPECT_TRUE(isNamed(ann->naturalFather(), "John Moss"));
+        EXPECT_TRUE(isNamed(ann->spouses().value(0), "Tom Lee"));
+        EXPECT_EQ(ann->otherEvents().size(), 1);
+        EXPECT_EQ(ann->sourceRels().size(), 1);
+        EXPECT_EQ(bornAtWellsSomerset(moc.get()), ann) << "the duplicate is gone";
+    }
+
+    // Killed while the merge is open, after each of its steps.
+    for (int step = 1; step <= kSteps; ++step) {
+        SCOPED_TRACE(step);
+        const QString path = copy();
+        MergingChild merging(path);
+        TestSupport::ReapedChild child(merging.pid);
+        ASSERT_TRUE(merging.stepTo(step)) << "the child ended early: " << child.wait();
+        const int status = child.kill();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(contentsWhenOpened(path), before);
+    }
+
+    // Stopped in the middle of the save that ends the merge, while it writes the database file itself: the file is
+    // half written, and the next opening rolls it back to what it was.
+    const QString path = copy();
+    MergingChild merging(path, QFileInfo(path).size() / 2);
+    TestSupport::ReapedChild child(merging.pid);
+    ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
+    const int status = merging.finish(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_TRUE(QFile::exists(path + "-journal")) << "the save was under way";
+    EXPECT_NE(TestSupport::readFile(path), TestSupport::readFile(original)) << "the file itself half written";
+    EXPECT_EQ(contentsWhenOpened(path), before);
+}
