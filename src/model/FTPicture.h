@@ -95,10 +95,9 @@ public:
     // seqNo after the owner's other pictures (1 for the first, and for a source's picture); a person's first
     // picture becomes the person's default picture.
     void setSequenceNumber();
-    // Copies `path` whole (WholeFile) into `directory` under its own name, or "<name>_<n>.<ext>" (the first free n
-    // from 1) when that is taken by other contents; a file there with equal contents is used instead of a new copy.
-    // Empty for an empty path, the path itself for a missing file; on failure the user is told and the path itself
-    // is the answer.
+    // Copies `path` into `directory` under its own name, or "<name>_<n>.<ext>" (the first free n from 1) when that
+    // is taken by other contents; a file there with equal contents is used instead of a new copy. Empty for an empty path,
+    // the path itself for a missing file; on failure the user is told and the path itself is the answer.
     static QString copyPictureFile(const QString& path, const QString& directory);
     // A symbolic link to `path` in the pictures folder, "<name> alias", or "<name>_<n>.<ext> alias" when that is
     // taken by another file; a link or file there with equal contents is used instead. A file already in the

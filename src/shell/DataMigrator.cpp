@@ -344,9 +344,9 @@ bool DataMigrator::migrateToMomV6(QString* failure)
     };
     if (!m_newMoc->saveMoc(&error))
         return saveFailed(error.isEmpty() ? m_newMoc->lastSaveError() : error);
-    // Complete and closed, the new database takes its name.
-    m_objectXrefs.clear();
-    m_newMoc.reset();
+    // Complete and closed, the new database takes its name. The old store is closed first: both are large, and
+    // the new one's closing should not find the old one still held.
+    closeContexts();
     if (!m_newFile->commit())
         return saveFailed(m_newFile->errorString());
     m_newStorePath = m_newFile->path();
@@ -493,12 +493,17 @@ void DataMigrator::migrateModelDefaults()
         m_newMoc->modelDefaults()->setCurrentView(static_cast<FTProjectView*>(view));
 }
 
-void DataMigrator::closeStores()
+void DataMigrator::closeContexts()
 {
     m_objectXrefs.clear();
     m_plans.clear();
     m_oldMoc.reset();
     m_newMoc.reset();
+}
+
+void DataMigrator::closeStores()
+{
+    closeContexts();
     // A new database not named by now is not whole: it goes.
     m_newFile.reset();
 }

@@ -126,6 +126,8 @@ private:
     void migrateRelationships(const ManagedObject* from, ManagedObject* to, const EntityPlan& plan);
     void report(float progress, const QString& message);
     double elapsedSeconds() const;
+    // Closes both stores, the old one first.
+    void closeContexts();
     // Closes both stores; a new database not named yet goes.
     void closeStores();
 

@@ -96,9 +96,8 @@ public:
     // kDefaultBusyTimeout for another program's write; `code` (may be null) says why it failed.
     static QVariantMap metadataForStoreAt(const QString& path, QString* error = nullptr, ErrorCode* code = nullptr);
     // A consistent copy of the store at `source` in a new file `destination` (never over an existing one), made
-    // through SQLite's online backup while other connections may be writing, under a temporary name beside it
-    // (WholeFile), and synced to disk with its name before it answers true. Whatever stops it (a failure, a kill),
-    // nothing is left under `destination`; on failure `error` says why.
+    // through SQLite's online backup while other connections may be writing, and synced to disk before it
+    // answers true. On failure nothing is left at `destination` and `error` says why.
     static bool backupStore(const QString& source, const QString& destination, QString* error = nullptr);
     QVariantMap metadata() const;
     // Changes reach the file with the next save.
