@@ -2,15 +2,24 @@
 
 #include "shell/CsvWriter.h"
 #include "shell/DisplayMsg.h"
+#include "shell/ReportFile.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
-#include "platform/WholeFile.h"
 #include "platform/Localizer.h"
 
+namespace {
+// "<name>_<Relatives>", within the length of any report's base name: a long name is cut, never the suffix.
+QString baseNameFor(const FTPerson* person)
+{
+    const QString suffix = QLatin1Char('_') + LocalizedString("Relatives");
+    const int room = 200 - int(suffix.toUtf8().size());
+    return Utils::safeFileName(person ? person->name() : QString(), {}, room) + suffix;
+}
+}
 
 QString RelativesCsv::stringFromInt(int value)
 {
@@ -32,7 +41,7 @@ QString RelativesCsv::line(const Relative& row)
     const FTPerson* p = row.person();
     const FTEvent* birth = p ? p->birth() : nullptr;
     const FTEvent* death = p ? p->death() : nullptr;
-    const QStringList fields = {
+    return CsvWriter::line({
         stringFromInt(p ? p->numericId() : 0),
         row.relationship(),
         cleanString(p ? p->name() : QString()),
@@ -43,47 +52,42 @@ QString RelativesCsv::line(const Relative& row)
         stringFromInt(death ? death->year() : 0),
         cleanString(death ? death->place() : QString()),
         cleanString(p ? p->ageAtDeath() : QString()),
-    };
-    return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
-}
-
-QByteArray RelativesCsv::contents(const QList<Relative>& rows)
-{
-    QByteArray out("\xEF\xBB\xBF");
-    out += LocalizedString("RelativesCsvHeaderLine").toUtf8();
-    for (const Relative& row : rows)
-        out += line(row).toUtf8();
-    return out;
+    });
 }
 
 QString RelativesCsv::pathFor(const FTPerson* person, const QString& reportsFolder)
 {
-    const QString name = Utils::safeFileName(person ? person->name() : QString());
-    return QStringLiteral("%1/%2_%3.csv").arg(reportsFolder, name, LocalizedString("Relatives"));
+    return QStringLiteral("%1/%2.csv").arg(reportsFolder, baseNameFor(person));
 }
 
-bool RelativesCsv::write(const QList<Relative>& rows, const QString& path, QString* error)
+QString RelativesCsv::write(const FTPerson* person, const QList<Relative>& rows)
 {
-    // The person's one list of relatives: written again, it takes the place of the one before, whole.
-    if (!WholeFile::writeFile(path, contents(rows), error, WholeFile::Existing::Replace))
-        return false;
-    return true;
+    ReportFile file(QStringLiteral("csv"));
+    // The page has always said that the file could not be created, whatever stopped it.
+    file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
+    CsvWriter csv(file);
+    if (!csv.create(baseNameFor(person)))
+        return {};
+    bool written = csv.write(LocalizedString("RelativesCsvHeaderLine"));
+    for (qsizetype i = 0; i < rows.size() && written; ++i)
+        written = csv.write(line(rows[i]));
+    if (!written)
+        csv.discardOutputFile();
+    if (!written || !csv.close()) {
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), csv.outputPath()));
+        return {};
+    }
+    return csv.outputPath();
 }
 
 QString RelativesCsv::generateCsvReport(const FTPerson* person, const QList<Relative>& rows)
 {
-    if (!person)
+    if (!person || Utils::reportsDirectory().isEmpty())
         return {};
-    const QString folder = Utils::reportsDirectory();
-    if (folder.isEmpty())
+    const QString path = write(person, rows);
+    if (path.isEmpty())
         return {};
-    const QString path = pathFor(person, folder);
-    QString error;
-    if (!write(rows, path, &error)) {
-        DisplayAlert(
-            AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), path), error);
-        return {};
-    }
     DisplayMsg(LocalizedString("CsvNote"));
     const QStringList applications = Utils::applicationsThatOpenFile(path);
     if (applications.isEmpty())

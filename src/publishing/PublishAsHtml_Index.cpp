@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -41,17 +40,6 @@ QString css(const char* key)
 QString N(qint64 n)
 {
     return QString::number(n);
-}
-// A field of the people list as RFC 4180 has it: quoted (always, or when it holds a comma, quote or line break),
-// with a quote inside doubled.
-QString csvField(const QString& text, bool alwaysQuoted)
-{
-    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
-    if (!alwaysQuoted && !text.contains(special))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 const QLatin1String kDoctype("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0//EN' \n"
                              " 'http://www.w3.org/TR/REC-html40/strict.dtd'>\n");
@@ -339,8 +327,8 @@ void PublishAsHtml::createIndexForPeople()
         // doubled (a line break stays inside the quotes), so that any CSV reader takes a name holding a comma whole;
         // a name a spreadsheet would run as a formula is kept text, as in every listing.
         list += QStringLiteral("%1,%2,%3\r\n")
-                    .arg(N(person->numericId()), csvField(path, false),
-                        csvField(CsvWriter::spreadsheetSafe(person->name()), true))
+                    .arg(N(person->numericId()), CsvWriter::quotedWhenNeeded(path),
+                        CsvWriter::quoted(person->name(), CsvWriter::Empty::Quoted))
                     .toUtf8();
         if (list.size() >= kListBlock)
             writeList();

@@ -1,16 +1,16 @@
 #include "reports/EventsGrid.h"
 
-#include "reports/ReportTextFile.h"
-
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
 #include "shell/CsvWriter.h"
+#include "shell/ReportFile.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
+#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
@@ -47,11 +47,10 @@ bool earlier(const FTEvent* a, const FTEvent* b)
     return a->subtype() < b->subtype();
 }
 
-// A cell's line: tag and date, quotes doubled so that neither can end the cell early.
+// A cell's line: tag and date.
 QString cellText(const FTEvent* e)
 {
-    QString text = QStringLiteral("%1 %2").arg(e->subtype(), e->date());
-    return text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QStringLiteral("%1 %2").arg(e->subtype(), e->date());
 }
 }
 
@@ -187,20 +186,20 @@ EventsGrid::Events EventsGrid::eventsOf(const QList<FTPerson*>& people, ModelPro
 
 QString EventsGrid::headerLine(int firstDecade, int lastDecade)
 {
-    QString line = L("EventsReportCsvHeader");
-    line += QStringLiteral(",\"%1 %2\"").arg(L("PreviousShort")).arg(firstDecade);
+    QStringList fields{L("EventsReportCsvHeader"),
+        CsvWriter::quoted(QStringLiteral("%1 %2").arg(L("PreviousShort")).arg(firstDecade))};
     for (int d = firstDecade; d <= lastDecade; d += 10)
-        line += QStringLiteral(",%1-%2").arg(d).arg(d + 9);
-    return line + QLatin1Char('\n');
+        fields << QStringLiteral("%1-%2").arg(d).arg(d + 9);
+    return CsvWriter::line(fields);
 }
 
 QString EventsGrid::rowLine(const FTPerson* person, const QList<FTEvent*>& events, int firstDecade)
 {
-    QString line = QStringLiteral("%1,\"%2\",\"%3\",%4,%5")
-                       .arg(QString::number(person->numericId()), cleanCsvString(person->nameWithBirthAndDeathYears()),
-                           cleanCsvString(person->familyName()),
-                           stringFromInt(person->birth() ? person->birth()->year() : 0, QStringLiteral("Birth")),
-                           stringFromInt(person->death() ? person->death()->year() : 0, QStringLiteral("Death")));
+    QStringList fields{QString::number(person->numericId()),
+        CsvWriter::escapedQuoted(person->nameWithBirthAndDeathYears(), CsvWriter::Empty::Quoted),
+        CsvWriter::escapedQuoted(person->familyName(), CsvWriter::Empty::Quoted),
+        stringFromInt(person->birth() ? person->birth()->year() : 0, QStringLiteral("Birth")),
+        stringFromInt(person->death() ? person->death()->year() : 0, QStringLiteral("Death"))};
     const int first = firstDecade / 10;
     // Decades are column numbers; the column before the first decade takes every earlier event.
     auto column = [first](const FTEvent* e) {
@@ -215,36 +214,42 @@ QString EventsGrid::rowLine(const FTPerson* person, const QList<FTEvent*>& event
             ++i;
             continue;
         }
-        line += QString(d - current - 1, QLatin1Char(','));
-        line += QStringLiteral(",\"") + CsvWriter::spreadsheetSafe(cellText(events[i]));
+        for (int skipped = current + 1; skipped < d; ++skipped)
+            fields << QString();
+        // The decade's events, one line each, in one cell.
+        QString cell = cellText(events[i]);
         for (++i; i < events.size(); ++i) {
             const int next = column(events[i]);
             if (next > d)
                 break;
             if (next > 0)
-                line += QLatin1Char('\n') + cellText(events[i]);
+                cell += QLatin1Char('\n') + cellText(events[i]);
         }
-        line += QLatin1Char('"');
+        fields << CsvWriter::quoted(cell);
         current = d;
     }
-    return line + QLatin1Char('\n');
+    return CsvWriter::line(fields);
 }
 
 bool EventsGrid::generate(const QList<FTPerson*>& people, QString* path, ModelProgress* progress) const
 {
     ModelProgress::begin(progress, QString());
-    ReportTextFile file;
-    if (!file.create(QStringLiteral("%1_%2").arg(modelName, L("EventsReportFileName")), QStringLiteral("csv"), 100))
+    // The grid has always been UTF-8 without a byte-order mark.
+    ReportFile file(QStringLiteral("csv"));
+    file.setByteOrderMark(false);
+    file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
+    CsvWriter csv(file);
+    if (!csv.create(QStringLiteral("%1_%2").arg(modelName, L("EventsReportFileName"))))
         return false;
     if (path)
-        *path = file.path();
+        *path = csv.outputPath();
     ModelProgress::begin(progress, L("SortingEvents"));
     const Events events = eventsOf(people, progress);
     const int first = std::max(events.firstDecade, 1700);
     // The heading goes on to the decade of the latest event, and at least to the present one.
     const int now = (moment.isValid() ? moment : QDateTime::currentDateTime()).date().year();
     const int last = std::max(events.lastYear, now) / 10 * 10;
-    bool written = file.write(headerLine(first, last));
+    bool written = csv.write(headerLine(first, last));
     ModelProgress::begin(progress, L("WritingEvents"));
     ModelProgress::Steps steps(progress, people.size(), 1);
     QString chunk;
@@ -252,23 +257,23 @@ bool EventsGrid::generate(const QList<FTPerson*>& people, QString* path, ModelPr
         steps.at(i);
         chunk += rowLine(people[i], events.lists.value(people[i]), first);
         if (chunk.size() > 1 << 16) {
-            written = file.write(chunk);
+            written = csv.write(chunk);
             chunk.clear();
         }
     }
-    written = written && file.write(chunk);
+    written = written && csv.write(chunk);
     if (progress)
         progress->setPercent(100);
-    return file.close() && written;
-}
-
-QString EventsGrid::cleanCsvString(const QString& text)
-{
-    QString out = CsvWriter::spreadsheetSafe(text);
-    out.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    out.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return out;
+    // What could not be written whole is of no use to anyone: it never gets its name.
+    if (!written)
+        csv.discardOutputFile();
+    if (!written || !csv.close()) {
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
+        return false;
+    }
+    if (path)
+        *path = csv.outputPath();
+    return true;
 }
 
 QString EventsGrid::stringFromInt(int year, const QString& column)

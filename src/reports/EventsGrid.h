@@ -64,9 +64,6 @@ public:
     // whole. `path` gets the file's path.
     bool generate(const QList<FTPerson*>& people, QString* path, ModelProgress* progress = nullptr) const;
 
-    // A name field's text: safe for a spreadsheet (CsvWriter::spreadsheetSafe), line ends written as "\n" and "\r",
-    // quotes doubled (the row puts the quotes around it).
-    static QString cleanCsvString(const QString& text);
     // A year column: the year, or for none "0" in the birth column and "?" in the death column.
     static QString stringFromInt(int year, const QString& column);
 

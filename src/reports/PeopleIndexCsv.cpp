@@ -439,7 +439,7 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
         for (const Couple& couple : f.couples)
             if (couple.partner.held)
                 names << C::oneFieldName(couple.partner.name);
-        add(QLatin1Char('"') + CsvWriter::spreadsheetSafe(names.join(QStringLiteral(", "))) + QLatin1Char('"'));
+        add(CsvWriter::quoted(names.join(QStringLiteral(", ")), CsvWriter::Empty::Quoted));
     }
     if (csv.include[C::SpousesMCol]) {
         int written = 0;

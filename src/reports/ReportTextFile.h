@@ -6,7 +6,7 @@
 
 class WholeFile;
 
-// A plain-text report (a list of changes, a CSV grid) in the reports folder: UTF-8 without a byte-order mark, under
+// A plain-text report (the list of changes) in the reports folder: UTF-8 without a byte-order mark, under
 // the first free name "<base>.<ext>", "<base>_1.<ext>" ... up to a last number, never over an existing file, and
 // under that name only once closed whole.
 // Every failure is told to the user (the writer's message with the path) and answered false.

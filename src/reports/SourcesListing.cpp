@@ -149,6 +149,8 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         writer.setDateTime(moment);
     writer.setFileType(fileType());
     const QString baseName = ListingReport::baseName(modelName, QStringLiteral("SourcesReportFilename"));
+    // The listing's lines go into the writer's file, which the window hands over as it does a report.
+    CsvWriter csv(writer);
     bool written = true;
     if (richTextFormat) {
         // The narrative styles less the citations' and the pictures', the comments in dark green.
@@ -162,9 +164,9 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
                                + QStringLiteral(" \\par \\par ") + kCrLf)
             && written;
     } else {
-        if (!writer.createOutputFileName(baseName) || !writer.openOutputFile())
+        if (!csv.create(baseName))
             return false;
-        written = writer.write(L("SourcesReportCsvHeader") + '\n');
+        written = csv.write(L("SourcesReportCsvHeader") + '\n');
     }
 
     ModelProgress::begin(progress, QString());
@@ -176,7 +178,7 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         if (progress)
             progress->setStatus(QString::number(s->numericId()));
         if (!richTextFormat)
-            written = writer.write(csvFields(s).join(',') + '\n');
+            written = csv.writeLine(csvFields(s));
         else
             written = writer.write(oneLinePerSource ? paragraph(s) : block(s));
         steps.at(i);
@@ -185,8 +187,8 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         progress->setStatus(QString::number(all.size()));
     if (!richTextFormat) {
         if (!written)
-            writer.discardOutputFile();
-        written = written && writer.closeOutputFile();
+            csv.discardOutputFile();
+        written = written && csv.close();
         if (!written)
             DisplayAlert(
                 AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), writer.outputPath()));

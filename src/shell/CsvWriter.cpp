@@ -1,6 +1,8 @@
 #include "shell/CsvWriter.h"
 
-#include <QStringList>
+#include "shell/ReportFile.h"
+
+#include <algorithm>
 
 namespace {
 bool startsFormula(const QString& text)
@@ -35,7 +37,7 @@ bool plain(const QString& text, bool lineBreaksToo)
     return !startsFormula(text);
 }
 
-QString withQuotes(QString text, const QString& quotes)
+QString withQuotes(QString text, const QString& quotes, CsvWriter::Empty empty)
 {
     // Most texts need none of the changes: one string made, not four.
     if (!text.isEmpty() && plain(text, false)) {
@@ -45,7 +47,7 @@ QString withQuotes(QString text, const QString& quotes)
     }
     text = CsvWriter::spreadsheetSafe(text);
     if (text.isEmpty())
-        return {};
+        return empty == CsvWriter::Empty::Quoted ? quotes + quotes : QString();
     text.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return quotes + text + quotes;
 }
@@ -58,23 +60,62 @@ QString CsvWriter::spreadsheetSafe(const QString& text)
     return startsFormula(out) ? QLatin1Char('\'') + out : out;
 }
 
-CsvWriter::CsvWriter() { setFileType(QStringLiteral("csv")); }
-
-bool CsvWriter::create(const QString& baseName) { return createOutputFileName(baseName) && openOutputFile(); }
-
-bool CsvWriter::writeLine(const QStringList& fields) { return write(fields.join(QLatin1Char(',')) + QLatin1Char('\n')); }
-
-QString CsvWriter::escapedQuoted(const QString& text)
+CsvWriter::CsvWriter()
+    : m_own(std::make_unique<ReportFile>(QStringLiteral("csv")))
+    , m_file(m_own.get())
 {
-    if (plain(text, true))
-        return withQuotes(text, QStringLiteral("\""));
-    QString s = text;
-    s.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return withQuotes(s, QStringLiteral("\""));
 }
 
-QString CsvWriter::quoted(const QString& text) { return withQuotes(text, QStringLiteral("\"")); }
+CsvWriter::CsvWriter(ReportFile& file)
+    : m_file(&file)
+{
+}
 
-QString CsvWriter::tripleQuoted(const QString& text) { return withQuotes(text, QStringLiteral("\"\"\"")); }
+CsvWriter::~CsvWriter() = default;
+
+bool CsvWriter::create(const QString& baseName)
+{
+    m_file->setFileType(QStringLiteral("csv"));
+    return m_file->createOutputFileName(baseName) && m_file->openOutputFile();
+}
+
+bool CsvWriter::write(const QString& text) { return m_file->write(text); }
+
+bool CsvWriter::writeLine(const QStringList& fields) { return write(line(fields)); }
+
+bool CsvWriter::close() { return m_file->closeOutputFile(); }
+
+void CsvWriter::discardOutputFile() { m_file->discardOutputFile(); }
+
+QString CsvWriter::localFilename() const { return m_file->localFilename(); }
+
+QString CsvWriter::outputPath() const { return m_file->outputPath(); }
+
+QString CsvWriter::line(const QStringList& fields) { return fields.join(QLatin1Char(',')) + QLatin1Char('\n'); }
+
+QString CsvWriter::escapedQuoted(const QString& text, Empty empty)
+{
+    if (plain(text, true))
+        return withQuotes(text, QStringLiteral("\""), empty);
+    QString s = text;
+    s.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return withQuotes(s, QStringLiteral("\""), empty);
+}
+
+QString CsvWriter::quoted(const QString& text, Empty empty) { return withQuotes(text, QStringLiteral("\""), empty); }
+
+QString CsvWriter::quotedWhenNeeded(const QString& text)
+{
+    const QString safe = spreadsheetSafe(text);
+    const bool needed = std::any_of(safe.cbegin(), safe.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+    return needed ? quoted(safe) : safe;
+}
+
+QString CsvWriter::tripleQuoted(const QString& text)
+{
+    return withQuotes(text, QStringLiteral("\"\"\""), Empty::Bare);
+}
 
 QString CsvWriter::number(long long value) { return value == 0 ? QString() : QString::number(value); }

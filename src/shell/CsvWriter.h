@@ -1,26 +1,48 @@
 #pragma once
 
-#include "shell/RtfWriter.h"
-
 #include <QString>
+#include <QStringList>
 
-// A comma-separated listing in the reports folder. The file is an RtfWriter of type "csv": the first free name,
-// never over an existing file, a UTF-8 byte-order mark first, a message when it cannot be made. The listings
-// differ only in how a field is quoted; each rule is one function here, named for what it does to the text.
+#include <memory>
+
+class ReportFile;
+
+// Comma-separated values: every field the program writes into a CSV file (the listings in the reports folder, the
+// web pages' list of people) is made by one of the rules here, and a listing's file is a ReportFile of type "csv":
+// the first free name, never over an existing file, a UTF-8 byte-order mark first, a message when it cannot be
+// made. The listings differ only in how a field is quoted; each rule is one function, named for what it does to the
+// text.
 //
 //   CsvWriter csv;
 //   if (!csv.create(databaseName + "_Sources")) return;
 //   csv.writeLine({CsvWriter::escapedQuoted(source->title()), ...});
-//   csv.close(); csv.handOver();
-class CsvWriter : public RtfWriter {
+//   csv.close();
+class CsvWriter {
 public:
+    // A listing in a file of its own.
     CsvWriter();
+    // A listing in a file that the caller keeps and hands over (a report window's writer, which writes RTF when
+    // the user asks for that instead).
+    explicit CsvWriter(ReportFile& file);
+    ~CsvWriter();
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
 
     // Names and creates the file (first free name for `baseName` in the reports folder). False after a message.
     bool create(const QString& baseName);
-    // The fields joined by commas and a line feed, as UTF-8.
+    // Text as it stands (a heading line as the string table gives it), as UTF-8.
+    bool write(const QString& text);
+    // line() of the fields, as UTF-8.
     bool writeLine(const QStringList& fields);
-    bool close() { return closeOutputFile(); }
+    // Gives the file its name once whole; false, leaving nothing, when a write failed.
+    bool close();
+    // Drops the file begun.
+    void discardOutputFile();
+    QString localFilename() const;
+    QString outputPath() const;
+
+    // The fields joined by commas and ended by a line feed.
+    static QString line(const QStringList& fields);
 
     // Every rule below first makes the text safe for a spreadsheet (spreadsheetSafe) and drops NUL characters.
 
@@ -29,15 +51,24 @@ public:
     // plain number ("-12", "+3.5") stays as it is.
     static QString spreadsheetSafe(const QString& text);
 
-    // Empty stays empty, unquoted; otherwise line feeds become the two characters "\n", carriage returns "\r",
-    // quotes are doubled and the whole is quoted. One line per record, whatever the text holds.
-    static QString escapedQuoted(const QString& text);
-    // Empty stays empty, unquoted; otherwise quotes are doubled and the whole is quoted. Line breaks stay inside
-    // the quotes (RFC 4180): a record may span lines.
-    static QString quoted(const QString& text);
+    // What a quoting rule makes of an empty text: an empty field, or two quotes where a listing quotes the field
+    // on every line.
+    enum class Empty { Bare, Quoted };
+    // Line feeds become the two characters "\n", carriage returns "\r", quotes are doubled and the whole is
+    // quoted. One line per record, whatever the text holds.
+    static QString escapedQuoted(const QString& text, Empty empty = Empty::Bare);
+    // Quotes are doubled and the whole is quoted. Line breaks stay inside the quotes (RFC 4180): a record may span
+    // lines.
+    static QString quoted(const QString& text, Empty empty = Empty::Bare);
+    // As it stands, unless it holds a comma, a quote or a line break; then as quoted() makes it (RFC 4180).
+    static QString quotedWhenNeeded(const QString& text);
     // A date that a spreadsheet must not turn into a number: empty stays empty, otherwise its quotes doubled and
     // three quotes on each side.
     static QString tripleQuoted(const QString& text);
     // 0 gives an empty field, any other number its digits.
     static QString number(long long value);
+
+private:
+    std::unique_ptr<ReportFile> m_own;
+    ReportFile* m_file;
 };

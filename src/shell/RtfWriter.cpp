@@ -1,15 +1,11 @@
 #include "shell/RtfWriter.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
-#include "platform/AlertStyle.h"
-#include "platform/Localizer.h"
-#include "platform/WholeFile.h"
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
@@ -43,24 +39,27 @@ const StandardStyle kStyles[] = {
     {26, "\\li800 ", "\\f0\\fs20\\lang1033 ", "Pictures Text"},
 };
 
-// Extensions that a report's base name may already carry.
-bool isReportExtension(const QString& suffix)
+QString fileTypeChosen()
 {
-    static const QStringList known{"rtf", "rtfd", "csv", "txt", "html", "htm", "ged"};
-    return known.contains(suffix.toLower());
+    const QString type = UserDefaults::standard().stringForKey(QStringLiteral("rtfFileType"));
+    return type == QLatin1String("rtfd") ? type : QStringLiteral("rtf");
 }
 }
 
 RtfWriter::RtfWriter()
+    : ReportFile(fileTypeChosen())
 {
-    const QString type = UserDefaults::standard().stringForKey(QStringLiteral("rtfFileType"));
-    m_fileType = type == QLatin1String("rtfd") ? type : QStringLiteral("rtf");
 }
 
-// A report not closed was not finished: it leaves nothing.
 RtfWriter::~RtfWriter() = default;
 
-void RtfWriter::setFileType(const QString& type) { m_fileType = type.isEmpty() ? QStringLiteral("rtf") : type; }
+QString RtfWriter::textFileInFolder() const { return isRtfd() ? QStringLiteral("TXT.rtf") : QString(); }
+
+QString RtfWriter::defaultApplication() const
+{
+    const bool rtf = fileType() == QLatin1String("rtf") || isRtfd();
+    return rtf ? QStringLiteral("defaultRtfApp") : QString();
+}
 
 QDateTime RtfWriter::dateTime() const { return m_moment.isValid() ? m_moment : QDateTime::currentDateTime(); }
 
@@ -73,103 +72,9 @@ QString RtfWriter::titleDateText(const QDateTime& moment)
     return QLocale(QLocale::English).toString(moment, QStringLiteral("dddd dd-MMM-yy 'at' HH:mm"));
 }
 
-bool RtfWriter::fail(const QString& key, const QString& path)
-{
-    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString(key), path));
-    return false;
-}
-
-bool RtfWriter::createOutputFileName(const QString& baseName)
-{
-    QString name = baseName;
-    const QFileInfo fi(Utils::replaceForwardSlashInString(name));
-    if (isReportExtension(fi.suffix()) && !fi.completeBaseName().isEmpty())
-        name = fi.completeBaseName();
-    name = Utils::safeFileName(name, QStringLiteral("Report"));
-    QString error;
-    const QString folder = Utils::reportsDirectory();
-    const QString path = Utils::uniquePathInFolder(folder, name, m_fileType, 100, &error);
-    if (path.isEmpty()) {
-        // With a folder, every name was taken: a limit the user can clear, not a failure.
-        DisplayAlert(folder.isEmpty() ? AlertStyle::Critical : AlertStyle::Warning, error);
-        return false;
-    }
-    m_localFilename = QFileInfo(path).fileName();
-    m_folder.reset();
-    m_file.reset();
-    m_failed = false;
-    if (isRtfd()) {
-        // The folder is made under a name of its own and named at the close, with the text and pictures in it.
-        m_folder = std::make_unique<WholeFile>(path);
-        m_folder->setFolder(true);
-        m_folder->setNameChooser([this] { return nextName(); });
-        if (!m_folder->open()) {
-            m_folder.reset();
-            return fail(QStringLiteral("UnableToCreateReport"), path);
-        }
-        m_wrapperPath = path;
-        m_rtfFilePath = path + QStringLiteral("/TXT.rtf");
-    } else {
-        m_wrapperPath.clear();
-        m_rtfFilePath = path;
-    }
-    m_baseName = name;
-    return true;
-}
-
-QString RtfWriter::nextName() const
-{
-    return Utils::uniquePathInFolder(Utils::reportsDirectory(), m_baseName, m_fileType, 100, nullptr);
-}
-
-QString RtfWriter::folderInProgress() const
-{
-    return m_folder ? m_folder->temporaryPath() : m_wrapperPath;
-}
-
-bool RtfWriter::openOutputFile()
-{
-    if (m_rtfFilePath.isEmpty())
-        return false;
-    if (m_folder) {
-        // Inside a folder that is itself named only when whole.
-        m_file = std::make_unique<WholeFile>(folderInProgress() + QStringLiteral("/TXT.rtf"));
-    } else {
-        m_file = std::make_unique<WholeFile>(m_rtfFilePath);
-        m_file->setNameChooser([this] { return nextName(); });
-    }
-    // A report never replaces a file that is already there, even one made since the name was chosen.
-    if (!m_file->open()) {
-        m_file.reset();
-        return fail(QStringLiteral("UnableToOpenReport"), m_rtfFilePath);
-    }
-    if (!m_file->write("\xEF\xBB\xBF", 3)) {
-        m_file.reset();
-        return fail(QStringLiteral("UnableToOpenReport"), m_rtfFilePath);
-    }
-    return true;
-}
-
-bool RtfWriter::write(const QString& rtf)
-{
-    // Text never carries a NUL (it would end the file for many readers); pictures go through writeBytes.
-    QByteArray bytes = rtf.toUtf8();
-    bytes.replace('\0', QByteArray());
-    return writeBytes(bytes);
-}
-
-bool RtfWriter::writeBytes(const QByteArray& bytes)
-{
-    if (!m_file || !m_file->device())
-        return false;
-    if (!m_file->write(bytes))
-        m_failed = true;
-    return !m_failed;
-}
-
 bool RtfWriter::printRTFHeader(const QString& paper)
 {
-    if (!m_file || !m_file->device() || !m_file->device()->seek(0))
+    if (!rewind())
         return false;
     QString h;
     auto line = [&h](const QString& s) { h += s + kCrLf; };
@@ -215,7 +120,7 @@ bool RtfWriter::printRTFHeader(const QString& paper)
 bool RtfWriter::writePicture(const QImage& image, const QString& personName, const QString& numericId,
                              const QSizeF& points)
 {
-    if (image.isNull() || !m_file)
+    if (image.isNull() || !isOpen())
         return false;
     const double twipsW = points.width() * 20.0, twipsH = points.height() * 20.0;
     if (isRtfd()) {
@@ -241,52 +146,124 @@ bool RtfWriter::writePicture(const QImage& image, const QString& personName, con
     return write(head) && writeBytes(jpeg) && write(QStringLiteral("}} "));
 }
 
-bool RtfWriter::closeOutputFile()
-{
-    if (!m_file)
-        return false;
-    // Only a report written whole gets its name; one that failed anywhere leaves nothing.
-    bool ok = !m_failed && m_file->commit();
-    if (ok && !m_folder)
-        m_rtfFilePath = m_file->path();
-    m_file.reset();
-    if (m_folder) {
-        if (ok && m_folder->commit()) {
-            m_wrapperPath = m_folder->path();
-            m_rtfFilePath = m_wrapperPath + QStringLiteral("/TXT.rtf");
-        } else {
-            ok = false;
-        }
-        m_folder.reset();
+namespace {
+// Escapes a paragraph piece by piece, isolating the right-to-left runs found in the whole of it.
+class Escaper {
+public:
+    Escaper(RtfWriter::Text kind, const QString& whole)
+        : m_kind(kind)
+        , m_runs(kind == RtfWriter::Text::Name ? QList<std::pair<qsizetype, qsizetype>>()
+                                               : BidiText::rightToLeftRuns(whole))
+    {
     }
-    if (ok)
-        m_localFilename = QFileInfo(outputPath()).fileName();
-    return ok;
+
+    // A NUL would end the text for many readers, and a direction control would reach past the text it came
+    // with; each right-to-left run is isolated instead, so that what stands around it keeps its order.
+    static QString withoutControls(const QString& text)
+    {
+        QString out = text;
+        out.removeIf([](QChar c) { return c.unicode() == 0 || BidiText::isScopedControl(c.unicode()); });
+        return out;
+    }
+
+    // The next piece, already without controls; a run that ends with it is closed in it.
+    void append(const QString& piece, QString& out)
+    {
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const qsizetype at = m_offset + i;
+            if (m_run < m_runs.size() && m_runs[m_run].second == at)
+                closeRun(out);
+            if (m_run < m_runs.size() && m_runs[m_run].first == at)
+                unicodeEscape(BidiText::kFirstStrongIsolate, out);
+            append(piece.at(i), out);
+        }
+        m_offset += piece.size();
+        if (m_run < m_runs.size() && m_runs[m_run].second == m_offset)
+            closeRun(out);
+    }
+
+private:
+    static void unicodeEscape(char16_t unit, QString& out)
+    {
+        // RTF reads \uN as a signed 16-bit number: units above 32767 are written negative.
+        const int value = unit > 32767 ? int(unit) - 65536 : int(unit);
+        out += QStringLiteral("\\uc0\\u%1 ").arg(value);
+    }
+
+    void closeRun(QString& out)
+    {
+        unicodeEscape(BidiText::kPopDirectionalIsolate, out);
+        ++m_run;
+    }
+
+    void append(QChar c, QString& out) const
+    {
+        const char16_t u = c.unicode();
+        if (u == '{' || u == '}' || u == '\\') {
+            // The characters RTF reserves for itself, printed as written ("Lin}}{coln").
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (m_kind == RtfWriter::Text::Plain) {
+            if (u == '"' || u > 127)
+                unicodeEscape(u, out); // a character outside the basic plane goes as its two surrogate units
+            else
+                out += c;
+        } else if (u == '\t') {
+            out += QStringLiteral("\\tab ");
+        } else if (u == QChar::LineSeparator || u == '\n') {
+            out += RtfWriter::lineBreak();
+        } else if (u == QChar::Nbsp) {
+            out += QStringLiteral("\\~");
+        } else if (u == '\f') {
+            out += QStringLiteral("\\page ");
+        } else if (u > 127) {
+            unicodeEscape(u, out);
+        } else if (u >= 32) {
+            out += c;
+        }
+    }
+
+    RtfWriter::Text m_kind;
+    QList<std::pair<qsizetype, qsizetype>> m_runs;
+    qsizetype m_run = 0;
+    qsizetype m_offset = 0;
+};
 }
 
-void RtfWriter::discardOutputFile()
+QString RtfWriter::escaped(const QString& text, Text kind)
 {
-    m_file.reset();
-    m_folder.reset();
+    const QString kept = Escaper::withoutControls(text);
+    Escaper escaper(kind, kept);
+    QString out;
+    out.reserve(kept.size() + kept.size() / 4);
+    escaper.append(kept, out);
+    return out;
 }
 
-QString RtfWriter::savedMessage() const
+QStringList RtfWriter::escapedPieces(const QStringList& pieces, Text kind)
 {
-    return QStringLiteral("%1: %2").arg(LocalizedString("ReportSavedToFile"), outputPath());
-}
-
-bool RtfWriter::handOver() const
-{
-    if (m_openingChosen)
-        return Utils::displayFile(outputPath(), m_openingApplication);
-    const bool rtf = m_fileType == QLatin1String("rtf") || isRtfd();
-    return Utils::displayFile(outputPath(), rtf ? QStringLiteral("defaultRtfApp") : QString());
+    QStringList kept;
+    kept.reserve(pieces.size());
+    QString whole;
+    for (const QString& piece : pieces) {
+        kept << Escaper::withoutControls(piece);
+        whole += kept.constLast();
+    }
+    Escaper escaper(kind, whole);
+    QStringList out;
+    out.reserve(kept.size());
+    for (const QString& piece : std::as_const(kept)) {
+        QString rtf;
+        rtf.reserve(piece.size() + piece.size() / 4);
+        escaper.append(piece, rtf);
+        out << rtf;
+    }
+    return out;
 }
 
 QString RtfWriter::rtfText(const QString& text, bool lineBreaks)
 {
-    QString s = text;
-    Utils::cleanTheRtfString(s);
+    QString s = escaped(text);
     if (lineBreaks)
         replaceLineFeedsInText(s);
     return lineBreaks ? s : lineBreaksInText(s);

@@ -329,71 +329,9 @@ QStringList Utils::rtfApplications()
 
 QStringList Utils::csvApplications() { return applicationsForTestFile(QStringLiteral("csvTestFile.csv"), {}); }
 
-void Utils::cleanTheRtfString(QString& text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    auto unicodeEscape = [&out](char16_t unit) {
-        // RTF reads \uN as a signed 16-bit number: units above 32767 are written negative.
-        const int value = unit > 32767 ? int(unit) - 65536 : int(unit);
-        out += QStringLiteral("\\uc0\\u%1 ").arg(value);
-    };
-    // A NUL would end the text for many readers, and a direction control would reach past the text it came with;
-    // each right-to-left run is isolated instead, so that what stands around it keeps its order.
-    text.removeIf([](QChar c) { return c.unicode() == 0 || BidiText::isScopedControl(c.unicode()); });
-    const QList<std::pair<qsizetype, qsizetype>> runs = BidiText::rightToLeftRuns(text);
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (run < runs.size() && runs[run].second == i) {
-            unicodeEscape(BidiText::kPopDirectionalIsolate);
-            ++run;
-        }
-        if (run < runs.size() && runs[run].first == i)
-            unicodeEscape(BidiText::kFirstStrongIsolate);
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (u == '{' || u == '}' || u == '\\') {
-            // The characters RTF reserves for itself, printed as written ("Lin}}{coln").
-            out += '\\';
-            out += c;
-        } else if (u == '"' || u > 127) {
-            unicodeEscape(u); // a character outside the basic plane goes as its two surrogate units
-        } else {
-            out += c;
-        }
-    }
-    if (run < runs.size())
-        unicodeEscape(BidiText::kPopDirectionalIsolate);
-    text = out;
-}
+void Utils::cleanTheRtfString(QString& text) { text = RtfWriter::escaped(text); }
 
 namespace {
-// RTF text for a rich-text fragment: control characters escaped, not blanked, since here the braces are
-// the user's own text.
-QString escapeRichText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}')
-            out += '\\' + QString(c);
-        else if (u == '\t')
-            out += QStringLiteral("\\tab ");
-        else if (u == QChar::LineSeparator || u == '\n')
-            out += RtfWriter::lineBreak();
-        else if (u == QChar::Nbsp)
-            out += QStringLiteral("\\~");
-        else if (u == '\f')
-            out += QStringLiteral("\\page ");
-        else if (u > 127)
-            out += QStringLiteral("\\uc0\\u%1 ").arg(u > 32767 ? int(u) - 65536 : int(u));
-        else if (u >= 32)
-            out += c;
-    }
-    return out;
-}
-
 int twips(qreal points) { return qRound(points * 20.0); }
 }
 
@@ -447,10 +385,18 @@ QString Utils::encodeRTFwithPictures(const QTextDocument& document)
         if (bf.bottomMargin() > 0)
             out += QStringLiteral("\\sa%1").arg(twips(bf.bottomMargin()));
         out += ' ';
+        // The text is escaped as one paragraph, so that a right-to-left run spanning two formats is one run.
+        QList<QTextFragment> fragments;
+        QStringList texts;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
+            if (it.fragment().isValid()) {
+                fragments << it.fragment();
+                texts << it.fragment().text();
+            }
+        }
+        const QStringList escaped = RtfWriter::escapedPieces(texts, RtfWriter::Text::Rich);
+        for (qsizetype f = 0; f < fragments.size(); ++f) {
+            const QTextFragment& fragment = fragments[f];
             const QTextCharFormat cf = fragment.charFormat();
             if (cf.isImageFormat()) {
                 const QTextImageFormat image = cf.toImageFormat();
@@ -491,7 +437,7 @@ QString Utils::encodeRTFwithPictures(const QTextDocument& document)
             // Word reads the shading pattern, other word processors the older character background.
             if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
                 group += QStringLiteral("\\chcbpat%1\\cb%1").arg(colourIndex(cf.background().color()));
-            out += group + ' ' + escapeRichText(fragment.text()) + '}';
+            out += group + ' ' + escaped[f] + '}';
         }
         return out;
     };
@@ -575,7 +521,7 @@ QString Utils::encodeRTFwithPictures(const QTextDocument& document)
 
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl");
     for (qsizetype i = 0; i < fonts.size(); ++i)
-        rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(escapeRichText(fonts[i]));
+        rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(RtfWriter::escaped(fonts[i], RtfWriter::Text::Name));
     rtf += QStringLiteral("}\n{\\colortbl;");
     for (const QColor& c : std::as_const(colours))
         rtf += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());

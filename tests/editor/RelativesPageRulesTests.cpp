@@ -154,12 +154,25 @@ TEST_F(RelativesPageRules, TheCsvFileMatchesTheGoldenFile)
     EXPECT_EQ(written.readAll().toStdString(), golden.readAll().toStdString());
     EXPECT_THAT(messages(), ElementsAre(LocalizedString("CsvNote")));
     EXPECT_THAT(apps.launched(), ElementsAre("--editor", path));
+}
 
-    // Written again for the same person, the file is replaced.
-    RelativesCsv::generateCsvReport(me, {});
-    written.close();
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), "\xEF\xBB\xBF" + LocalizedString("RelativesCsvHeaderLine").toUtf8());
+// Like every listing, a second list of the same person's relatives is a new file, and the first stays as it was.
+TEST_F(RelativesPageRules, OneWayASecondListTakesTheNextFreeNameAndKeepsTheFirst)
+{
+    FTPerson* me = person("Ian Smith", M());
+    link(person("Dan Smith", M()), me);
+    WorkspaceFixture apps(dir.path(), "text/csv");
+    const QString first = RelativesCsv::generateCsvReport(me, RelativesPageRows::family(me));
+    ASSERT_EQ(first, RelativesCsv::pathFor(me, Utils::reportsDirectory()));
+    EXPECT_THAT(apps.launched(), ElementsAre("--editor", first));
+    const QByteArray listed = TestSupport::readFile(first);
+    ASSERT_TRUE(listed.contains("Dan Smith"));
+
+    const QString second = RelativesCsv::generateCsvReport(me, {});
+    EXPECT_EQ(QFileInfo(second).fileName(), "Ian Smith_Relatives_1.csv");
+    EXPECT_EQ(TestSupport::readFile(first), listed);
+    EXPECT_EQ(TestSupport::readFile(second), "\xEF\xBB\xBF" + LocalizedString("RelativesCsvHeaderLine").toUtf8());
+    EXPECT_THAT(apps.launched(), ElementsAre("--editor", second));
 }
 
 TEST_F(RelativesPageRules, AVeryLongNameStillGivesAFileInTheReportsFolder)

@@ -13,7 +13,6 @@
 #include "tools/PlacesListing.h"
 
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "CsvReader.h"
 
@@ -77,10 +76,7 @@ TEST_F(SpreadsheetSafe, EveryCsvWriterWritesFormulasAsTextAndKeepsNumbersBare)
             },
             "'=cmd|' /C calc'!A0"},
         {"relatives",
-            [&] {
-                const QString path = Utils::reportsDirectory() + "/Relatives.csv";
-                return RelativesCsv::write(RelativesPageRows::family(linker), path) ? path : QString();
-            },
+            [&] { return RelativesCsv::write(linker, RelativesPageRows::family(linker)); },
             "'" + link},
         {"places",
             [&] { return PlacesListing(moc, {"-2+3", leeds, "=Place()"}).writeCsv(); }, "'-2+3"},

@@ -1,4 +1,5 @@
 #include "shell/CsvWriter.h"
+#include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"

@@ -5,6 +5,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "platform/UserDefaults.h"
 
+#include "LibreOffice.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -276,4 +277,44 @@ TEST(RichTextToRtf, FormattingTextAndPictures)
     const qsizetype start = pict + QString("{\\*\\shppict {\\pict \\jpegblip ").size();
     const QByteArray jpeg = QByteArray::fromHex(rtf.mid(start, rtf.indexOf('}', start) - start).toLatin1());
     EXPECT_EQ(QImage::fromData(jpeg, "JPEG").size(), QSize(30, 15));
+}
+
+// A story or a family group sheet goes into RTF as a report's text does: each right-to-left run isolated, so that
+// the year after a Hebrew name stays after it, and a stray override in a name turns nothing around.
+TEST(OneWayRtfEscaping, RichTextIsolatesRightToLeftRunsAsReportTextDoes)
+{
+    const QString texts[] = {
+        u("\xD7\x93\xD7\x95\xD7\x93 (1853)"),
+        u("Thomas + \xD7\x93\xD7\x95\xD7\x93 + -2+3"),
+        u("A \xD7\x93 \xD7\x95, 2 B"),
+        u("Eve \xE2\x80\xAE Stray {x}"),
+    };
+    for (const QString& text : texts) {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        QString plain = text;
+        Utils::cleanTheRtfString(plain);
+        EXPECT_TRUE(Utils::encodeRTFwithPictures(doc).contains(plain)) << s(text) << " as " << s(plain);
+    }
+}
+
+// The runs are the paragraph's: a name set half in bold is one isolated run, as a word processor reads it back.
+TEST_F(RtfFiles, OneWayARightToLeftNameHalfInBoldIsOneIsolatedRun)
+{
+    const QString david = u("\xD7\x93\xD7\x95\xD7\x93"), cohen = u("\xD7\x9B\xD7\x94\xD7\x9F");
+    QTextDocument doc;
+    doc.setHtml("<p>Cohen: " + david + " <b>" + cohen + "</b> (1853)</p>");
+    const QString rtf = Utils::encodeRTFwithPictures(doc);
+    EXPECT_EQ(rtf.count("\\uc0\\u8296 "), 1) << s(rtf);
+    EXPECT_EQ(rtf.count("\\uc0\\u8297 "), 1) << s(rtf);
+
+    if (LibreOffice::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString path = tmp->path() + "/story.rtf";
+    ASSERT_TRUE(TestSupport::writeFile(path, rtf.toLatin1()));
+    const QString text = LibreOffice::convert(path, "txt", tmp->path());
+    ASSERT_FALSE(text.isEmpty());
+    QString read = QString::fromUtf8(readAll(text)).trimmed();
+    read.remove(QChar(0xFEFF));
+    EXPECT_EQ(s(read), s(QString("Cohen: ") + QChar(0x2068) + david + " " + cohen + QChar(0x2069) + " (1853)"));
 }

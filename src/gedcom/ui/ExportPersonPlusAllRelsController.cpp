@@ -7,6 +7,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/RtfWriter.h"
 #include "shell/ui/ReportHandOver.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/UtilsFunctions.h"

@@ -1,13 +1,13 @@
 #include "shell/ui/ReportHandOver.h"
 
-#include "shell/RtfWriter.h"
+#include "shell/ReportFile.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
-void handOverReport(QWidget* window, QLabel* progressField, const RtfWriter& writer)
+void handOverReport(QWidget* window, QLabel* progressField, const ReportFile& writer)
 {
     if (progressField) {
         // A long path is shortened in its middle to fit the field; the whole message is the field's tool tip.

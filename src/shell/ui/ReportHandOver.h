@@ -2,7 +2,7 @@
 
 class QLabel;
 class QWidget;
-class RtfWriter;
+class ReportFile;
 
 // The end of every report window's work, once its file is written and closed: "Report saved to file: <path>" in
 // the window's progress field (shortened in the middle when the field is too narrow, whole in its tool tip), the
@@ -12,7 +12,7 @@ class RtfWriter;
 //
 //   if (!writer.closeOutputFile()) return;
 //   handOverReport(this, m_progressMessage, writer);
-void handOverReport(QWidget* window, QLabel* progressField, const RtfWriter& writer);
+void handOverReport(QWidget* window, QLabel* progressField, const ReportFile& writer);
 
 // How long the finished report window stays open.
 inline constexpr int kReportWindowCloseDelayMs = 4000;

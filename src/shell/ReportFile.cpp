@@ -1,0 +1,162 @@
+#include "shell/ReportFile.h"
+
+#include "shell/Utils.h"
+
+#include "platform/AlertStyle.h"
+#include "platform/Localizer.h"
+#include "platform/WholeFile.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+// Extensions that a report's base name may already carry.
+bool isReportExtension(const QString& suffix)
+{
+    static const QStringList known{"rtf", "rtfd", "csv", "txt", "html", "htm", "ged"};
+    return known.contains(suffix.toLower());
+}
+}
+
+ReportFile::ReportFile(const QString& type) { setFileType(type); }
+
+// A file not closed was not finished: it leaves nothing.
+ReportFile::~ReportFile() = default;
+
+void ReportFile::setFileType(const QString& type) { m_fileType = type.isEmpty() ? QStringLiteral("rtf") : type; }
+
+bool ReportFile::fail(const QString& key, const QString& path)
+{
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString(key), path));
+    return false;
+}
+
+bool ReportFile::createOutputFileName(const QString& baseName)
+{
+    QString name = baseName;
+    const QFileInfo fi(Utils::replaceForwardSlashInString(name));
+    if (isReportExtension(fi.suffix()) && !fi.completeBaseName().isEmpty())
+        name = fi.completeBaseName();
+    name = Utils::safeFileName(name, QStringLiteral("Report"));
+    QString error;
+    const QString folder = Utils::reportsDirectory();
+    const QString path = Utils::uniquePathInFolder(folder, name, m_fileType, 100, &error);
+    if (path.isEmpty()) {
+        // With a folder, every name was taken: a limit the user can clear, not a failure.
+        DisplayAlert(folder.isEmpty() ? AlertStyle::Critical : AlertStyle::Warning, error);
+        return false;
+    }
+    m_localFilename = QFileInfo(path).fileName();
+    m_folder.reset();
+    m_file.reset();
+    m_failed = false;
+    m_baseName = name;
+    const QString inFolder = textFileInFolder();
+    if (!inFolder.isEmpty()) {
+        // The folder is made under a name of its own and named at the close, with the text and pictures in it.
+        m_folder = std::make_unique<WholeFile>(path);
+        m_folder->setFolder(true);
+        m_folder->setNameChooser([this] { return nextName(); });
+        if (!m_folder->open()) {
+            m_folder.reset();
+            return fail(QStringLiteral("UnableToCreateReport"), path);
+        }
+        m_wrapperPath = path;
+        m_textFilePath = path + QLatin1Char('/') + inFolder;
+    } else {
+        m_wrapperPath.clear();
+        m_textFilePath = path;
+    }
+    return true;
+}
+
+QString ReportFile::nextName() const
+{
+    return Utils::uniquePathInFolder(Utils::reportsDirectory(), m_baseName, m_fileType, 100, nullptr);
+}
+
+QString ReportFile::folderInProgress() const
+{
+    return m_folder ? m_folder->temporaryPath() : m_wrapperPath;
+}
+
+bool ReportFile::openOutputFile()
+{
+    if (m_textFilePath.isEmpty())
+        return false;
+    if (m_folder) {
+        // Inside a folder that is itself named only when whole.
+        m_file = std::make_unique<WholeFile>(folderInProgress() + QLatin1Char('/') + textFileInFolder());
+    } else {
+        m_file = std::make_unique<WholeFile>(m_textFilePath);
+        m_file->setNameChooser([this] { return nextName(); });
+    }
+    // A report never replaces a file that is already there, even one made since the name was chosen.
+    if (!m_file->open()) {
+        m_file.reset();
+        return fail(m_messageWhenNotMade, m_textFilePath);
+    }
+    if (m_byteOrderMark && !m_file->write("\xEF\xBB\xBF", 3)) {
+        m_file.reset();
+        return fail(m_messageWhenNotMade, m_textFilePath);
+    }
+    return true;
+}
+
+bool ReportFile::rewind() { return m_file && m_file->device() && m_file->device()->seek(0); }
+
+bool ReportFile::write(const QString& text)
+{
+    // Text never carries a NUL; pictures go through writeBytes.
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\0', QByteArray());
+    return writeBytes(bytes);
+}
+
+bool ReportFile::writeBytes(const QByteArray& bytes)
+{
+    if (!m_file || !m_file->device())
+        return false;
+    if (!m_file->write(bytes))
+        m_failed = true;
+    return !m_failed;
+}
+
+bool ReportFile::closeOutputFile()
+{
+    if (!m_file)
+        return false;
+    // Only a file written whole gets its name; one that failed anywhere leaves nothing.
+    bool ok = !m_failed && m_file->commit();
+    if (ok && !m_folder)
+        m_textFilePath = m_file->path();
+    m_file.reset();
+    if (m_folder) {
+        if (ok && m_folder->commit()) {
+            m_wrapperPath = m_folder->path();
+            m_textFilePath = m_wrapperPath + QLatin1Char('/') + textFileInFolder();
+        } else {
+            ok = false;
+        }
+        m_folder.reset();
+    }
+    if (ok)
+        m_localFilename = QFileInfo(outputPath()).fileName();
+    return ok;
+}
+
+void ReportFile::discardOutputFile()
+{
+    m_file.reset();
+    m_folder.reset();
+}
+
+QString ReportFile::savedMessage() const
+{
+    return QStringLiteral("%1: %2").arg(LocalizedString("ReportSavedToFile"), outputPath());
+}
+
+bool ReportFile::handOver() const
+{
+    return Utils::displayFile(outputPath(), m_openingChosen ? m_openingApplication : defaultApplication());
+}
