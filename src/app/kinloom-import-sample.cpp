@@ -12,10 +12,10 @@
 #include "model/ModelHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -97,18 +97,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The new file appears whole or not at all.
+    // The new file appears whole or not at all, in place of an older one.
     QDir().mkpath(QFileInfo(output).absolutePath());
-    const QString partial = output + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(outcome.databaseFilename, partial)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(partial));
-        return 1;
-    }
-    QFile::remove(output);
-    if (!QFile::rename(partial, output)) {
-        QFile::remove(partial);
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
+    QString error;
+    if (!WholeFile::copyFile(outcome.databaseFilename, output, &error, WholeFile::Existing::Replace)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(output), qPrintable(error));
         return 1;
     }
     std::printf("%s: %d people, %d couples, %d parent-child links, %d events, %d sources, %d citations\n",

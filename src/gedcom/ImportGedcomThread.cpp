@@ -19,6 +19,7 @@
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/PagesAhead.h"
+#include "platform/WholeFile.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ManagedObject.h"
@@ -276,16 +277,16 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     m_forest.reset();
     m_moc.reset();
     // Only a complete database gets the name the user will open.
-    QString notPlaced;
-    if (ok && !Utils::moveDatabaseIntoPlace(m_workingPath, m_request.databaseFilename, &notPlaced))
-        ok = fail(notPlaced);
+    if (ok && !m_databaseFile->commit())
+        ok = fail(QStringLiteral("The new database could not be put in place as \"%1\": %2")
+                      .arg(QDir::toNativeSeparators(m_request.databaseFilename), m_databaseFile->errorString()));
     if (ok) {
-        m_createdDatabaseFile = false;
         outcome.succeeded = true;
-        outcome.databaseFilename = m_request.databaseFilename;
-    } else {
-        removeDatabaseFile();
+        outcome.databaseFilename = m_databaseFile->path();
+        outcome.modelName = QFileInfo(outcome.databaseFilename).completeBaseName();
     }
+    // One that is not complete goes.
+    m_databaseFile.reset();
 
     outcome.numLines = m_numLines;
     outcome.unprocessedLines = m_unprocessedLines;
@@ -348,7 +349,7 @@ bool ImportGedcomThread::runPipeline()
     m_moc->undoManager()->removeAllActions();
     m_moc->undoManager()->disableUndoRegistration();
     // The file is new and is removed if the import fails, so no save needs a rollback journal or the disk syncs:
-    // the whole file is synced once, before it takes its name (Utils::moveDatabaseIntoPlace).
+    // the whole file is synced once, before it takes its name (WholeFile::commit).
     m_moc->setBulkWriting(true);
 
     for (ManagedObject* o : m_moc->fetchAllForEntity(QString::fromLatin1(FTEventType::kEntityName))) {
@@ -590,17 +591,21 @@ bool ImportGedcomThread::createMoc()
         return fail(QStringLiteral("Unable to create the file for the new database\n\n%1\n\n%2")
                         .arg(path, QStringLiteral("A file of that name exists already.")));
     // Built under a temporary name: a kill, a power cut or a logout leaves no partial database under the name
-    // that is opened (the start-up removes what is left).
-    m_workingPath = Utils::partialDatabasePath(path);
-    QFile file(m_workingPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // that is opened (the start-up removes what is left). A file that takes the name meanwhile (another program's,
+    // a new database made while this one was built) keeps it, and a long import is not lost for it: the next free
+    // name is taken.
+    m_databaseFile = std::make_unique<WholeFile>(path);
+    m_databaseFile->setFilledByCaller(true);
+    m_databaseFile->setNameSynced(true);
+    const QFileInfo named(path);
+    m_databaseFile->setNameChooser(
+        [folder = named.absolutePath(), base = named.completeBaseName(), extension = named.suffix()] {
+            return Utils::uniquePathInFolder(folder, base, extension, 1000);
+        });
+    if (!m_databaseFile->open())
         return fail(QStringLiteral("Unable to create the file for the new database\n\n%1\n\n%2")
-                        .arg(m_workingPath, file.exists() ? QStringLiteral("A file of that name exists already: "
-                                                                           "another import may be building it.")
-                                                          : file.errorString()));
-    file.close();
-    m_createdDatabaseFile = true;
-    m_moc = FTMoc::initForPartialStoreURL(m_workingPath);
+                        .arg(path, m_databaseFile->errorString()));
+    m_moc = FTMoc::initForNewStoreIn(*m_databaseFile, true);
     if (!m_moc)
         return fail(QStringLiteral("Unable to create database and load GED File"));
     return true;
@@ -647,15 +652,6 @@ bool ImportGedcomThread::makesLargeDatabase() const
     for (const GedRec* r : m_forest->records())
         rows += 1 + r->subRecords().size();
     return rows > limit;
-}
-
-void ImportGedcomThread::removeDatabaseFile()
-{
-    if (!m_createdDatabaseFile)
-        return;
-    QFile::remove(m_workingPath);
-    QFile::remove(m_workingPath + QStringLiteral("-journal"));
-    m_createdDatabaseFile = false;
 }
 
 void ImportGedcomThread::fillCounts(ImportGedcomOutcome& outcome) const

@@ -30,6 +30,7 @@ class GedRec;
 class GedcomForest;
 class GedcomImportLog;
 class ImportGedcomListener;
+class WholeFile;
 struct ImportGedcomOutcome;
 
 // The GEDCOM import: reads a GEDCOM file into a NEW family database, on a worker thread of its own, with its own
@@ -74,7 +75,8 @@ public:
     struct Request {
         QString gedcomFilename;
         // The new database: it must not exist yet (an existing file is never overwritten). It is built under a
-    // temporary name beside it (Utils::partialDatabasePath) and appears under this name only once complete.
+        // temporary name beside it (WholeFile) and appears under this name only once complete; should another
+        // file have taken the name by then, under the next free one ("<name>_1"), which the outcome gives.
         QString databaseFilename;
         // Where the cleaned copy of the file is written; none is written when empty.
         QString tempFolder;
@@ -370,9 +372,8 @@ protected:
     QString m_endsEarly;
     // The date value the event being read was given as the first line of its notes (keepDateNoteOnce).
     QString m_dateNote;
-    bool m_createdDatabaseFile = false;
-    // Where the database is built: Utils::partialDatabasePath of the request's file, renamed to it at the end.
-    QString m_workingPath;
+    // Where the database is built, named as the request's file at the end.
+    std::unique_ptr<WholeFile> m_databaseFile;
 
     QString m_male;
     QString m_female;
@@ -383,5 +384,4 @@ private:
     bool runPipeline();
     void recordFailed(GedRec* record, const QString& method, const QString& reason);
     void fillCounts(ImportGedcomOutcome& outcome) const;
-    void removeDatabaseFile();
 };

@@ -16,6 +16,7 @@
 #include "platform/FTLog.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
 
@@ -81,23 +82,25 @@ std::unique_ptr<FTMoc> FTMoc::initForReadingStoreURL(const QString& path, OpenEr
     return openAt(path, true, true, error);
 }
 
-std::unique_ptr<FTMoc> FTMoc::initForPartialStoreURL(const QString& path, OpenError* error)
+std::unique_ptr<FTMoc> FTMoc::initForNewStoreIn(const WholeFile& file, bool bulkWriting, OpenError* error)
 {
-    const QString part = QStringLiteral(".part");
-    return openAt(path, true, false, error, path.endsWith(part) ? path.chopped(part.size()) : path, true);
+    return openAt(file.temporaryPath(), true, false, error, &file, bulkWriting);
 }
 
 std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamodel, bool reading, OpenError* error,
-                                     const QString& typePath, bool building)
+                                     const WholeFile* building, bool bulkWriting)
 {
     if (error)
         *error = {};
     if (!checkDatabaseAccess(path, !reading))
         return nullptr;
-    const StoreType type = storeTypeForFile(typePath.isEmpty() ? path : typePath);
+    // A file being built is known by the name it will have.
+    const QString named = building ? building->path() : path;
+    const StoreType type = storeTypeForFile(named);
     if (type != StoreType::SQLite) {
         DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("Database has the wrong file extension - it must be RezUdu\n\nurl = %1").arg(urlText(path)));
+            QStringLiteral("Database has the wrong file extension - it must be RezUdu\n\nurl = %1")
+                .arg(urlText(named)));
         return nullptr;
     }
     // A file that another program is writing is waited for here, and one still busy after that is reported as
@@ -140,9 +143,9 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
     std::unique_ptr<FTMoc> moc(new FTMoc(*schema));
     // A file being built is thrown away if the building fails, and is synced whole before it takes its name: from
     // the making of its tables on it needs no journal or syncs.
-    if (building)
+    if (bulkWriting)
         moc->setBulkWriting(true);
-    moc->s->databaseURL = QFileInfo(path).absoluteFilePath();
+    moc->s->databaseURL = QFileInfo(named).absoluteFilePath();
     moc->s->momVersion = version;
     if (!(reading ? moc->open(path, OpenMode::ReadOnly) : moc->openStore(path, type))) {
         const ObjectContext::ErrorCode code = moc->lastErrorCode();

@@ -20,6 +20,7 @@ class FTProjectView;
 class FTSource;
 class ModelProgress;
 class StoreSchema;
+class WholeFile;
 struct Notification;
 
 // The context of one open family database: the store of one ".RezUdu" file with the confirming undo manager, a
@@ -68,10 +69,13 @@ public:
     // (a thumbnail made on first read, say) stays in memory, and saveMoc() answers false without telling anyone.
     // Null after a message on failure.
     static std::unique_ptr<FTMoc> initForReadingStoreURL(const QString& path, OpenError* error = nullptr);
-    // A database being built under a temporary name ("<name>.RezUdu.part", which nobody opens by mistake: it has
-    // no database's extension), opened as initForStoreURL with the latest model opens "<name>.RezUdu". Its
-    // context writes in bulk (ObjectContext::setBulkWriting) from the start: the builder syncs the file itself.
-    static std::unique_ptr<FTMoc> initForPartialStoreURL(const QString& path, OpenError* error = nullptr);
+    // A new database built in `file`, a whole file that its caller fills (WholeFile::setFilledByCaller), opened:
+    // its empty temporary becomes a new store as initForStoreURL with the latest model makes one, the type judged
+    // by the name the file will have, which is also the context's databaseURL(). With `bulkWriting` the context
+    // writes in bulk from the start (ObjectContext::setBulkWriting): the file is synced whole when it is committed.
+    // The context must be gone before the file is committed.
+    static std::unique_ptr<FTMoc> initForNewStoreIn(const WholeFile& file, bool bulkWriting,
+                                                    OpenError* error = nullptr);
     ~FTMoc() override;
 
     // Whether the file exists and may be read, and written unless `forWriting` is false; a message saying what to
@@ -93,7 +97,7 @@ public:
     // ---- Working values of the database --------------------------------------------------------------------
 
     FTMocUndoManager* undoManager() const;
-    QString databaseURL() const; // the store file's path
+    QString databaseURL() const; // the store file's path (for one being built, the name it will have)
     void setDatabaseURL(const QString& path);
     QString momVersion() const;
     void setMomVersion(const QString& version);
@@ -230,7 +234,7 @@ public:
 private:
     explicit FTMoc(const StoreSchema& schema);
     static std::unique_ptr<FTMoc> openAt(const QString& path, bool withLatestDatamodel, bool reading, OpenError* error,
-                                         const QString& typePath = {}, bool building = false);
+                                         const WholeFile* building = nullptr, bool bulkWriting = false);
     bool openStore(const QString& path, StoreType type);
     void writeBackCachedLists();
     // The stored copies of the cached lists, in ModelDefaults' extraData.

@@ -7,6 +7,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +139,9 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
             }
         }
     }
-    if (free && QFile::copy(path, target))
+    // Whole or not at all under its name. A copy of a file that stays where it is could be made again; one of a
+    // pasted picture, whose temporary file goes, is synced to the disk as well.
+    if (free && WholeFile::copyFile(path, target, nullptr, WholeFile::Existing::Keep, path.contains(kTempPicsDirName)))
         return target;
     tell(AlertStyle::Critical,
         QStringLiteral("%1 %2 %3 %4")

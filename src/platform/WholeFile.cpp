@@ -18,6 +18,8 @@
 namespace {
 
 const QLatin1String kPrefix(".kinloom-part-");
+// What SQLite keeps beside a database while it changes it.
+const char* const kDatabaseSideFiles[] = {"-journal", "-wal", "-shm"};
 
 QString systemError(int error) { return qt_error_string(error); }
 
@@ -42,6 +44,43 @@ bool firstWriteInto(const QString& folder)
         return false;
     swept.insert(folder);
     return true;
+}
+
+// A temporary filled by the caller is locked on its first byte with a lock of the open file (not of the process,
+// so that no other handle on the file lets it go), which neither the store's lock on the whole file (flock) nor
+// SQLite's own locks (near the 1 GiB mark) meet: both may be taken on the file while this one is held.
+struct flock firstByte()
+{
+    struct flock byte = {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = 0;
+    byte.l_len = 1;
+    return byte;
+}
+
+bool lockFirstByte(int fd)
+{
+    struct flock byte = firstByte();
+    return ::fcntl(fd, F_OFD_SETLK, &byte) == 0;
+}
+
+bool firstByteLocked(int fd)
+{
+    struct flock byte = firstByte();
+    return ::fcntl(fd, F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+void removeDatabaseSideFiles(const QString& path)
+{
+    for (const char* side : kDatabaseSideFiles)
+        ::unlink(encoded(path + QLatin1String(side)).constData());
 }
 
 enum class Naming { Done, Taken, Failed };
@@ -85,8 +124,10 @@ struct WholeFile::Private {
     Existing existing = Existing::Keep;
     std::function<QString()> chooser;
     bool synced = true;
+    bool nameSynced = false;
     bool folder = false;
-    int folderLock = -1;   // the open temporary folder, locked
+    bool filled = false;
+    int held = -1; // the open temporary folder, or the temporary the caller fills, locked
     QString temporary;
     std::unique_ptr<QFile> file;
     bool committed = false;
@@ -103,15 +144,17 @@ struct WholeFile::Private {
                 QDir(temporary).removeRecursively();
             else
                 ::unlink(encoded(temporary).constData());
+            if (filled)
+                removeDatabaseSideFiles(temporary);
         }
         temporary.clear();
-        closeFolder();
+        release();
     }
-    void closeFolder()
+    void release()
     {
-        if (folderLock >= 0)
-            ::close(folderLock);
-        folderLock = -1;
+        if (held >= 0)
+            ::close(held);
+        held = -1;
     }
     bool fail(const QString& why)
     {
@@ -136,6 +179,8 @@ WholeFile::~WholeFile()
 void WholeFile::setNameChooser(std::function<QString()> chooser) { d->chooser = std::move(chooser); }
 void WholeFile::setSynced(bool synced) { d->synced = synced; }
 void WholeFile::setFolder(bool folder) { d->folder = folder; }
+void WholeFile::setFilledByCaller(bool filled) { d->filled = filled; }
+void WholeFile::setNameSynced(bool synced) { d->nameSynced = synced; }
 QString WholeFile::temporaryPath() const { return d->temporary; }
 QFile* WholeFile::device() const { return d->file.get(); }
 QString WholeFile::path() const { return d->path; }
@@ -168,7 +213,7 @@ bool WholeFile::open()
         if (d->folder)
             fd = ::mkdir(name.constData(), 0777) == 0 ? ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         else
-            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(name.constData(), (d->filled ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             const int error = errno;
             if (d->folder)
@@ -183,9 +228,12 @@ bool WholeFile::open()
     }
     // Held until the file has its name: a sweep leaves a locked temporary alone, and a killed writer's lock goes
     // with its process.
-    ::flock(fd, LOCK_EX);
-    if (d->folder) {
-        d->folderLock = fd;
+    if (d->filled)
+        lockFirstByte(fd);
+    else
+        ::flock(fd, LOCK_EX);
+    if (d->folder || d->filled) {
+        d->held = fd;
         return true;
     }
     d->file = std::make_unique<QFile>();
@@ -210,12 +258,17 @@ bool WholeFile::write(const char* data, qint64 size)
 
 bool WholeFile::commit()
 {
-    if (d->folder ? d->folderLock < 0 : !d->file)
+    if (d->folder || d->filled ? d->held < 0 : !d->file)
         return false;
     errno = 0;
     if (d->file && (!d->file->flush() || d->file->error() != QFileDevice::NoError))
         return d->fail(reasonOf(*d->file, errno));
-    if (d->synced && ::fsync(d->file ? d->file->handle() : d->folderLock) != 0)
+    // A journal beside the file is a change that did not end: the database would not be whole under its name.
+    if (d->filled)
+        for (const char* side : kDatabaseSideFiles)
+            if (exists(encoded(d->temporary + QLatin1String(side))))
+                return d->fail(QStringLiteral("The file was left in the middle of a change."));
+    if (d->synced && ::fsync(d->file ? d->file->handle() : d->held) != 0)
         return d->fail(systemError(errno));
     const QByteArray from = encoded(d->temporary);
     for (int attempt = 0;; ++attempt) {
@@ -240,13 +293,21 @@ bool WholeFile::commit()
     }
     d->temporary.clear();
     d->committed = true;
-    // The folder is not synced: that would make the new name last through a power cut sooner, not make the file
+    // The folder is synced only where asked: that makes the new name last through a power cut sooner, not the file
     // any more whole, and it costs as much as writing a small report.
+    if (d->nameSynced) {
+        const int folder = ::open(encoded(QFileInfo(d->path).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
     // Closed only now: until the file has its name, the lock tells a sweep it is being written.
     if (d->file)
         d->file->close();
     d->file.reset();
-    d->closeFolder();
+    d->release();
     return true;
 }
 
@@ -262,10 +323,11 @@ bool WholeFile::writeFile(const QString& path, const QByteArray& bytes, QString*
     return false;
 }
 
-bool WholeFile::copyFile(const QString& source, const QString& path, QString* error, Existing existing)
+bool WholeFile::copyFile(const QString& source, const QString& path, QString* error, Existing existing, bool synced)
 {
     QFile in(source);
     WholeFile file(path, existing);
+    file.setSynced(synced);
     const auto failed = [&](const QString& why) {
         file.cancel();
         if (error)
@@ -293,31 +355,115 @@ bool WholeFile::copyFile(const QString& source, const QString& path, QString* er
     return true;
 }
 
-bool WholeFile::isTemporaryName(const QString& fileName) { return fileName.startsWith(kPrefix); }
-
-int WholeFile::removeStaleTemporaries(const QString& folder)
+bool WholeFile::isTemporaryName(const QString& fileName)
 {
-    const QString ours = QStringLiteral("%1%2-").arg(kPrefix, QString::number(::getpid()));
-    const QStringList names = QDir(folder).entryList({kPrefix + QLatin1Char('*')},
-                                                     QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System);
+    // A store's lock file is named "." and the name of its database.
+    return fileName.startsWith(kPrefix)
+        || (fileName.startsWith(QLatin1Char('.')) && fileName.mid(1).startsWith(kPrefix));
+}
+
+namespace {
+// The temporary that `name` (a temporary, or a file that goes with one) belongs to: ".kinloom-part-<pid>-<random>".
+QString temporaryOf(const QString& name)
+{
+    const qsizetype start = name.startsWith(kPrefix) ? 0 : 1;
+    const qsizetype pid = start + kPrefix.size();
+    const qsizetype dash = name.indexOf(QLatin1Char('-'), pid);
+    if (dash < 0)
+        return name.mid(start);
+    qsizetype end = dash + 1;
+    while (end < name.size() && name.at(end).isLetterOrNumber())
+        ++end;
+    return name.mid(start, end - start);
+}
+
+// Whether the temporary (or legacy partial file) at `path` is one that nothing writes any more. A temporary that
+// its caller fills is held by its first byte; it is never locked here, as taking the whole file's lock even for an
+// instant could refuse its store that very lock. Others are removed only while we hold their lock and the name
+// still leads to the file locked, so that `fd` is answered open and locked.
+bool abandoned(const QByteArray& path, int* locked)
+{
+    *locked = -1;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held, named;
+    if (!firstByteLocked(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+        && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        *locked = fd;
+        return true;
+    }
+    ::close(fd);
+    return false;
+}
+
+bool removeEntry(const QString& folder, const QString& name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    struct stat st;
+    if (::lstat(encoded(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) ? QDir(path).removeRecursively() : ::unlink(encoded(path).constData()) == 0;
+}
+
+// Earlier versions built an imported database as "<name>.RezUdu.part" (held locked by its store while built, with
+// the store's lock file ".<name>.RezUdu.part.lock") and downloaded a release into
+// ".KinloomForVovadid<version>.tar.gz.<random>.part" (never locked: no version writes one any more).
+int removeLegacyPartials(const QString& folder)
+{
+    const QDir dir(folder);
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
     int removed = 0;
-    for (const QString& name : names) {
-        if (name.startsWith(ours))
+    for (const QString& name : dir.entryList({QStringLiteral("*.RezUdu.part")}, files)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        int fd = -1;
+        if (!abandoned(encoded(path), &fd))
             continue;
-        const QByteArray path = encoded(folder + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held, named;
-        // Removed only while we hold its lock and the name still leads to the file locked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            if (S_ISREG(named.st_mode) && ::unlink(path.constData()) == 0)
-                ++removed;
-            else if (S_ISDIR(named.st_mode) && QDir(folder + QLatin1Char('/') + name).removeRecursively())
-                ++removed;
+        if (::unlink(encoded(path).constData()) == 0) {
+            ++removed;
+            removeDatabaseSideFiles(path);
+            ::unlink(encoded(QStringLiteral("%1/.%2.lock").arg(folder, name)).constData());
         }
         ::close(fd);
     }
+    for (const QString& name : dir.entryList({QStringLiteral(".KinloomForVovadid*.part")}, files))
+        if (::unlink(encoded(folder + QLatin1Char('/') + name).constData()) == 0)
+            ++removed;
     return removed;
+}
+} // namespace
+
+int WholeFile::removeStaleTemporaries(const QString& folder)
+{
+    const QString ownPid = QString::number(::getpid());
+    const auto ours = [&](const QString& temporary) {
+        return temporary.mid(kPrefix.size()).section(QLatin1Char('-'), 0, 0) == ownPid;
+    };
+    const QDir::Filters all = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System;
+    const QStringList names
+        = QDir(folder).entryList({kPrefix + QLatin1Char('*'), QLatin1Char('.') + kPrefix + QLatin1Char('*')}, all);
+    int removed = 0;
+    // The temporaries first, then what went with those that are gone (a journal, a store's lock file): a file beside
+    // a temporary that is still there belongs to its writer.
+    QStringList beside;
+    for (const QString& name : names) {
+        const QString temporary = temporaryOf(name);
+        if (ours(temporary))
+            continue;
+        if (name != temporary) {
+            beside << name;
+            continue;
+        }
+        const QByteArray path = encoded(folder + QLatin1Char('/') + name);
+        int fd = -1;
+        if (!abandoned(path, &fd))
+            continue;
+        if (removeEntry(folder, name))
+            ++removed;
+        ::close(fd);
+    }
+    for (const QString& name : beside)
+        if (!exists(encoded(folder + QLatin1Char('/') + temporaryOf(name))))
+            removeEntry(folder, name);
+    return removed + removeLegacyPartials(folder);
 }

@@ -26,6 +26,14 @@ class QFileDevice;
 //   file.setNameChooser([&] { return Utils::createReportFileName(name, "rtf"); });
 //   if (!file.open() || !file.write(bytes) || !file.commit()) ... file.errorString()
 //   file.path() is where it went
+//
+// A file that something else fills (SQLite building a database, a backup, a conversion) is made the same way:
+//
+//   WholeFile file(path);
+//   file.setFilledByCaller(true);
+//   if (!file.open()) ...
+//   ... fill file.temporaryPath(), then close every handle on it ...
+//   if (!file.commit()) ... file.errorString()
 class WholeFile {
 public:
     enum class Existing { Keep, Replace };
@@ -45,6 +53,15 @@ public:
     // The whole is a folder (a document of several files): open() makes it under a temporary name, the caller
     // writes its files into temporaryPath(), and commit() names it. Set before open().
     void setFolder(bool folder);
+    // The caller fills the file itself, by any means (an SQLite connection opened on it, a copy): open() makes it
+    // empty under the temporary name, and the caller closes every handle it opened on it before commit(). A
+    // database built there must have ended its last transaction: commit() refuses a file with a rollback journal
+    // beside it, which would not be whole, and the journal goes with a file that is not committed. The file's lock
+    // meanwhile is none that SQLite or a store opened on it (ObjectContext) takes. Set before open().
+    void setFilledByCaller(bool filled);
+    // Once named, the folder is synced as well, so that the name too lasts through a power cut: for a database or
+    // its backup, which cost more to make again than a report.
+    void setNameSynced(bool synced);
 
     // Creates the temporary; false, with errorString(), when the folder refuses it.
     bool open();
@@ -67,15 +84,20 @@ public:
     // Writes `bytes` whole under `path`; false, with the reason in `error`, when it could not.
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                           Existing existing = Existing::Keep);
-    // Copies the file `source` whole under `path` (its content only; a link is followed).
+    // Copies the file `source` whole under `path` (its content only, with the permissions of a new file; a link is
+    // followed). `synced` as setSynced().
     static bool copyFile(const QString& source, const QString& path, QString* error = nullptr,
-                         Existing existing = Existing::Keep);
+                         Existing existing = Existing::Keep, bool synced = true);
     // What went wrong with `file`, `errorNumber` being errno right after the call that failed: Qt says "Unknown
     // error" for a write that stops short (a disk filling part-way through it), where the system knows why.
     static QString reasonOf(const QFileDevice& file, int errorNumber);
-    // Whether `fileName` (no folder) is the name of one of our temporaries.
+    // Whether `fileName` (no folder) is the name of one of our temporaries, or of a file beside one that goes with
+    // it (the journal or the store's lock file of a database being built).
     static bool isTemporaryName(const QString& fileName);
-    // Removes the temporaries in `folder` that no writer holds any longer; answers how many went.
+    // Removes the temporaries in `folder` that no writer holds any longer, with the files that go with them, and
+    // what earlier versions left half made under names of their own (an imported database "<name>.RezUdu.part"
+    // that nothing builds any more, a release download's ".KinloomForVovadid....part"); answers how many
+    // temporaries went.
     static int removeStaleTemporaries(const QString& folder);
 
 private:

@@ -10,7 +10,8 @@
 #include "model/FTPicture.h"
 #include "model/UtilsPics.h"
 
-#include <QFile>
+#include "platform/WholeFile.h"
+
 #include <QFileInfo>
 #include <QPainter>
 
@@ -309,7 +310,8 @@ QString HtmlPictureWriter::copyMediaFile(PublishAsHtml& generator, FTPicture* pi
     const QString target = freeNameFor(mediaPath, identity);
     if (QFileInfo::exists(target))
         return remember(target);
-    if (!QFile::copy(source, target))
+    // Whole or not at all; not synced, as the pages beside it are not: a page set is made again from the database.
+    if (!WholeFile::copyFile(source, target, nullptr, WholeFile::Existing::Keep, false))
         return {};
     return remember(target);
 }

@@ -1,6 +1,7 @@
 #include "shell/AppStartup.h"
 
 #include "shell/RecentDocuments.h"
+#include "shell/UpdateCheck.h"
 #include "shell/Utils.h"
 
 #include "platform/AppPaths.h"
@@ -8,7 +9,6 @@
 #include "platform/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 const QString AppStartup::kSampleDatabaseName = QStringLiteral("Royal92.RezUdu");
@@ -23,6 +23,18 @@ QFileInfoList filesIn(const QString& folder)
 {
     return QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
 }
+
+// A sample into the data folder: whole or not at all, never over a file there, and writable whatever the mode of
+// an installed original.
+bool copySample(const QString& sample, const QString& target)
+{
+    QString error;
+    if (WholeFile::copyFile(sample, target, &error))
+        return true;
+    FTLog(QStringLiteral("Could not copy %1 to %2").arg(sample, target));
+    FTLog(error);
+    return false;
+}
 }
 
 bool AppStartup::ensureDatabaseExists()
@@ -34,10 +46,10 @@ bool AppStartup::ensureDatabaseExists()
         FTLog(QStringLiteral("Could not create the data folder %1").arg(data));
         return false;
     }
-    // What an import killed half-way left behind is never a database of the user's.
-    Utils::removeOrphanedPartialDatabases(data);
-    // Nor is half a report or export that a killed run was writing.
-    for (const QString& folder : {data, data + QStringLiteral("/Reports"), data + QStringLiteral("/Pictures")})
+    // What a killed run was making (a database being imported or converted, a backup, a report or export, a
+    // picture taken in, a release being downloaded) is never a file of the user's.
+    for (const QString& folder : {data, data + QStringLiteral("/Reports"), data + QStringLiteral("/Pictures"),
+                                  data + QStringLiteral("/Backups"), UpdateCheck::downloadFolder(false)})
         WholeFile::removeStaleTemporaries(folder);
     for (const QFileInfo& info : filesIn(data))
         if (hasExtension(info, QStringLiteral("RezUdu")))
@@ -51,12 +63,8 @@ bool AppStartup::ensureDatabaseExists()
         if (!database && !hasExtension(info, QStringLiteral("GED")))
             continue;
         const QString target = QStringLiteral("%1/%2").arg(data, info.fileName());
-        if (QFileInfo::exists(target) || !QFile::copy(info.absoluteFilePath(), target)) {
-            FTLog(QStringLiteral("Could not copy %1 to %2").arg(info.absoluteFilePath(), target));
+        if (!copySample(info.absoluteFilePath(), target))
             continue;
-        }
-        // A copy keeps the read-only mode of an installed file; the user's copy must be writable.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
         // Only databases are documents: a GEDCOM file is loaded through the import, never opened.
         if (database)
             RecentDocuments::noteNewRecentDocument(target);
@@ -83,12 +91,8 @@ void AppStartup::addRoyal92ToRecentDocs()
     if (!QFileInfo(data).isDir())
         QDir().mkpath(data);
     const QString target = QStringLiteral("%1/%2").arg(data, kSampleDatabaseName);
-    if (QFile::copy(sample, target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+    if (copySample(sample, target))
         RecentDocuments::noteNewRecentDocument(target);
-    } else {
-        FTLog(QStringLiteral("Could not copy %1 to %2").arg(sample, target));
-    }
 }
 
 bool AppStartup::isInTrash(const QString& path)

@@ -11,9 +11,10 @@ public:
     // The sample database of the shared support folder and of a new data folder.
     static const QString kSampleDatabaseName; // "Royal92.RezUdu"
 
-    // Makes the data folder when it is missing and removes the partial databases that imports killed half-way
-    // left in it (Utils::removeOrphanedPartialDatabases); when it holds no database yet, copies the sample databases and
-    // GEDCOM files of the shared support folder into it and lists each copied database as a recent document.
+    // Makes the data folder when it is missing and removes what killed runs left half made in it, its Reports,
+    // Pictures and Backups and the download folder (WholeFile::removeStaleTemporaries); when it holds no database
+    // yet, copies the sample databases and GEDCOM files of the shared support folder into it and lists each copied
+    // database as a recent document.
     // False when there is no usable data folder (the reason has been shown).
     static bool ensureDatabaseExists();
     // Lists the sample database of the data folder as a recent document, first copying it from the shared

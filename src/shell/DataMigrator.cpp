@@ -7,10 +7,13 @@
 #include "model/FTProjectView.h"
 #include "model/ModelHooks.h"
 
+#include "shell/Utils.h"
+
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/MainThread.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ReleasingWalk.h"
@@ -32,6 +35,8 @@ const QString kStoreExtension = QStringLiteral("RezUdu");
 constexpr int kRecordsPerReport = 100;
 // The entity steps share the progress up to here; the model defaults and the save come after.
 constexpr int kLastEntityProgress = 94;
+// The numbered names a new database may take ("<name>_1000" the last), as for any new database.
+constexpr int kLastFreeNameNumber = 1000;
 
 QString L(const char* key)
 {
@@ -151,7 +156,7 @@ DataMigrator::DataMigrator(const QString& oldStorePath, const QString& newStoreP
 DataMigrator::~DataMigrator()
 {
     // A migrator given up half way leaves nothing behind.
-    closeStores(m_madeNewFile, nullptr);
+    closeStores();
 }
 
 void DataMigrator::setReporter(Reporter reporter)
@@ -206,7 +211,6 @@ DataMigrationOutcome DataMigrator::migrateDataThread()
     m_clock.start();
     DataMigrationOutcome outcome;
     outcome.oldStorePath = m_oldStorePath;
-    outcome.newStorePath = m_newStorePath;
     QString failure;
     bool ok = prepare(&failure);
     if (ok) {
@@ -216,10 +220,8 @@ DataMigrationOutcome DataMigrator::migrateDataThread()
             report(0, failure);
         }
     }
-    QString removal;
-    closeStores(!ok, &removal);
-    if (!removal.isEmpty())
-        failure += QStringLiteral("\n\n") + removal;
+    closeStores();
+    outcome.newStorePath = m_newStorePath;
 
     if (ok) {
         // The old file stays beside the new one, under a name that no list of databases shows.
@@ -246,7 +248,7 @@ bool DataMigrator::prepare(QString* failure)
 {
     const auto fail = [&](const QString& text) {
         FTLog(QStringLiteral("DataMigrator: %1").arg(text));
-        closeStores(true, nullptr);
+        closeStores();
         if (failure)
             *failure = text;
         return false;
@@ -255,12 +257,22 @@ bool DataMigrator::prepare(QString* failure)
     m_plans.clear();
     m_numObjects = m_numAttributes = m_numRels = 0;
 
-    // Made here or not at all: a file of that name, whoever made it, is not this conversion's to fill.
-    QFile made(m_newStorePath);
-    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // A file of that name, whoever made it, is not this conversion's to fill. The new database is built under a
+    // temporary name and named once saved (WholeFile): a failure or a kill leaves nothing under the name, and a
+    // file that takes the name meanwhile keeps it (the conversion then takes the next free one).
+    const QFileInfo named(m_newStorePath);
+    if (named.exists() || named.isSymLink())
         return fail(QStringLiteral("%1 %2").arg(L("UnableToCreate"), shown(m_newStorePath)));
-    made.close();
-    m_madeNewFile = true;
+    m_newFile = std::make_unique<WholeFile>(m_newStorePath);
+    m_newFile->setFilledByCaller(true);
+    m_newFile->setNameSynced(true);
+    m_newFile->setNameChooser(
+        [folder = named.absolutePath(), base = named.completeBaseName(), extension = named.suffix()] {
+            return Utils::uniquePathInFolder(folder, base, extension, kLastFreeNameNumber);
+        });
+    if (!m_newFile->open())
+        return fail(
+            QStringLiteral("%1 %2\n\n%3").arg(L("UnableToCreate"), shown(m_newStorePath), m_newFile->errorString()));
 
     // The old store is opened as a plain store of its own model: nothing (event types, repairs, moved
     // thumbnails) is written into the file that is kept as it was.
@@ -275,7 +287,7 @@ bool DataMigrator::prepare(QString* failure)
     if (!m_oldMoc || m_oldMoc->count(QString::fromLatin1(FTPerson::kEntityName)) == 0)
         return fail(reason.isEmpty() ? L("CannotMigrate") : QStringLiteral("%1\n\n%2").arg(reason, L("CannotMigrate")));
 
-    m_newMoc = FTMoc::initForStoreURL(m_newStorePath, true);
+    m_newMoc = FTMoc::initForNewStoreIn(*m_newFile, false);
     if (!m_newMoc)
         return fail(QStringLiteral("%1 %2").arg(L("UnableToCreate"), shown(m_newStorePath)));
     // Like an import's: the copies are not the user's to undo, and nothing is stamped, named or announced.
@@ -324,14 +336,21 @@ bool DataMigrator::migrateToMomV6(QString* failure)
     report(98, L("SavingNewDb"));
     m_newMoc->validateNumericIds(false);
     QString error;
-    if (!m_newMoc->saveMoc(&error)) {
+    const auto saveFailed = [&](const QString& why) {
         if (failure)
             *failure = LocalizedString(QStringLiteral("MigrateSaveFailed"))
-                           .arg(shown(m_newStorePath), shown(m_oldStorePath),
-                                error.isEmpty() ? m_newMoc->lastSaveError() : error);
+                           .arg(shown(m_newStorePath), shown(m_oldStorePath), why);
         return false;
-    }
-    m_madeNewFile = false; // the new database stands from here on, whatever follows
+    };
+    if (!m_newMoc->saveMoc(&error))
+        return saveFailed(error.isEmpty() ? m_newMoc->lastSaveError() : error);
+    // Complete and closed, the new database takes its name. The old store is closed first: both are large, and
+    // the new one's closing should not find the old one still held.
+    closeContexts();
+    if (!m_newFile->commit())
+        return saveFailed(m_newFile->errorString());
+    m_newStorePath = m_newFile->path();
+    m_newFile.reset();
     report(100, L("AllDoneExit"));
     FTLog(QStringLiteral("numObjects = %1, numAttributes = %2, numRels = %3")
               .arg(m_numObjects)
@@ -474,21 +493,17 @@ void DataMigrator::migrateModelDefaults()
         m_newMoc->modelDefaults()->setCurrentView(static_cast<FTProjectView*>(view));
 }
 
-void DataMigrator::closeStores(bool discardNew, QString* failure)
+void DataMigrator::closeContexts()
 {
     m_objectXrefs.clear();
     m_plans.clear();
     m_oldMoc.reset();
     m_newMoc.reset();
-    if (!discardNew || !m_madeNewFile)
-        return;
-    m_madeNewFile = false;
-    QFile file(m_newStorePath);
-    if (file.exists() && !file.remove()) {
-        const QString text = LocalizedString(QStringLiteral("MigrateRemoveFailed"))
-                                 .arg(shown(m_newStorePath), file.errorString());
-        FTLog(text);
-        if (failure)
-            *failure = text;
-    }
+}
+
+void DataMigrator::closeStores()
+{
+    closeContexts();
+    // A new database not named by now is not whole: it goes.
+    m_newFile.reset();
 }

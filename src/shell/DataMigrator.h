@@ -15,6 +15,7 @@ class ManagedObject;
 class ObjectContext;
 class QObject;
 class QThread;
+class WholeFile;
 
 // One progress report of a conversion. A zero progress or elapsed time, or an empty message, leaves what the
 // window shows of it as it is.
@@ -41,8 +42,10 @@ struct DataMigrationOutcome {
 // by entity with the attributes both models share (raw values: no stamps, no undo), the relationships are made
 // again between the copies through a cross-reference of the old records, the focal person, selected person and
 // current project view carry over, and the new database is saved once. The old file is only read; after a
-// conversion it is renamed by appending "_old" to its full name. The new file is made exclusively (never over
-// another file) and removed again when the conversion fails after making it.
+// conversion it is renamed by appending "_old" to its full name. The new database is built under a temporary name
+// beside its own (WholeFile) and named once saved, never over another file (should one have taken the name
+// meanwhile, the next free one, which the outcome gives): a conversion that fails or is killed leaves nothing
+// under the new name.
 //
 // A migrator runs on one thread, which makes and uses both contexts (a worker: start(); a test: run it
 // directly):
@@ -100,11 +103,12 @@ public:
 
     // ---- The steps, each on the migrator's thread ----
 
-    // Makes the new file, opens the old store with its own model (read only: nothing is written into it) and
-    // the new one with the current model. False with `failure` set (the new file removed again) when it cannot.
+    // Makes the new file under its temporary name, opens the old store with its own model (read only: nothing is
+    // written into it) and the new one with the current model. False with `failure` set (nothing left) when it
+    // cannot.
     bool prepare(QString* failure);
-    // Copies every entity, the model defaults, renumbers doubled numbers and saves the new store. False with
-    // `failure` set when the save failed.
+    // Copies every entity, the model defaults, renumbers doubled numbers, saves and closes the new store and gives
+    // it its name. False with `failure` set when the save or the naming failed.
     bool migrateToMomV6(QString* failure);
     void migrateObjectsOfType(const QString& entityName);
     void migrateModelDefaults();
@@ -122,14 +126,17 @@ private:
     void migrateRelationships(const ManagedObject* from, ManagedObject* to, const EntityPlan& plan);
     void report(float progress, const QString& message);
     double elapsedSeconds() const;
-    // Closes both stores; with `discardNew`, removes the new file (the failure, if that fails too, in `failure`).
-    void closeStores(bool discardNew, QString* failure);
+    // Closes both stores, the old one first.
+    void closeContexts();
+    // Closes both stores; a new database not named yet goes.
+    void closeStores();
 
     QString m_oldStorePath;
     QString m_newStorePath;
     std::unique_ptr<ObjectContext> m_oldMoc;
     std::unique_ptr<FTMoc> m_newMoc;
-    bool m_madeNewFile = false;
+    // The new database while it is built.
+    std::unique_ptr<WholeFile> m_newFile;
     // The copy of each old record (the old context keeps one object per row while it is open).
     QHash<const ManagedObject*, ManagedObject*> m_objectXrefs;
     std::vector<std::unique_ptr<EntityPlan>> m_plans;

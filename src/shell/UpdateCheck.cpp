@@ -148,38 +148,22 @@ QUrl UpdateCheck::fileUrl(const QUrl& server, const QString& fileName)
     return url;
 }
 
-QString UpdateCheck::downloadFolder()
+QString UpdateCheck::downloadFolder(bool make)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    QDir().mkpath(folder);
+    if (make)
+        QDir().mkpath(folder);
     return folder;
 }
 
-QString UpdateCheck::placeDownload(const QString& partPath, const QString& folder, const QString& fileName,
-                                   QString* error)
+QString UpdateCheck::freeDownloadPath(const QString& folder, const QString& fileName, QString* error)
 {
     // "_1" goes before the whole ".tar.gz".
     const QString suffix = QStringLiteral(".") + kReleaseExtension;
     const bool release = fileName.endsWith(suffix);
     const QString base = release ? fileName.chopped(suffix.size()) : QFileInfo(fileName).completeBaseName();
     const QString extension = release ? kReleaseExtension : QFileInfo(fileName).suffix();
-    // Another program may take the free name between the look-up and the move: the move never replaces a file,
-    // so look again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const QString target = Utils::uniquePathInFolder(folder, base, extension, -1, error);
-        if (target.isEmpty())
-            return {};
-        if (QFile::rename(partPath, target))
-            return target;
-        if (!QFileInfo::exists(target)) {
-            if (error)
-                *error = QStringLiteral("The download could not be moved to %1.").arg(target);
-            return {};
-        }
-    }
-    if (error)
-        *error = QStringLiteral("No free name was found for %1 in %2.").arg(fileName, folder);
-    return {};
+    return Utils::uniquePathInFolder(folder, base, extension, -1, error);
 }

@@ -45,11 +45,9 @@ public:
     // A file on the server beside "version.txt".
     static QUrl fileUrl(const QUrl& server, const QString& fileName);
 
-    // The folder a release is saved in: the user's download folder, made when missing.
-    static QString downloadFolder();
-    // Moves a checked download from `partPath` into `folder` under the first free name for `fileName`
-    // ("<name>_1.tar.gz" when the name is taken, ...), never over an existing file. The final path, or empty
-    // with the reason.
-    static QString placeDownload(
-        const QString& partPath, const QString& folder, const QString& fileName, QString* error = nullptr);
+    // The folder a release is saved in: the user's download folder, made when missing (unless `make` is false).
+    static QString downloadFolder(bool make = true);
+    // Where a release named `fileName` goes in `folder`: the first free name ("<name>_1.tar.gz" when the name is
+    // taken, ...). Empty with the reason when there is none.
+    static QString freeDownloadPath(const QString& folder, const QString& fileName, QString* error = nullptr);
 };

@@ -20,12 +20,13 @@
 #include "platform/ScriptedPrompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/SqliteDatabase.h"
-#include "shell/Utils.h"
 
 #include "ImportFixture.h"
+#include "KilledWriter.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -923,10 +924,12 @@ TEST_F(ImportGedcomTest, AFailedSaveFailsTheImportAndRemovesTheDatabase)
     const ImportGedcomThread::Request r = request(path);
     // Another program holds the new database locked when the import first saves.
     SqliteDatabase other;
+    const QString building = QFileInfo(r.databaseFilename).absolutePath();
     recorder.onStatus = [&](const QString& text) {
         if (other.isOpen() || !text.startsWith("Processing Individuals' Attributes"))
             return;
-        ASSERT_TRUE(other.open(Utils::partialDatabasePath(r.databaseFilename), SqliteDatabase::Mode::ReadWrite, nullptr));
+        const QString temporary = KilledWriter::temporaryOf(building, QCoreApplication::applicationPid());
+        ASSERT_TRUE(other.open(temporary, SqliteDatabase::Mode::ReadWrite, nullptr)) << temporary.toStdString();
         ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
     };
     ImportGedcomThread worker(r, &recorder);
@@ -938,9 +941,31 @@ TEST_F(ImportGedcomTest, AFailedSaveFailsTheImportAndRemovesTheDatabase)
     EXPECT_TRUE(outcome.message.startsWith("An error has occurred.")) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.databaseFilename.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(r.databaseFilename));
-    EXPECT_FALSE(QFileInfo::exists(Utils::partialDatabasePath(r.databaseFilename)));
+    for (const QString& name : QDir(building).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(WholeFile::isTemporaryName(name)) << name.toStdString() << ": no temporary, no journal";
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_EQ(recorder.outcome.message, outcome.message);
+}
+
+// A file that takes the new database's name while the import runs (another program's, a new database made
+// meanwhile) keeps it, and the import is not lost for it: its database takes the next free name.
+using OneWayImport = ImportGedcomTest;
+TEST_F(OneWayImport, ANameTakenWhileTheImportRunsGivesWayToTheNextFreeOne)
+{
+    const QString path = writeFile("taken.ged", gedcom("0 @I1@ INDI\n1 NAME Ann /Lee/\n").toUtf8());
+    const ImportGedcomThread::Request r = request(path);
+    recorder.onStatus = [&](const QString& text) {
+        if (text.startsWith("Processing Individuals' Attributes") && !QFileInfo::exists(r.databaseFilename))
+            EXPECT_TRUE(TestSupport::writeFile(r.databaseFilename, "someone else's"));
+    };
+    const ImportGedcomOutcome outcome = ImportGedcomThread(r, &recorder).loadGedFileThread();
+    EXPECT_EQ(TestSupport::readFile(r.databaseFilename), "someone else's");
+    EXPECT_EQ(outcome.databaseFilename, lastFolder + "/taken_1.RezUdu");
+    EXPECT_TRUE(outcome.message.contains("database: taken_1.RezUdu")) << outcome.message.toStdString();
+    auto moc = open(outcome);
+    ASSERT_TRUE(moc);
+    ASSERT_EQ(peopleOf(*moc).size(), 1);
+    EXPECT_EQ(peopleOf(*moc)[0]->name(), "Ann Lee");
 }
 
 // The import window waits for a running import when the program ends, with nothing else turning the event loop.
@@ -998,7 +1023,8 @@ TEST_F(ImportGedcomTest, AnErrorOutsideARecordLeavesNoDatabaseAndNoJournal)
         EXPECT_TRUE(outcome.databaseFilename.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(r.databaseFilename));
         EXPECT_FALSE(QFileInfo::exists(r.databaseFilename + "-journal"));
-        EXPECT_TRUE(QDir(lastFolder).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
+        for (const QString& name : QDir(lastFolder).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(WholeFile::isTemporaryName(name)) << name.toStdString();
         EXPECT_EQ(stopping.finished, 1);
     }
 }

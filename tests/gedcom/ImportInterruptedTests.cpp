@@ -8,8 +8,8 @@
 #include "model/FTSpouseRel.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppStartup.h"
-#include "shell/Utils.h"
 
+#include "KilledWriter.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -158,15 +158,16 @@ TEST(ImportInterrupted, AKilledImportLeavesNoDatabaseButACompleteOneAndTheNextSt
         const QString database = QStringLiteral("%1/Killed%2.RezUdu").arg(data).arg(step);
         ImportingChild importing(gedcom, database);
         const bool reached = importing.waitForStep(step);
+        const int pid = importing.child->pid();
         importing.child->kill();
         if (QFileInfo::exists(database)) {
             // Only once it was complete.
             EXPECT_EQ(peopleIn(database), kPeople);
-            EXPECT_FALSE(QFileInfo::exists(Utils::partialDatabasePath(database)));
+            EXPECT_EQ(KilledWriter::temporaryOf(data, pid), "");
         } else {
             ++killedBeforeTheEnd;
             EXPECT_TRUE(reached);
-            EXPECT_TRUE(QFileInfo::exists(Utils::partialDatabasePath(database)));
+            EXPECT_NE(KilledWriter::temporaryOf(data, pid), "");
         }
     }
     EXPECT_GE(killedBeforeTheEnd, 4) << "most kills come before the import ends";
@@ -174,15 +175,16 @@ TEST(ImportInterrupted, AKilledImportLeavesNoDatabaseButACompleteOneAndTheNextSt
     // While an import runs, its file is not an orphan.
     const QString running = data + "/Running.RezUdu";
     ImportingChild importing(gedcom, running);
+    const int pid = importing.child->pid();
     ASSERT_TRUE(importing.waitForStep(2));
     ASSERT_TRUE(AppStartup::ensureDatabaseExists());
-    EXPECT_TRUE(QFileInfo::exists(Utils::partialDatabasePath(running)));
+    EXPECT_NE(KilledWriter::temporaryOf(data, pid), "");
     // Left alone, it ends with a complete database under its name.
     importing.letGo();
     const int status = importing.child->wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(peopleIn(running), kPeople);
-    EXPECT_FALSE(QFileInfo::exists(Utils::partialDatabasePath(running)));
+    EXPECT_EQ(KilledWriter::temporaryOf(data, pid), "");
 
     // The next start: nothing partial stays, not even hidden lock files or journals; the databases (and the
     // import logs) do.

@@ -1,5 +1,6 @@
 // A file the user keeps is there whole or not at all: whatever stops the writer, and whoever takes its name.
 #include "platform/WholeFile.h"
+#include "platform/store/SqliteDatabase.h"
 
 #include "TestSupport.h"
 
@@ -162,4 +163,40 @@ TEST(WholeOrAbsent, AKilledWriterLeavesNoFileAndItsTemporaryGoesAtTheNextWrite)
     ASSERT_TRUE(WholeFile::writeFile(path, "BEGIN:VCALENDAR"));
     EXPECT_EQ(entries(dir.path()), (QStringList{"Family.ics", "kinloom-part-1", "notes.kinloom-part"}));
     EXPECT_EQ(TestSupport::readFile(path), "BEGIN:VCALENDAR");
+}
+
+// A database that SQLite builds in a whole file's temporary: named only once whole, never while a change in it has
+// not ended, and whatever the end, no journal stays beside it.
+TEST(OneWayWholeFile, ADatabaseBuiltInPlaceIsNamedOnlyWholeAndLeavesNoJournal)
+{
+    QTemporaryDir dir(TestSupport::tempRoot() + "/whole-XXXXXX");
+    const QString path = dir.path() + "/Family.RezUdu";
+    enum class End { Committed, ChangeLeftOpen, GivenUp };
+    for (const End end : {End::ChangeLeftOpen, End::GivenUp, End::Committed}) {
+        SCOPED_TRACE(int(end));
+        auto file = std::make_unique<WholeFile>(path);
+        file->setFilledByCaller(true);
+        ASSERT_TRUE(file->open()) << file->errorString().toStdString();
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file->temporaryPath(), SqliteDatabase::Mode::ReadWrite, nullptr));
+        ASSERT_TRUE(db.exec("CREATE TABLE person(name TEXT)"));
+        ASSERT_TRUE(db.exec("BEGIN"));
+        ASSERT_TRUE(db.exec("INSERT INTO person VALUES ('Ann Lee')"));
+        if (end == End::ChangeLeftOpen) {
+            ASSERT_TRUE(QFileInfo::exists(file->temporaryPath() + "-journal"));
+            EXPECT_FALSE(file->commit());
+            EXPECT_FALSE(file->errorString().isEmpty());
+            db.close();
+        } else {
+            ASSERT_TRUE(db.exec("COMMIT"));
+            db.close();
+            if (end == End::Committed)
+                ASSERT_TRUE(file->commit()) << file->errorString().toStdString();
+            file.reset();
+        }
+        EXPECT_EQ(entries(dir.path()), end == End::Committed ? QStringList {"Family.RezUdu"} : QStringList {});
+    }
+    SqliteDatabase named;
+    ASSERT_TRUE(named.open(path, SqliteDatabase::Mode::ReadOnly, nullptr));
+    EXPECT_EQ(named.queryText("SELECT name FROM person"), "Ann Lee");
 }

@@ -8,7 +8,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,26 +150,16 @@ TEST(UpdateCheck, TheServerComesFromTheUserDefaultsAndFilesSitBesideTheVersionFi
               "https://kinloom.org/version.txt");
 }
 
-TEST(UpdateCheck, ADownloadTakesTheFirstFreeNameAndNeverReplacesAFile)
+TEST(UpdateCheck, ADownloadTakesTheFirstFreeName)
 {
     QTemporaryDir dir(TestSupport::tempRoot() + "/place-XXXXXX");
     const QString name = "KinloomForVovadidV2.6.tar.gz";
+    EXPECT_EQ(UpdateCheck::freeDownloadPath(dir.path(), name), dir.filePath(name));
     writeFile(dir.filePath(name), "the user's own file");
-
-    writeFile(dir.filePath(".part1"), "first");
     QString error;
-    const QString first = UpdateCheck::placeDownload(dir.filePath(".part1"), dir.path(), name, &error);
+    const QString first = UpdateCheck::freeDownloadPath(dir.path(), name, &error);
     EXPECT_EQ(first, dir.filePath("KinloomForVovadidV2.6_1.tar.gz")) << error.toStdString();
-    writeFile(dir.filePath(".part2"), "second");
-    const QString second = UpdateCheck::placeDownload(dir.filePath(".part2"), dir.path(), name);
-    EXPECT_EQ(second, dir.filePath("KinloomForVovadidV2.6_2.tar.gz"));
-
-    EXPECT_EQ(readFile(dir.filePath(name)), "the user's own file");
-    EXPECT_EQ(readFile(first), "first");
-    EXPECT_EQ(readFile(second), "second");
-    EXPECT_FALSE(QFile::exists(dir.filePath(".part1")));
-
-    // A part that has gone cannot be placed.
-    EXPECT_EQ(UpdateCheck::placeDownload(dir.filePath(".gone"), dir.path(), name, &error), "");
-    EXPECT_FALSE(error.isEmpty());
+    writeFile(first, "first");
+    EXPECT_EQ(UpdateCheck::freeDownloadPath(dir.path(), name), dir.filePath("KinloomForVovadidV2.6_2.tar.gz"));
+    EXPECT_EQ(UpdateCheck::freeDownloadPath(dir.path(), "notes.txt"), dir.filePath("notes.txt"));
 }

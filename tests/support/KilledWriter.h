@@ -75,6 +75,17 @@ inline bool onlyTemporaries(const QStringList& files)
     return !files.isEmpty();
 }
 
+// The temporary that the process `pid` writes in `folder` (its name carries the process id), without the files
+// that go with it (a database's journal, its store's lock file); empty when there is none.
+inline QString temporaryOf(const QString& folder, qint64 pid)
+{
+    const QString prefix = QStringLiteral(".kinloom-part-%1-").arg(pid);
+    for (const QString& name : QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        if (!name.mid(prefix.size()).contains(QLatin1Char('-')))
+            return folder + QLatin1Char('/') + name;
+    return {};
+}
+
 // A database opened with `data` as the data folder and prompts that answer nothing, for as long as it lives.
 struct Opened {
     Opened(const QString& database, const QString& data)

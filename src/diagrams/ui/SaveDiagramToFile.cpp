@@ -173,17 +173,20 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
     if (!window)
         return {};
     const QString folder = Utils::reportsDirectory();
-    const QString path = DiagramFileName::path(folder, focalPersonOf(document), QStringLiteral("PDF"));
     if (folder.isEmpty()) {
-        reportFailure(path, LocalizedString(QStringLiteral("SaveDiagramNoReportsFolder")));
+        reportFailure(DiagramFileName::path(folder, focalPersonOf(document), QStringLiteral("PDF")),
+                      LocalizedString(QStringLiteral("SaveDiagramNoReportsFolder")));
         return {};
     }
+    // A new file each time, as every report is: the one saved before stays.
+    const QString title = DiagramFileName::baseName(focalPersonOf(document));
+    const auto freeName = [&] { return Utils::createReportFileName(title, QStringLiteral("PDF")); };
     if (PersonEditorPane* editor = document.pInfoArea())
         editor->prepareForPrinting();
-    const bool written = writeFile(path, [&](QIODevice& device, QString*) {
+    const QString path = writeFile(freeName(), freeName, [&](QIODevice& device, QString*) {
         QPdfWriter writer(&device);
         writer.setCreator(QStringLiteral("Kinloom"));
-        writer.setTitle(QFileInfo(path).completeBaseName());
+        writer.setTitle(title);
         // One unit of the page is one pixel of the window, so that its texts keep their sizes.
         const int dpi = window->logicalDpiX();
         writer.setResolution(dpi);
@@ -209,7 +212,7 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
         painter.drawRect(QRectF(inside.topRight(), QPointF(page.right(), inside.bottom())));
         return painter.end();
     });
-    if (!written)
+    if (path.isEmpty())
         return {};
     tellWhereSaved(window, path);
     Utils::displayFile(path, QString());
@@ -242,13 +245,13 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
                 != 0)
             return {};
     }
-    const bool written = writeFile(path, [&](QIODevice& device, QString* reason) {
+    const bool written = !writeFile(path, {}, [&](QIODevice& device, QString* reason) {
         QImageWriter writer(&device, "jpg");
         if (writer.write(picture))
             return true;
         *reason = writer.errorString();
         return false;
-    });
+    }).isEmpty();
     if (!written)
         return {};
     tellWhereSaved(document.dovurWindow(), path);
@@ -258,14 +261,17 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
     return path;
 }
 
-bool SaveDiagramToFile::writeFile(const QString& path, const std::function<bool(QIODevice&, QString*)>& write)
+QString SaveDiagramToFile::writeFile(const QString& path, const std::function<QString()>& nextFreeName,
+                                     const std::function<bool(QIODevice&, QString*)>& write)
 {
     // All or nothing: a file that was there (the user agreed to replace it) stays as it was unless the new one is
-    // complete.
-    WholeFile whole(path, WholeFile::Existing::Replace);
+    // complete. With a name chooser nothing is replaced: a name taken meanwhile gives way to the next free one.
+    WholeFile whole(path, nextFreeName ? WholeFile::Existing::Keep : WholeFile::Existing::Replace);
+    if (nextFreeName)
+        whole.setNameChooser(nextFreeName);
     if (!whole.open()) {
         reportFailure(path, whole.errorString());
-        return false;
+        return {};
     }
     QFile& file = *whole.device();
     QString reason;
@@ -276,11 +282,11 @@ bool SaveDiagramToFile::writeFile(const QString& path, const std::function<bool(
             reason = LocalizedString(QStringLiteral("SaveDiagramNotWritten"));
         whole.cancel();
         reportFailure(path, reason);
-        return false;
+        return {};
     }
     if (file.error() != QFileDevice::NoError || !whole.commit()) {
         reportFailure(path, file.error() != QFileDevice::NoError ? file.errorString() : whole.errorString());
-        return false;
+        return {};
     }
-    return true;
+    return whole.path();
 }

@@ -10,8 +10,8 @@ class DOvurDocument;
 // Saves a database's family diagram (the toolbar's print item, the diagram's "Save Diagram..."), after the question
 // "Full Window or Diagram Only?":
 //  - Full Window: the main window with a margin, written as "<reports folder>/<focal person's name with
-//    years>.PDF" while gPrinting is raised (the person editor draws its printed layout), then opened in the
-//    desktop's application for PDF files;
+//    years>.PDF" (or "..._<n>.PDF", the first free name: an earlier file stays) while gPrinting is raised (the
+//    person editor draws its printed layout), then opened in the desktop's application for PDF files;
 //  - Diagram Only: the diagram as a JPEG picture, saved where the user chooses in a save dialog that starts in the
 //    reports folder with the name proposed and shows the picture at half size, then opened in the first
 //    application for it.
@@ -32,6 +32,9 @@ public:
     static void setFilePanel(FilePanel panel);
 
 private:
-    // Writes `path` through `write` (which may give a reason when it fails) all at once; reports a failure.
-    static bool writeFile(const QString& path, const std::function<bool(class QIODevice&, QString* reason)>& write);
+    // Writes `path` through `write` (which may give a reason when it fails) all at once, replacing a file there
+    // unless `nextFreeName` is given, which then answers the name to take instead; reports a failure. The path
+    // written, empty when nothing was.
+    static QString writeFile(const QString& path, const std::function<QString()>& nextFreeName,
+                             const std::function<bool(class QIODevice&, QString* reason)>& write);
 };

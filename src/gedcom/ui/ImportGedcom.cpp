@@ -295,6 +295,10 @@ void ImportGedcom::importFinished(const ImportGedcomOutcome& outcome)
     m_exitButton->setFocus();
     m_showMeButton->setEnabled(!m_logFiles.isEmpty());
     if (outcome.succeeded) {
+        // Another file may have taken the name meanwhile, and the new database the next free one.
+        m_databaseFilename = outcome.databaseFilename;
+        m_modelName = QFileInfo(m_databaseFilename).completeBaseName();
+        m_modelField->setText(m_modelName);
         m_exitButton->setText(LocalizedString(QStringLiteral("Continue")));
         DisplayMsg(LocalizedString(QStringLiteral("ImportGedSuccess")));
     } else {

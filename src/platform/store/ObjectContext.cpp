@@ -4,6 +4,7 @@
 
 #include "platform/FTLog.h"
 #include "platform/FreedMemory.h"
+#include "platform/WholeFile.h"
 #include "platform/store/Faults.h"
 
 #include <QCborValue>
@@ -94,17 +95,6 @@ QString busyMessage(const QString& shown)
 {
     return QStringLiteral("The Kinloom database \"%1\" is in use by another program. Please try again in a moment.")
         .arg(shown);
-}
-
-// fsync of a file or folder.
-bool syncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // A connection that only reads the store at `path`. A store in WAL mode (another tool may leave one so) is read
@@ -1242,33 +1232,38 @@ bool ObjectContext::backupStore(const QString& source, const QString& destinatio
             *error = text;
         return false;
     };
-    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+    const auto taken = [&] {
+        return QFileInfo::exists(destination) || QFileInfo(destination).isSymLink();
+    };
+    const auto existsAlready = [&] {
         return failWith(QStringLiteral("\"%1\" exists already.").arg(QDir::toNativeSeparators(destination)));
+    };
+    if (taken())
+        return existsAlready();
     SqliteDatabase from;
     QString message;
     if (!from.open(source, SqliteDatabase::Mode::ReadOnly, &message))
         return failWith(message);
     sqlite3_busy_timeout(from.handle(), kDefaultBusyTimeout);
-    // Made here or not at all: a file that appeared since the check above is never written over.
-    QFile made(destination);
-    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return failWith(made.errorString());
-    made.close();
-    const auto removeCopy = [&](const QString& why) {
-        QFile::remove(destination);
-        QFile::remove(destination + QStringLiteral("-journal"));
-        return failWith(why);
-    };
+    // Built under a temporary name and named only once whole: a backup stopped at any moment (killed, the disk
+    // full) leaves nothing under the backup's name, and a file that took the name meanwhile is never written over.
+    WholeFile copy(destination);
+    copy.setFilledByCaller(true);
+    copy.setNameSynced(true);
+    if (!copy.open())
+        return failWith(copy.errorString());
     {
         SqliteDatabase to;
-        if (!to.open(destination, SqliteDatabase::Mode::ReadWrite, &message))
-            return removeCopy(message);
-        to.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (!to.open(copy.temporaryPath(), SqliteDatabase::Mode::ReadWrite, &message))
+            return failWith(message);
+        // A new file has nothing to roll back to, and it is synced whole before it takes its name.
+        to.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        to.exec(QStringLiteral("PRAGMA synchronous=OFF"));
         // One step copies every page under one read lock of the source: a consistent picture of the store even
         // while another connection writes. A step that meets a writer's lock is tried again.
         sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
         if (!backup)
-            return removeCopy(to.lastError());
+            return failWith(to.lastError());
         int rc = SQLITE_OK;
         for (int attempt = 0; attempt < 100; ++attempt) {
             rc = sqlite3_backup_step(backup, -1);
@@ -1278,11 +1273,10 @@ bool ObjectContext::backupStore(const QString& source, const QString& destinatio
         }
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE)
-            return removeCopy(QString::fromUtf8(sqlite3_errstr(rc)));
+            return failWith(QString::fromUtf8(sqlite3_errstr(rc)));
     }
-    // The copy counts as made once it, and its name in the folder, are on the disk.
-    if (!syncToDisk(destination) || !syncToDisk(QFileInfo(destination).absolutePath()))
-        return removeCopy(QStringLiteral("the copy could not be written to the disk"));
+    if (!copy.commit())
+        return taken() ? existsAlready() : failWith(copy.errorString());
     if (error)
         error->clear();
     return true;

@@ -12,6 +12,7 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
+#include "platform/WholeFile.h"
 #include "platform/Workspace.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -205,9 +205,14 @@ void DownloadLatestRelease::download()
     QString why;
     const QUrl server = UpdateCheck::updateUrl(&why);
     const QString folder = UpdateCheck::downloadFolder();
-    if (!m_latestFilename.isEmpty() && server.isValid()) {
-        // Hidden, and named so that it is plainly unfinished, until it has been checked.
-        m_part = std::make_unique<QTemporaryFile>(QStringLiteral("%1/.%2.XXXXXX.part").arg(folder, m_latestFilename));
+    const QString path = m_latestFilename.isEmpty() || !server.isValid()
+                             ? QString()
+                             : UpdateCheck::freeDownloadPath(folder, m_latestFilename, &why);
+    if (!path.isEmpty()) {
+        // Under a hidden temporary name until it has been checked.
+        m_part = std::make_unique<WholeFile>(path);
+        m_part->setNameChooser(
+            [folder, name = m_latestFilename] { return UpdateCheck::freeDownloadPath(folder, name); });
         if (!m_part->open()) {
             why = m_part->errorString();
             m_part.reset();
@@ -273,7 +278,7 @@ bool DownloadLatestRelease::writeData(const QByteArray& data)
 {
     if (!m_part)
         return false;
-    if (m_part->write(data) != data.size()) {
+    if (!m_part->write(data)) {
         downloadFailed(m_part->errorString());
         return false;
     }
@@ -288,21 +293,12 @@ bool DownloadLatestRelease::writeData(const QByteArray& data)
 
 void DownloadLatestRelease::releaseChecked()
 {
-    if (!m_part->flush()) {
+    if (!m_part->commit()) {
         downloadFailed(m_part->errorString());
         return;
     }
-    // Named while still open: an unnamed temporary file gets its name only then.
-    const QString partPath = m_part->fileName();
-    m_part->close();
-    QString error;
-    const QString folder = QFileInfo(partPath).absolutePath();
-    const QString placed = UpdateCheck::placeDownload(partPath, folder, m_latestFilename, &error);
-    if (placed.isEmpty()) {
-        downloadFailed(error);
-        return;
-    }
-    m_part->setAutoRemove(false);
+    const QString placed = m_part->path();
+    const QString folder = QFileInfo(placed).absolutePath();
     m_part.reset();
     m_destinationFilePath = placed;
     m_fileSize = m_bytesReceived;

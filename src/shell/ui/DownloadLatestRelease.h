@@ -11,14 +11,15 @@ class DownloadLatestVersionNo;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTemporaryFile;
 class QUrl;
 class UpdateServerRequest;
+class WholeFile;
 
 // Help > "Download Latest Release...": looks up the latest release on the update server and, when it is newer
 // than the running program, downloads it into the user's download folder. The download is written to a
-// temporary file beside its destination, checked against the SHA-256 published beside it on the server, and only
-// then given its name (the first free one: "..._1.tar.gz" when the name is taken); the folder is then opened.
+// temporary file beside its destination (WholeFile), checked against the SHA-256 published beside it on the
+// server, and only then given its name (the first free one: "..._1.tar.gz" when the name is taken); the folder
+// is then opened.
 // Nothing downloaded is ever run. Closing the window cancels a download and removes what had arrived.
 //
 //   DownloadLatestRelease::showWindow();   // one window at a time; deletes itself when closed
@@ -83,7 +84,7 @@ private:
 
     QPointer<DownloadLatestVersionNo> m_check;
     QPointer<UpdateServerRequest> m_request;
-    std::unique_ptr<QTemporaryFile> m_part;
+    std::unique_ptr<WholeFile> m_part;
     QCryptographicHash m_hash {QCryptographicHash::Sha256};
 
     QLabel* m_message = nullptr;

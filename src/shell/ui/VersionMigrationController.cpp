@@ -373,6 +373,10 @@ void VersionMigrationController::migrationEnded(const DataMigrationOutcome& outc
     // The old file has its new name: it is no longer one to convert.
     findOldModels();
     if (outcome.succeeded) {
+        // Another file may have taken the name meanwhile, and the new database the next free one.
+        m_newStorePath = outcome.newStorePath;
+        m_newStoreName = QFileInfo(m_newStorePath).completeBaseName();
+        showNames();
         m_exitButton->setDefault(true);
         m_exitButton->setFocus();
     } else {

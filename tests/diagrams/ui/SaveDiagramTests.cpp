@@ -115,6 +115,21 @@ TEST_F(SaveDiagram, FullWindowWritesAPdfOfTheWindowAndOpensIt)
     saveScreenshotImage(page, "diagram-full-window-pdf");
 }
 
+// A second Full Window of the same person is a new file, as every report is: the first stays as it was.
+using OneWayFullWindow = SaveDiagram;
+TEST_F(OneWayFullWindow, ASecondSaveTakesTheNextFreeNameAndKeepsTheFirst)
+{
+    WorkspaceFixture ws(dir.path(), "application/pdf");
+    const QString base = reports + "/" + DiagramFileName::baseName(focal);
+    EXPECT_EQ(SaveDiagramToFile::saveFullWindow(*doc), base + ".PDF");
+    const QByteArray first = TestSupport::readFile(base + ".PDF");
+    ASSERT_TRUE(first.startsWith("%PDF"));
+    EXPECT_EQ(SaveDiagramToFile::saveFullWindow(*doc), base + "_1.PDF");
+    EXPECT_EQ(TestSupport::readFile(base + ".PDF"), first);
+    EXPECT_TRUE(TestSupport::readFile(base + "_1.PDF").startsWith("%PDF"));
+    EXPECT_EQ(QDir(reports).entryList(QDir::Files).size(), 2);
+}
+
 TEST_F(SaveDiagram, DiagramOnlyWritesAJpegOfTheDiagramWhereTheUserChooses)
 {
     WorkspaceFixture ws(dir.path(), "image/jpeg");
