@@ -3,13 +3,13 @@
 #include "diagrams/DiagramHooks.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/PicturePlist.h"
 #include "model/UtilsPics.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 #include <QMimeData>
 
@@ -35,6 +35,10 @@ CdPictureDrop::Outcome CdPictureDrop::performDragOperation(const QMimeData& mime
         FTPicture* dragged = PicturePlist::draggedPicture(mime, moc);
         if (!dragged)
             return outcome;
+        // The picture, its citations and its thumbnail.
+        const UndoStep step(moc,
+            QStringLiteral("%1 %2").arg(
+                LocalizedString(QStringLiteral("AddPic")), person->nameWithBirthAndDeathYears()));
         FTPicture* picture = FTPicture::initInMoc(moc, dragged->filename(), person);
         if (!picture)
             return outcome;
@@ -45,9 +49,6 @@ CdPictureDrop::Outcome CdPictureDrop::performDragOperation(const QMimeData& mime
             thumbnail = dragged->thumbnailImage();
         if (!thumbnail.isNull())
             picture->setThumbnailImage(thumbnail);
-        if (UndoManager* undo = moc->undoManager())
-            undo->setActionName(QStringLiteral("%1 %2").arg(
-                LocalizedString(QStringLiteral("AddPic")), person->nameWithBirthAndDeathYears()));
         outcome.draggedPicture = dragged;
         outcome.newPicture = picture;
         outcome.numPicturesAdded = 1;

@@ -10,7 +10,6 @@
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTProjectView.h"
@@ -19,6 +18,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 QString L(const char* key)
@@ -148,10 +148,9 @@ void FamilyDiagramCommands::deletePerson(CdPerson* box)
         }
         // Every view lets go of the person (this diagram drops its boxes) before it goes.
         center.post(QStringLiteral("PersonToBeDeleted"), p, moc);
-        moc->undoManager()->setActionName(undoName);
+        const UndoStep step(moc, undoName);
         moc->setFocalPerson(next);
         moc->setSelectedPerson(next);
-        moc->undoManager()->setActionName(undoName);
         moc->deleteObject(p);
     } else {
         // Read before the question: its event loop may rebuild the diagram, and the box with it.
@@ -159,11 +158,13 @@ void FamilyDiagramCommands::deletePerson(CdPerson* box)
         box = nullptr;
         if (!Utils::confirmDeletionOfPerson(p))
             return;
-        if (p == defaults->selectedPerson())
-            m_host.setSelectedPerson(owner ? owner : defaults->focalPerson());
-        center.post(QStringLiteral("PersonToBeDeleted"), p, moc);
-        moc->undoManager()->setActionName(undoName);
-        moc->deleteObject(p);
+        {
+            const UndoStep step(moc, undoName);
+            if (p == defaults->selectedPerson())
+                m_host.setSelectedPerson(owner ? owner : defaults->focalPerson());
+            center.post(QStringLiteral("PersonToBeDeleted"), p, moc);
+            moc->deleteObject(p);
+        }
         moc->saveMoc();
         center.post(QStringLiteral("RefreshAllViews"), nullptr, moc);
     }

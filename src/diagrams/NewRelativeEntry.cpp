@@ -5,13 +5,13 @@
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 QString L(const char* key)
@@ -112,6 +112,9 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
 
     FTPerson* added = nullptr;
     try {
+        // The person and the links are one step, whatever dialog the links ask for between them; it is named once
+        // the person is made.
+        UndoStep step(moc, QString());
         QString notification;
         if (kind == CdPerson::kSpouse) {
             added = owner->createSpouseNamed(name, gender);
@@ -125,7 +128,7 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
             notification = QStringLiteral("AddedParentInPcd");
         }
         if (added) {
-            moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(L("Add"), added->name()));
+            step.setActionName(QStringLiteral("%1 %2").arg(L("Add"), added->name()));
             NotificationCenter::defaultCenter().post(notification, added, moc);
         }
     } catch (...) {

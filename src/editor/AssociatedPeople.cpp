@@ -4,12 +4,12 @@
 
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/store/UndoStep.h"
 
 FTPerson* AssociatedPeople::addAssociatedPerson(FTMoc* moc, const QString& name, const QString& gender,
                                                 const QString& description, const QString& notes)
@@ -27,7 +27,7 @@ FTPerson* AssociatedPeople::addAssociatedPerson(FTMoc* moc, const QString& name,
         DisplayAlert(AlertStyle::Warning, LocalizedString("GenderQualification"));
         return nullptr;
     }
-    moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("AddAssociated"), trimmed));
+    const UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddAssociated"), trimmed));
     FTPerson* person = FTPerson::initInMoc(moc, trimmed, letter);
     FTAssociation* association = FTAssociation::initInMoc(moc);
     association->setFromPerson(moc->focalPerson());
@@ -56,6 +56,8 @@ int AssociatedPeople::deleteAssociation(FTAssociation* association)
     FTMoc* moc = association->moc();
     FTPerson* to = association->toPerson();
     FTPerson* from = association->fromPerson();
+    // The association and the people deleted with it are one step, whatever the questions between.
+    const UndoStep step(moc, LocalizedString("DeleteAssociation"));
     moc->deleteObject(association);
     int deleted = 0;
     for (FTPerson* person : {from, to}) {
@@ -67,7 +69,6 @@ int AssociatedPeople::deleteAssociation(FTAssociation* association)
         if (!Utils::askBeforeDeleting(question, LocalizedString("Yes"), LocalizedString("No")))
             continue;
         NotificationCenter::defaultCenter().post(QStringLiteral("PersonToBeDeleted"), person, moc);
-        moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("Delete"), name));
         moc->deleteObject(person);
         ++deleted;
     }

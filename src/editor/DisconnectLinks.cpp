@@ -2,7 +2,6 @@
 
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
@@ -14,6 +13,7 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/store/UndoStep.h"
 
 #include <QSet>
 
@@ -103,12 +103,14 @@ long DisconnectLinks::loadAssocs(FTPerson* person)
     return added;
 }
 
-void DisconnectLinks::nameUndoAction(const QString& verbKey, const FTPerson* person) const
+namespace {
+// The first name given stands for every deletion of the confirmation.
+void nameUndoStep(UndoStep& step, const char* verbKey, const FTPerson* person)
 {
-    FTMocUndoManager* undo = m_moc ? m_moc->undoManager() : nullptr;
-    if (undo && undo->actionName().isEmpty())
-        undo->setActionName(
-            QStringLiteral("%1 %2").arg(LocalizedString(verbKey), person ? person->nameWithBirthAndDeathYears() : QString()));
+    if (step.actionName().isEmpty())
+        step.setActionName(QStringLiteral("%1 %2").arg(
+            LocalizedString(verbKey), person ? person->nameWithBirthAndDeathYears() : QString()));
+}
 }
 
 int DisconnectLinks::disconnectSelectedPeople()
@@ -117,11 +119,13 @@ int DisconnectLinks::disconnectSelectedPeople()
         return 0;
     int deleted = 0;
     NotificationCenter& center = NotificationCenter::defaultCenter();
+    // One step, whatever message about a couple that stays comes between the deletions.
+    UndoStep step(m_moc, QString());
     for (Relative& row : m_rows) {
         FTPcRel* link = row.pcRel();
         if (!row.checked() || !link || link->isDeleted())
             continue;
-        nameUndoAction(QStringLiteral("Disconnect"), m_person);
+        nameUndoStep(step, "Disconnect", m_person);
         m_moc->deleteObject(link);
         row.setPcRel(nullptr);
         ++deleted;
@@ -142,7 +146,7 @@ int DisconnectLinks::disconnectSelectedPeople()
                 continue;
             }
         }
-        nameUndoAction(QStringLiteral("Disconnect"), m_person);
+        nameUndoStep(step, "Disconnect", m_person);
         center.post(QStringLiteral("SpouseRelToBeDeleted"), couple, m_moc);
         m_moc->deleteObject(couple);
         row.setSpouseRel(nullptr);
@@ -152,12 +156,13 @@ int DisconnectLinks::disconnectSelectedPeople()
         FTAssociation* association = row.assoc();
         if (!row.checked() || !association || association->isDeleted() || !row.person())
             continue;
-        nameUndoAction(QStringLiteral("Disassociate"), row.person());
+        nameUndoStep(step, "Disassociate", row.person());
         center.post(QStringLiteral("AssociateToBeDeleted"), association, m_moc);
         m_moc->deleteObject(association);
         row.setAssoc(nullptr);
         ++deleted;
     }
+    step.end();
     try {
         m_moc->saveMoc();
     } catch (...) {

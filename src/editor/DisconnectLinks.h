@@ -39,7 +39,6 @@ public:
 
 private:
     Relative& addRelative(FTPerson* person, const QString& relationship);
-    void nameUndoAction(const QString& verbKey, const FTPerson* person) const;
 
     FTPerson* m_person;
     FTMoc* m_moc;

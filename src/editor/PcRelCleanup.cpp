@@ -1,12 +1,12 @@
 #include "editor/PcRelCleanup.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 bool isUnwanted(const FTPcRel* link)
@@ -37,10 +37,11 @@ void PcRelCleanup::setStringPcRelType(FTPcRel* link, const QString& word)
 int PcRelCleanup::deleteChosenLinks()
 {
     int deleted = 0;
+    std::optional<UndoStep> step;
     for (const auto& [context, key] : std::as_const(m_setNotRelated)) {
         auto* link = static_cast<FTPcRel*>(context->objectWithPrimaryKey(QString::fromLatin1(FTPcRel::kEntityName), key));
         if (link && link->intPcRelType() == FTPcRel::kNotRelated) {
-            deleteLink(link);
+            deleteLink(link, step);
             ++deleted;
         }
     }
@@ -51,17 +52,21 @@ int PcRelCleanup::deleteChosenLinks()
 int PcRelCleanup::deleteUnwantedLinks(const QList<FTPcRel*>& links)
 {
     int deleted = 0;
+    std::optional<UndoStep> step;
     for (FTPcRel* link : links) {
         if (link && !link->isDeleted() && isUnwanted(link)) {
-            deleteLink(link);
+            deleteLink(link, step);
             ++deleted;
         }
     }
     return deleted;
 }
 
-void PcRelCleanup::deleteLink(FTPcRel* link)
+// The deletions of one closing are one undo step, whatever message about the diagram comes between them.
+void PcRelCleanup::deleteLink(FTPcRel* link, std::optional<UndoStep>& step)
 {
+    if (!step)
+        step.emplace(link->context(), LocalizedString("DeletePCRel"));
     FTMoc* moc = link->moc();
     FTPerson* parent = link->parent();
     FTPerson* child = link->child();
@@ -72,7 +77,5 @@ void PcRelCleanup::deleteLink(FTPcRel* link)
     else if (focal && m_message == ChildIsFocalPerson && child == focal)
         Prompts::current().message(quoted(parent) + QLatin1Char('\n') + LocalizedString("personNotDisplayed")
             + QLatin1Char('\n') + quoted(child));
-    if (FTMocUndoManager* undo = moc ? moc->undoManager() : nullptr)
-        undo->setActionName(LocalizedString("DeletePCRel"));
     link->context()->deleteObject(link);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/store/UndoStep.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class FTPcRel;
 class ObjectContext;
@@ -44,7 +48,7 @@ public:
     int deleteUnwantedLinks(const QList<FTPcRel*>& links);
 
 private:
-    void deleteLink(FTPcRel* link);
+    void deleteLink(FTPcRel* link, std::optional<UndoStep>& step);
 
     Message m_message;
     // By context and key: a link deleted meanwhile (an undo) is not found again.

@@ -1,13 +1,13 @@
 #include "editor/PcRelTypeChoice.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/Inconsistency.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/store/UndoStep.h"
 
 #include <QCborMap>
 #include <QColor>
@@ -180,9 +180,8 @@ bool PcRelTypeChoice::save()
         else
             m_pcRel = m_parent->attachChild(m_child, code, true, nullptr);
     } else if (m_pcRel) {
+        const UndoStep step(moc, L("DeletePCRel"));
         m_pcRel->setPcRelType(0);
-        if (FTMocUndoManager* undo = moc->undoManager())
-            undo->setActionName(L("DeletePCRel"));
         moc->deleteObject(m_pcRel);
         m_pcRel = nullptr;
     }

@@ -10,7 +10,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
-#include "model/FTMocUndoManager.h"
+#include "platform/store/UndoStep.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -22,13 +22,6 @@ namespace {
 QString L(const char* key)
 {
     return LocalizedString(QString::fromLatin1(key));
-}
-
-void nameAction(FTPerson* person, const QString& name)
-{
-    FTMoc* moc = person ? person->moc() : nullptr;
-    if (UndoManager* um = moc ? moc->undoManager() : nullptr)
-        um->setActionName(name);
 }
 
 // Sorts by the packed date and the title (ignoring case), the date first or second; answers the dates read.
@@ -135,10 +128,13 @@ void PersonPictures::remove(FTPicture* picture)
         remembered = indexOf(picture);
         m_selected = nullptr;
     }
-    nameAction(m_person, QStringLiteral("%1: %2").arg(L("DeltePic"), picture->name()));
-    moc->deleteObject(picture);
-    m_pictures.removeAll(picture);
-    makeFirstDefault();
+    {
+        // The picture, and the default picture that follows from it.
+        const UndoStep step(moc, QStringLiteral("%1: %2").arg(L("DeltePic"), picture->name()));
+        moc->deleteObject(picture);
+        m_pictures.removeAll(picture);
+        makeFirstDefault();
+    }
     moc->saveMoc();
     if (remembered >= 0 && remembered < m_pictures.size())
         m_selected = m_pictures[remembered];
@@ -167,7 +163,7 @@ FTPicture* PersonPictures::addPlaceholder()
         {L("Continue"), L("Cancel")});
     if (answer != 0)
         return nullptr;
-    nameAction(m_person, L("AddPlaceholder"));
+    const UndoStep step(moc, L("AddPlaceholder"));
     FTPicture* placeholder = FTPicture::initInMoc(moc, QString(), m_person);
     if (!placeholder)
         return nullptr;
@@ -246,17 +242,19 @@ void PersonPictures::removeDuplicates()
     DisplayMsg(duplicates.size() == 1 ? QStringLiteral("1 duplicate deleted.")
                                       : QStringLiteral("%1 duplicates deleted.").arg(duplicates.size()));
     FTMoc* moc = m_person->moc();
-    bool defaultDeleted = false;
-    for (const Duplicate& d : std::as_const(duplicates)) {
-        nameAction(m_person, L("DeleteDupePics"));
-        moveCitations(d.picture, d.kept);
-        defaultDeleted = defaultDeleted || m_person->defaultPicture() == d.picture;
-        moc->deleteObject(d.picture);
-        m_pictures.removeAll(d.picture);
+    {
+        const UndoStep step(moc, L("DeleteDupePics"));
+        bool defaultDeleted = false;
+        for (const Duplicate& d : std::as_const(duplicates)) {
+            moveCitations(d.picture, d.kept);
+            defaultDeleted = defaultDeleted || m_person->defaultPicture() == d.picture;
+            moc->deleteObject(d.picture);
+            m_pictures.removeAll(d.picture);
+        }
+        dropSelectionIfGone();
+        if (defaultDeleted || !m_person->defaultPicture())
+            makeFirstDefault();
     }
-    dropSelectionIfGone();
-    if (defaultDeleted || !m_person->defaultPicture())
-        makeFirstDefault();
     moc->saveMoc();
 }
 

@@ -8,7 +8,7 @@ class FTPerson;
 // A person added with no relatives: a name and a gender, nothing else.
 //
 //   if (FTPerson* p = UnconnectedPersonEntry::create(moc, typedName, typedGender))
-//       UnconnectedPersonEntry::focusOn(p);
+//       PeopleCommands::personAdded(p, PeopleCommands::AddedAs::Unconnected);     // focused, a step of its own
 class UnconnectedPersonEntry {
 public:
     // What is wrong with the typed values, as a "Localizable" key: "EnterNameTryAgain" for a name of blanks,
@@ -20,6 +20,4 @@ public:
     // Creates the person under the undo name "AddUnconnected <name>", the name trimmed; null, after the message
     // of problemWith(), when the values will not do.
     static FTPerson* create(FTMoc* moc, const QString& name, const QString& gender);
-    // The new person becomes the focal person, in an undo step of its own named "FocusOn <name with years>".
-    static void focusOn(FTPerson* person);
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
+
+#include "platform/store/UndoStep.h"
 
 #include <QString>
 
@@ -12,19 +13,11 @@
 // Answers what the step answered.
 template <class Step> bool mergeStep(FTMoc* moc, const QString& actionName, Step step)
 {
-    UndoManager* undo = moc->undoManager();
-    undo->closeOpenGroups();
-    undo->beginUndoGrouping();
     bool changed = false;
-    try {
+    {
+        UndoStep undoStep(moc, actionName);
         changed = step();
-    } catch (...) {
-        undo->endUndoGrouping();
-        throw;
     }
-    if (undo->actionName() != actionName)
-        undo->setActionName(actionName);
-    undo->endUndoGrouping();
     if (changed)
         moc->saveMoc();
     return changed;

@@ -21,6 +21,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,8 +189,7 @@ PersonCopier::Result PersonCopier::copy()
     // cached lists with the records. Nothing of it reaches the file before it is whole: a kill while a question
     // waits, or half way through the cloning, leaves the file as it was.
     undo->beginUndoSession(L("MergeFromDB"));
-    undo->beginUndoGrouping();
-    undo->setActionName(L("MergeFromDB"));
+    UndoStep step(m_moc, L("MergeFromDB"));
     m_moc->holdSaves();
     // The places of the copied events join the list as they come (cloneEvent): it is read before they do.
     m_moc->places();
@@ -231,7 +231,7 @@ PersonCopier::Result PersonCopier::copy()
     }
     m_moc->setActiveSource(previousSource);
     m_moc->setActiveSourcePageRef(previousPageRef);
-    undo->endUndoGrouping();
+    step.end();
     // Half a copy is never kept: what a refused or failed copy made goes again, and the database is as it was.
     if (!copied || failed)
         undo->undoSessionSteps();

@@ -354,9 +354,10 @@ public:
     static bool tidyTextField(ManagedObject* record, const QString& key);
 
     // Clean-ups offered by the integrity-check dialog and run by the GEDCOM import:
-    // nameless people related to nobody are deleted (`report` is not written);
+    // nameless people related to nobody are deleted, one undo step "RemoveGhosts" (`report` is not written);
     int removeGhosts(QString* report, bool showMessages);
-    // people related to nobody, except the focal person, are deleted and listed in `report` (may be null);
+    // people related to nobody, except the focal person, are deleted, one undo step "RemoveIsolatedPeople", and
+    // listed in `report` (may be null); with messages the user is asked first, with their number;
     int removeIsolatedPeople(QString* report, bool showMessages);
     // the date texts of years 1 to 999 are rewritten in the standard form (no undo, no stamp);
     int cleanDateFormats();

@@ -14,6 +14,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/UndoStep.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -387,8 +388,11 @@ int FTMoc::removeGhosts(QString* report, bool showMessages)
         walk.releasePoint();
         return p->name().isEmpty() && p->isUnconnected();
     });
-    for (FTPerson* ghost : ghosts)
-        deleteObject(ghost);
+    if (!ghosts.isEmpty()) {
+        const UndoStep step(this, LocalizedString("RemoveGhosts"));
+        for (FTPerson* ghost : ghosts)
+            deleteObject(ghost);
+    }
     if (!ghosts.isEmpty() && showMessages)
         Prompts::current().message(
             QStringLiteral("Removed %1 ghost%2.\n\n(A ghost has no name, no parents, no children and no spouse.)")
@@ -402,25 +406,34 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
     QElapsedTimer timer;
     timer.start();
     ReleasingWalk walk(*this);
-    const QList<FTPerson*> isolated = fetch<FTPerson>([&walk](const FTPerson* p) {
+    QList<FTPerson*> isolated = fetch<FTPerson>([&walk](const FTPerson* p) {
         walk.releasePoint();
         return p->isUnconnected();
     });
-    FTPerson* focal = isolated.isEmpty() ? nullptr : focalPerson();
+    if (!isolated.isEmpty())
+        isolated.removeAll(focalPerson());
+    // The user is asked first, with how many would go; the report names them, one list rather than an alert each.
+    if (showMessages && !isolated.isEmpty()) {
+        const QString question = LocalizedString(isolated.size() == 1 ? "IsolatedPersonQuery" : "IsolatedPeopleQuery")
+                                     .arg(isolated.size());
+        if (Prompts::current().chooseSafely(
+                Prompts::kAlertTitle, question, {}, { LocalizedString("Yes"), LocalizedString("No") }, 1)
+            != 0)
+            isolated.clear();
+    }
     int removed = 0;
-    for (FTPerson* person : isolated) {
-        walk.releasePoint();
-        if (person == focal)
-            continue;
-        if (showMessages)
-            Prompts::current().message(QStringLiteral("Deleted %1").arg(person->name()));
-        if (report)
-            report->append(
-                QStringLiteral("\n%1 with ID = %2 was not related to anyone else and has been removed from the database")
-                    .arg(person->nameWithBirthAndDeathYears())
-                    .arg(person->numericId()));
-        deleteObject(person);
-        ++removed;
+    if (!isolated.isEmpty()) {
+        const UndoStep step(this, LocalizedString("RemoveIsolatedPeople"));
+        for (FTPerson* person : std::as_const(isolated)) {
+            walk.releasePoint();
+            if (report)
+                report->append(QStringLiteral(
+                    "\n%1 with ID = %2 was not related to anyone else and has been removed from the database")
+                                   .arg(person->nameWithBirthAndDeathYears())
+                                   .arg(person->numericId()));
+            deleteObject(person);
+            ++removed;
+        }
     }
     if (removed > 0 && showMessages)
         Prompts::current().message(QStringLiteral("Removed %1 isolated people from the database").arg(removed));

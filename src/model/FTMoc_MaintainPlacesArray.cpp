@@ -131,13 +131,10 @@ QVariant FTMoc::cachedLists()
     if (s->recentSources)
         state.insert(kRecentSources, *s->recentSources);
     state.insert(kPlacesFromEvents, s->placesFromEvents);
-    // Looked at without making a ModelDefaults record where there is none.
-    if (s->modelDefaultsKey > 0 || count<FTModelDefaults>() > 0) {
-        const QCborMap map = modelDefaults()->extraDataMap();
-        for (const QString& key : {kPlaces, kRecentSources})
-            if (map.contains(key))
-                state.insert(kStored + key, map.value(key).toArray().toVariantList());
-    }
+    // Looked at without making a ModelDefaults record where there is none. The record's own bytes, shared with it
+    // until it changes: an undo step that leaves the stored lists alone keeps no copy of them.
+    if (s->modelDefaultsKey > 0 || count<FTModelDefaults>() > 0)
+        state.insert(kStored, modelDefaults()->dataValue(kExtraData));
     return state;
 }
 
@@ -156,9 +153,12 @@ void FTMoc::restoreCachedLists(const QVariant& saved)
         FTModelDefaults* defaults = modelDefaults();
         QCborMap map = defaults->extraDataMap();
         const QCborMap before = map;
+        const QByteArray storedBytes = state.value(kStored).toByteArray();
+        const QCborValue stored = storedBytes.isEmpty() ? QCborValue() : QCborValue::fromCbor(storedBytes);
+        const QCborMap storedMap = stored.isMap() ? stored.toMap() : QCborMap();
         for (const QString& key : {kPlaces, kRecentSources}) {
-            if (const std::optional<QStringList> stored = list(kStored + key))
-                map.insert(key, QCborArray::fromStringList(*stored));
+            if (storedMap.contains(key))
+                map.insert(key, storedMap.value(key));
             else
                 map.remove(key);
         }

@@ -58,23 +58,17 @@ QString PictureEditing::ownersNameFor(const FTManagedObject* owner)
     return {};
 }
 
-// The edits of one picture are one undo action, from opening it until it is left.
+// The edits of one picture are one undo step, from opening it until it is left. It is named when the picture is
+// left changed; a picture made here is named by its making ("AddPicture").
 void PictureEditing::beginPictureUndo()
 {
-    if (!m_moc || m_undoGroupOpen)
-        return;
-    m_moc->undoManager()->beginUndoGrouping();
-    m_undoGroupOpen = true;
+    if (m_moc && !m_undoStep)
+        m_undoStep.emplace(m_moc, QString());
 }
 
 void PictureEditing::endPictureUndo()
 {
-    if (!m_undoGroupOpen)
-        return;
-    m_undoGroupOpen = false;
-    // An undo or redo meanwhile has closed the group already.
-    if (m_moc && m_moc->undoManager()->groupingLevel() > 0)
-        m_moc->undoManager()->endUndoGrouping();
+    m_undoStep.reset();
 }
 
 void PictureEditing::initialiseVariables()
@@ -331,9 +325,8 @@ bool PictureEditing::commitChanges()
         m_picture->setRclCut(UtilsPics::stringFromRect(m_rclCrop));
     if (!hasChanged())
         return false;
-    FTMocUndoManager* undo = m_moc->undoManager();
-    if (undo->actionName() != L("AddPicture"))
-        undo->setActionName(QStringLiteral("%1 - %2").arg(L("EditPicture"), m_picture->name()));
+    if (m_undoStep && m_moc->undoManager()->actionName() != L("AddPicture"))
+        m_undoStep->setActionName(QStringLiteral("%1 - %2").arg(L("EditPicture"), m_picture->name()));
     NotificationCenter::defaultCenter().post(QStringLiteral("DefaultPictureChanged"), m_owner, m_moc);
     // Changes are measured from here on: a picture left and shown again starts unchanged.
     takeSnapshot();

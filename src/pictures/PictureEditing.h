@@ -2,6 +2,8 @@
 
 #include "pictures/ImagePyramid.h"
 
+#include "platform/store/UndoStep.h"
+
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -124,5 +126,5 @@ private:
     QString m_loadError;
     QImage m_lastPreview;
     QList<QVariant> m_snapshot;
-    bool m_undoGroupOpen = false;
+    std::optional<UndoStep> m_undoStep;
 };

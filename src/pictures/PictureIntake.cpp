@@ -1,7 +1,6 @@
 #include "pictures/PictureIntake.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/PicturePlist.h"
@@ -10,6 +9,7 @@
 #include "platform/AlertStyle.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -203,6 +203,8 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
     FTMoc* moc = person ? person->moc() : nullptr;
     if (!moc)
         return std::nullopt;
+    // Every picture added is one step, whatever alert about a file that could not be taken comes between them.
+    UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddPic"), person->nameWithBirthAndDeathYears()));
     QList<FTPicture*> added;
     if (const std::optional<PicturePlist> record = PicturePlist::readFrom(mime)) {
         // A picture of this program: the file it names, as it is.
@@ -251,11 +253,9 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
         if (keepTemporaryFolder && added.isEmpty())
             return std::nullopt;
     }
+    step.end();
     if (message)
         message(addedMessage(added.size()));
-    if (!added.isEmpty())
-        moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(
-            LocalizedString(QStringLiteral("AddPic")), person->nameWithBirthAndDeathYears()));
     return added;
 }
 

@@ -4,7 +4,6 @@
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
@@ -18,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,10 +100,12 @@ void GoogleMapsSave::save()
 {
     if (!m_event || !m_moc)
         return;
-    if (FTMocUndoManager* undo = m_moc->undoManager())
-        undo->setActionName(L("AddMaps"));
-    saveGeocoding();
-    saveImage();
+    {
+        // The map links and the pictures, whatever alert about the image file comes between them.
+        const UndoStep step(m_moc, L("AddMaps"));
+        saveGeocoding();
+        saveImage();
+    }
     m_moc->saveMoc();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/WholeFile.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 #include <QFile>
 
@@ -136,7 +137,11 @@ QString DatabaseIntegrityChecks::multipleNaturalParents()
                 + QStringLiteral("\n\n");
     report += LocalizedString("PcCheckComplete");
     report += countLine(children.size(), "SameSexCheck2One", "SameSexCheck2");
-    const int changed = m_moc.convertMultipleNaturalParentsIntoStepRels(children);
+    int changed = 0;
+    {
+        const UndoStep step(&m_moc, LocalizedString("ExtraNaturalParentsToStep"));
+        changed = m_moc.convertMultipleNaturalParentsIntoStepRels(children);
+    }
     report += countLine(changed, "SameGenderNatural3", "SameGenderNaturals3");
     if (!children.isEmpty())
         report += QStringLiteral("\n\n") + LocalizedString("ValidationFileFooter");

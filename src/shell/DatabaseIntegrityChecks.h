@@ -35,7 +35,8 @@ public:
     // The rows, each answering its report without the saving lines.
     // Nameless people related to nobody are deleted.
     QString removeGhosts();
-    // People related to nobody but the focal person are deleted, each named in the report.
+    // People related to nobody but the focal person are deleted after the user agrees, in one undo step, each named
+    // in the report.
     QString removeIsolatedPeople();
     // Cycles in the natural ancestry of the focal person; the links that close them are listed.
     QString recursionCheckAncestors();
@@ -43,7 +44,8 @@ public:
     QString recursionCheckAll();
     // Date texts of years 1 to 999 rewritten in the standard form.
     QString cleanDateFormats();
-    // Children with more than one natural father or mother: listed, and the later parents' links made step links.
+    // Children with more than one natural father or mother: listed, and the later parents' links made step links
+    // (one undo step).
     QString multipleNaturalParents();
     // The relationship checks; an exception that stops them is shown and reported in the text.
     QString validateRelationships();

@@ -4,29 +4,26 @@
 
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 bool PeopleCommands::personAdded(FTPerson* person, AddedAs as)
 {
     if (!person || !person->context())
         return false;
     auto* moc = static_cast<FTMoc*>(person->context());
-    // The add itself is one undo step; choosing the new person is another, named for it.
-    FTMocUndoManager* undo = moc->undoManager();
-    undo->closeOpenGroups();
-    undo->beginUndoGrouping();
+    // The add itself is one undo step; choosing the new person is another, named for it: undoing the choice keeps
+    // the person.
     const bool focal = as == AddedAs::Unconnected;
-    undo->setActionName(QStringLiteral("%1 %2").arg(LocalizedString(focal ? QStringLiteral("FocusOn")
-                                                                           : QStringLiteral("Select")),
-                                                     person->nameWithBirthAndDeathYears()));
+    const UndoStep step(moc,
+        QStringLiteral("%1 %2").arg(
+            LocalizedString(focal ? "FocusOn" : "Select"), person->nameWithBirthAndDeathYears()));
     if (focal)
         moc->setFocalPerson(person);
     else
         moc->setSelectedPerson(person);
-    undo->endUndoGrouping();
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "sources/SourceHooks.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
@@ -19,7 +18,7 @@
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
-
+#include "platform/store/UndoStep.h"
 
 #include <algorithm>
 
@@ -90,8 +89,11 @@ bool SourceCatalogue::deleteSource(FTSource* source)
             != 0)
             return false;
     }
-    m_moc->undoManager()->setActionName(L("DeleteSource"));
-    deleteSourceRecord(source);
+    {
+        // The source and its citations.
+        const UndoStep step(m_moc, L("DeleteSource"));
+        deleteSourceRecord(source);
+    }
     m_moc->saveMoc();
     return true;
 }
@@ -173,7 +175,7 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
     result.remaining = sources;
     QList<FTSource*>& list = result.remaining;
     std::stable_sort(list.begin(), list.end(), mergeLess);
-    m_moc->undoManager()->setActionName(L("MergeEqualSources"));
+    UndoStep step(m_moc, L("MergeEqualSources"));
     QString log;
     for (qsizetype i = 1; i < list.size();) {
         FTSource* earlier = list[i - 1];
@@ -206,6 +208,7 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
         ++result.merged;
         // The earlier source is compared next with the one that followed the merged one.
     }
+    step.end();
     QString summary = L("MergeSourcesSummary")
                           .arg(L(result.merged == 1 ? "SourceMerged" : "SourcesMerged").arg(result.merged),
                               L(result.moved == 1 ? "CitationMovedCount" : "CitationsMovedCount").arg(result.moved));

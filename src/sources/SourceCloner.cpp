@@ -9,6 +9,7 @@
 #include "platform/Localizer.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 #include <algorithm>
 
@@ -162,6 +163,7 @@ SourceCloner::Result SourceCloner::cloneSources(const QList<FTSource*>& sources)
     QList<std::pair<const FTSource*, FTSource*>> copied;
     // The other database is read a little at a time (each source, then each copy's picture): one read of its file.
     const ReadBurst burst(sources.isEmpty() || !sources.first() ? nullptr : sources.first()->context());
+    const UndoStep step(m_target, L("CloneSourcesTitle"));
     for (const FTSource* other : sources) {
         if (!other || findExistingSourceInTargetDatabase(other)) {
             ++result.ignored;

@@ -46,6 +46,7 @@ public:
     };
     // Each of `sources`, in order, copied unless held already. The pictures are copied after all the sources, so
     // that a picture's citation of a source copied later in the same run cites that copy.
+    // One undo step, "CloneSourcesTitle".
     Result cloneSources(const QList<FTSource*>& sources);
     // What the user is told afterwards.
     static QString reportText(const Result& result);

@@ -1,13 +1,13 @@
 #include "sources/SourceFieldsMerge.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTSource.h"
 
 #include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 QString L(const char* key)
@@ -73,24 +73,18 @@ std::optional<int> SourceFieldsMerge::merge(const FTSource* source1, FTSource* s
                 .arg(L("MergeSrcTryAgain1"), source1 ? L("TargetDb") : L("SourceDb"), L("MergeSrcTryAgain2")));
         return std::nullopt;
     }
-    FTMoc* moc = source2->moc();
-    FTMocUndoManager* undo = moc ? moc->undoManager() : nullptr;
-    // One action of its own, whatever was changed before it in the same turn of the event loop.
-    if (undo) {
-        undo->closeOpenGroups();
-        undo->setActionName(L("MergeSourceFromDb"));
-    }
     int merged = 0;
-    for (const QString& field : mergedFields()) {
-        const QVariant theirs = valueOf(source1, field);
-        const QVariant mine = valueOf(source2, field);
-        if (!theirs.isValid() || (mine.isValid() && theirs.toString() == mine.toString()))
-            continue;
-        source2->setValueForKey(field, theirs.toString());
-        ++merged;
+    {
+        const UndoStep step(source2->moc(), L("MergeSourceFromDb"));
+        for (const QString& field : mergedFields()) {
+            const QVariant theirs = valueOf(source1, field);
+            const QVariant mine = valueOf(source2, field);
+            if (!theirs.isValid() || (mine.isValid() && theirs.toString() == mine.toString()))
+                continue;
+            source2->setValueForKey(field, theirs.toString());
+            ++merged;
+        }
     }
-    if (undo)
-        undo->closeOpenGroups();
     DisplayMsg(QStringLiteral("%1 %2%3 %4")
                    .arg(QString::number(merged), L("field"), merged != 1 ? L("wasPlural") : L("was"), L("merged")));
     return merged;

@@ -8,6 +8,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 QString L(const char* key)
@@ -114,13 +115,17 @@ SourcePairMerge::Outcome SourcePairMerge::merge()
     if (!m_source1 || !m_source2 || m_source1 == m_source2)
         return outcome;
     FTMoc* moc = m_source2->moc();
-    outcome.moved = moveCitations();
-    const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"), movedMessage(outcome.moved), QString(),
-        { deleteButtonTitle(), retainButtonTitle() }, 1);
-    if (answer == 0) {
-        SourceCatalogue::deleteMergedSource(m_source1, m_source2);
-        m_source1 = nullptr;
-        outcome.deleted = true;
+    {
+        // The move and the deletion are one step, the question between them included.
+        const UndoStep step(moc, L("MergeSourceTitle"));
+        outcome.moved = moveCitations();
+        const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"), movedMessage(outcome.moved),
+            QString(), { deleteButtonTitle(), retainButtonTitle() }, 1);
+        if (answer == 0) {
+            SourceCatalogue::deleteMergedSource(m_source1, m_source2);
+            m_source1 = nullptr;
+            outcome.deleted = true;
+        }
     }
     if (moc)
         moc->saveMoc();

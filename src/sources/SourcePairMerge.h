@@ -45,7 +45,8 @@ public:
 
     // The whole merge: the citations move, then the user deletes the first source (SourceCatalogue::
     // deleteMergedSource: its picture goes to the second when that has none, and being active passes on) or keeps
-    // it without citations; the database is saved. The move stands whichever is chosen.
+    // it without citations; the database is saved. The move stands whichever is chosen. One undo step,
+    // "MergeSourceTitle".
     struct Outcome {
         int moved = 0;
         bool deleted = false;

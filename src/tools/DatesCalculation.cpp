@@ -1,7 +1,5 @@
 #include "tools/DatesCalculation.h"
 
-#include "tools/UndoPass.h"
-
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -15,6 +13,7 @@
 #include "platform/WholeFile.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 
 #include <algorithm>
@@ -135,7 +134,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
         progress->setPercent(0);
     QList<FTPerson*> changed;
     {
-        UndoPass pass(m_moc, L(w.undoName));
+        UndoStep undoStep(m_moc, L(w.undoName));
         const qsizetype n = m_events.size();
         int shown = 0;
         for (qsizetype i = 0; i < n; ++i) {

@@ -1,7 +1,5 @@
 #include "tools/EventNamesEditing.h"
 
-#include "tools/UndoPass.h"
-
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -15,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 #include <QSet>
 
@@ -133,7 +132,7 @@ bool EventNamesEditing::renameEventName(const QString& oldName, const QString& n
     if (!m_moc || newName == oldName)
         return false;
     {
-        UndoPass pass(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameEventName"), oldName, newName));
+        UndoStep undoStep(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameEventName"), oldName, newName));
         // The attribute itself: the name setter's upkeep of the names list counts every event once per call.
         for (FTEvent* e : events)
             e->setString(kName, newName);
@@ -161,7 +160,7 @@ bool EventNamesEditing::deleteEvent(FTEvent* event, const std::function<void()>&
     if (letGo)
         letGo();
     {
-        UndoPass pass(m_moc, actionName);
+        UndoStep undoStep(m_moc, actionName);
         m_moc->deleteObject(event);
     }
     m_moc->resetEventNames();

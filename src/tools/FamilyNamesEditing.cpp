@@ -1,6 +1,6 @@
 #include "tools/FamilyNamesEditing.h"
 
-#include "tools/UndoPass.h"
+#include "platform/store/UndoStep.h"
 
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -125,7 +125,7 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
     int changed = 0;
     {
         UppercaseOff uppercaseOff;
-        UndoPass pass(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameFamilyName"), oldName, newName));
+        UndoStep pass(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameFamilyName"), oldName, newName));
         for (FTPerson* person : people) {
             const QString name = person->name();
             if (!name.endsWith(oldName, Qt::CaseSensitive))
@@ -155,7 +155,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
     QSet<QString> ignored;
     {
         UppercaseOff uppercaseOff;
-        UndoPass pass(m_moc, mode == Capitalised ? L("CapitaliseFamilyNames") : L("UppercaseFamilyNames"));
+        UndoStep pass(m_moc, mode == Capitalised ? L("CapitaliseFamilyNames") : L("UppercaseFamilyNames"));
         ReleasingWalk walk(*m_moc);
         const QList<FTPerson*> people = m_moc->fetch<FTPerson>();
         ModelProgress::Steps steps(progress, people.size(), 5);

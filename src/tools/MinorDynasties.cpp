@@ -1,7 +1,7 @@
 #include "tools/MinorDynasties.h"
 
 #include "tools/RtfText.h"
-#include "tools/UndoPass.h"
+#include "platform/store/UndoStep.h"
 
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -179,7 +179,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
     }
     int count = 0;
     {
-        UndoPass pass(m_moc, L("Prune"));
+        UndoStep pass(m_moc, L("Prune"));
         ModelProgress::begin(progress, L("Prune"));
         if (progress)
             progress->setPercent(20);

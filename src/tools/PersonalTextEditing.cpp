@@ -1,7 +1,5 @@
 #include "tools/PersonalTextEditing.h"
 
-#include "tools/UndoPass.h"
-
 #include "shell/CsvWriter.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -16,6 +14,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 #include <QStringList>
 
@@ -188,7 +187,7 @@ int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress*
     }
     int count = 0;
     {
-        UndoPass pass(m_moc, L("DeleteCommentLines"));
+        UndoStep undoStep(m_moc, L("DeleteCommentLines"));
         ModelProgress::begin(progress, L("DeleteCommentLines"));
         ModelProgress::Steps steps(progress, m_people.size(), 2);
         bool askEach = true;
@@ -274,7 +273,7 @@ int PersonalTextEditing::changeAll(const char* questionKey, const char* undoKey,
         return -1;
     int count = 0;
     {
-        UndoPass pass(m_moc, L(undoKey));
+        UndoStep undoStep(m_moc, L(undoKey));
         ModelProgress::begin(progress, L(undoKey));
         ModelProgress::Steps steps(progress, m_people.size(), 2);
         for (qsizetype i = 0; i < m_people.size(); ++i) {

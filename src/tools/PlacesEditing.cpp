@@ -1,7 +1,6 @@
 #include "tools/PlacesEditing.h"
 
 #include "tools/PlaceEventsIndex.h"
-#include "tools/UndoPass.h"
 
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -17,6 +16,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 #include <QSet>
 
@@ -124,7 +124,7 @@ bool PlacesEditing::renamePlace(const QString& oldText, const QString& newText, 
     if (!m_moc || newText == oldText)
         return false;
     {
-        UndoPass pass(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameEventPlace"), oldText, newText));
+        UndoStep undoStep(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameEventPlace"), oldText, newText));
         for (FTEvent* e : events)
             writePlace(e, newText);
     }
@@ -142,7 +142,7 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
         return 0;
     int total = 0;
     {
-        UndoPass pass(m_moc, L("CleanPlaceNames"));
+        UndoStep undoStep(m_moc, L("CleanPlaceNames"));
         if (prompted) {
             PlaceEventsIndex index(*m_moc);
             const QStringList visit = m_places;
@@ -217,7 +217,7 @@ bool PlacesEditing::deleteMapInfo(FTEvent* event)
             cleared = atPlace;
     }
     {
-        UndoPass pass(m_moc, QStringLiteral("%1: %2").arg(L("ClearMapInformation"), place));
+        UndoStep undoStep(m_moc, QStringLiteral("%1: %2").arg(L("ClearMapInformation"), place));
         for (FTEvent* e : std::as_const(cleared))
             e->saveGoogleMapUrl(QString());
     }
@@ -238,7 +238,7 @@ int movePlaces(FTMoc* moc, const QList<FTEvent*>& events, const QString& actionN
     }
     int moved = 0;
     {
-        UndoPass pass(moc, actionName);
+        UndoStep undoStep(moc, actionName);
         ModelProgress::Steps steps(progress, events.size(), 1);
         for (qsizetype i = 0; i < events.size(); ++i) {
             steps.at(i);

@@ -1,7 +1,6 @@
 #include "tools/PlacesReplacement.h"
 
 #include "tools/PlaceEventsIndex.h"
-#include "tools/UndoPass.h"
 
 #include "shell/DisplayMsg.h"
 
@@ -13,6 +12,7 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 const Key kPlace("place");
@@ -96,7 +96,7 @@ PlacesReplacement::Outcome PlacesReplacement::replaceSelectedPlaceNames(
     {
         const QString actionName
             = QStringLiteral("%1: %2 -> %3").arg(L("ReplaceEventPlaceNames"), m_findString, m_replacementString);
-        UndoPass pass(m_moc, actionName);
+        UndoStep undoStep(m_moc, actionName);
         PlaceEventsIndex index(*m_moc);
         int visited = 0;
         int answer = Ignore;

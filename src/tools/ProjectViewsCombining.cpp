@@ -6,6 +6,7 @@
 #include "model/FTProjectView.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ FTProjectView* ProjectViewsCombining::createCombinedProjectView()
         return nullptr;
     const QString name
         = QStringLiteral("%1 %2 %3").arg(m_view1->name(), operatorWord(m_operator), m_view2->name());
-    m_moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(L("AddProjectView"), name));
+    const UndoStep step(m_moc, QStringLiteral("%1 %2").arg(L("AddProjectView"), name));
     FTProjectView* view = FTProjectView::initInMoc(m_moc);
     view->setName(name);
     for (FTPerson* p : std::as_const(m_people))

@@ -6,13 +6,13 @@
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
-#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 QString userText(const QString& text) { return RtfWriter::rtfText(text, true); }
@@ -48,9 +48,12 @@ FTProjectView* ProjectViewsEditing::addView()
 {
     if (!moc())
         return nullptr;
-    moc()->undoManager()->setActionName(L("AddProjectView"));
-    FTProjectView* view = FTProjectView::initInMoc(moc());
-    view->setName(L("NewProjectViewName"));
+    FTProjectView* view = nullptr;
+    {
+        const UndoStep step(moc(), L("AddProjectView"));
+        view = FTProjectView::initInMoc(moc());
+        view->setName(L("NewProjectViewName"));
+    }
     m_list.findView({});
     m_list.setSelectedRow(int(views().indexOf(view)));
     return view;

@@ -80,7 +80,7 @@ TEST_F(Associating, AddsAPersonAssociatedWithTheFocalPerson)
     EXPECT_EQ(association->fromRelationship(), "Godfather");
     EXPECT_EQ(association->notes(), "Stood at the font.");
     EXPECT_EQ(AssociatedPeople::associationBetween(godfather, focal), association);
-    EXPECT_EQ(moc->undoManager()->actionName(), "Add Associated Person Karl Weber");
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Add Associated Person Karl Weber");
 }
 
 TEST_F(Associating, ABlankNameOrAnUnknownGenderMakesNothing)

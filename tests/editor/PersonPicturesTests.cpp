@@ -63,7 +63,7 @@ TEST_F(PersonPicturesTest, RemovingSelectsThePictureAfterTheOneRemovedAndKeepsTh
         EXPECT_EQ(list.selected() ? list.selected()->name() : QString(), c.selectedAfter) << c.removed;
         EXPECT_EQ(ann->defaultPicture()->name(), c.defaultAfter) << c.removed;
         EXPECT_TRUE(made[c.removed]->isDeleted());
-        EXPECT_EQ(moc->undoManager()->actionName(), "Delete Picture: " + made[c.removed]->name());
+        EXPECT_EQ(moc->undoManager()->undoActionName(), "Delete Picture: " + made[c.removed]->name());
         EXPECT_FALSE(moc->hasChanges()); // saved
         moc->undoManager()->closeOpenGroups();
     }
@@ -110,7 +110,7 @@ TEST_F(PersonPicturesTest, APlaceholderBecomesTheFirstAndDefaultPicture)
     EXPECT_EQ(ann->defaultPicture(), placeholder);
     EXPECT_TRUE(placeholder->filename().isEmpty());
     EXPECT_EQ(placeholder->seqNo(), 1);
-    EXPECT_EQ(moc->undoManager()->actionName(), "Add Placeholder");
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Add Placeholder");
 
     FTPerson* bob = person("Bob Lee", M());
     picture(bob, "B1");
@@ -191,7 +191,7 @@ TEST_F(PersonPicturesTest, DuplicatesDifferOnlyInNumberOrderAndThumbnail)
     EXPECT_EQ(prompts.records[1].text, "1 duplicate deleted.");
     EXPECT_THAT(list.pictures(), ElementsAre(first, other));
     EXPECT_TRUE(second->isDeleted());
-    EXPECT_EQ(moc->undoManager()->actionName(), "Delete Duplicate Pictures");
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Delete Duplicate Pictures");
     EXPECT_FALSE(moc->hasChanges());
 
     prompts.clear();

@@ -15,6 +15,8 @@
 #include "editor/SameSexPartnership.h"
 #include "editor/UnconnectedPersonEntry.h"
 
+#include "shell/PeopleCommands.h"
+
 #include "model/FTMocUndoManager.h"
 #include "model/Inconsistency.h"
 
@@ -100,7 +102,7 @@ TEST_F(RelativeDialogRules, NotRelatedDeletesTheLinkUnderItsUndoName)
     EXPECT_TRUE(choice.save());
     EXPECT_EQ(typeOf(dad, kid), -1);
     EXPECT_EQ(choice.pcRel(), nullptr);
-    EXPECT_EQ(moc->undoManager()->actionName(), LocalizedString("DeletePCRel"));
+    EXPECT_EQ(moc->undoManager()->undoActionName(), LocalizedString("DeletePCRel"));
     EXPECT_EQ(typeChanges, 1);
 
     // A chosen row for a child who is an ancestor of the parent makes no link, and the dialog still closes.
@@ -268,7 +270,7 @@ TEST_F(RelativeDialogRules, TheDetailsDialogDeletesOnlyTheLinksSetToNotRelatedIn
     EXPECT_EQ(oldNotRelated->intPcRelType(), FTPcRel::kNotRelated);
     // The focal person's child is no longer shown around him: said first.
     EXPECT_THAT(messages(), ElementsAre("\"Tom Smith\"\n" + LocalizedString("personNotDisplayed") + "\n\"John Smith\""));
-    EXPECT_EQ(moc->undoManager()->actionName(), LocalizedString("DeletePCRel"));
+    EXPECT_EQ(moc->undoManager()->undoActionName(), LocalizedString("DeletePCRel"));
 }
 
 TEST_F(RelativeDialogRules, TheNewParentsDialogsDeleteEveryUnwantedLink)
@@ -573,10 +575,10 @@ TEST_F(RelativeDialogRules, AnUnconnectedPersonNeedsANameAndAGender)
     EXPECT_EQ(ann->name(), "Ann Alone");
     EXPECT_EQ(ann->gender(), F());
     EXPECT_TRUE(ann->isUnconnected());
-    EXPECT_EQ(moc->undoManager()->actionName(), LocalizedString("AddUnconnected") + " Ann Alone");
+    EXPECT_EQ(moc->undoManager()->undoActionName(), LocalizedString("AddUnconnected") + " Ann Alone");
 
     // The focus is an undo step of its own: undoing it keeps the person.
-    UnconnectedPersonEntry::focusOn(ann);
+    PeopleCommands::personAdded(ann, PeopleCommands::AddedAs::Unconnected);
     EXPECT_EQ(moc->focalPerson(), ann);
     EXPECT_EQ(moc->undoManager()->undoActionName(), LocalizedString("FocusOn") + " Ann Alone");
 }

@@ -310,7 +310,7 @@ TEST_F(Disconnecting, DeletesTheTickedLinksUnderTheFirstUndoName)
     EXPECT_FALSE(father->isDeleted());
     EXPECT_FALSE(moc->hasChanges());
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(moc->undoManager()->actionName(), "Disconnect " + me->nameWithBirthAndDeathYears());
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Disconnect " + me->nameWithBirthAndDeathYears());
     // The list is built again, unticked.
     ASSERT_EQ(links.relsArray().size(), 1);
     EXPECT_EQ(links.relsArray()[0].person(), partner);

@@ -53,7 +53,7 @@ TEST_F(PictureIntakeTest, WhatIsOfferedIsCountedAndTakenInOrder)
     EXPECT_EQ((*added)[1]->name(), "two");
     EXPECT_EQ((*added)[2]->name(), "three");
     EXPECT_EQ(told, QStringList { "3 pictures added - drag & drop complete" });
-    EXPECT_EQ(moc->undoManager()->actionName(), "Add Picture " + ann->nameWithBirthAndDeathYears());
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Add Picture " + ann->nameWithBirthAndDeathYears());
     EXPECT_TRUE((*added)[0]->originalPicture()) << "images get their thumbnail at once";
     EXPECT_FALSE((*added)[2]->originalPicture()) << "a sound has no image of its own";
 

@@ -1,6 +1,7 @@
 #include "StoreTestSchema.h"
 
 #include "platform/store/UndoManager.h"
+#include "platform/store/UndoStep.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +41,7 @@ struct UndoFixture : ::testing::Test {
     QStringList fileSnapshot() { return storedSnapshot(path); }
     UndoManager* undo() { return ctx->undoManager(); }
 };
+using OneWayUndoStep = UndoFixture;
 }
 
 // Each kind of change, undone and redone, gives back exactly the state before and after it, in memory and in the
@@ -254,4 +256,66 @@ TEST_F(UndoFixture, ASessionIsNeverCutAndEndsAsOneGroup)
     EXPECT_EQ(fileSnapshot(), before);
     undo()->redo();
     EXPECT_EQ(snapshot(*ctx), merged);
+}
+
+// A command's step: what came before it in the same turn is a step of its own; the step outlives the turns of the
+// event loop that its alerts run, keeps its name whatever a setter inside calls its change, and takes its later name.
+TEST_F(OneWayUndoStep, OutlivesTheEventLoopAndKeepsItsName)
+{
+    a->setString("name", "typed");
+    {
+        UndoStep step(ctx.get(), "Rename");
+        b->setString("name", "B2");
+        QCoreApplication::processEvents(); // an alert
+        undo()->setActionName("Change Author's name"); // a setter's own name
+        book->setObject("author", b);
+        step.setActionName("Rename B");
+        QCoreApplication::processEvents();
+        portrait->setObject("author", b);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo()->undoCount(), 2);
+    EXPECT_EQ(undo()->undoActionName(), QString("Rename B"));
+    undo()->undo();
+    EXPECT_EQ(b->stringValue("name"), QString("B"));
+    EXPECT_EQ(book->objectValue("author"), a);
+    EXPECT_EQ(portrait->objectValue("author"), a);
+    EXPECT_EQ(a->stringValue("name"), QString("typed"));
+    undo()->redo();
+    EXPECT_EQ(portrait->objectValue("author"), b);
+}
+
+// A command run by another joins its step: one step under the outer name. An undo while a step is open closes it;
+// the step's end then leaves the next change to a group of its own.
+TEST_F(OneWayUndoStep, ANestedStepJoinsTheOuterOne)
+{
+    {
+        UndoStep outer(ctx.get(), "Merge");
+        a->setString("name", "A2");
+        {
+            UndoStep inner(ctx.get(), "Delete");
+            ctx->deleteObject(portrait);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(undo()->groupingLevel(), 1);
+        b->setString("name", "B2");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo()->undoCount(), 1);
+    EXPECT_EQ(undo()->undoActionName(), QString("Merge"));
+    undo()->undo();
+    EXPECT_EQ(a->stringValue("name"), QString("A"));
+    EXPECT_EQ(b->stringValue("name"), QString("B"));
+    EXPECT_EQ(fileSnapshot(), snapshot(*ctx));
+
+    {
+        UndoStep step(ctx.get(), "Rename");
+        a->setString("name", "A3");
+        undo()->undo();
+        EXPECT_EQ(a->stringValue("name"), QString("A"));
+    }
+    EXPECT_EQ(undo()->groupingLevel(), 0);
+    b->setString("name", "B3");
+    undo()->closeOpenGroups();
+    EXPECT_EQ(undo()->undoActionName(), QString());
 }

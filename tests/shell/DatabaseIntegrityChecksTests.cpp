@@ -4,14 +4,19 @@
 
 #include "model/FTOriginalPicture.h"
 #include "model/FTPicture.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
 #include "model/ModelProgress.h"
 
 #include "platform/UserDefaults.h"
 
 #include "../model/PeopleFixture.h"
+#include "DatabaseContents.h"
+#include "ModalPrompts.h"
 #include "WorkspaceFixture.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <functional>
 #include <stdexcept>
@@ -159,6 +164,63 @@ const RowCase kRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, IntegrityCheckRows, ::testing::ValuesIn(kRows),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+// People related to no one: the user is asked first, with their number, and No keeps them. Yes deletes them in one
+// undo step named for it, lists them in the report and in no alert of their own; undo brings each back with all
+// that was theirs, and redo takes them again.
+TEST_F(IntegrityChecks, RemovingPeopleRelatedToNoOneIsChosenAndShown)
+{
+    ModalPrompts modal;
+    Prompts::install(&modal);
+    const auto restore = qScopeGuard([this] { Prompts::install(&prompts); });
+    FTPerson* dan = person("Dan Lone", M());
+    date(dan, "birth", 2, 3, 1901)->setPlace("Leeds");
+    dan->setNotes("Came alone");
+    FTSource* register_ = FTSource::initInMoc(moc.get());
+    register_->setTitle("Parish register");
+    FTSourceRel::initInMoc(moc.get(), register_, dan, "Name")->setReference("f. 12");
+    FTPerson* eve = person("Eve Lone", F());
+    year(eve, "death", 1950);
+    ASSERT_TRUE(moc->saveMoc());
+    FTMocUndoManager* undo = moc->undoManager();
+    undo->closeOpenGroups();
+    undo->removeAllActions();
+    const QString path = moc->databaseURL();
+    const QStringList before = databaseContents(path, false);
+    const QString question = L("IsolatedPeopleQuery").arg(2);
+    const QString listed
+        = QStringLiteral("\n%1 with ID = 4 was not related to anyone else and has been removed from the database"
+                         "\n%2 with ID = 5 was not related to anyone else and has been removed from the database")
+              .arg(dan->nameWithBirthAndDeathYears(), eve->nameWithBirthAndDeathYears());
+
+    modal.answer(1);
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveIsolatedPeople), L("IsolatedPeople1") + savingLines());
+    ASSERT_EQ(modal.records.size(), 1);
+    EXPECT_EQ(modal.records[0].text, question);
+    EXPECT_EQ(modal.records[0].buttons, QStringList({ L("Yes"), L("No") }));
+    EXPECT_EQ(modal.records[0].defaultButton, 1) << "Return keeps them";
+    EXPECT_EQ(databaseContents(path, false), before);
+
+    modal.clear();
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveIsolatedPeople),
+        L("IsolatedPeople1") + "\n\n2 " + L("IsolatedPeople2") + listed + savingLines());
+    QStringList alerts;
+    for (const auto& r : modal.records)
+        alerts << r.text;
+    EXPECT_EQ(alerts, QStringList({ question, "Removed 2 isolated people from the database" }));
+    EXPECT_TRUE(dan->isDeleted() && eve->isDeleted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), L("RemoveIsolatedPeople"));
+    const QStringList removed = databaseContents(path, false);
+
+    undo->undo();
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), before);
+    undo->redo();
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), removed);
+}
 
 TEST_F(IntegrityChecks, ARelationshipCheckStoppedByAnExceptionSaysWhy)
 {

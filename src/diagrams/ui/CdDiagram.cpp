@@ -26,6 +26,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -409,11 +410,12 @@ void CdDiagram::deleteLinksWithoutChild()
     FTMoc* moc = this->moc();
     if (links.isEmpty() || !moc)
         return;
-    if (UndoManager* undo = moc->undoManager())
-        undo->setActionName(LocalizedString(QStringLiteral("DelPcRel")));
-    for (FTPcRel* link : links)
-        if (!link->isDeleted())
-            moc->deleteObject(link);
+    {
+        const UndoStep step(moc, LocalizedString(QStringLiteral("DelPcRel")));
+        for (FTPcRel* link : links)
+            if (!link->isDeleted())
+                moc->deleteObject(link);
+    }
     moc->saveMoc();
 }
 

@@ -1,6 +1,5 @@
 #include "editor/ui/PersonEditorSetup.h"
 
-#include "editor/UnconnectedPersonEntry.h"
 #include "editor/ui/AddAssociatedPerson.h"
 #include "editor/ui/AddChildController.h"
 #include "editor/ui/AddParentController.h"
@@ -235,12 +234,8 @@ void addUnconnectedPerson()
     auto* sheet = new AddUnconnectedPersonController(doc->moc());
     QPointer<DOvurDocument> document(doc);
     QObject::connect(sheet, &QDialog::finished, sheet, [sheet, document] {
-        FTPerson* person = sheet->person();
-        if (!person || !document)
-            return;
-        if (PersonEditorPane* editor = document->pInfoArea())
-            editor->showFirstPage();
-        UnconnectedPersonEntry::focusOn(person);
+        if (document)
+            AppController::personAdded(*document, sheet->person(), PeopleCommands::AddedAs::Unconnected);
     });
     doc->beginSheet(sheet);
 }

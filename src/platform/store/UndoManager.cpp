@@ -26,6 +26,7 @@ struct UndoManager::Private {
     QSet<const ManagedObject*> insertedInOpen; // the records the open group inserts
     int level = 0;
     bool autoOpened = false;
+    quint64 openSerial = 0; // the serial number of the group opened last
     int disabled = 0;
     bool undoing = false;
     bool redoing = false;
@@ -83,6 +84,7 @@ void UndoManager::beginUndoGrouping()
 void UndoManager::openGroup(bool withDerivedState)
 {
     d->open.emplace();
+    ++d->openSerial;
     d->insertedInOpen.clear();
     if (withDerivedState && d->sessionLevel > 0) {
         d->open->derived = derivedState();
@@ -103,6 +105,24 @@ void UndoManager::endUndoGrouping()
 int UndoManager::groupingLevel() const
 {
     return d->level;
+}
+
+int UndoManager::explicitGroupingLevel() const
+{
+    return d->autoOpened ? std::max(0, d->level - 1) : d->level;
+}
+
+quint64 UndoManager::openGroupSerial() const
+{
+    return d->open ? d->openSerial : 0;
+}
+
+void UndoManager::keepDerivedState()
+{
+    if (!d->open || d->open->hasDerived || !d->open->ops.empty())
+        return;
+    d->open->derived = derivedState();
+    d->open->hasDerived = true;
 }
 
 void UndoManager::closeOpenGroups()

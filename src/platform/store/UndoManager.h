@@ -31,6 +31,15 @@ public:
     int groupingLevel() const;
     // Closes the open group whatever its level, as the end of the event-loop turn does.
     void closeOpenGroups();
+    // How many beginUndoGrouping() calls the open group is nested in; a group opened only by a change or a name,
+    // which the end of the event-loop turn closes, counts none.
+    int explicitGroupingLevel() const;
+    // The open group's serial number, a new one for every group opened; 0 while none is open. Who began a group
+    // tells by it, later, whether the group open then is still the one begun.
+    quint64 openGroupSerial() const;
+    // Gives the open group, while it holds no change yet, what derivedState() answers now: its undo and redo then
+    // give that state back with the records, as a session's groups do.
+    void keepDerivedState();
 
     // Counted: each disable needs its enable.
     void disableUndoRegistration();
