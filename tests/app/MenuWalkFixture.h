@@ -10,6 +10,7 @@
 #include "platform/Workspace.h"
 
 #include "../shell/ui/ApplicationFixture.h"
+#include "MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,40 +52,6 @@ public:
         return escapeButton >= 0 ? escapeButton : int(buttons.size()) - 1;
     }
 };
-
-// Every item of the menu bar's menus, with the menu it is in: "<menu> > <item>".
-struct MenuItem {
-    QString path;
-    QAction* action = nullptr;
-};
-
-inline QList<MenuItem> menuItems(QMenuBar* bar)
-{
-    QList<MenuItem> items;
-    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
-        Q_EMIT menu->aboutToShow(); // menus that fill themselves as they open
-        for (QAction* a : menu->actions()) {
-            const QString here = path + " > " + a->text().remove('&');
-            if (a->menu())
-                walk(a->menu(), here);
-            else if (!a->isSeparator())
-                items << MenuItem {here, a};
-        }
-    };
-    for (QAction* top : bar->actions())
-        if (top->menu())
-            walk(top->menu(), top->text().remove('&'));
-    return items;
-}
-
-// The item at `path` ("<menu> > <item>"), or nullptr.
-inline QAction* menuItem(QMenuBar* bar, const QString& path)
-{
-    for (const MenuItem& entry : menuItems(bar))
-        if (entry.path == path)
-            return entry.action;
-    return nullptr;
-}
 
 // Items that end the program, close the database or reach outside this machine.
 inline const QSet<QString>& itemsLeftOut()

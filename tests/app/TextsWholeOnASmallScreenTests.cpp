@@ -106,14 +106,6 @@ QWidget* topLevelTitled(const QString& title)
     return nullptr;
 }
 
-QAction* menuItem(QMainWindow* main, const QString& path)
-{
-    for (const MenuItem& entry : menuItems(main->menuBar()))
-        if (entry.path == path)
-            return entry.action;
-    return nullptr;
-}
-
 const TextsCase kCases[] = {
     {"People_FamilyPage",
      [](DOvurDocument* doc, QMainWindow*) -> QWidget* {
@@ -130,7 +122,7 @@ const TextsCase kCases[] = {
      }},
     {"Publish_GenerateWebPages_OptionsTexts",
      [](DOvurDocument*, QMainWindow* main) -> QWidget* {
-         QAction* item = menuItem(main, "Publish > Generate Web Pages...");
+         QAction* item = menuItem(main->menuBar(), "Publish > Generate Web Pages...");
          if (!item)
              return nullptr;
          PendingWork work;

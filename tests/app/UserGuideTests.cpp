@@ -302,19 +302,6 @@ void waitForThePreview(PublishAsHtmlSheet* sheet)
     }
 }
 
-// The menu item "<menu> > <title>" of the database's window, as a user chooses it.
-QAction* menuItem(QMainWindow* window, const QString& menu, const QString& title)
-{
-    for (QAction* top : window->menuBar()->actions()) {
-        if (!top->menu() || top->menu()->title().remove('&') != menu)
-            continue;
-        Q_EMIT top->menu()->aboutToShow();
-        for (QAction* a : top->menu()->actions())
-            if (a->text().remove('&') == title)
-                return a;
-    }
-    return nullptr;
-}
 
 }
 
@@ -403,7 +390,7 @@ TEST_F(UserGuidePictures, TheDatabaseWideWindowsTheGuideShows)
         // The relationship path is between the selected person and the focal one.
         moc->modelDefaults()->setSelectedPerson(shot.title.startsWith("Relationship") ? albert : victoria);
         settle();
-        QAction* item = menuItem(window, shot.menu, shot.title);
+        QAction* item = menuItem(window->menuBar(), shot.menu + " > " + shot.title);
         ASSERT_NE(item, nullptr);
         const QWidgetList before = QApplication::topLevelWidgets();
         grabbing = shot.name;

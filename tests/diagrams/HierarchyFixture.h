@@ -3,6 +3,7 @@
 // A family database and a hierarchy layout that measures text with fixed metrics, with helpers that build small
 // families and walk the laid-out tree.
 
+#include "NamesOf.h"
 #include "../model/PeopleFixture.h"
 
 #include "diagrams/HierarchyLayout.h"
@@ -102,10 +103,7 @@ protected:
     }
     static QStringList namesOf(const QList<Hierarchy*>& list)
     {
-        QStringList out;
-        for (const Hierarchy* h : list)
-            out << h->person()->name();
-        return out;
+        return ::namesOf(list, [](const Hierarchy* h) { return h->person()->name(); });
     }
 
     // A default picture with a thumbnail of `size` pixels.

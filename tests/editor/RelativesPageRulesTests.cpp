@@ -38,8 +38,7 @@ protected:
     void SetUp() override
     {
         PeopleFixture::SetUp();
-        defaults().setString("KinloomDataDirectory", dir.path() + "/data");
-        QDir().mkpath(dir.path() + "/data");
+        TestSupport::useDataFolder(dir.path() + "/data");
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstalledPrompts.h"
 #include "gedcom/ImportGedcomThread.h"
 #include "model/ModelHooks.h"
 #include "platform/ScriptedPrompts.h"
@@ -34,7 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Prompts::install(&prompts);
         savedHooks = ModelHooks::shared();
         ModelHooks::shared() = ModelHooks();
         ModelHooks::shared().dataDirectory = [this] { return dataDirectory(); };
@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        Prompts::install(nullptr);
         ModelHooks::shared() = savedHooks;
     }
 
@@ -61,7 +60,7 @@ protected:
     }
 
     QTemporaryDir dir {TestSupport::tempRoot() + "/import-XXXXXX"};
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
     ModelHooks savedHooks;
     QString lastFolder;
     int runs = 0;

@@ -142,8 +142,7 @@ TEST(ImportInterrupted, AKilledImportLeavesNoDatabaseButACompleteOneAndTheNextSt
 {
     QTemporaryDir dir(TestSupport::tempRoot() + "/killed-XXXXXX");
     const QString data = dir.path() + "/KinloomData";
-    QDir().mkpath(data);
-    UserDefaults::standard().setString("KinloomDataDirectory", data);
+    TestSupport::useDataFolder(data);
     const QString gedcom = dir.path() + "/Generated.ged";
     {
         QFile f(gedcom);

@@ -109,8 +109,7 @@ protected:
     void SetUp() override
     {
         ExportFixture::SetUp();
-        UserDefaults::standard().setString("KinloomDataDirectory", pathFor("data"));
-        QDir().mkpath(pathFor("data"));
+        TestSupport::useDataFolder(pathFor("data"));
         // The focal person's family: a spouse whose parents count as connected.
         focal = person("Fay Focal", F());
         FTPerson* husband = person("Hal Husband", M());

@@ -1,6 +1,7 @@
 // The comparison of a whole database with the open one: who is matched with whom in each mode, the report, and
 // the other database's file, which nothing of the comparison may change.
 
+#include "NamesOf.h"
 #include "MergeFixture.h"
 
 #include "merge/AutoCompare.h"
@@ -30,12 +31,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-QStringList namesOf(const QList<FTPerson*>& people)
+QStringList labelsOf(const QList<FTPerson*>& people)
 {
-    QStringList names;
-    for (const FTPerson* p : people)
-        names << p->nameWithIdBirthAndDeathYears();
-    return names;
+    return namesOf(people, [](const FTPerson* p) { return p->nameWithIdBirthAndDeathYears(); });
 }
 
 struct Recorder : ModelProgress {
@@ -119,7 +117,7 @@ TEST_F(AutoCompareTest, ByIdAnIdHeldTwiceMatchesNobodyAndAnEmptyDatabaseMatchesN
     const std::unique_ptr<Run> r = run(1);
     EXPECT_EQ(r->result.matchedPairs, 1);
     EXPECT_THAT(r->result.unmatchedSource, ElementsAre(bob));
-    EXPECT_THAT(namesOf(r->result.unmatchedTarget), ElementsAre("[0005] Bob Ray", "[0005] Robert Ray"));
+    EXPECT_THAT(labelsOf(r->result.unmatchedTarget), ElementsAre("[0005] Bob Ray", "[0005] Robert Ray"));
     EXPECT_TRUE(r->report->toPlainText().contains(L("UnableToFindMatchOnId")));
 }
 

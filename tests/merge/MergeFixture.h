@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
-        QDir().mkpath(pathFor("data"));
-        UserDefaults::standard().setString("KinloomDataDirectory", pathFor("data"));
+        TestSupport::useDataFolder(pathFor("data"));
         // Names as typed, so that the expected texts read as the names were made.
         UserDefaults::standard().setBool("uppercaseFamilyName", false);
         other = newDatabase("Other.RezUdu");

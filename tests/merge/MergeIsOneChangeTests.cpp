@@ -2,6 +2,7 @@
 // in the middle of the save that ends it, leaves the file as it was before the merge began; a merge that ends leaves
 // all of it there.
 
+#include "InstalledPrompts.h"
 #include "merge/MergeLists.h"
 #include "merge/PersonFieldsMerge.h"
 #include "merge/TwoPeopleMerge.h"
@@ -101,8 +102,7 @@ QStringList contentsWhenOpened(const QString& path)
 // the application ask for meanwhile; after each step it tells the parent and waits for a word back (or the parent's
 // end closing). Then deletes the duplicate and ends the merge.
 const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringList& args) {
-    ScriptedPrompts prompts; // every question answered with its first button: Replace, OK
-    Prompts::install(&prompts);
+    InstalledPrompts prompts; // every question answered with its first button: Replace, OK
     const int parent = args.value(1).toInt();
     std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(0), true);
     FTPerson* dup = moc ? bornAtWellsSomerset(moc.get()) : nullptr;

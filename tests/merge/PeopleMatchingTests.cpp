@@ -1,6 +1,7 @@
 // Finding the other database's people among the open database's: the order of the lists, the search, the match
 // of one person and the pass that leaves only the people without an identical counterpart.
 
+#include "NamesOf.h"
 #include "MergeFixture.h"
 
 #include "merge/ComparePeopleList.h"
@@ -17,13 +18,6 @@ using ::testing::UnorderedElementsAre;
 using Field = PeopleMatching::SearchField;
 
 namespace {
-QStringList namesOf(const QList<FTPerson*>& people)
-{
-    QStringList names;
-    for (const FTPerson* p : people)
-        names << p->name();
-    return names;
-}
 
 QStringList found(const QList<FTPerson*>& people, Field field, const QString& text)
 {

@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "model/Dates.h"
 
 #include "platform/ScriptedPrompts.h"
@@ -20,16 +21,14 @@ protected:
     void SetUp() override
     {
         TestSupport::useFreshDefaults();
-        Prompts::install(&prompts);
         Dates::setReadingOrderOverride(Dates::DayFirst);
     }
     void TearDown() override
     {
-        Prompts::install(nullptr);
         Dates::setReadingOrderOverride(Dates::FollowUser);
         QLocale::setDefault(QLocale::c());
     }
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
 };
 
 struct ReadCase {

@@ -1,3 +1,4 @@
+#include "NamesOf.h"
 #include "PeopleFixture.h"
 
 #include "model/FTModelDefaults.h"
@@ -5,12 +6,9 @@
 #include "model/FTSource.h"
 
 namespace {
-QStringList namesOf(const QList<ManagedObject*>& objects)
+QString nameOf(const ManagedObject* o)
 {
-    QStringList out;
-    for (const ManagedObject* o : objects)
-        out << o->valueForKey("name").toString();
-    return out;
+    return o->valueForKey("name").toString();
 }
 }
 
@@ -65,9 +63,9 @@ TEST_F(PeopleFixture, WordSearchesMatchTheStartOfAnyWordOfTheName)
         { "", {} },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(namesOf(moc->findObjectName(QString::fromUtf8(c.text), "Person")), c.found) << c.text;
+        EXPECT_EQ(namesOf(moc->findObjectName(QString::fromUtf8(c.text), "Person"), nameOf), c.found) << c.text;
     defaults().setBool("includeTitlesInSearch", true);
-    EXPECT_EQ(namesOf(moc->findObjectName("court", "Person")), (QStringList { "Ann Court", "Peter Piper" }));
+    EXPECT_EQ(namesOf(moc->findObjectName("court", "Person"), nameOf), (QStringList { "Ann Court", "Peter Piper" }));
     moc->insertObject<FTSource>()->setValueForKey("name", "x"); // sources have no name: nothing matches
     EXPECT_TRUE(moc->findObjectName("court", "Source").isEmpty());
 }

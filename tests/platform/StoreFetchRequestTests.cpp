@@ -1,3 +1,4 @@
+#include "NamesOf.h"
 #include "StoreTestSchema.h"
 
 #include "platform/store/FetchRequest.h"
@@ -99,19 +100,17 @@ void fill(ObjectContext& ctx)
     }
 }
 
-QStringList namesOf(const QList<ManagedObject*>& found)
+// A person by its name, any other record by its entity's.
+QString nameOf(const ManagedObject* o)
 {
-    QStringList names;
-    for (const ManagedObject* o : found)
-        names << (o->entity()->name() == QLatin1String("Person") ? o->stringValue("name") : o->entity()->name());
-    return names;
+    return o->entity()->name() == QLatin1String("Person") ? o->stringValue("name") : o->entity()->name();
 }
 
 // The answer of the request, and the answer of its conditions tried on every record in memory.
 void expectSameAsInMemory(const ObjectContext& ctx, const FR& request, const QString& entity)
 {
     QList<ManagedObject*> expected = ctx.fetch(entity, [&](const ManagedObject* o) { return request.matches(o); });
-    EXPECT_EQ(namesOf(request.execute(ctx)), namesOf(expected));
+    EXPECT_EQ(namesOf(request.execute(ctx), nameOf), namesOf(expected, nameOf));
     EXPECT_EQ(request.count(ctx), expected.size());
 }
 
@@ -228,9 +227,9 @@ TEST_F(FetchFixture, AnswersInTheFileWhatTheRecordsAnswerInMemory)
         expectSameAsInMemory(*ctx, request, c.entity);
     }
     // Not only agreeing: the answers themselves.
-    EXPECT_EQ(namesOf(FR(person).where(FR::beginsWord("name", "jo")).execute(*ctx)),
+    EXPECT_EQ(namesOf(FR(person).where(FR::beginsWord("name", "jo")).execute(*ctx), nameOf),
         QStringList({ "John Smith", "jonathan_Smythe" }));
-    EXPECT_EQ(namesOf(FR(person).where(FR::beginsWord("name", "zol")).execute(*ctx)), QStringList({ "ÉMILE ZOLA" }));
+    EXPECT_EQ(namesOf(FR(person).where(FR::beginsWord("name", "zol")).execute(*ctx), nameOf), QStringList({ "ÉMILE ZOLA" }));
     EXPECT_EQ(FR(person).where(FR::beginsWord("name", "ith")).count(*ctx), 0);
     EXPECT_EQ(FR(person).where(FR::beginsWord("name", "featherstonehaugh-cholmondeleX")).count(*ctx), 0);
     EXPECT_EQ(FR(person).where(FR::beginsWord("name", "featherstonehaugh-cholmondeley")).count(*ctx), 1);
@@ -241,7 +240,7 @@ TEST_F(FetchFixture, SeesUnsavedChangesTogetherWithStoredRows)
     FR smiths(QStringLiteral("Person"));
     smiths.where(FR::beginsWord("name", "smi")).sortBy("name");
     ASSERT_FALSE(smiths.sql(*ctx).isEmpty());
-    ASSERT_EQ(namesOf(smiths.execute(*ctx)), QStringList({ "John Smith" }));
+    ASSERT_EQ(namesOf(smiths.execute(*ctx), nameOf), QStringList({ "John Smith" }));
 
     ManagedObject* gone = ctx->insertObject("Person");
     gone->setString("name", "Smith Gone");
@@ -254,14 +253,14 @@ TEST_F(FetchFixture, SeesUnsavedChangesTogetherWithStoredRows)
     ctx->insertObject("Person")->setString("name", "Anna SMITH"); // new
     ctx->deleteObject(gone);
     const QStringList expected { "Anna SMITH", "Zoë Smithson" };
-    EXPECT_EQ(namesOf(smiths.execute(*ctx)), expected);
+    EXPECT_EQ(namesOf(smiths.execute(*ctx), nameOf), expected);
     EXPECT_EQ(smiths.count(*ctx), 2);
 
     // What the save wrote answers the same once nothing is pending.
     save();
-    EXPECT_EQ(namesOf(smiths.execute(*ctx)), expected);
+    EXPECT_EQ(namesOf(smiths.execute(*ctx), nameOf), expected);
     reopen();
-    EXPECT_EQ(namesOf(smiths.execute(*ctx)), expected);
+    EXPECT_EQ(namesOf(smiths.execute(*ctx), nameOf), expected);
     EXPECT_EQ(smiths.count(*ctx), 2);
     EXPECT_EQ(FR(QStringLiteral("Person")).where(FR::equals("name", "john brown")).count(*ctx), 1);
 }
@@ -272,7 +271,7 @@ TEST_F(FetchFixture, FiltersInCodeAndSortsIgnoringCase)
     request.where(FR::isNotNil("born"))
         .filter([](const ManagedObject* o) { return o->integerValue("born") < 1900; })
         .sortBy("name", false);
-    EXPECT_EQ(namesOf(request.execute(*ctx)),
+    EXPECT_EQ(namesOf(request.execute(*ctx), nameOf),
         QStringList({ "ÉMILE ZOLA", "Mary (Polly) O'Neil", "John Smith", "Bartholomew Featherstonehaugh-Cholmondeley" }));
     EXPECT_EQ(request.count(*ctx), 4);
 }
@@ -281,15 +280,15 @@ TEST_F(FetchFixture, TheFirstOfAnOrderCountUnsavedChanges)
 {
     FR earliest(QStringLiteral("Person"));
     earliest.where(FR::isNotNil("born")).sortBy("born").limit(2);
-    EXPECT_EQ(namesOf(earliest.execute(*ctx)),
+    EXPECT_EQ(namesOf(earliest.execute(*ctx), nameOf),
         QStringList({ "Bartholomew Featherstonehaugh-Cholmondeley", "ÉMILE ZOLA" }));
     person("Mary (Polly) O'Neil")->setInteger("born", 1600);
     ctx->deleteObject(person("ÉMILE ZOLA"));
-    EXPECT_EQ(namesOf(earliest.execute(*ctx)),
+    EXPECT_EQ(namesOf(earliest.execute(*ctx), nameOf),
         QStringList({ "Mary (Polly) O'Neil", "Bartholomew Featherstonehaugh-Cholmondeley" }));
     FR latest(QStringLiteral("Person"));
     latest.sortBy("born", false).limit(3);
-    EXPECT_EQ(namesOf(latest.execute(*ctx)), QStringList({ "", "Zoë Ångström", "John Smith" }));
+    EXPECT_EQ(namesOf(latest.execute(*ctx), nameOf), QStringList({ "", "Zoë Ångström", "John Smith" }));
 }
 
 TEST_F(FetchFixture, SearchesByTheIndexes)
@@ -328,12 +327,12 @@ TEST_F(FetchFixture, AnOlderStoreGetsItsFoldedColumnsOnItsFirstWritableOpen)
     FR request(QStringLiteral("Person"));
     request.where(FR::beginsWord("name", "smi"));
     EXPECT_TRUE(request.sql(*ctx).isEmpty());
-    EXPECT_EQ(namesOf(request.execute(*ctx)), QStringList({ "John Smith" }));
+    EXPECT_EQ(namesOf(request.execute(*ctx), nameOf), QStringList({ "John Smith" }));
     EXPECT_FALSE(schemaText().contains("_cd"));
 
     reopen(fetchSchema());
     EXPECT_FALSE(request.sql(*ctx).isEmpty());
-    EXPECT_EQ(namesOf(request.execute(*ctx)), QStringList({ "John Smith" }));
+    EXPECT_EQ(namesOf(request.execute(*ctx), nameOf), QStringList({ "John Smith" }));
     expectSameAsInMemory(*ctx, FR(QStringLiteral("Death")).where(FR::contains("place", "ILE")), "Death");
     // Still a plain file: nothing in it names a function of ours.
     const QString schema = schemaText();
@@ -348,7 +347,7 @@ TEST_F(FetchFixture, AnOlderStoreGetsItsFoldedColumnsOnItsFirstWritableOpen)
     person("John Smith")->setString("name", "John Brown");
     save();
     reopen(fetchSchema());
-    EXPECT_TRUE(namesOf(request.execute(*ctx)).isEmpty());
+    EXPECT_TRUE(namesOf(request.execute(*ctx), nameOf).isEmpty());
     EXPECT_EQ(FR(QStringLiteral("Person")).where(FR::beginsWord("name", "bro")).count(*ctx), 1);
 }
 
@@ -381,7 +380,7 @@ TEST_F(FetchFixture, NameFoldEverywhereAWordBeginsAfterAnyCharacterThatPartsWord
             FR request(person);
             request.where(FR::beginsWord("name", QString::fromUtf8(c.word)));
             EXPECT_EQ(!request.sql(*ctx).isEmpty(), inFile);
-            EXPECT_EQ(namesOf(request.execute(*ctx)), c.names);
+            EXPECT_EQ(namesOf(request.execute(*ctx), nameOf), c.names);
             expectSameAsInMemory(*ctx, request, person);
         }
     };
@@ -474,7 +473,7 @@ TEST_F(FetchFixture, AWordsTableTakenAwayByAnotherProgramIsMadeAgain)
     reopen();
     FR smiths(QStringLiteral("Person"));
     smiths.where(FR::beginsWord("name", "smi"));
-    EXPECT_EQ(namesOf(smiths.execute(*ctx)), QStringList({ "John Smith" }));
+    EXPECT_EQ(namesOf(smiths.execute(*ctx), nameOf), QStringList({ "John Smith" }));
     ctx->insertObject("Person")->setString("name", "Eve Smith");
     save();
     reopen();

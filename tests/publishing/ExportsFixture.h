@@ -18,8 +18,7 @@ protected:
     void SetUp() override
     {
         PeopleFixture::SetUp();
-        QDir().mkpath(dataFolder());
-        defaults().setString("KinloomDataDirectory", dataFolder());
+        TestSupport::useDataFolder(dataFolder());
     }
 
     QString dataFolder() const { return pathFor("data"); }

@@ -22,8 +22,7 @@ protected:
     {
         PeopleFixture::SetUp();
         // The data folder exists, as the program makes it at start-up; the Reports folder is made on demand.
-        QDir().mkpath(pathFor("KinloomData"));
-        defaults().setString("KinloomDataDirectory", pathFor("KinloomData"));
+        TestSupport::useDataFolder(pathFor("KinloomData"));
         options.excludeLivingPeople = true;
         options.excludeRecentlyDeadPeople = true;
         options.depersonalizeLivingPeople = false;

@@ -1,5 +1,6 @@
 // The people index's list (filters, sort, duplicates, relationship text), its CSV listing and the relationship
 // path between two people, on the report family of ReportFixture.h and small families of their own.
+#include "NamesOf.h"
 #include "ReportFixture.h"
 
 #include "CsvReader.h"
@@ -20,11 +21,10 @@
 #include <QTextDocument>
 
 namespace {
-QStringList namesOf(const QList<FTPerson*>& people)
+// The index lists in its own order; the tests compare who is in it.
+QStringList sortedNamesOf(const QList<FTPerson*>& people)
 {
-    QStringList names;
-    for (const FTPerson* p : people)
-        names << p->name();
+    QStringList names = namesOf(people);
     names.sort();
     return names;
 }
@@ -97,7 +97,7 @@ TEST_F(PeopleIndexTest, FilterTextsListThePeopleTheyDescribe)
         index.refresh();
         index.filters = c.filters;
         index.changeFilter();
-        EXPECT_EQ(namesOf(index.shown()), c.expected) << c.what;
+        EXPECT_EQ(sortedNamesOf(index.shown()), c.expected) << c.what;
     }
 
     // The number filter, and the blanks of a year written back.
@@ -105,12 +105,12 @@ TEST_F(PeopleIndexTest, FilterTextsListThePeopleTheyDescribe)
     index.refresh();
     index.filters.id = QString::number(ivy->numericId());
     index.changeFilter();
-    EXPECT_EQ(namesOf(index.shown()), QStringList{"Ivy Hart"});
+    EXPECT_EQ(sortedNamesOf(index.shown()), QStringList{"Ivy Hart"});
     index.filters.id.clear();
     index.filters.birthYear = "> = 1 980";
     index.changeFilter();
     EXPECT_EQ(index.filters.birthYear, ">=1980");
-    EXPECT_EQ(namesOf(index.shown()), (QStringList{"Ivy Hart", "Jon Hart"}));
+    EXPECT_EQ(sortedNamesOf(index.shown()), (QStringList{"Ivy Hart", "Jon Hart"}));
 }
 
 TEST_F(PeopleIndexTest, RefreshShowsEverybodyAndEmptiesEveryFieldButTheSpouseName)
@@ -127,7 +127,7 @@ TEST_F(PeopleIndexTest, RefreshShowsEverybodyAndEmptiesEveryFieldButTheSpouseNam
     EXPECT_EQ(f.spousesName, "Cat");
     // The kept spouse name filters again with the next filter action.
     index.changeFilter();
-    EXPECT_EQ(namesOf(index.shown()), QStringList{"Bob Root"});
+    EXPECT_EQ(sortedNamesOf(index.shown()), QStringList{"Bob Root"});
 }
 
 TEST_F(PeopleIndexTest, ANameChangeIsSeenByTheNextFilter)
@@ -140,7 +140,7 @@ TEST_F(PeopleIndexTest, ANameChangeIsSeenByTheNextFilter)
     zed->setName("Zed Quarry");
     index.personChanged(zed);
     index.changeFilter();
-    EXPECT_EQ(namesOf(index.shown()), QStringList{"Yan Stone"});
+    EXPECT_EQ(sortedNamesOf(index.shown()), QStringList{"Yan Stone"});
 }
 
 // A database too large to read whole gives the index its years from the events' columns, not from each person's
@@ -187,7 +187,7 @@ TEST_F(PeopleIndexTest, ALargeDatabaseFiltersAsOneReadWhole)
         for (const PeopleIndexModel::Filters& f : table) {
             index.filters = f;
             index.changeFilter();
-            found[large].push_back(namesOf(index.shown()));
+            found[large].push_back(sortedNamesOf(index.shown()));
         }
         moc.reset();
     }
@@ -316,7 +316,7 @@ TEST_F(PeopleIndexTest, DuplicatesForTheThreeChoices)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, LocalizedString("NoDuplicates"));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational) << "a result, not a refusal";
-    EXPECT_EQ(namesOf(index.shown()), namesOf(before));
+    EXPECT_EQ(sortedNamesOf(index.shown()), sortedNamesOf(before));
     // Cancel asks nothing further.
     prompts.clear();
     prompts.answer(3);

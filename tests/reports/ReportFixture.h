@@ -38,8 +38,7 @@ protected:
     {
         PeopleFixture::SetUp();
         TestSupport::useFirstRunDefaults();
-        QDir().mkpath(dir.path() + "/data");
-        defaults().setString("KinloomDataDirectory", dir.path() + "/data");
+        TestSupport::useDataFolder(dir.path() + "/data");
         NarrativeReportOptions::appendEventNotes() = true;
     }
 

@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/AlertHooks.h"
 #include "shell/DisplayMsg.h"
 #include "shell/SystemFlags.h"
@@ -30,17 +31,9 @@ namespace {
 
 class Alerts : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TestSupport::useFreshDefaults();
-        Prompts::install(&prompts);
-    }
-    void TearDown() override
-    {
-        Prompts::install(nullptr);
-        Utils::alertHooks() = {};
-    }
-    ScriptedPrompts prompts;
+    void SetUp() override { TestSupport::useFreshDefaults(); }
+    void TearDown() override { Utils::alertHooks() = {}; }
+    InstalledPrompts prompts;
 };
 
 QString lines(int n) { return QStringList(n, QStringLiteral("a line")).join('\n'); }

@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/Utils.h"
 
 #include "platform/ScriptedPrompts.h"
@@ -20,8 +21,7 @@ protected:
     {
         TestSupport::useFreshDefaults();
         tmp = std::make_unique<QTemporaryDir>(TestSupport::tempRoot() + "/apps-XXXXXX");
-        UserDefaults::standard().setString("KinloomDataDirectory", tmp->path());
-        Prompts::install(&prompts);
+        TestSupport::useDataFolder(tmp->path());
         const QString probe = tmp->path() + "/probe.rtf";
         QFile f(probe);
         f.open(QIODevice::WriteOnly);
@@ -32,11 +32,10 @@ protected:
     void TearDown() override
     {
         fx.reset();
-        Prompts::install(nullptr);
     }
     std::unique_ptr<QTemporaryDir> tmp;
     std::unique_ptr<WorkspaceFixture> fx;
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
 };
 }
 

@@ -118,8 +118,7 @@ protected:
         ModelFixture::SetUp();
         TestSupport::useFreshDefaults();
         data = dir.path() + "/data";
-        QDir().mkpath(data);
-        UserDefaults::standard().setString("KinloomDataDirectory", data);
+        TestSupport::useDataFolder(data);
         UserDefaults::standard().setBool("loggingOn", true);
         g_log.clear();
         FTLogSetSink(captureLog);

@@ -284,8 +284,7 @@ TEST_F(IntegrityChecks, StoredThumbnailsGoOnlyWhenTheUserContinues)
 TEST_F(IntegrityChecks, TheReportFileHoldsTheByteOrderMarkThenTheReportAndOpens)
 {
     const QString data = dir.path() + "/KinloomData";
-    QDir().mkpath(data);
-    UserDefaults::standard().setString("KinloomDataDirectory", data);
+    TestSupport::useDataFolder(data);
     const QString path = DatabaseIntegrityChecks::reportFilePath();
     EXPECT_EQ(path, data + "/" + L("DbIntegrityFileName"));
     auto contents = [&path] {

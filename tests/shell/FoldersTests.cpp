@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/BackupPanel.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -37,11 +38,8 @@ protected:
         TestSupport::useFreshDefaults();
         tmp = std::make_unique<QTemporaryDir>(TestSupport::tempRoot() + "/data-XXXXXX");
         data = tmp->path() + "/KinloomData";
-        QDir().mkpath(data);
-        UserDefaults::standard().setString("KinloomDataDirectory", data);
-        Prompts::install(&prompts);
+        TestSupport::useDataFolder(data);
     }
-    void TearDown() override { Prompts::install(nullptr); }
     QStringList messages() const
     {
         QStringList out;
@@ -51,7 +49,7 @@ protected:
     }
     std::unique_ptr<QTemporaryDir> tmp;
     QString data;
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
 };
 
 class ScriptedPanel : public BackupPanel {

@@ -48,8 +48,7 @@ protected:
     {
         PeopleFixture::SetUp();
         data = dir.path() + "/data";
-        QDir().mkpath(data);
-        defaults().setString("KinloomDataDirectory", data);
+        TestSupport::useDataFolder(data);
         ann = person("Ann Ash", F());
         year(ann, "birth", 1900);
         bob = person("Bob Ash", M());

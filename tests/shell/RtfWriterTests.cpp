@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
@@ -34,12 +35,10 @@ protected:
     {
         TestSupport::useFreshDefaults();
         tmp = std::make_unique<QTemporaryDir>(TestSupport::tempRoot() + "/rtf-XXXXXX");
-        UserDefaults::standard().setString("KinloomDataDirectory", tmp->path());
-        Prompts::install(&prompts);
+        TestSupport::useDataFolder(tmp->path());
     }
-    void TearDown() override { Prompts::install(nullptr); }
     std::unique_ptr<QTemporaryDir> tmp;
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
 };
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -31,19 +31,7 @@ namespace {
 QStringList g_log;
 void captureLog(const QString& line) { g_log << line; }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 // A fresh data folder (not made yet) and shared support folder for each test, with logging captured.
 class Startup : public ModelFixture {
@@ -78,9 +66,9 @@ protected:
 TEST_F(Startup, FirstStartMakesTheDataFolderAndCopiesTheSamples)
 {
     ASSERT_TRUE(SyntheticDatabase::create(support + "/Royal92.RezUdu", 5));
-    writeFile(support + "/royal92.ged", "0 HEAD\n0 TRLR\n");
-    writeFile(support + "/Other.GED", "0 HEAD\n0 TRLR\n");
-    writeFile(support + "/Localizable.strings", "\"a\" = \"b\";\n");
+    ASSERT_TRUE(TestSupport::writeFile(support + "/royal92.ged", "0 HEAD\n0 TRLR\n"));
+    ASSERT_TRUE(TestSupport::writeFile(support + "/Other.GED", "0 HEAD\n0 TRLR\n"));
+    ASSERT_TRUE(TestSupport::writeFile(support + "/Localizable.strings", "\"a\" = \"b\";\n"));
 
     ASSERT_FALSE(QFileInfo::exists(data));
     EXPECT_TRUE(AppStartup::ensureDatabaseExists());
@@ -101,7 +89,7 @@ TEST_F(Startup, FirstStartMakesTheDataFolderAndCopiesTheSamples)
 
 TEST_F(Startup, WithoutASampleDatabaseOnlyTheGedcomFilesAreCopiedAndNothingOpens)
 {
-    writeFile(support + "/royal92.ged", "0 HEAD\n0 TRLR\n");
+    ASSERT_TRUE(TestSupport::writeFile(support + "/royal92.ged", "0 HEAD\n0 TRLR\n"));
     EXPECT_TRUE(AppStartup::ensureDatabaseExists());
     EXPECT_TRUE(QFileInfo::exists(data + "/royal92.ged"));
     EXPECT_TRUE(RecentDocuments::paths().isEmpty());
@@ -113,7 +101,7 @@ TEST_F(Startup, AFailedCopyIsLoggedAndTheOthersGoOn)
     ASSERT_TRUE(SyntheticDatabase::create(support + "/A.RezUdu", 2));
     ASSERT_TRUE(SyntheticDatabase::create(support + "/B.RezUdu", 2));
     QDir().mkpath(data);
-    writeFile(data + "/A.RezUdu.txt", "x"); // not a database: the folder still counts as empty
+    ASSERT_TRUE(TestSupport::writeFile(data + "/A.RezUdu.txt", "x")); // not a database: the folder still counts as empty
     QDir().mkpath(data + "/A.RezUdu");      // a folder in the way of the first copy
     EXPECT_TRUE(AppStartup::ensureDatabaseExists());
     EXPECT_TRUE(QFileInfo(data + "/B.RezUdu").isFile());
@@ -142,14 +130,14 @@ TEST_F(Startup, TheLaunchSkipsDatabasesInTheTrashWhateverTheirCase)
 
 TEST_F(Startup, AnEmptyRecentListStartsWithTheSampleOfTheDataFolderInAnyCase)
 {
-    writeFile(data + "/ROYAL92.rezudu", "");
+    ASSERT_TRUE(TestSupport::writeFile(data + "/ROYAL92.rezudu", ""));
     EXPECT_EQ(AppStartup::recentDocumentToOpenAtLaunch(), data + "/ROYAL92.rezudu");
 }
 
 TEST_F(Startup, AnEmptyRecentListCopiesTheSampleWhenTheDataFolderHasNone)
 {
     QDir().mkpath(data);
-    writeFile(data + "/Family.RezUdu", "");
+    ASSERT_TRUE(TestSupport::writeFile(data + "/Family.RezUdu", ""));
     ASSERT_TRUE(SyntheticDatabase::create(support + "/Royal92.RezUdu", 3));
     EXPECT_EQ(AppStartup::recentDocumentToOpenAtLaunch(), data + "/Royal92.RezUdu");
     EXPECT_EQ(readFile(data + "/Royal92.RezUdu"), readFile(support + "/Royal92.RezUdu"));
@@ -171,7 +159,7 @@ TEST_F(Startup, RecentDatabasesAreNewestFirstOnceEachAndAtMostTen)
 TEST_F(Startup, ANewDatabaseHoldsItsFirstPersonAndNeverReplacesAFile)
 {
     QDir().mkpath(data);
-    writeFile(data + "/Smith Family.RezUdu", "someone else's data");
+    ASSERT_TRUE(TestSupport::writeFile(data + "/Smith Family.RezUdu", "someone else's data"));
 
     const QString path = NewDatabase::create("Smith Family", "John Smith", "M");
     ASSERT_EQ(path, data + "/Smith Family_1.RezUdu");
@@ -191,9 +179,9 @@ TEST_F(Startup, ANewDatabaseHoldsItsFirstPersonAndNeverReplacesAFile)
 TEST_F(Startup, WhenEveryNameIsTakenNothingIsCreatedOrChanged)
 {
     QDir().mkpath(data);
-    writeFile(data + "/Full.RezUdu", "original");
+    ASSERT_TRUE(TestSupport::writeFile(data + "/Full.RezUdu", "original"));
     for (int n = 1; n <= 1000; ++n)
-        writeFile(QStringLiteral("%1/Full_%2.RezUdu").arg(data).arg(n), "taken");
+        ASSERT_TRUE(TestSupport::writeFile(QStringLiteral("%1/Full_%2.RezUdu").arg(data).arg(n), "taken"));
     const int before = int(QDir(data).entryList(QDir::Files).size());
 
     EXPECT_EQ(NewDatabase::create("Full", "Ann", "F"), "");

@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/FirstRunDefaults.h"
 
 #include "platform/Localizer.h"
@@ -283,16 +284,14 @@ protected:
     void SetUp() override
     {
         path = TestSupport::useFreshDefaults();
-        Prompts::install(&prompts);
     }
-    void TearDown() override { Prompts::install(nullptr); }
     void start()
     {
         FirstRunDefaults::initialiseUserDefaults();
         reopen(path);
     }
     QString path;
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
     UserDefaults& d() { return UserDefaults::standard(); }
 };
 

@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/FieldValidation.h"
 #include "shell/PlaceCompletion.h"
 #include "shell/Utils.h"
@@ -54,8 +55,7 @@ TEST_F(Validators, NameFieldCleaning)
 
 TEST_F(Validators, BlankNameIsRefusedAndTheFieldKeepsWhatWasTyped)
 {
-    ScriptedPrompts prompts;
-    Prompts::install(&prompts);
+    InstalledPrompts prompts;
     const FieldValidation v = ValidateNameField(" / \t");
     EXPECT_FALSE(v.accepted);
     EXPECT_EQ(v.text, " / \t");
@@ -65,7 +65,6 @@ TEST_F(Validators, BlankNameIsRefusedAndTheFieldKeepsWhatWasTyped)
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, "Name field may not be blank");
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
-    Prompts::install(nullptr);
 }
 
 TEST_F(Validators, ChildNameGetsTheParentsFamilyName)

@@ -29,8 +29,7 @@ protected:
     {
         ModelFixture::SetUp();
         TestSupport::useFreshDefaults();
-        QDir().mkpath(dataFolder());
-        UserDefaults::standard().setString("KinloomDataDirectory", dataFolder());
+        TestSupport::useDataFolder(dataFolder());
         savedSourceHooks = SourceHooks::shared();
         SourceHooks::shared().activeSourceChanged = [this](FTMoc& m) { buttonRedraws << &m; };
         NotificationCenter::defaultCenter().addObserver(

@@ -13,6 +13,7 @@
 //   KilledWriter::expectEveryKillLeavesOnlyTemporaries("export-killed", scene, {4096, 60000});
 //   KilledWriter::Opened again(scene.database, scene.data);   ... the next write ...
 
+#include "InstalledPrompts.h"
 #include "model/FTMoc.h"
 #include "model/SyntheticDatabase.h"
 #include "platform/ScriptedPrompts.h"
@@ -91,14 +92,12 @@ struct Opened {
     Opened(const QString& database, const QString& data)
     {
         UserDefaults::standard().setString(QStringLiteral("KinloomDataDirectory"), data);
-        Prompts::install(&prompts);
         moc = FTMoc::initForReadingStoreURL(database);
     }
-    ~Opened() { Prompts::install(nullptr); }
     Opened(const Opened&) = delete;
     Opened& operator=(const Opened&) = delete;
 
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
     std::unique_ptr<FTMoc> moc;
 };
 

@@ -142,6 +142,13 @@ void TestSupport::installTestEnvironment()
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
 }
 
+QString TestSupport::useDataFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    UserDefaults::standard().setString(QStringLiteral("KinloomDataDirectory"), path);
+    return path;
+}
+
 QByteArray TestSupport::readFile(const QString& path)
 {
     QFile f(path);

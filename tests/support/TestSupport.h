@@ -80,6 +80,8 @@ int runChildRoutine(int argc, char** argv);
 void prepareProcess();
 // After InitGoogleMock: the fresh settings, home and folder of each test.
 void installTestEnvironment();
+// Makes `path` the program's data folder, as the user's preference names it, the folder made first; answers it.
+QString useDataFolder(const QString& path);
 // A file's bytes (empty when it cannot be read), and a file written with bytes (its folder made first).
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);

@@ -1,6 +1,7 @@
 // The family names editor's work: the one-word family names, the people of one, renaming person by person and
 // writing every family name capitalised or in capitals.
 
+#include "NamesOf.h"
 #include "ToolsFixture.h"
 
 #include "tools/FamilyNamesEditing.h"
@@ -29,13 +30,6 @@ protected:
     {
         QStringList out;
         for (const FTPerson* p : people)
-            out << p->name();
-        return out;
-    }
-    static QStringList namesOf(const QList<FTPerson*>& list)
-    {
-        QStringList out;
-        for (const FTPerson* p : list)
             out << p->name();
         return out;
     }

@@ -2,6 +2,7 @@
 // answer of the question), joining broken lines and removing indentation, and the CSV listing (golden file in
 // tests/data/tools, read back by an independent reader).
 
+#include "NamesOf.h"
 #include "ToolsFixture.h"
 #include "CsvReader.h"
 
@@ -23,13 +24,6 @@ using ::testing::ElementsAre;
 namespace {
 using PTE = PersonalTextEditing;
 
-QStringList namesOf(const QList<FTPerson*>& people)
-{
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << p->name();
-    return out;
-}
 }
 
 class PersonalTextFixture : public ToolsFixture {

@@ -1,6 +1,7 @@
 // Project views: the editor's ancestral view of the focal person, making views current, the listing of a view
 // (golden files in tests/data/tools); combining two views by the four set operations and the picture of each.
 
+#include "NamesOf.h"
 #include "ToolsFixture.h"
 #include "WorkspaceFixture.h"
 
@@ -24,20 +25,9 @@
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
-namespace {
-QStringList namesOf(const QList<FTPerson*>& people)
-{
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << p->name();
-    return out;
-}
+using TestSupport::readFile;
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // Every group that opens is closed again, and never below the document's own level.
 bool bracesBalance(const QByteArray& rtf)

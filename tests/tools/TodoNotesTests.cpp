@@ -1,6 +1,7 @@
 // To-do notes: who is listed, clearing a note, and the RTF listing (golden file in tests/data/tools), which never
 // replaces an earlier one and is not opened when it could not be written.
 
+#include "NamesOf.h"
 #include "ToolsFixture.h"
 #include "WithoutPermissionOverride.h"
 #include "WorkspaceFixture.h"
@@ -18,20 +19,7 @@
 
 using ::testing::ElementsAre;
 
-namespace {
-QStringList namesOf(const QList<FTPerson*>& people)
-{
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << p->name();
-    return out;
-}
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}
+using TestSupport::readFile;
 
 using TodoNotesFixture = ToolsFixture;
 

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
-        QDir().mkpath(dataFolder());
-        UserDefaults::standard().setString("KinloomDataDirectory", dataFolder());
+        TestSupport::useDataFolder(dataFolder());
         // Names as written, not with the family name in capitals.
         UserDefaults::standard().setBool("uppercaseFamilyName", false);
         moc = newDatabase();

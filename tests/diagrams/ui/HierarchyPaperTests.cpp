@@ -146,8 +146,7 @@ TEST_F(HierarchyPaper, ColumnsWiderThanThePaperAreRefused)
 TEST_F(HierarchyPaper, ThePdfFileIsWrittenIntoTheReportsFolderAndOpened)
 {
     const QString data = pathFor("data");
-    ASSERT_TRUE(QDir().mkpath(data));
-    UserDefaults::standard().setString("KinloomDataDirectory", data);
+    TestSupport::useDataFolder(data);
     WorkspaceFixture apps(dir.path(), "application/pdf");
     FTPerson* robert = family();
     open(robert, false);
@@ -170,8 +169,7 @@ TEST_F(HierarchyPaper, ThePdfFileIsWrittenIntoTheReportsFolderAndOpened)
     saveScreenshot(window.get(), "hierarchy-saved-as-pdf");
     // A path longer than the window keeps the message's beginning and the file's name.
     const QString deep = pathFor(QString(60, 'd') + "/" + QString(60, 'e') + "/" + QString(60, 'p'));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    UserDefaults::standard().setString("KinloomDataDirectory", deep);
+    TestSupport::useDataFolder(deep);
     window->pdfButton()->click();
     QApplication::processEvents();
     const QString deepPath = deep + "/Reports/Descendants_of_Robert Ashdown (1820 - 1890).PDF";
@@ -206,8 +204,7 @@ TEST_F(HierarchyPaper, ThePdfFileIsWrittenIntoTheReportsFolderAndOpened)
 TEST_F(HierarchyPaper, ALivingRootsBirthYearStaysOffTheTitleAndThePdfWhenBirthDatesOfTheLivingAreExcluded)
 {
     const QString data = pathFor("data");
-    ASSERT_TRUE(QDir().mkpath(data));
-    UserDefaults::standard().setString("KinloomDataDirectory", data);
+    TestSupport::useDataFolder(data);
     WorkspaceFixture apps(dir.path(), "application/pdf");
     const QString born = QString::number(QDate::currentDate().year() - 30);
     FTPerson* jane = person("Jane Doe", F(), born.toInt());

@@ -18,6 +18,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 
+#include "MenuItems.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
 
@@ -57,15 +58,6 @@ struct Someone {
     int id;
 };
 
-QAction* menuItem(QMenuBar* bar, const QString& menu, const QString& title)
-{
-    for (QAction* m : bar->actions())
-        if (m->text() == menu && m->menu())
-            for (QAction* item : m->menu()->actions())
-                if (item->text() == title)
-                    return item;
-    return nullptr;
-}
 
 FTPerson* selected(const QTableView* table, const ComparePeopleList& list)
 {
@@ -115,7 +107,7 @@ protected:
     // The window as the menu item opens it, the backup declined.
     CompareAndMergeController* openWindow(DOvurDocument* doc)
     {
-        QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge", "Compare and Merge...");
+        QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge > Compare and Merge...");
         EXPECT_NE(item, nullptr);
         if (!item)
             return nullptr;

@@ -24,6 +24,7 @@
 #include "model/Hierarchy.h"
 
 #include "CollapsedPedigree.h"
+#include "MenuItems.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
 
@@ -69,15 +70,6 @@ bool whileModalShows(const std::function<void(W*)>& script, const std::function<
     return shown;
 }
 
-QAction* menuItem(QMenuBar* bar, const QString& menu, const QString& title)
-{
-    for (QAction* m : bar->actions())
-        if (m->text() == menu && m->menu())
-            for (QAction* item : m->menu()->actions())
-                if (item->text() == title)
-                    return item;
-    return nullptr;
-}
 
 QStringList names(const QList<FTPerson*>& people)
 {
@@ -331,7 +323,7 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     }));
     ASSERT_TRUE(doc);
     doc->dovurWindow()->show();
-    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "People", "Find Duplicate People...");
+    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "People > Find Duplicate People...");
     ASSERT_TRUE(item);
     item->trigger();
     auto* sheet = doc->dovurWindow()->findChild<DuplicatePeople*>();

@@ -27,6 +27,7 @@
 #include "platform/ui/QtPrompts.h"
 
 #include "DatabaseContents.h"
+#include "MenuItems.h"
 #include "Screenshot.h"
 
 #include <QAbstractButton>
@@ -51,15 +52,6 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-QAction* menuItem(QMenuBar* bar, const QString& menu, const QString& title)
-{
-    for (QAction* m : bar->actions())
-        if (m->text() == menu && m->menu())
-            for (QAction* item : m->menu()->actions())
-                if (item->text() == title)
-                    return item;
-    return nullptr;
-}
 
 void pressCtrlZ(QWidget* target)
 {
@@ -204,7 +196,7 @@ TEST_F(MergeWindows, APersonOfAnotherDatabaseIsMergedIntoTheSelectedPerson)
     moc->undoManager()->closeOpenGroups();
     const int stepsBefore = moc->undoManager()->undoCount();
 
-    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge a Person from Another Database...");
+    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge a Person from Another Database...");
     ASSERT_NE(item, nullptr);
     item->trigger();
     MergeIntoSelectedPerson* w = selectedPersonWindow(doc);
@@ -370,7 +362,7 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
         EXPECT_TRUE(prompts.records[0].text.contains(L("MergeAlert1")));
         EXPECT_FALSE(m->isVisible()) << "deleting the duplicate closes the window";
     }, &seen);
-    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...");
+    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...");
     ASSERT_NE(item, nullptr);
     item->trigger();
     ASSERT_TRUE(seen);
@@ -447,7 +439,7 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
 
         m->fields()->button(MergeTag::Title)->click();
     }, &seen);
-    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...");
+    QAction* item = menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...");
     ASSERT_NE(item, nullptr);
     item->trigger();
     ASSERT_TRUE(seen);
@@ -500,7 +492,7 @@ TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
             EXPECT_FALSE(moc->hasChanges()) << "saved as the window closed";
             EXPECT_NE(databaseContents(path, false), before);
         }, &seen);
-        menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...")->trigger();
+        menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
         ASSERT_TRUE(seen);
     }
     EXPECT_TRUE(dup->isDeleted());
@@ -574,7 +566,7 @@ TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterThe
         EXPECT_EQ(frank->title(), "");
         EXPECT_EQ(frank->death()->place(), "Bath");
     }, &seen);
-    menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...")->trigger();
+    menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
     ASSERT_TRUE(seen);
 }
 
@@ -588,7 +580,7 @@ TEST_F(MergeWindows, MergeTwoPeopleWithoutCandidatesWarns)
     bool seen = false;
     whenModal<MergeTwoPeople>([](MergeTwoPeople*) {}, &seen);
     prompts.clear();
-    menuItem(doc->dovurWindow()->menuBar(), "Merge", "Merge Two People...")->trigger();
+    menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(seen);
     ASSERT_EQ(prompts.records.size(), 1);

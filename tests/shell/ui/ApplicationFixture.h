@@ -40,8 +40,7 @@ protected:
         data = dir.path() + "/KinloomData";
         support = dir.path() + "/share";
         QDir().mkpath(support);
-        QDir().mkpath(data);
-        UserDefaults::standard().setString("KinloomDataDirectory", data);
+        TestSupport::useDataFolder(data);
         savedHome = qgetenv("HOME");
         LocalizedString("OK"); // the string tables come from the real support folder
         savedSupport = AppPaths::sharedSupportDirectory();

@@ -1,4 +1,5 @@
 // The new-database dialog's checks.
+#include "InstalledPrompts.h"
 #include "shell/ui/NewModelController.h"
 
 #include "platform/Localizer.h"
@@ -39,14 +40,12 @@ TEST(NewModelController, ChecksWhatWasTyped)
         {"Tree", "Ann", "", "GenderQualification", "Tree", ""},
     };
     for (const Case& c : cases) {
-        ScriptedPrompts prompts;
-        Prompts::install(&prompts);
+        InstalledPrompts prompts;
         NewModelController dialog;
         dialog.setModelName(QString::fromUtf8(c.modelName));
         dialog.setName(c.name);
         dialog.setGender(c.gender);
         const bool accepted = dialog.createNewModel();
-        Prompts::install(nullptr);
 
         const QString expected = QString::fromLatin1(c.messageKey);
         EXPECT_EQ(accepted, expected.isEmpty()) << c.modelName;

@@ -74,15 +74,6 @@ protected:
         return doc;
     }
     static CountingDiagram* diagramOf(DOvurDocument* doc) { return static_cast<CountingDiagram*>(doc->pcd()); }
-    static QAction* menuItem(QMainWindow* window, const QString& menu, const QString& title)
-    {
-        for (QMenu* m : window->menuBar()->findChildren<QMenu*>())
-            if (m->objectName() == menu)
-                for (QAction* a : m->actions())
-                    if (a->text() == title)
-                        return a;
-        return nullptr;
-    }
     static QStringList viewNames(PreferencesController* window)
     {
         QStringList out;
@@ -119,7 +110,7 @@ TEST_F(PreferencesWindow, OpensOnTheDocumentItCameFromAndRebindsToAnother)
 
     // From the Edit menu of the second: the same window, now on the second database.
     DocumentController::shared().setCurrentDocument(second);
-    QAction* item = menuItem(second->dovurWindow(), "Edit", "Preferences...");
+    QAction* item = menuItem(second->dovurWindow()->menuBar(), "Edit > Preferences...");
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(PreferencesController::shared(), window);

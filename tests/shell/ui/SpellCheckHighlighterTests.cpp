@@ -1,3 +1,4 @@
+#include "InstalledPrompts.h"
 #include "shell/ui/SpellCheckHighlighter.h"
 
 #include "shell/SpellChecker.h"
@@ -53,8 +54,7 @@ TEST(SpellCheckHighlighter, UnderlinesAndSelectsTheNextMisspelledWord)
 
 TEST(SpellCheckHighlighter, WithoutADictionaryTheUserIsTold)
 {
-    ScriptedPrompts prompts;
-    Prompts::install(&prompts);
+    InstalledPrompts prompts;
     QTemporaryDir empty;
     const SpellChecker none(QStringLiteral("xx_YY"), {empty.path()});
     QTextEdit edit;
@@ -64,5 +64,4 @@ TEST(SpellCheckHighlighter, WithoutADictionaryTheUserIsTold)
     EXPECT_TRUE(prompts.records[0].text.contains("xx_YY"));
     EXPECT_TRUE(prompts.records[0].text.contains("not available"));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
-    Prompts::install(nullptr);
 }

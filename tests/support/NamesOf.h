@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The names of records in the list's order, as a test compares them with what it expects: each record's name(), or
+// what `nameOf` answers for it (a display form, a person behind a diagram box).
+template <class T, class NameOf>
+QStringList namesOf(const QList<T*>& records, NameOf nameOf)
+{
+    QStringList names;
+    names.reserve(records.size());
+    for (const T* record : records)
+        names << nameOf(record);
+    return names;
+}
+
+template <class T>
+QStringList namesOf(const QList<T*>& records)
+{
+    return namesOf(records, [](const T* record) { return record->name(); });
+}
