@@ -43,11 +43,7 @@ namespace {
 
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 QStringList g_log;
 void captureLog(const QString& line) { g_log << line; }

@@ -14,12 +14,6 @@
 
 using TestSupport::readFile;
 
-namespace {
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(TestSupport::writeFile(path, bytes)) << path.toStdString();
-}
-}
 
 TEST(UpdateCheck, CanDownloadOnlyANewerVersionOfTheForm_V_Major_Minor)
 {
@@ -155,11 +149,11 @@ TEST(UpdateCheck, ADownloadTakesTheFirstFreeName)
     QTemporaryDir dir(TestSupport::tempRoot() + "/place-XXXXXX");
     const QString name = "KinloomForVovadidV2.6.tar.gz";
     EXPECT_EQ(UpdateCheck::freeDownloadPath(dir.path(), name), dir.filePath(name));
-    writeFile(dir.filePath(name), "the user's own file");
+    ASSERT_TRUE(TestSupport::writeFile(dir.filePath(name), "the user's own file"));
     QString error;
     const QString first = UpdateCheck::freeDownloadPath(dir.path(), name, &error);
     EXPECT_EQ(first, dir.filePath("KinloomForVovadidV2.6_1.tar.gz")) << error.toStdString();
-    writeFile(first, "first");
+    ASSERT_TRUE(TestSupport::writeFile(first, "first"));
     EXPECT_EQ(UpdateCheck::freeDownloadPath(dir.path(), name), dir.filePath("KinloomForVovadidV2.6_2.tar.gz"));
     EXPECT_EQ(UpdateCheck::freeDownloadPath(dir.path(), "notes.txt"), dir.filePath("notes.txt"));
 }

@@ -35,11 +35,7 @@ QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 // Until the conversion says it is done: a conversion on a busy machine takes what it takes.
 bool waitFor(const std::function<bool()>& done) { return TestSupport::waitUntil(done, "the conversion"); }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readFile;
 
 class VersionMigrationWindow : public ApplicationFixture {
 protected:
