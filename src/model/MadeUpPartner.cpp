@@ -257,7 +257,12 @@ std::vector<qint64> MadeUpPartner::mayBePairedKeys(const FTMoc& moc)
     if (!marked)
         read << QStringLiteral("name");
     StoredRows::forEach(moc, QString::fromLatin1(FTPerson::kEntityName), read, [&](const StoredRows::Row& r) {
-        if (mayBePaired(r.data(0), marked ? QString() : r.text(1), marked))
+        // Most names are ruled out by their bytes, without a text made of each.
+        QString name;
+        if (!marked)
+            if (const QByteArray bytes = r.utf8(1); bytes.startsWith("Husband of ") || bytes.startsWith("Wife of "))
+                name = QString::fromUtf8(bytes);
+        if (mayBePaired(r.data(0), name, marked))
             keys.push_back(r.key());
     });
     return keys;
