@@ -1,6 +1,5 @@
 #include "gedcom/ExportToGedcomRun.h"
 
-#include "gedcom/EventDetails.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/EventTypesVocabulary.h"
@@ -10,6 +9,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
+#include "model/MadeUpPartner.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -299,44 +299,6 @@ void ExportToGedcomRun::createFamilyRecords()
         return std::pair(from, to);
     };
 
-    // A partner made up by an import ("Wife of John Smith", "Husband of 7" beside "Wife of 6") that holds nothing
-    // the user gave it: its one couple, links to children the other partner has too (of whatever kind the import
-    // gave them: the import makes them again of the other partner's kind), and no event with anything in it.
-    const auto madeUpPartner = [&](const FTPerson* p, const FTPerson* other) {
-        const QString name = p->name();
-        const bool husband = name.startsWith(QLatin1String("Husband of "));
-        if (!husband && !name.startsWith(QLatin1String("Wife of ")))
-            return false;
-        if (husband ? !p->isMale() : !p->isFemale())
-            return false;
-        const QString partner = name.mid(husband ? 11 : 8);
-        if (partner != other->name() && partner != QString::number(other->numericId()))
-            return false;
-        if (!p->notes().trimmed().isEmpty() || !p->comments().trimmed().isEmpty() || !p->title().trimmed().isEmpty()
-            || !p->userId().trimmed().isEmpty() || !p->ancestralFileNumber().trimmed().isEmpty()
-            || p->modelDefaultFocalPerson())
-            return false;
-        if (p->spouseRels().size() != 1 || !p->parents().isEmpty() || !p->pictures().isEmpty()
-            || !p->sourceRels().isEmpty() || !p->associationsTo().isEmpty() || !p->associationsFrom().isEmpty())
-            return false;
-        QList<FTEvent*> events = p->otherEvents();
-        events << p->birth() << p->death();
-        for (const FTEvent* e : std::as_const(events)) {
-            if (!e)
-                continue;
-            const QString kind = e->subtype();
-            if (holdsDetails(*e, m_eventNames.value(kind, kind)) || !e->sourceRels().isEmpty())
-                return false;
-        }
-        const auto [otherFrom, otherTo] = linksOf(other);
-        for (auto [i, end] = linksOf(p); i != end; ++i) {
-            const auto child = links[*i].child;
-            if (std::none_of(otherFrom, otherTo, [&](quint32 j) { return links[j].child == child; }))
-                return false;
-        }
-        return true;
-    };
-
     // Couples: one family each, with the children both partners share.
     const QList<FTSpouseRel*> couples = allInKeyOrder<FTSpouseRel>(m_moc);
     qint64 highestCoupleId = 0;
@@ -356,14 +318,15 @@ void ExportToGedcomRun::createFamilyRecords()
         FTFamily* family = newFamily(p1, p2, couple);
         family->numericId = coupleId(couple);
         if (p2) {
-            // Both made up: the family is written with its children alone, and the import makes both again.
-            const bool first = madeUpPartner(p1, p2), second = madeUpPartner(p2, p1);
-            for (const auto& [who, madeUp] : {std::pair(p1, first), std::pair(p2, second)}) {
+            // A partner the import made up that the user gave nothing is not written: the import makes it again
+            // from the family record. Both made up: the family is written with its children alone.
+            for (const FTPerson* who : { p1, p2 }) {
+                if (!MadeUpPartner::untouched(who))
+                    continue;
                 const size_t key = size_t(who->primaryKey());
-                if (madeUp && key >= m_personFacts.size())
+                if (key >= m_personFacts.size())
                     m_personFacts.resize(key + 1);
-                if (madeUp)
-                    m_personFacts[key].placeholder = true;
+                m_personFacts[key].placeholder = true;
             }
         }
         family->marriageDate = couple->marriage() ? couple->marriage()->lDate() : 0;

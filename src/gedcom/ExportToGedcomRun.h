@@ -125,8 +125,8 @@ private:
         qint64 id = 0; // the number written, overrides applied; 0 until numbered
         quint32 birthDate = 0;
         bool dated = false;
-        // A partner the import made up for a family that named one (nothing but the made name and sex): not
-        // written, so another program shows no invented person; the import makes it again.
+        // A partner the import made up, untouched (MadeUpPartner::untouched): not written, so another program
+        // shows no invented person; the import makes it again.
         bool placeholder = false;
     };
     struct LinkFacts {

@@ -39,32 +39,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isUtf16(unsigned code)
-{
-    return code == Enc::Unicode || code == Enc::UTF16BE || code == Enc::UTF16LE;
-}
-
-// The header lines of decoded text, by the same rules as the raw-byte header scan.
-QStringList headerLinesOfText(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
-            continue;
-        QStringView l = text.sliced(start, i - start);
-        start = i + 1;
-        while (!l.isEmpty() && isBlank(l.front()))
-            l = l.sliced(1);
-        if (l.isEmpty())
-            continue;
-        if (!lines.isEmpty() && l.startsWith(u'0'))
-            break;
-        lines.append(l.toString());
-    }
-    return lines;
-}
-
 qsizetype byteOrderMarkLength(QByteArrayView line) { return line.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
 qsizetype byteOrderMarkLength(QStringView line) { return line.startsWith(QChar(0xFEFF)) ? 1 : 0; }
 
@@ -244,11 +218,13 @@ struct GedcomFileReader::Private {
     std::unique_ptr<QTemporaryFile> cleanedCopy; // removed with the reader
 
     bool load(QByteArray bytes, const QString& path);
+    const AnselTable& ansel() const { return anselTable ? *anselTable : AnselTable::shared(); }
     QString decodeBytes(QByteArrayView bytes, bool atStart, QStringList* decodeMessages,
                         const std::vector<int>* lineNumbers) const;
     void writeCleanedCopy(const QByteArray& cleaned, const QString& path);
     void buildLineCache();
     void dropLines();
+    class RecordBuilder;
 };
 
 GedcomFileReader::GedcomFileReader(GedcomReadObserver* observer)
@@ -325,114 +301,6 @@ bool GedcomFileReader::readData(const QByteArray& bytes, const QString& fileName
     return true;
 }
 
-// ---- character set ----
-
-QStringList GedcomFileReader::fileHeaderRecord(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r')
-            continue;
-        QByteArrayView l = bytes.sliced(start, i - start);
-        start = i + 1;
-        while (!l.isEmpty() && (l.front() == ' ' || l.front() == '\t'))
-            l = l.sliced(1);
-        if (l.isEmpty())
-            continue;
-        if (!lines.isEmpty() && l.startsWith('0'))
-            break;
-        lines.append(QString::fromLatin1(l));
-    }
-    return lines;
-}
-
-namespace {
-
-// A header that names no character set (or one not known) for bytes above ASCII: UTF-8 when the bytes are valid
-// UTF-8 (a Windows text would hardly be), else Windows CP1252. `why` tells the log which and why.
-unsigned guessedEncoding(QByteArrayView bytes, const QString& charSet, QString* why)
-{
-    const bool utf8 = GedcomTextDecoder::isUtf8BeyondAscii(bytes);
-    if (!why)
-        return utf8 ? GedcomTextDecoder::UTF8 : GedcomTextDecoder::CP1252;
-    const QString header = charSet.isNull() ? QStringLiteral("The header names no character set")
-                                            : QStringLiteral("The header's character set \"%1\" is not known").arg(charSet);
-    if (utf8)
-        *why = header + QStringLiteral(": the file was read as UTF-8, as its bytes are valid UTF-8.");
-    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
-        *why = header + QStringLiteral(": the file was read as Windows CP1252, as its bytes are not UTF-8.");
-    return utf8 ? GedcomTextDecoder::UTF8 : GedcomTextDecoder::CP1252;
-}
-
-} // namespace
-
-unsigned GedcomFileReader::getEncoding(QByteArrayView bytes, QStringList* headerLines, QStringList* alerts,
-                                       QString* why)
-{
-    if (bytes.size() < 2)
-        return Enc::Undetermined;
-    const uchar b0 = uchar(bytes[0]), b1 = uchar(bytes[1]);
-    const uchar b2 = bytes.size() > 2 ? uchar(bytes[2]) : 0;
-    auto hex = [](uchar b) { return QString::number(b, 16).toUpper(); };
-    FTLog(QStringLiteral("first 3 chars of gedcom file = 0x%1 0x%2 0x%3").arg(hex(b0), hex(b1), hex(b2)));
-    if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
-        return Enc::Unicode;
-    // UTF-16 without its byte-order mark still shows itself: every ASCII character has a zero byte.
-    if (b0 == 0 && b1 != 0)
-        return Enc::UTF16BE;
-    if (b0 != 0 && b1 == 0)
-        return Enc::UTF16LE;
-    const bool bom = b0 == 0xEF && b1 == 0xBB && b2 == 0xBF;
-
-    const QStringList lines = fileHeaderRecord(bytes);
-    if (headerLines)
-        *headerLines = lines;
-    if (bom)
-        return Enc::UTF8;
-    // Tags in any case: "0 Head" is the header too.
-    if (lines.isEmpty() || !lines.first().startsWith(QLatin1String("0 HEAD"), Qt::CaseInsensitive))
-        return Enc::Undetermined;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QString l = lines[i];
-        l.replace(QLatin1String("  "), QLatin1String(" "));
-        qsizetype b = 0;
-        while (b < l.size() && isBlank(l[b]))
-            ++b;
-        l = l.mid(b);
-        if (l.startsWith(u'0'))
-            break;
-        if (!l.startsWith(QLatin1String("1 CHAR "), Qt::CaseInsensitive))
-            continue;
-        const QString set = l.mid(7);
-        auto is = [&](const char* name) { return set.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-        if (is("ANSEL"))
-            return Enc::ANSEL;
-        if (is("ASCII"))
-            return Enc::ASCII;
-        if (is("IBMPC"))
-            return Enc::CP437;
-        if (is("IBM WINDOWS") || is("ANSI"))
-            return Enc::CP1252;
-        if (is("UTF-8"))
-            return Enc::UTF8;
-        if (is("UNICODE")) {
-            if (alerts)
-                alerts->append(QStringLiteral(
-                    "The Gedcom file header indicates that this file should be Unicode encoded.\n\n"
-                    "However, the first 2 characters of the file, the Unicode Byte Order Mark are missing.\n\n"
-                    "Will attempt to read the file as ANSI Windows CP1252\n\n"));
-            return Enc::CP1252;
-        }
-        if (is("MACINTOSH"))
-            return Enc::MacRoman;
-        return guessedEncoding(bytes, set, why);
-    }
-    return guessedEncoding(bytes, QString(), why);
-}
-
 // ---- cleaned copy ----
 
 QByteArray GedcomFileReader::cleanBytes(QByteArrayView bytes, std::vector<int>* lineNumbers, int* skipped)
@@ -479,22 +347,7 @@ void GedcomFileReader::Private::writeCleanedCopy(const QByteArray& cleaned, cons
 QString GedcomFileReader::Private::decodeBytes(QByteArrayView bytes, bool atStart, QStringList* decodeMessages,
                                                const std::vector<int>* lineNumbers) const
 {
-    switch (decoder) {
-    case Enc::ANSEL: {
-        const AnselTable& table = anselTable ? *anselTable : AnselTable::shared();
-        return table.decode(bytes, header.bGene, decodeMessages, lineNumbers);
-    }
-    case Enc::ASCII:
-        return Enc::decodeAscii(bytes);
-    case Enc::CP1252:
-        return Enc::decodeCp1252(bytes);
-    case Enc::MacRoman:
-        return Enc::decodeMacRoman(bytes);
-    case Enc::CP437:
-        return Enc::decodeCp437(bytes);
-    default:
-        return Enc::decodeUtf8(bytes, decodeMessages, lineNumbers, atStart);
-    }
+    return Enc::decode(decoder, bytes, ansel(), header.bGene, atStart, decodeMessages, lineNumbers);
 }
 
 void GedcomFileReader::Private::buildLineCache()
@@ -553,7 +406,7 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
 
     QStringList headerLines, alerts;
     QString why;
-    encoding = getEncoding(bytes, &headerLines, &alerts, &why);
+    encoding = Enc::getEncoding(bytes, &headerLines, &alerts, &why);
     for (const QString& a : alerts)
         observer->showMessage(a);
     if (!why.isEmpty())
@@ -567,13 +420,13 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
 
     QStringView firstLine;
     QString firstLineText;
-    if (isUtf16(encoding)) {
+    if (Enc::isUtf16(encoding)) {
         // Decoded as a whole: the byte-level cleaning would cut its two-byte characters apart.
         text = Enc::decodeUtf16(bytes, encoding == Enc::UTF16BE, &messages);
         bytes = QByteArray();
         const qsizetype lastEnd = std::max(text.lastIndexOf(u'\n'), text.lastIndexOf(u'\r'));
         lastLineUnended = !QStringView(text).sliced(lastEnd + 1).trimmed().isEmpty();
-        header = GedcomHeaderInfo::fromHeaderLines(headerLinesOfText(text));
+        header = GedcomHeaderInfo::fromHeaderLines(Enc::headerLinesOfText(text));
         firstLine = firstNonBlankLine(text);
     } else {
         header = GedcomHeaderInfo::fromHeaderLines(headerLines);
@@ -582,30 +435,19 @@ bool GedcomFileReader::Private::load(QByteArray bytes, const QString& path)
         writeCleanedCopy(bytes, path);
         FTLog(QStringLiteral("%1 msecs to read gedcom file and write temp file")
                   .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 1));
-        QString decoderName = Enc::encodingName(encoding);
-        if (encoding == Enc::ASCII) {
-            // The ASCII decoder refuses the whole text for one byte above 127.
-            bool clean = true;
-            for (char c : std::as_const(bytes))
-                clean = clean && uchar(c) < 0x80;
-            if (!clean) {
-                observer->showMessage(
-                    QStringLiteral("Unable to read the data in file: \n\n%1\n\nusing the %2 decoder.\n\n"
-                                   "Will try a generic decoder with lossy conversion.\n\n")
-                        .arg(path, decoderName));
-                decoderName = QStringLiteral("Generic");
-                decoder = Enc::CP1252;
-            }
-        }
+        QString lossy;
+        decoder = Enc::decoderFor(encoding, bytes, path, &lossy);
+        if (!lossy.isEmpty())
+            observer->showMessage(lossy);
         if (encoding == Enc::ANSEL) {
             observer->setDialogMessage(QStringLiteral("Converting ANSEL encoded strings"));
-            const AnselTable& table = anselTable ? *anselTable : AnselTable::shared();
-            if (table.isEmpty())
+            if (ansel().isEmpty())
                 messages.append(QStringLiteral("The ANSEL character table %1 could not be read: accented "
                                                "characters are shown as U+FFFD.")
                                     .arg(AnselTable::sharedTablePath()));
         }
-        FTLog(QStringLiteral("Gedcom file was read using %1 decoder.").arg(decoderName));
+        FTLog(QStringLiteral("Gedcom file was read using %1 decoder.")
+                  .arg(decoder == encoding ? Enc::encodingName(decoder) : QStringLiteral("Generic")));
         source = std::move(bytes);
         const QByteArrayView first = firstNonBlankLine(source);
         firstLineText = decodeBytes(first, first.data() == source.constData(), nullptr, nullptr);
@@ -783,6 +625,336 @@ private:
 
 } // namespace
 
+// Hangs the lines of the file, one at a time and in file order, into the forest's trees, by the GEDCOM line grammar:
+// a level number, an optional @identifier@, a tag, a value. A line it cannot place is skipped with a message.
+class GedcomFileReader::Private::RecordBuilder {
+public:
+    RecordBuilder(Private& reader, GedcomForest& forest, LineCursor& cursor)
+        : m_reader(reader)
+        , m_forest(forest)
+        , m_cursor(cursor)
+    {
+    }
+    // Whatever stops the reading, every line made is in its owner's list, where the forest frees it.
+    ~RecordBuilder() { closeFrom(0); }
+    RecordBuilder(const RecordBuilder&) = delete;
+    RecordBuilder& operator=(const RecordBuilder&) = delete;
+
+    // Takes the next line of the file; false once the trailer has been read (the lines after it are counted, not
+    // read).
+    bool add(QStringView line, int lineNo);
+    bool sawTrailer() const { return m_trailer; }
+    // The messages about lines, with a last one counting those beyond the listed many.
+    QStringList takeMessages();
+
+private:
+    void report(QString message);
+    // The level number at the start of the line and where it ends; false when the line has none.
+    bool readLevel(QStringView line, qsizetype* pos, qint64* level) const;
+    // Whether the line lies inside a BLOB's data, which the file's text does not need.
+    bool insideBlob(bool hasNumber, qint64 level);
+    // Whether a line of this level can hang under the lines before it; if not, says why.
+    bool levelFits(bool hasNumber, qint64 level, QStringView line, int lineNo);
+    // The optional @identifier@ and the tag after the level; false (said) when the line has no tag.
+    bool readIdentifierAndTag(QStringView line, qsizetype* pos, QStringView* ptr, QStringView* tag, int lineNo);
+    // A tag is read as the upper-case tag, whatever case the file wrote it in ("Indi" is INDI).
+    void readTagInCapitals(QStringView* tag, int lineNo);
+    // The file's last line cut short in its middle: said, and not read.
+    bool cutShort(qint64 level, QStringView tag, QStringView line, int lineNo);
+    // The value: the rest of the line less its one separating blank, cut to what the database can hold.
+    QStringView valueOf(QStringView line, qsizetype pos, qint64 level, QStringView tag, int lineNo);
+    // The line that owns a line of `level`; one program's citations under a note's lines go to the note's owner.
+    GedRec* ownerOf(qint64 level, QStringView tag) const;
+    // Makes the line's record and hangs it under its owner.
+    GedRec* hang(GedRec* owner, qint64 level, QStringView ptr, QStringView tag, QStringView value, int lineNo);
+    // Files a level-0 record in the forest; at the trailer, counts the lines after it. False after the trailer.
+    bool file(GedRec* record, int lineNo);
+    // Lines from `level` down are finished: their sub-record lists can take their final size.
+    void closeFrom(size_t level);
+
+    Private& m_reader;
+    GedcomForest& m_forest;
+    LineCursor& m_cursor;
+    QStringList m_messages;
+    int m_unlisted = 0;
+    std::vector<GedRec*> m_levels; // the latest line at each level of the file
+    // The sub-records of each of those lines so far: handed over when the line ends, so that each list
+    // is made once at its size. Only grows: the lists keep their room for the next lines.
+    std::vector<std::vector<GedRec*>> m_pending;
+    // The blanks that ended each open line as written: a CONC line under it joins its text after them.
+    std::vector<int> m_trailingBlanks;
+    int m_previousLevel = 0;
+    int m_blobLevel = -1; // inside a BLOB: the BLOB line's level
+    // Known tags are shared strings: a line's tag is BLOB when it is that very string.
+    const QString* const m_blobTag = GedRec::knownTag(u"BLOB", nullptr);
+    QString m_upperTag; // the tag last read in upper case; null until a tag was not written so
+    bool m_trailer = false;
+};
+
+void GedcomFileReader::Private::RecordBuilder::report(QString message)
+{
+    if (m_messages.size() < kMaxListedMessages)
+        m_messages.append(std::move(message));
+    else
+        ++m_unlisted;
+}
+
+QStringList GedcomFileReader::Private::RecordBuilder::takeMessages()
+{
+    if (m_unlisted)
+        m_messages.append(QStringLiteral("%1 more messages about lines of the file were not listed.").arg(m_unlisted));
+    m_unlisted = 0;
+    return std::exchange(m_messages, QStringList());
+}
+
+void GedcomFileReader::Private::RecordBuilder::closeFrom(size_t level)
+{
+    for (size_t k = level; k < m_levels.size(); ++k) {
+        m_levels[k]->setSubRecords(m_forest.arenaOf(m_levels[k]), m_pending[k].data(), qsizetype(m_pending[k].size()));
+        m_pending[k].clear();
+    }
+}
+
+bool GedcomFileReader::Private::RecordBuilder::add(QStringView line, int lineNo)
+{
+    if (line.isEmpty()) {
+        report(QStringLiteral("Empty line in Gedcom file at line %1 was ignored.").arg(lineNo));
+        return true;
+    }
+    if (line.size() == 1)
+        return true;
+    qsizetype pos = 0;
+    qint64 level = 0;
+    const bool hasNumber = readLevel(line, &pos, &level);
+    if (insideBlob(hasNumber, level) || !levelFits(hasNumber, level, line, lineNo))
+        return true;
+    if (level > 0 && &m_levels[size_t(level) - 1]->type() == m_blobTag) {
+        m_blobLevel = int(level) - 1;
+        ++m_reader.blobRecordsIgnored;
+        return true;
+    }
+    QStringView ptr, tag;
+    if (!readIdentifierAndTag(line, &pos, &ptr, &tag, lineNo))
+        return true;
+    readTagInCapitals(&tag, lineNo);
+    if (cutShort(level, tag, line, lineNo))
+        return true;
+    const QStringView value = valueOf(line, pos, level, tag, lineNo);
+    GedRec* owner = ownerOf(level, tag);
+    GedRec* record = hang(owner, level, ptr, tag, value, lineNo);
+    return owner || file(record, lineNo);
+}
+
+bool GedcomFileReader::Private::RecordBuilder::readLevel(QStringView line, qsizetype* at, qint64* number) const
+{
+    qsizetype pos = 0;
+    const qsizetype len = line.size();
+    while (pos < len && line[pos].isSpace())
+        ++pos;
+    bool negative = false;
+    if (pos < len && (line[pos] == u'-' || line[pos] == u'+'))
+        negative = line[pos++] == u'-';
+    const qsizetype digitsStart = pos;
+    qint64 level = 0;
+    while (pos < len && line[pos] >= u'0' && line[pos] <= u'9') {
+        if (level <= kMaxLevel)
+            level = level * 10 + (line[pos].unicode() - u'0');
+        ++pos;
+    }
+    *at = pos;
+    *number = level;
+    return pos > digitsStart && !negative;
+}
+
+bool GedcomFileReader::Private::RecordBuilder::insideBlob(bool hasNumber, qint64 level)
+{
+    if (!hasNumber || m_blobLevel < 0)
+        return false;
+    if (level > m_blobLevel) {
+        ++m_reader.blobRecordsIgnored;
+        return true;
+    }
+    m_blobLevel = -1;
+    return false;
+}
+
+bool GedcomFileReader::Private::RecordBuilder::levelFits(bool hasNumber, qint64 level, QStringView line, int lineNo)
+{
+    if (hasNumber && level > kMaxLevel && level <= m_previousLevel + 1) {
+        report(QStringLiteral("Record ignored because it is nested deeper than %1 levels in Gedcom "
+                              "file at line %2. The record was: %3")
+                   .arg(kMaxLevel).arg(lineNo).arg(line));
+        return false;
+    }
+    if (!hasNumber || level > m_previousLevel + 1 || (level > 0 && qsizetype(m_levels.size()) < level)) {
+        if (line.trimmed().isEmpty())
+            report(QStringLiteral("Empty line in Gedcom file at line %1 was ignored.").arg(lineNo));
+        else
+            report(QStringLiteral("Record ignored because of inconsistent levels in Gedcom file at "
+                                  "line %1. The record was: %2")
+                       .arg(lineNo).arg(line));
+        return false;
+    }
+    return true;
+}
+
+bool GedcomFileReader::Private::RecordBuilder::readIdentifierAndTag(QStringView line, qsizetype* at,
+                                                                    QStringView* ptr, QStringView* tag, int lineNo)
+{
+    qsizetype pos = *at;
+    const qsizetype len = line.size();
+    auto word = [&]() -> QStringView {
+        while (pos < len && line[pos].isSpace())
+            ++pos;
+        const qsizetype b = pos;
+        while (pos < len && !line[pos].isSpace())
+            ++pos;
+        return line.sliced(b, pos - b);
+    };
+    *tag = word();
+    if (tag->startsWith(u'@')) {
+        *ptr = *tag;
+        *tag = word();
+    }
+    *at = pos;
+    if (tag->isEmpty()) {
+        report(QStringLiteral("Bad record format at line %1. The record was: %2").arg(lineNo).arg(line));
+        return false;
+    }
+    return true;
+}
+
+void GedcomFileReader::Private::RecordBuilder::readTagInCapitals(QStringView* tag, int lineNo)
+{
+    // A custom tag only where its upper-case form is a tag known here: a program writes its own tags in the case it
+    // chose.
+    bool lowerCase = false;
+    for (const QChar c : *tag)
+        lowerCase |= char16_t(c.unicode() - u'a') < 26;
+    if (!lowerCase) [[likely]]
+        return;
+    QString upper = tag->toString();
+    for (QChar& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    if (tag->front() == u'_' && !GedRec::knownTag(upper, nullptr))
+        return;
+    if (m_upperTag.isNull())
+        report(QStringLiteral("The tag \"%1\" at line %2 is not written in capitals: it was read as %3, as "
+                              "is every tag of the file that is not.")
+                   .arg(*tag).arg(lineNo).arg(upper));
+    m_upperTag = std::move(upper);
+    *tag = m_upperTag;
+}
+
+bool GedcomFileReader::Private::RecordBuilder::cutShort(qint64 level, QStringView tag, QStringView line, int lineNo)
+{
+    // A last line without its line end, and no trailer after it: the file was cut short in the middle of the
+    // line, and what it holds is only the start of its value.
+    if (!m_reader.lastLineUnended || !m_cursor.atEnd() || (level == 0 && tag == QLatin1String("TRLR"))) [[likely]]
+        return false;
+    report(QStringLiteral("The last line of the file, line %1, has no line end and no trailer follows it: it "
+                          "was cut short, and was not read. The line was: %2")
+               .arg(lineNo).arg(line));
+    return true;
+}
+
+QStringView GedcomFileReader::Private::RecordBuilder::valueOf(QStringView line, qsizetype pos, qint64 level,
+                                                              QStringView tag, int lineNo)
+{
+    if (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    const QStringView value = line.sliced(pos);
+    const qint64 maxBytes = m_reader.maxValueBytes;
+    if (maxBytes <= 0 || value.size() <= maxBytes / 3) [[likely]]
+        return value;
+    const qsizetype kept = StoreTextLimit::charactersWithin(value, maxBytes);
+    if (kept >= value.size())
+        return value;
+    const GedRec* record = level > 0 ? m_levels[0] : nullptr;
+    const QString where = !record ? QStringLiteral("%1 record").arg(tag)
+        : record->ptr().isEmpty()  ? QStringLiteral("%1 record").arg(record->type())
+                                   : QStringLiteral("%1 @%2@").arg(record->type(), record->ptr());
+    report(QStringLiteral("The text of line %1 (%2 of the %3) is %4 characters long, more than the "
+                          "database can hold: it was kept cut at %5 characters, and its last %6 "
+                          "characters were left out.")
+               .arg(lineNo).arg(tag).arg(where).arg(value.size()).arg(kept).arg(value.size() - kept));
+    return value.first(kept);
+}
+
+GedRec* GedcomFileReader::Private::RecordBuilder::ownerOf(qint64 level, QStringView tag) const
+{
+    GedRec* owner = level > 0 ? m_levels[size_t(level) - 1] : nullptr;
+    // One program writes source citations under the continuation lines of a note: such a citation belongs to the
+    // note's owner.
+    if (m_reader.header.bReunion && owner && owner->owner() && tag == QLatin1String("SOUR")
+        && (owner->type() == QLatin1String("CONT") || owner->type() == QLatin1String("CONC")
+            || owner->type() == QLatin1String("SOUR")))
+        owner = owner->owner();
+    return owner;
+}
+
+GedRec* GedcomFileReader::Private::RecordBuilder::hang(GedRec* owner, qint64 level, QStringView ptr, QStringView tag,
+                                                       QStringView value, int lineNo)
+{
+    GedRec* rec = GedRec::createUnlisted(m_forest.arenaForLine(owner, tag), owner, ptr, tag, value);
+    rec->setLineNo(lineNo);
+    const size_t above = size_t(level) - 1;
+    if (owner && above < m_trailingBlanks.size() && m_trailingBlanks[above] > 0 && m_levels[above] == owner
+        && tag == QLatin1String("CONC")) {
+        owner->restoreTrailingBlanks(m_trailingBlanks[above]);
+        m_trailingBlanks[above] = 0;
+    }
+    if (owner) {
+        // The line above, but for a citation moved up to the note's owner: an open line all the same.
+        size_t k = above;
+        while (k > 0 && m_levels[k] != owner)
+            --k;
+        Q_ASSERT(m_levels[k] == owner);
+        m_pending[k].push_back(rec);
+    }
+    closeFrom(size_t(level));
+    m_levels.resize(size_t(level) + 1);
+    m_levels[size_t(level)] = rec;
+    m_trailingBlanks.resize(m_levels.size());
+    int blanks = 0;
+    while (blanks < value.size() && value[value.size() - 1 - blanks] == u' ')
+        ++blanks;
+    m_trailingBlanks[size_t(level)] = blanks < value.size() ? blanks : 0;
+    if (m_pending.size() < m_levels.size())
+        m_pending.resize(m_levels.size());
+    m_previousLevel = int(level);
+    ++m_reader.numGedRecs;
+    return rec;
+}
+
+bool GedcomFileReader::Private::RecordBuilder::file(GedRec* record, int lineNo)
+{
+    GedRec* first = nullptr;
+    m_forest.addRecord(record, &first);
+    if (first) {
+        const QString id = record->ptr();
+        const QString what = id.isEmpty() ? QStringLiteral("%1 record").arg(record->type())
+                                          : QStringLiteral("identifier @%1@").arg(id);
+        report(QStringLiteral("Duplicate %1 at line %2, first used at line %3: both records were "
+                              "kept, the later one under the key \"%4\".")
+                   .arg(what).arg(lineNo).arg(first->lineNo()).arg(m_forest.keyOf(record)));
+    }
+    if (record->type() != QLatin1String("TRLR"))
+        return true;
+    m_trailer = true;
+    int unread = 0, after = 0;
+    QStringView line;
+    while (m_cursor.next(&line, &after))
+        if (line.trimmed().size() > 1)
+            ++unread;
+    if (unread == 1)
+        report(QStringLiteral("1 line after the trailer record at line %1 was not read.").arg(lineNo));
+    else if (unread)
+        report(QStringLiteral("%1 lines after the trailer record at line %2 were not read.").arg(unread).arg(lineNo));
+    return false;
+}
+
 void GedcomFileReader::createGedRecs()
 {
     QElapsedTimer timer;
@@ -801,13 +973,6 @@ void GedcomFileReader::createGedRecs()
     if (!d->releaseTag.isEmpty())
         forest.setReleasedEarly(d->releaseTag, d->keptTags);
     QStringList decodeMessages, parseMessages;
-    int unlistedParse = 0;
-    auto report = [&](QString message) {
-        if (parseMessages.size() < kMaxListedMessages)
-            parseMessages.append(std::move(message));
-        else
-            ++unlistedParse;
-    };
     Private* p = d.get();
     LineCursor cursor(
         !d->text.isNull(), d->source, d->text, d->lineMap,
@@ -815,242 +980,31 @@ void GedcomFileReader::createGedRecs()
             return p->decodeBytes(bytes, atStart, m, numbers);
         },
         &decodeMessages, d->source.isDetached());
-
-    std::vector<GedRec*> levels;  // the latest line at each level of the file
-    // The sub-records of each of those lines so far: handed over when the line ends, so that each list
-    // is made once at its size. Only grows: the lists keep their room for the next lines.
-    std::vector<std::vector<GedRec*>> pending;
-    // Lines from `level` down are finished: their sub-record lists can take their final size.
-    auto closeFrom = [&](size_t level) {
-        for (size_t k = level; k < levels.size(); ++k) {
-            levels[k]->setSubRecords(forest.arenaOf(levels[k]), pending[k].data(), qsizetype(pending[k].size()));
-            pending[k].clear();
-        }
-    };
-    // Whatever stops the reading, every line made is in its owner's list, where the forest frees it.
-    struct CloseAll {
-        decltype(closeFrom)& close;
-        bool done = false;
-        ~CloseAll()
-        {
-            if (!done)
-                close(0);
-        }
-    } closeAll{closeFrom};
-    // The blanks that ended each open line as written: a CONC line under it joins its text after them.
-    std::vector<int> trailingBlanks;
-    int previousLevel = 0;
-    int blobLevel = -1;           // inside a BLOB: the BLOB line's level
-    // Known tags are shared strings: a line's tag is BLOB when it is that very string.
-    const QString* const blobTag = GedRec::knownTag(u"BLOB", nullptr);
-    QStringView line;
-    int lineNo = 0;
-    bool trailer = false;
-    QString upperTag;  // the tag last read in upper case; null until a tag was not written so
-
-    // The count of lines read is shown at a rate a reader can follow: an observer may hand each
-    // message to another thread, and a large file would send thousands a second.
-    QElapsedTimer shown;
-    while (cursor.next(&line, &lineNo)) {
-        ++d->numLines;
-        if (d->numLines % 1000 == 0) {
-            if (!shown.isValid() || shown.elapsed() >= 50) {
-                d->observer->setDialogMessage(QStringLiteral("Reading Gedcom Records: %1").arg(d->numLines));
-                shown.start();
+    {
+        Private::RecordBuilder builder(*d, forest, cursor);
+        QStringView line;
+        int lineNo = 0;
+        // The count of lines read is shown at a rate a reader can follow: an observer may hand each
+        // message to another thread, and a large file would send thousands a second.
+        QElapsedTimer shown;
+        while (cursor.next(&line, &lineNo)) {
+            ++d->numLines;
+            if (d->numLines % 1000 == 0) {
+                if (!shown.isValid() || shown.elapsed() >= 50) {
+                    d->observer->setDialogMessage(QStringLiteral("Reading Gedcom Records: %1").arg(d->numLines));
+                    shown.start();
+                }
+                d->observer->setCurrentProgress(cursor.position(), cursor.size());
             }
-            d->observer->setCurrentProgress(cursor.position(), cursor.size());
-        }
-
-        if (line.isEmpty()) {
-            report(QStringLiteral("Empty line in Gedcom file at line %1 was ignored.").arg(lineNo));
-            continue;
-        }
-        if (line.size() == 1)
-            continue;
-
-        // Level number.
-        qsizetype pos = 0;
-        const qsizetype len = line.size();
-        while (pos < len && line[pos].isSpace())
-            ++pos;
-        bool negative = false;
-        if (pos < len && (line[pos] == u'-' || line[pos] == u'+'))
-            negative = line[pos++] == u'-';
-        const qsizetype digitsStart = pos;
-        qint64 level = 0;
-        while (pos < len && line[pos] >= u'0' && line[pos] <= u'9') {
-            if (level <= kMaxLevel)
-                level = level * 10 + (line[pos].unicode() - u'0');
-            ++pos;
-        }
-        const bool hasNumber = pos > digitsStart && !negative;
-
-        if (hasNumber && blobLevel >= 0) {
-            if (level > blobLevel) {
-                ++d->blobRecordsIgnored;
-                continue;
-            }
-            blobLevel = -1;
-        }
-        if (hasNumber && level > kMaxLevel && level <= previousLevel + 1) {
-            report(QStringLiteral("Record ignored because it is nested deeper than %1 levels in Gedcom "
-                                  "file at line %2. The record was: %3")
-                       .arg(kMaxLevel).arg(lineNo).arg(line));
-            continue;
-        }
-        if (!hasNumber || level > previousLevel + 1 || (level > 0 && qsizetype(levels.size()) < level)) {
-            if (line.trimmed().isEmpty())
-                report(QStringLiteral("Empty line in Gedcom file at line %1 was ignored.").arg(lineNo));
-            else
-                report(QStringLiteral("Record ignored because of inconsistent levels in Gedcom file at "
-                                      "line %1. The record was: %2")
-                           .arg(lineNo).arg(line));
-            continue;
-        }
-
-        GedRec* owner = level > 0 ? levels[level - 1] : nullptr;
-        if (owner && &owner->type() == blobTag) {
-            blobLevel = int(level) - 1;
-            ++d->blobRecordsIgnored;
-            continue;
-        }
-
-        // Optional @identifier@, then the tag.
-        auto word = [&]() -> QStringView {
-            while (pos < len && line[pos].isSpace())
-                ++pos;
-            const qsizetype b = pos;
-            while (pos < len && !line[pos].isSpace())
-                ++pos;
-            return line.sliced(b, pos - b);
-        };
-        QStringView ptr;
-        QStringView tag = word();
-        if (tag.startsWith(u'@')) {
-            ptr = tag;
-            tag = word();
-        }
-        if (tag.isEmpty()) {
-            report(QStringLiteral("Bad record format at line %1. The record was: %2").arg(lineNo).arg(line));
-            continue;
-        }
-        // A tag is read as the upper-case tag, whatever case the file wrote it in ("Indi" is INDI). A custom tag
-        // only where its upper-case form is a tag known here: a program writes its own tags in the case it chose.
-        bool lowerCase = false;
-        for (const QChar c : tag)
-            lowerCase |= char16_t(c.unicode() - u'a') < 26;
-        if (lowerCase) [[unlikely]] {
-            QString upper = tag.toString();
-            for (QChar& c : upper)
-                if (c >= u'a' && c <= u'z')
-                    c = QChar(c.unicode() - (u'a' - u'A'));
-            if (tag.front() != u'_' || GedRec::knownTag(upper, nullptr)) {
-                if (upperTag.isNull())
-                    report(QStringLiteral("The tag \"%1\" at line %2 is not written in capitals: it was read as %3, as "
-                                          "is every tag of the file that is not.")
-                               .arg(tag).arg(lineNo).arg(upper));
-                upperTag = std::move(upper);
-                tag = upperTag;
-            }
-        }
-        // A last line without its line end, and no trailer after it: the file was cut short in the middle of the
-        // line, and what it holds is only the start of its value.
-        if (d->lastLineUnended && cursor.atEnd() && !(level == 0 && tag == QLatin1String("TRLR"))) [[unlikely]] {
-            report(QStringLiteral("The last line of the file, line %1, has no line end and no trailer follows it: it "
-                                  "was cut short, and was not read. The line was: %2")
-                       .arg(lineNo).arg(line));
-            continue;
-        }
-        // The value is the rest of the line less its one separating blank.
-        if (pos < len && isBlank(line[pos]))
-            ++pos;
-        QStringView value = line.sliced(pos);
-        if (d->maxValueBytes > 0 && value.size() > d->maxValueBytes / 3) [[unlikely]] {
-            const qsizetype kept = StoreTextLimit::charactersWithin(value, d->maxValueBytes);
-            if (kept < value.size()) {
-                const GedRec* record = level > 0 ? levels[0] : nullptr;
-                const QString where = !record ? QStringLiteral("%1 record").arg(tag)
-                    : record->ptr().isEmpty()  ? QStringLiteral("%1 record").arg(record->type())
-                                               : QStringLiteral("%1 @%2@").arg(record->type(), record->ptr());
-                report(QStringLiteral("The text of line %1 (%2 of the %3) is %4 characters long, more than the "
-                                      "database can hold: it was kept cut at %5 characters, and its last %6 "
-                                      "characters were left out.")
-                           .arg(lineNo).arg(tag).arg(where).arg(value.size()).arg(kept).arg(value.size() - kept));
-                value = value.first(kept);
-            }
-        }
-
-        // One program writes source citations under the continuation lines of a note: such a
-        // citation belongs to the note's owner.
-        if (d->header.bReunion && owner && owner->owner() && tag == QLatin1String("SOUR")
-            && (owner->type() == QLatin1String("CONT") || owner->type() == QLatin1String("CONC")
-                || owner->type() == QLatin1String("SOUR")))
-            owner = owner->owner();
-
-        GedRec* rec = GedRec::createUnlisted(forest.arenaForLine(owner, tag), owner, ptr, tag, value);
-        rec->setLineNo(lineNo);
-        if (owner && size_t(level) - 1 < trailingBlanks.size() && trailingBlanks[size_t(level) - 1] > 0
-            && levels[size_t(level) - 1] == owner && tag == QLatin1String("CONC")) {
-            owner->restoreTrailingBlanks(trailingBlanks[size_t(level) - 1]);
-            trailingBlanks[size_t(level) - 1] = 0;
-        }
-        if (owner) {
-            // The line above, but for a citation moved up to the note's owner: an open line all the same.
-            size_t k = size_t(level) - 1;
-            while (k > 0 && levels[k] != owner)
-                --k;
-            Q_ASSERT(levels[k] == owner);
-            pending[k].push_back(rec);
-        }
-        closeFrom(size_t(level));
-        levels.resize(size_t(level) + 1);
-        levels[size_t(level)] = rec;
-        trailingBlanks.resize(levels.size());
-        {
-            int blanks = 0;
-            while (blanks < value.size() && value[value.size() - 1 - blanks] == u' ')
-                ++blanks;
-            trailingBlanks[size_t(level)] = blanks < value.size() ? blanks : 0;
-        }
-        if (pending.size() < levels.size())
-            pending.resize(levels.size());
-        previousLevel = int(level);
-        ++d->numGedRecs;
-
-        if (!owner) {
-            GedRec* first = nullptr;
-            forest.addRecord(rec, &first);
-            if (first) {
-                const QString id = rec->ptr();
-                const QString what = id.isEmpty() ? QStringLiteral("%1 record").arg(rec->type())
-                                                  : QStringLiteral("identifier @%1@").arg(id);
-                report(QStringLiteral("Duplicate %1 at line %2, first used at line %3: both records were "
-                                      "kept, the later one under the key \"%4\".")
-                           .arg(what).arg(lineNo).arg(first->lineNo()).arg(forest.keyOf(rec)));
-            }
-            if (rec->type() == QLatin1String("TRLR")) {
-                trailer = true;
-                int unread = 0, after = 0;
-                while (cursor.next(&line, &after))
-                    if (line.trimmed().size() > 1)
-                        ++unread;
-                if (unread == 1)
-                    report(QStringLiteral("1 line after the trailer record at line %1 was not read.").arg(lineNo));
-                else if (unread)
-                    report(QStringLiteral("%1 lines after the trailer record at line %2 were not read.")
-                               .arg(unread).arg(lineNo));
+            if (!builder.add(line, lineNo))
                 break;
-            }
         }
+        d->endsEarly = !builder.sawTrailer();
+        parseMessages = builder.takeMessages();
     }
-    closeFrom(0);
-    closeAll.done = true;
-    d->endsEarly = !trailer;
     d->observer->setCurrentProgress(cursor.size(), cursor.size());
 
     // Decoding messages come first, as they did when the text was decoded before the lines were read.
-    if (unlistedParse)
-        parseMessages.append(QStringLiteral("%1 more messages about lines of the file were not listed.").arg(unlistedParse));
     d->messages += decodeMessages;
     d->messages += parseMessages;
     d->source = QByteArray();

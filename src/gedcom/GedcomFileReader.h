@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gedcom/GedcomTextDecoder.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,11 +16,10 @@ class GedcomForest;
 class GedcomHeaderInfo;
 class GedcomReadObserver;
 
-// Reads a GEDCOM file into a forest of GedRec trees: determines the character set (byte-order mark,
-// zero bytes of UTF-16, the header's CHAR line), writes a cleaned copy (one line end, no leading
-// blanks, no BLOB data) into a temporary folder for as long as the reader lives, decodes it, splits
-// it into lines and parses each line into its record's tree. It needs no database: the record
-// passes take the forest from here.
+// Reads a GEDCOM file into a forest of GedRec trees: has GedcomTextDecoder tell the character set, writes a
+// cleaned copy (one line end, no leading blanks, no BLOB data) into a temporary folder for as long as the reader
+// lives, has it decoded, splits it into lines and parses each line into its record's tree. It needs no database:
+// the record passes take the forest from here.
 //
 // Nothing here stops for bad data: malformed lines are skipped with a message in errorMessages()
 // (which the unprocessed-lines log prints), malformed bytes become U+FFFD. Only a file that gives no
@@ -57,14 +58,12 @@ public:
     bool loadLinesArray(const QByteArray& bytes, const QString& path = QString());
     void createGedRecs();
 
-    // The character-set code of the file's bytes (GedcomTextDecoder::Encoding; 0 when undetermined).
-    // `headerLines` receives the header lines read for it, `alerts` the messages the user should see, `why` (for a
-    // set the header does not name) the line for the log that says which set was taken and why.
+    // The character-set code of the file's bytes: GedcomTextDecoder::getEncoding(), which says how.
     static unsigned getEncoding(QByteArrayView bytes, QStringList* headerLines = nullptr,
-                                QStringList* alerts = nullptr, QString* why = nullptr);
-    // The header's lines from the raw bytes (each byte one character): CR and LF end lines, empty
-    // lines are skipped, leading blanks dropped; stops before the next level-0 line.
-    static QStringList fileHeaderRecord(QByteArrayView bytes);
+                                QStringList* alerts = nullptr, QString* why = nullptr)
+    {
+        return GedcomTextDecoder::getEncoding(bytes, headerLines, alerts, why);
+    }
     // The cleaned bytes: every line ended by one LF, leading blanks removed, BLOB data left out.
     // `lineNumbers` receives, for each cleaned line, its number in the original file; `skipped`
     // the number of BLOB lines left out.

@@ -1,5 +1,9 @@
 #include "gedcom/GedcomTextDecoder.h"
 
+#include "gedcom/AnselTable.h"
+#include "platform/FTLog.h"
+
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -365,4 +369,175 @@ QString GedcomTextDecoder::decodeAscii(QByteArrayView bytes)
             return QString();
     QString text = decodeSingleByte(bytes, nullptr, 0x80);
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+// ---- Which character set ----
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A header that names no character set (or one not known) for bytes above ASCII: UTF-8 when the bytes are valid
+// UTF-8 (a Windows text would hardly be), else Windows CP1252. `why` tells the log which and why.
+unsigned guessedEncoding(QByteArrayView bytes, const QString& charSet, QString* why)
+{
+    const bool utf8 = GedcomTextDecoder::isUtf8BeyondAscii(bytes);
+    if (!why)
+        return utf8 ? GedcomTextDecoder::UTF8 : GedcomTextDecoder::CP1252;
+    const QString header = charSet.isNull() ? QStringLiteral("The header names no character set")
+                                            : QStringLiteral("The header's character set \"%1\" is not known").arg(charSet);
+    if (utf8)
+        *why = header + QStringLiteral(": the file was read as UTF-8, as its bytes are valid UTF-8.");
+    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
+        *why = header + QStringLiteral(": the file was read as Windows CP1252, as its bytes are not UTF-8.");
+    return utf8 ? GedcomTextDecoder::UTF8 : GedcomTextDecoder::CP1252;
+}
+
+} // namespace
+
+QStringList GedcomTextDecoder::fileHeaderRecord(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        QByteArrayView l = bytes.sliced(start, i - start);
+        start = i + 1;
+        while (!l.isEmpty() && (l.front() == ' ' || l.front() == '\t'))
+            l = l.sliced(1);
+        if (l.isEmpty())
+            continue;
+        if (!lines.isEmpty() && l.startsWith('0'))
+            break;
+        lines.append(QString::fromLatin1(l));
+    }
+    return lines;
+}
+
+QStringList GedcomTextDecoder::headerLinesOfText(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        QStringView l = text.sliced(start, i - start);
+        start = i + 1;
+        while (!l.isEmpty() && isBlank(l.front()))
+            l = l.sliced(1);
+        if (l.isEmpty())
+            continue;
+        if (!lines.isEmpty() && l.startsWith(u'0'))
+            break;
+        lines.append(l.toString());
+    }
+    return lines;
+}
+
+bool GedcomTextDecoder::isUtf16(unsigned code)
+{
+    return code == Unicode || code == UTF16BE || code == UTF16LE;
+}
+
+unsigned GedcomTextDecoder::getEncoding(QByteArrayView bytes, QStringList* headerLines, QStringList* alerts,
+                                        QString* why)
+{
+    if (bytes.size() < 2)
+        return Undetermined;
+    const uchar b0 = uchar(bytes[0]), b1 = uchar(bytes[1]);
+    const uchar b2 = bytes.size() > 2 ? uchar(bytes[2]) : 0;
+    auto hex = [](uchar b) { return QString::number(b, 16).toUpper(); };
+    FTLog(QStringLiteral("first 3 chars of gedcom file = 0x%1 0x%2 0x%3").arg(hex(b0), hex(b1), hex(b2)));
+    if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
+        return Unicode;
+    // UTF-16 without its byte-order mark still shows itself: every ASCII character has a zero byte.
+    if (b0 == 0 && b1 != 0)
+        return UTF16BE;
+    if (b0 != 0 && b1 == 0)
+        return UTF16LE;
+    const bool bom = b0 == 0xEF && b1 == 0xBB && b2 == 0xBF;
+
+    const QStringList lines = fileHeaderRecord(bytes);
+    if (headerLines)
+        *headerLines = lines;
+    if (bom)
+        return UTF8;
+    // Tags in any case: "0 Head" is the header too.
+    if (lines.isEmpty() || !lines.first().startsWith(QLatin1String("0 HEAD"), Qt::CaseInsensitive))
+        return Undetermined;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString l = lines[i];
+        l.replace(QLatin1String("  "), QLatin1String(" "));
+        qsizetype b = 0;
+        while (b < l.size() && isBlank(l[b]))
+            ++b;
+        l = l.mid(b);
+        if (l.startsWith(u'0'))
+            break;
+        if (!l.startsWith(QLatin1String("1 CHAR "), Qt::CaseInsensitive))
+            continue;
+        const QString set = l.mid(7);
+        auto is = [&](const char* name) { return set.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        if (is("ANSEL"))
+            return ANSEL;
+        if (is("ASCII"))
+            return ASCII;
+        if (is("IBMPC"))
+            return CP437;
+        if (is("IBM WINDOWS") || is("ANSI"))
+            return CP1252;
+        if (is("UTF-8"))
+            return UTF8;
+        if (is("UNICODE")) {
+            if (alerts)
+                alerts->append(QStringLiteral(
+                    "The Gedcom file header indicates that this file should be Unicode encoded.\n\n"
+                    "However, the first 2 characters of the file, the Unicode Byte Order Mark are missing.\n\n"
+                    "Will attempt to read the file as ANSI Windows CP1252\n\n"));
+            return CP1252;
+        }
+        if (is("MACINTOSH"))
+            return MacRoman;
+        return guessedEncoding(bytes, set, why);
+    }
+    return guessedEncoding(bytes, QString(), why);
+}
+
+unsigned GedcomTextDecoder::decoderFor(unsigned encoding, QByteArrayView bytes, const QString& path, QString* alert)
+{
+    // The ASCII decoder refuses the whole text for one byte above 127.
+    if (encoding != ASCII || std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return encoding;
+    if (alert)
+        *alert = QStringLiteral("Unable to read the data in file: \n\n%1\n\nusing the %2 decoder.\n\n"
+                                "Will try a generic decoder with lossy conversion.\n\n")
+                     .arg(path, encodingName(encoding));
+    return CP1252;
+}
+
+// ---- Decoding ----
+
+QString GedcomTextDecoder::decode(unsigned decoder, QByteArrayView bytes, const AnselTable& ansel, bool gene,
+                                  bool atStart, QStringList* messages, const std::vector<int>* lineNumbers)
+{
+    switch (decoder) {
+    case ANSEL:
+        return ansel.decode(bytes, gene, messages, lineNumbers);
+    case ASCII:
+        return decodeAscii(bytes);
+    case CP1252:
+        return decodeCp1252(bytes);
+    case MacRoman:
+        return decodeMacRoman(bytes);
+    case CP437:
+        return decodeCp437(bytes);
+    default:
+        return decodeUtf8(bytes, messages, lineNumbers, atStart);
+    }
 }

@@ -3,12 +3,17 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
-// The character sets a GEDCOM file may be written in, and the decoders of all but ANSEL (see
-// AnselTable). Every decoder checks its bounds, turns each malformed sequence into U+FFFD and never
-// puts a NUL into the text, so no byte of a damaged file can corrupt the lines around it.
+class AnselTable;
+
+// The character sets a GEDCOM file may be written in: which one a file's bytes are in (its byte-order mark, the
+// zero bytes of UTF-16, the header's CHAR line, the bytes themselves), and the decoders (ANSEL's table is
+// AnselTable's). Every decoder checks its bounds, turns each malformed sequence into U+FFFD and never puts a NUL
+// into the text, so no byte of a damaged file can corrupt the lines around it. GedcomFileReader splits the text
+// into lines and records.
 class GedcomTextDecoder {
 public:
     // The character-set codes of an import (the values are kept in stored load information).
@@ -27,6 +32,30 @@ public:
 
     // The decoder's name for messages ("UTF-8", "Windows CP1252 (Latin 1)", ...).
     static QString encodingName(unsigned code);
+
+    // ---- Which character set ----
+    // The character-set code of the file's bytes (0 when undetermined: no header first). `headerLines` receives
+    // the header lines read for it, `alerts` the messages the user should see, `why` (for a set the header does
+    // not name) the line for the log that says which set was taken and why.
+    static unsigned getEncoding(QByteArrayView bytes, QStringList* headerLines = nullptr,
+                                QStringList* alerts = nullptr, QString* why = nullptr);
+    // The header's lines from the raw bytes (each byte one character): CR and LF end lines, empty
+    // lines are skipped, leading blanks dropped; stops before the next level-0 line.
+    static QStringList fileHeaderRecord(QByteArrayView bytes);
+    // The same for decoded text (a UTF-16 file's).
+    static QStringList headerLinesOfText(QStringView text);
+    // UTF-16, with or without its byte-order mark: decoded as a whole, never cleaned byte by byte.
+    static bool isUtf16(unsigned code);
+    // The decoder for a file's bytes in `encoding`: that one, but for ASCII bytes that are not all ASCII, which the
+    // lossy generic decoder (Windows CP1252) reads, after `alert` (may be null) receives what the user is told.
+    static unsigned decoderFor(unsigned encoding, QByteArrayView bytes, const QString& path, QString* alert = nullptr);
+
+    // ---- Decoding ----
+    // The bytes decoded with `decoder` (a code above, UTF-16 aside): ANSEL by `ansel` (`gene`: the quirk of the
+    // program that wrote ANSEL its own way, AnselTable::decode), UTF-8 skipping a byte-order mark `atStart`.
+    // Messages and line numbers as the decoders below take them.
+    static QString decode(unsigned decoder, QByteArrayView bytes, const AnselTable& ansel, bool gene, bool atStart,
+                          QStringList* messages = nullptr, const std::vector<int>* lineNumbers = nullptr);
 
     // A damaged file can hold an error in every byte: a list of messages stops growing at this
     // size, with one last message saying that more were found.

@@ -267,7 +267,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
-    m_madeUpPartners.clear();
+    m_oneNamedFamilies.clear();
     m_couples.clear();
     m_links.clear();
     m_picturesOfRecords.clear();
@@ -425,7 +425,7 @@ bool ImportGedcomThread::runPipeline()
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
     m_familyPartners.clear();
-    m_madeUpPartners.clear();
+    m_oneNamedFamilies.clear();
     m_couples.clear();
     m_links.clear();
     m_picturesOfRecords.clear();

@@ -249,8 +249,8 @@ protected:
     quint8 genderOf(const FTPerson* person) const;
     quint8& factsOf(const FTPerson* person);
     enum PersonFact : quint8 { kGenderUnknown, kGenderMale, kGenderFemale, kGenderMask, kHasBirth, kHasDeath = 8 };
-    // The placeholder partner made for a family that names only one (or none).
-    FTPerson* createPlaceholderPartner(const QString& name, const QString& gender);
+    // A new numbered person of `gender`, to be made the partner a family record does not name (MadeUpPartner).
+    FTPerson* createPlaceholderPartner(const QString& gender);
     // The partners a family record ended with (placeholders included); both null when the record made none.
     std::pair<FTPerson*, FTPerson*> familyPartners(GedRec* fam) const;
     // The link from `parent` to `child`, or null.
@@ -327,12 +327,12 @@ protected:
     // Family record -> the husband and wife it was given (placeholders included).
     QHash<const GedRec*, std::pair<FTPerson*, FTPerson*>> m_familyPartners;
     // The families that named one partner, with the partner made up for the other.
-    struct MadeUpPartner {
+    struct OneNamedFamily {
         GedRec* fam;
         FTPerson* madeUp;
         FTPerson* named;
     };
-    std::vector<MadeUpPartner> m_madeUpPartners;
+    std::vector<OneNamedFamily> m_oneNamedFamilies;
     // The children linked to a family by their own FAMC lines alone (the family record does not list them).
     std::vector<std::pair<GedRec*, FTPerson*>> m_childrenOfFamcLines;
     // The couples (by their partners, the lower address first) and the parent-child links (by parent and child)

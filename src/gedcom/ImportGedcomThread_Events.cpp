@@ -2,7 +2,7 @@
 // telephone numbers.
 #include "gedcom/ImportGedcomThread.h"
 
-#include "gedcom/EventDetails.h"
+#include "model/EventDetails.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomDate.h"
 #include "gedcom/ImportGedcomListener.h"

@@ -2,7 +2,7 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
-#include "gedcom/EventDetails.h"
+#include "model/EventDetails.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
 #include "model/FTEvent.h"
@@ -11,6 +11,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/MadeUpPartner.h"
 #include "platform/FTLog.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/Localizer.h"
@@ -74,17 +75,20 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     FTPerson* wife = nullptr;
     getHusbandAndWife(&husband, &wife, fam);
 
+    // The family as this program numbers it, and writes it in an export: a round trip gives the same mark back.
+    const QString family = fam->numericId() > 0 ? QStringLiteral("F%1").arg(fam->numericId()) : QString();
     if (!husband && wife) {
-        husband = createPlaceholderPartner(QStringLiteral("Husband of %1").arg(wife->name()), m_male);
-        m_madeUpPartners.push_back({ fam, husband, wife });
+        husband = createPlaceholderPartner(m_male);
+        MadeUpPartner::make(husband, MadeUpPartner::Role::Husband, wife, family);
+        m_oneNamedFamilies.push_back({ fam, husband, wife });
     } else if (husband && !wife) {
-        wife = createPlaceholderPartner(QStringLiteral("Wife of %1").arg(husband->name()), m_female);
-        m_madeUpPartners.push_back({ fam, wife, husband });
+        wife = createPlaceholderPartner(m_female);
+        MadeUpPartner::make(wife, MadeUpPartner::Role::Wife, husband, family);
+        m_oneNamedFamilies.push_back({ fam, wife, husband });
     } else if (!husband && !wife) {
-        husband = createPlaceholderPartner(QString(), m_male);
-        wife = createPlaceholderPartner(QString(), m_female);
-        husband->setName(QStringLiteral("Husband of %1").arg(wife->numericId()));
-        wife->setName(QStringLiteral("Wife of %1").arg(husband->numericId()));
+        husband = createPlaceholderPartner(m_male);
+        wife = createPlaceholderPartner(m_female);
+        MadeUpPartner::make(husband, wife, family);
     }
 
     // The same person named as both partners: nothing of the family can be placed, so all of it goes to the log.
@@ -268,7 +272,7 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
     }
 }
 
-FTPerson* ImportGedcomThread::createPlaceholderPartner(const QString& name, const QString& gender)
+FTPerson* ImportGedcomThread::createPlaceholderPartner(const QString& gender)
 {
     auto* person = m_moc->insertObject<FTPerson>();
     int id = ++m_maxPersonId;
@@ -277,8 +281,6 @@ FTPerson* ImportGedcomThread::createPlaceholderPartner(const QString& name, cons
     m_personIds.insert(id);
     person->setNumericId(id);
     setGender(person, gender);
-    if (!name.isEmpty())
-        person->setName(name);
     return person;
 }
 
@@ -673,7 +675,7 @@ void ImportGedcomThread::copyLinksToMadeUpPartners()
     // is of the kind of the named partner's, with its notes and evidence, whatever gave it that (the child's
     // pedigree, an adoption, a note on the child's family link). A file this program writes leaves the made-up
     // partner out, and reading it back makes the same links again.
-    const auto copy = [this](const MadeUpPartner& partner, FTPerson* child) {
+    const auto copy = [this](const OneNamedFamily& partner, FTPerson* child) {
         FTPcRel* named = linkBetween(partner.named, child);
         FTPcRel* madeUp = linkBetween(partner.madeUp, child);
         if (!named || !madeUp)
@@ -683,8 +685,8 @@ void ImportGedcomThread::copyLinksToMadeUpPartners()
         if (madeUp->extraData() != details)
             madeUp->setExtraData(details);
     };
-    QHash<const GedRec*, const MadeUpPartner*> byFamily;
-    for (const MadeUpPartner& partner : m_madeUpPartners) {
+    QHash<const GedRec*, const OneNamedFamily*> byFamily;
+    for (const OneNamedFamily& partner : m_oneNamedFamilies) {
         byFamily.insert(partner.fam, &partner);
         for (GedRec* line : partner.fam->subRecords())
             if (line->hasType("CHIL") && line->valueIsPointer())
@@ -692,8 +694,8 @@ void ImportGedcomThread::copyLinksToMadeUpPartners()
     }
     // The children only their own FAMC lines name.
     for (const auto& [fam, child] : m_childrenOfFamcLines)
-        if (const MadeUpPartner* partner = byFamily.value(fam))
+        if (const OneNamedFamily* partner = byFamily.value(fam))
             copy(*partner, child);
-    m_madeUpPartners.clear();
+    m_oneNamedFamilies.clear();
     m_childrenOfFamcLines.clear();
 }

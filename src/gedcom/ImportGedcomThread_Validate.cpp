@@ -7,6 +7,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/MadeUpPartner.h"
 #include "model/DateSpans.h"
 #include "model/StoredPeople.h"
 #include "platform/FTLog.h"
@@ -86,6 +87,8 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
     // at the first save after opening: the new database is marked as repaired.
     for (const QString& key : FTMoc::integrityCheckKeys())
         m_moc->setMetadataValue(key, true);
+    // Its made-up partners carry their marks: a person the file itself names "Wife of ..." is nobody made up.
+    m_moc->setMetadataValue(QString::fromLatin1(MadeUpPartner::kRepairFlag), true);
 
     next(LocalizedString("DbValidation8"));
     const QByteArray text = report.toUtf8();

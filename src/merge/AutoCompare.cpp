@@ -12,6 +12,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/MadeUpPartner.h"
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
@@ -25,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -172,20 +174,24 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
             const auto sourceKey = [&](qsizetype row) { return nameKey(sourceFolded, sourceFacts, source, row); };
             const auto targetKey = [&](qsizetype row) { return nameKey(targetFolded, targetFacts, target, row); };
             // The partners the import made up for a family without partners are named after each other's record
-            // number, which another import may number otherwise: they are found by the couple they belong to.
-            const auto madeUpName = [](const QString& key, const StoredPersonNames& facts, const FTPerson* p) {
-                if (!key.startsWith(u"husband of ") && !key.startsWith(u"wife of "))
-                    return QString();
-                const QString name = facts.name(p);
-                if (!PersonComparison::isMadeUpPartnerName(name))
+            // number, which another import may number otherwise: they are found by the couple they belong to. The
+            // stored rows tell which few people may be such partners; only their records are read.
+            const auto pairedKeys = [](const QList<FTPerson*>& people) {
+                return people.isEmpty() ? std::vector<qint64>() : MadeUpPartner::mayBePairedKeys(*people.first()->moc());
+            };
+            const std::vector<qint64> sourcePaired = pairedKeys(source), targetPaired = pairedKeys(target);
+            const auto madeUpName = [](const std::vector<qint64>& paired, const StoredPersonNames& facts,
+                                        const FTPerson* p) {
+                if (!std::binary_search(paired.begin(), paired.end(), p->primaryKey()))
                     return QString();
                 const QString compared = PersonComparison::comparisonName(p);
-                return compared != name ? TextMatch::foldName(compared) : QString();
+                return compared != facts.name(p) ? TextMatch::foldName(compared) : QString();
             };
             QHash<QString, QList<qsizetype>> madeUpPartners;
-            for (qsizetype row = 0; row < target.size(); ++row)
-                if (const QString compared = madeUpName(targetKey(row), targetFacts, target[row]); !compared.isEmpty())
-                    madeUpPartners[compared] << row;
+            if (!targetPaired.empty())
+                for (qsizetype row = 0; row < target.size(); ++row)
+                    if (const QString compared = madeUpName(targetPaired, targetFacts, target[row]); !compared.isEmpty())
+                        madeUpPartners[compared] << row;
             // The target list is by name, then birth year: the rows of a name with a birth year are one run of it.
             // Where the first row not yet taken of such a run is, so that a run of a thousand equal names and years
             // is not walked again for each of them.
@@ -196,7 +202,7 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
                 FTPerson* s = source[i];
                 qsizetype match = -1;
                 const QString key = sourceKey(i);
-                if (const QString compared = madeUpName(key, sourceFacts, s); !compared.isEmpty()) {
+                if (const QString compared = madeUpName(sourcePaired, sourceFacts, s); !compared.isEmpty()) {
                     const QString years = TextMatch::foldName(PersonComparison::comparisonNameWithYears(s));
                     for (const qsizetype row : madeUpPartners.value(compared)) {
                         const FTPerson* t = target[row];

@@ -11,6 +11,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/FTStory.h"
+#include "model/MadeUpPartner.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
@@ -493,48 +494,23 @@ QString PersonComparison::describeValue(const QVariant& value)
     }
 }
 
-bool PersonComparison::isMadeUpPartnerName(const QString& name, int* partnerNumber)
-{
-    // Most names are ruled out by their first letter.
-    if (!name.startsWith(u'H') && !name.startsWith(u'W'))
-        return false;
-    QString role;
-    for (const char* word : { "Husband", "Wife" })
-        if (name.startsWith(QLatin1String(word) + QLatin1String(" of ")))
-            role = QLatin1String(word);
-    const QStringView number = QStringView(name).mid(role.size() + 4);
-    bool isNumber = false;
-    const int partnerId = role.isEmpty() ? 0 : number.toInt(&isNumber);
-    if (!isNumber || number.isEmpty() || !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
-        return false;
-    if (partnerNumber)
-        *partnerNumber = partnerId;
-    return true;
-}
-
 QString PersonComparison::comparisonName(const FTPerson* person)
 {
     if (!person)
         return {};
-    QString name = person->name();
-    int partnerId = 0;
-    if (!isMadeUpPartnerName(name, &partnerId))
+    const QString name = person->name();
+    const std::optional<MadeUpPartner::Mark> mark = MadeUpPartner::markOf(person);
+    if (!mark || !mark->pair || !MadeUpPartner::keepsItsName(person, *mark) || !MadeUpPartner::pairedPartner(person))
         return name;
-    const QString role = name.startsWith(u'H') ? QStringLiteral("Husband") : QStringLiteral("Wife");
-    for (const FTSpouseRel* couple : person->spouseRels()) {
-        const FTPerson* partner = couple->partnerOf(person);
-        if (!partner || partner->numericId() != partnerId)
-            continue;
-        QStringList children;
-        for (const FTPcRel* link : person->childRels())
-            if (const FTPerson* child = link->child())
-                children << child->nameWithBirthAndDeathYears();
-        if (children.isEmpty())
-            return name;
-        children.sort(Qt::CaseInsensitive);
-        return QStringLiteral("%1 of the parents of %2").arg(role, children.join(QStringLiteral(", ")));
-    }
-    return name;
+    QStringList children;
+    for (const FTPcRel* link : person->childRels())
+        if (const FTPerson* child = link->child())
+            children << child->nameWithBirthAndDeathYears();
+    if (children.isEmpty())
+        return name;
+    children.sort(Qt::CaseInsensitive);
+    return QStringLiteral("%1 of the parents of %2")
+        .arg(MadeUpPartner::roleWord(mark->role), children.join(QStringLiteral(", ")));
 }
 
 QString PersonComparison::comparisonNameWithYears(const FTPerson* person)

@@ -75,13 +75,11 @@ public:
     static void appendAccount(QTextDocument* account, const QString& heading, const QString& text);
 
     // The name a person is compared and matched by: the stored name, except for a partner the import made up for a
-    // family that named neither partner. Such a one is named after the other made-up partner's record number
-    // ("Husband of 2390"), which another import of the same file may number otherwise; it is compared as the
-    // partner of the couple's children ("Husband of the parents of Ann Smith (1850-1900)").
+    // family that named neither partner (MadeUpPartner), while it keeps the name it was made with. Such a one is
+    // named after the other made-up partner's record number ("Husband of 2390"), which another import of the same
+    // file may number otherwise; it is compared as the partner of the couple's children ("Husband of the parents of
+    // Ann Smith (1850-1900)").
     static QString comparisonName(const FTPerson* person);
-    // Whether a name has that form, and the record number it names as the partner ("Husband of 2390": 2390). Any
-    // other name is its own comparison name, whatever the person's family.
-    static bool isMadeUpPartnerName(const QString& name, int* partnerNumber = nullptr);
     // The same with the years, as nameWithBirthAndDeathYears() gives them.
     static QString comparisonNameWithYears(const FTPerson* person);
 

@@ -15,6 +15,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/FTStory.h"
+#include "model/MadeUpPartner.h"
 #include "model/ModelProgress.h"
 
 #include <algorithm>
@@ -91,6 +92,7 @@ void PersonCopier::cloneSet(const CopySet& set)
 void PersonCopier::clonePersonsProperties(FTPerson* from, FTPerson* to)
 {
     migrate(from, to);
+    MadeUpPartner::copyMark(from, to);
     clonePersonsEventsFrom(from, to);
     clonePicturesFrom(from, to);
     cloneStoryFrom(from, to);

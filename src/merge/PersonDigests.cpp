@@ -5,6 +5,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/MadeUpPartner.h"
 
 #include "platform/store/EntityDescription.h"
 #include "platform/store/PropertyDescription.h"
@@ -125,12 +126,17 @@ PersonDigests::PersonDigests(const FTMoc& moc)
     if (!m_usable)
         return;
 
-    // The person's own fields; the name (folded) and years are what relatives are compared by.
+    // The person's own fields; the name (folded) and years are what relatives are compared by. A made-up partner
+    // of a family that named neither partner is compared by another name than its own (comparisonName()): its
+    // relatives are compared in full.
     std::vector<std::pair<quint64, quint64>> nameDigest; // by key: name with years
     std::vector<bool> madeUpName;
     const int nameAt = int(personKeys.keys.indexOf(QStringLiteral("name")));
+    const int extraDataAt = personKeys.count();
+    const bool marked = MadeUpPartner::storeIsMarked(moc);
     m_people.reserve(size_t(StoredRows::sizeHint(moc, personEntity)) + 1);
-    StoredRows::forEach(moc, personEntity, personKeys.keys, [&](const StoredRows::Row& r) {
+    StoredRows::forEach(moc, personEntity, personKeys.keys + QStringList { QStringLiteral("extraData") },
+        [&](const StoredRows::Row& r) {
         if (r.key() <= 0)
             return;
         if (size_t(r.key()) >= m_people.size()) {
@@ -144,7 +150,7 @@ PersonDigests::PersonDigests(const FTMoc& moc)
         add(d, b);
         if (nameAt >= 0) {
             const QString text = r.text(nameAt);
-            madeUpName[size_t(r.key())] = PersonComparison::isMadeUpPartnerName(text);
+            madeUpName[size_t(r.key())] = MadeUpPartner::mayBePaired(r.data(extraDataAt), text, marked);
             // Relatives are compared by their names as people are matched (TextMatch::foldName()).
             Bytes name(Spouse);
             if (r.isNull(nameAt))

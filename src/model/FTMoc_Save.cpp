@@ -6,6 +6,7 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/MadeUpPartner.h"
 #include "model/ModelHooks.h"
 
 #include "platform/AlertStyle.h"
@@ -52,6 +53,14 @@ const QStringList& repairKeys()
     return keys;
 }
 
+// The repairs of later versions of this program, each with a flag of its own, run after those above in the same
+// way. A new database that is filled in the present form (an import) sets their flags itself.
+const QStringList& laterRepairKeys()
+{
+    static const QStringList keys = { QString::fromLatin1(MadeUpPartner::kRepairFlag) };
+    return keys;
+}
+
 // The repairs by flag. Those of the data clean-ups are supplied where they are built.
 QHash<QString, FTMoc::IntegrityRepair>& repairs()
 {
@@ -59,6 +68,7 @@ QHash<QString, FTMoc::IntegrityRepair>& repairs()
         {QStringLiteral("PcRelTypesConverted2"), [](FTMoc& moc) { return moc.convertPcRelTypes(); }},
         {QStringLiteral("EventTypeIndexCreated"), [](FTMoc& moc) { return moc.createEventTypeIndex(); }},
         {QStringLiteral("CorrectedPcRelsForNotRelated"), [](FTMoc& moc) { return moc.correctPcRelsForNotRelated(); }},
+        {QString::fromLatin1(MadeUpPartner::kRepairFlag), [](FTMoc& moc) { return MadeUpPartner::markByEarlierRule(moc), true; }},
         // ---- Repairs and clean-ups (FTMoc_Repairs.cpp) ----
         {QStringLiteral("PicturesFilenamesFixed"), [](FTMoc& moc) { return moc.replaceVovovInPictureFilenames(), true; }},
         {QStringLiteral("PicturesNotesFixed"), [](FTMoc& moc) { return moc.fixPicturesNotes(), true; }},
@@ -324,7 +334,7 @@ void FTMoc::databaseIntegrityChecks()
         FTMocUndoManager* um;
         ~Enable() { um->enableUndoRegistration(); }
     } enable {undoManager()};
-    for (const QString& key : repairKeys()) {
+    for (const QString& key : repairKeys() + laterRepairKeys()) {
         if (metadata().contains(key))
             continue;
         const IntegrityRepair repair = integrityRepair(key);

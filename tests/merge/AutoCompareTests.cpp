@@ -13,6 +13,7 @@
 
 #include "shell/Utils.h"
 
+#include "model/MadeUpPartner.h"
 #include "model/ModelProgress.h"
 
 #include "platform/store/ReleasingWalk.h"
@@ -250,6 +251,45 @@ TEST_F(AutoCompareTest, MadeUpPartnersAreMatchedByTheFamilyTheyBelongTo)
     EXPECT_EQ(PersonComparison::comparisonName(named), "Husband of 41") << "no partner numbered 41";
     EXPECT_EQ(PersonComparison::comparisonName(ours.husband),
         "Husband of the parents of " + ours.child->nameWithBirthAndDeathYears());
+}
+
+// The made-up partners of a family that named neither partner are known by the import's mark (MadeUpPartner), or in
+// a database an earlier version imported, by the rule of that time; either way they are matched by their family.
+// A couple the user named so in a database whose partners are marked is the user's, compared by its names.
+TEST_F(AutoCompareTest, OneWayMadeUpPartnersAreMatchedByTheirMarkOrInAnOldDatabaseByTheirNames)
+{
+    enum Kind { Marked, Old, NamedByTheUser };
+    const auto family = [](FTMoc* moc, Kind kind, int husbandId) {
+        FTPerson* husband = person(moc, QStringLiteral("Husband of %1").arg(husbandId + 1), "M", {}, {}, husbandId);
+        FTPerson* wife = person(moc, QStringLiteral("Wife of %1").arg(husbandId), "F", {}, {}, husbandId + 1);
+        if (kind == Marked)
+            MadeUpPartner::make(husband, wife, QStringLiteral("F1"));
+        if (kind != Old)
+            moc->setMetadataValue(QString::fromLatin1(MadeUpPartner::kRepairFlag), true);
+        marry(husband, wife);
+        FTPerson* child = person(moc, "Ann Smith", "F", "1850");
+        parentOf(husband, child);
+        parentOf(wife, child);
+    };
+    const struct {
+        const char* what;
+        Kind theirs, ours;
+        int matched;
+    } cases[] = {
+        { "both marked", Marked, Marked, 3 },
+        { "theirs imported by an earlier version", Old, Marked, 3 },
+        { "ours imported by an earlier version", Marked, Old, 3 },
+        { "named so by the user", NamedByTheUser, Marked, 1 },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        other = newDatabase(QStringLiteral("Other%1.RezUdu").arg(++n));
+        open = newDatabase(QStringLiteral("Family%1.RezUdu").arg(n));
+        family(other.get(), c.theirs, 11);
+        family(open.get(), c.ours, 40);
+        EXPECT_EQ(run(0)->result.matchedPairs, c.matched);
+    }
 }
 
 // Every difference between the two people of a matched pair is in the report, and the report is the same whether the

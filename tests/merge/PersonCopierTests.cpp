@@ -13,6 +13,7 @@
 
 #include "model/FTMocUndoManager.h"
 #include "model/Hierarchy.h"
+#include "model/MadeUpPartner.h"
 
 #include "platform/store/EntityDescription.h"
 #include "platform/store/PropertyDescription.h"
@@ -497,6 +498,35 @@ TEST_F(CopyingAncestors, CopyFindsExistingPersonAndLinksItInTheCopysPlace)
                                                      "\"" + paulHere->nameWithBirthAndDeathYears() + "\"");
     EXPECT_EQ(c->linkedInstead(), QStringList{line});
     EXPECT_TRUE(c->reportText().contains(line));
+}
+
+// A partner an import made up stays one in its copy, whether the other database marks it or, imported by an earlier
+// version, knows it by the name it was given; its partner, named by the file, stays a person like any other.
+TEST_F(PersonCopierTest, OneWayACopiedMadeUpPartnerIsMadeUpHereToo)
+{
+    open->setMetadataValue(QString::fromLatin1(MadeUpPartner::kRepairFlag), true);
+    for (const bool marked : { false, true }) {
+        SCOPED_TRACE(marked ? "marked there" : "imported there by an earlier version");
+        other = newDatabase(marked ? "Marked.RezUdu" : "Old.RezUdu");
+        FTPerson* tom = person(other.get(), "Tom Brown", "M", "1870");
+        FTPerson* wife = person(other.get(), "Wife of Tom Brown", "F");
+        if (marked) {
+            MadeUpPartner::make(wife, MadeUpPartner::Role::Wife, tom, "F1");
+            other->setMetadataValue(QString::fromLatin1(MadeUpPartner::kRepairFlag), true);
+        }
+        marry(tom, wife);
+        FTPerson* kim = person(other.get(), "Kim Brown", "F", "1895");
+        parentOf(tom, kim);
+        parentOf(wife, kim);
+        auto c = copier(kim, owner, kSpouse);
+        c->setIncludeAncestors(true);
+        ASSERT_EQ(copy(*c), PersonCopier::Result::Copied);
+        const FTPerson* wifeHere = named(open.get(), "Wife of Tom Brown");
+        ASSERT_TRUE(wifeHere);
+        EXPECT_TRUE(MadeUpPartner::recognise(wifeHere));
+        EXPECT_FALSE(MadeUpPartner::recognise(named(open.get(), "Tom Brown")));
+        open->undoManager()->undo();
+    }
 }
 
 TEST_F(PersonCopierTest, DescendantsComeWithTheirSpousesButACoupleWithOnePartnerIsSkipped)

@@ -165,6 +165,14 @@ QByteArray Row::utf8(int i) const
     return text(i).toUtf8();
 }
 
+QByteArray Row::data(int i) const
+{
+    if (m_statement)
+        return utf8(i);
+    const PropertyDescription* p = m_properties[i];
+    return p && p->slot == PropertyDescription::Slot::Binary ? m_object->dataValue(p->key) : QByteArray();
+}
+
 bool Row::isNull(int i) const
 {
     if (m_statement) {

@@ -37,6 +37,8 @@ public:
     QString text(int i) const;
     // The same as UTF-8 (valid until the next row): no text made for a value only compared.
     QByteArray utf8(int i) const;
+    // A binary attribute's bytes (nil: empty; valid until the next row); anything else: empty.
+    QByteArray data(int i) const;
     // Whether the value of an attribute is nil (number() and text() give 0 and a null string for it, which a record
     // tells apart from a stored 0); a key the record's entity lacks counts as nil.
     bool isNull(int i) const;

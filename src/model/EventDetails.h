@@ -8,7 +8,7 @@
 // notes, a cause, or a name other than the one of its kind (a TYPE line names an event). Citations are the
 // caller's to add: the import knows them from the lines it read, without reading the event's citations back.
 // The import tells by it what a file's event kept and which empty marriage a couple's second family record may
-// replace; the export which events of a partner the import made up the user has filled in since.
+// replace; MadeUpPartner which events of a partner the import made up the user has filled in since.
 inline bool holdsDetails(const FTEvent& event, const QString& nameOfItsKind)
 {
     if (!event.stringValue("date").isEmpty() || event.lDate() != 0)
