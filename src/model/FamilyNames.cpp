@@ -3,8 +3,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
-
 const QSet<QString>& FamilyNames::prefixes()
 {
     static const QSet<QString> set = [] {
@@ -50,8 +48,6 @@ bool isApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
 // within it (a joiner, a direction mark).
 bool isNameLetter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c.category() == QChar::Other_Format; }
 
-bool lettersAndDigits(QStringView text) { return std::all_of(text.begin(), text.end(), isNameLetter); }
-
 // Written with capitals and small letters both (McDonald, Macaluso, FitzGerald, O'Brien): someone chose that
 // form, and no rule knows the name better.
 bool isMixedCase(const QString& text)
@@ -66,9 +62,10 @@ bool isMixedCase(const QString& text)
 }
 }
 
-bool FamilyNames::takesCapitals(const QString& familyName)
+FamilyNames::Capitals FamilyNames::capitalsOf(const QString& familyName)
 {
     bool letter = false;
+    bool joined = false;
     for (qsizetype i = 0; i < familyName.size(); ++i) {
         const QChar c = familyName[i];
         if (isNameLetter(c)) {
@@ -79,10 +76,17 @@ bool FamilyNames::takesCapitals(const QString& familyName)
         const bool joins = c == u'-' || isApostrophe(c);
         if (!joins || i == 0 || i + 1 == familyName.size() || !isNameLetter(familyName[i - 1])
             || !isNameLetter(familyName[i + 1]))
-            return false;
+            return Capitals::NotACandidate;
+        // The Irish O' is the one join whose capitals the letters decide: O'Brien, O'BRIEN.
+        const bool irishO = i == 1 && isApostrophe(c) && (familyName[0] == u'O' || familyName[0] == u'o');
+        joined = joined || !irishO;
     }
-    return letter;
+    if (!letter)
+        return Capitals::NotACandidate;
+    return joined ? Capitals::LeftAlone : Capitals::Apply;
 }
+
+bool FamilyNames::takesCapitals(const QString& familyName) { return capitalsOf(familyName) == Capitals::Apply; }
 
 QString FamilyNames::uppercaseFamilyName(const QString& name)
 {
@@ -100,17 +104,15 @@ QString FamilyNames::capitalised(const QString& word)
 {
     if (word.isEmpty())
         return word;
-    const bool oApostrophe = word.size() > 2 && (word[0] == u'O' || word[0] == u'o') && isApostrophe(word[1])
-        && lettersAndDigits(QStringView(word).mid(2));
-    // d'Arcy or D'Arcy, Hart-Davis or Hart-davis, a name with a blank: the user's to decide.
-    if (!oApostrophe && !lettersAndDigits(word))
+    // d'Arcy or D'Arcy, Hart-Davis or Hart-davis: the user's to decide.
+    if (!takesCapitals(word))
         return QString();
     if (isMixedCase(word) || isNumeral(word))
         return word;
     QString out = word.left(1).toUpper() + word.mid(1).toLower();
     // After O' and Mc a capital follows whatever the name; after Mac it may be MacDonald or Macaluso, Mackay or
     // Machin, and the letters do not tell which.
-    if (oApostrophe)
+    if (out.size() > 2 && isApostrophe(out[1]))
         out[2] = out[2].toUpper();
     else if (out.startsWith(QLatin1String("Mc")) && out.size() >= 4)
         out[2] = out[2].toUpper();

@@ -24,19 +24,28 @@ bool isNumeral(const QString& word);
 // "Ford II"), never the first word.
 QString familyNameOf(const QString& name);
 
-// Which family names capitals apply to: one word of letters and digits, where a hyphen or an apostrophe may join
-// two of them (Smith, Hart-Davis, O'Brien, d'Arcy). Any other family name (a quoted nickname such as "Alix", a
-// bracketed name such as (Albert), one with a point, a blank or no letter at all) is left as written by every rule
-// that writes capitals, and is not listed as left alone: it was never a name they apply to.
+// How the rules that write capitals (the typing rule, Capitalise All, All in Capitals) treat a family name.
+enum class Capitals {
+    // One word of letters and digits, or the Irish O' before one (Smith, Åström, O'Brien): written in capitals or
+    // capitalised.
+    Apply,
+    // A name that a hyphen or another apostrophe joins (d'Arcy, d'Este, Hart-Davis): only its bearer knows which
+    // letters are capitals, so it is left as written and the conversions list it for the user.
+    LeftAlone,
+    // No family name these rules are for (a quoted nickname such as "Alix", a bracketed name such as (Albert), one
+    // with a point, a blank or no letter at all): left as written, and not listed.
+    NotACandidate,
+};
+Capitals capitalsOf(const QString& familyName);
+// Whether capitals apply to the family name: capitalsOf() is Capitals::Apply.
 bool takesCapitals(const QString& familyName);
 // The name in capitals for the typing rule: the last word before any suffixes, when capitals apply to it and it
 // is not the first word ("Tom Smith Jr." -> "Tom SMITH Jr.", "Ann O'Brien" -> "Ann O'BRIEN"); otherwise the name
-// as it is.
+// as it is ("Anne Smith-Jones").
 QString uppercaseFamilyName(const QString& name);
 // A family name written all in capitals or all in small letters, capitalised: the first letter in capitals, the
 // others not, but a capital follows O' ("o'brien" -> "O'Brien") and Mc ("MCKEE" -> "McKee"). A name already in
 // mixed case comes back as it is (Macaluso, MacDonald, FitzGerald), and so does a Roman numeral. A null text for
-// a name whose capitals only its bearer knows: one with a hyphen, another apostrophe or a blank (d'Arcy,
-// Hart-Davis), which Capitalise All lists for the user.
+// a name capitals do not apply to (d'Arcy, Hart-Davis, "Alix").
 QString capitalised(const QString& familyName);
 }

@@ -303,10 +303,12 @@ std::vector<FTPerson*> PublishAsHtml::inKeyOrder(const QSet<FTPerson*>& people)
 QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QList<FTPerson*>* byNumber) const
 {
     // By name with years as TextMatch sorts names, then by number: the order that deals people into their
-    // numbered folders.
+    // numbered folders. One entry a person, sorted in place, with the fold of the name only (on a large database
+    // a whole sort key each, or a second list, is megabytes); names of one fold are put in order by their whole
+    // keys afterwards.
     struct Entry {
+        TextMatch::NameFold fold;
         FTPerson* person;
-        QString name;
         int id;
     };
     std::vector<Entry> entries;
@@ -314,10 +316,33 @@ QList<FTPerson*> PublishAsHtml::sortedForRun(const QSet<FTPerson*>& people, QLis
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : inKeyOrder(people)) {
         walk.releasePoint();
-        entries.push_back({p, p->nameWithBirthAndDeathYears(), p->numericId()});
+        entries.push_back({TextMatch::NameFold(p->nameWithBirthAndDeathYears()), p, p->numericId()});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
-    TextMatch::sortByName(entries, [](const Entry& e) { return e.name; });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (const int c = a.fold.compare(b.fold))
+            return c < 0;
+        // Plain names of one fold differ only in case: as written.
+        if (a.fold.plain && b.fold.plain)
+            if (const int c = a.fold.text.compare(b.fold.text))
+                return c < 0;
+        return a.id < b.id;
+    });
+    TextMatch::forEachRunOfOneFold(entries.begin(), entries.end(), [](const Entry& e) -> const TextMatch::NameFold& {
+        return e.fold;
+    }, [&walk](auto first, auto last) {
+        std::vector<std::pair<TextMatch::SortName, Entry*>> run;
+        for (auto e = first; e != last; ++e) {
+            walk.releasePoint();
+            run.push_back({TextMatch::SortName(e->person->nameWithBirthAndDeathYears()), &*e});
+        }
+        // Names written alike are in the order of their numbers already.
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Entry> ordered;
+        ordered.reserve(run.size());
+        for (const auto& [name, e] : run)
+            ordered.push_back(*e);
+        std::move(ordered.begin(), ordered.end(), first);
+    });
     QList<FTPerson*> out;
     out.reserve(qsizetype(entries.size()));
     for (const Entry& e : entries)

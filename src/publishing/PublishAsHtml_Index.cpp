@@ -86,7 +86,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     struct Entry {
         FTPerson* person;
         int family;
-        TextMatch::SortName name;
+        TextMatch::NameFold name;
         int born;
         int died;
         int id;
@@ -104,7 +104,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
             number = familyNumbers.insert(family, int(families.size()));
             families << family;
         }
-        entries.push_back({p, *number, TextMatch::SortName(p->name()), p->birth() ? p->birth()->year() : 0,
+        entries.push_back({p, *number, TextMatch::NameFold(p->name()), p->birth() ? p->birth()->year() : 0,
                            p->death() ? p->death()->year() : 0, p->numericId()});
     }
     familyNumbers.clear();
@@ -117,16 +117,40 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
         rank[size_t(byName[i])] = int(i);
     for (Entry& e : entries)
         e.family = rank[size_t(e.family)];
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.family != b.family)
-            return a.family < b.family;
-        if (const int c = a.name.compareKey(b.name))
-            return c < 0;
+    const auto byLife = [](const Entry& a, const Entry& b) {
         if (a.born != b.born)
             return a.born < b.born;
         if (a.died != b.died)
             return a.died < b.died;
         return a.id < b.id;
+    };
+    // By the fold of the name only (a whole sort key each would weigh on a large database); names of one fold
+    // are put in order by their whole keys afterwards, within their family name.
+    std::sort(entries.begin(), entries.end(), [&byLife](const Entry& a, const Entry& b) {
+        if (a.family != b.family)
+            return a.family < b.family;
+        if (const int c = a.name.compare(b.name))
+            return c < 0;
+        return byLife(a, b);
+    });
+    TextMatch::forEachRunOfOneFold(entries.begin(), entries.end(), [](const Entry& e) -> const TextMatch::NameFold& {
+        return e.name;
+    }, [&byLife, &walk](auto first, auto last) {
+        for (auto family = first; family != last;) {
+            auto end = std::find_if(family, last, [&family](const Entry& e) { return e.family != family->family; });
+            std::vector<std::pair<TextMatch::SortName, Entry>> run;
+            for (auto e = family; e != end; ++e) {
+                walk.releasePoint();
+                run.push_back({TextMatch::SortName(e->person->name()), *e});
+            }
+            std::sort(run.begin(), run.end(), [&byLife](const auto& a, const auto& b) {
+                if (const int c = a.first.compareKey(b.first))
+                    return c < 0;
+                return byLife(a.second, b.second);
+            });
+            for (auto& [name, e] : run)
+                *family++ = std::move(e);
+        }
     });
     QList<FTPerson*> out;
     out.reserve(qsizetype(entries.size()));

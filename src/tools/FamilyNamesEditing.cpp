@@ -54,9 +54,15 @@ FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
 
 QString FamilyNamesEditing::converted(const QString& familyName, int mode)
 {
-    if (familyName.contains(u' ') || !FamilyNames::takesCapitals(familyName))
-        return familyName;
-    return mode == Uppercase ? familyName.toUpper() : FamilyNames::capitalised(familyName);
+    switch (FamilyNames::capitalsOf(familyName)) {
+    case FamilyNames::Capitals::Apply:
+        return mode == Uppercase ? familyName.toUpper() : FamilyNames::capitalised(familyName);
+    case FamilyNames::Capitals::LeftAlone:
+        return QString();
+    case FamilyNames::Capitals::NotACandidate:
+        break;
+    }
+    return familyName;
 }
 
 QStringList FamilyNamesEditing::familyNames() const

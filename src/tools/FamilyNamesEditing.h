@@ -45,11 +45,10 @@ public:
     // (-1 when the user cancelled).
     int convertAllFamilyNamesUsingMode(int mode, ModelProgress* progress = nullptr);
 
-    // What a conversion makes of a one-word family name (FamilyNames has the rules): the name in capitals, or
-    // capitalised; the name as it is where the rules leave it so (a name capitals do not apply to, such as "Alix"
-    // or (Albert), or of more than one word; a name in mixed case or a numeral, when capitalising); a null text
-    // for a name that capitalising leaves for the user to correct, since its letters do not decide its capitals
-    // (d'Arcy, Hart-Davis).
+    // What a conversion makes of a family name (FamilyNames::capitalsOf() says which names it applies to): the name
+    // in capitals, or capitalised (a name in mixed case or a numeral stays as it is); a null text for a name left
+    // for the user, whose letters do not say which are capitals (d'Arcy, Hart-Davis), which the conversion lists;
+    // the name as it is where it is no candidate ("Alix", (Albert), a name of more than one word).
     static QString converted(const QString& familyName, int mode);
 
 private:

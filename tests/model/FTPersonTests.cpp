@@ -62,6 +62,7 @@ TEST_F(PeopleFixture, UppercaseFamilyNameDefaultCapitalisesTheFamilyNameCapitals
     defaults().setBool("uppercaseFamilyName", true);
     EXPECT_EQ(person("jean de la fontaine")->name(), "jean de la FONTAINE");
     EXPECT_EQ(person("Mary O'Brien")->name(), "Mary O'BRIEN");
+    EXPECT_EQ(person("Eve Hart-Davis")->name(), "Eve Hart-Davis");
     EXPECT_EQ(person("Prince (Albert)")->name(), "Prince (Albert)");
 }
 

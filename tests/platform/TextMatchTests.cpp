@@ -134,6 +134,24 @@ TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
             EXPECT_EQ(sign(TextMatch::SortName(a).compareKey(TextMatch::SortName(b))),
                 sign(QString::compare(TextMatch::sortKey(a), TextMatch::sortKey(b))))
                 << a.toStdString() << " / " << b.toStdString();
+    // Sorted by their folds alone, then each run of one fold by the whole keys: the same order.
+    names << "Emile " << "emile_x" << "Emile X" << "ÉMILE" << "Emil" << "Zola";
+    std::vector<std::pair<TextMatch::NameFold, QString>> folded;
+    for (const QString& name : std::as_const(names))
+        folded.push_back({TextMatch::NameFold(name), name});
+    std::sort(folded.begin(), folded.end(), [](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : (a.first.plain && b.first.plain && a.second < b.second);
+    });
+    TextMatch::forEachRunOfOneFold(folded.begin(), folded.end(), [](const auto& f) -> const auto& { return f.first; },
+        [](auto first, auto last) {
+            std::sort(first, last, [](const auto& a, const auto& b) { return TextMatch::nameBefore(a.second, b.second); });
+        });
+    QStringList byFold;
+    for (const auto& f : folded)
+        byFold << f.second;
+    TextMatch::sortNames(names);
+    EXPECT_EQ(byFold, names);
     EXPECT_EQ(TextMatch::sortKey("EMILE"), TextMatch::sortKey("emile")) << "case alone";
     EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile"))
         << "accents tell names apart, after the letters";

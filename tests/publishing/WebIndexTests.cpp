@@ -58,11 +58,18 @@ TEST_F(WebIndex, PeopleAreListedByFamilyNameThenNameThenBirth)
     born("Ann smith", F(), 1700, 1760);
     born("Dave Brown", M(), 1700, 1760);
     born("Eve", F(), 1700, 1760);
+    // Names alike but for case and accents: without the accent first, then by birth.
+    born(QString::fromUtf8("Émile Brown"), M(), 1800, 1860);
+    born(QString::fromUtf8("émile Brown"), M(), 1650, 1700);
+    born("EMILE Brown", M(), 1750, 1800);
+    born("Emile Brown", M(), 1700, 1760);
     ASSERT_TRUE(publish(0));
     QStringList listed;
     for (const QString& line : file(QFileInfo(generator->indexPeopleFilename()).fileName()).split('\n', Qt::SkipEmptyParts))
         listed << line.section('"', 1, 1);
-    EXPECT_EQ(listed, QStringList({"Eve", "Dave Brown", "Carl SMITH", "Ann Smith", "ann Smith", "Bob Smith", "Ann smith"}));
+    EXPECT_EQ(listed, QStringList({"Eve", "Dave Brown", "Emile Brown", "EMILE Brown", QString::fromUtf8("émile Brown"),
+                          QString::fromUtf8("Émile Brown"), "Carl SMITH", "Ann Smith", "ann Smith", "Bob Smith",
+                          "Ann smith"}));
 }
 
 // The people list opens in a spreadsheet as well: a name it would run as a formula stays text there, as in every

@@ -82,12 +82,16 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_THAT(messages(), ElementsAre(L("Capitalize")));
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 4);
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 3);
     EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN", "Jean de la Fontaine",
-                                    "Tom Smith Jr", "Cher", "Eve HART-DAVIS"}));
-    // Family names of two words were never ones the question speaks of: left alone, and not listed.
-    ASSERT_EQ(prompts.records.size(), 2);
-    EXPECT_EQ(prompts.records[1].text, "4 " + L("NumNamesChanged"));
+                                    "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
+    // A hyphen leaves the capitals to the user: listed. Family names of two words were never ones the question
+    // speaks of: left alone, and not listed.
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_EQ(prompts.records[1].text, "3 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[2].kind, ScriptedPrompts::ShowMe);
+    EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  Hart-Davis\n"))
+        << prompts.records[2].info.toStdString();
     EXPECT_TRUE(UserDefaults::standard().boolForKey("uppercaseFamilyName"));
 
     // A second time nobody changes.
@@ -98,7 +102,7 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     prompts.clear();
     EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 4);
     EXPECT_EQ(names(), QStringList({"John Smith", "Mary Smith", "Anne McDonald", "Ann O'Brien", "Jean de la Fontaine",
-                                    "Tom Smith Jr", "Cher", "Eve HART-DAVIS"}));
+                                    "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
     EXPECT_EQ(prompts.records[0].text, L("Decapitalize"));
 
     undo();
@@ -124,7 +128,7 @@ TEST(CapitaliseKeepsMixedCase, OnlyNamesOfOneCaseAreCapitalisedAndOnlyAfterMcAnd
         {"DDU", "Ddu"}, {"MILLS", "Mills"},
         {"O'Brien", "O'Brien"}, {"O'BRIEN", "O'Brien"}, {"o'brien", "O'Brien"}, {"O\u2019NEILL", "O\u2019Neill"},
         {"d'Arcy", nullptr}, {"D'ARCY", nullptr}, {"d'Este", nullptr}, {"O'", nullptr}, {"Hart-Davis", nullptr},
-        {"SMITH-JONES", nullptr}, {"Smith Jr", nullptr},
+        {"SMITH-JONES", nullptr}, {"O'Brien-Smith", nullptr}, {"Smith Jr", nullptr},
     };
     for (const auto& c : cases) {
         const QString got = FamilyNames::capitalised(QString::fromUtf8(c.written));
@@ -155,25 +159,34 @@ TEST_F(FamilyNamesFixture, CapitaliseKeepsMixedCaseAndListsNamesWithAHyphenOrApo
         << prompts.records[2].info.toStdString();
 }
 
-// One home for the family-name rules: the typing rule and All in Capitals write capitals on the same names, and
-// suffixes are known the same way wherever a name is read.
+// One home for the family-name rules: the typing rule and All in Capitals write capitals on the same names, both
+// conversions list the same names as left alone, and suffixes are known the same way wherever a name is read.
 TEST(FamilyNameRules, OneWayTypingAndAllInCapitalsAgree)
 {
     const struct {
         const char* family;
-        const char* upper; // what both write
+        const char* written; // what the typing rule and All in Capitals write
+        bool listed;         // left alone and listed by both conversions
     } cases[] = {
-        {"Smith", "SMITH"}, {"O'Brien", "O'BRIEN"}, {"Hart-Davis", "HART-DAVIS"}, {"d’Arcy", "D’ARCY"},
-        {"Åström", "ÅSTRÖM"},
-        // Not names capitals apply to: as written.
-        {"\"Alix\"", "\"Alix\""}, {"(Albert)", "(Albert)"}, {"Smith?", "Smith?"}, {"O'", "O'"},
-        {"-Dandridge", "-Dandridge"}, {"1850", "1850"},
+        {"Smith", "SMITH", false}, {"O'Brien", "O'BRIEN", false}, {"o’brien", "O’BRIEN", false},
+        {"Åström", "ÅSTRÖM", false},
+        // A hyphen or an apostrophe but the Irish O': the capitals are the user's.
+        {"Hart-Davis", "Hart-Davis", true}, {"d’Arcy", "d’Arcy", true}, {"D'ESTE", "D'ESTE", true},
+        {"Smith-Jones", "Smith-Jones", true}, {"O'Brien-Smith", "O'Brien-Smith", true},
+        // Not names capitals apply to: as written, not listed.
+        {"\"Alix\"", "\"Alix\"", false}, {"(Albert)", "(Albert)", false}, {"Smith?", "Smith?", false},
+        {"O'", "O'", false}, {"-Dandridge", "-Dandridge", false}, {"1850", "1850", false},
     };
     for (const auto& c : cases) {
         const QString family = QString::fromUtf8(c.family);
-        const QString upper = QString::fromUtf8(c.upper);
-        EXPECT_EQ(FamilyNames::uppercaseFamilyName("Ann " + family), "Ann " + upper) << c.family;
-        EXPECT_EQ(FamilyNamesEditing::converted(family, FamilyNamesEditing::Uppercase), upper) << c.family;
+        const QString written = QString::fromUtf8(c.written);
+        EXPECT_EQ(FamilyNames::uppercaseFamilyName("Ann " + family), "Ann " + written) << c.family;
+        const QString upper = FamilyNamesEditing::converted(family, FamilyNamesEditing::Uppercase);
+        EXPECT_EQ(upper.isNull(), c.listed) << c.family;
+        if (!c.listed)
+            EXPECT_EQ(upper, written) << c.family;
+        EXPECT_EQ(FamilyNamesEditing::converted(family, FamilyNamesEditing::Capitalised).isNull(), c.listed)
+            << c.family;
     }
     const struct {
         const char* typed;
@@ -206,9 +219,11 @@ TEST_F(FamilyNamesFixture, ChosenAndShownOnlyCandidatesAreListed)
         << prompts.records[2].info.toStdString();
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 5);
-    EXPECT_EQ(prompts.records.size(), 2) << "nothing left alone that capitals apply to";
-    EXPECT_EQ(names().mid(8), QStringList({"Princess Alexandra \"Alix\"", "Prince (Albert)", "Ann SMITH-JONES",
-                                  "Luc D'ESTE"}));
-    EXPECT_EQ(names()[7], "Eve HART-DAVIS");
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 4);
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_TRUE(prompts.records[2].info.endsWith(
+        L("NamesIgnored") + "\n\n  D'ESTE\n  Hart-Davis\n  SMITH-JONES\n"))
+        << prompts.records[2].info.toStdString();
+    EXPECT_EQ(names().mid(7), QStringList({"Eve Hart-Davis", "Princess Alexandra \"Alix\"", "Prince (Albert)",
+                                  "Ann SMITH-JONES", "Luc D'ESTE"}));
 }

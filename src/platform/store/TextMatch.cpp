@@ -574,3 +574,20 @@ int TextMatch::SortName::compareKey(const SortName& other) const
         return -compareLowered(other.name, key);
     return QString::compare(key, other.key, Qt::CaseSensitive);
 }
+
+TextMatch::NameFold::NameFold(const QString& name)
+    : plain(isPlainName(name))
+{
+    text = plain ? name : foldName(name);
+}
+
+int TextMatch::NameFold::compare(const NameFold& other) const
+{
+    if (plain && other.plain)
+        return QString::compare(text, other.text, Qt::CaseInsensitive);
+    if (plain)
+        return compareLowered(text, other.text);
+    if (other.plain)
+        return -compareLowered(other.text, text);
+    return QString::compare(text, other.text, Qt::CaseSensitive);
+}

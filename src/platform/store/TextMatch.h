@@ -95,6 +95,34 @@ struct SortName {
         return c != 0 ? c < 0 : name < other.name;
     }
 };
+// The first part of a name's sortKey(), for sorting lists so long that a whole key each would weigh (every person
+// of a large database): foldName(), or a plain name (ASCII letters and single blanks) as it is. Names of one fold
+// are in order once sorted by their SortName, which forEachRunOfOneFold() leaves to the caller; names of different
+// folds are in the order of their keys (but for a name holding a NUL character beside one its fold begins).
+struct NameFold {
+    QString text;
+    bool plain = true; // `text` is the name itself, its fold in small letters
+    NameFold() = default;
+    explicit NameFold(const QString& name);
+    // 0 for names of one fold.
+    int compare(const NameFold& other) const;
+};
+// Calls `order(first, last)` for each run of more than one item of one fold in [begin, end), sorted by NameFold,
+// where a name is not plain: the runs whose order only the names' SortName decides (two plain names of one fold
+// differ only in case, which their text tells).
+template <typename It, typename FoldOf, typename Order>
+void forEachRunOfOneFold(It begin, It end, FoldOf foldOf, Order order)
+{
+    for (It first = begin; first != end;) {
+        It last = first + 1;
+        bool plain = foldOf(*first).plain;
+        for (; last != end && foldOf(*first).compare(foldOf(*last)) == 0; ++last)
+            plain = plain && foldOf(*last).plain;
+        if (last - first > 1 && !plain)
+            order(first, last);
+        first = last;
+    }
+}
 // Sorts `items` by the name `nameOf` gives for each, as nameBefore() orders them, each name read once; items of one
 // name keep their order. Answers the names in their new order.
 template <typename List, typename NameOf>
