@@ -175,7 +175,7 @@ public:
                 closeRun(out);
             if (m_run < m_runs.size() && m_runs[m_run].first == at)
                 unicodeEscape(BidiText::kFirstStrongIsolate, out);
-            append(piece.at(i), out);
+            appendCharacter(piece.at(i), out);
         }
         m_offset += piece.size();
         if (m_run < m_runs.size() && m_runs[m_run].second == m_offset)
@@ -196,7 +196,7 @@ private:
         ++m_run;
     }
 
-    void append(QChar c, QString& out) const
+    void appendCharacter(QChar c, QString& out) const
     {
         const char16_t u = c.unicode();
         if (u == '{' || u == '}' || u == '\\') {

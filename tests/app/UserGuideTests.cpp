@@ -27,6 +27,7 @@
 #include "model/FTSourceRel.h"
 
 #include "../shell/ui/ApplicationFixture.h"
+#include "MenuItems.h"
 #include "PendingWork.h"
 #include "Screenshot.h"
 

@@ -1,6 +1,7 @@
 // The preferences window on real documents (bound to one database and its diagram, rebinding, letting go when the
 // database closes, following the diagram's name option, restoring the defaults) and the date sheet of an event.
 #include "ApplicationFixture.h"
+#include "MenuItems.h"
 #include "Screenshot.h"
 
 #include "shell/ui/DateDisplay.h"
