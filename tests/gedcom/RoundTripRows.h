@@ -37,7 +37,10 @@ inline QStringList roundTripDifferences(const QString& firstDatabase, const QStr
     }
     QStringList differ;
     for (const QString& row : std::as_const(lost)) {
-        const auto [rest, text] = split(row);
+        // Named, not bound: the lambda below uses the text, and clang 14 does not let a lambda capture a binding.
+        const std::pair<QString, QString> parts = split(row);
+        const QString& rest = parts.first;
+        const QString& text = parts.second;
         const bool gedcomDate = GedcomDate::isGedcom551Date(text.simplified().toUpper());
         const auto excused = [&](const QString& written) {
             return !text.isEmpty() && (!gedcomDate || written.compare(text, Qt::CaseInsensitive) == 0);
