@@ -427,7 +427,7 @@ TEST_F(AutoCompareTest, ChosenAndShownRelativesAreComparedThroughTheNameFold)
 {
     for (const auto& [moc, blank] :
         { std::pair { other.get(), QString("_") }, std::pair { open.get(), QString(" ") } }) {
-        auto name = [&](QString text) { return text.replace('|', blank); };
+        auto name = [sep = blank](QString text) { return text.replace(QLatin1Char('|'), sep); };
         FTPerson* ethelred = person(moc, name("Ethelred|II the|Unready"), "M", "968");
         FTPerson* emma = person(moc, name("Emma of|Normandy"), "F", "985");
         FTPerson* edward = person(moc, "Edward the Confessor", "M", "1003");

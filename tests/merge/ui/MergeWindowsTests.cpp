@@ -136,28 +136,26 @@ protected:
     }
     // Frank Moss (1850), the focal person, his duplicate (2 May 1850, a farmer) and John Moss (1820), in a database
     // open in its window.
-    struct Mosses {
-        QString path;
-        DOvurDocument* doc = nullptr;
-        FTMoc* moc = nullptr;
-        FTPerson* frank = nullptr;
-        FTPerson* dup = nullptr;
-        FTPerson* john = nullptr;
-    };
-    Mosses openMosses()
+    // Set by openMosses(), as fixture members rather than a structured binding: the windows' scripts capture them,
+    // which clang 14 does not allow of a binding.
+    QString path;
+    DOvurDocument* doc = nullptr;
+    FTMoc* moc = nullptr;
+    FTPerson* frank = nullptr;
+    FTPerson* dup = nullptr;
+    FTPerson* john = nullptr;
+    void openMosses()
     {
-        Mosses m;
-        m.path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
+        path = database("Family.RezUdu", { { "Frank Moss", "M", "1850", "" },
             { "Frank Moss", "M", "2 May 1850", "Farmer" }, { "John Moss", "M", "1820", "" } });
-        m.doc = app->openDocumentWithContentsOfURL(m.path);
-        if (!m.doc)
-            return m;
-        m.moc = m.doc->moc();
-        m.frank = named(m.moc, "Frank Moss", "1850");
-        m.dup = named(m.moc, "Frank Moss", "May");
-        m.john = named(m.moc, "John Moss");
-        m.moc->setFocalPerson(m.frank);
-        return m;
+        doc = app->openDocumentWithContentsOfURL(path);
+        if (!doc)
+            return;
+        moc = doc->moc();
+        frank = named(moc, "Frank Moss", "1850");
+        dup = named(moc, "Frank Moss", "May");
+        john = named(moc, "John Moss");
+        moc->setFocalPerson(frank);
     }
     MergeIntoSelectedPerson* selectedPersonWindow(DOvurDocument* doc)
     {
@@ -382,7 +380,7 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
 // file is then exactly as it was before the window opened. After closing, one Edit > Undo takes the whole merge.
 TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
 {
-    const auto [path, doc, moc, frank, dup, john] = openMosses();
+    openMosses();
     ASSERT_NE(doc, nullptr);
     john->attachChild(dup, 1, false, nullptr);
     FTEvent* occupation = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "OCCU");
@@ -455,7 +453,7 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
 // whole merge at once.
 TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
 {
-    const auto [path, doc, moc, frank, dup, john] = openMosses();
+    openMosses();
     ASSERT_NE(doc, nullptr);
     dup->setNotes("A carter");
     ASSERT_TRUE(moc->saveMoc());
@@ -507,7 +505,7 @@ TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
 // Ctrl+Z goes on taking steps back.
 TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterTheUndoButton)
 {
-    const auto [path, doc, moc, frank, dup, john] = openMosses();
+    openMosses();
     ASSERT_NE(doc, nullptr);
     john->attachChild(dup, 1, false, nullptr);
     frank->setValueForKeyPath("death.date", "1910");
