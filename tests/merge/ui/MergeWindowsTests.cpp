@@ -471,8 +471,9 @@ TEST_F(MergeWindows, MergeIsOneChangeSavedWholeWhicheverWayTheWindowCloses)
                 m->findChild<QPushButton*>("deleteMergedPerson")->click();
             } },
     };
-    for (const auto& [way, close] : ways) {
-        SCOPED_TRACE(way);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        const std::function<void(MergeTwoPeople*)>& close = way.second; // named: the script below captures it
         const QStringList before = databaseContents(path, false);
         bool seen = false;
         whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
