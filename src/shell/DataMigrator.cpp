@@ -304,10 +304,16 @@ bool DataMigrator::prepare(QString* failure)
 bool DataMigrator::migrateToMomV6(QString* failure)
 {
     m_newMoc->undoManager()->disableUndoRegistration();
+    // Undo is registered again on every way out, while the new store is still open: a finished conversion has
+    // closed it before it takes its name.
     struct Enable {
-        FTMocUndoManager* um;
-        ~Enable() { um->enableUndoRegistration(); }
-    } enable {m_newMoc->undoManager()};
+        const std::unique_ptr<FTMoc>& moc;
+        ~Enable()
+        {
+            if (moc)
+                moc->undoManager()->enableUndoRegistration();
+        }
+    } enable {m_newMoc};
 
     report(2, L("MigratingPeople"));
     migrateObjectsOfType(QString::fromLatin1(FTPerson::kEntityName));
