@@ -68,6 +68,9 @@ void OtherDatabaseMerge::beginGroup()
     if (!m_moc2)
         return;
     m_moc2->undoManager()->beginUndoSession(L("MergePersonFromDb"));
+    // Nothing reaches the file before the merge is whole: not a step, not the idle save, not the save of a window
+    // that refreshes meanwhile.
+    m_moc2->holdSaves();
     m_open = true;
 }
 
@@ -77,36 +80,40 @@ void OtherDatabaseMerge::close()
         return;
     m_open = false;
     m_moc2->undoManager()->endUndoSession();
+    m_moc2->releaseSaves();
+    m_moc2->saveMoc();
 }
 
-void OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* window)
+bool OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* window)
 {
     if (!m_from || !m_into || !m_open)
-        return;
-    m_edited = true;
+        return false;
     if (tag == MergeTag::Relative) {
         beep();
         DisplayAlertAsSheet(window, AlertStyle::Warning, L("NoMergeRels"));
-        return;
+        return false;
     }
-    mergeStep(m_moc2, L("MergePersonFromDb"), [&] {
-        if (tag == MergeTag::Event) {
-            mergeSelectedEvent(selectedEvent, window);
-        } else if (PersonFieldsMerge::mergeField(tag, m_from, m_into, true)) {
-            if (tag == MergeTag::Birth)
-                mergeCitations(m_from->birth(), m_into->birth());
-            else if (tag == MergeTag::Death)
-                mergeCitations(m_from->death(), m_into->death());
-        }
+    const bool changed = mergeStep(m_moc2, L("MergePersonFromDb"), [&] {
+        if (tag == MergeTag::Event)
+            return mergeSelectedEvent(selectedEvent, window);
+        const QString intoName = m_into->nameWithBirthAndDeathYears();
+        if (!PersonFieldsMerge::take(tag, m_from, m_into, PersonFieldsMerge::Giver::OtherDatabase, intoName))
+            return false;
+        if (tag == MergeTag::Birth)
+            mergeCitations(m_from->birth(), m_into->birth());
+        else if (tag == MergeTag::Death)
+            mergeCitations(m_from->death(), m_into->death());
         return true;
     });
+    m_edited = m_edited || changed;
+    return changed;
 }
 
-void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
+bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
 {
     if (!fromEvent) {
         DisplayAlertAsSheet(window, AlertStyle::Warning, L("SelectEventTryAgain"));
-        return;
+        return false;
     }
     const QString subtype = fromEvent->subtype();
     QList<FTEvent*> candidates;
@@ -115,14 +122,14 @@ void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
             candidates << event;
     if (isMarriageEvent(fromEvent) && candidates.isEmpty()) {
         DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("MergeEvent1"), subtype, L("MergeEvent2")));
-        return;
+        return false;
     }
     const QString fromDescription = fromEvent->eventDescription();
     for (FTEvent* candidate : candidates) {
         const QString description = candidate->eventDescription();
         if (description == fromDescription) {
             DisplayAlert(AlertStyle::Warning, QStringLiteral("%1\n\n%2\n\n").arg(L("MergeEvent3"), description));
-            return;
+            return false;
         }
         QString question;
         if (candidates.size() > 1)
@@ -131,15 +138,14 @@ void OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
                                subtype, L("ConfirmMrgEvnt3"));
         question += QStringLiteral("%1 \n\n%2\n\n %3 \n\n%4\n\n")
                         .arg(L("ConfirmMrgEvnt4"), fromDescription, L("ConjunctiveInto"), description);
-        if (Utils::displayYesNoQuery(question, L("Merge"), L("Ignore"))) {
-            mergeEvent(fromEvent, candidate, m_into);
-            return;
-        }
+        if (Utils::displayYesNoQuery(question, L("Merge"), L("Ignore")))
+            return mergeEvent(fromEvent, candidate, m_into) != nullptr;
     }
     // A marriage belongs to a couple: without an event of its kind there is no couple here to give it to.
     if (fromEvent->type() == FTEvent::OtherPersonalEvent
         && Utils::displayYesNoQuery(L("ConfirmMrgEvnt5"), L("CreateEvent"), L("Ignore")))
-        mergeEvent(fromEvent, nullptr, m_into);
+        return mergeEvent(fromEvent, nullptr, m_into) != nullptr;
+    return false;
 }
 
 void OtherDatabaseMerge::mergeCitations(const FTEvent* from, FTEvent* into)
@@ -194,8 +200,7 @@ bool OtherDatabaseMerge::undoAll(QObject* window)
     }
     m_edited = false;
     m_moc2->undoManager()->undoSessionSteps();
-    // The sources it copied went with the rest.
+    // The sources it copied went with the rest. Nothing of it was saved: the file has nothing to take back.
     m_sources.reset();
-    m_moc2->saveMoc();
     return true;
 }

@@ -14,10 +14,18 @@ class SourceCloner;
 // Taking a person's data from another database into a person of the open one, a field group or an event at a
 // time, for as long as the merge window is open. Nothing is ever written to the other database.
 //
-// Each merge is a step of the open database's undo of its own and is saved at once, so that a crash loses at most
-// the step in hand; undoAll() takes every step back and starts afresh, and close() joins them into one step, so
-// that Edit > Undo afterwards removes the whole merge at once, however many steps it took. A merged event brings
-// its citations, each citing the source here that holds the other database's source, or a copy of it.
+// Each merge is a step of the open database's undo of its own; undoAll() takes every step back and starts afresh,
+// and close() joins them into one step, so that Edit > Undo afterwards removes the whole merge at once, however
+// many steps it took. A merged event brings its citations, each citing the source here that holds the other
+// database's source, or a copy of it.
+//
+// The merge is one change of the file too: nothing of it is saved while it lasts (the open database's saves are
+// held, whoever asks for one), and close() saves it whole. A program killed in the middle of a merge leaves the
+// file as it was before the merge began, never half merged.
+//
+// The field groups follow the rule of Merge Two People (PersonFieldsMerge::take): a group the other person has
+// nothing in changes nothing, a Replace that would empty filled fields asks first, and the name is taken as the
+// other database shows it.
 //
 //   OtherDatabaseMerge merge(theirs, ours);
 //   merge.mergeField(MergeTag::Birth, nullptr, window);
@@ -37,16 +45,16 @@ public:
     // Something was merged since the session began or since the last undoAll().
     bool bEdited() const { return m_edited; }
 
-    // The button of `tag` (MergeTag): 501 to 509 the field groups (the name stored exactly as the other database
-    // has it), 510 refused (relatives are not merged across databases: a beep and "NoMergeRels"), 511 the event
-    // `selectedEvent` of the merge-from list (mergeSelectedEvent). Sheets go on `window`.
-    void mergeField(int tag, FTEvent* selectedEvent, QObject* window);
+    // The button of `tag` (MergeTag): 501 to 509 the field groups (see above), 510 refused (relatives are not
+    // merged across databases: a beep and "NoMergeRels"), 511 the event `selectedEvent` of the merge-from list
+    // (mergeSelectedEvent). Sheets go on `window`. Answers whether the database changed.
+    bool mergeField(int tag, FTEvent* selectedEvent, QObject* window);
 
     // The event is merged into one of the merge-into person's listed events of the same tag, each offered in
     // turn ("Merge" or "Ignore"); an identical one is only reported. An other personal event that none takes may
     // become a new event ("CreateEvent"); a marriage event with no event of its tag cannot be placed.
-    // No event: "SelectEventTryAgain".
-    void mergeSelectedEvent(FTEvent* fromEvent, QObject* window);
+    // No event: "SelectEventTryAgain". Answers whether an event was written.
+    bool mergeSelectedEvent(FTEvent* fromEvent, QObject* window);
     // Copies cause, comments, date, extras, name, notes and place of `from` into `into`, which keeps its own type
     // and tag; with no `into`, a new event of `from`'s type and tag for `owner`. Then `from`'s citations that
     // `into` lacks, with their sources (see above). Answers the event written.
@@ -55,7 +63,8 @@ public:
     // Takes back everything merged since the session began or since the last undoAll(), without a question and
     // with nothing to redo, and begins again. Nothing merged: a beep and "NothingToUndo"; false.
     bool undoAll(QObject* window);
-    // Ends the session's undo group; nothing more is merged. Called by the destructor when not called before.
+    // Ends the session's undo group and saves the whole merge (a failed save is told to the user, and the changes
+    // wait for the next save); nothing more is merged. Called by the destructor when not called before.
     void close();
 
 private:

@@ -4,6 +4,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/Localizer.h"
+#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <QScopeGuard>
@@ -11,6 +13,11 @@
 #include <algorithm>
 
 namespace {
+QString L(const char* key)
+{
+    return LocalizedString(QString::fromLatin1(key));
+}
+
 const QString kUppercaseFamilyName = QStringLiteral("uppercaseFamilyName");
 
 // The stored texts, not the display ones: an event's name() falls back on its tag's name and date() may show the
@@ -175,4 +182,37 @@ QList<PersonFieldsMerge::Field> PersonFieldsMerge::emptiedBy(int tag, const FTPe
 bool PersonFieldsMerge::differs(const FTPerson* from, const FTPerson* into, const Field& field)
 {
     return text(from, field.keyPath) != text(into, field.keyPath);
+}
+
+QString PersonFieldsMerge::nothingToGiveTip(Giver giver)
+{
+    return L(giver == Giver::Duplicate ? "MergeNothingToGiveTip" : "MergeOtherNothingToGiveTip");
+}
+
+bool PersonFieldsMerge::take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName)
+{
+    if (!from || !into || fieldsOf(tag).isEmpty())
+        return false;
+    const bool appends = tag == MergeTag::NotesAppended || tag == MergeTag::CommentsAppended;
+    const QList<Field> emptied = appends ? QList<Field>() : emptiedBy(tag, from, into);
+    if (emptied.isEmpty() && !gives(tag, from))
+        return false; // nothing to give and nothing to lose: no step
+    if (!emptied.isEmpty()) {
+        QStringList names, values;
+        for (const Field& f : emptied) {
+            names << L(f.labelKey).toLower();
+            values << QStringLiteral("%1: %2").arg(L(f.labelKey), text(into, f.keyPath));
+        }
+        QString fields = names.takeLast();
+        if (!names.isEmpty())
+            fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ')
+                + fields;
+        const QString question
+            = L(giver == Giver::Duplicate ? "MergeReplaceEmpties" : "MergeOtherReplaceEmpties").arg(fields, intoName);
+        if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, values.join(QLatin1Char('\n')),
+                { L("MergeReplace"), L("Cancel") }, 1)
+            != 0)
+            return false;
+    }
+    return mergeField(tag, from, into, true);
 }

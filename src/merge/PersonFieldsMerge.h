@@ -47,8 +47,20 @@ const QList<Field>& fields();
 // The fields the button of `tag` (501 to 509) takes: the name, the birth's three, the death's three ...; none for
 // any other tag.
 QList<Field> fieldsOf(int tag);
-// Whether `from` has anything for the button of `tag` to take: a text in one of its fields.
+// Whether `from` has anything for the button of `tag` to take: a text in one of its fields. Both merge windows
+// offer (enable) a button only where it gives.
 bool gives(int tag, const FTPerson* from);
+
+// Who gives: the duplicate of the open database, or the person of another database. The rule is the same; only
+// the words that tell the user differ.
+enum class Giver { Duplicate, OtherDatabase };
+// Takes the group of `tag` (501 to 509) from `from` into `into` by the one rule of both merge windows: a group
+// empty on both sides is no change; a Replace that would empty fields `into` has filled asks first, naming them
+// and their values (Replace / Cancel, Return cancels); the name is stored as `from` shows it, never rewritten by
+// the capitals setting. `intoName` names `into` in the question. Answers whether it went on.
+bool take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName);
+// The tool tip of a button that has nothing to take.
+QString nothingToGiveTip(Giver giver);
 // The fields of `into` that Replace (`tag`) would empty: those that hold a text where `from` has none.
 QList<Field> emptiedBy(int tag, const FTPerson* from, const FTPerson* into);
 // Whether the two people's values of the field differ (an absent and an empty text are alike).

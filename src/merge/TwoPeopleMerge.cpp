@@ -191,30 +191,9 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
             return mergeSelectedRelative(selectedRelative);
         if (tag == MergeTag::Event)
             return mergeSelectedEvent(selectedEvent);
-        // The name as the duplicate holds it and the window shows it: not rewritten by the capitals setting.
-        return replaceMayEmpty(tag) && PersonFieldsMerge::mergeField(tag, m_from, m_into, true);
+        return PersonFieldsMerge::take(
+            tag, m_from, m_into, PersonFieldsMerge::Giver::Duplicate, namesTold({ m_into, m_from })[0]);
     });
-}
-
-bool TwoPeopleMerge::replaceMayEmpty(int tag)
-{
-    if (tag == MergeTag::NotesAppended || tag == MergeTag::CommentsAppended)
-        return true;
-    const QList<PersonFieldsMerge::Field> emptied = PersonFieldsMerge::emptiedBy(tag, m_from, m_into);
-    if (emptied.isEmpty())
-        return PersonFieldsMerge::gives(tag, m_from); // nothing to give and nothing to lose: no step
-    QStringList names, values;
-    for (const PersonFieldsMerge::Field& f : emptied) {
-        names << L(f.labelKey).toLower();
-        values << QStringLiteral("%1: %2").arg(L(f.labelKey), PersonFieldsMerge::text(m_into, f.keyPath));
-    }
-    QString fields = names.takeLast();
-    if (!names.isEmpty())
-        fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ') + fields;
-    const QString question = L("MergeReplaceEmpties").arg(fields, namesTold({ m_into, m_from })[0]);
-    return Prompts::current().chooseSafely(
-               Prompts::kAlertTitle, question, values.join(QLatin1Char('\n')), { L("MergeReplace"), L("Cancel") }, 1)
-        == 0;
 }
 
 bool TwoPeopleMerge::mergeSelectedRelative(const Relative* row)
@@ -288,7 +267,7 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
             return false;
         link->setChild(m_into);
         DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4 %5 %6\n\n%7.\n")
-                       .arg(told[0], L("MergeClarify4"), told[1], L("MergeClarify5"), GetPcRelTypeString(type),
+                       .arg(told[0], L("MergeClarify4"), told[1], L("MergeClarify5"), GetPcRelTypeString(type).toLower(),
                            L("MergeClarify6"), told[2]));
         return true;
     } catch (...) {
@@ -350,10 +329,13 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
         }
     if (!couple)
         return false;
-    if (!spouses.isEmpty())
+    if (const qsizetype had = spouses.size(); had > 0) {
+        const QString after = QString::number(had + 1);
         DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1\n\n%2 %3 %4")
-                .arg(told[2], L("MergeSpouse3"), QString::number(spouses.size() + 1), L("spouses")));
+            QStringLiteral("%1\n\n%2")
+                .arg(told[2], had == 1 ? L("MergeSpouse3").arg(after)
+                                       : L("MergeSpouse3Plural").arg(QString::number(had), after)));
+    }
     couple->removePartnersObject(m_from);
     couple->addPartnersObject(m_into);
     QString text = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5")
@@ -417,6 +399,11 @@ int TwoPeopleMerge::mergeSourceReferences()
                        .arg(QString::number(moved), L("SourceRef"), moved == 1 ? L("has") : L("hasPlural"),
                            L("MergeScRef1"), told[0], L("ConjunctiveTo"), told[1]));
     return moved;
+}
+
+int TwoPeopleMerge::citationsToMove(const FTPerson* person)
+{
+    return person ? int(ownCitations(person).size()) : 0;
 }
 
 TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person)

@@ -70,6 +70,9 @@ public:
     // those equal to one it has (same source, page, topic, notes and certainty), which stay. Answers how many
     // moved, after saying so.
     int mergeSourceReferences();
+    // The citations of `person` itself (not those of its events or pictures): what mergeSourceReferences() would
+    // move from it, or keep where the merge-into person has their equal.
+    static int citationsToMove(const FTPerson* person);
 
     // The steps of this merge that can still be taken back.
     int stepsToUndo() const;
@@ -106,9 +109,6 @@ public:
 
 private:
     bool mergeRelative(const Relative* row);
-    // Whether the button of `tag` goes on. A Replace does not when the group is empty on both sides, and asks
-    // first when it would empty fields the merge-into person has filled.
-    bool replaceMayEmpty(int tag);
 
     FTMoc* m_moc;
     FTPerson* m_into;

@@ -19,6 +19,7 @@
 #include "platform/ScriptedPrompts.h"
 
 #include "DatabaseContents.h"
+#include "SteppedChild.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -30,9 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,14 +94,14 @@ QStringList contentsWhenOpened(const QString& path)
     return databaseContents(path);
 }
 
-// Arguments: the database, the child's end of a socket pair to the parent, and the size past which the save that
-// ends the merge is stopped by the kernel (0: none). Merges the duplicate into Ann in six steps (the death and birth
+// Arguments: the database, the size past which the save that ends the merge is stopped by the kernel (0: none), and
+// the child's end of its socket pair (SteppedChild). Merges the duplicate into Ann in six steps (the death and birth
 // replaced, the father, the husband, the occupation and the citation moved), each followed by the saves a window and
 // the application ask for meanwhile; after each step it tells the parent and waits for a word back (or the parent's
 // end closing). Then deletes the duplicate and ends the merge.
 const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringList& args) {
     InstalledPrompts prompts; // every question answered with its first button: Replace, OK
-    const int parent = args.value(1).toInt();
+    const int parent = SteppedChild::parentEnd(args);
     std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(0), true);
     FTPerson* dup = moc ? bornAtWellsSomerset(moc.get()) : nullptr;
     if (!dup)
@@ -136,56 +134,15 @@ const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringLis
         moc->deferredSave();
         QCoreApplication::processEvents();
         moc->saveMoc();
-        const char reached = 's';
-        char go;
-        if (::write(parent, &reached, 1) != 1 || ::read(parent, &go, 1) < 0)
+        if (!SteppedChild::reached(parent))
             return 4;
     }
     if (!merge.deleteMergedPerson())
         return 5;
-    if (const rlim_t limit = rlim_t(args.value(2).toLongLong()); limit > 0) {
-        const rlimit noCore { 0, 0 };
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit bytes { limit, limit };
-        ::setrlimit(RLIMIT_FSIZE, &bytes);
-    }
+    SteppedChild::stopWritesPast(args.value(1).toLongLong());
     merge.close();
     return moc->hasChanges() ? 6 : 0;
 });
-
-// A child merging in a copy of the database, held after each step until the test lets it take the next.
-struct MergingChild {
-    MergingChild(const QString& database, qint64 saveLimit = 0)
-    {
-        int ends[2];
-        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-        ours = ends[0];
-        // Our end stays ours, so that the child sees it close when we let it go.
-        ::fcntl(ours, F_SETFD, FD_CLOEXEC);
-        pid = TestSupport::spawnChild(
-            "merge-two-people", { database, QString::number(ends[1]), QString::number(saveLimit) });
-        ::close(ends[1]);
-    }
-    ~MergingChild() { ::close(ours); }
-    // Lets the child take its steps up to the n-th, after which it waits; false when it ended before.
-    bool stepTo(int n)
-    {
-        char reached;
-        for (; taken < n; ++taken)
-            if ((taken > 0 && ::write(ours, "g", 1) != 1) || ::read(ours, &reached, 1) != 1)
-                return false;
-        return true;
-    }
-    // Lets the child go to its end; answers its wait status.
-    int finish(TestSupport::ReapedChild& child)
-    {
-        ::shutdown(ours, SHUT_RDWR);
-        return child.wait();
-    }
-    int pid = -1;
-    int ours = -1;
-    int taken = 0;
-};
 }
 
 TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheMerge)
@@ -204,7 +161,7 @@ TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheM
     // Left to end, the merge is in the file whole.
     const QString whole = copy();
     {
-        MergingChild merging(whole);
+        SteppedChild merging("merge-two-people", { whole, "0" });
         TestSupport::ReapedChild child(merging.pid);
         ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
         const int status = merging.finish(child);
@@ -229,7 +186,7 @@ TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheM
     for (int step = 1; step <= kSteps; ++step) {
         SCOPED_TRACE(step);
         const QString path = copy();
-        MergingChild merging(path);
+        SteppedChild merging("merge-two-people", { path, "0" });
         TestSupport::ReapedChild child(merging.pid);
         ASSERT_TRUE(merging.stepTo(step)) << "the child ended early: " << child.wait();
         const int status = child.kill();
@@ -240,7 +197,7 @@ TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheM
     // Stopped in the middle of the save that ends the merge, while it writes the database file itself: the file is
     // half written, and the next opening rolls it back to what it was.
     const QString path = copy();
-    MergingChild merging(path, QFileInfo(path).size() / 2);
+    SteppedChild merging("merge-two-people", { path, QString::number(QFileInfo(path).size() / 2) });
     TestSupport::ReapedChild child(merging.pid);
     ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
     const int status = merging.finish(child);

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -86,7 +88,8 @@ TEST_F(OtherDatabaseMergeTest, EachTextFieldIsReplacedOrAppendedByItsRule)
         const char* expected; // kAbsent: absent afterwards
     };
     const Case cases[] = {
-        // Replacing copies whatever the other person has, nothing included.
+        // Replacing copies whatever the other person has, nothing included once the question before emptying a
+        // field is answered Replace; nothing on either side is no change.
         { MergeTag::Title, "B", "A", "B" },
         { MergeTag::Title, "", "A", "" },
         { MergeTag::Title, kAbsent, "A", kAbsent },
@@ -94,7 +97,7 @@ TEST_F(OtherDatabaseMergeTest, EachTextFieldIsReplacedOrAppendedByItsRule)
         { MergeTag::CauseOfDeath, kAbsent, "A", kAbsent },
         { MergeTag::NotesReplaced, "B", "", "B" },
         { MergeTag::NotesReplaced, kAbsent, "A", kAbsent },
-        { MergeTag::CommentsReplaced, "", kAbsent, "" },
+        { MergeTag::CommentsReplaced, "", kAbsent, kAbsent },
         { MergeTag::CommentsReplaced, "B", "A", "B" },
         // Appending adds a line end only after a text that is there, even an empty one.
         { MergeTag::NotesAppended, "B", "A", "A\nB" },
@@ -129,6 +132,77 @@ TEST_F(OtherDatabaseMergeTest, EachTextFieldIsReplacedOrAppendedByItsRule)
         }
         EXPECT_EQ(theirs->valueForKey(keyOf(c.tag)).toString(), c.from ? QString::fromUtf8(c.from) : QString());
     }
+}
+
+// The rule of Merge Two People: a group the other person has nothing in gives nothing, and a Replace that would
+// empty filled fields asks first, naming them with their values; Cancel, Return's answer, and Escape keep them.
+TEST_F(OtherDatabaseMergeTest, GivesOnlyWhatTheOtherPersonHasAndAsksBeforeEmptying)
+{
+    FTPerson* theirs = person(other.get(), "Ann Moss", "F", "3 May 1850", "Wells, Somerset");
+    FTEvent::initInMoc(other.get(), FTEvent::DeathEvent, theirs, {})->setDate("Mar 1911");
+    FTPerson* ours = person(open.get(), "Ann Moss", "F", "1850", "Wells");
+    ours->birth()->setNotes("baptised at St Cuthbert's");
+    FTEvent* death = FTEvent::initInMoc(open.get(), FTEvent::DeathEvent, ours, {});
+    death->setDate("1900");
+    death->setPlace("Paris");
+    ours->setTitle("Dr, Farmer");
+    theirs = reopenOther("Ann Moss");
+    ASSERT_TRUE(theirs);
+    open->undoManager()->closeOpenGroups();
+    const QString annTold = ours->nameWithBirthAndDeathYears();
+    auto question = [&](const char* field, const QString& value) {
+        return QStringList { L("MergeOtherReplaceEmpties").arg(L(field).toLower(), annTold),
+            L(field) + ": " + value };
+    };
+    auto asked = [&] {
+        QList<QStringList> out;
+        for (const auto& r : prompts.records) {
+            EXPECT_EQ(r.buttons, QStringList({ L("MergeReplace"), L("Cancel") }));
+            EXPECT_EQ(r.defaultButton, 1) << "Return keeps the field";
+            out << QStringList { r.text, r.info };
+        }
+        return out;
+    };
+
+    struct Case {
+        int tag;
+        const char* field;
+        QString value;
+        std::function<QString()> kept;
+    };
+    const Case cases[] = {
+        { MergeTag::Death, "MergeFieldDeathPlace", "Paris", [&] { return death->date() + ", " + death->place(); } },
+        { MergeTag::Title, "MergeFieldTitle", "Dr, Farmer", [&] { return ours->title(); } },
+        { MergeTag::Birth, "MergeFieldBirthNotes", "baptised at St Cuthbert's",
+            [&] { return ours->birth()->notes(); } },
+    };
+    OtherDatabaseMerge merge(theirs, ours);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString before = c.kept();
+        for (const int answer : { 1, ScriptedPrompts::kEscape }) {
+            prompts.clear();
+            prompts.answer(answer);
+            EXPECT_FALSE(merge.mergeField(c.tag, nullptr, nullptr));
+            EXPECT_EQ(asked(), QList<QStringList> { question(c.field, c.value) });
+            EXPECT_EQ(c.kept(), before);
+        }
+    }
+    EXPECT_FALSE(merge.bEdited()) << "nothing was merged: Undo All has nothing to take back";
+    EXPECT_FALSE(PersonFieldsMerge::gives(MergeTag::Title, theirs));
+    EXPECT_TRUE(PersonFieldsMerge::gives(MergeTag::Death, theirs));
+
+    // Nothing on either side: no question and no change.
+    prompts.clear();
+    EXPECT_FALSE(merge.mergeField(MergeTag::CauseOfDeath, nullptr, nullptr));
+    EXPECT_TRUE(prompts.records.isEmpty());
+
+    prompts.clear();
+    prompts.answer(0);
+    EXPECT_TRUE(merge.mergeField(MergeTag::Death, nullptr, nullptr));
+    EXPECT_EQ(death->date(), "Mar 1911");
+    EXPECT_EQ(death->place(), "");
+    EXPECT_TRUE(merge.bEdited());
 }
 
 // Birth and death: the three values together; a side without the event gives absent values, and a person gets
@@ -437,7 +511,7 @@ TEST_F(MergedEventCitations, SourcesAreMatchedOrCopiedOnceAndNothingIsCitedTwice
     EXPECT_EQ(ours->birth()->place(), "Frome");
     EXPECT_EQ(citations(ours->birth()), QStringList({ QString("Diary of May Cole #%1 p. 1 Will Cole").arg(diaryId) }));
     EXPECT_EQ(open->count<FTSource>(), sourcesBefore + 1) << "the diary copied once, the census found here";
-    EXPECT_FALSE(open->hasChanges()) << "each merge is saved as it is made";
+    EXPECT_FALSE(open->hasChanges()) << "the merge is saved as it closes";
     expectOtherFileUnchanged();
 }
 

@@ -267,14 +267,14 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     EXPECT_EQ(frank->parentsOfType(8), QList<FTPerson*> { alan });
     EXPECT_FALSE(dup->parentsOfType(-1).contains(alan));
     EXPECT_EQ(lastText(),
-        QString("%1\n\n%2\n\n%3\n\n%4 Adopted %5\n\n%6.\n")
+        QString("%1\n\n%2\n\n%3\n\n%4 adopted %5\n\n%6.\n")
             .arg(alan->name(), L("MergeClarify4"), dupTold, L("MergeClarify5"), L("MergeClarify6"), frankTold));
     expectStep(L("MergeStepRelative").arg(rowOfAlan, "Alan Moss"));
 
     prompts.clear();
     ASSERT_TRUE(moveRelative(wife));
     ASSERT_EQ(prompts.records.size(), 2);
-    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2 2 %3").arg(frankTold, L("MergeSpouse3"), L("spouses")));
+    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2").arg(frankTold, L("MergeSpouse3").arg(2)));
     // The second spouse is worth a warning; what was moved is plain news.
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
@@ -365,6 +365,28 @@ TEST_F(TwoPeopleMergeTest, FieldsAndTheNothingChosenCases)
     EXPECT_FALSE(none.deleteMergedPerson());
     EXPECT_EQ(messages(), QStringList { L("SelectMerger") });
     EXPECT_EQ(snapshot(*open), before);
+}
+
+// The messages of a move read as sentences: the type of a moved parent's link in lower case within the sentence,
+// and the focal person's spouses counted in the singular and in the plural.
+TEST_F(TwoPeopleMergeTest, MovedRelativesAreToldInSentencesThatReadRight)
+{
+    ASSERT_TRUE(moveRelative(alan));
+    EXPECT_TRUE(lastText().contains("\n\nand is now the adopted parent of\n\n")) << lastText().toStdString();
+
+    prompts.clear();
+    ASSERT_TRUE(moveRelative(wife));
+    ASSERT_EQ(prompts.records.size(), 2);
+    EXPECT_TRUE(prompts.records[0].text.endsWith("\n\nalready has one spouse and will have 2 spouses after this merge."))
+        << prompts.records[0].text.toStdString();
+    ASSERT_TRUE(merge->undoStep());
+
+    marry(frank, person(open.get(), "Rose Moss", "F"));
+    prompts.clear();
+    ASSERT_TRUE(moveRelative(wife));
+    ASSERT_EQ(prompts.records.size(), 2);
+    EXPECT_TRUE(prompts.records[0].text.endsWith("\n\nalready has 2 spouses and will have 3 after this merge."))
+        << prompts.records[0].text.toStdString();
 }
 
 // Replace takes what the duplicate has, the name exactly as the duplicate shows it whatever the capitals setting

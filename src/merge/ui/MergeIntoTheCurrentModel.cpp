@@ -76,6 +76,9 @@ void MergeIntoTheCurrentModel::reload()
     m_lists->setRelatives(MergeLists::relatives(from, into), MergeLists::relatives(into, into));
     m_lists->setEvents(MergeLists::eventsWithMarriages(from), MergeLists::eventsWithMarriages(into));
     m_fields->showPeople(from, into);
+    // A field group the other person has nothing in has nothing to give: Replace would only empty ours.
+    m_fields->setButtonsEnabled([from](int tag) { return PersonFieldsMerge::gives(tag, from); },
+        PersonFieldsMerge::nothingToGiveTip(PersonFieldsMerge::Giver::OtherDatabase));
 }
 
 void MergeIntoTheCurrentModel::mergeField(int tag)

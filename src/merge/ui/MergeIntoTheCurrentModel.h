@@ -11,9 +11,10 @@ class OtherDatabaseMerge;
 class QPushButton;
 
 // The modal window that takes a person's data from another database (left) into a person of the open one
-// (right): a field group per button, an event at a time, the comparison of the two on request, and Undo All for
-// everything merged since the window opened. Closing it leaves the whole merge as one step of Edit > Undo. It
-// opens at the size the last one had.
+// (right): a field group per button (offered only where the left person has something to give), an event at a
+// time, the comparison of the two on request, and Undo All for everything merged since the window opened. Nothing
+// is saved while it is open; closing it saves the whole merge and leaves it as one step of Edit > Undo. It opens
+// at the size the last one had.
 //
 //   MergeIntoTheCurrentModel window(theirs, ours);
 //   window.setLabels(L("FromPerson") + otherFile, L("ToPerson") + openFile);

@@ -123,11 +123,13 @@ void MergeTwoPeople::enableMerging()
     const bool chosen = from != nullptr;
     if (chosen)
         m_fields->setButtonsEnabled(
-            [from](int tag) { return PersonFieldsMerge::gives(tag, from); }, L("MergeNothingToGiveTip"));
+            [from](int tag) { return PersonFieldsMerge::gives(tag, from); },
+            PersonFieldsMerge::nothingToGiveTip(PersonFieldsMerge::Giver::Duplicate));
     else
         m_fields->setButtonsEnabled(false);
     m_lists->setButtonsEnabled(chosen);
-    m_citationsButton->setEnabled(chosen);
+    // As the field buttons: with no citation of its own the duplicate has nothing to move.
+    m_citationsButton->setEnabled(chosen && TwoPeopleMerge::citationsToMove(from) > 0);
     const bool steps = m_merge->stepsToUndo() > 0;
     m_undoButton->setEnabled(steps);
     m_undoAllButton->setEnabled(steps);

@@ -22,6 +22,8 @@
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
 
 #include "platform/store/ObjectContext.h"
 #include "platform/ui/QtPrompts.h"
@@ -564,6 +566,78 @@ TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterThe
         typeCtrlZ();
         EXPECT_EQ(frank->title(), "");
         EXPECT_EQ(frank->death()->place(), "Bath");
+    }, &seen);
+    menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+    ASSERT_TRUE(seen);
+}
+
+// Both merge windows offer Replace and Append only where the other person has something to give, greyed with a tip
+// that says why elsewhere; where a Replace offered would still empty a field (a death date without the place), it
+// asks first, Cancel the default. Move Citations is greyed while the duplicate has no citation of its own.
+TEST_F(MergeWindows, GivesOnlyWhereTheOtherPersonHasSomethingInBothWindows)
+{
+    openMosses();
+    ASSERT_NE(doc, nullptr);
+    for (FTPerson* p : { frank, dup })
+        p->setValueForKeyPath("death.date", p == frank ? "1910" : "1911");
+    frank->setValueForKeyPath("death.place", "Bath");
+    frank->setNotes("Farmer at Wells");
+    ASSERT_TRUE(moc->saveMoc());
+    const QString cousins = database("Cousins.RezUdu", { { "Frank Moss", "M", "2 May 1850", "Farmer" } });
+    std::unique_ptr<FTMoc> other = FTMoc::initForStoreURL(cousins, true);
+    ASSERT_NE(other, nullptr);
+    FTPerson* theirs = named(other.get(), "Frank Moss");
+    theirs->setValueForKeyPath("death.date", "1911");
+    ASSERT_TRUE(other->saveMoc());
+
+    const std::pair<int, bool> offered[] = { { MergeTag::Name, true }, { MergeTag::Birth, true },
+        { MergeTag::Death, true }, { MergeTag::Title, true }, { MergeTag::CauseOfDeath, false },
+        { MergeTag::NotesReplaced, false }, { MergeTag::NotesAppended, false },
+        { MergeTag::CommentsReplaced, false }, { MergeTag::CommentsAppended, false } };
+    const auto expectOffered = [&](MergeFieldsPanel* fields, const QString& tip) {
+        for (const auto& [tag, enabled] : offered) {
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(fields->button(tag)->isEnabled(), enabled);
+            EXPECT_EQ(fields->button(tag)->toolTip() == tip, !enabled);
+        }
+        prompts.clear();
+        prompts.answer(1);
+        fields->button(MergeTag::Death)->click();
+        ASSERT_EQ(prompts.records.size(), 1);
+        EXPECT_EQ(prompts.records[0].buttons, QStringList({ L("MergeReplace"), L("Cancel") }));
+        EXPECT_EQ(prompts.records[0].defaultButton, 1);
+        EXPECT_EQ(prompts.records[0].info, L("MergeFieldDeathPlace") + ": Bath");
+        EXPECT_EQ(frank->death()->date(), "1910");
+        EXPECT_EQ(frank->death()->place(), "Bath");
+    };
+
+    {
+        MergeIntoTheCurrentModel window(theirs, frank);
+        window.show();
+        expectOffered(window.fields(), L("MergeOtherNothingToGiveTip"));
+        saveScreenshot(&window, "MergeIntoTheCurrentModelReplaceOffered");
+        window.close();
+    }
+    bool seen = false;
+    whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+        m->mergeFromComboBox()->setCurrentIndex(0);
+        expectOffered(m->fields(), L("MergeNothingToGiveTip"));
+        EXPECT_FALSE(m->findChild<QPushButton*>("mergeSourceReferences")->isEnabled());
+    }, &seen);
+    menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+    ASSERT_TRUE(seen);
+
+    FTSource* census = FTSource::initInMoc(moc);
+    census->setTitle("Census 1881");
+    FTSourceRel::initInMoc(moc, census, dup, QString());
+    seen = false;
+    whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+        m->mergeFromComboBox()->setCurrentIndex(0);
+        QPushButton* citations = m->findChild<QPushButton*>("mergeSourceReferences");
+        ASSERT_TRUE(citations->isEnabled());
+        citations->click();
+        EXPECT_EQ(frank->sourceRels().size(), 1);
+        EXPECT_FALSE(citations->isEnabled()) << "nothing left to move";
     }, &seen);
     menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
     ASSERT_TRUE(seen);
