@@ -159,7 +159,9 @@ QString HierarchyDiagramCommands::selectedPersonsInfo() const
     info.replace(QLatin1Char('\n'), QStringLiteral(", "));
     while (info.contains(QStringLiteral("  ")))
         info.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return info;
+    // The line starts with the name, which keeps to itself.
+    const QString name = selected->person()->name();
+    return info.startsWith(name) ? BidiText::shownName(info, name.size()) : info;
 }
 
 Hierarchy* HierarchyDiagramCommands::nodeAt(const QPointF& point) const

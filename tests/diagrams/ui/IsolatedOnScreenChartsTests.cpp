@@ -1,8 +1,11 @@
 // The charts' titles with a right-to-left name, or a name holding a stray right-to-left override: the years after
-// the name keep their order in the window's title and in the title drawn above the chart, as Qt lays them out.
+// the name keep their order in the window's title, in the title drawn above the chart and in the chosen person's
+// line, as Qt lays them out.
 #include "HierarchyWindowFixture.h"
 
 #include "ReadingOrder.h"
+
+#include "shell/ui/ElidedLabel.h"
 
 namespace {
 
@@ -27,6 +30,11 @@ TEST_F(IsolatedOnScreenCharts, TitlesKeepTheYearsAfterTheRootsName)
             open(root, ancestors);
             EXPECT_TRUE(ReadingOrder::readsInOrder(window->windowTitle(), "(1918 - 1946)"));
             EXPECT_TRUE(ReadingOrder::readsInOrder(commands().dialogTitle(), "(1918 - 1946)"));
+            // The chosen person's line under the chart starts with the name.
+            commands().setSelectedHierarchy(node(root));
+            settle();
+            EXPECT_TRUE(ReadingOrder::readsInOrder(
+                window->selectedPersonsInfoTextField()->text(), QStringLiteral("ID %1").arg(root->numericId())));
         }
     }
 }
