@@ -2,6 +2,7 @@
 
 #include "diagrams/CdPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -76,6 +77,12 @@ void CdLayout::addConsanguinityToCdPersons()
         if (!r.root)
             return;
         const QString none = LocalizedString(QStringLiteral("None"));
+        // Each label ends with the root's short name and years, which keep to themselves in the box: worked out
+        // once, and only a right-to-left name or a stray override changes anything.
+        const QString rootWithYears = r.root->shortNameWithBirthAndDeathYears();
+        const QString shownRoot = BidiText::shownName(rootWithYears, r.root->shortName().size());
+        const QString unrelated
+            = QStringLiteral("No consanguinity with %1").arg(BidiText::shownName(r.root->shortName()));
         for (const auto& box : m_boxes) {
             FTPerson* person = box->person();
             if (!person)
@@ -83,7 +90,9 @@ void CdLayout::addConsanguinityToCdPersons()
             FTPerson* commonAncestor = nullptr;
             QString text = r.root->consanguinityWithPerson(person, &commonAncestor, &r.ancestors);
             if (text == none)
-                text = QStringLiteral("No consanguinity with %1").arg(r.root->shortName());
+                text = unrelated;
+            else if (shownRoot != rootWithYears && text.endsWith(rootWithYears))
+                text = text.chopped(rootWithYears.size()) + shownRoot;
             box->setConsanguinity(text);
         }
     } catch (...) {

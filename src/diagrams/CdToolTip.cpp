@@ -6,6 +6,8 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 QString CdToolTip::consanguinityWithRoot(FTPerson* person)
@@ -28,8 +30,9 @@ QString CdToolTip::consanguinityWithRoot(FTPerson* person)
         }
     }
     if (c == LocalizedString(QStringLiteral("None")))
-        c = QStringLiteral("No consanguinity with %1").arg(root->name());
-    return c;
+        return QStringLiteral("No consanguinity with %1").arg(BidiText::shownName(root->name()));
+    // The relationship ends with the root's name and years, which keep to themselves.
+    return BidiText::shownNameAtEnd(c, root->shortNameWithBirthAndDeathYears(), root->shortName().size());
 }
 
 QString CdToolTip::compose(const QString& summary, const QString& consanguinity, bool full)

@@ -12,6 +12,8 @@
 #include "model/Hierarchy.h"
 #include "model/Relative.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 namespace {
@@ -36,7 +38,7 @@ DiagramMenuItem item(const QString& title, Action action, DiagramMenuItem::Objec
 // One person's entry in a relatives submenu.
 DiagramMenuItem jumpTo(FTPerson* person, Action jump, const QString& suffix = {})
 {
-    return item(person->nameWithBirthAndDeathYears() + suffix, jump, person);
+    return item(BidiText::shownNameWithYears(person) + suffix, jump, person);
 }
 
 // A section's heading "Key (n)"; its submenu lists the people (none without people).

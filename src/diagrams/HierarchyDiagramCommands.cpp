@@ -7,6 +7,7 @@
 #include "diagrams/HierarchyLayout.h"
 
 #include "shell/AlertHooks.h"
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -82,8 +83,10 @@ QString HierarchyDiagramCommands::dialogTitle() const
     FTPerson* root = rootPerson();
     if (!root)
         return {};
-    return QStringLiteral("%1 of %2").arg(
-        L(bAncestors() ? "Ancestors" : "Descendants"), HdOptions::nameWithYearsNow(root));
+    // The title is the window's and is drawn above the chart: the root's name keeps to itself in both.
+    return QStringLiteral("%1 of %2")
+        .arg(L(bAncestors() ? "Ancestors" : "Descendants"),
+            BidiText::shownName(HdOptions::nameWithYearsNow(root), root->name().size()));
 }
 
 void HierarchyDiagramCommands::setDialogTitle()
@@ -156,7 +159,9 @@ QString HierarchyDiagramCommands::selectedPersonsInfo() const
     info.replace(QLatin1Char('\n'), QStringLiteral(", "));
     while (info.contains(QStringLiteral("  ")))
         info.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return info;
+    // The line starts with the name, which keeps to itself.
+    const QString name = selected->person()->name();
+    return info.startsWith(name) ? BidiText::shownName(info, name.size()) : info;
 }
 
 Hierarchy* HierarchyDiagramCommands::nodeAt(const QPointF& point) const

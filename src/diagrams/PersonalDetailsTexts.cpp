@@ -5,6 +5,8 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 namespace {
@@ -29,8 +31,8 @@ QString PersonalDetailsTexts::consanguinity(FTPerson* person)
         return {};
     // Unrelated: the sentence names the one the person is unrelated to, the root, not the person again.
     if (relationship == L("None"))
-        return QStringLiteral("%1 %2").arg(L("NoConsanguinity"), root->nameWithBirthAndDeathYears());
-    return relationship;
+        return QStringLiteral("%1 %2").arg(L("NoConsanguinity"), BidiText::shownNameWithYears(root));
+    return BidiText::shownNameAtEnd(relationship, root->shortNameWithBirthAndDeathYears(), root->shortName().size());
 }
 
 QString PersonalDetailsTexts::notesButtonTitle(const FTPerson* person, NotesButton button)

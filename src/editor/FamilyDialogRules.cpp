@@ -2,6 +2,7 @@
 
 #include "editor/RelativeDialogTexts.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -31,7 +32,8 @@ QString FamilyDialogRules::title(const FTPerson* husband, const FTPerson* wife, 
         return {};
     const bool husbandMissing = !husband;
     const char* role = labelStyle == 0 ? (husbandMissing ? "husband" : "wife") : labelStyle == 1 ? "spouse" : "partner";
-    return QStringLiteral("%1 %2 %3 %4").arg(L("adda"), L(role), L("ConjunctiveFor"), (husband ? husband : wife)->name());
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(L("adda"), L(role), L("ConjunctiveFor"), BidiText::shownName((husband ? husband : wife)->name()));
 }
 
 FTSpouseRel* FamilyDialogRules::coupleOf(FTPerson* husband, FTPerson* wife)

@@ -4,6 +4,8 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 namespace {
@@ -20,7 +22,7 @@ constexpr NotesTab kNotesTabs[] = {
 
 QString nameWithYears(const FTPerson* p)
 {
-    return p ? p->nameWithBirthAndDeathYears() : QString();
+    return BidiText::shownNameWithYears(p);
 }
 }
 
@@ -121,6 +123,6 @@ QString NotesDialogTexts::couplesNames(const FTSpouseRel* couple)
 {
     const Partners p = partnersOf(couple);
     return QStringLiteral("%1 %2 %3")
-        .arg(p.husband ? p.husband->name() : QString(), LocalizedString(QStringLiteral("ConjunctiveAnd")),
-             p.wife ? p.wife->name() : QString());
+        .arg(BidiText::shownNameOf(p.husband), LocalizedString(QStringLiteral("ConjunctiveAnd")),
+            BidiText::shownNameOf(p.wife));
 }

@@ -1,5 +1,6 @@
 #include "editor/RelativeDialogTexts.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
@@ -34,10 +35,13 @@ QString RelativeDialogTexts::addChildTitle(const FTPerson* person)
     const FTPerson* mother = person->naturalMother();
     if (father && mother)
         return QStringLiteral("%1, %2 %3 %4 %5")
-            .arg(person->name(), L("childOf"), father->name(), L("ConjunctiveAnd"), mother->name());
+            .arg(BidiText::shownName(person->name()), L("childOf"), BidiText::shownName(father->name()),
+                L("ConjunctiveAnd"), BidiText::shownName(mother->name()));
     if (father || mother)
-        return QStringLiteral("%1, %2 %3").arg(person->name(), L("childOf"), (father ? father : mother)->name());
-    return person->name();
+        return QStringLiteral("%1, %2 %3")
+            .arg(BidiText::shownName(person->name()), L("childOf"),
+                BidiText::shownName((father ? father : mother)->name()));
+    return BidiText::shownName(person->name());
 }
 
 int RelativeDialogTexts::ageAtEvent(const FTEvent* event, const FTPerson* person)
@@ -79,10 +83,11 @@ bool RelativeDialogTexts::chooseEventType(FTEvent* event, const QString& typeNam
 QString RelativeDialogTexts::addParentTitle(const FTPerson* child, const FTPerson* partner, int labelStyle)
 {
     if (!partner)
-        return QStringLiteral("%1 %2 %3").arg(L("AddParent"), L("ConjunctiveOf"), child ? child->name() : QString());
+        return QStringLiteral("%1 %2 %3").arg(L("AddParent"), L("ConjunctiveOf"), BidiText::shownNameOf(child));
     const bool partnerIsMale = partner->gender() == L("MaleShort");
     const char* role = labelStyle == 0 ? (partnerIsMale ? "wife" : "husband") : labelStyle == 1 ? "spouse" : "partner";
-    return QStringLiteral("%1 %2 %3 %4").arg(L("Add"), L(role), L("ConjunctiveOf"), partner->name());
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(L("Add"), L(role), L("ConjunctiveOf"), BidiText::shownName(partner->name()));
 }
 
 QList<FTPcRel*> RelativeDialogTexts::childLinksByName(const FTPerson* parent)
@@ -94,15 +99,16 @@ QList<FTPcRel*> RelativeDialogTexts::childLinksByName(const FTPerson* parent)
 
 QString RelativeDialogTexts::sameSexPartnerTitle(const FTPerson* person)
 {
-    return QStringLiteral("%1 %2").arg(L("AddSameSexPartnerOf"), person ? person->name() : QString());
+    return QStringLiteral("%1 %2").arg(L("AddSameSexPartnerOf"), BidiText::shownNameOf(person));
 }
 
 QString RelativeDialogTexts::sameSexPartnerCaption(const FTPerson* partner, const FTPerson* person)
 {
-    const QString children = QStringLiteral("%1'%2 %3").arg(person ? person->name() : QString(), L("possessiveSuffix"), L("children"));
+    const QString children
+        = QStringLiteral("%1'%2 %3").arg(BidiText::shownNameOf(person), L("possessiveSuffix"), L("children"));
     if (!partner)
         return children;
-    return QStringLiteral("%1 %2 %3").arg(partner->name(), L("relDesc"), children);
+    return QStringLiteral("%1 %2 %3").arg(BidiText::shownName(partner->name()), L("relDesc"), children);
 }
 
 QList<FTPcRel*> RelativeDialogTexts::childLinksByBirthYear(const FTPerson* partner)

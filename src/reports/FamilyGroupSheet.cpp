@@ -11,6 +11,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/UtilsPics.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
@@ -33,9 +34,11 @@ LivingBirths birthsFor(const FamilyGroupSheet::Options& options)
 {
     return LivingBirths(options.showBirthDatesOfLiving, L("IsAlive"));
 }
+// The sheet is read on screen before it is saved: each name keeps to itself, so that a Hebrew name or a stray
+// override in one never turns its years, or the words after it, around.
 QString nameOf(const FTPerson* p, const FamilyGroupSheet::Options& options)
 {
-    return birthsFor(options).nameWithBirthAndDeathYears(p);
+    return p ? BidiText::shownName(birthsFor(options).nameWithBirthAndDeathYears(p), p->name().size()) : QString();
 }
 QString line(const QString& label, const QString& value) { return QStringLiteral("%1: %2\n").arg(label, value); }
 
@@ -142,8 +145,8 @@ std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
             fillRow(*document, table, row++, partner, SpouseRow, m_person, couple);
         fillHeaderRow(table, row++,
             QStringLiteral("\n%1 %2 %3 %4 %5 = %6\n\n")
-                .arg(L("Children"), L("ConjunctiveOf"), m_person->firstName(), L("ConjunctiveAnd"),
-                    partner ? partner->firstName() : QString())
+                .arg(L("Children"), L("ConjunctiveOf"), BidiText::shownName(m_person->firstName()), L("ConjunctiveAnd"),
+                    partner ? BidiText::shownName(partner->firstName()) : QString())
                 .arg(children.size()));
         for (FTPerson* child : children) {
             fillRow(*document, table, row++, child, ChildRow, nullptr, nullptr);
@@ -285,7 +288,7 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
         label = L("Spouse");
     else
         label = person->gender() == L("MaleShort") ? L("Son") : L("Daughter");
-    out += line(label, person->name());
+    out += line(label, BidiText::shownName(person->name()));
     if (m_options.showTitleOccupation)
         out += line(L("TitOcc"), person->title());
     const QList<FTEvent*> others = person->otherEvents();

@@ -2,6 +2,8 @@
 
 #include "reports/ListingReport.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -552,9 +554,11 @@ QString PeopleIndexModel::relationshipToFocalPerson(FTPerson* person, FTPerson**
     if (!person || !focal)
         return {};
     FTPerson* ancestor = nullptr;
-    QString text = focal->consanguinityWithPerson(person, &ancestor);
+    // The relationship ends with the focal person's name and years, which keep to themselves on screen.
+    QString text = BidiText::shownNameAtEnd(focal->consanguinityWithPerson(person, &ancestor),
+        focal->shortNameWithBirthAndDeathYears(), focal->shortName().size());
     if (text == L("None"))
-        text = QStringLiteral("%1 %2").arg(L("NoConsanguinity"), focal->name());
+        text = QStringLiteral("%1 %2").arg(L("NoConsanguinity"), BidiText::shownName(focal->name()));
     if (commonAncestor)
         *commonAncestor = ancestor;
     return text;

@@ -3,6 +3,7 @@
 #include "model/FTPerson.h"
 #include "model/RelativesHierarchy.h"
 
+#include "shell/BidiText.h"
 #include "shell/NewReportFile.h"
 #include "shell/Utils.h"
 
@@ -105,8 +106,8 @@ bool RelationshipPath::createPath(const std::function<void(int)>& progress)
     }
     if (!found) {
         m_message = QStringLiteral("%1 %2 %3 %4")
-                        .arg(L("NoRelnBtwn"), m_source->nameWithBirthAndDeathYears(), L("ConjunctiveAnd"),
-                            m_target->nameWithBirthAndDeathYears());
+                        .arg(L("NoRelnBtwn"), BidiText::shownNameWithYears(m_source), L("ConjunctiveAnd"),
+                            BidiText::shownNameWithYears(m_target));
         return false;
     }
     for (RelativesHierarchy* node = found; node; node = node->owner())
@@ -120,8 +121,10 @@ bool RelationshipPath::createPath(const std::function<void(int)>& progress)
         m_message = complexPathTo();
     else
         m_message = QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(m_target->nameWithBirthAndDeathYears(), L("isThe"), blood, L("andTheNearestCommon"),
-                            ancestor ? ancestor->nameWithBirthAndDeathYears() : QString());
+                        .arg(BidiText::shownNameWithYears(m_target), L("isThe"),
+                            BidiText::shownNameAtEnd(
+                                blood, m_source->shortNameWithBirthAndDeathYears(), m_source->shortName().size()),
+                            L("andTheNearestCommon"), BidiText::shownNameWithYears(ancestor));
     return true;
 }
 
@@ -156,7 +159,7 @@ QString RelationshipPath::complexPathTo() const
         end = nullptr;
     }
     return QStringLiteral("%1 %2 %3'%4 ")
-               .arg(m_target->nameWithBirthAndDeathYears(), L("ConjunctiveIs"), m_source->nameWithBirthAndDeathYears(),
+               .arg(BidiText::shownNameWithYears(m_target), L("ConjunctiveIs"), BidiText::shownNameWithYears(m_source),
                    L("possessiveSuffix"))
         + parts.join(QStringLiteral("  "));
 }
@@ -176,13 +179,14 @@ std::unique_ptr<QTextDocument> RelationshipPath::document() const
     const QTextCharFormat heading = headingFormat();
     const QTextCharFormat plain = plainFormat();
     cursor.insertText(QStringLiteral("\n%1\n\n%2 %3 %4\n")
-                          .arg(L("relnBtwn"), m_source->nameWithBirthAndDeathYears(), L("ConjunctiveAnd"),
-                              m_target->nameWithBirthAndDeathYears()),
+                          .arg(L("relnBtwn"), BidiText::shownNameWithYears(m_source), L("ConjunctiveAnd"),
+                              BidiText::shownNameWithYears(m_target)),
         heading);
     cursor.insertText(QStringLiteral("\n%1\n").arg(m_message), plain);
     if (!m_path.isEmpty()) {
         QString chain = QStringLiteral("\n%1 %2 %3'%4 ")
-                            .arg(m_target->name(), L("ConjunctiveIs"), m_source->name(), L("possessiveSuffix"));
+                            .arg(BidiText::shownName(m_target->name()), L("ConjunctiveIs"),
+                                BidiText::shownName(m_source->name()), L("possessiveSuffix"));
         for (qsizetype i = 1; i < m_path.size(); ++i)
             chain += i + 1 < m_path.size()
                 ? QStringLiteral("%1'%2 ").arg(m_path[i]->relationship(), L("possessiveSuffix"))

@@ -1,5 +1,7 @@
 #include "shell/BidiText.h"
 
+#include "model/FTPerson.h"
+
 #include <algorithm>
 
 namespace {
@@ -101,4 +103,44 @@ QString BidiText::isolated(const QString& text)
         inner.insert(run->first, QChar(kFirstStrongIsolate));
     }
     return QChar(kFirstStrongIsolate) + inner + QChar(kPopDirectionalIsolate);
+}
+
+QString BidiText::shownName(const QString& name)
+{
+    QString out = isolated(name);
+    if (out.isEmpty() || out.front() != QChar(kFirstStrongIsolate))
+        return out;
+    return QChar(kLeftToRightMark) + out + QChar(kLeftToRightMark);
+}
+
+QString BidiText::shownName(const QString& text, qsizetype nameLength)
+{
+    const qsizetype length = std::clamp<qsizetype>(nameLength, 0, text.size());
+    return shownName(text.left(length)) + text.mid(length);
+}
+
+QString BidiText::shownNameAtEnd(const QString& text, const QString& nameWithYears, qsizetype nameLength)
+{
+    if (nameWithYears.isEmpty() || !text.endsWith(nameWithYears))
+        return text;
+    return text.chopped(nameWithYears.size()) + shownName(nameWithYears, nameLength);
+}
+
+QString BidiText::shownNameOf(const FTPerson* person)
+{
+    return person ? shownName(person->name()) : QString();
+}
+
+QString BidiText::shownNameWithYears(const FTPerson* person)
+{
+    return person ? shownName(person->nameWithBirthAndDeathYears(), person->name().size()) : QString();
+}
+
+QString BidiText::shownNameWithIdAndYears(const FTPerson* person)
+{
+    if (!person)
+        return {};
+    const QString text = person->nameWithIdBirthAndDeathYears();
+    const qsizetype id = text.indexOf(QLatin1String("] ")) + 2;
+    return text.left(id) + shownName(text.mid(id), person->name().size());
 }

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+class FTPerson;
+
 // Right-to-left text (Hebrew, Arabic) among left-to-right text, as the writers of reports, listings, web pages and
 // the family diagram put it out. A right-to-left name reorders what stands around it ("Cohen (1853)" in Hebrew
 // letters shows the year as ")1853("), and a stray override character in a name turns the rest of the line
@@ -13,6 +15,7 @@
 //
 //   for (auto [from, to] : BidiText::rightToLeftRuns(text)) ...   // wrap text.mid(from, to - from)
 //   painter.drawText(rect, BidiText::isolated(name) + years);       // plain text: U+2068 ... U+2069
+//   window->setWindowTitle(title + BidiText::shownName(name));      // a name a window shows among other text
 //   Utils::safeFileName(name)                                       // no direction controls in file names
 class BidiText {
 public:
@@ -36,6 +39,27 @@ public:
     // DIRECTIONAL ISOLATE, each right-to-left run of it isolated the same way inside.
     static QString isolated(const QString& text);
 
+    // A name as a window shows it among other text (a title, a label, a table's cell, a sheet's heading):
+    // isolated(), and, when that isolates it, between two LEFT-TO-RIGHT MARKs U+200E. The marks keep the
+    // program's reading order where isolates are not honoured: a title bar, or a text block, that takes its
+    // direction from the first strong letter it meets, inside an isolate or not, would otherwise read a line that
+    // starts with a Hebrew name right to left, and an older engine would still carry the years after the name
+    // into its run.
+    static QString shownName(const QString& name);
+    // A text that begins with a name `nameLength` units long (the name with its years, "Ann Hart (1850 - 1900)"):
+    // the name as shownName() gives it, the rest as it stands.
+    static QString shownName(const QString& text, qsizetype nameLength);
+    // A text that ends with `nameWithYears`, a name `nameLength` units long and what follows it (a relationship,
+    // "1st cousin of Ann Hart (1850 - 1900)"): that name as shownName() gives it; any other text as it stands.
+    static QString shownNameAtEnd(const QString& text, const QString& nameWithYears, qsizetype nameLength);
+    // The person's name so shown; empty without a person.
+    static QString shownNameOf(const FTPerson* person);
+    // FTPerson::nameWithBirthAndDeathYears() so shown.
+    static QString shownNameWithYears(const FTPerson* person);
+    // FTPerson::nameWithIdBirthAndDeathYears() so shown: "[0012] " and the name with its years.
+    static QString shownNameWithIdAndYears(const FTPerson* person);
+
     static constexpr char16_t kFirstStrongIsolate = 0x2068;
     static constexpr char16_t kPopDirectionalIsolate = 0x2069;
+    static constexpr char16_t kLeftToRightMark = 0x200E;
 };

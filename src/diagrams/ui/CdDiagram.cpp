@@ -9,6 +9,7 @@
 #include "diagrams/ui/CdSpeaker.h"
 #include "diagrams/ui/DiagramPopupMenu.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/PersonEditorPane.h"
@@ -133,8 +134,8 @@ void CdDiagram::setFocalPerson(FTPerson* person)
     // stays.
     UndoManager* undo = moc->undoManager();
     if (person && undo && undo->actionName().isEmpty() && !person->name().isEmpty())
-        undo->setActionName(QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FocusOn")),
-                                                        person->nameWithBirthAndDeathYears()));
+        undo->setActionName(QStringLiteral("%1 %2").arg(
+            LocalizedString(QStringLiteral("FocusOn")), BidiText::shownNameWithYears(person)));
     if (moc->modelDefaults()->focalPerson() != person) {
         const int before = m_focalChanges;
         moc->setFocalPerson(person);
@@ -177,8 +178,8 @@ void CdDiagram::setSelectedPerson(FTPerson* person)
     }
     UndoManager* undo = moc->undoManager();
     if (person && undo && undo->actionName().isEmpty() && !person->name().isEmpty())
-        undo->setActionName(QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("Select")),
-                                                        person->nameWithBirthAndDeathYears()));
+        undo->setActionName(QStringLiteral("%1 %2").arg(
+            LocalizedString(QStringLiteral("Select")), BidiText::shownNameWithYears(person)));
     moc->setSelectedPerson(person);
     m_layout.setSelectedPerson(person);
     redrawBoxesOf(person, previous);

@@ -5,6 +5,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/ui/CdEditBox.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/DOvurDocument.h"
 
 #include "model/FTModelDefaults.h"
@@ -46,8 +47,8 @@ FTPerson* CdDiagram::selectedPerson() const
 void CdDiagram::nameUndoStep(const char* word, const FTPerson* person)
 {
     if (UndoManager* undo = moc() ? moc()->undoManager() : nullptr)
-        undo->setActionName(QStringLiteral("%1 %2").arg(LocalizedString(QString::fromLatin1(word)),
-                                                        person->nameWithBirthAndDeathYears()));
+        undo->setActionName(QStringLiteral("%1 %2").arg(
+            LocalizedString(QString::fromLatin1(word)), BidiText::shownNameWithYears(person)));
 }
 
 void CdDiagram::focusOnWithUndoName(FTPerson* person)

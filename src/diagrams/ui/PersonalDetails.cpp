@@ -4,6 +4,7 @@
 #include "diagrams/PersonalDetailsTexts.h"
 #include "diagrams/ui/HdWindowParts.h"
 
+#include "shell/BidiText.h"
 #include "shell/FieldValidation.h"
 
 #include "model/BirthDateCheck.h"
@@ -255,7 +256,7 @@ void PersonalDetails::setPerson(FTPerson* person)
         edit->setEnabled(person);
     for (QPushButton* button : std::as_const(m_notesButtons))
         button->setEnabled(person);
-    setWindowTitle(person ? person->nameWithBirthAndDeathYears() : L("HdDetailsTitle"));
+    setWindowTitle(person ? BidiText::shownNameWithYears(person) : L("HdDetailsTitle"));
     // Even a field whose text was refused shows the new person's.
     fillFields(false);
     setNotesButtonIndicators();
@@ -436,7 +437,7 @@ void PersonalDetails::personNameOrDateChanged(const Notification& n)
     // A field being typed in keeps what was typed.
     fillFields(true);
     fillDescription();
-    setWindowTitle(m_person->nameWithBirthAndDeathYears());
+    setWindowTitle(BidiText::shownNameWithYears(m_person));
 }
 
 void PersonalDetails::personToBeDeleted(const Notification& n)

@@ -6,6 +6,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QGridLayout>
@@ -17,8 +19,7 @@ namespace {
 QString headingFor(FTMoc* moc)
 {
     FTPerson* focal = moc ? moc->focalPerson() : nullptr;
-    return QStringLiteral("%1 %2").arg(LocalizedString("AddAssociatedTitle"),
-                                       focal ? focal->nameWithBirthAndDeathYears() : QString());
+    return QStringLiteral("%1 %2").arg(LocalizedString("AddAssociatedTitle"), BidiText::shownNameWithYears(focal));
 }
 }
 

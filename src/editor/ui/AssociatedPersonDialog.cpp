@@ -7,6 +7,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QGridLayout>
@@ -32,7 +34,7 @@ AssociatedPersonDialog::AssociatedPersonDialog(FTAssociation* association, QWidg
     if (!m_association)
         return;
     // One label, so that the words sit at their natural spacing between the two names.
-    const auto name = [](const FTPerson* p) { return p ? p->nameWithBirthAndDeathYears().toHtmlEscaped() : QString(); };
+    const auto name = [](const FTPerson* p) { return BidiText::shownNameWithYears(p).toHtmlEscaped(); };
     auto* heading = new QLabel(QStringLiteral("<b>%1</b> %2 <b>%3</b>")
                                    .arg(name(m_association->toPerson()), LocalizedString("AssociationIs").toHtmlEscaped(),
                                         name(m_association->fromPerson())));

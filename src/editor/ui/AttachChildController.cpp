@@ -4,6 +4,8 @@
 
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
@@ -23,7 +25,7 @@ AttachChildController::AttachChildController(QWidget* window)
 void AttachChildController::setParentPerson(FTPerson* parent)
 {
     m_parent = parent;
-    setWindowTitle(QStringLiteral("%1 %2").arg(L("AttachChildTo"), parent ? parent->name() : QString()));
+    setWindowTitle(QStringLiteral("%1 %2").arg(L("AttachChildTo"), BidiText::shownNameOf(parent)));
     rebuild();
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/AttachExistingPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTPerson.h"
@@ -25,7 +26,7 @@ AttachParentController::AttachParentController(FTMoc* moc, QWidget* window)
 void AttachParentController::setChild(FTPerson* child)
 {
     m_child = child;
-    setWindowTitle(QStringLiteral("%1 %2").arg(L("AttachParent"), child ? child->nameWithBirthAndDeathYears() : QString()));
+    setWindowTitle(QStringLiteral("%1 %2").arg(L("AttachParent"), BidiText::shownNameWithYears(child)));
     rebuild();
 }
 

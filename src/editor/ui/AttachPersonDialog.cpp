@@ -3,6 +3,8 @@
 
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QAbstractListModel>
@@ -33,7 +35,7 @@ public:
     {
         if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_people.size())
             return {};
-        return m_people[index.row()]->nameWithBirthAndDeathYears();
+        return BidiText::shownNameWithYears(m_people[index.row()]);
     }
 
 private:

@@ -5,6 +5,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 namespace {
@@ -22,7 +24,7 @@ AttachSpouseController::AttachSpouseController(FTMoc* moc, bool sameSexSpouse, Q
     , m_sameSexSpouse(sameSexSpouse)
 {
     setObjectName(QStringLiteral("AttachSpouse"));
-    setWindowTitle(QStringLiteral("%1 %2").arg(L("AttachSpouse"), m_focalPerson ? m_focalPerson->name() : QString()));
+    setWindowTitle(QStringLiteral("%1 %2").arg(L("AttachSpouse"), BidiText::shownNameOf(m_focalPerson)));
     rebuild();
 }
 

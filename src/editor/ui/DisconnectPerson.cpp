@@ -2,6 +2,8 @@
 
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QHBoxLayout>
@@ -21,8 +23,8 @@ DisconnectPerson::DisconnectPerson(FTPerson* person, QWidget* parent)
     , m_links(person)
 {
     setObjectName(QStringLiteral("DisconnectPerson"));
-    setWindowTitle(QStringLiteral("%1 %2").arg(LocalizedString("DisconnectTitle"),
-                                               person ? person->nameWithBirthAndDeathYears() : QString()));
+    setWindowTitle(
+        QStringLiteral("%1 %2").arg(LocalizedString("DisconnectTitle"), BidiText::shownNameWithYears(person)));
     auto* caption = new QLabel(LocalizedString("DisconnectCaption"));
     caption->setWordWrap(true);
 
@@ -75,8 +77,8 @@ void DisconnectPerson::showRows()
         box->setCheckState(rows[r].checked() ? Qt::Checked : Qt::Unchecked);
         m_tv->setItem(r, 0, box);
         m_tv->setItem(r, 1, new QTableWidgetItem(rows[r].relationship()));
-        m_tv->setItem(r, 2, new QTableWidgetItem(rows[r].person() ? rows[r].person()->nameWithBirthAndDeathYears()
-                                                                   : QString()));
+        m_tv->setItem(
+            r, 2, new QTableWidgetItem(rows[r].person() ? BidiText::shownNameWithYears(rows[r].person()) : QString()));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "editor/ui/PlaceField.h"
 #include "editor/ui/SelectSpouseController.h"
 
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
@@ -663,7 +664,7 @@ void InfoArea_Family2::setNameBoxes()
         b.combo->clear();
         for (const FTPerson* p : b.people) {
             b.combo->addItem(p->name());
-            b.combo->setItemData(b.combo->count() - 1, p->nameWithBirthAndDeathYears(), Qt::ToolTipRole);
+            b.combo->setItemData(b.combo->count() - 1, BidiText::shownNameWithYears(p), Qt::ToolTipRole);
         }
         b.combo->setMaxVisibleItems(std::max(1, int(b.people.size())));
         b.combo->setCurrentIndex(int(b.people.indexOf(b.shown)));

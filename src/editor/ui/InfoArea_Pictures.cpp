@@ -5,6 +5,7 @@
 #include "editor/PicturesMenuBuilder.h"
 #include "editor/ui/EditorHooks.h"
 
+#include "shell/BidiText.h"
 #include "shell/SystemFlags.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
@@ -890,7 +891,7 @@ void InfoArea_Pictures::selectPersonOrPictureEdit(FTPicture* picture)
         Utils::glassSound();
         return;
     }
-    const QString name = owner->nameWithBirthAndDeathYears();
+    const QString name = BidiText::shownNameWithYears(owner);
     QStringList buttons {QStringLiteral("Picture Editor")};
     QString text;
     enum class Second { None, Select, Focus } second = Second::None;

@@ -5,6 +5,8 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -70,7 +72,7 @@ void NotesDialog::setOwner(FTPerson* person, const QString& initialTab, bool isS
     m_initialTab = initialTab;
     setMoc(person ? person->moc() : nullptr);
     setSheet(isSheet);
-    m_personName = person ? person->nameWithBirthAndDeathYears() : QString();
+    m_personName = BidiText::shownNameWithYears(person);
     setHeading(LocalizedString(QStringLiteral("NotesDialogTitle")).arg(m_personName),
                person ? person->nameWithBirthMarriageAndDeathInfo() : QString());
     load(initialTab);

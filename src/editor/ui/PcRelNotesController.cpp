@@ -3,6 +3,7 @@
 #include "editor/PcRelAssessment.h"
 #include "editor/ui/CertaintySlider.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -51,9 +52,9 @@ PcRelNotesController::PcRelNotesController(FTPcRel* pcRel, QWidget* parent)
     setWindowTitle(L("PcRelAssessmentTitle"));
     const FTPerson* child = pcRel ? pcRel->child() : nullptr;
     const FTPerson* parentPerson = pcRel ? pcRel->parent() : nullptr;
-    auto* heading = new QLabel(L("PcRelAssessmentHeading")
-                                   .arg(child ? child->nameWithBirthAndDeathYears() : QString(),
-                                       parentPerson ? parentPerson->nameWithBirthAndDeathYears() : QString()));
+    auto* heading
+        = new QLabel(L("PcRelAssessmentHeading")
+                         .arg(BidiText::shownNameWithYears(child), BidiText::shownNameWithYears(parentPerson)));
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
     QFont bold = heading->font();

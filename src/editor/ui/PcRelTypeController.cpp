@@ -3,6 +3,7 @@
 #include "editor/ui/CertaintySlider.h"
 #include "editor/ui/PcRelNotesController.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -31,7 +32,7 @@ QString L(const char* key)
 
 QLabel* personLabel(const FTPerson* person, const char* objectName)
 {
-    auto* label = new QLabel(person ? person->nameWithBirthAndDeathYears() : QString());
+    auto* label = new QLabel(BidiText::shownNameWithYears(person));
     label->setObjectName(QString::fromLatin1(objectName));
     QFont bold = label->font();
     bold.setBold(true);

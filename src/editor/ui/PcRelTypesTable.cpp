@@ -2,6 +2,7 @@
 
 #include "editor/PcRelCleanup.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "model/FTEvent.h"
@@ -54,7 +55,7 @@ void PcRelTypesTable::setLinks(const QList<FTPcRel*>& links)
     for (int row = 0; row < links.size(); ++row) {
         const FTPcRel* link = links[row];
         const FTPerson* other = m_shows == Parents ? link->parent() : link->child();
-        QList<QStandardItem*> items { new QStandardItem(other ? other->nameWithBirthAndDeathYears() : QString()) };
+        QList<QStandardItem*> items { new QStandardItem(BidiText::shownNameWithYears(other)) };
         if (m_shows == ChildrenWithBirthYears) {
             const int year = other && other->birth() ? other->birth()->year() : 0;
             items << new QStandardItem(year ? QString::number(year) : QString());

@@ -3,6 +3,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "platform/Localizer.h"
@@ -38,7 +39,7 @@ public:
         if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_people.shown().size())
             return {};
         const FTPerson* p = m_people.shown()[index.row()];
-        return p->isDeleted() ? QString() : p->nameWithBirthAndDeathYears();
+        return p->isDeleted() ? QString() : BidiText::shownNameWithYears(p);
     }
 
 private:

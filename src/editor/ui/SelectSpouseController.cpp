@@ -2,6 +2,8 @@
 
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
@@ -16,7 +18,7 @@ SelectSpouseController::SelectSpouseController(FTPerson* person, QWidget* parent
     , m_person(person)
 {
     setObjectName(QStringLiteral("SelectSpouse"));
-    setWindowTitle(QStringLiteral("%1 %2").arg(LocalizedString("SelectSpouseFor"), person ? person->name() : QString()));
+    setWindowTitle(QStringLiteral("%1 %2").arg(LocalizedString("SelectSpouseFor"), BidiText::shownNameOf(person)));
     auto* caption = new QLabel(LocalizedString("SelectSpouseCaption"));
     caption->setWordWrap(true);
     m_spouses = new QListWidget;
@@ -25,7 +27,7 @@ SelectSpouseController::SelectSpouseController(FTPerson* person, QWidget* parent
     if (person)
         m_choices = person->spouses();
     for (const FTPerson* spouse : std::as_const(m_choices))
-        m_spouses->addItem(spouse->nameWithBirthAndDeathYears());
+        m_spouses->addItem(BidiText::shownNameWithYears(spouse));
     connect(m_spouses, &QListWidget::itemDoubleClicked, this, [this] { didOK(); });
 
     QPushButton* ok = makeButton("", "OK", QStringLiteral("okButton"), [this] { didOK(); });

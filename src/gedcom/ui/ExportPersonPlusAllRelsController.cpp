@@ -7,10 +7,11 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/RtfWriter.h"
+#include "shell/UtilsFunctions.h"
 #include "shell/ui/ReportHandOver.h"
 #include "shell/ui/SetFontSize.h"
-#include "shell/UtilsFunctions.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
@@ -60,7 +61,7 @@ ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
 
     auto* intro = new QLabel(
         LocalizedString(report ? QStringLiteral("DynastiesReportInfo") : QStringLiteral("ExportAllRelsInfo"))
-            .arg(focalPerson ? focalPerson->nameWithBirthAndDeathYears() : QString()));
+            .arg(BidiText::shownNameWithYears(focalPerson)));
     intro->setWordWrap(true);
 
     auto* grid = new QGridLayout;

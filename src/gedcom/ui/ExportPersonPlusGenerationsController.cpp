@@ -7,6 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/Hierarchy.h"
 
+#include "shell/BidiText.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/SetFontSize.h"
 
@@ -38,7 +39,7 @@ ExportPersonPlusGenerationsController::ExportPersonPlusGenerationsController(
     resize(560, 480);
 
     FTPerson* focal = m_subset->focalPerson();
-    auto* intro = new QLabel(LocalizedString(infoKey).arg(focal ? focal->nameWithBirthAndDeathYears() : QString()));
+    auto* intro = new QLabel(LocalizedString(infoKey).arg(BidiText::shownNameWithYears(focal)));
     intro->setWordWrap(true);
 
     m_olv = new QTreeWidget;
@@ -147,7 +148,7 @@ int ExportPersonPlusGenerationsController::addRows(Hierarchy* root)
         Hierarchy* node = pending.node;
         FTPerson* person = node->person();
         auto* item = pending.parentItem ? new QTreeWidgetItem(pending.parentItem) : new QTreeWidgetItem(m_olv);
-        item->setText(0, person ? person->nameWithBirthAndDeathYears() : QString());
+        item->setText(0, BidiText::shownNameWithYears(person));
         item->setText(1, QString::number(node->level()));
         ++rows;
         if (node->level() >= m_subset->numGenerations())

@@ -5,6 +5,8 @@
 #include "model/FTPerson.h"
 #include "model/Hierarchy.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QApplication>
@@ -71,7 +73,8 @@ QVariant CopyOutlineModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == NameColumn ? QVariant(n->person()->nameWithBirthAndDeathYears()) : QVariant(n->level());
+        return index.column() == NameColumn ? QVariant(BidiText::shownNameWithYears(n->person()))
+                                            : QVariant(n->level());
     case Qt::ToolTipRole:
         return n->repeatedElsewhere() ? LocalizedString(QStringLiteral("CopyRepeatedRow")) : QVariant();
     case Qt::FontRole:

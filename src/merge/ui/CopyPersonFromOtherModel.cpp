@@ -5,6 +5,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -63,7 +64,7 @@ void CopyPersonFromOtherModel::buildWindow()
 
     // Who is copied, and into which box.
     FTPerson* person = m_copier->initialSourcePerson();
-    auto* personField = new QLabel(person ? person->nameWithBirthAndDeathYears() : QString(), this);
+    auto* personField = new QLabel(BidiText::shownNameWithYears(person), this);
     personField->setObjectName(QStringLiteral("personField"));
     QFont bold = personField->font();
     bold.setBold(true);

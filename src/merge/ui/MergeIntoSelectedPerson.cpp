@@ -6,6 +6,7 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -65,7 +66,7 @@ MergeIntoSelectedPerson::MergeIntoSelectedPerson(FTMoc* moc, const QString& mode
 
     auto* personRow = new QHBoxLayout;
     personRow->addWidget(new QLabel(L("MergeSelectedPersonLabel")));
-    m_personLabel = new QLabel(m_selectedPerson ? m_selectedPerson->nameWithIdBirthAndDeathYears() : QString());
+    m_personLabel = new QLabel(BidiText::shownNameWithIdAndYears(m_selectedPerson));
     m_personLabel->setObjectName(QStringLiteral("selectedPerson"));
     QFont bold = m_personLabel->font();
     bold.setBold(true);
@@ -148,7 +149,7 @@ void MergeIntoSelectedPerson::showCandidates()
     for (const FTPerson* p : m_peopleArray) {
         auto* id = new QStandardItem(QString::number(p->numericId()));
         id->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_peopleModel->appendRow({ new QStandardItem(p->nameWithBirthAndDeathYears()), id });
+        m_peopleModel->appendRow({ new QStandardItem(BidiText::shownNameWithYears(p)), id });
     }
 }
 

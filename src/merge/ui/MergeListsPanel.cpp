@@ -7,6 +7,8 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QGridLayout>
@@ -40,7 +42,7 @@ void fillRelatives(QStandardItemModel* model, const QList<Relative>& rows, bool 
 {
     model->removeRows(0, model->rowCount());
     for (const Relative& r : rows) {
-        QList<QStandardItem*> row = makeRow({ r.relationship(), r.person()->nameWithBirthAndDeathYears() });
+        QList<QStandardItem*> row = makeRow({ r.relationship(), BidiText::shownNameWithYears(r.person()) });
         if (greyShared && (r.flags() & MergeLists::kSharedRelative))
             for (QStandardItem* item : row)
                 item->setForeground(QColor(Qt::gray));

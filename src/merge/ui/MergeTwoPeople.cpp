@@ -8,6 +8,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowPlacement.h"
@@ -52,7 +53,7 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     m_comboBox = new QComboBox;
     m_comboBox->setObjectName(QStringLiteral("mergeFromComboBox"));
     for (const FTPerson* p : candidates)
-        m_comboBox->addItem(p->nameWithIdBirthAndDeathYears());
+        m_comboBox->addItem(BidiText::shownNameWithIdAndYears(p));
     m_comboBox->setMaxVisibleItems(int(candidates.size()) + 3);
     m_comboBox->setCurrentIndex(-1);
     // Until one is chosen the box would be blank, and the lists below it empty, with no word why.
@@ -147,9 +148,8 @@ void MergeTwoPeople::reload()
 {
     FTPerson* from = m_merge->mergeFromPerson();
     FTPerson* into = m_merge->mergeIntoPerson();
-    m_focal->setText(into ? into->nameWithIdBirthAndDeathYears() : QString());
-    m_fields->setCaptions(from ? from->nameWithBirthAndDeathYears() : QString(),
-                          into ? into->nameWithBirthAndDeathYears() : QString());
+    m_focal->setText(BidiText::shownNameWithIdAndYears(into));
+    m_fields->setCaptions(BidiText::shownNameWithYears(from), BidiText::shownNameWithYears(into));
     m_lists->setRelatives(MergeLists::relatives(from, into), MergeLists::relatives(into, into));
     m_lists->setEvents(MergeLists::otherEvents(from), MergeLists::otherEvents(into));
     m_fields->showPeople(from, into);

@@ -5,6 +5,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -95,7 +96,7 @@ ExportPeopleToAddressBook::ExportPeopleToAddressBook(FTMoc* moc, QWidget* parent
     showExistingAddressBookGroups();
     m_people = AddressBookExport(moc).createPeopleArray();
     for (const FTPerson* p : m_people)
-        m_peopleList->addItem(p->nameWithBirthAndDeathYears());
+        m_peopleList->addItem(BidiText::shownNameWithYears(p));
     updateSelectionCount();
 }
 

@@ -8,6 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
@@ -60,7 +61,7 @@ public:
         if (index.column() == 1)
             return row.reason();
         const FTPerson* p = row.person();
-        return p && !p->isDeleted() ? p->nameWithBirthAndDeathYears() : QString();
+        return p && !p->isDeleted() ? BidiText::shownNameWithYears(p) : QString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {

@@ -7,6 +7,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -53,7 +54,7 @@ public:
         if (p->isDeleted())
             return {};
         if (index.column() == 0)
-            return p->nameWithBirthAndDeathYears();
+            return BidiText::shownNameWithYears(p);
         return QLocale().toString(p->latestChangeDate().toLocalTime(), QLocale::ShortFormat);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

@@ -11,6 +11,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"
@@ -607,7 +608,7 @@ void IndexOfPeople::consanguinityWithFocalPerson()
             m_relationship = m_index.relationshipToFocalPerson(person, &m_commonAncestor);
         m_relationshipLabel->setText(m_relationship);
         m_ancestorLabel->setText(m_commonAncestor
-                ? QStringLiteral("%1 %2").arg(L("PICommonAncestor"), m_commonAncestor->nameWithBirthAndDeathYears())
+                ? QStringLiteral("%1 %2").arg(L("PICommonAncestor"), BidiText::shownNameWithYears(m_commonAncestor))
                 : QString());
         m_details->setHtml(person ? person->attributedDescription() : QString());
     } catch (...) {

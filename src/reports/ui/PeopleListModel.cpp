@@ -1,5 +1,7 @@
 #include "reports/ui/PeopleListModel.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
@@ -28,7 +30,8 @@ QVariant PeopleListModel::data(const QModelIndex& index, int role) const
         return {};
     const FTPerson* p = m_people[index.row()];
     switch (index.column()) {
-    case 0: return p->nameWithBirthAndDeathYears();
+    case 0:
+        return BidiText::shownNameWithYears(p);
     case 1: return p->birth() ? p->birth()->place() : QString();
     default: return p->death() ? p->death()->place() : QString();
     }

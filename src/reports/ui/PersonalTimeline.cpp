@@ -5,6 +5,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -28,8 +29,8 @@ PersonalTimeline::PersonalTimeline(FTPerson* person, QWidget* parent)
     palette.setColor(QPalette::Window, PanelColour());
     setPalette(palette);
     setSizeGripEnabled(true);
-    setWindowTitle(QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("TimelineTitle")),
-        person ? person->nameWithBirthAndDeathYears() : QString()));
+    setWindowTitle(QStringLiteral("%1 %2").arg(
+        LocalizedString(QStringLiteral("TimelineTitle")), BidiText::shownNameWithYears(person)));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

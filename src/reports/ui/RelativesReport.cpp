@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/RelativesHierarchy.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "platform/AlertStyle.h"
@@ -195,7 +196,7 @@ void RelativesReport::showChain()
         auto* link = new QTableWidgetItem(chain[i]->relationship());
         link->setForeground(chain[i]->displayColour());
         m_chain->setItem(i, 0, link);
-        m_chain->setItem(i, 1, new QTableWidgetItem(chain[i]->person()->nameWithBirthAndDeathYears()));
+        m_chain->setItem(i, 1, new QTableWidgetItem(BidiText::shownNameWithYears(chain[i]->person())));
     }
 }
 

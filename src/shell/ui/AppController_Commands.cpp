@@ -1,3 +1,4 @@
+#include "shell/BidiText.h"
 #include "shell/ui/AppController.h"
 
 #include "shell/AppStartup.h"
@@ -210,7 +211,7 @@ void AppController::promoteToFocalPerson()
         return;
     }
     moc->undoManager()->setActionName(
-        QStringLiteral("%1 %2").arg(LocalizedString("FocusOn"), selected->nameWithBirthAndDeathYears()));
+        QStringLiteral("%1 %2").arg(LocalizedString("FocusOn"), BidiText::shownNameWithYears(selected)));
     moc->setFocalPerson(selected);
 }
 

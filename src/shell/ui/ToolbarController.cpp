@@ -1,4 +1,5 @@
 #include "shell/ui/ToolbarController.h"
+#include "shell/BidiText.h"
 
 #include "shell/ui/ThemeIcon.h"
 
@@ -375,7 +376,7 @@ void ToolbarController::comboBoxSelectionDidChange(int index)
         return;
     }
     m_moc->undoManager()->setActionName(
-        QStringLiteral("%1 %2").arg(LocalizedString("FocusOn"), person->nameWithBirthAndDeathYears()));
+        QStringLiteral("%1 %2").arg(LocalizedString("FocusOn"), BidiText::shownNameWithYears(person)));
     // The document's observation of the focal person moves the person to the front of the history.
     m_moc->setFocalPerson(person);
 }

@@ -1,5 +1,6 @@
 // The toolbar's find-person search: the field with its kinds menu and the floating list of the people found.
 // What the list holds and says comes from FindPersonSearch; this file shows it and forwards the user's choices.
+#include "shell/BidiText.h"
 #include "shell/ui/ToolbarController.h"
 
 #include "shell/ui/ThemeIcon.h"
@@ -337,7 +338,7 @@ void ToolbarController::tableViewSelectionDidChange()
     if (m_document && !m_document->endEditing())
         return;
     m_moc->undoManager()->setActionName(
-        QStringLiteral("%1 %2").arg(LocalizedString("FocusOn"), person->nameWithBirthAndDeathYears()));
+        QStringLiteral("%1 %2").arg(LocalizedString("FocusOn"), BidiText::shownNameWithYears(person)));
     // The document's observation of the focal person puts the person at the front of the history.
     m_moc->setFocalPerson(person);
 }

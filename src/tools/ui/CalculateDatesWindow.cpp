@@ -2,6 +2,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTEvent.h"
@@ -47,7 +48,7 @@ public:
             return {};
         switch (index.column()) {
         case 0:
-            return e->person() ? e->person()->nameWithBirthAndDeathYears() : QString();
+            return BidiText::shownNameWithYears(e->person());
         case 1:
             return e->name();
         default:

@@ -7,6 +7,7 @@
 
 #include "editor/ui/EditorTableView.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -135,7 +136,7 @@ void PersonalTextEditor::showPeople()
     QStringList names;
     names.reserve(m_editing.people().size());
     for (const FTPerson* p : m_editing.people())
-        names << p->nameWithBirthAndDeathYears();
+        names << BidiText::shownNameWithYears(p);
     m_showing = true;
     m_peopleModel->setTexts(names);
     m_showing = false;

@@ -2,6 +2,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/SetFontSize.h"
 
@@ -200,7 +201,7 @@ void ProjectViewsAddModDel::showSelectedView()
         m_comments->setPlainText(view ? view->comments() : QString());
     m_people->clear();
     for (const FTPerson* p : m_editing.members())
-        m_people->addItem(p->nameWithBirthAndDeathYears());
+        m_people->addItem(BidiText::shownNameWithYears(p));
     m_showing = false;
 }
 

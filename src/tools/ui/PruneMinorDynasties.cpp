@@ -7,6 +7,7 @@
 
 #include "editor/ui/EditorTableView.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/QtBackupPanel.h"
 #include "shell/ui/WindowProgress.h"
@@ -155,7 +156,7 @@ void PruneMinorDynasties::showMain()
     QStringList names;
     names.reserve(m_shownMain.size());
     for (const FTPerson* p : std::as_const(m_shownMain))
-        names << p->nameWithBirthAndDeathYears();
+        names << BidiText::shownNameWithYears(p);
     m_mainModel->setTexts(names);
     m_textView1->clear();
 }
@@ -164,7 +165,7 @@ void PruneMinorDynasties::showOthers()
 {
     QStringList texts;
     for (const MinorDynasties::Row& row : m_dynasties.rows())
-        texts << (row.person ? row.person->nameWithBirthAndDeathYears() : row.text);
+        texts << (row.person ? BidiText::shownNameWithYears(row.person) : row.text);
     m_otherModel->setTexts(texts);
     m_count->setText(QStringLiteral("%1 %2").arg(L("MinorPeopleCount")).arg(m_dynasties.numOtherPeople()));
     m_textView2->clear();

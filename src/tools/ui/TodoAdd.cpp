@@ -5,6 +5,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QHBoxLayout>
@@ -25,8 +27,7 @@ TodoAdd::TodoAdd(FTPerson* person, QWidget* parent)
     setObjectName(QStringLiteral("TodoAdd"));
     setWindowTitle(L("TodoAddTitle"));
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(
-        QStringLiteral("%1 %2").arg(L("TodoFor"), person ? person->nameWithBirthAndDeathYears() : QString()));
+    auto* heading = new QLabel(QStringLiteral("%1 %2").arg(L("TodoFor"), BidiText::shownNameWithYears(person)));
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
     QFont bold = heading->font();

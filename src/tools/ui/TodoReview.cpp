@@ -10,6 +10,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
@@ -63,7 +65,7 @@ void TodoReview::loadPeopleArray()
     m_todos.loadPeopleArray();
     QStringList names;
     for (const FTPerson* p : m_todos.people())
-        names << p->nameWithBirthAndDeathYears();
+        names << BidiText::shownNameWithYears(p);
     m_model->setTexts(names);
     if (!names.isEmpty())
         selectRows({0});
@@ -95,7 +97,7 @@ void TodoReview::remove()
     m_todos.remove(m_todos.people().value(rows.first()));
     QStringList names;
     for (const FTPerson* p : m_todos.people())
-        names << p->nameWithBirthAndDeathYears();
+        names << BidiText::shownNameWithYears(p);
     m_model->setTexts(names);
     if (!names.isEmpty())
         selectRows({std::min(rows.first(), int(names.size()) - 1)});
