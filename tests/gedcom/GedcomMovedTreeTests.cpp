@@ -113,7 +113,7 @@ QStringList recordLines(const QString& text, const QString& head)
     return out;
 }
 
-// The bytes of a PNG file that says it is `side` pixels square, and holds no picture data: enough for a reader to
+// The bytes of a PNG file that says it is `side` pixels square, with one byte of picture data: enough for a reader to
 // learn its size.
 QByteArray pngHeaderOnly(quint32 side)
 {
@@ -133,6 +133,7 @@ QByteArray pngHeaderOnly(quint32 side)
     };
     return QByteArray("\x89PNG\r\n\x1a\n", 8)
         + chunk("IHDR", bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5))
+        + chunk("IDAT", qCompress(QByteArray(1, '\0')).mid(4))  // a zlib stream, less Qt's length before it
         + chunk("IEND", {});
 }
 
@@ -923,6 +924,7 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
                  EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, invalid value = \"%1\", record "
                                                                "ignored, ").arg(file)))
                      << file.toStdString() << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("30000")) << "refused for its size";
              EXPECT_EQ(exported.count("1 OBJE"), 1);
              EXPECT_FALSE(exported.contains("Refused"));
          }},
