@@ -1,5 +1,6 @@
 #include "gedcom/ExportToGedcomRun.h"
 
+#include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/FTEvent.h"
@@ -49,6 +50,9 @@ void ExportToGedcomRun::createFAMGedRec(FTFamily* family)
         w.writePointerLine(1, QStringLiteral("WIFE"), numbered("I", personId(family->wife)));
 
     FTSpouseRel* couple = family->spouseRel;
+    // A marriage made on import for a family record without one, holding only that record's notes and citations,
+    // gives them back to the family record: a marriage the file never had is not written.
+    FTEvent* recordOnly = nullptr;
     if (couple) {
         const bool hideLiving = m_options.includeLivingPeople && m_options.depersonalizeLivingPeople;
         const bool hideRecent = m_options.includeRecentlyDead && m_options.depersonalizeRecentlyDead;
@@ -56,8 +60,12 @@ void ExportToGedcomRun::createFAMGedRec(FTFamily* family)
         for (const FTPerson* partner : {family->husband, family->wife})
             if (partner)
                 hidden = hidden || (hideLiving && isLiving(partner)) || (hideRecent && isRecentlyDead(partner));
-        if (!hidden)
-            addEventStructure(1, couple->marriage());
+        FTEvent* marriage = couple->marriage();
+        const QString kind = m_eventNames.value(QStringLiteral("MARR"));
+        if (!hidden && marriage && FamilyRecordMarriage::heldByFamilyRecord(*marriage, kind))
+            recordOnly = marriage;
+        else if (!hidden)
+            addEventStructure(1, marriage);
     }
 
     QList<FTChildRec> children = family->children;
@@ -81,6 +89,11 @@ void ExportToGedcomRun::createFAMGedRec(FTFamily* family)
         });
         for (FTEvent* event : std::as_const(others))
             addEventStructure(1, event);
+        if (recordOnly) {
+            addSourceCitations(1, citationsOfEvent(recordOnly));
+            if (!recordOnly->notes().trimmed().isEmpty())
+                addPendingNote(1, numbered("EN", eventId(recordOnly)), recordOnly->notes());
+        }
         if (!couple->userId().trimmed().isEmpty())
             w.writeLine(1, QStringLiteral("REFN"), couple->userId());
     }

@@ -280,14 +280,15 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     const QString dateText = event->stringValue("date").trimmed();
     // The date as the file wrote it, where it goes out so: one the import read (as it stood, or edited), while it
     // still reads as the stored date; one it could not read at all (another calendar, a year before the common era),
-    // while the event has no date of the user's since. A note the import made of it only repeats it then, and is
-    // left out.
+    // while the event has no date of the user's since. Either only while the note the import made of it is still
+    // among the event's notes as it made it: a user who corrected it there wrote the date that counts. That note
+    // only repeats the date then, and is left out.
+    QString notes = event->notes().trimmed();
     const QString kept = dateText.isEmpty() || event->year() > 0 ? keptGedcomDate(event) : QString();
     const QString dateAsWritten = kept.isEmpty() ? QString()
         : dateText.isEmpty()
-        ? GedcomDate::unreadDateAsWritten(kept)
-        : GedcomDate::dateAsWritten(kept, event->qual(), event->day(), event->month(), event->year());
-    QString notes = event->notes().trimmed();
+        ? GedcomDate::unreadDateAsWritten(kept, notes)
+        : GedcomDate::dateAsWritten(kept, event->qual(), event->day(), event->month(), event->year(), notes);
     if (!dateAsWritten.isEmpty())
         notes = withoutLine(notes, dateAsWritten);
     // GEDCOM has no line break in a place: its lines are joined, and all of it is written.

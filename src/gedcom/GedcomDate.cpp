@@ -511,15 +511,22 @@ int daysIn(Calendar calendar, int month, int year)
     return 0;
 }
 
+// The words other programs and GEDCOM itself write after a year before the common era, in capitals.
+bool isBeforeCommonEra(QStringView word)
+{
+    return word == QLatin1String("B.C.") || word == QLatin1String("BC") || word == QLatin1String("BCE");
+}
+
 // A date of one calendar in the GEDCOM 5.5.1 grammar: [[DAY] MONTH] YEAR, with the calendar's own month names, and
-// a year alone may be one before the common era ("560 B.C.", Gregorian and Julian). A Gregorian year may be a dual
-// year ("1699/00", the year that began in March and in January); files write it for the Julian dates of those
-// years too ("@#DJULIAN@ 11 FEB 1731/32"), which is where it belongs. A year has three or four digits (the
-// grammar's size), one before the common era or of the French republic from one.
+// in the Gregorian and Julian calendars a year before the common era ("5 AUG 1100 B.C.", "560 BC": many programs
+// leave the dots out). A year has as many digits as it needs ("@#DJULIAN@ 19 AUG 14"). A Gregorian year may be a
+// dual year, the year that began in March and in January ("1699/00"); files write it for the Julian dates of
+// those years too ("@#DJULIAN@ 11 FEB 1731/32"), which is where it belongs, and other programs write its second
+// year with one digit or in full ("1708/9", "1815/1816").
 bool isCalendarDate(QList<QStringView> words, Calendar calendar)
 {
     const bool oldStyle = calendar == Calendar::Gregorian || calendar == Calendar::Julian;
-    const bool beforeCommonEra = oldStyle && words.size() == 2 && words.last() == QLatin1String("B.C.");
+    const bool beforeCommonEra = oldStyle && words.size() >= 2 && isBeforeCommonEra(words.last());
     if (beforeCommonEra)
         words.removeLast();
     if (words.isEmpty() || words.size() > 3)
@@ -527,17 +534,20 @@ bool isCalendarDate(QList<QStringView> words, Calendar calendar)
     const QStringView yearWord = words.last();
     const qsizetype slash = oldStyle && !beforeCommonEra ? yearWord.indexOf(u'/') : -1;
     const QStringView yearDigits = slash < 0 ? yearWord : yearWord.first(slash);
-    const qsizetype fewest = beforeCommonEra || calendar == Calendar::French ? 1 : 3;
-    if (yearDigits.size() < fewest || yearDigits.size() > 4 || !allDigits(yearDigits))
+    // Nine digits at most: more is no year of any calendar, and the number must fit.
+    if (yearDigits.size() > 9 || !allDigits(yearDigits))
         return false;
     int year = yearDigits.toInt();
     if (slash >= 0) {
         const QStringView alternative = yearWord.sliced(slash + 1);
-        if (alternative.size() != 2 || !allDigits(alternative))
+        if (alternative.size() > yearDigits.size() || !allDigits(alternative))
             return false;
-        // The year as it is counted from January, for the leap day.
-        const int second = year - year % 100 + alternative.toInt();
-        year = second < year ? second + 100 : second;
+        // The year as it is counted from January, for the leap day: the first year with its last digits replaced.
+        int power = 1;
+        for (qsizetype i = 0; i < alternative.size(); ++i)
+            power *= 10;
+        const int second = year - year % power + alternative.toInt();
+        year = second < year ? second + power : second;
     }
     if (words.size() == 1)
         return true;
@@ -578,6 +588,17 @@ bool isGedcomDate(QList<QStringView> words)
 
 bool GedcomDate::isGedcom551Date(QStringView text)
 {
+    // A date phrase in parentheses, alone or after an interpreted date ("INT @#DJULIAN@ 1700 (in the reign of
+    // ...)"): its text is the file's own.
+    if (const qsizetype open = text.indexOf(u'('); open >= 0) {
+        if (!text.endsWith(u')'))
+            return false;
+        if (open == 0)
+            return true;
+        const QStringView head = text.first(open);
+        return head.startsWith(QLatin1String("INT ")) && head.endsWith(u' ') && head.size() > 5
+            && isGedcomDate(head.sliced(4, head.size() - 5).split(u' '));
+    }
     const QList<QStringView> words = text.split(u' ');
     const auto dateIn = [&words](qsizetype from, qsizetype to) { return isGedcomDate(words.mid(from, to - from)); };
     const auto at = [&words](qsizetype i, const char* word) { return i < words.size() && words[i] == QLatin1String(word); };
@@ -605,7 +626,10 @@ namespace {
 // is Gregorian without one) and its blanks as the file had them; empty when it is no GEDCOM 5.5.1 date.
 QString gedcomForm(const QString& value)
 {
-    const QString text = withoutGregorianEscape(value).trimmed().toUpper();
+    QString text = withoutGregorianEscape(value).trimmed();
+    // A date phrase keeps its own letters; the words before it are GEDCOM's.
+    const qsizetype open = text.indexOf(u'(');
+    text = open < 0 ? text.toUpper() : text.first(open).toUpper() + text.sliced(open);
     const QString single = text.simplified();
     if (!GedcomDate::isGedcom551Date(single))
         return {};
@@ -644,7 +668,28 @@ QString plainGedcomForm(const QString& plain)
 
 } // namespace
 
-QString GedcomDate::dateAsWritten(const QString& kept, int qual, int day, int month, int year)
+bool GedcomDate::holdsLine(const QString& notes, const QString& line)
+{
+    const QString simple = line.simplified();
+    if (simple.isEmpty())
+        return false;
+    for (QStringView l : QStringView(notes).split(u'\n'))
+        if (QStringView(l.toString().simplified()).compare(simple, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+// Whether the notes of the event still hold the note the import made of the date it read (none made: they do).
+bool notesHoldNoteOf(const GedcomDate::Reading& r, const QString& notes)
+{
+    return r.notes.isEmpty() || GedcomDate::holdsLine(notes, GedcomDate::noteOfDate(r.notes));
+}
+
+} // namespace
+
+QString GedcomDate::dateAsWritten(const QString& kept, int qual, int day, int month, int year, const QString& notes)
 {
     if (kept.isEmpty() || year <= 0)
         return {};
@@ -653,19 +698,19 @@ QString GedcomDate::dateAsWritten(const QString& kept, int qual, int day, int mo
     if (readPlainDate(kept, &q, &d, &m, &y))
         return q == qual && d == day && m == month && y == year ? plainGedcomForm(kept) : QString();
     const Reading r = processEventDate(kept);
-    if (!r.hasDate || r.qual != qual || r.day != day || r.month != month || r.year != year)
+    if (!r.hasDate || r.qual != qual || r.day != day || r.month != month || r.year != year || !notesHoldNoteOf(r, notes))
         return {};
     return gedcomForm(kept);
 }
 
-QString GedcomDate::unreadDateAsWritten(const QString& kept)
+QString GedcomDate::unreadDateAsWritten(const QString& kept, const QString& notes)
 {
     const QString text = gedcomForm(kept);
     if (text.isEmpty())
         return {};
     // A date the import reads was given to the event: without one now, the user has taken it away.
     const Reading r = processEventDate(kept);
-    return r.hasDate && r.year != 0 ? QString() : text;
+    return (r.hasDate && r.year != 0) || !notesHoldNoteOf(r, notes) ? QString() : text;
 }
 
 QString GedcomDate::noteOfDate(const QString& notes)

@@ -41,22 +41,28 @@ public:
     // The DATE value a file wrote for an event (the event's kept GEDCOM date), to be written again as it stood: when
     // it is a valid GEDCOM 5.5.1 date and it still reads as the stored date, so nobody has changed the date since
     // (a range, a period, a dual year, an estimate the import had to edit to read, or "5 MAR 1950" the export would
-    // write "05 MAR 1950"). In capitals, the Gregorian calendar's escape left out. Empty otherwise, when the stored
-    // date is what is written.
-    static QString dateAsWritten(const QString& kept, int qual, int day, int month, int year);
+    // write "05 MAR 1950"), and the event's `notes` still hold the note the import made of it, if it made one (a
+    // user who corrected that note wrote the date that counts). In capitals, the Gregorian calendar's escape left
+    // out. Empty otherwise, when the stored date is what is written.
+    static QString dateAsWritten(const QString& kept, int qual, int day, int month, int year, const QString& notes);
     // The note the import keeps of a date value it could not keep whole in the date (Reading::notes): the value as
     // written, in GEDCOM's capitals where it is a GEDCOM 5.5.1 date, which is how the export writes the date again,
     // so that reading that back gives the same note.
     static QString noteOfDate(const QString& notes);
     // The DATE value a file wrote for an event the import could not give a date (another calendar than the
-    // Gregorian, a year before the common era, CAL), to be written again as it stood while the event has no date:
-    // when it is a valid GEDCOM 5.5.1 date. In capitals. Empty otherwise.
-    static QString unreadDateAsWritten(const QString& kept);
+    // Gregorian, a year before the common era, CAL, a date phrase), to be written again as it stood while the event
+    // has no date and its `notes` still hold the note the import made of it, unchanged: when it is a valid GEDCOM
+    // 5.5.1 date. In capitals. Empty otherwise.
+    static QString unreadDateAsWritten(const QString& kept, const QString& notes);
+    // True when one of the lines of `notes` reads as `line`, case and runs of blanks aside.
+    static bool holdsLine(const QString& notes, const QString& line);
     // True for a DATE value of the GEDCOM 5.5.1 grammar, in upper case with one blank between words: a date ("5 JAN
-    // 1900", "JAN 1900", "1900", "1699/00", "560 B.C."), in the Gregorian calendar or after the escape of another
-    // ("@#DJULIAN@ 11 FEB 1731/32", "@#DHEBREW@ 15 NSN 5600", "@#DFRENCH R@ 18 BRUM 8"), one approximated (ABT,
-    // CAL, EST), a range (BEF, AFT, BET ... AND ...) or a period (FROM, TO, FROM ... TO ...). Date phrases are left
-    // out: their text is no keyword to write in capitals.
+    // 1900", "JAN 1900", "1900", "1699/00", "560 B.C.", "5 AUG 1100 B.C."), in the Gregorian calendar or after the
+    // escape of another ("@#DJULIAN@ 11 FEB 1731/32", "@#DHEBREW@ 15 NSN 5600", "@#DFRENCH R@ 18 BRUM 8"), one
+    // approximated (ABT, CAL, EST), a range (BEF, AFT, BET ... AND ...), a period (FROM, TO, FROM ... TO ...), an
+    // interpreted date with its phrase (INT 1700 (...)) or a phrase alone; the phrase's text is the file's own.
+    // Besides the grammar, the forms other programs write for the same dates: a year of any number of digits, a
+    // year before the common era as "BC" or "BCE", the second year of a dual year in one digit or in full.
     static bool isGedcom551Date(QStringView text);
 
     // Reads the DATE value of an imported event: readPlainEventDate() when it can, else readEventDate().

@@ -157,6 +157,13 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         description = lineText;
     } else if (type == FTEvent::MarriageEvent && couple->marriage()) {
         FTLog(QStringLiteral("Multiple Marriage event for %1").arg(couple->marriage()->ownerName()));
+        // The user is told too, whether the couple's first marriage came from this family record or another one.
+        const FTPerson* first = couple->husband() ? couple->husband() : couple->partners().value(0);
+        const FTPerson* second = first ? couple->partnerOf(first) : nullptr;
+        m_errorMessages.append(QStringLiteral("line %1. A second marriage of %2 and %3: kept as an alternate "
+                                              "marriage of the couple.")
+                                   .arg(line->lineNo())
+                                   .arg(first ? first->name() : QString(), second ? second->name() : QString()));
         event = createEventOfType(FTEvent::OtherMarriageEvent, QStringLiteral("EVEN"));
         event->setName(QStringLiteral("Alternate Marriage"));
         description = lineText;

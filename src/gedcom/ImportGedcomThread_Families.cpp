@@ -3,6 +3,7 @@
 #include "gedcom/ImportGedcomThread.h"
 
 #include "model/EventDetails.h"
+#include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
 #include "model/FTEvent.h"
@@ -138,6 +139,10 @@ void ImportGedcomThread::processFAM(GedRec* fam)
 
     const int children = getChildrenOf(husband, wife, fam);
     use(fam);
+    // The record's own notes and citations, which go to its marriage; one the file did not give (no MARR line) is
+    // marked as holding them, so that they go out on a family record again and no marriage the file never had.
+    const bool marriageMadeUp = marriage && !fam->firstSubRecord("MARR");
+    bool gaveMarriage = false;
 
     for (GedRec* line : fam->subRecords()) {
         const QString& tag = line->type();
@@ -156,13 +161,16 @@ void ImportGedcomThread::processFAM(GedRec* fam)
         } else if (line->hasType("SLGS")) {
             processLDSEvent(couple, line);
         } else if (line->hasType("SOUR")) {
-            if (marriage)
+            if (marriage) {
                 processSOURCE_CITATION_STRUCTURE_For(marriage, line, QStringLiteral("Marriage"));
+                gaveMarriage = true;
+            }
         } else if (line->hasType("OBJE")) {
             processMULTIMEDIA_LINK_For(husband, line);
             processMULTIMEDIA_LINK_For(wife, line);
         } else if (line->hasType("NOTE")) {
             processNOTE_STRUCTURE_For(marriage, line);
+            gaveMarriage = gaveMarriage || marriage;
         } else if (line->hasType("REFN")) {
             if (couple)
                 processUSER_REFERENCE_NUMBER_For(couple, line);
@@ -175,6 +183,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             appendStringByRecursingGedRecs(line, text, true);
             FTManagedObject* owner = marriage ? static_cast<FTManagedObject*>(marriage) : husband;
             appendNotes(text, owner ? owner : wife);
+            gaveMarriage = gaveMarriage || marriage;
             line->setErrorReason(GedRec::ReasonCustomTag, GedRec::ActionAppendedToNotes);
         } else if (m_header.bFTW && tag.startsWith(QLatin1String("_FA")) && line->isConsumed()) {
             continue;
@@ -182,6 +191,9 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             processInvalidTagFor(QStringLiteral("FAM_RECORD"), line);
         }
     }
+    // (A couple's second record adds to a marriage the first one made up, and that mark then holds its notes too.)
+    if (marriageMadeUp && gaveMarriage && (!joined || FamilyRecordMarriage::isMarked(*marriage)))
+        FamilyRecordMarriage::mark(marriage);
     if (joined)
         logJoinedFamily(fam, marriageReplaced, citationsKept, children);
 }
@@ -549,7 +561,10 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                 sub->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
             } else if (!linked) {
                 sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                    QStringLiteral("the family @%1@ does not list this person as a child").arg(famc->fwdPtr()));
+                    (child == father || child == mother
+                         ? QStringLiteral("the person is a partner in the family @%1@")
+                         : QStringLiteral("the family @%1@ does not list this person as a child"))
+                        .arg(famc->fwdPtr()));
             } else if (type > 0) {
                 for (FTPcRel* link : { fatherLink, motherLink }) {
                     if (!link || linkType(link) == type)
@@ -585,6 +600,17 @@ void ImportGedcomThread::linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedR
         if (line->hasType("CHIL") && line->valueIsPointer() && personOf(recordForPointerOf(line)) == child)
             return;
     const auto [father, mother] = familyPartners(fam);
+    // A person is no child of a family he is a partner in: linked to it, he would be his partner's child (and a
+    // partner the import made up would have a child, and be written as a real person).
+    if (child == father || child == mother) {
+        m_errorMessages.append(QStringLiteral("line %1. %2 is named a child of the family record at line %3 by the "
+                                              "person's own FAMC line, but is a partner in that family: not linked "
+                                              "as a child of it.")
+                                   .arg(famc->lineNo())
+                                   .arg(child->name())
+                                   .arg(fam->lineNo()));
+        return;
+    }
     QStringList linked;
     for (auto [parent, link] : {std::pair{father, fatherLink}, std::pair{mother, motherLink}}) {
         if (*link || !(*link = attachParent(parent, child, FTPcRel::kNatural)))

@@ -241,14 +241,18 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                                        .arg(outside ? QStringLiteral(" from outside the folder of the GEDCOM file")
                                                     : QString())
                                        .arg(info.absoluteFilePath()));
-        } else {
+        } else if (!info.exists()) {
+            // A file missing on this computer keeps its link, to be found again later (and written in an export).
             picture->setName(QFileInfo(cleaned).completeBaseName());
             picture->setOriginalFilename(cleaned);
-            if (!refused.isEmpty())
-                file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored, refused);
-            else if (info.exists())
-                file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                    QStringLiteral("not a plain file: %1").arg(path));
+        } else {
+            // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
+            // under a picture's name): as a link to no picture, only the log line is left of it.
+            file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+                                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
+            m_moc->deleteObject(picture);
+            use(file);
+            return false;
         }
         use(file);
     }

@@ -236,13 +236,18 @@ TEST(GedcomDateWriting, AsTheFileWroteIt)
         {"BET 1978 AND 1979", "BET 1978 AND 1979", ""},
         {"from 1900 to 1905", "FROM 1900 TO 1905", ""},
         {"8 JAN 1699/00", "8 JAN 1699/00", ""},
+        // Dual years as other programs write them: in full, or with one digit.
+        {"1850/1851", "1850/1851", ""},
+        {"12 MAR 1637/1638", "12 MAR 1637/1638", ""},
+        {"1708/9", "1708/9", ""},
+        {"ABT    1103/1104", "ABT    1103/1104", ""},
         // Read, but no GEDCOM dates: the stored date goes out.
         {"ABOUT 1850", "", ""},
         {"12 MAR 50", "", ""},
         {"0 JAN 1900", "", ""},
         {"Q2 1850", "", ""},
-        {"1850/1851", "", ""},
         {"30 FEB 1700/01", "", ""},
+        {"1850/18510", "", ""},
         // Other calendars and years before the common era, CAL: the import does not read them.
         {"@#DJULIAN@ 11 FEB 1731/32", "", "@#DJULIAN@ 11 FEB 1731/32"},
         {"29 FEB 1695/96", "", "29 FEB 1695/96"}, // the leap day of 1696, which the import does not read
@@ -255,26 +260,52 @@ TEST(GedcomDateWriting, AsTheFileWroteIt)
         {"510 B.C.", "", "510 B.C."},
         {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "", "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710"},
         {"CAL 1850", "", "CAL 1850"},
+        // Before the common era with a day or a month, or without the dots; Julian years of any number of digits; an
+        // interpreted date with its phrase, and a phrase alone, their text as the file wrote it.
+        {"5 AUG 1100 B.C.", "", "5 AUG 1100 B.C."},
+        {"AUG 1100 B.C.", "", "AUG 1100 B.C."},
+        {"5 MAY 5 B.C.", "", "5 MAY 5 B.C."},
+        {"5 MAR 560 B.C.", "", "5 MAR 560 B.C."},
+        {"560 BC", "", "560 BC"},
+        {"abt 560 bc", "", "ABT 560 BC"},
+        {"@#DJULIAN@ 19 AUG 14", "", "@#DJULIAN@ 19 AUG 14"},
+        {"@#DJULIAN@ 15 MAR 44 BC", "", "@#DJULIAN@ 15 MAR 44 BC"},
+        {"int @#DJULIAN@ 1700 (In the reign of Anne)", "", "INT @#DJULIAN@ 1700 (In the reign of Anne)"},
+        {"INT 1850 (after the flood)", "", "INT 1850 (after the flood)"},
+        {"(Sometime in spring)", "", "(Sometime in spring)"},
         // Not of the grammar: kept in the notes only.
         {"@#DJULIAN@ 30 FEB 1700", "", ""},
         {"@#DHEBREW@ 15 MAR 5600", "", ""},
         {"@#DFRENCH R@ 7 COMP 11", "", ""},
         {"@#DROMAN@ 1 JAN 1700", "", ""},
         {"@#DHEBREW@ 5600 B.C.", "", ""},
-        {"5 MAR 560 B.C.", "", ""},
-        {"560 BC", "", ""},
+        {"@#DHEBREW@ 15 NSN 5600 B.C.", "", ""},
+        {"5 AUG B.C.", "", ""},
         {"10 JAN", "", ""},
-        {"INT 1850 (after the flood)", "", ""},
+        {"INT 1850", "", ""},
+        {"ABT 1850 (after the flood)", "", ""},
+        {"(after the flood", "", ""},
         {"sometime in spring", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);
         const QString kept = QString::fromUtf8(c.kept);
         const GedcomDate::Reading r = GedcomDate::processEventDate(kept);
-        EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year), QString::fromUtf8(c.dated));
-        EXPECT_EQ(GedcomDate::unreadDateAsWritten(kept), QString::fromUtf8(c.undated));
+        // The event's notes as the import leaves them: the note it made of the date, when it made one.
+        const QString notes = GedcomDate::noteOfDate(r.notes);
+        EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year, notes), QString::fromUtf8(c.dated));
+        EXPECT_EQ(GedcomDate::unreadDateAsWritten(kept, notes), QString::fromUtf8(c.undated));
         if (*c.dated) // the date changed since: the stored one goes out
-            EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year + 1), QString());
+            EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year + 1, notes), QString());
+        // The note the import made of the date, changed by the user since (or taken away): the kept text does not
+        // go out, whatever else the notes hold.
+        if (!notes.isEmpty()) {
+            const QString changed = "Born at home\n" + notes + "?";
+            EXPECT_EQ(GedcomDate::dateAsWritten(kept, r.qual, r.day, r.month, r.year, changed), QString());
+            EXPECT_EQ(GedcomDate::unreadDateAsWritten(kept, changed), QString());
+            EXPECT_EQ(GedcomDate::unreadDateAsWritten(kept, "Born at home\n" + notes.toLower()),
+                      QString::fromUtf8(c.undated));
+        }
     }
     // The note the import keeps of such a date is the text the export writes, so that the two agree.
     EXPECT_EQ(GedcomDate::noteOfDate(" from 1900 to 1905 "), "FROM 1900 TO 1905");

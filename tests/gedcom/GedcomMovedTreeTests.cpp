@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -111,11 +113,38 @@ QStringList recordLines(const QString& text, const QString& head)
     return out;
 }
 
+// The bytes of a PNG file that says it is `side` pixels square, with one byte of picture data: enough for a reader to
+// learn its size.
+QByteArray pngHeaderOnly(quint32 side)
+{
+    const auto bigEndian = [](quint32 v) {
+        const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&bigEndian](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        quint32 crc = 0xFFFFFFFFu;
+        for (char c : body) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(quint32(data.size())) + body + bigEndian(~crc);
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8)
+        + chunk("IHDR", bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5))
+        + chunk("IDAT", qCompress(QByteArray(1, '\0')).mid(4))  // a zlib stream, less Qt's length before it
+        + chunk("IEND", {});
+}
+
 struct Case {
     const char* what;
     QByteArray file;  // the records between the header and the trailer, or the whole file when it has its own HEAD
     // The first import, the exported text and the second import.
     std::function<void(Imported& first, const QString& exported, Imported& second)> check;
+    // What the user changes in the first database before it is exported (saved then); none when not set. The rows
+    // of the two databases are not compared then: the user's change is what the export writes.
+    std::function<void(FTMoc& first)> edit = {};
 };
 
 QByteArray withHeader(const QByteArray& records, const QByteArray& headerLines = "1 CHAR UTF-8\n")
@@ -177,12 +206,16 @@ protected:
             Imported first = import(write(withHeader(c.file)));
             Imported second;
             QString exported;
+            if (first.db && c.edit) {
+                c.edit(*first.db);
+                ASSERT_TRUE(first.db->save());
+            }
             if (first.db)
                 second = import(exportAll(first.db.get(), &exported));
             if (first.db)
                 ASSERT_TRUE(second.db) << second.failure.toStdString();
             c.check(first, exported, second);
-            if (sameRows && first.db) {
+            if (sameRows && first.db && !c.edit) {
                 const QStringList differ = roundTripDifferences(first.db->databaseURL(), second.db->databaseURL());
                 EXPECT_TRUE(differ.isEmpty()) << differ.join('\n').toStdString();
             }
@@ -732,7 +765,193 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
         out.sort();
         return out;
     };
+    // Picture links the import refuses for what they lead to, beside the GEDCOM file: a pipe, links to the
+    // process's environment and to a device, text and a picture far too large under pictures' names.
+    const QString pictures = dir.path() + "/refused";
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pictures + "/pipe.jpg").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/proc/self/environ", pictures + "/environ.jpg"));
+    ASSERT_TRUE(QFile::link("/dev/zero", pictures + "/zero.jpg"));
+    ASSERT_TRUE(TestSupport::writeFile(pictures + "/text.jpg", "not a picture\n"));
+    ASSERT_TRUE(TestSupport::writeFile(pictures + "/huge.png", pngHeaderOnly(30000)));
+    const QStringList refused = {"refused/pipe.jpg", "refused/environ.jpg", "refused/zero.jpg", "refused/text.jpg",
+                                 "refused/huge.png"};
+    QByteArray refusedLinks;
+    for (const QString& file : refused)
+        refusedLinks += "1 OBJE\n2 FILE " + file.toUtf8() + "\n2 TITL Refused\n";
+
+    const QByteArray bcAndJulian = "0 @I1@ INDI\n1 NAME Old /Dates/\n1 SEX M\n"
+                                   "1 BIRT\n2 DATE 5 AUG 1100 B.C.\n"
+                                   "1 DEAT\n2 DATE AUG 1100 B.C.\n"
+                                   "1 RESI\n2 DATE 5 MAY 5 B.C.\n"
+                                   "1 OCCU Scribe\n2 DATE ABT 560 BC\n"
+                                   "1 EDUC School\n2 DATE @#DJULIAN@ 19 AUG 14\n"
+                                   "1 GRAD College\n2 DATE @#DJULIAN@ 15 MAR 44 BC\n"
+                                   "1 RETI\n2 DATE INT @#DJULIAN@ 1700 (in the reign of Anne)\n"
+                                   "1 CENS\n2 DATE 1815/1816\n"
+                                   "1 EMIG\n2 DATE 12 MAR 1637/1638\n"
+                                   "1 IMMI\n2 DATE 1708/9\n";
+    const QByteArray familyNotes = "0 @S1@ SOUR\n1 TITL Parish book\n"
+                                   "0 @I1@ INDI\n1 NAME Nat /Note/\n1 SEX M\n0 @I2@ INDI\n1 NAME Nora /Note/\n1 SEX F\n"
+                                   "0 @I3@ INDI\n1 NAME Sid /Sour/\n1 SEX M\n0 @I4@ INDI\n1 NAME Sal /Sour/\n1 SEX F\n"
+                                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE They never married\n"
+                                   "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 SOUR @S1@\n2 PAGE folio 9\n";
     const Case cases[] = {
+        {"a FAMC line naming a family the person is a partner in links nothing, the log says why, and nobody is "
+         "invented",
+         "0 @I1@ INDI\n1 NAME Sam /Self/\n1 SEX M\n1 FAMS @F1@\n1 FAMC @F1@\n2 PEDI birth\n"
+         "0 @I2@ INDI\n1 NAME Sue /Self/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Ole /Alone/\n1 SEX M\n1 FAMS @F2@\n1 FAMC @F2@\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+         "0 @F2@ FAM\n1 HUSB @I3@\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 EXPECT_EQ(parentChildLinks(*db->db), QStringList());
+                 EXPECT_EQ(names(*db->db), QStringList({"Ole Alone", "Sam Self", "Sue Self", "Wife of Ole Alone"}));
+             }
+             EXPECT_EQ(exported.count(QRegularExpression("\r\n0 @I\\d+@ INDI\r\n")), 3) << exported.toStdString();
+             EXPECT_FALSE(exported.contains("Wife of"));
+             EXPECT_FALSE(exported.contains("FAMC"));
+             EXPECT_TRUE(first.log.contains("line 8. Sam Self is named a child of the family record at line 19 by the "
+                                            "person's own FAMC line, but is a partner in that family: not linked as "
+                                            "a child of it."))
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("line 18. Ole Alone is named a child of the family record at line 22"));
+             EXPECT_TRUE(first.log.contains("INDI.FAMC.PEDI, invalid value = \"birth\", record ignored, the person is "
+                                            "a partner in the family @F1@"));
+             EXPECT_FALSE(first.log.contains("FAMC line only"));
+         }},
+        {"dates before the common era with a day or month or without dots, Julian years of few digits, an "
+         "interpreted date and dual years go out as the file wrote them; the import's notes of them do not",
+         bcAndJulian,
+         [&dates, bcAndJulian](Imported& first, const QString& exported, Imported& second) {
+             const QStringList written = {"5 AUG 1100 B.C.", "AUG 1100 B.C.", "5 MAY 5 B.C.", "ABT 560 BC",
+                 "@#DJULIAN@ 19 AUG 14", "@#DJULIAN@ 15 MAR 44 BC", "INT @#DJULIAN@ 1700 (in the reign of Anne)",
+                 "1815/1816", "12 MAR 1637/1638", "1708/9"};
+             for (const QString& date : written) {
+                 EXPECT_TRUE(exported.contains("\r\n2 DATE " + date + "\r\n")) << date.toStdString();
+                 // Once, as the file had it: its note, which only repeats it, is left out.
+                 EXPECT_EQ(exported.count(date), QString::fromUtf8(bcAndJulian).count(date)) << date.toStdString();
+             }
+             EXPECT_FALSE(exported.contains("DATE ABT 1815")) << exported.toStdString();
+             const QStringList before = dates(*first.db, "Old Dates");
+             ASSERT_EQ(before.size(), 10);
+             // The dual years are held as about their first year, as before; the rest the program cannot hold.
+             for (const char* held : {"CENS 'abt 1815' 1815", "EMIG 'abt 12 Mar 1637' 1637", "IMMI 'abt 1708' 1708"})
+                 EXPECT_EQ(before.filter(QString::fromLatin1(held)).size(), 1) << held << before.join('\n').toStdString();
+             EXPECT_EQ(before.filter(QRegularExpression("'' 0 \\| ")).size(), 7) << before.join('\n').toStdString();
+             EXPECT_EQ(dates(*second.db, "Old Dates"), before);
+             // The log names each date the program could not hold.
+             for (const QString& date : written.mid(0, 7))
+                 EXPECT_TRUE(first.log.contains("date format not valid for Kinloom, value = \"" + date
+                                                + "\", appended to Notes"))
+                     << date.toStdString();
+         }},
+        {"a couple the file gives no marriage leaves with none: the family record's note and citation go out on it",
+         familyNotes,
+         [](Imported& first, const QString& exported, Imported& second) {
+             EXPECT_FALSE(exported.contains("MARR")) << exported.toStdString();
+             const QStringList nat = recordLines(exported, "0 @F1@ FAM");
+             EXPECT_EQ(nat.filter(QRegularExpression("^1 NOTE @")).size(), 1) << nat.join('\n').toStdString();
+             const QStringList sid = recordLines(exported, "0 @F2@ FAM");
+             EXPECT_TRUE(sid.contains("1 SOUR @S1@")) << sid.join('\n').toStdString();
+             EXPECT_TRUE(sid.contains("2 PAGE folio 9"));
+             for (Imported* db : {&first, &second}) {
+                 FTSpouseRel* nats = coupleWith(*db->db, "Nat Note");
+                 ASSERT_TRUE(nats && nats->marriage());
+                 EXPECT_EQ(nats->marriage()->notes(), "They never married");
+                 FTSpouseRel* sids = coupleWith(*db->db, "Sid Sour");
+                 ASSERT_TRUE(sids && sids->marriage());
+                 ASSERT_EQ(sids->marriage()->sourceRels().size(), 1);
+                 EXPECT_EQ(sids->marriage()->sourceRels().first()->reference(), "folio 9");
+             }
+         }},
+        {"a marriage the user gives a date, or a note of its own, goes out as a marriage",
+         familyNotes,
+         [](Imported&, const QString& exported, Imported& second) {
+             const QStringList nat = recordLines(exported, "0 @F1@ FAM");
+             EXPECT_TRUE(nat.contains("1 MARR")) << nat.join('\n').toStdString();
+             EXPECT_TRUE(nat.contains("2 DATE 01 MAY 1950"));
+             EXPECT_EQ(nat.filter(QRegularExpression("^2 NOTE @")).size(), 1);
+             const QStringList sid = recordLines(exported, "0 @F2@ FAM");
+             EXPECT_TRUE(sid.contains("1 MARR")) << sid.join('\n').toStdString();
+             EXPECT_TRUE(sid.contains("2 SOUR @S1@"));
+             FTSpouseRel* nats = coupleWith(*second.db, "Nat Note");
+             ASSERT_TRUE(nats && nats->marriage());
+             EXPECT_EQ(nats->marriage()->year(), 1950);
+             EXPECT_EQ(nats->marriage()->notes(), "They never married");
+             FTSpouseRel* sids = coupleWith(*second.db, "Sid Sour");
+             ASSERT_TRUE(sids && sids->marriage());
+             EXPECT_EQ(sids->marriage()->notes(), "In the register of banns");
+         },
+         [](FTMoc& db) {
+             coupleWith(db, "Nat Note")->marriage()->setDate("1 May 1950");
+             coupleWith(db, "Sid Sour")->marriage()->setNotes("In the register of banns");
+         }},
+        {"a second marriage of a couple is named in the log, in one family record or in another",
+         "0 @I1@ INDI\n1 NAME Max /Twice/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mia /Twice/\n1 SEX F\n"
+         "0 @I3@ INDI\n1 NAME Lou /Again/\n1 SEX M\n0 @I4@ INDI\n1 NAME Lea /Again/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1900\n1 MARR\n2 DATE 1910\n2 PLAC Rome\n"
+         "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1920\n"
+         "0 @F3@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1925\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 for (const auto& [name, year, again] : {std::tuple{"Max Twice", 1900, 1910},
+                                                         std::tuple{"Lou Again", 1920, 1925}}) {
+                     FTSpouseRel* couple = coupleWith(*db->db, name);
+                     ASSERT_TRUE(couple && couple->marriage()) << name;
+                     EXPECT_EQ(couple->marriage()->year(), year);
+                     ASSERT_EQ(couple->otherMarriageEvents().size(), 1) << name;
+                     EXPECT_EQ(couple->otherMarriageEvents().first()->year(), again);
+                 }
+             }
+             EXPECT_TRUE(first.log.contains("line 21. A second marriage of Max Twice and Mia Twice: kept as an "
+                                            "alternate marriage of the couple."))
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("line 32. A second marriage of Lou Again and Lea Again: kept as an "
+                                            "alternate marriage of the couple."));
+         }},
+        {"a picture link refused for what it leads to leaves only its log line; one to a missing file is kept",
+         "0 @I1@ INDI\n1 NAME Pic /Kept/\n1 SEX M\n" + refusedLinks + "1 OBJE\n2 FILE refused/missing.jpg\n",
+         [refused](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* pic = personNamed(*db->db, "Pic Kept");
+                 ASSERT_TRUE(pic);
+                 ASSERT_EQ(pic->picturesArray().size(), 1);
+                 EXPECT_TRUE(pic->picturesArray().first()->originalFilename().endsWith("refused/missing.jpg"));
+             }
+             for (const QString& file : refused)
+                 EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, invalid value = \"%1\", record "
+                                                               "ignored, ").arg(file)))
+                     << file.toStdString() << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("30000")) << "refused for its size";
+             EXPECT_EQ(exported.count("1 OBJE"), 1);
+             EXPECT_FALSE(exported.contains("Refused"));
+         }},
+        {"a kept date goes out only while the event's note holds it as the import wrote it",
+         "0 @I1@ INDI\n1 NAME Jul /Ian/\n1 SEX M\n1 BIRT\n2 DATE @#DJULIAN@ 11 FEB 1731/32\n"
+         "1 CHR\n2 DATE 1815/1816\n1 BURI\n2 DATE @#DJULIAN@ 3 MAR 1790\n",
+         [](Imported&, const QString& exported, Imported& second) {
+             EXPECT_FALSE(exported.contains("11 FEB 1731/32")) << exported.toStdString();
+             EXPECT_FALSE(exported.contains("1815/1816"));
+             EXPECT_TRUE(exported.contains("2 DATE ABT 1815\r\n"));
+             EXPECT_TRUE(exported.contains("2 DATE @#DJULIAN@ 3 MAR 1790\r\n"));
+             FTPerson* jul = personNamed(*second.db, "Jul Ian");
+             ASSERT_TRUE(jul && jul->birth());
+             EXPECT_EQ(jul->birth()->notes(), "@#DJULIAN@ 12 FEB 1731/32");
+             ASSERT_EQ(jul->otherEvents().size(), 2);
+             for (const FTEvent* e : jul->otherEvents()) {
+                 if (e->subtype() == "CHR")
+                     EXPECT_EQ(e->notes(), "1815/1817");
+             }
+         },
+         [](FTMoc& db) {
+             FTPerson* jul = personNamed(db, "Jul Ian");
+             jul->birth()->setNotes("@#DJULIAN@ 12 FEB 1731/32");
+             for (FTEvent* e : jul->otherEvents())
+                 if (e->subtype() == "CHR")
+                     e->setNotes("1815/1817");
+         }},
         {"a child only its own record names is its family's child, with its pedigree, once; the log names the link",
          "0 @I1@ INDI\n1 NAME Paul /Famc/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
          "0 @I2@ INDI\n1 NAME Pam /Famc/\n1 SEX F\n1 FAMS @F1@\n"

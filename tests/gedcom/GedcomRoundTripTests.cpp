@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,17 @@ TEST_F(GedcomRoundTrip, Royal92SurvivesExportAndReimport)
     };
     EXPECT_EQ(divorces(*first), 74);
     EXPECT_EQ(divorces(*second), 74);
+    // Its 18 dual years go out as the file wrote them ("1815/1816", "ABT    1103/1104"), not as the about dates
+    // they are held as.
+    static const QRegularExpression dualYear(QStringLiteral(R"(^2 DATE +(.*\d/\d.*?)\s*$)"),
+                                             QRegularExpression::MultilineOption);
+    QStringList dualYears;
+    for (auto it = dualYear.globalMatch(QString::fromUtf8(TestSupport::readFile(TestSupport::dataFile("royal92.ged"))));
+         it.hasNext();)
+        dualYears << it.next().captured(1);
+    EXPECT_EQ(dualYears.size(), 18);
+    for (const QString& date : std::as_const(dualYears))
+        EXPECT_TRUE(bytes.contains(("\r\n2 DATE " + date + "\r\n").toUtf8())) << date.toStdString();
     // The header, with its note on the options and custom tags, and the submission and submitter records
     // describe the file, not the family: the import reads the program's name from the header and leaves the
     // rest in its log. Every line of the individuals, families, sources and notes is read back.

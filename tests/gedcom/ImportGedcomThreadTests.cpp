@@ -1229,7 +1229,7 @@ void writeImage(const QString& path)
 
 // A GEDCOM file, as a hostile archive may bring it, names files beside it, above it and through symbolic links: only
 // pictures, PDFs, sounds and movies by their contents come in, and a link only to a file inside the GEDCOM file's
-// folder tree. Each refusal is logged with its line; the picture stays, without the file.
+// folder tree. Each refusal is logged with its line, and only the line is left of it: no picture without its file.
 TEST_F(ImportGedcomTest, MediaFilesComeInOnlyForWhatTheyHoldAndLinksOnlyFromInsideTheTree)
 {
     const QString tree = dir.path() + "/archive/tree";
@@ -1284,9 +1284,8 @@ TEST_F(ImportGedcomTest, MediaFilesComeInOnlyForWhatTheyHoldAndLinksOnlyFromInsi
         SCOPED_TRACE(c.file);
         FTPerson* person = personNamed(*moc, QStringLiteral("Case%1 Media").arg(++n));
         ASSERT_TRUE(person);
-        ASSERT_EQ(person->picturesArray().size(), 1);
-        const FTPicture* picture = person->picturesArray().first();
         const QString refusal = QString::fromUtf8(c.refusal);
+        ASSERT_EQ(person->picturesArray().size(), refusal.isEmpty() ? 1 : 0);
         static const QRegularExpression lineText(QStringLiteral(R"re(^line (\d+)\. INDI\.OBJE\.FILE, invalid value = "([^"]*)", record ignored, (.*)$)re"),
             QRegularExpression::MultilineOption);
         QString logged;
@@ -1296,11 +1295,10 @@ TEST_F(ImportGedcomTest, MediaFilesComeInOnlyForWhatTheyHoldAndLinksOnlyFromInsi
                 logged = m.captured(1) + ": " + m.captured(3);
         }
         if (refusal.isEmpty()) {
+            const FTPicture* picture = person->picturesArray().first();
             EXPECT_TRUE(QFileInfo(picture->filename()).exists()) << picture->filename().toStdString();
             EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
         } else {
-            EXPECT_TRUE(picture->filename().isEmpty()) << picture->filename().toStdString();
-            EXPECT_EQ(picture->originalFilename(), c.file);
             // The number of the FILE line: three lines of header, four lines a record.
             EXPECT_TRUE(logged.startsWith(QStringLiteral("%1: ").arg(4 * n + 3))) << logged.toStdString();
             EXPECT_TRUE(logged.contains(refusal)) << logged.toStdString();
@@ -1411,9 +1409,9 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
     EXPECT_EQ(marriage->sourceRels().first()->person(), nullptr);
     EXPECT_EQ(marriage->sourceRels().first()->itemDescribed(), marriage->name());
 
-    // Pictures: relative paths are the GEDCOM file's; a plain file is taken in wherever it is, and listed; a pipe
-    // or a missing file leaves a picture without file; a movie makes none.
-    EXPECT_EQ(outcome.pictures, 4);
+    // Pictures: relative paths are the GEDCOM file's; a plain file is taken in wherever it is, and listed; a missing
+    // file leaves a picture without file; a pipe and a movie make none.
+    EXPECT_EQ(outcome.pictures, 3);
     QList<FTPicture*> johnsPictures = john->picturesArray();
     ASSERT_EQ(johnsPictures.size(), 2);
     EXPECT_EQ(johnsPictures[0]->name(), "John in 1900");
@@ -1427,11 +1425,10 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
             .arg(dir.path())));
     EXPECT_EQ(log.count("Picture file taken into the database"), 2);
     QList<FTPicture*> marys = mary->picturesArray();
-    ASSERT_EQ(marys.size(), 2);
-    for (FTPicture* picture : marys)
-        EXPECT_TRUE(picture->filename().isEmpty()) << picture->originalFilename().toStdString();
-    EXPECT_EQ(marys[1]->name(), "missing");
-    EXPECT_EQ(marys[1]->originalFilename(), "pictures/missing.jpg");
+    ASSERT_EQ(marys.size(), 1);
+    EXPECT_TRUE(marys[0]->filename().isEmpty());
+    EXPECT_EQ(marys[0]->name(), "missing");
+    EXPECT_EQ(marys[0]->originalFilename(), "pictures/missing.jpg");
     EXPECT_EQ(errorLineFor(log, "INDI.OBJE.FILE"),
               QStringLiteral("INDI.OBJE.FILE, invalid value = \"pictures/fifo.jpg\", record ignored, not a plain file: "
                              "%1/pictures/fifo.jpg")
