@@ -27,6 +27,7 @@
 #include "platform/store/StoreTextLimit.h"
 #include "platform/store/StoredRows.h"
 #include "platform/MainThread.h"
+#include "platform/store/UndoStep.h"
 #include "shell/Utils.h"
 
 #include <QCoreApplication>
@@ -347,7 +348,7 @@ bool ImportGedcomThread::runPipeline()
     // What the import does is not the user's to undo, and nothing of it is numbered, stamped or announced.
     m_moc->setImportThreadIsActive(true);
     m_moc->undoManager()->removeAllActions();
-    m_moc->undoManager()->disableUndoRegistration();
+    const UndoStep::Unrecorded unrecorded(m_moc.get());
     // The file is new and is removed if the import fails, so no save needs a rollback journal or the disk syncs:
     // the whole file is synced once, before it takes its name (WholeFile::commit).
     m_moc->setBulkWriting(true);

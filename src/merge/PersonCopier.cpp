@@ -182,13 +182,11 @@ PersonCopier::Result PersonCopier::copy()
         return Result::Refused;
     }
 
-    FTMocUndoManager* undo = m_moc->undoManager();
     FTSource* previousSource = m_moc->activeSource();
     const QString previousPageRef = m_moc->activeSourcePageRef();
     // Whatever the user did before stays an undo step of its own; the copy is one more, which gives back the
     // cached lists with the records. Nothing of it reaches the file before it is whole: a kill while a question
     // waits, or half way through the cloning, leaves the file as it was.
-    undo->beginUndoSession(L("MergeFromDB"));
     UndoStep step(m_moc, L("MergeFromDB"));
     m_moc->holdSaves();
     // The places of the copied events join the list as they come (cloneEvent): it is read before they do.
@@ -231,11 +229,11 @@ PersonCopier::Result PersonCopier::copy()
     }
     m_moc->setActiveSource(previousSource);
     m_moc->setActiveSourcePageRef(previousPageRef);
-    step.end();
     // Half a copy is never kept: what a refused or failed copy made goes again, and the database is as it was.
     if (!copied || failed)
-        undo->undoSessionSteps();
-    undo->endUndoSession();
+        step.rollBack();
+    else
+        step.end();
     m_moc->releaseSaves();
     if (failed || nothingNew)
         return Result::NotCopied;

@@ -19,6 +19,7 @@
 #include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -270,7 +271,7 @@ void FTMoc::populateEventTypes()
     if (count<FTEventType>() == all.size())
         return;
     // The vocabulary is part of the database, not an action of the user's.
-    undoManager()->disableUndoRegistration();
+    UndoStep::Unrecorded unrecorded(this);
     const QDateTime now = QDateTime::currentDateTime();
     for (int bit : EventTypesVocabulary::kGroupBits) {
         const QString group = EventTypesVocabulary::groupName(bit);
@@ -293,7 +294,7 @@ void FTMoc::populateEventTypes()
             }
         }
     }
-    undoManager()->enableUndoRegistration();
+    unrecorded.end();
     save();
 }
 
@@ -411,9 +412,8 @@ FTModelDefaults* FTMoc::modelDefaults()
     FTModelDefaults* defaults = fetchFirst<FTModelDefaults>();
     const bool made = defaults == nullptr;
     if (made) {
-        undoManager()->disableUndoRegistration();
+        const UndoStep::Unrecorded unrecorded(this);
         defaults = FTModelDefaults::initInMoc(this);
-        undoManager()->enableUndoRegistration();
     }
     s->modelDefaultsKey = defaults->primaryKey();
     if (made)

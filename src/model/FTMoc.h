@@ -149,6 +149,12 @@ public:
     // The store's code for that failure (ErrorCode::None after a save that succeeded, or one that failed before
     // the store was asked).
     ErrorCode lastSaveErrorCode() const;
+    // The end of a command of many changes that tells its result (so many places replaced, names changed, people
+    // removed): saves, and answers `result` as it stands when the changes are in the file, or followed by a
+    // paragraph saying that they are not saved, and why, when the save failed or was refused. Every time: a run of
+    // failed saves alerts only once, and a file put back asks only once, so the result is where each later command
+    // says it. `saved` (may be null) tells which.
+    QString saveWithResult(const QString& result, bool* saved = nullptr);
     // "DatabaseError.txt" in the data folder, where failed saves are reported.
     static QString saveErrorReportPath();
     // Queues one save of this context for when the application is next idle: any number of calls before then give
@@ -298,9 +304,10 @@ public:
 
     // The six checks below in order; answers the sum of their results. `report` (may be null) receives the lines
     // of the birth-year check. `runningTotal` (may be null) is kept up to date after each check, so that a caller
-    // whose check was stopped by an exception still knows what the earlier ones did.
+    // whose check was stopped by an exception still knows what the earlier ones did. All it removes is one undo
+    // step named for it, saved by none of the checks: the caller saves it once.
     int validateAllRelationships(ModelProgress* progress, QString* report, int* runningTotal = nullptr);
-    // Deletes the parent-child links without a parent or a child (saving after each); answers how many.
+    // Deletes the parent-child links without a parent or a child; answers how many.
     int validatePcRels(ModelProgress* progress);
     // Report, without changing anything, people, couples (not exactly two partners included) whose links can no
     // longer be read. Answer 0.

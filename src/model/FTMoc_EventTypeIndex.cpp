@@ -7,6 +7,7 @@
 
 #include "platform/FTLog.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 #include <QHash>
 
@@ -29,11 +30,7 @@ bool FTMoc::linkEventsToEventTypes(const QList<FTEvent*>& events, ModelProgress*
     }
 
     // Linking old events is a repair, not an edit of the user's to undo.
-    undoManager()->disableUndoRegistration();
-    struct Enable {
-        FTMocUndoManager* um;
-        ~Enable() { um->enableUndoRegistration(); }
-    } enable { undoManager() };
+    const UndoStep::Unrecorded unrecorded(this);
 
     // Older versions stored some tags as the event type's name.
     for (FTEvent* event : events)

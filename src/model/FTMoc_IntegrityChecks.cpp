@@ -395,9 +395,7 @@ int FTMoc::removeGhosts(QString* report, bool showMessages)
     }
     if (!ghosts.isEmpty() && showMessages)
         Prompts::current().message(
-            QStringLiteral("Removed %1 ghost%2.\n\n(A ghost has no name, no parents, no children and no spouse.)")
-                .arg(ghosts.size())
-                .arg(ghosts.size() == 1 ? QString() : QStringLiteral("s")));
+            LocalizedString(ghosts.size() == 1 ? "RemovedGhost" : "RemovedGhosts").arg(ghosts.size()));
     return int(ghosts.size());
 }
 
@@ -427,16 +425,16 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
         for (FTPerson* person : std::as_const(isolated)) {
             walk.releasePoint();
             if (report)
-                report->append(QStringLiteral(
-                    "\n%1 with ID = %2 was not related to anyone else and has been removed from the database")
-                                   .arg(person->nameWithBirthAndDeathYears())
-                                   .arg(person->numericId()));
+                report->append(u'\n'
+                    + LocalizedString("IsolatedPersonRemoved")
+                          .arg(person->nameWithBirthAndDeathYears(), QString::number(person->numericId())));
             deleteObject(person);
             ++removed;
         }
     }
     if (removed > 0 && showMessages)
-        Prompts::current().message(QStringLiteral("Removed %1 isolated people from the database").arg(removed));
+        Prompts::current().message(
+            LocalizedString(removed == 1 ? "RemovedIsolatedPerson" : "RemovedIsolatedPeople").arg(removed));
     FTLog(QStringLiteral("%1 msecs in removeIsolatedPeople").arg(timer.nsecsElapsed() / 1e6, 6, 'f', 3));
     return removed;
 }

@@ -12,6 +12,7 @@
 #include "platform/FTLog.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 #include <QElapsedTimer>
 
@@ -185,7 +186,7 @@ int FTMoc::populateNameComponents()
     FTLog(QStringLiteral("populateNameComponents"));
     QElapsedTimer timer;
     timer.start();
-    undoManager()->disableUndoRegistration();
+    UndoStep::Unrecorded unrecorded(this);
     ReleasingWalk walk(*this, ReleasingWalk::Keeps::Nothing);
     const QList<FTPerson*> people = fetch<FTPerson>();
     const bool tell = !importThreadIsActive() && people.size() > kBatch;
@@ -208,7 +209,7 @@ int FTMoc::populateNameComponents()
             }
         }
     }
-    undoManager()->enableUndoRegistration();
+    unrecorded.end();
     FTLog(QStringLiteral("databaseIntegrityCheck - %1 Family fields populated").arg(done));
     if (tell)
         Prompts::current().message(QStringLiteral("Database refresh for Family Names was completed in %1 seconds")

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -231,6 +232,17 @@ ObjectContext::ErrorCode FTMoc::lastSaveErrorCode() const
     return s->lastSaveErrorCode;
 }
 
+QString FTMoc::saveWithResult(const QString& result, bool* saved)
+{
+    const bool written = saveMoc();
+    if (saved)
+        *saved = written;
+    if (written)
+        return result;
+    const QString why = s->lastSaveError.isEmpty() ? LocalizedString("SaveStoppedUnexpectedly") : s->lastSaveError;
+    return result + (result.isEmpty() ? QString() : QStringLiteral("\n\n")) + LocalizedString("ResultNotSaved").arg(why);
+}
+
 QString FTMoc::saveErrorReportPath()
 {
     return ModelHooks::dataDirectoryPath() + QLatin1Char('/') + kDatabaseErrorFile;
@@ -329,11 +341,7 @@ void FTMoc::databaseIntegrityChecks()
     QElapsedTimer timer;
     timer.start();
     // Repairs put old data right; they are not the user's actions to undo.
-    undoManager()->disableUndoRegistration();
-    struct Enable {
-        FTMocUndoManager* um;
-        ~Enable() { um->enableUndoRegistration(); }
-    } enable {undoManager()};
+    const UndoStep::Unrecorded unrecorded(this);
     for (const QString& key : repairKeys() + laterRepairKeys()) {
         if (metadata().contains(key))
             continue;

@@ -18,6 +18,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/UndoStep.h"
 
 #include <QScopeGuard>
 
@@ -101,7 +102,10 @@ int FTMoc::validateAllRelationships(ModelProgress* progress, QString* report, in
     };
     if (runningTotal)
         *runningTotal = 0;
-    // Many small reads of the records found: one read transaction (a repair's save ends it).
+    // Everything the passes remove is one step, whatever alerts come between: one undo takes the whole check
+    // back and one redo makes it again. The caller saves it once.
+    const UndoStep step(this, LocalizedString("ValidateAllRelationships"));
+    // Many small reads of the records found: one read transaction.
     ReadBurst burst(this);
     s->checkedPeople = std::make_shared<const StoredPeople>(
         *this, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
@@ -150,19 +154,15 @@ int FTMoc::validatePcRels(ModelProgress* progress)
             badParentEnds << link;
     }
 
-    // A link without both ends means nothing to anyone: it goes, and each removal is saved on its own so that one
-    // failure does not keep the others from the file.
+    // A link without both ends means nothing to anyone: it goes. Nothing is saved here: the whole check is one
+    // change, which its caller saves once, and a save half way would leave a file that no undo step describes.
     int repaired = 0;
     for (const QList<FTPcRel*>& bad : { badChildEnds, badParentEnds }) {
         for (FTPcRel* link : bad) {
             if (link->isDeleted())
                 continue;
             deleteObject(link);
-            QString error;
-            if (save(&error))
-                ++repaired;
-            else
-                DisplayAlert(AlertStyle::Critical, QStringLiteral("%1:%2").arg(LocalizedString("SaveError"), error));
+            ++repaired;
         }
     }
     if (progress)

@@ -12,6 +12,7 @@
 
 #include "platform/store/ObjectContext.h"
 #include "platform/store/UndoManager.h"
+#include "platform/store/UndoStep.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -236,13 +237,8 @@ private:
 
 SyntheticDatabase::Counts SyntheticDatabase::build(ObjectContext& ctx, int people, quint32 seed)
 {
-    UndoManager* undo = ctx.undoManager();
-    if (undo)
-        undo->disableUndoRegistration();
-    Counts counts = Builder(ctx, seed).run(people);
-    if (undo)
-        undo->enableUndoRegistration();
-    return counts;
+    const UndoStep::Unrecorded unrecorded(&ctx);
+    return Builder(ctx, seed).run(people);
 }
 
 bool SyntheticDatabase::create(const QString& path, int people, QString* error, Counts* counts, quint32 seed)

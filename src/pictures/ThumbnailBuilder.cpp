@@ -15,6 +15,7 @@
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/UndoStep.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -228,9 +229,8 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
     }
     m_failures.clear();
     m_peakDecodeBytes = 0;
-    UndoManager* undo = m_moc->undoManager();
-    undo->removeAllActions();
-    undo->disableUndoRegistration();
+    m_moc->undoManager()->removeAllActions();
+    UndoStep::Unrecorded unrecorded(m_moc);
     message(L("BuildingThumbnails"));
     progress(0);
     QElapsedTimer elapsed;
@@ -360,7 +360,7 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
                     L("ConjunctiveIn"), Utils::timeToText(int(elapsed.elapsed() / 1000)),
                     QString::number(total - created), L("couldntBeCreated")));
     saveTnMoc();
-    undo->enableUndoRegistration();
+    unrecorded.end();
     progress(0);
     for (const QString& failure : std::as_const(m_failures))
         FTLog(QStringLiteral("No thumbnail: %1").arg(failure));

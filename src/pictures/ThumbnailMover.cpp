@@ -7,6 +7,7 @@
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/store/UndoStep.h"
 
 #include <QElapsedTimer>
 
@@ -31,8 +32,7 @@ int ThumbnailMover::moveAllThumbnails()
 {
     QElapsedTimer timer;
     timer.start();
-    UndoManager* undo = m_moc.undoManager();
-    undo->disableUndoRegistration();
+    UndoStep::Unrecorded unrecorded(&m_moc);
     int done = 0;
     for (FTPicture* picture : std::as_const(m_pictures)) {
         const QByteArray data = picture->thumbNailImageData();
@@ -53,7 +53,7 @@ int ThumbnailMover::moveAllThumbnails()
         }
     }
     saveMoc();
-    undo->enableUndoRegistration();
+    unrecorded.end();
     if (progressChanged)
         progressChanged(done);
     if (messageChanged)

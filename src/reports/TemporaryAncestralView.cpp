@@ -6,24 +6,7 @@
 #include "model/FTProjectView.h"
 
 #include "platform/Localizer.h"
-
-namespace {
-// Undo off while the view is made and deleted: neither is the user's change, and neither may be undone.
-struct UndoOff {
-    explicit UndoOff(FTMoc* moc)
-        : undo(moc ? moc->undoManager() : nullptr)
-    {
-        if (undo)
-            undo->disableUndoRegistration();
-    }
-    ~UndoOff()
-    {
-        if (undo)
-            undo->enableUndoRegistration();
-    }
-    FTMocUndoManager* undo;
-};
-}
+#include "platform/store/UndoStep.h"
 
 TemporaryAncestralView::TemporaryAncestralView(FTMoc* moc, FTPerson* root)
     : m_moc(moc)
@@ -33,7 +16,8 @@ TemporaryAncestralView::TemporaryAncestralView(FTMoc* moc, FTPerson* root)
     m_view = root->ancestralView();
     if (m_view)
         return;
-    UndoOff off(moc);
+    // Neither the making nor the deleting of the view is the user's change, and neither may be undone.
+    const UndoStep::Unrecorded unrecorded(moc);
     // Inserted directly rather than with FTProjectView::initInMoc, which names an undo action.
     m_view = moc->insertObject<FTProjectView>();
     m_view->setRootPersonInAncestralView(root);
@@ -46,7 +30,7 @@ TemporaryAncestralView::~TemporaryAncestralView()
 {
     if (!m_made || !m_view)
         return;
-    UndoOff off(m_moc);
+    const UndoStep::Unrecorded unrecorded(m_moc);
     m_view->setRootPersonInAncestralView(nullptr);
     m_moc->deleteObject(m_view);
 }

@@ -18,6 +18,7 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,17 +304,9 @@ bool DataMigrator::prepare(QString* failure)
 
 bool DataMigrator::migrateToMomV6(QString* failure)
 {
-    m_newMoc->undoManager()->disableUndoRegistration();
-    // Undo is registered again on every way out, while the new store is still open: a finished conversion has
-    // closed it before it takes its name.
-    struct Enable {
-        const std::unique_ptr<FTMoc>& moc;
-        ~Enable()
-        {
-            if (moc)
-                moc->undoManager()->enableUndoRegistration();
-        }
-    } enable {m_newMoc};
+    // Undo is registered again on every way out while the new store is still open, and before a finished
+    // conversion closes it to give it its name.
+    UndoStep::Unrecorded unrecorded(m_newMoc.get());
 
     report(2, L("MigratingPeople"));
     migrateObjectsOfType(QString::fromLatin1(FTPerson::kEntityName));
@@ -352,6 +345,7 @@ bool DataMigrator::migrateToMomV6(QString* failure)
         return saveFailed(error.isEmpty() ? m_newMoc->lastSaveError() : error);
     // Complete and closed, the new database takes its name. The old store is closed first: both are large, and
     // the new one's closing should not find the old one still held.
+    unrecorded.end();
     closeContexts();
     if (!m_newFile->commit())
         return saveFailed(m_newFile->errorString());

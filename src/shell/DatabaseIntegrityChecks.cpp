@@ -48,9 +48,16 @@ QString DatabaseIntegrityChecks::execute(int row)
     case RemoveStoredThumbnails: report = removeStoredThumbnails(); break;
     default: break;
     }
-    report += u'\n' + LocalizedString("SavingChanges");
-    // A save that fails has been reported and ends the program; the report must not claim otherwise meanwhile.
-    report += u'\n' + (m_moc.saveMoc() ? LocalizedString("SaveComplete") : LocalizedString("SaveError"));
+    // The report claims no save that did not happen: a row that changed nothing (a question answered No) says
+    // so, and one whose save failed or was refused says that its changes are not in the file.
+    if (!m_moc.hasChanges()) {
+        report += u'\n' + LocalizedString("NothingToSave");
+    } else {
+        bool saved = false;
+        report = m_moc.saveWithResult(report + u'\n' + LocalizedString("SavingChanges"), &saved);
+        if (saved)
+            report += u'\n' + LocalizedString("SaveComplete");
+    }
     if (m_progress) {
         m_progress->setStatus(QString());
         m_progress->setPercent(0);
@@ -177,8 +184,7 @@ QString DatabaseIntegrityChecks::removeStoredThumbnails()
             LocalizedString("CannotUndoContinue"), LocalizedString("Continue"), LocalizedString("Cancel")))
         return {};
 
-    FTMocUndoManager* undo = m_moc.undoManager();
-    undo->disableUndoRegistration();
+    UndoStep::Unrecorded unrecorded(&m_moc);
     ModelProgress::begin(m_progress, rowTitle(RemoveStoredThumbnails));
     ReleasingWalk walk(m_moc);
     const QList<FTPicture*> pictures = m_moc.fetch<FTPicture>();
@@ -192,10 +198,10 @@ QString DatabaseIntegrityChecks::removeStoredThumbnails()
             ++removed;
         }
     }
-    undo->enableUndoRegistration();
+    unrecorded.end();
     // An earlier edit of a thumbnail, undone now, would bring back a record that is gone.
     if (removed > 0)
-        undo->removeAllActions();
+        m_moc.undoManager()->removeAllActions();
 
     QString report = QStringLiteral("\n%1 %2").arg(
         QString::number(removed), LocalizedString(removed == 1 ? "ThumbRemove1" : "ThumbsRemove1"));

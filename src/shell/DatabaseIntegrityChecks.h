@@ -29,7 +29,8 @@ public:
     explicit DatabaseIntegrityChecks(FTMoc& moc, ModelProgress* progress = nullptr);
 
     // Runs the row's check (none for a row outside 0-7), then saves the database: the row's report followed by the
-    // saving lines. The progress is back at 0 afterwards.
+    // saving lines ("NothingToSave" when the database has no changes; the paragraph of FTMoc::saveWithResult when
+    // they could not be saved). The progress is back at 0 afterwards.
     QString execute(int row);
 
     // The rows, each answering its report without the saving lines.

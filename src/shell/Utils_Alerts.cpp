@@ -2,6 +2,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/SystemFlags.h"
 #include "shell/Utils.h"
+#include "model/FTMoc.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -133,6 +134,13 @@ Utils::AlertHooks& Utils::alertHooks()
 void DisplayMsg(const QString& text)
 {
     onMainThread([&] { Prompts::current().message(text); });
+}
+
+void DisplayResult(FTMoc& moc, const QString& result)
+{
+    bool saved = false;
+    const QString text = moc.saveWithResult(result, &saved);
+    DisplayAlert(saved ? AlertStyle::Informational : AlertStyle::Warning, text);
 }
 
 void Utils::displayMsgAsSheet(QObject* window, const QString& text)

@@ -250,9 +250,7 @@ std::optional<int> SourceCatalogue::moveNotesToTitle(const QList<FTSource*>& sou
         source->setFlags(0);
         ++count;
     }
-    if (count > 0)
-        m_moc->saveMoc();
-    DisplayMsg(L(count == 1 ? "MoveNoteToTitleConfirm" : "MoveNotesToTitleConfirm").arg(count));
+    DisplayResult(*m_moc, L(count == 1 ? "MoveNoteToTitleConfirm" : "MoveNotesToTitleConfirm").arg(count));
     return count;
 }
 

@@ -190,7 +190,9 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
         m_progressMessage = L(w.nothingAdded);
         return outcome;
     }
-    m_progressMessage = QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates));
+    // Saved as a run of its own, like every tool over the whole database: the message is where a save that failed
+    // or was refused says so.
+    m_progressMessage = m_moc->saveWithResult(QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates)));
     const QString path = createOutputFilePath(QString::fromLatin1(w.fileName));
     WholeFile file(path);
     file.setNameChooser([&] { return createOutputFilePath(QString::fromLatin1(w.fileName)); });

@@ -42,9 +42,11 @@ public:
         int ignored = 0;
         QString logPath; // empty when nobody was given a date
     };
-    // Fills the dates of the candidates, in one undo step; tells how many were ignored, writes and opens the log.
+    // Fills the dates of the candidates, in one undo step saved at its end; tells how many were ignored, writes and
+    // opens the log.
     Outcome createDates(ModelProgress* progress = nullptr);
-    // The result line the window shows ("Added 3 Birth Dates", or that none was added).
+    // The result line the window shows ("Added 3 Birth Dates", or that none was added), with the paragraph of
+    // FTMoc::saveWithResult when the dates could not be saved.
     QString progressMessage() const { return m_progressMessage; }
 
     // The first free "<reports folder>/<baseName>.txt", then "<baseName>_1.txt" and so on: never an existing file.

@@ -138,10 +138,9 @@ bool EventNamesEditing::renameEventName(const QString& oldName, const QString& n
             e->setString(kName, newName);
     }
     m_moc->resetEventNames();
-    m_moc->saveMoc();
-    DisplayMsg(QStringLiteral("%1 %2 \"%3\" %4 \"%5\".")
-                   .arg(events.size())
-                   .arg(L("occurrencesOf"), oldName, L("areReplaced"), newName));
+    DisplayResult(*m_moc, QStringLiteral("%1 %2 \"%3\" %4 \"%5\".")
+                              .arg(events.size())
+                              .arg(L("occurrencesOf"), oldName, L("areReplaced"), newName));
     m_eventYearFilter.clear();
     refreshEventNamesArray();
     return true;

@@ -188,11 +188,9 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             ++changed;
         }
     }
-    if (changed > 0)
-        m_moc->saveMoc();
     if (progress)
         progress->setPercent(0);
-    DisplayMsg(QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
+    DisplayResult(*m_moc, QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
     if (!ignored.isEmpty()) {
         QStringList list(ignored.begin(), ignored.end());
         TextMatch::sortNames(list);

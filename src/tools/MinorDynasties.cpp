@@ -193,9 +193,8 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         if (progress)
             progress->setPercent(0);
     }
-    DisplayMsg(QStringLiteral("%1 %2 %3").arg(count).arg(L(count == 1 ? "personWas" : "peopleWere"),
-                                                         L("PruneComplete")));
-    m_moc->saveMoc();
+    DisplayResult(*m_moc, QStringLiteral("%1 %2 %3").arg(count).arg(L(count == 1 ? "personWas" : "peopleWere"),
+                                                                    L("PruneComplete")));
     loadDynasties(progress);
     return count;
 }

@@ -218,9 +218,11 @@ int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress*
         if (progress)
             progress->setPercent(0);
     }
-    if (count > 0 && m_moc)
-        m_moc->saveMoc();
-    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NumCommentChanged" : "NumCommentsChanged")));
+    const QString result = QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NumCommentChanged" : "NumCommentsChanged"));
+    if (m_moc)
+        DisplayResult(*m_moc, result);
+    else
+        DisplayMsg(result);
     rearrange();
     return count;
 }
@@ -290,9 +292,11 @@ int PersonalTextEditing::changeAll(const char* questionKey, const char* undoKey,
         if (progress)
             progress->setPercent(0);
     }
-    if (count > 0 && m_moc)
-        m_moc->saveMoc();
-    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NoteUpdated" : "NotesUpdated")));
+    const QString result = QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NoteUpdated" : "NotesUpdated"));
+    if (m_moc)
+        DisplayResult(*m_moc, result);
+    else
+        DisplayMsg(result);
     return count;
 }
 

@@ -129,10 +129,9 @@ bool PlacesEditing::renamePlace(const QString& oldText, const QString& newText, 
             writePlace(e, newText);
     }
     m_moc->rebuildPlaces();
-    DisplayMsg(QStringLiteral("%1 %2 \"%3\" %4 \"%5\".")
-                   .arg(events.size())
-                   .arg(L("occurrencesOf"), oldText, L("areReplaced"), newText));
-    m_moc->saveMoc();
+    DisplayResult(*m_moc, QStringLiteral("%1 %2 \"%3\" %4 \"%5\".")
+                              .arg(events.size())
+                              .arg(L("occurrencesOf"), oldText, L("areReplaced"), newText));
     return true;
 }
 
@@ -193,9 +192,8 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
         }
     }
     m_moc->rebuildPlaces();
-    m_moc->saveMoc();
     refreshPlaceNamesArray(false);
-    DisplayMsg(QStringLiteral("%1 %2").arg(total).arg(L(total == 1 ? "PlaceNameChanged" : "PlaceNamesChanged")));
+    DisplayResult(*m_moc, QStringLiteral("%1 %2").arg(total).arg(L(total == 1 ? "PlaceNameChanged" : "PlaceNamesChanged")));
     return total;
 }
 

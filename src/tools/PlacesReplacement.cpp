@@ -135,14 +135,13 @@ PlacesReplacement::Outcome PlacesReplacement::replaceSelectedPlaceNames(
         }
     }
     m_moc->rebuildPlaces();
-    m_moc->saveMoc();
     m_findString.clear();
     m_replacementString.clear();
     m_foundPlaces = m_moc->places();
-    DisplayMsg(QStringLiteral("%1 %2 %3 %4")
-                   .arg(outcome.places)
-                   .arg(L("placesUpdated"))
-                   .arg(outcome.events)
-                   .arg(L("Events").toLower()));
+    DisplayResult(*m_moc, QStringLiteral("%1 %2 %3 %4")
+                              .arg(outcome.places)
+                              .arg(L("placesUpdated"))
+                              .arg(outcome.events)
+                              .arg(L("Events").toLower()));
     return outcome;
 }

@@ -52,7 +52,7 @@ TEST_F(RelationshipValidation, ASoundDatabaseGivesNothingFromEveryPass)
             LocalizedString("ValidatingSrcRels"), LocalizedString("ValidatingPcDates") }));
 }
 
-TEST_F(RelationshipValidation, LinksWithoutAChildOrAParentAreRemovedAndSaved)
+TEST_F(RelationshipValidation, LinksWithoutAChildOrAParentAreRemoved)
 {
     int beeps = 0;
     ModelHooks::shared().beep = [&beeps] { ++beeps; };
@@ -71,7 +71,8 @@ TEST_F(RelationshipValidation, LinksWithoutAChildOrAParentAreRemovedAndSaved)
         + " = " + LocalizedString("BadPcRel") + "\n" + LocalizedString("Reason") + " = "
         + LocalizedString("ChildPcRelWrong")))
         << messages()[0].toStdString();
-    EXPECT_FALSE(moc->hasChanges()) << "each removal is saved";
+    EXPECT_TRUE(moc->hasChanges()) << "the check's caller saves it once, whole";
+    ASSERT_TRUE(moc->saveMoc());
 
     const QString path = moc->databaseURL();
     moc.reset();

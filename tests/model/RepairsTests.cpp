@@ -218,7 +218,7 @@ TEST_F(Repairs, IsolatedPeopleAreRemovedButNeverTheFocalPerson)
     EXPECT_TRUE(alone->isDeleted());
     EXPECT_FALSE(dad->isDeleted() || kid->isDeleted());
     EXPECT_EQ(messages(), (QStringList { LocalizedString("IsolatedPersonQuery").arg(1),
-                              "Removed 1 isolated people from the database" }));
+                              "Removed 1 isolated person from the database" }));
     EXPECT_EQ(report, QStringLiteral("\nHugh Hunt (1901 - ) with ID = %1 was not related to anyone else and has been "
                                      "removed from the database")
                           .arg(alone->numericId()));

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,4 +321,119 @@ TEST_F(OneWayUndoStep, ANestedStepJoinsTheOuterOne)
     b->setString("name", "B3");
     undo()->closeOpenGroups();
     EXPECT_EQ(undo()->undoActionName(), QString());
+}
+
+namespace {
+using OneStepBackGuard = UndoFixture;
+using OneStepBackRollBack = UndoFixture;
+}
+
+// Changes made under the guard are not recorded, and recording comes back on every way out of its block: its end,
+// an early end, an early return, an exception. A switch made before it (counted) stays as it was.
+TEST_F(OneStepBackGuard, RegistrationComesBackOnEveryWayOut)
+{
+    struct Way {
+        const char* name;
+        std::function<void(UndoFixture&)> block;
+    };
+    const Way ways[] = {
+        { "end of the block", [](UndoFixture& f) {
+             const UndoStep::Unrecorded unrecorded(f.ctx.get());
+             f.a->setString("name", "repaired");
+         } },
+        { "ended early", [](UndoFixture& f) {
+             UndoStep::Unrecorded unrecorded(f.ctx.get());
+             f.a->setString("name", "repaired");
+             unrecorded.end();
+             EXPECT_TRUE(f.undo()->isUndoRegistrationEnabled());
+             unrecorded.end();
+             EXPECT_TRUE(f.undo()->isUndoRegistrationEnabled()) << "a second end turns nothing off or on";
+         } },
+        { "early return", [](UndoFixture& f) {
+             const UndoStep::Unrecorded unrecorded(f.ctx.get());
+             f.a->setString("name", "repaired");
+             if (f.a)
+                 return;
+             f.b->setString("name", "never");
+         } },
+        { "exception", [](UndoFixture& f) {
+             try {
+                 const UndoStep::Unrecorded unrecorded(f.ctx.get());
+                 f.a->setString("name", "repaired");
+                 throw std::runtime_error("the disk went away");
+             } catch (const std::runtime_error&) {
+             }
+         } },
+        { "nested guards", [](UndoFixture& f) {
+             const UndoStep::Unrecorded outer(f.ctx.get());
+             {
+                 const UndoStep::Unrecorded inner(f.ctx.get());
+                 f.a->setString("name", "repaired");
+             }
+             EXPECT_FALSE(f.undo()->isUndoRegistrationEnabled()) << "the outer guard still holds";
+             f.b->setString("name", "repaired too");
+         } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        undo()->removeAllActions();
+        way.block(*this);
+        EXPECT_TRUE(undo()->isUndoRegistrationEnabled());
+        undo()->closeOpenGroups();
+        EXPECT_FALSE(undo()->canUndo()) << "nothing made under the guard is recorded";
+        b->setString("name", way.name);
+        undo()->closeOpenGroups();
+        EXPECT_TRUE(undo()->canUndo()) << "what follows is";
+    }
+
+    undo()->disableUndoRegistration();
+    { const UndoStep::Unrecorded unrecorded(ctx.get()); }
+    EXPECT_FALSE(undo()->isUndoRegistrationEnabled()) << "a switch made before the guard stays";
+    undo()->enableUndoRegistration();
+    const UndoStep::Unrecorded none(nullptr);
+}
+
+// A step rolled back leaves the records and the file as they were before it, and nothing of it to undo or redo;
+// the step before it is untouched. A step that joined another takes back only its own changes.
+TEST_F(OneStepBackRollBack, TakesTheStepBackWholeAndLeavesNothingToRedo)
+{
+    a->setString("name", "typed");
+    undo()->closeOpenGroups();
+    save();
+    const QStringList before = snapshot(*ctx);
+    {
+        UndoStep step(ctx.get(), "Copy");
+        ManagedObject* added = ctx->insertObject("Author");
+        added->setString("name", "Copied");
+        book->setObject("author", added);
+        QCoreApplication::processEvents(); // a question
+        ctx->deleteObject(portrait);
+        club->addObject("members", added);
+        EXPECT_TRUE(step.rollBack());
+        EXPECT_FALSE(step.rollBack()) << "the step is closed";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(*ctx), before);
+    EXPECT_EQ(undo()->undoCount(), 1);
+    EXPECT_EQ(undo()->undoActionName(), QString());
+    EXPECT_FALSE(undo()->canRedo());
+    save();
+    EXPECT_EQ(fileSnapshot(), before);
+
+    {
+        UndoStep outer(ctx.get(), "Merge");
+        b->setString("name", "B2");
+        {
+            UndoStep inner(ctx.get(), "Copy");
+            ctx->insertObject("Author")->setString("name", "Copied");
+            book->setObject("author", b);
+            EXPECT_TRUE(inner.rollBack());
+        }
+        EXPECT_EQ(book->objectValue("author"), a);
+        EXPECT_EQ(ctx->fetch("Author").size(), 2);
+        EXPECT_EQ(b->stringValue("name"), QString("B2")) << "the outer step's change stays";
+        EXPECT_EQ(undo()->groupingLevel(), 1) << "the outer step goes on";
+    }
+    undo()->undo();
+    EXPECT_EQ(snapshot(*ctx), before);
 }

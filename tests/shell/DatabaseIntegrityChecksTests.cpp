@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QtEndian>
 
 #include <functional>
 #include <stdexcept>
@@ -26,6 +27,8 @@ namespace {
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
 QString savingLines() { return "\n" + L("SavingChanges") + "\n" + L("SaveComplete"); }
+// What follows a report when the database has nothing to save: no claim of a save.
+QString nothingSaved() { return "\n" + L("NothingToSave"); }
 
 // Throws from the first status it is given: a pass that fails part way.
 struct ThrowingProgress : ModelProgress {
@@ -99,6 +102,8 @@ struct RowCase {
     std::function<void(IntegrityChecks&)> setUp;
     // The report before the saving lines.
     std::function<QString(IntegrityChecks&)> expected;
+    // The database has changes to save after the row (its own, or its set-up's).
+    bool changes;
     std::function<void(IntegrityChecks&)> check;
 };
 
@@ -111,7 +116,7 @@ TEST_P(IntegrityCheckRows, ReportWhatTheyFoundThenSave)
     const RowCase& c = GetParam();
     if (c.setUp)
         c.setUp(*this);
-    const QString expected = c.expected(*this) + savingLines();
+    const QString expected = c.expected(*this) + (c.changes ? savingLines() : nothingSaved());
     EXPECT_EQ(run(c.row), expected);
     EXPECT_FALSE(moc->hasChanges()) << "the run is saved";
     if (c.check)
@@ -119,9 +124,9 @@ TEST_P(IntegrityCheckRows, ReportWhatTheyFoundThenSave)
 }
 
 const RowCase kRows[] = {
-    {"GhostsNone", 0, {}, [](IntegrityChecks&) { return L("GhostRemoval1"); }, {}},
+    {"GhostsNone", 0, {}, [](IntegrityChecks&) { return L("GhostRemoval1"); }, false, {}},
     {"GhostsOne", 0, [](IntegrityChecks& t) { t.person("Gus")->setPrimitiveValue(Key("name"), QString()); },
-        [](IntegrityChecks&) { return L("GhostRemoval1") + "\n\n1 ghost was removed from the database."; },
+        [](IntegrityChecks&) { return L("GhostRemoval1") + "\n\n1 ghost was removed from the database."; }, true,
         [](IntegrityChecks& t) { EXPECT_EQ(t.moc->count<FTPerson>(), 3); }},
     // Everyone removed is named in the report; the focal person stays whatever.
     {"IsolatedPeople", 1, [](IntegrityChecks& t) { t.named = t.person("Dan Lone", t.M())->nameWithBirthAndDeathYears(); },
@@ -129,19 +134,19 @@ const RowCase kRows[] = {
             return L("IsolatedPeople1") + "\n\n1 isolated person was removed from the database:\n" + t.named
                 + " with ID = 4 was not related to anyone else and has been removed from the database";
         },
-        [](IntegrityChecks& t) { EXPECT_EQ(t.moc->count<FTPerson>(), 3); }},
-    {"RecursionAllNone", 3, {}, [](IntegrityChecks&) { return L("RecursionCheckAll") + "\n" + L("NoRecursion"); }, {}},
+        true, [](IntegrityChecks& t) { EXPECT_EQ(t.moc->count<FTPerson>(), 3); }},
+    {"RecursionAllNone", 3, {}, [](IntegrityChecks&) { return L("RecursionCheckAll") + "\n" + L("NoRecursion"); }, false, {}},
     // Cara made Adam's natural mother: only the link that closes the loop is listed.
     {"RecursionAllOneCycle", 3, [](IntegrityChecks& t) { t.link(t.cara, t.adam); },
-        [](IntegrityChecks& t) { return L("RecursionCheckAll") + IntegrityChecks::heading() + IntegrityChecks::linkLine(t.cara, t.adam); }, {}},
+        [](IntegrityChecks& t) { return L("RecursionCheckAll") + IntegrityChecks::heading() + IntegrityChecks::linkLine(t.cara, t.adam); }, true, {}},
     {"RecursionAncestorsNone", 2, {},
-        [](IntegrityChecks&) { return L("RecursionCheckAncestors") + "\n" + L("NoRecursion"); }, {}},
-    {"DatesNone", 4, {}, [](IntegrityChecks&) { return L("DatesComplete1"); }, {}},
+        [](IntegrityChecks&) { return L("RecursionCheckAncestors") + "\n" + L("NoRecursion"); }, false, {}},
+    {"DatesNone", 4, {}, [](IntegrityChecks&) { return L("DatesComplete1"); }, false, {}},
     {"NaturalParentsNone", 5, {},
         [](IntegrityChecks&) {
             return L("PcCheckComplete") + "\n\n0 " + L("SameSexCheck2") + "\n\n0 " + L("SameGenderNaturals3");
         },
-        {}},
+        false, {}},
     // Dan, a second natural father of Cara, becomes her step father; the footer follows.
     {"NaturalParentsDoubled", 5,
         [](IntegrityChecks& t) {
@@ -156,10 +161,10 @@ const RowCase kRows[] = {
                 + "\n\n1 natural parent-child link was changed into a step link. The child concerned:\n\n"
                 + L("ValidationFileFooter");
         },
-        [](IntegrityChecks& t) { EXPECT_EQ(t.cara->naturalParents().size(), 2); }},
-    {"ValidationSound", 6, {}, [](IntegrityChecks&) { return "\n0 " + L("SameSexCheck4") + "\n\n"; }, {}},
-    {"UnknownRowAbove", 8, {}, [](IntegrityChecks&) { return QString(); }, {}},
-    {"UnknownRowBelow", -1, {}, [](IntegrityChecks&) { return QString(); }, {}},
+        true, [](IntegrityChecks& t) { EXPECT_EQ(t.cara->naturalParents().size(), 2); }},
+    {"ValidationSound", 6, {}, [](IntegrityChecks&) { return "\n0 " + L("SameSexCheck4") + "\n\n"; }, false, {}},
+    {"UnknownRowAbove", 8, {}, [](IntegrityChecks&) { return QString(); }, false, {}},
+    {"UnknownRowBelow", -1, {}, [](IntegrityChecks&) { return QString(); }, false, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, IntegrityCheckRows, ::testing::ValuesIn(kRows),
@@ -194,7 +199,8 @@ TEST_F(IntegrityChecks, RemovingPeopleRelatedToNoOneIsChosenAndShown)
               .arg(dan->nameWithBirthAndDeathYears(), eve->nameWithBirthAndDeathYears());
 
     modal.answer(1);
-    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveIsolatedPeople), L("IsolatedPeople1") + savingLines());
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveIsolatedPeople), L("IsolatedPeople1") + nothingSaved())
+        << "No leaves the database as it was, and nothing claims a save";
     ASSERT_EQ(modal.records.size(), 1);
     EXPECT_EQ(modal.records[0].text, question);
     EXPECT_EQ(modal.records[0].buttons, QStringList({ L("Yes"), L("No") }));
@@ -229,19 +235,19 @@ TEST_F(IntegrityChecks, ARelationshipCheckStoppedByAnExceptionSaysWhy)
     const QString problem = L("Exception") + " = std::runtime_error\n" + L("Reason") + " = the disk went away\n"
         + L("UserInfo") + " = ";
     EXPECT_EQ(report,
-        "\n\n" + problem + "\n\n0 " + L("SameSexCheck3") + "\n0 " + L("SameSexCheck4") + "\n\n" + savingLines());
+        "\n\n" + problem + "\n\n0 " + L("SameSexCheck3") + "\n0 " + L("SameSexCheck4") + "\n\n" + nothingSaved());
     EXPECT_EQ(messages(), QStringList { problem });
 }
 
 TEST_F(IntegrityChecks, TheAncestorCheckFindsALoopAgainOnEveryRun)
 {
     link(cara, adam);
-    const QString expected = L("RecursionCheckAncestors") + IntegrityChecks::heading() + IntegrityChecks::linkLine(cara, adam) + savingLines();
-    EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAncestors), expected);
-    EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAncestors), expected);
+    const QString expected = L("RecursionCheckAncestors") + IntegrityChecks::heading() + IntegrityChecks::linkLine(cara, adam);
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAncestors), expected + savingLines());
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAncestors), expected + nothingSaved());
     EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAll),
-        L("RecursionCheckAll") + IntegrityChecks::heading() + IntegrityChecks::linkLine(cara, adam) + savingLines());
-    EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAncestors), expected);
+        L("RecursionCheckAll") + IntegrityChecks::heading() + IntegrityChecks::linkLine(cara, adam) + nothingSaved());
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RecursionCheckAncestors), expected + nothingSaved());
 
     // A loop elsewhere is not the focal person's.
     moc->setFocalPerson(person("Eve Other", F()));
@@ -258,7 +264,7 @@ TEST_F(IntegrityChecks, StoredThumbnailsGoOnlyWhenTheUserContinues)
     prompts.clear();
 
     prompts.answer(1); // Cancel
-    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveStoredThumbnails), savingLines());
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveStoredThumbnails), nothingSaved());
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text, L("CannotUndoContinue"));
     EXPECT_EQ(prompts.records[0].buttons, (QStringList { L("Continue"), L("Cancel") }));
@@ -311,6 +317,92 @@ TEST_F(IntegrityChecks, TheReportFileHoldsTheByteOrderMarkThenTheReportAndOpens)
     EXPECT_FALSE(DatabaseIntegrityChecks::showReport(QStringLiteral("text")));
     EXPECT_EQ(QFileInfo(data).size(), 0);
     EXPECT_FALSE(prompts.records.isEmpty());
+}
+
+// SQLite's count of the transactions that wrote the file, from its header.
+quint32 writesOf(const QString& path)
+{
+    QFile f(path);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(28) : QByteArray();
+    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
+}
+
+using OneStepBackValidation = IntegrityChecks;
+using OneStepBackIsolatedPeople = IntegrityChecks;
+
+// Validate all relationships removes broken links, an event of no one and a citation of nothing, with an alert for
+// each that runs the event loop: all of it is one step named for the check, written by one save, and one undo gives
+// back exactly the file before it (the user's own step before it untouched), one redo the file after it.
+TEST_F(OneStepBackValidation, IsOneStepSavedOnceUndoneAndRedoneExactly)
+{
+    ModalPrompts modal;
+    Prompts::install(&modal);
+    const auto restore = qScopeGuard([this] { Prompts::install(&prompts); });
+    link(adam, nullptr);
+    link(nullptr, cara);
+    FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent)->setName("Lost");
+    FTSourceRel::initInMoc(moc.get())->setPerson(beth);
+    ASSERT_TRUE(moc->saveMoc());
+    FTMocUndoManager* undo = moc->undoManager();
+    undo->closeOpenGroups();
+    undo->removeAllActions();
+    const QString path = moc->databaseURL();
+    adam->setNotes("Typed before the check");
+    const quint32 beforeASave = writesOf(path);
+    ASSERT_TRUE(moc->saveMoc());
+    const quint32 writesOfASave = writesOf(path) - beforeASave;
+    QCoreApplication::processEvents();
+    const QStringList before = databaseContents(path, false);
+
+    const quint32 beforeTheCheck = writesOf(path);
+    const QString report = run(DatabaseIntegrityChecks::ValidateRelationships);
+    EXPECT_TRUE(report.endsWith(savingLines())) << qPrintable(report);
+    EXPECT_GE(modal.records.size(), 4) << "an alert for each broken record";
+    EXPECT_EQ(writesOf(path) - beforeTheCheck, writesOfASave) << "saved once";
+    EXPECT_FALSE(moc->hasChanges());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo->undoCount(), 2) << "the typed note, then the check";
+    EXPECT_EQ(undo->undoActionName(), L("ValidateAllRelationships"));
+    const QStringList after = databaseContents(path, false);
+    ASSERT_NE(after, before);
+
+    undo->undo();
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), before);
+    EXPECT_EQ(adam->notes(), "Typed before the check");
+    undo->redo();
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_EQ(databaseContents(path, false), after);
+}
+
+// What the removal of people related to no one tells reads right for one and for many, and a No claims no save.
+TEST_F(OneStepBackIsolatedPeople, TextsAgreeWithTheCountAndNoClaimsNoSave)
+{
+    const struct {
+        int count;
+        const char* alert;
+        const char* reportLine;
+    } cases[] = {
+        { 1, "Removed 1 isolated person from the database", "1 isolated person was removed from the database:" },
+        { 2, "Removed 2 isolated people from the database", "2 isolated people were removed from the database:" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        for (int i = 0; i < c.count; ++i)
+            person(QStringLiteral("Lone %1").arg(i));
+        prompts.clear();
+        const QString report = run(DatabaseIntegrityChecks::RemoveIsolatedPeople);
+        EXPECT_EQ(messages().value(1), c.alert);
+        EXPECT_TRUE(report.contains(c.reportLine)) << qPrintable(report);
+        EXPECT_TRUE(report.endsWith(savingLines())) << qPrintable(report);
+    }
+
+    person("Dan Lone", M());
+    ASSERT_TRUE(moc->saveMoc());
+    prompts.clear();
+    prompts.answer(1); // No
+    EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveIsolatedPeople), L("IsolatedPeople1") + "\n" + L("NothingToSave"));
+    EXPECT_EQ(moc->count<FTPerson>(), 4);
 }
 
 } // namespace

@@ -14,6 +14,11 @@ public:
         QCoreApplication::processEvents();
         ScriptedPrompts::message(text, info);
     }
+    void alert(AlertStyle style, const QString& text, const QString& info) override
+    {
+        QCoreApplication::processEvents();
+        ScriptedPrompts::alert(style, text, info);
+    }
     int chooseWithEscape(const QString& windowTitle, const QString& text, const QString& info,
         const QStringList& buttons, int escapeButton) override
     {

@@ -245,6 +245,35 @@ void UndoManager::replayGroup(const Group& group, Group& opposite)
         restoreDerivedState(group.derived);
 }
 
+qsizetype UndoManager::openGroupChangeCount() const
+{
+    return d->open ? qsizetype(d->open->ops.size()) : 0;
+}
+
+bool UndoManager::rollBackOpenGroupTo(qsizetype count)
+{
+    if (!d->open || !d->context || count < 0 || qsizetype(d->open->ops.size()) <= count)
+        return false;
+    std::vector<UndoOperation>& ops = d->open->ops;
+    Private::Group tail { d->open->name, {}, {}, false };
+    tail.ops.assign(std::make_move_iterator(ops.begin() + count), std::make_move_iterator(ops.end()));
+    ops.erase(ops.begin() + count, ops.end());
+    if (count == 0 && d->open->hasDerived) {
+        tail.derived = d->open->derived;
+        tail.hasDerived = true;
+    }
+    // The opposite is gathered, as undo() does, only to be dropped: what was taken back is not offered again.
+    Private::Group opposite { tail.name, {}, {}, false };
+    d->undoing = true;
+    replayGroup(tail, opposite);
+    d->undoing = false;
+    d->insertedInOpen.clear();
+    for (const UndoOperation& op : ops)
+        if (op.kind == UndoOperation::Kind::Insert)
+            d->insertedInOpen.insert(op.object);
+    return true;
+}
+
 bool UndoManager::undoNestedGroup()
 {
     if (!d->open)

@@ -37,6 +37,13 @@ public:
     // The open group's serial number, a new one for every group opened; 0 while none is open. Who began a group
     // tells by it, later, whether the group open then is still the one begun.
     quint64 openGroupSerial() const;
+    // How many changes the open group holds; 0 while none is open.
+    qsizetype openGroupChangeCount() const;
+    // Replays backwards, at once and without a question, the changes of the open group after its first `count`,
+    // and forgets them: nothing of them is left to undo or redo. The group stays open with the rest. Taking back
+    // every change of a group that keeps derived state gives that state back too. Answers whether there was
+    // anything to take back.
+    bool rollBackOpenGroupTo(qsizetype count);
     // Gives the open group, while it holds no change yet, what derivedState() answers now: its undo and redo then
     // give that state back with the records, as a session's groups do.
     void keepDerivedState();

@@ -23,6 +23,7 @@ UndoStep::UndoStep(ObjectContext* context, const QString& actionName)
             m_undo->setActionName(m_actionName);
     }
     m_group = m_undo->openGroupSerial();
+    m_firstChange = m_undo->openGroupChangeCount();
 }
 
 UndoStep::~UndoStep()
@@ -55,4 +56,34 @@ void UndoStep::end()
     if (!m_joined && !m_actionName.isEmpty() && undo->actionName() != m_actionName)
         undo->setActionName(m_actionName);
     undo->endUndoGrouping();
+}
+
+bool UndoStep::rollBack()
+{
+    if (!stillOpen()) {
+        m_undo = nullptr;
+        return false;
+    }
+    // A joined step takes back only what came after its beginning: the changes before it are the outer step's.
+    const bool undone = m_undo->rollBackOpenGroupTo(m_firstChange);
+    end();
+    return undone;
+}
+
+UndoStep::Unrecorded::Unrecorded(ObjectContext* context)
+    : m_undo(context ? context->undoManager() : nullptr)
+{
+    if (m_undo)
+        m_undo->disableUndoRegistration();
+}
+
+UndoStep::Unrecorded::~Unrecorded()
+{
+    end();
+}
+
+void UndoStep::Unrecorded::end()
+{
+    if (UndoManager* undo = std::exchange(m_undo, nullptr))
+        undo->enableUndoRegistration();
 }

@@ -19,9 +19,30 @@ class UndoManager;
 //
 //   UndoStep step(moc, LocalizedString("Prune"));
 //   for (FTPerson* p : people) moc->deleteObject(p);
-//   step.end();     // or leave the scope
+//   step.end();     // or leave the scope; or step.rollBack() when the command must leave nothing behind
+//
+// Changes that are not the user's to undo (start-up values, repairs, an import) are made under an Unrecorded
+// guard, never by switching registration off and on by hand: the guard turns it back on however the block ends.
+//
+//   const UndoStep::Unrecorded unrecorded(moc);
 class UndoStep {
 public:
+    // While it lives, the context's changes are not recorded for undo. Counted: registration comes back on when
+    // the last guard (or other switch) that turned it off has ended. A null context: nothing.
+    class Unrecorded {
+    public:
+        explicit Unrecorded(ObjectContext* context);
+        ~Unrecorded();
+        Unrecorded(const Unrecorded&) = delete;
+        Unrecorded& operator=(const Unrecorded&) = delete;
+        // Records again from here; a second call, or the end of the guard after it, does nothing. For a block whose
+        // later part (a message, a progress redraw) must not stay unrecorded.
+        void end();
+
+    private:
+        UndoManager* m_undo = nullptr;
+    };
+
     // An empty name leaves the naming to the changes inside until setActionName(). A null context: nothing.
     UndoStep(ObjectContext* context, const QString& actionName);
     ~UndoStep();
@@ -35,6 +56,11 @@ public:
     const QString& actionName() const { return m_actionName; }
     // Closes the step; a second call does nothing.
     void end();
+    // Closes the step and takes back every change made in it, at once and without a question: nothing of it is
+    // left to undo or to redo, and the lists kept beside the records are as they were when it began. A step that
+    // joined another takes back only its own changes; the outer one goes on. Answers whether there was anything
+    // to take back (false too once an undo, a redo or a cleared history has closed the step).
+    bool rollBack();
 
 private:
     bool stillOpen() const;
@@ -42,5 +68,6 @@ private:
     UndoManager* m_undo = nullptr;
     QString m_actionName;
     quint64 m_group = 0; // the open group's serial number as the step began
+    qsizetype m_firstChange = 0; // how many changes the open group held as the step began
     bool m_joined = false;
 };

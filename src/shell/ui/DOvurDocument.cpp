@@ -30,6 +30,7 @@
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/UndoStep.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -229,8 +230,8 @@ void DOvurDocument::setMoc()
 
     UndoManager* undo = moc->undoManager();
     undo->closeOpenGroups();
-    undo->disableUndoRegistration();
     // The start-up values are not the user's to undo.
+    UndoStep::Unrecorded unrecorded(moc);
     FTPerson* focal = moc->focalPerson();
     moc->setFocalPerson(focal);
     moc->setSelectedPerson(focal);
@@ -244,7 +245,7 @@ void DOvurDocument::setMoc()
     selectedPersonChanged();
     currentViewChanged();
     undo->closeOpenGroups();
-    undo->enableUndoRegistration();
+    unrecorded.end();
     undo->setLevelsOfUndo(FTMocUndoManager::kLevelsOfUndo);
 }
 

@@ -158,16 +158,16 @@ TEST_F(RepairWindows, TheIntegritySheetRunsOneCheckAtATimeAndShowsItsReport)
     EXPECT_TRUE(sheet->executeButton()->isEnabled());
     const QString report = sheet->reportMessage();
     EXPECT_EQ(sheet->reportView()->toPlainText(), report);
-    // One line, for one of the loop's two links.
+    // One line, for one of the loop's two links; a check that changed nothing claims no save.
     const QStringList lines = report.split('\n');
-    ASSERT_EQ(lines.size(), 7) << report.toStdString();
+    ASSERT_EQ(lines.size(), 6) << report.toStdString();
     EXPECT_EQ(lines[0], L("RecursionCheckAll"));
     const QRegularExpression line(QStringLiteral("^%1 = (.+) \\(ID = \\d+\\), %2 = (.+) \\(ID = \\d+\\)$")
                                       .arg(L("Child"), L("Parent")));
     const QRegularExpressionMatch match = line.match(lines[4]);
     ASSERT_TRUE(match.hasMatch()) << lines[4].toStdString();
     EXPECT_EQ(QSet<QString>({ match.captured(1), match.captured(2) }), QSet<QString>({ child, parent }));
-    EXPECT_EQ(lines[6], L("SaveComplete"));
+    EXPECT_EQ(lines[5], L("NothingToSave"));
     EXPECT_EQ(sheet->progressIndicator()->value(), 0);
     saveScreenshot(sheet, "check-database-integrity");
 
