@@ -407,7 +407,8 @@ void StoryGenerator::printPersonsText(const QString& text, const QString& headin
 
 void StoryGenerator::printPersonsEvents(FTPerson* person)
 {
-    const Rows rows = createEventInfoArray(person);
+    Rows rows = createEventInfoArray(person);
+    m_births.putWithheldFirst(rows);
     const FTEvent* birth = person->birth();
     // Every age in the list is counted from the person's birth: none is given while that birth is left out.
     const bool agesWithheld = m_births.withholdsYearOf(person);
@@ -512,7 +513,7 @@ void StoryGenerator::addChildrensEvents(FTPerson* person, Rows& rows)
         if (!child || (type == FTPcRel::kStep && !m_options.includeStepRels))
             continue;
         if (type != FTPcRel::kStep)
-            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows);
+            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, &m_births);
         person->appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows);
     }
 }

@@ -1,10 +1,13 @@
 #include "model/LivingBirths.h"
 
+#include "model/EventInfo.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/PersonYears.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace {
 int birthYear(const FTPerson* person)
@@ -79,4 +82,12 @@ QString LivingBirths::birthYearSuffix(const FTPerson* person) const
     if (!withholdsYearOf(person))
         return QStringLiteral(" (%1)").arg(year);
     return m_word.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_word);
+}
+
+void LivingBirths::putWithheldFirst(std::vector<std::unique_ptr<EventInfo>>& rows) const
+{
+    if (m_include)
+        return;
+    std::stable_partition(rows.begin(), rows.end(),
+        [this](const std::unique_ptr<EventInfo>& row) { return withholdsEvent(row->pEvent(), row->owner()); });
 }

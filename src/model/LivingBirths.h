@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+class EventInfo;
 class FTEvent;
 class FTPerson;
 
@@ -35,6 +39,10 @@ public:
     // What follows a relative's name in a list: " (1980)", " (Living person)" for a birth left out (nothing
     // without a word), nothing without a year.
     QString birthYearSuffix(const FTPerson* person) const;
+
+    // Moves the rows of events left out to the head of a list sorted by date, in their order: standing among the
+    // dated rows, a row would tell between which dates its birth fell.
+    void putWithheldFirst(std::vector<std::unique_ptr<EventInfo>>& rows) const;
 
     // Whether `event` is one a birth is taken from when none is recorded: a christening or a baptism.
     static bool standsForBirth(const FTEvent* event);

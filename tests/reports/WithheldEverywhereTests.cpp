@@ -3,7 +3,8 @@
 // for a word processor and that file's name), the narrative reports in both layouts and on one line per person,
 // the family group sheet (its titles and file name too) and the Descendants and Ancestors charts (the saved PDF,
 // its name and the window's title: boxes, lists, title and timeline). With the births left out, nothing in them
-// may tell when or where a living person was born; with them shown, the same search finds them.
+// may tell when or where a living person was born, and moving those births leaves them as they were; with them
+// shown, the same search finds them.
 //
 //   Jeff Blyth (27 Apr 1918 Sherman - 3 Mar 1950) + Vera Kell (6 Jun 1923 Bodcaw - 6 Jan 1994), married 1943
 //     Will Blyth (19 Aug 1946 Hope, christened 8 Sep 1946 Texarkana, living)
@@ -141,6 +142,19 @@ public:
         return f;
     }
 
+    // Moves the living people's births, christenings and baptisms `years` later; they stay living.
+    void moveLivingBirths(int years)
+    {
+        for (FTPerson* p : { will, hilda, chessa }) {
+            QList<FTEvent*> events = p->otherEvents();
+            events << p->birth();
+            for (FTEvent* e : events) {
+                e->setYear(e->year() + years);
+                e->setDate(Dates::dateStringFor(0, e->day(), e->month(), e->year()));
+            }
+        }
+    }
+
     QString rtfFile(const QString& path) const { return RtfText::plain(readAll(path)); }
 
     // The story as the page shows it, then its file for a word processor: the name and the text read back.
@@ -165,7 +179,10 @@ public:
         o.bIncludeLivingBirthDates = include;
         QString path;
         narrative(selected, o, &path);
-        return QFileInfo(path).fileName() + "\n" + rtfFile(path);
+        const QString text = QFileInfo(path).fileName() + "\n" + rtfFile(path);
+        // The next report takes the same name again.
+        QFile::remove(path);
+        return text;
     }
     QString byGenerationText(bool oneLine, bool include)
     {
@@ -181,8 +198,10 @@ public:
         const std::unique_ptr<QTextDocument> document = sheet.generateTables();
         const QString path = FamilyGroupSheet::outputPath(p, o);
         EXPECT_TRUE(FamilyGroupSheet::writeRtf(*document, path, nullptr));
-        return FamilyGroupSheet::initialWindowTitle(p, o) + "\n" + sheet.windowTitle() + "\n"
+        const QString text = FamilyGroupSheet::initialWindowTitle(p, o) + "\n" + sheet.windowTitle() + "\n"
             + QFileInfo(path).fileName() + "\n" + rtfFile(path);
+        QFile::remove(path);
+        return text;
     }
 
     // The chart as its window builds it from the "hd" options, across with its timeline, every list of relatives
@@ -210,8 +229,10 @@ public:
         const QString path = HdPrinting::pdfPath(Utils::reportsDirectory(), root, ancestors);
         QString error;
         EXPECT_TRUE(HdPrinting::writePdf(painter, size, path, &error)) << error.toStdString();
-        return commands.dialogTitle() + "\n" + QFileInfo(path).fileName() + "\n"
-            + PdfTools::pageTexts(path).join("\n");
+        // The moment the chart was made is not the family's.
+        QStringList lines = PdfTools::pageTexts(path).join("\n").split("\n");
+        lines.removeIf([](const QString& line) { return line.contains("Created on"); });
+        return commands.dialogTitle() + "\n" + QFileInfo(path).fileName() + "\n" + lines.join("\n");
     }
 
     FTPerson *jeff = nullptr, *vera = nullptr, *will = nullptr, *hilda = nullptr, *chessa = nullptr;
@@ -274,6 +295,11 @@ TEST_P(InEveryOutput, NothingTellsWhenOrWhereALivingPersonWasBorn)
         EXPECT_TRUE(off.contains(o.word)) << off.toStdString();
     EXPECT_FALSE(off.contains("( - )") || off.contains("()")) << off.toStdString();
     EXPECT_GT(shown.total(), 0) << "the births are shown when chosen";
+
+    // Nor does anything else: born five years later, the living people leave every output as it was, the order of
+    // its lines included (Will's birth would otherwise move past his father's death in his mother's list).
+    moveLivingBirths(5);
+    EXPECT_EQ(o.text(*this, false).toStdString(), off.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(WithheldEverywhere, InEveryOutput, ::testing::ValuesIn(kOutputs),
