@@ -218,7 +218,7 @@ QString HdOptions::nameWithYears(const FTPerson* person, bool shortName) const
     if (!person)
         return {};
     // A living person has no death year: without the birth year nothing is left to show.
-    if (excludeBirthDatesOfLiving && person->isLiving())
+    if (livingBirths().withholdsBirthOf(person))
         return shortName ? person->shortName() : person->name();
     return shortName ? person->shortNameWithBirthAndDeathYears() : person->nameWithBirthAndDeathYears();
 }

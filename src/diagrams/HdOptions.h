@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LivingBirths.h"
+
 #include <QColor>
 #include <QStringList>
 
@@ -79,6 +81,9 @@ struct HdOptions {
     // Writes every key with these values.
     void writeToUserDefaults() const;
 
+    // What the diagram may show of living people's births: with "hdExcludeBirthDatesOfLiving", no birth date or
+    // year of a living person, and no word in its place.
+    LivingBirths livingBirths() const { return LivingBirths(!excludeBirthDatesOfLiving, QString()); }
     // A person's name with birth and death years as the diagram shows it (`shortName`: the short name, the years
     // joined by "-"): nothing but the name for a living person while excludeBirthDatesOfLiving is on.
     QString nameWithYears(const FTPerson* person, bool shortName = false) const;

@@ -93,6 +93,7 @@ void HierarchyLayout::createHierarchy(double visibleWidth, const QSizeF& paperSi
 void HierarchyLayout::createHierarchy(const HdOptions& options, double visibleWidth, const QSizeF& paperSize)
 {
     m_options = options;
+    m_births = m_options.livingBirths();
     m_options.generations = std::clamp(m_options.generations, 0, HdOptions::kMaxLevels - 1);
     m_maxLevel = m_options.generations;
     m_colWidthFactor = m_options.colWidthFactor > 0 ? m_options.colWidthFactor : 1.0;
@@ -339,8 +340,8 @@ void HierarchyLayout::recurseTimeline()
         const size_t level = size_t(h->level());
         if (level >= sums.size())
             return;
-        const FTEvent* birth = h->person()->birth();
-        const int year = birth ? birth->year() : 0;
+        // A living person's withheld year stays out: a column of only her would print it above her.
+        const int year = m_births.shownBirthYear(h->person());
         if (year != 0) {
             sums[level] += year;
             ++counts[level];

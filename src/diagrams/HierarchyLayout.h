@@ -263,6 +263,8 @@ private:
 
     const TextMeasurer& m_measurer;
     HdOptions m_options;
+    // What the boxes, lists and timeline may show of living people's births, as of this build.
+    LivingBirths m_births { true, QString() };
     HdTags m_tags;
     mutable QHash<const char*, QString> m_words;
     QHash<FTPerson*, QImage> m_thumbnails;

@@ -93,10 +93,8 @@ QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
     const QString name = BidiText::isolated(person->shortName());
     if (!m_options.nameOnly && m_options.birthInfo)
         return name; // the birth line carries the date
-    int born = yearOf(person->birth());
+    const int born = m_births.shownBirthYear(person);
     const int died = yearOf(person->death());
-    if (m_options.excludeBirthDatesOfLiving && person->isLiving())
-        born = 0;
     if (born == 0 && died == 0)
         return name;
     return name + (m_bHorizontal ? QStringLiteral(" ") : QStringLiteral("\n")) + QLatin1Char('(')
@@ -121,10 +119,8 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
     if (!spouse)
         return text;
     text += BidiText::isolated(m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
-    int born = yearOf(spouse->birth());
+    const int born = m_births.shownBirthYear(spouse);
     const int died = yearOf(spouse->death());
-    if (m_options.excludeBirthDatesOfLiving && spouse->isLiving())
-        born = 0;
     if (born != 0 || died != 0)
         text += QStringLiteral(" (") + (born ? QString::number(born) : QString()) + kNoBreakSpace + QLatin1Char('-')
             + kNoBreakSpace + (died ? QString::number(died) : QString()) + QLatin1Char(')');

@@ -67,11 +67,7 @@ QImage HierarchyLayout::thumbnailOf(FTPerson* person)
 
 QString HierarchyLayout::birthYearText(FTPerson* person) const
 {
-    const FTEvent* birth = person->birth();
-    const int year = birth ? birth->year() : 0;
-    if (year == 0 || (m_options.excludeBirthDatesOfLiving && person->isLiving()))
-        return {};
-    return QStringLiteral(" (%1)").arg(year);
+    return m_births.birthYearSuffix(person);
 }
 
 QStringList HierarchyLayout::linesForHierarchy(Hierarchy* node)
@@ -195,7 +191,8 @@ void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
     const FTEvent* birth = person->birth();
     QString date = birth ? birth->date() : QString();
     const QString place = birth ? birth->place() : QString();
-    if (m_options.excludeBirthDatesOfLiving && person->isLiving())
+    // The place stays: the diagram shows it on purpose.
+    if (m_births.withholdsBirthOf(person))
         date.clear();
     if (date.isEmpty() && place.isEmpty())
         return;

@@ -39,16 +39,11 @@ QString L(const char* key)
 {
     return LocalizedString(QString::fromLatin1(key));
 }
-
-int birthYear(const FTPerson* p)
-{
-    const FTEvent* b = p->birth();
-    return b ? b->year() : 0;
-}
 }
 
 StoryGenerator::StoryGenerator(const StoryOptions& options)
     : m_options(options)
+    , m_births(options.livingBirths())
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -199,7 +194,7 @@ void StoryGenerator::appendImage(const QImage& image)
 
 void StoryGenerator::printIndividualsInfo(FTPerson* person)
 {
-    appendAsString(person->nameWithBirthAndDeathYears() + QLatin1Char('\n'), QStringLiteral("Name"));
+    appendAsString(m_births.nameWithBirthAndDeathYears(person) + QLatin1Char('\n'), QStringLiteral("Name"));
     if (m_options.defaultPicture)
         printPictureRow(person);
     printPersonsBirthMarriageAndDeathInfo(person);
@@ -321,8 +316,8 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
     QString text;
     if (const FTEvent* birth = person->birth()) {
         text += L("BirthShort") + QLatin1Char('.');
-        if (!m_options.includeBirthsOfLiving && person->isLiving())
-            text += QLatin1Char(' ') + L("IsAlive");
+        if (m_births.withholdsBirthOf(person))
+            text += QLatin1Char(' ') + m_births.word();
         else
             text += datePlace(birth);
         text += QLatin1Char('\n');
@@ -364,10 +359,8 @@ void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QStrin
                    QStringLiteral("RelsLabel"));
     QStringList names;
     names.reserve(people.size());
-    for (const FTPerson* p : people) {
-        const int year = birthYear(p);
-        names << (year != 0 ? QStringLiteral("%1 (%2)").arg(p->name()).arg(year) : p->name());
-    }
+    for (const FTPerson* p : people)
+        names << p->name() + m_births.birthYearSuffix(p);
     appendAsString(names.join(QStringLiteral(", ")) + QLatin1Char('\n'), QStringLiteral("Rels"));
 }
 
@@ -414,9 +407,11 @@ void StoryGenerator::printPersonsText(const QString& text, const QString& headin
 
 void StoryGenerator::printPersonsEvents(FTPerson* person)
 {
-    const Rows rows = createEventInfoArray(person);
-    const bool hideLivingBirths = !m_options.includeBirthsOfLiving && person->isLiving();
+    Rows rows = createEventInfoArray(person);
+    m_births.putWithheldFirst(rows);
     const FTEvent* birth = person->birth();
+    // Every age in the list is counted from the person's birth: none is given while that birth is left out.
+    const bool agesWithheld = m_births.withholdsYearOf(person);
     const QString noteWord = L("Note");
     QString list;
     QString notesText;
@@ -427,10 +422,20 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
                        QStringLiteral("EventsHeader"));
         for (const auto& row : rows) {
             const FTEvent* event = row->pEvent();
+            const FTPerson* owner = row->owner();
+            // A relative's age in the row's text ("Married Ann Hart (aged 27)") would give that relative's birth.
+            row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
             QString date = event->date();
-            if (hideLivingBirths && event->type() == FTEvent::BirthEvent && !date.isEmpty())
-                date = L("IsAlive");
-            const int age = event->yearsSince(birth);
+            QString place = event->place();
+            // A birth left out, or the christening or baptism it could be taken from, keeps neither its date nor
+            // its place, nor the age at it.
+            const bool birthWithheld = m_births.withholdsEvent(event, owner);
+            if (birthWithheld) {
+                if (!date.isEmpty() || !place.isEmpty())
+                    date = m_births.word();
+                place.clear();
+            }
+            const int age = agesWithheld || birthWithheld ? 0 : event->yearsSince(birth);
             const QString ageText = age > 0 ? QString::number(age) : QStringLiteral("  0 ");
             const QString label = row->eventName();
             const QString lds = event->ldsStatusAndTempleCode();
@@ -441,7 +446,7 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
                 && row->owner() != person)
                 notes.clear();
             const QString start =
-                QStringLiteral("%1\t %2 - %3; %4").arg(date.leftJustified(12), ageText, label, event->place());
+                QStringLiteral("%1\t %2 - %3; %4").arg(date.leftJustified(12), ageText, label, place);
             if (!notes.isEmpty()) {
                 ++noteNumber;
                 list += QStringLiteral("%1 %2 (%3.%4)").arg(start, lds, noteWord, QString::number(noteNumber));
@@ -508,7 +513,7 @@ void StoryGenerator::addChildrensEvents(FTPerson* person, Rows& rows)
         if (!child || (type == FTPcRel::kStep && !m_options.includeStepRels))
             continue;
         if (type != FTPcRel::kStep)
-            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows);
+            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, &m_births);
         person->appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows);
     }
 }

@@ -81,6 +81,8 @@ private:
     void appendAsString(const QString& text, const QString& style);
 
     StoryOptions m_options;
+    // What may be said of living people's births.
+    LivingBirths m_births;
     std::function<QDateTime()> m_clock;
     QTextDocument* m_document = nullptr;
     QTextCursor m_cursor;

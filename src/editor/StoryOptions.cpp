@@ -2,6 +2,7 @@
 
 #include "shell/FirstRunDefaults.h"
 
+#include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 
 #include <QStringList>
@@ -72,6 +73,11 @@ const QStringList& StoryOptions::colourKeys()
     static const QStringList keys = {QStringLiteral("soNotesColour"), QStringLiteral("soCommentsColour"),
                                      QStringLiteral("soSourcesColour"), QStringLiteral("soEventsColour")};
     return keys;
+}
+
+LivingBirths StoryOptions::livingBirths() const
+{
+    return LivingBirths(includeBirthsOfLiving, LocalizedString(QStringLiteral("IsAlive")));
 }
 
 StoryOptions StoryOptions::fromUserDefaults()

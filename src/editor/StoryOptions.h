@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LivingBirths.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -65,6 +67,9 @@ struct StoryOptions {
     QColor commentsColour {167, 69, 0};
     QColor sourcesColour {0, 127, 0};
     QColor eventsColour {0, 0, 255};
+
+    // What the story and its copy may say of living people's births.
+    LivingBirths livingBirths() const;
 
     static StoryOptions fromUserDefaults();
     // Every story key back to its first-run value, except the chosen word processor ("soRtfApplication").

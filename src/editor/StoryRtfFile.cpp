@@ -5,6 +5,7 @@
 #include "shell/Utils.h"
 
 #include "model/FTPerson.h"
+#include "model/LivingBirths.h"
 
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
@@ -15,10 +16,10 @@
 
 #include <memory>
 
-QString StoryRtfFile::pathFor(const FTPerson* person, const QString& reportsFolder)
+QString StoryRtfFile::pathFor(const FTPerson* person, const QString& reportsFolder, const LivingBirths& births)
 {
     const QString story = LocalizedString(QStringLiteral("StoryOf"));
-    const QString name = Utils::safeFileName(story + person->nameWithBirthAndDeathYears(), story.trimmed());
+    const QString name = Utils::safeFileName(story + births.nameWithBirthAndDeathYears(person), story.trimmed());
     return QStringLiteral("%1/%2.rtf").arg(reportsFolder, name);
 }
 

@@ -14,6 +14,7 @@ class FTAssociation;
 class FTEvent;
 class FTModelDefaults;
 class FTPcRel;
+class LivingBirths;
 class FTPicture;
 class FTProjectView;
 class FTSource;
@@ -439,20 +440,22 @@ public:
     // The person's rows for the events list: own birth and death (when not empty), own other events, with
     // `includeChildrenAndParents` the children's births (not step-children's) and deaths and the parents'
     // deaths, and always the couples' marriage events and the spouses' deaths; relatives' events dated after the
-    // person's death are left out (LDS ordinances excepted). Sorted by date, then birth, marriage, death, other.
-    std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(bool includeChildrenAndParents);
+    // person's death are left out (LDS ordinances excepted, and a child's birth that `births` leaves out: its
+    // absence would tell when it fell). Sorted by date, then birth, marriage, death, other.
+    std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(
+        bool includeChildrenAndParents, const LivingBirths* births = nullptr);
     // The person's own rows: birth and death when not empty, then every other event.
     void addOwnEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
     // The order of the events list: by date (lDateForEventsListSort), then birth, marriage, death, other; rows
     // of equal rank keep their order.
     static void sortEventInfoArray(std::vector<std::unique_ptr<EventInfo>>& rows);
-    void addChildrensEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
+    void addChildrensEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const LivingBirths* births = nullptr);
     void addParentsEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
     void addSpousesEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
     // Appends a relative's row unless the event is missing or empty, or dated after this person's death (see
-    // above).
+    // above; an event `births` leaves out is appended whatever its date).
     void appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long relationship, long pcRelType,
-        std::vector<std::unique_ptr<EventInfo>>& rows);
+        std::vector<std::unique_ptr<EventInfo>>& rows, const LivingBirths* births = nullptr);
 
     // ---- Summaries ----
 

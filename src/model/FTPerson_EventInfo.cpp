@@ -4,6 +4,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/LivingBirths.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,12 +23,12 @@ bool isLdsOrdinance(const QString& subtype)
 }
 }
 
-Rows FTPerson::createEventInfoArray(bool includeChildrenAndParents)
+Rows FTPerson::createEventInfoArray(bool includeChildrenAndParents, const LivingBirths* births)
 {
     Rows rows;
     addOwnEventsTo(rows);
     if (includeChildrenAndParents) {
-        addChildrensEventsTo(rows);
+        addChildrensEventsTo(rows, births);
         addParentsEventsTo(rows);
     }
     addSpousesEventsTo(rows);
@@ -62,7 +63,7 @@ void FTPerson::sortEventInfoArray(Rows& rows)
     });
 }
 
-void FTPerson::addChildrensEventsTo(Rows& rows)
+void FTPerson::addChildrensEventsTo(Rows& rows, const LivingBirths* births)
 {
     for (const FTPcRel* link : childRels()) {
         FTPerson* child = link->child();
@@ -70,7 +71,7 @@ void FTPerson::addChildrensEventsTo(Rows& rows)
             continue;
         const int type = link->intPcRelType();
         if (type != FTPcRel::kStep)
-            appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows);
+            appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, births);
         appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows);
     }
 }
@@ -94,11 +95,12 @@ void FTPerson::addSpousesEventsTo(Rows& rows)
     }
 }
 
-void FTPerson::appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long relationship, long pcRelType, Rows& rows)
+void FTPerson::appendRelativesEventInfo(
+    FTEvent* event, FTPerson* owner, long relationship, long pcRelType, Rows& rows, const LivingBirths* births)
 {
     if (!event || event->isDeleted() || event->isEmptyEvent())
         return;
-    if (!isLdsOrdinance(event->subtype())) {
+    if (!isLdsOrdinance(event->subtype()) && !(births && births->withholdsEvent(event, owner))) {
         const quint32 died = death() ? death()->lDate() : 0;
         if (died != 0 && event->lDate() > died)
             return;

@@ -1,6 +1,6 @@
 #include "reports/FamilyGroupSheet.h"
 
-#include "reports/LivingBirths.h"
+#include "model/LivingBirths.h"
 #include "reports/NarrativePersonWriter.h"
 
 #include "model/FTEvent.h"

@@ -508,9 +508,11 @@ void NarrativePersonWriter::printPersonsComments(FTPerson* person, int g, int w)
 
 void NarrativePersonWriter::printPersonsEvents(FTPerson* person, int g, int w)
 {
-    const std::vector<std::unique_ptr<EventInfo>> rows = m_layout == Layout::ByGeneration
-        ? person->createEventInfoArray(m_options.includeRelatedEvents)
-        : ReportEventList::createEventInfoArray(person, m_options.includeRelatedEvents, m_options.showStepRels);
+    std::vector<std::unique_ptr<EventInfo>> rows = m_layout == Layout::ByGeneration
+        ? person->createEventInfoArray(m_options.includeRelatedEvents, &m_births)
+        : ReportEventList::createEventInfoArray(
+            person, m_options.includeRelatedEvents, m_options.showStepRels, &m_births);
+    m_births.putWithheldFirst(rows);
     const int indent = (g + 1) * w;
     QString s;
     if (!rows.empty()) {

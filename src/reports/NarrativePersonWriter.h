@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/LivingBirths.h"
+#include "model/LivingBirths.h"
 #include "reports/NarrativeReportOptions.h"
 
 #include <QImage>

@@ -7,7 +7,7 @@
 namespace {
 using Rows = std::vector<std::unique_ptr<EventInfo>>;
 
-void addChildrensEvents(FTPerson* person, bool showStepRels, Rows& rows)
+void addChildrensEvents(FTPerson* person, bool showStepRels, const LivingBirths* births, Rows& rows)
 {
     for (const FTPcRel* link : person->childRels()) {
         FTPerson* child = link->child();
@@ -18,7 +18,7 @@ void addChildrensEvents(FTPerson* person, bool showStepRels, Rows& rows)
         if (step && !showStepRels)
             continue;
         if (!step)
-            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows);
+            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, births);
         person->appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows);
     }
 }
@@ -34,14 +34,15 @@ void addParentsEvents(FTPerson* person, bool showStepRels, Rows& rows)
 }
 }
 
-Rows ReportEventList::createEventInfoArray(FTPerson* person, bool includeRelatedEvents, bool showStepRels)
+Rows ReportEventList::createEventInfoArray(
+    FTPerson* person, bool includeRelatedEvents, bool showStepRels, const LivingBirths* births)
 {
     Rows rows;
     if (!person)
         return rows;
     person->addOwnEventsTo(rows);
     if (includeRelatedEvents) {
-        addChildrensEvents(person, showStepRels, rows);
+        addChildrensEvents(person, showStepRels, births, rows);
         addParentsEvents(person, showStepRels, rows);
     }
     person->addSpousesEventsTo(rows);

@@ -5,6 +5,7 @@
 
 class EventInfo;
 class FTPerson;
+class LivingBirths;
 
 // A person's events list as the narrative report writes it: the model's list (FTPerson::createEventInfoArray),
 // except that step relatives stay out unless `showStepRels` is on, and then only a step child's death comes in
@@ -12,6 +13,7 @@ class FTPerson;
 //
 //   auto rows = ReportEventList::createEventInfoArray(person, includeRelatedEvents, options.showStepRels);
 namespace ReportEventList {
+// A child's birth that `births` leaves out is listed whatever its date (FTPerson::appendRelativesEventInfo).
 std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(
-    FTPerson* person, bool includeRelatedEvents, bool showStepRels);
+    FTPerson* person, bool includeRelatedEvents, bool showStepRels, const LivingBirths* births = nullptr);
 }

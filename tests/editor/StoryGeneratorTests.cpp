@@ -379,7 +379,7 @@ TEST_F(StoryGeneratorTest, PicturesTravelInsideTheTextAndIntoTheRtfFile)
     // The name cannot lead out of the reports folder.
     const QString reports = pathFor("Reports");
     QDir().mkpath(reports);
-    const QString path = StoryRtfFile::pathFor(ann, reports);
+    const QString path = StoryRtfFile::pathFor(ann, reports, StoryOptions().livingBirths());
     EXPECT_EQ(path, reports + "/Story of AC|DC Lee (1950 - ).rtf");
     QString error;
     ASSERT_TRUE(StoryRtfFile::write(reloaded, path, &error)) << error.toStdString();
@@ -396,7 +396,7 @@ TEST_F(StoryGeneratorTest, PicturesTravelInsideTheTextAndIntoTheRtfFile)
     for (int i = 0; i < 30; ++i)
         words << "Maximilian";
     ann->setPrimitiveValue(Key("name"), words.join(' '));
-    const QString longPath = StoryRtfFile::pathFor(ann, reports);
+    const QString longPath = StoryRtfFile::pathFor(ann, reports, StoryOptions().livingBirths());
     EXPECT_EQ(QFileInfo(longPath).absolutePath(), reports);
     EXPECT_TRUE(QFileInfo(longPath).fileName().startsWith("Story of Maximilian Maximilian"));
     ASSERT_TRUE(StoryRtfFile::write(reloaded, longPath, &error)) << error.toStdString();

@@ -185,11 +185,18 @@ TEST_F(NarrativeReports, EventsAfterTheDeathAreLeftOutButOrdinancesAndTheSameDay
     sealing->setDate("5 Jan 2022");
     FTEvent* divorce = FTEvent::initInMoc(moc.get(), FTEvent::OtherMarriageEvent, marriage, "DIV");
     divorce->setDate("6 Jan 2022");
-    const QByteArray events = sectionOf(narrative(ann, options(NarrativeReportOptions::Individual)), "Ann ROOT");
+    NarrativeReportOptions o = options(NarrativeReportOptions::Individual);
+    o.bIncludeLivingBirthDates = true;
+    const QByteArray events = sectionOf(narrative(ann, o), "Ann ROOT");
     EXPECT_THAT(s(events), Not(HasSubstr("Birth of daughter Late HART")));
     EXPECT_THAT(s(events), HasSubstr("Birth of son Same HART"));
     EXPECT_THAT(s(events), HasSubstr("05 Jan 2022"));
     EXPECT_THAT(s(events), Not(HasSubstr("06 Jan 2022")));
+
+    // A living child's birth left out stays in the list: its absence would tell that it came after the death.
+    o.bIncludeLivingBirthDates = false;
+    EXPECT_THAT(s(sectionOf(narrative(ann, o), "Ann ROOT")),
+        HasSubstr("Living person\\tab  -  - Birth of daughter Late HART; "));
 }
 
 TEST_F(NarrativeReports, StepRelativesAndRelatedEventsFollowTheirChoices)

@@ -396,7 +396,7 @@ void InfoArea_Story::copyToWordProcessor()
     const QString folder = Utils::reportsDirectory();
     if (folder.isEmpty())
         return;
-    const QString path = StoryRtfFile::pathFor(m_person, folder);
+    const QString path = StoryRtfFile::pathFor(m_person, folder, StoryOptions::fromUserDefaults().livingBirths());
     QString error;
     if (!StoryRtfFile::write(*m_tv->document(), path, &error)) {
         DisplayAlert(AlertStyle::Critical, L("StoryFileNotWritten").arg(path, error));

@@ -1,10 +1,13 @@
-#include "reports/LivingBirths.h"
+#include "model/LivingBirths.h"
 
+#include "model/EventInfo.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/PersonYears.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace {
 int birthYear(const FTPerson* person)
@@ -25,7 +28,7 @@ bool LivingBirths::withholdsBirthOf(const FTPerson* person) const
 {
     if (m_include || !person)
         return false;
-    // Born more than a hundred years ago is nobody living: a report asks this of every relative it names, and
+    // Born more than a hundred years ago is nobody living: an output asks this of every relative it names, and
     // the answer then needs neither the death nor an estimate of the birth.
     const int year = birthYear(person);
     if (year != 0 && year < m_thisYear - 100)
@@ -39,9 +42,25 @@ bool LivingBirths::withholdsYearOf(const FTPerson* person) const
     return !m_include && birthYear(person) != 0 && withholdsBirthOf(person);
 }
 
+bool LivingBirths::standsForBirth(const FTEvent* event)
+{
+    if (!event || event->type() != FTEvent::OtherPersonalEvent)
+        return false;
+    const QString tag = event->subtype();
+    return tag == QLatin1String("CHR") || tag == QLatin1String("BAPM");
+}
+
 bool LivingBirths::withholdsEvent(const FTEvent* event, const FTPerson* owner) const
 {
-    return event && event->type() == FTEvent::BirthEvent && withholdsBirthOf(owner);
+    if (m_include || !event)
+        return false;
+    return (event->type() == FTEvent::BirthEvent || standsForBirth(event)) && withholdsBirthOf(owner);
+}
+
+int LivingBirths::shownBirthYear(const FTPerson* person) const
+{
+    const int year = birthYear(person);
+    return year != 0 && withholdsYearOf(person) ? 0 : year;
 }
 
 QString LivingBirths::nameWithBirthAndDeathYears(const FTPerson* person) const
@@ -51,7 +70,8 @@ QString LivingBirths::nameWithBirthAndDeathYears(const FTPerson* person) const
     if (!withholdsYearOf(person))
         return person->nameWithBirthAndDeathYears();
     // A living person has no death year: the word alone stands in the brackets.
-    return QStringLiteral("%1 (%2)").arg(PersonYears::nameWithBirthAndDeathYears(person->name(), 0, 0), m_word);
+    const QString name = PersonYears::nameWithBirthAndDeathYears(person->name(), 0, 0);
+    return m_word.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, m_word);
 }
 
 QString LivingBirths::birthYearSuffix(const FTPerson* person) const
@@ -59,5 +79,15 @@ QString LivingBirths::birthYearSuffix(const FTPerson* person) const
     const int year = birthYear(person);
     if (year == 0)
         return {};
-    return QStringLiteral(" (%1)").arg(withholdsYearOf(person) ? m_word : QString::number(year));
+    if (!withholdsYearOf(person))
+        return QStringLiteral(" (%1)").arg(year);
+    return m_word.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_word);
+}
+
+void LivingBirths::putWithheldFirst(std::vector<std::unique_ptr<EventInfo>>& rows) const
+{
+    if (m_include)
+        return;
+    std::stable_partition(rows.begin(), rows.end(),
+        [this](const std::unique_ptr<EventInfo>& row) { return withholdsEvent(row->pEvent(), row->owner()); });
 }
