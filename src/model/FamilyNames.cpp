@@ -27,6 +27,13 @@ const QSet<QString>& FamilyNames::suffixes()
 
 bool FamilyNames::isSuffix(const QString& word)
 {
+    // Most words are no suffix, told by their letters without a copy: a suffix is "Jr", "Sr" or a numeral of
+    // I, V and X, with points after it.
+    if (word.isEmpty() || word.size() > 8)
+        return false;
+    for (QChar c : word)
+        if (!QStringView(u"IVXJRSivxjrs.").contains(c))
+            return false;
     QString w = word;
     while (w.endsWith(u'.'))
         w.chop(1);
@@ -169,8 +176,9 @@ QString FamilyNames::familyNameOf(const QString& name)
 
 QString FamilyNames::withoutSuffixes(const QString& familyName)
 {
-    // Most family names are one word, which no suffix follows.
-    if (!familyName.contains(u' '))
+    // Most family names end with a word that is no suffix.
+    const qsizetype blank = familyName.lastIndexOf(u' ');
+    if (blank < 0 || (blank + 1 < familyName.size() && !isSuffix(familyName.mid(blank + 1))))
         return familyName;
     const QList<Word> words = wordsOf(familyName);
     const qsizetype last = lastNamingWord(familyName, words);

@@ -179,9 +179,14 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             if (family.isEmpty())
                 continue;
             const QString name = person->name();
-            const qsizetype at = name == family ? -1 : FamilyNames::indexIn(name, family);
+            // Most names end with their family name.
+            const qsizetype at = name == family ? -1
+                : name.endsWith(family) && name.size() > family.size() && name[name.size() - family.size() - 1] == u' '
+                ? name.size() - family.size()
+                : FamilyNames::indexIn(name, family);
             // The family name as the name writes it, which may differ in case from the one stored beside it.
-            const QString written = at < 0 ? family : name.mid(at, family.size());
+            const QString written
+                = at < 0 || QStringView(name).mid(at, family.size()) == family ? family : name.mid(at, family.size());
             const QString to = converted(written, mode);
             if (to.isNull()) {
                 ignored.insert(family);
