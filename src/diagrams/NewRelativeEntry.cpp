@@ -7,6 +7,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/FamilyNames.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -35,19 +36,21 @@ QString NewRelativeEntry::promptString(const CdPerson* slot, const CdPerson* sel
     const QString male = L("MaleShort");
     QString gender = slot->gender();
     QString name;
+    // The family's name, not a suffix of the relative's own ("Ford", not "Ford II").
+    const auto familyOf = [](const FTPerson* p) { return FamilyNames::withoutSuffixes(p->familyName()); };
     const long kind = slot->ancLevel();
     if (kind == CdPerson::kChild) {
         if (owner->gender() == male) {
-            name = ownerPerson->familyName();
+            name = familyOf(ownerPerson);
         } else {
             const QList<FTPerson*> partners = ownerPerson->spouses();
             if (!partners.isEmpty())
-                name = partners.first()->familyName();
+                name = familyOf(partners.first());
         }
     } else if (kind >= 1 && slot->pcRelType() != FTPcRel::kStep) {
         // A father shares the child's family name; a mother's maiden name is unknown.
         if (gender == male)
-            name = ownerPerson->familyName();
+            name = familyOf(ownerPerson);
     } else if (kind >= 1) {
         if (selectedBox && selectedBox->ancLevel() == 1 && selectedBox->pcRelType() != FTPcRel::kStep)
             gender = selectedBox->gender() == male ? L("FemaleShort") : male;

@@ -276,11 +276,11 @@ public:
     QList<ManagedObject*> fetchAllForEntity(const QString& entityName) const;
     // The records of an entity whose `name` holds every typed word at its start or at the start of one of its
     // words (TextMatch::searchWords(): after a blank, "_", "(", "-" or any other character that parts words, in the
-    // typed text as in the names), ignoring case and diacritics, sorted by name. With the user default
-    // "includeTitlesInSearch", a person's title counts too. Empty text: nothing.
+    // typed text as in the names), ignoring case and diacritics, sorted by name (TextMatch::sortByName()). With
+    // the user default "includeTitlesInSearch", a person's title counts too. Empty text: nothing.
     QList<ManagedObject*> findObjectName(const QString& text, const QString& entityName) const;
     // The people whose name matches the pattern (* any run of characters, ? one character; case and diacritics
-    // ignored), sorted by name with years. Empty pattern: nothing.
+    // ignored), sorted by name with years (TextMatch::sortByName()). Empty pattern: nothing.
     QList<FTPerson*> findPeopleWithName(const QString& pattern) const;
     // The usual gender ("MaleShort"/"FemaleShort") of the name's first word (of two letters or more) among the
     // people of the database; null on a tie or when unknown. `firstName` receives that word capitalised.

@@ -109,8 +109,12 @@ QList<ManagedObject*> FTMoc::findObjectName(const QString& text, const QString& 
             words.push_back(FetchRequest::beginsWord(QStringLiteral("name"), piece));
     }
     FetchRequest request(entityName);
-    request.where(FetchRequest::allOf(std::move(words))).sortBy(QStringLiteral("name"));
-    return request.execute(*this);
+    request.where(FetchRequest::allOf(std::move(words)));
+    QList<ManagedObject*> found = request.execute(*this);
+    // In the order names are shown in everywhere ("Émile" among the E's), not the file's.
+    static const Key kName("name");
+    TextMatch::sortByName(found, [](const ManagedObject* o) { return o->stringValue(kName); });
+    return found;
 }
 
 QList<FTPerson*> FTMoc::findPeopleWithName(const QString& pattern) const
@@ -118,11 +122,7 @@ QList<FTPerson*> FTMoc::findPeopleWithName(const QString& pattern) const
     if (pattern.isEmpty())
         return {};
     QList<FTPerson*> people = fetch<FTPerson>([&](const FTPerson* p) { return TextMatch::like(p->name(), pattern); });
-    QHash<const FTPerson*, QString> keys;
-    for (const FTPerson* p : people)
-        keys.insert(p, p->nameWithBirthAndDeathYears());
-    std::stable_sort(people.begin(), people.end(),
-        [&keys](const FTPerson* a, const FTPerson* b) { return keys.value(a) < keys.value(b); });
+    TextMatch::sortByName(people, [](const FTPerson* p) { return p->nameWithBirthAndDeathYears(); });
     return people;
 }
 

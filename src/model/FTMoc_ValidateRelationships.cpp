@@ -18,6 +18,7 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
+#include "platform/store/TextMatch.h"
 #include "platform/store/UndoStep.h"
 
 #include <QScopeGuard>
@@ -402,7 +403,11 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&items](size_t a, size_t b) { return items[a].childName < items[b].childName; });
+    std::vector<TextMatch::SortName> names;
+    names.reserve(items.size());
+    for (const Item& item : items)
+        names.emplace_back(item.childName);
+    std::stable_sort(order.begin(), order.end(), [&names](size_t a, size_t b) { return names[a] < names[b]; });
     int count = 0;
     for (size_t i : order) {
         const auto [child, parent] = ends[i];

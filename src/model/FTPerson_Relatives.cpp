@@ -8,6 +8,7 @@
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <algorithm>
 
@@ -109,16 +110,13 @@ QList<FTPerson*> FTPerson::siblingsArrayWithSelf() const
 {
     QList<FTPerson*> all = siblings();
     all << const_cast<FTPerson*>(this);
+    // By birth, then by name as names are sorted everywhere.
+    TextMatch::sortByName(all, [](const FTPerson* p) { return p->name(); });
     QHash<const FTPerson*, quint32> keys;
     for (const FTPerson* p : all)
         keys.insert(p, p->birth() ? p->birth()->lbDate() : 0);
-    std::stable_sort(all.begin(), all.end(), [&keys](const FTPerson* a, const FTPerson* b) {
-        const quint32 ka = keys.value(a);
-        const quint32 kb = keys.value(b);
-        if (ka != kb)
-            return ka < kb;
-        return a->name().compare(b->name()) < 0;
-    });
+    std::stable_sort(all.begin(), all.end(),
+        [&keys](const FTPerson* a, const FTPerson* b) { return keys.value(a) < keys.value(b); });
     return all;
 }
 

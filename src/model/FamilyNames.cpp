@@ -1,5 +1,7 @@
 #include "model/FamilyNames.h"
 
+#include "platform/store/TextMatch.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -25,6 +27,13 @@ const QSet<QString>& FamilyNames::suffixes()
 
 bool FamilyNames::isSuffix(const QString& word)
 {
+    // Most words are no suffix, told by their letters without a copy: a suffix is "Jr", "Sr" or a numeral of
+    // I, V and X, with points after it.
+    if (word.isEmpty() || word.size() > 8)
+        return false;
+    for (QChar c : word)
+        if (!QStringView(u"IVXJRSivxjrs.").contains(c))
+            return false;
     QString w = word;
     while (w.endsWith(u'.'))
         w.chop(1);
@@ -42,6 +51,36 @@ bool FamilyNames::isNumeral(const QString& word)
 }
 
 namespace {
+// The words of a name or a family name, where blanks part them: [from, to) each.
+struct Word {
+    qsizetype from;
+    qsizetype to;
+};
+QList<Word> wordsOf(const QString& text)
+{
+    QList<Word> words;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ') {
+            ++i;
+            continue;
+        }
+        const qsizetype from = i;
+        while (i < text.size() && text[i] != u' ')
+            ++i;
+        words.append({from, i});
+    }
+    return words;
+}
+
+// The last word that is no suffix, which ends the family name proper; -1 where every word is one.
+qsizetype lastNamingWord(const QString& text, const QList<Word>& words)
+{
+    qsizetype last = words.size() - 1;
+    while (last >= 0 && FamilyNames::isSuffix(text.mid(words[last].from, words[last].to - words[last].from)))
+        --last;
+    return last;
+}
+
 bool isApostrophe(QChar c) { return c == u'\'' || c == QChar(0x2019); }
 
 // A letter or digit of a name, a mark on one (a name written decomposed), or an invisible format character
@@ -88,18 +127,6 @@ FamilyNames::Capitals FamilyNames::capitalsOf(const QString& familyName)
 
 bool FamilyNames::takesCapitals(const QString& familyName) { return capitalsOf(familyName) == Capitals::Apply; }
 
-QString FamilyNames::uppercaseFamilyName(const QString& name)
-{
-    QStringList words = name.split(' ');
-    qsizetype last = words.size() - 1;
-    while (last > 0 && isSuffix(words[last]))
-        --last;
-    if (last < 1 || !takesCapitals(words[last]))
-        return name;
-    words[last] = words[last].toUpper();
-    return words.join(' ');
-}
-
 QString FamilyNames::capitalised(const QString& word)
 {
     if (word.isEmpty())
@@ -120,7 +147,7 @@ QString FamilyNames::capitalised(const QString& word)
 }
 
 // A prefix as typed ("Ó", "Bean") or in lower case ("Van" as "van").
-static bool isPrefix(const QString& word)
+bool FamilyNames::isPrefix(const QString& word)
 {
     const QSet<QString>& prefixes = FamilyNames::prefixes();
     return prefixes.contains(word) || prefixes.contains(word.toLower());
@@ -145,4 +172,88 @@ QString FamilyNames::familyNameOf(const QString& name)
     while (i >= 1 && isPrefix(words[i]))
         family.prepend(words[i--]);
     return family.join(' ');
+}
+
+QString FamilyNames::withoutSuffixes(const QString& familyName)
+{
+    // Most family names end with a word that is no suffix.
+    const qsizetype blank = familyName.lastIndexOf(u' ');
+    if (blank < 0 || (blank + 1 < familyName.size() && !isSuffix(familyName.mid(blank + 1))))
+        return familyName;
+    const QList<Word> words = wordsOf(familyName);
+    const qsizetype last = lastNamingWord(familyName, words);
+    if (last < 0)
+        return familyName;
+    return familyName.left(words[last].to).trimmed();
+}
+
+bool FamilyNames::holdsFamilyName(const QString& name, const QString& familyName)
+{
+    const QString own = withoutSuffixes(familyNameOf(name));
+    const QString wanted = withoutSuffixes(familyName.trimmed());
+    return !own.isEmpty() && TextMatch::foldName(own) == TextMatch::foldName(wanted);
+}
+
+qsizetype FamilyNames::indexIn(const QString& name, const QString& familyName)
+{
+    if (familyName.isEmpty())
+        return -1;
+    for (qsizetype at = name.lastIndexOf(familyName, -1, Qt::CaseInsensitive); at >= 0;
+         at = at > 0 ? name.lastIndexOf(familyName, at - 1, Qt::CaseInsensitive) : -1) {
+        const qsizetype end = at + familyName.size();
+        if ((at == 0 || name[at - 1] == u' ') && (end == name.size() || name[end] == u' '))
+            return at;
+    }
+    return -1;
+}
+
+QString FamilyNames::converted(const QString& familyName, Conversion conversion)
+{
+    const auto convert = [conversion](const QString& word) -> QString {
+        switch (capitalsOf(word)) {
+        case Capitals::Apply:
+            return conversion == Conversion::Capitals ? word.toUpper() : capitalised(word);
+        case Capitals::LeftAlone:
+            return QString();
+        case Capitals::NotACandidate:
+            break;
+        }
+        return word;
+    };
+    if (!familyName.contains(u' ')) {
+        // One word: the family name itself, unless it is a suffix alone ("Tom Jr").
+        return familyName.isEmpty() || isSuffix(familyName) ? familyName : convert(familyName);
+    }
+    const QList<Word> words = wordsOf(familyName);
+    const qsizetype last = lastNamingWord(familyName, words);
+    QString out;
+    out.reserve(familyName.size());
+    qsizetype done = 0;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QString word = familyName.mid(words[i].from, words[i].to - words[i].from);
+        if (i < last && isPrefix(word))
+            continue;
+        const QString written = convert(word);
+        if (written.isNull())
+            return QString();
+        out += QStringView(familyName).mid(done, words[i].from - done);
+        out += written;
+        done = words[i].to;
+    }
+    out += QStringView(familyName).mid(done);
+    return out;
+}
+
+QString FamilyNames::uppercaseFamilyName(const QString& name)
+{
+    const QString family = familyNameOf(name);
+    if (family.isEmpty())
+        return name;
+    const QString written = converted(family, Conversion::Capitals);
+    if (written.isNull() || written == family)
+        return name;
+    const qsizetype at = name.endsWith(family) ? name.size() - family.size() : indexIn(name, family);
+    if (at < 0)
+        return name;
+    return name.left(at) + written + name.mid(at + family.size());
 }

@@ -19,10 +19,23 @@ bool isSuffix(const QString& word);
 // Whether a word is a Roman numeral written in capitals ("XIII", "MCX"): a number, whose capitals no rule changes.
 bool isNumeral(const QString& word);
 
+// Whether a word is one of prefixes(), as written or in small letters ("Van" as "van").
+bool isPrefix(const QString& word);
+
 // The family name of a person's name: none in one word; the second of two; otherwise the last word with the
 // suffixes after it and the prefixes before it ("Jean de la Fontaine" -> "de la Fontaine", "Henry Ford II" ->
 // "Ford II"), never the first word.
 QString familyNameOf(const QString& name);
+// A family name without the suffixes after it, the name a family shares ("SMITH Jr." -> "SMITH", "Ford II" ->
+// "Ford", "de la Fontaine" as it is); a name that is nothing but suffixes ("Jr") stays as it is.
+QString withoutSuffixes(const QString& familyName);
+// Whether a person's name holds the family name: the name's family name without its suffixes is that family name
+// without its suffixes, case and accents aside ("John Smith Jr" holds "Smith", "Jean de la Fontaine" holds
+// "de la Fontaine" but not "Fontaine").
+bool holdsFamilyName(const QString& name, const QString& familyName);
+// Where a family name stands in a person's name: the start of its last appearance there as whole words, case
+// aside (the end of the name, or before the suffixes); -1 where it is not there.
+qsizetype indexIn(const QString& name, const QString& familyName);
 
 // How the rules that write capitals (the typing rule, Capitalise All, All in Capitals) treat a family name.
 enum class Capitals {
@@ -39,9 +52,16 @@ enum class Capitals {
 Capitals capitalsOf(const QString& familyName);
 // Whether capitals apply to the family name: capitalsOf() is Capitals::Apply.
 bool takesCapitals(const QString& familyName);
-// The name in capitals for the typing rule: the last word before any suffixes, when capitals apply to it and it
-// is not the first word ("Tom Smith Jr." -> "Tom SMITH Jr.", "Ann O'Brien" -> "Ann O'BRIEN"); otherwise the name
-// as it is ("Anne Smith-Jones").
+// A family name as a rule of capitals writes it: the words that name the family, which are all its words but the
+// prefixes before its last word and the suffixes after it ("Fontaine" of "de la Fontaine", "SMITH" of "SMITH Jr.",
+// both of "Garcia Lopez"), in capitals or capitalised(); the prefixes and suffixes as written. A word capitals do
+// not apply to stays as written ("(Albert)"); a null text where one is left to its bearer (Capitals::LeftAlone:
+// "d'Arcy", "Hart-Davis").
+enum class Conversion { Capitals, Capitalised };
+QString converted(const QString& familyName, Conversion conversion);
+// The name in capitals for the typing rule: its family name (familyNameOf()) as converted() writes it in
+// capitals ("Tom Smith Jr." -> "Tom SMITH Jr.", "Ann O'Brien" -> "Ann O'BRIEN", "Jean de la Fontaine" ->
+// "Jean de la FONTAINE"); the name as it is where that is null ("Anne Smith-Jones").
 QString uppercaseFamilyName(const QString& name);
 // A family name written all in capitals or all in small letters, capitalised: the first letter in capitals, the
 // others not, but a capital follows O' ("o'brien" -> "O'Brien") and Mc ("MCKEE" -> "McKee"). A name already in

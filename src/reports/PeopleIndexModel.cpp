@@ -22,10 +22,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <numeric>
 #include <string_view>
+#include <deque>
 #include <type_traits>
+#include <unordered_map>
 
 namespace {
 QString L(const char* key)
@@ -83,6 +86,20 @@ std::function<bool(int)> yearTest(const QString& text, const QStringList& prefix
     }
     const int n = ListingReport::leadingInteger(text);
     return [n](int y) { return y != kNoEvent && y == n; };
+}
+
+// Whether a folded name (UTF-8) is its TextMatch::foldName() already: ASCII with single blanks between words and
+// none at the ends or "_" (most names); others are worked out again.
+bool isFoldedName(std::string_view name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80 || c == '_' || (c != ' ' && std::isspace(c)))
+            return false;
+        if (c == ' ' && (i == 0 || i + 1 == name.size() || name[i + 1] == ' '))
+            return false;
+    }
+    return true;
 }
 
 // One field's folded texts of everybody, end to end in one buffer of UTF-8 (a contained text is contained in
@@ -507,16 +524,31 @@ bool PeopleIndexModel::showDuplicates()
 
 bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
 {
-    sortByFamilyName(true);
-    // Each person is read once; neighbours are then compared on these.
+    // Two people are entered twice when their names are one name as every search for a person sees it
+    // (TextMatch::foldName(): case, accents, "_" and extra blanks aside), and their genders and the years chosen
+    // are alike. The names come from the folded texts the filters keep, most of them used as they stand; people
+    // are grouped wherever they stand in the list, which needs no sort first.
     struct Entry {
+        std::string_view name;
         char gender;
-        QString name;
         int born;
         int died;
+        bool operator==(const Entry& other) const
+        {
+            return gender == other.gender && born == other.born && died == other.died && name == other.name;
+        }
     };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(m_shown.size()));
+    struct Hash {
+        size_t operator()(const Entry& e) const
+        {
+            return qHashMulti(std::hash<std::string_view>()(e.name), e.gender, e.born, e.died);
+        }
+    };
+    // Where each one was first met.
+    std::unordered_map<Entry, qsizetype, Hash> first(size_t(m_shown.size()));
+    std::vector<char> twice(size_t(m_shown.size()), 0);
+    std::deque<QByteArray> refolded; // the names that foldName() changes, kept while their views are used
+    const FoldedTexts& names = m_columns->name;
     ReleasingWalk walk(*m_moc);
     // An event's missing year counts as 0, and so does a missing event.
     const auto year = [](int y) { return y == kNoEvent ? 0 : y; };
@@ -524,19 +556,24 @@ bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
         walk.releasePoint();
         const FTPerson* p = m_shown[i];
         const size_t row = size_t(m_shownRows[size_t(i)]);
-        entries.push_back({p->cGender(), p->name(), choice != NameOnly ? year(m_columns->born[row]) : 0,
-                           choice == NameBirthDeath ? year(m_columns->died[row]) : 0});
+        const auto [start, end] = names.spans[row];
+        std::string_view name(names.text.constData() + start, end - start);
+        if (!isFoldedName(name)) {
+            refolded.push_back(TextMatch::foldedName(QString::fromUtf8(name.data(), qsizetype(name.size()))).toUtf8());
+            name = std::string_view(refolded.back().constData(), size_t(refolded.back().size()));
+        }
+        const Entry entry {name, p->cGender(), choice != NameOnly ? year(m_columns->born[row]) : 0,
+            choice == NameBirthDeath ? year(m_columns->died[row]) : 0};
+        const auto [at, added] = first.try_emplace(entry, i);
+        if (!added) {
+            twice[size_t(at->second)] = 1;
+            twice[size_t(i)] = 1;
+        }
     }
     QSet<FTPerson*> found;
-    for (size_t i = 0; i + 1 < entries.size(); ++i) {
-        const Entry& a = entries[i];
-        const Entry& b = entries[i + 1];
-        if (a.gender != b.gender || a.born != b.born || a.died != b.died
-            || a.name.compare(b.name, Qt::CaseInsensitive) != 0)
-            continue;
-        found.insert(m_shown[qsizetype(i)]);
-        found.insert(m_shown[qsizetype(i) + 1]);
-    }
+    for (qsizetype i = 0; i < m_shown.size(); ++i)
+        if (twice[size_t(i)])
+            found.insert(m_shown[i]);
     if (found.isEmpty()) {
         Prompts::current().message(L("NoDuplicates"));
         return false;

@@ -78,8 +78,10 @@ public:
     // Neighbours in name order that look like the same person: same gender letter and name in any case, and
     // the same birth year (NameBirth) and death year (NameBirthDeath) as well; an event's missing year counts as 0.
     enum DuplicateChoice { NameBirthDeath, NameBirth, NameOnly };
-    // Asks which comparison to use, then shows only the pairs found, sorted; "NoDuplicates" and the list as it
-    // was when there are none. False when cancelled or none were found.
+    // Asks which comparison to use, then shows only the people found twice or more, sorted: one gender, the years
+    // chosen alike, and names that are one name as Find Duplicate People sees them (TextMatch::foldName(): "Zoë"
+    // and "Zoe", "of_Castile" and "of Castile"); "NoDuplicates" and the list as it was when there are none. False
+    // when cancelled or none were found.
     bool showDuplicates();
     bool showDuplicates(DuplicateChoice choice);
 

@@ -1,5 +1,7 @@
 #include "reports/SourcesListing.h"
 
+#include "platform/store/TextMatch.h"
+
 #include "reports/ListingReport.h"
 #include "reports/NarrativeReport.h"
 
@@ -16,6 +18,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/TextMatch.h"
 
 namespace {
 const QString& kCrLf = ListingReport::kCrLf;
@@ -97,13 +100,9 @@ QString SourcesListing::block(const FTSource* s) const
 
     if (includeReferences) {
         QList<FTSourceRel*> citations = s->sourceRels();
-        std::stable_sort(citations.begin(), citations.end(), [](const FTSourceRel* a, const FTSourceRel* b) {
-            const FTPerson* pa = a->person();
-            const FTPerson* pb = b->person();
-            if (!pa || !pb)
-                return !pa && pb; // citations without a person first
-            return pa->name().compare(pb->name()) < 0;
-        });
+        // By the person's name as names are sorted everywhere; citations without a person first.
+        TextMatch::sortByName(
+            citations, [](const FTSourceRel* c) { return c->person() ? c->person()->name() : QString(); });
         if (!citations.isEmpty())
             out += QStringLiteral("\\par\\par %1").arg(t(L("References")));
         for (qsizetype i = 0; i < citations.size(); ++i) {

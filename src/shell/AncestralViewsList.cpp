@@ -11,15 +11,9 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/store/TextMatch.h"
 
 #include <algorithm>
-
-namespace {
-bool byName(const FTProjectView* a, const FTProjectView* b)
-{
-    return a->name().compare(b->name(), Qt::CaseInsensitive) < 0;
-}
-}
 
 AncestralViewsList::AncestralViewsList(FTMoc* moc)
     : m_moc(moc)
@@ -60,7 +54,9 @@ void AncestralViewsList::findView(const QString& text)
     m_selectedRow = -1;
     if (m_moc) {
         if (text.isEmpty()) {
-            m_views = m_moc->fetch<FTProjectView>({}, byName);
+            // In the order the search lists them: as names are sorted everywhere.
+            m_views = m_moc->fetch<FTProjectView>();
+            TextMatch::sortByName(m_views, [](const FTProjectView* v) { return v->name(); });
             if (FTProjectView* current = m_moc->projectView())
                 m_selectedRow = int(m_views.indexOf(current));
         } else {

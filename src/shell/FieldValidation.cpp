@@ -2,6 +2,8 @@
 
 #include "shell/Utils.h"
 
+#include "model/FamilyNames.h"
+
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -55,14 +57,11 @@ FieldValidation ValidateNameFieldForChild(const QString& typed, const QString& p
     // A blank name stays blank: the family name alone would make a nameless child look named.
     if (s.isEmpty())
         return refuse(typed, QStringLiteral("Name field may not be blank"));
-    const QString family = parentFamilyName.trimmed();
-    if (UserDefaults::standard().boolForKey(QStringLiteral("autoAddFamilyName")) && !family.isEmpty()) {
-        const QStringList words = s.split(' ');
-        if (words.size() == 1)
-            s = QStringLiteral("%1 %2").arg(s, family);
-        else if (!words.last().isEmpty() && words.last().compare(family, Qt::CaseInsensitive) != 0)
-            s = QStringLiteral("%1 %2").arg(s, family);
-    }
+    // The family the child is born into, without the parent's own suffix ("Ford", not "Ford II").
+    const QString family = FamilyNames::withoutSuffixes(parentFamilyName.trimmed());
+    if (UserDefaults::standard().boolForKey(QStringLiteral("autoAddFamilyName")) && !family.isEmpty()
+        && !FamilyNames::holdsFamilyName(s, family))
+        s = QStringLiteral("%1 %2").arg(s, family);
     if (UserDefaults::standard().boolForKey(QStringLiteral("uppercaseFamilyName")))
         s = Utils::uppercaseFamilyName(s);
     return accept(s);

@@ -20,8 +20,10 @@ struct FieldValidation {
 // and the field keeps what was typed.
 FieldValidation ValidateNameField(const QString& typed);
 
-// The name of a new child: blanks collapsed and trimmed; with "autoAddFamilyName", the parent's family name is
-// added to a one-word name, or to a longer one whose last word is not already that family name.
+// The name of a new child: blanks collapsed and trimmed; with "autoAddFamilyName", the parent's family name
+// (without a suffix of the parent's, "Ford" of "Ford II") is added to a name that does not hold it already by the
+// family-name rules (FamilyNames::holdsFamilyName(): "John Smith Jr" holds "Smith", "Jean de la Fontaine" holds
+// "de la Fontaine").
 FieldValidation ValidateNameFieldForChild(const QString& typed, const QString& parentFamilyName);
 
 // The letter typed in a gender field: its first character, in capitals, must be the male or female short form

@@ -45,6 +45,13 @@ bool isAscii(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
+
+// The family name the editor lists a person under: the one the person's name gives, without the suffixes that
+// follow it ("Tom SMITH Jr." is one of the SMITHs).
+QString familyNameOf(const FTPerson* person)
+{
+    return FamilyNames::withoutSuffixes(person->familyName());
+}
 }
 
 FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
@@ -54,15 +61,8 @@ FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
 
 QString FamilyNamesEditing::converted(const QString& familyName, int mode)
 {
-    switch (FamilyNames::capitalsOf(familyName)) {
-    case FamilyNames::Capitals::Apply:
-        return mode == Uppercase ? familyName.toUpper() : FamilyNames::capitalised(familyName);
-    case FamilyNames::Capitals::LeftAlone:
-        return QString();
-    case FamilyNames::Capitals::NotACandidate:
-        break;
-    }
-    return familyName;
+    return FamilyNames::converted(
+        familyName, mode == Uppercase ? FamilyNames::Conversion::Capitals : FamilyNames::Conversion::Capitalised);
 }
 
 QStringList FamilyNamesEditing::familyNames() const
@@ -73,8 +73,8 @@ QStringList FamilyNamesEditing::familyNames() const
     ReleasingWalk walk(*m_moc);
     m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&distinct, &walk](ManagedObject* o) {
         walk.releasePoint();
-        const QString family = static_cast<FTPerson*>(o)->familyName();
-        if (!family.isEmpty() && !family.contains(QLatin1Char(' ')))
+        const QString family = familyNameOf(static_cast<FTPerson*>(o));
+        if (!family.isEmpty())
             distinct.insert(family);
         return true;
     });
@@ -103,15 +103,16 @@ QList<FTPerson*> FamilyNamesEditing::peopleWithFamilyName(const QString& familyN
     if (familyName.isEmpty()) {
         people = m_moc->fetch<FTPerson>();
     } else {
-        const QString ending = TextMatch::fold(QLatin1Char(' ') + familyName);
+        const QString wanted = TextMatch::foldName(familyName);
+        const bool asciiWanted = isAscii(wanted);
         ReleasingWalk walk(*m_moc);
-        people = m_moc->fetch<FTPerson>([&ending, &walk](const FTPerson* p) {
+        people = m_moc->fetch<FTPerson>([&wanted, asciiWanted, &walk](const FTPerson* p) {
             walk.releasePoint();
-            const QString name = p->name();
-            // Most names are plain ASCII: compared in place, without the folded copy (a quarter of the time).
-            if (isAscii(name))
-                return QStringView(name).endsWith(ending, Qt::CaseInsensitive);
-            return TextMatch::fold(name).endsWith(ending);
+            const QString family = familyNameOf(p);
+            // Most names are plain ASCII: compared in place, without the folded copy.
+            if (asciiWanted && isAscii(family))
+                return family.compare(wanted, Qt::CaseInsensitive) == 0;
+            return TextMatch::foldName(family) == wanted;
         });
     }
     TextMatch::sortByName(people, [](const FTPerson* p) { return p->name(); });
@@ -134,9 +135,12 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
         UndoStep pass(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameFamilyName"), oldName, newName));
         for (FTPerson* person : people) {
             const QString name = person->name();
-            if (!name.endsWith(oldName, Qt::CaseSensitive))
+            // The family name where it stands in the name, before any suffixes, written exactly as the old one.
+            const QString family = familyNameOf(person);
+            const qsizetype at = family.size() == oldName.size() ? FamilyNames::indexIn(name, family) : -1;
+            if (at < 0 || QStringView(name).mid(at, oldName.size()) != oldName)
                 continue;
-            const QString renamed = name.left(name.size() - oldName.size()) + newName;
+            const QString renamed = name.left(at) + newName + name.mid(at + oldName.size());
             const QString question = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n")
                                          .arg(L("Change"), name, L("ConjunctiveTo"), renamed);
             if (Prompts::current().choose(question, {}, {L("Yes"), L("No")}) != 0)
@@ -171,20 +175,26 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             steps.at(i);
             walk.releasePoint();
             FTPerson* person = people[i];
-            const QString family = person->familyName();
+            const QString family = familyNameOf(person);
             if (family.isEmpty())
                 continue;
-            const QString to = converted(family, mode);
+            const QString name = person->name();
+            // Most names end with their family name.
+            const qsizetype at = name == family ? -1
+                : name.endsWith(family) && name.size() > family.size() && name[name.size() - family.size() - 1] == u' '
+                ? name.size() - family.size()
+                : FamilyNames::indexIn(name, family);
+            // The family name as the name writes it, which may differ in case from the one stored beside it.
+            const QString written
+                = at < 0 || QStringView(name).mid(at, family.size()) == family ? family : name.mid(at, family.size());
+            const QString to = converted(written, mode);
             if (to.isNull()) {
                 ignored.insert(family);
                 continue;
             }
-            const QString name = person->name();
-            if (to.isEmpty() || name == family || !name.endsWith(family, Qt::CaseInsensitive))
+            if (at < 0 || to.isEmpty() || to == written)
                 continue;
-            if (name.endsWith(to, Qt::CaseSensitive))
-                continue;
-            person->setName(name.left(name.size() - family.size()) + to);
+            person->setName(name.left(at) + to + name.mid(at + family.size()));
             ++changed;
         }
     }

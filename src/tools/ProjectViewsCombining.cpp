@@ -6,6 +6,7 @@
 #include "model/FTProjectView.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 #include "platform/store/UndoStep.h"
 
 #include <algorithm>
@@ -34,9 +35,7 @@ QList<FTProjectView*> ProjectViewsCombining::allViews() const
         return {};
     QList<FTProjectView*> views = m_moc->fetch<FTProjectView>();
     views.removeIf([](const FTProjectView* v) { return v->isDeleted(); });
-    std::stable_sort(views.begin(), views.end(), [](const FTProjectView* a, const FTProjectView* b) {
-        return a->name().compare(b->name(), Qt::CaseInsensitive) < 0;
-    });
+    TextMatch::sortByName(views, [](const FTProjectView* v) { return v->name(); });
     return views;
 }
 

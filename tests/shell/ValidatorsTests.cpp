@@ -98,6 +98,38 @@ TEST_F(Validators, ChildNameGetsTheParentsFamilyName)
     }
 }
 
+// A child typed on the Family page takes the parent's family name unless the name holds it already, which the
+// family-name rules decide, not its last word: particles, several words and suffixes belong to the family name.
+using FamilyNameSuffixChildName = Validators;
+TEST_F(FamilyNameSuffixChildName, TheParentsFamilyNameIsAddedOnlyWhereTheRulesFindItMissing)
+{
+    set("autoAddFamilyName", true);
+    set("uppercaseFamilyName", false);
+    const struct {
+        const char* typed;
+        const char* family; // the parent's, as FTPerson::familyName() gives it
+        const char* expected;
+    } cases[] = {
+        {"Jean de la Fontaine", "de la Fontaine", "Jean de la Fontaine"},
+        {"John Smith Jr", "Smith", "John Smith Jr"},
+        {"John Smith Jr.", "Smith", "John Smith Jr."},
+        {"Ludwig van Beethoven", "van Beethoven", "Ludwig van Beethoven"},
+        {"Émile Müller", "Muller", "Émile Müller"},
+        // The parent's own suffix is not the child's.
+        {"Edsel", "Ford II", "Edsel Ford"},
+        {"Edsel Ford", "Ford II", "Edsel Ford"},
+        {"Mary Ann", "Smith", "Mary Ann Smith"},
+    };
+    for (const auto& c : cases) {
+        const FieldValidation v = ValidateNameFieldForChild(QString::fromUtf8(c.typed), QString::fromUtf8(c.family));
+        EXPECT_TRUE(v.accepted) << c.typed;
+        EXPECT_EQ(s(v.text), c.expected) << c.typed << " under " << c.family;
+    }
+    set("uppercaseFamilyName", true);
+    EXPECT_EQ(s(ValidateNameFieldForChild("Tom", "Smith Jr.").text), "Tom SMITH");
+    EXPECT_EQ(s(ValidateNameFieldForChild("Jean", "de la Fontaine").text), "Jean de la FONTAINE");
+}
+
 TEST_F(Validators, GenderLetter)
 {
     struct Case {

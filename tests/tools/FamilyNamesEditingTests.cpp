@@ -1,4 +1,4 @@
-// The family names editor's work: the one-word family names, the people of one, renaming person by person and
+// The family names editor's work: the family names, the people who hold one, renaming person by person and
 // writing every family name capitalised or in capitals.
 
 #include "NamesOf.h"
@@ -36,13 +36,14 @@ protected:
     QList<FTPerson*> people;
 };
 
-TEST_F(FamilyNamesFixture, ListsOneWordFamilyNamesAndThePeopleWhoseNameEndsWithOne)
+TEST_F(FamilyNamesFixture, ListsFamilyNamesAndThePeopleWhoHoldOne)
 {
     FamilyNamesEditing editing(moc.get());
-    EXPECT_EQ(editing.familyNames(), QStringList({"Hart-Davis", "McDONALD", "O'Brien", "SMITH", "Smith"}));
+    EXPECT_EQ(editing.familyNames(),
+        QStringList({"de la Fontaine", "Hart-Davis", "McDONALD", "O'Brien", "SMITH", "Smith"}));
     EXPECT_EQ(FamilyNamesEditing::filtered(editing.familyNames(), "mi"), QStringList({"SMITH", "Smith"}));
-    EXPECT_EQ(namesOf(editing.peopleWithFamilyName("SMITH")), QStringList({"John Smith", "Mary SMITH"}))
-        << "case ignored; a suffix after the name leaves Tom out";
+    EXPECT_EQ(namesOf(editing.peopleWithFamilyName("SMITH")), QStringList({"John Smith", "Mary SMITH", "Tom Smith Jr"}))
+        << "case ignored";
     EXPECT_EQ(editing.peopleWithFamilyName("").size(), people.size());
 }
 
@@ -57,12 +58,16 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
     EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", "Smy th", smiths), 0);
     EXPECT_THAT(messages(), ElementsAre(L("SpaceNames")));
 
-    // Mary's name does not end with "Smith" as written: she is not asked about a change that changes nothing.
+    // Mary's family name is not "Smith" as written: she is not asked about a change that changes nothing. Tom's
+    // suffix stays.
     prompts.clear();
-    EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", " Smyth", smiths), 1);
-    EXPECT_THAT(messages(), ElementsAre(QString("%1\n\nJohn Smith\n\n%2\n\nJohn Smyth\n").arg(L("Change"), L("ConjunctiveTo"))));
+    EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", " Smyth", smiths), 2);
+    EXPECT_THAT(messages(),
+        ElementsAre(QString("%1\n\nJohn Smith\n\n%2\n\nJohn Smyth\n").arg(L("Change"), L("ConjunctiveTo")),
+            QString("%1\n\nTom Smith Jr\n\n%2\n\nTom Smyth Jr\n").arg(L("Change"), L("ConjunctiveTo"))));
     EXPECT_EQ(prompts.records[0].buttons, QStringList({L("Yes"), L("No")}));
     EXPECT_EQ(people[0]->name(), "John Smyth") << "not in capitals";
+    EXPECT_EQ(people[5]->name(), "Tom Smyth Jr");
     EXPECT_TRUE(UserDefaults::standard().boolForKey("uppercaseFamilyName")) << "the default is back";
     EXPECT_FALSE(moc->hasChanges());
 
@@ -82,13 +87,12 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_THAT(messages(), ElementsAre(L("Capitalize")));
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 3);
-    EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN", "Jean de la Fontaine",
-                                    "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
-    // A hyphen leaves the capitals to the user: listed. Family names of two words were never ones the question
-    // speaks of: left alone, and not listed.
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 5);
+    EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN", "Jean de la FONTAINE",
+                                    "Tom SMITH Jr", "Cher", "Eve Hart-Davis"}));
+    // A hyphen leaves the capitals to the user: listed.
     ASSERT_EQ(prompts.records.size(), 3);
-    EXPECT_EQ(prompts.records[1].text, "3 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "5 " + L("NumNamesChanged"));
     EXPECT_EQ(prompts.records[2].kind, ScriptedPrompts::ShowMe);
     EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  Hart-Davis\n"))
         << prompts.records[2].info.toStdString();
@@ -100,7 +104,7 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 4);
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 6);
     EXPECT_EQ(names(), QStringList({"John Smith", "Mary Smith", "Anne McDonald", "Ann O'Brien", "Jean de la Fontaine",
                                     "Tom Smith Jr", "Cher", "Eve Hart-Davis"}));
     EXPECT_EQ(prompts.records[0].text, L("Decapitalize"));
@@ -203,8 +207,7 @@ TEST(FamilyNameRules, OneWayTypingAndAllInCapitalsAgree)
     }
 }
 
-// The closing list names only the names the question said would be listed: never a quoted or bracketed name, nor
-// a family name of two words, which no conversion was ever to change.
+// The closing list names only the names the question said would be listed: never a quoted or bracketed name.
 TEST_F(FamilyNamesFixture, ChosenAndShownOnlyCandidatesAreListed)
 {
     UserDefaults::standard().setBool("uppercaseFamilyName", false);
@@ -219,11 +222,80 @@ TEST_F(FamilyNamesFixture, ChosenAndShownOnlyCandidatesAreListed)
         << prompts.records[2].info.toStdString();
 
     prompts.clear();
-    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 4);
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 6);
     ASSERT_EQ(prompts.records.size(), 3);
     EXPECT_TRUE(prompts.records[2].info.endsWith(
         L("NamesIgnored") + "\n\n  D'ESTE\n  Hart-Davis\n  SMITH-JONES\n"))
         << prompts.records[2].info.toStdString();
     EXPECT_EQ(names().mid(7), QStringList({"Eve Hart-Davis", "Princess Alexandra \"Alix\"", "Prince (Albert)",
                                   "Ann SMITH-JONES", "Luc D'ESTE"}));
+}
+
+// A family name with a suffix after it, particles before it or several words is one family name like any other:
+// listed once, its people found by it, renamed with the suffix kept, and converted with its particles and
+// suffixes as written. Before, "Tom SMITH Jr." fell out of every one of these without a word.
+class FamilyNameSuffixEditing : public FamilyNamesFixture {
+protected:
+    void SetUp() override
+    {
+        FamilyNamesFixture::SetUp();
+        UserDefaults::standard().setBool("uppercaseFamilyName", false);
+        for (const char* name : {"Tom SMITH Jr.", "Ann Smith", "Henry FORD II", "Edsel Ford", "Eve d'Arcy Jr",
+                                 "Ludwig van BEETHOVEN"})
+            people << person(QString::fromUtf8(name));
+        UserDefaults::standard().setBool("uppercaseFamilyName", true);
+        settle();
+    }
+};
+
+TEST_F(FamilyNameSuffixEditing, ListedAndFoundByTheFamilyNameTheRulesGive)
+{
+    FamilyNamesEditing editing(moc.get());
+    EXPECT_EQ(editing.familyNames(), QStringList({"d'Arcy", "de la Fontaine", "FORD", "Ford", "Hart-Davis",
+                                         "McDONALD", "O'Brien", "SMITH", "Smith", "van BEETHOVEN"}));
+    const struct {
+        const char* familyName;
+        QStringList people;
+    } cases[] = {
+        {"SMITH", {"Ann Smith", "John Smith", "Mary SMITH", "Tom Smith Jr", "Tom SMITH Jr."}},
+        {"Ford", {"Edsel Ford", "Henry FORD II"}},
+        {"de la Fontaine", {"Jean de la Fontaine"}},
+        {"Fontaine", {}},
+        {"van Beethoven", {"Ludwig van BEETHOVEN"}},
+        {"d'Arcy", {"Eve d'Arcy Jr"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesOf(editing.peopleWithFamilyName(c.familyName)), c.people) << c.familyName;
+}
+
+TEST_F(FamilyNameSuffixEditing, RenamedWithTheSuffixKept)
+{
+    FamilyNamesEditing editing(moc.get());
+    prompts.answer(0);
+    EXPECT_EQ(editing.changeFamilyNamesFrom("FORD", "Fjord", editing.peopleWithFamilyName("FORD")), 1)
+        << "Edsel's is Ford as written: not asked";
+    EXPECT_THAT(messages(),
+        ElementsAre(QString("%1\n\nHenry FORD II\n\n%2\n\nHenry Fjord II\n").arg(L("Change"), L("ConjunctiveTo"))));
+    EXPECT_EQ(people[10]->name(), "Henry Fjord II");
+    EXPECT_EQ(people[11]->name(), "Edsel Ford");
+}
+
+TEST_F(FamilyNameSuffixEditing, ConvertedWithParticlesAndSuffixesAsWritten)
+{
+    FamilyNamesEditing editing(moc.get());
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 4);
+    EXPECT_EQ(names().mid(8), QStringList({"Tom Smith Jr.", "Ann Smith", "Henry Ford II", "Edsel Ford",
+                                  "Eve d'Arcy Jr", "Ludwig van Beethoven"}));
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  d'Arcy\n  Hart-Davis\n"))
+        << prompts.records[2].info.toStdString();
+
+    prompts.clear();
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 11);
+    EXPECT_EQ(names(), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN", "Jean de la FONTAINE",
+                           "Tom SMITH Jr", "Cher", "Eve Hart-Davis", "Tom SMITH Jr.", "Ann SMITH", "Henry FORD II",
+                           "Edsel FORD", "Eve d'Arcy Jr", "Ludwig van BEETHOVEN"}));
+    // What the typing rule writes for each of them, All in Capitals writes too.
+    for (const QString& name : names())
+        EXPECT_EQ(FamilyNames::uppercaseFamilyName(name), name);
 }

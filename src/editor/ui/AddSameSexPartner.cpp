@@ -51,6 +51,9 @@ AddSameSexPartner::AddSameSexPartner(FTMoc* moc, FTPerson* person, FTPerson* par
     fields().addValue(PartnershipPlace, QStringLiteral("partnershipPlace"), marriageValue("place"), true);
     grid()->addWidget(fields().placeField(PartnershipPlace), 3, 3, 1, 3);
     fields().field(PartnershipDate)->setToolTip(LocalizedHelpString(QStringLiteral("DateFormatHelp")));
+    // Made after the rest of the window, the couple's row is put where it stands in Tab's order: after the death.
+    QWidget::setTabOrder(fields().tabStop(PersonFields::DeathPlace), fields().tabStop(PartnershipDate));
+    QWidget::setTabOrder(fields().tabStop(PartnershipDate), fields().tabStop(PartnershipPlace));
     fields().enteredWithoutPerson = [this](int tag, const QString& value) {
         return tag != PersonFields::Name || nameEntered(value);
     };

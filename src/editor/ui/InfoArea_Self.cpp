@@ -195,15 +195,8 @@ InfoArea_Self::InfoArea_Self(QWidget* parent)
     layout->addLayout(texts, 2);
     layout->addLayout(pictureColumn, 0);
 
-    // Tab follows the page as it reads: the place fields are made before the others, which would otherwise put
-    // them first and send Tab from a date to the notes beside it. A place takes its place in the order as the
-    // widget that takes its keys (a place list's box, not the typing field inside it, which Qt would pass over).
-    const auto placeStop = [this](int tag) {
-        QWidget* stop = placeField(tag);
-        while (stop->focusProxy())
-            stop = stop->focusProxy();
-        return stop;
-    };
+    // Tab follows the page as it reads, which is not the order the fields are made in.
+    const auto placeStop = [this](int tag) { return m_fields->tabStop(tag); };
     QList<QWidget*> order = {field(Name), field(Gender), field(Title), field(UserReferenceNo),
                              field(BirthDate), placeStop(BirthPlace), field(DeathDate), placeStop(DeathPlace),
                              field(BirthNotes), field(DeathNotes), field(CauseOfDeath), field(AncestralFileNo),

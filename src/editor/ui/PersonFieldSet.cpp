@@ -17,7 +17,6 @@
 
 PersonFieldSet::PersonFieldSet(QWidget* owner)
     : QObject(owner)
-    , m_owner(owner)
 {
 }
 
@@ -41,7 +40,9 @@ EditorLineEdit* PersonFieldSet::add(int tag, const QString& objectName)
 
 PlaceField* PersonFieldSet::addPlace(int tag, const QString& objectName)
 {
-    PlaceField* place = EditorHooks::makePlaceField(m_owner);
+    // Made without a parent, as the other fields are: a field takes its place in the window's Tab order when it
+    // is laid out, and one made inside the window beforehand would come first in it, wherever it stands.
+    PlaceField* place = EditorHooks::makePlaceField(nullptr);
     setViewTag(place, tag);
     m_places.insert(tag, place);
     EditorLineEdit* edit = place->lineEdit();
@@ -94,6 +95,13 @@ EditorLineEdit* PersonFieldSet::field(int tag) const
 PlaceField* PersonFieldSet::placeField(int tag) const
 {
     return m_places.value(tag);
+}
+
+QWidget* PersonFieldSet::tabStop(int tag) const
+{
+    if (PlaceField* place = m_places.value(tag))
+        return place;
+    return m_fields.value(tag);
 }
 
 void PersonFieldSet::setPerson(FTPerson* person)

@@ -48,6 +48,10 @@ public:
 
     EditorLineEdit* field(int tag) const;
     PlaceField* placeField(int tag) const;
+    // The widget that stands for the field of the tag in Tab's order, for QWidget::setTabOrder(): the field, or
+    // for a place the place field whole (never the typing field inside it alone, which would leave the place field
+    // behind as a second stop).
+    QWidget* tabStop(int tag) const;
 
     void setPerson(FTPerson* person);
     FTPerson* person() const { return m_person; }
@@ -71,7 +75,6 @@ private:
     bool shouldEndEditing(int tag);
     QString read(int tag) const;
 
-    QWidget* m_owner;
     FTPerson* m_person = nullptr;
     QHash<int, EditorLineEdit*> m_fields;
     QHash<int, PlaceField*> m_places;

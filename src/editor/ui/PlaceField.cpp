@@ -11,6 +11,9 @@
 PlaceField::PlaceField(QWidget* parent)
     : QWidget(parent)
 {
+    // One stop in Tab's order, which hands the focus to the widget inside that takes the keys: a window that sets
+    // its order (QWidget::setTabOrder()) moves the field whole, and never leaves the field behind as a second stop.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 PlaceLineEdit::PlaceLineEdit(QWidget* parent)

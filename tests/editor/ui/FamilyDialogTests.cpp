@@ -6,10 +6,13 @@
 #include "diagrams/ui/HierarchyDiagram.h"
 #include "diagrams/ui/PersonalDetails.h"
 #include "editor/FamilyCouple.h"
+#include "editor/ui/AddChildController.h"
+#include "editor/ui/AddSameSexPartner.h"
 #include "editor/ui/EditorLineEdit.h"
 #include "editor/ui/FamilyChildrenModel.h"
 #include "editor/ui/FamilyDialogController.h"
 #include "editor/ui/FamilyDialogTableView.h"
+#include "editor/ui/InfoArea_Family2.h"
 #include "editor/ui/PersonFieldSet.h"
 
 #include "model/FTEvent.h"
@@ -21,6 +24,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -227,6 +231,120 @@ TEST_F(FamilyDialog, AHierarchyWindowWhoseRootIsDeletedInTheDialogClosesOnlyAfte
         EXPECT_TRUE(TestSupport::waitUntil([&] { return window.isNull(); }, "the hierarchy window to close"));
     }
     uninstallRelationshipDialogs();
+}
+
+// Tab order as a user meets it: the window's focus chain, and where each stop stands on the screen.
+class FamilyWindowTabOrder : public FamilyDialog {
+protected:
+    // The widgets Tab stops at within `area`, in the window's focus chain, as Qt's own Tab takes them: a widget
+    // that hands its focus to another (a place field to its typing field) is a stop for that one where it stands,
+    // a part of a widget that takes the focus for it is none. Shown fields count, enabled or not. Widgets in a
+    // table's cells are left to the table, which takes Tab from cell to cell.
+    static QList<QWidget*> tabStops(QWidget* area)
+    {
+        const auto inTable = [](QWidget* w) {
+            for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+                if (qobject_cast<QAbstractItemView*>(up))
+                    return true;
+            return false;
+        };
+        QList<QWidget*> stops;
+        QWidget* window = area->window();
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            QWidget* stop = w;
+            while (stop->focusProxy())
+                stop = stop->focusProxy();
+            if ((stop != w && stop->isAncestorOf(w)) || !(stop->focusPolicy() & Qt::TabFocus)
+                || !stop->isVisibleTo(window) || !area->isAncestorOf(stop) || inTable(stop))
+                continue;
+            if (stops.isEmpty() || stops.last() != stop)
+                stops << stop;
+        }
+        return stops;
+    }
+    // Whether `a` stands before `b` as the window reads: their two boxes that sit side by side within the
+    // nearest box holding both are read left to right, boxes one above the other top to bottom.
+    static bool standsBefore(QWidget* a, QWidget* b)
+    {
+        QWidget* ancestorA = a;
+        QWidget* ancestorB = b;
+        for (QWidget* w = a; w; w = w->parentWidget()) {
+            if (w->parentWidget() && w->parentWidget()->isAncestorOf(b)) {
+                ancestorA = w;
+                for (ancestorB = b; ancestorB->parentWidget() != w->parentWidget();)
+                    ancestorB = ancestorB->parentWidget();
+                break;
+            }
+        }
+        const QRect ra = ancestorA->geometry();
+        const QRect rb = ancestorB->geometry();
+        if (ra.bottom() < rb.top())
+            return true;
+        if (rb.bottom() < ra.top())
+            return false;
+        return ra.left() < rb.left();
+    }
+    static QString where(QWidget* w)
+    {
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                       : w->objectName();
+        return QStringLiteral("%1 at (%2, %3)").arg(name).arg(at.x()).arg(at.y());
+    }
+    static void expectTabFollowsTheLayout(QWidget* area, const QStringList& mustHold)
+    {
+        area->window()->resize(1000, 660);
+        area->window()->show();
+        QApplication::processEvents();
+        const QList<QWidget*> stops = tabStops(area);
+        QStringList names;
+        for (QWidget* w : stops)
+            names << w->objectName();
+        for (const QString& name : mustHold)
+            EXPECT_TRUE(names.contains(name)) << name.toStdString() << " is not in the Tab order: "
+                                              << names.join(", ").toStdString();
+        for (QWidget* w : stops)
+            EXPECT_EQ(stops.count(w), 1) << where(w).toStdString() << " is more than one stop";
+        for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+            EXPECT_TRUE(standsBefore(stops[i], stops[i + 1]))
+                << "Tab goes from " << where(stops[i]).toStdString() << " to " << where(stops[i + 1]).toStdString();
+    }
+};
+
+TEST_F(FamilyWindowTabOrder, TabGoesThroughEveryFieldInTheOrderTheyStand)
+{
+    FTPerson* mary = newPerson(moc, "Mary Brown", "F");
+    john->addSpouseRel(mary);
+    FTPerson* ann = newPerson(moc, "Ann Smith", "F", "2 Mar 1926");
+    john->attachChild(ann, FTPcRel::kNatural, false, nullptr);
+    mary->attachChild(ann, FTPcRel::kNatural, false, nullptr);
+    {
+        SCOPED_TRACE("the family dialog");
+        FamilyDialogController dialog(john, mary, moc);
+        expectTabFollowsTheLayout(&dialog,
+            {"husbandName", "husbandbirthDate", "husbandbirthPlace", "wifedeathPlace", "marriageDate", "marriagePlace",
+                "marriageNotes", "tvChildren", "tvEvents"});
+    }
+    {
+        SCOPED_TRACE("the same-sex partner dialog");
+        AddSameSexPartner dialog(moc, mary, nullptr);
+        expectTabFollowsTheLayout(&dialog, {"name", "partnershipDate", "partnershipPlace"});
+    }
+    {
+        SCOPED_TRACE("the child's parents dialog");
+        AddChildController dialog;
+        dialog.setPPerson(ann);
+        expectTabFollowsTheLayout(&dialog, {});
+    }
+    {
+        SCOPED_TRACE("the family page");
+        InfoAreaController* editor = editorOf(doc);
+        ASSERT_TRUE(editor->choosePage("pFamily2"));
+        select(john);
+        auto* page = qobject_cast<InfoArea_Family2*>(editor->page("pFamily2"));
+        ASSERT_NE(page, nullptr);
+        expectTabFollowsTheLayout(page, {"marriageDate", "marriagePlace", "marriageNotes"});
+    }
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST_F(FamilyNamesWindow, ChoosingFilteringAndRenamingAFamilyName)
     ToolsMenuActions::editFamilyNames();
     auto* e = sheet<FamilyNamesEditor>();
     ASSERT_NE(e, nullptr);
-    EXPECT_FALSE(e->familyNamesModel()->texts().contains("van Dijk")) << "two words";
+    EXPECT_TRUE(e->familyNamesModel()->texts().contains("van Dijk")) << "a family name of two words is one";
     EXPECT_EQ(e->selectedFamilyName(), e->familyNamesModel()->text(0));
 
     e->filterSearchField()->setText("smi");

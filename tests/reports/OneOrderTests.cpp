@@ -1,0 +1,137 @@
+// Every list of names the user sees comes in one order (TextMatch's sort key: "Émile" among the E's, case aside),
+// and Show Duplicates pairs the names Find Duplicate People pairs (TextMatch::foldName()).
+#include "ReportFixture.h"
+
+#include "reports/PeopleIndexModel.h"
+#include "reports/SourcesListing.h"
+
+#include "tools/ProjectViewsCombining.h"
+
+#include "shell/AncestralViewsList.h"
+#include "shell/FindPersonSearch.h"
+
+#include "model/FTProjectView.h"
+
+#include "NamesOf.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+class OneOrder : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        defaults().setBool("uppercaseFamilyName", false);
+    }
+
+    // The names in the order the user must see them, given to the database in another.
+    const QStringList sorted {QString::fromUtf8("Émile Ames"), "Eve Ames", "Zoe Ames"};
+    const QStringList given {"Zoe Ames", "Eve Ames", QString::fromUtf8("Émile Ames")};
+
+    // The names in the order their last nine characters (the same in RTF, whatever it makes of an accent) stand
+    // in `text`; those not there are left out.
+    static QStringList orderIn(const QString& text, QStringList names)
+    {
+        names.removeIf([&text](const QString& name) { return !text.contains(name.right(9)); });
+        std::sort(names.begin(), names.end(), [&text](const QString& a, const QString& b) {
+            return text.indexOf(a.right(9)) < text.indexOf(b.right(9));
+        });
+        return names;
+    }
+};
+
+TEST_F(OneOrder, EveryListOfNamesUsesTheOneSortKey)
+{
+    QList<FTPerson*> people;
+    FTPerson* mother = person("Ann Moss", F());
+    FTSource* census = FTSource::initInMoc(moc.get());
+    for (const QString& name : given) {
+        FTPerson* p = person(name, F());
+        people << p;
+        // Born on one day: only their names order them among their siblings.
+        date(p, "birth", 1, 5, 1900);
+        link(mother, p);
+        FTSourceRel::initInMoc(moc.get(), census, p, "Person");
+        FTProjectView::initInMoc(moc.get())->setName(name);
+    }
+
+    const std::pair<const char*, std::function<QStringList()>> lists[] = {
+        {"the toolbar's search for names", [&] {
+             FindPersonSearch::setCurrentSearchMenuOption(FindPersonSearch::kindTitle(FindPersonSearch::Names));
+             FindPersonSearch search(moc.get());
+             search.findPerson("ames");
+             return namesOf(search.people());
+         }},
+        {"the toolbar's search for names and titles", [&] {
+             FindPersonSearch::setCurrentSearchMenuOption(FindPersonSearch::kindTitle(FindPersonSearch::NamesTitles));
+             FindPersonSearch search(moc.get());
+             search.findPerson("ames");
+             return namesOf(search.people());
+         }},
+        {"the toolbar's search by birth year", [&] {
+             FindPersonSearch::setCurrentSearchMenuOption(FindPersonSearch::kindTitle(FindPersonSearch::BirthYear));
+             FindPersonSearch search(moc.get());
+             search.findPerson("1900");
+             return namesOf(search.people());
+         }},
+        {"people found by a pattern", [&] { return namesOf(moc->findPeopleWithName("* Ames")); }},
+        {"the people index by name", [&] {
+             PeopleIndexModel index(moc.get());
+             index.refresh();
+             index.sortByFamilyName();
+             return namesOf(index.shown());
+         }},
+        {"siblings born on one day", [&] { return namesOf(people.first()->siblingsArrayWithSelf()); }},
+        {"the sources listing's citations", [&] {
+             SourcesListing listing(moc.get());
+             RtfWriter writer;
+             return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), sorted)
+                                            : QStringList();
+         }},
+        {"the ancestral views", [&] {
+             AncestralViewsList views(moc.get());
+             views.findView({});
+             return namesOf(views.views());
+         }},
+        {"the ancestral views found", [&] {
+             AncestralViewsList views(moc.get());
+             views.findView("ames");
+             return namesOf(views.views());
+         }},
+        {"the views to combine", [&] { return namesOf(ProjectViewsCombining(moc.get()).allViews()); }},
+    };
+    for (const auto& [list, names] : lists) {
+        // Others the list may hold (the mother, a view the database starts with) aside.
+        QStringList got = names();
+        got.removeIf([this](const QString& name) { return !sorted.contains(name); });
+        EXPECT_EQ(got, sorted) << list;
+    }
+}
+
+TEST_F(OneOrder, ShowDuplicatesPairsTheNamesFindDuplicatePeoplePairs)
+{
+    const struct {
+        const char* name;
+        int born;
+    } everybody[] = {
+        {"Zoë Ames", 1900}, {"Bob Ames", 1900}, {"Zoe Ames", 1900}, {"Eleanor of_Castile", 1241},
+        {"Eleanor  of Castile", 1241}, {"Ann Lee", 1950}, {"ANN LEE", 1950}, {"Zoe Amos", 1900}, {"Ann Lee", 1951},
+    };
+    for (const auto& p : everybody)
+        year(person(QString::fromUtf8(p.name), F()), "birth", p.born);
+    PeopleIndexModel index(moc.get());
+    index.refresh();
+    ASSERT_TRUE(index.showDuplicates(PeopleIndexModel::NameBirthDeath));
+    EXPECT_THAT(namesOf(index.shown()),
+        UnorderedElementsAre(QString::fromUtf8("Zoë Ames"), "Zoe Ames", "Eleanor of_Castile", "Eleanor of Castile",
+            "Ann Lee", "ANN LEE"));
+}
+
+} // namespace
