@@ -130,14 +130,12 @@ Utils::AlertHooks& Utils::alertHooks()
     return hooks;
 }
 
-void DisplayMsg(const QString& text)
-{
-    onMainThread([&] { Prompts::current().message(text); });
-}
+// The plain alerts are alerts of the informational style, shown the one way every alert is.
+void DisplayMsg(const QString& text) { DisplayAlert(AlertStyle::Informational, text); }
 
 void Utils::displayMsgAsSheet(QObject* window, const QString& text)
 {
-    onMainThread([&] { Prompts::current().messageAsSheet(window, text); });
+    DisplayAlertAsSheet(window, AlertStyle::Informational, text);
 }
 
 void Utils::displayMsgWithTitle(const QString& title, const QString& info)
@@ -146,7 +144,7 @@ void Utils::displayMsgWithTitle(const QString& title, const QString& info)
         showMe(title, info);
         return;
     }
-    onMainThread([&] { Prompts::current().message(title, info); });
+    DisplayAlert(AlertStyle::Informational, title, info);
     sleep(50);
 }
 
