@@ -163,8 +163,7 @@ int main(int argc, char** argv)
         sheet = builder.generateTables();
     }));
     std::printf("fgs_rtf_ms: %.1f\n", medianMs(3, [&] {
-        const QString path = FamilyGroupSheet::outputPath(family, FamilyGroupSheet::Options());
-        if (!FamilyGroupSheet::writeRtf(*sheet, path, nullptr))
+        if (FamilyGroupSheet::writeRtf(*sheet, family, FamilyGroupSheet::Options()).isEmpty())
             std::fprintf(stderr, "the family group sheet could not be written\n");
     }));
     qsizetype found = 0;

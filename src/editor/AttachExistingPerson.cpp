@@ -114,6 +114,6 @@ void AttachExistingPerson::attachSpouse(FTPerson* person, FTPerson* candidate)
     if (!person || !candidate)
         return;
     person->addSpouseRel(candidate);
-    Prompts::current().message(L("AttSpouseInfo"));
+    DisplayAlert(AlertStyle::Informational, L("AttSpouseInfo"));
     refreshAllViews(person);
 }

@@ -5,7 +5,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
+#include "platform/AlertStyle.h"
 #include "platform/store/UndoStep.h"
 
 namespace {
@@ -72,10 +72,12 @@ void PcRelCleanup::deleteLink(FTPcRel* link, std::optional<UndoStep>& step)
     FTPerson* child = link->child();
     FTPerson* focal = moc && m_message != NoMessage ? moc->focalPerson() : nullptr;
     if (focal && m_message == ParentIsFocalPerson && parent == focal)
-        Prompts::current().message(quoted(child) + QLatin1Char('\n') + LocalizedString("personNotDisplayed")
-            + QLatin1Char('\n') + quoted(parent));
+        DisplayAlert(AlertStyle::Informational,
+            quoted(child) + QLatin1Char('\n') + LocalizedString("personNotDisplayed") + QLatin1Char('\n')
+                + quoted(parent));
     else if (focal && m_message == ChildIsFocalPerson && child == focal)
-        Prompts::current().message(quoted(parent) + QLatin1Char('\n') + LocalizedString("personNotDisplayed")
-            + QLatin1Char('\n') + quoted(child));
+        DisplayAlert(AlertStyle::Informational,
+            quoted(parent) + QLatin1Char('\n') + LocalizedString("personNotDisplayed") + QLatin1Char('\n')
+                + quoted(child));
     link->context()->deleteObject(link);
 }

@@ -2,6 +2,7 @@
 
 #include "editor/StoryGenerator.h"
 
+#include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
 #include "model/FTPerson.h"
@@ -40,7 +41,7 @@ bool StoryRtfFile::write(const QTextDocument& story, const QString& path, QStrin
         QTextCursor(block).setBlockFormat(f);
     }
     // The person's one story file: copied again, it takes the place of the one before, whole.
-    const QByteArray rtf = Utils::encodeRTFwithPictures(*copy).toLatin1();
+    const QByteArray rtf = RtfWriter::fromDocument(*copy).toLatin1();
     if (!WholeFile::writeFile(path, rtf, error, WholeFile::Existing::Replace))
         return false;
     return true;

@@ -5,6 +5,7 @@
 #include "gedcom/GedcomReadObserver.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 GedcomReadObserver gSilentLogObserver;
 
-void write(QFile* f, const QString& text)
+void write(WholeFile* f, const QString& text)
 {
     if (f)
         f->write(text.toUtf8());  // unpaired surrogates become U+FFFD: no line is refused
@@ -55,12 +56,10 @@ QString GedcomImportLog::pathFor(const QString& fileName) const
     return QStringLiteral("%1/%2").arg(m_folder, fileName);
 }
 
-std::unique_ptr<QFile> GedcomImportLog::createOutputFile(const QString& fileName) const
+std::unique_ptr<WholeFile> GedcomImportLog::createOutputFile(const QString& fileName) const
 {
-    const QString path = pathFor(fileName);
-    QFile::remove(path);
-    auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto f = std::make_unique<WholeFile>(pathFor(fileName), WholeFile::Existing::Replace);
+    if (!f->open()) {
         m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
         return nullptr;
     }
@@ -77,6 +76,24 @@ std::unique_ptr<QFile> GedcomImportLog::createOutputFile(const QString& fileName
                            .arg(m_gedcomPath, date, m_databasePath));
     }
     return f;
+}
+
+bool GedcomImportLog::appendToLogFile(const QString& fileName, const QByteArray& bytes) const
+{
+    const QString path = pathFor(fileName);
+    QFile in(path);
+    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+        return false;
+    WholeFile out(path, WholeFile::Existing::Replace);
+    if (!out.open())
+        return false;
+    // In pieces: the log of a large file is as large as the lines it did not take.
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (qint64 n; (n = in.read(buffer.data(), kChunk)) > 0;)
+        if (!out.write(buffer.constData(), n))
+            return false;
+    return !in.error() && out.write(bytes) && out.commit();
 }
 
 QString GedcomImportLog::errorReasonText(const GedRec& rec)
@@ -133,7 +150,7 @@ namespace {
 // Where report text goes: a log file, or bytes kept for it. Each piece is converted on its own, so
 // kept text reads byte for byte as if it had been written then.
 struct Sink {
-    QFile* file = nullptr;
+    WholeFile* file = nullptr;
     QByteArray* bytes = nullptr;
 
     void put(const QString& text) const
@@ -250,8 +267,8 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
     m_numCustomTagRecords = 0;
     m_totalUnprocessed = 0;
 
-    std::unique_ptr<QFile> unprocessed = createOutputFile(kUnprocessedFileName);
-    std::unique_ptr<QFile> custom = createOutputFile(kCustomFileName);
+    std::unique_ptr<WholeFile> unprocessed = createOutputFile(kUnprocessedFileName);
+    std::unique_ptr<WholeFile> custom = createOutputFile(kCustomFileName);
     const Sink toUnprocessed{unprocessed.get()};
     const Sink toCustom{custom.get()};
 
@@ -322,12 +339,14 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
     if (blobRecordsIgnored != 0)
         toUnprocessed.put(QStringLiteral("In addition %1 BLOB subRecords were ignored\n").arg(blobRecordsIgnored));
 
-    if (unprocessed)
-        unprocessed->close();
-    if (custom) {
-        custom->close();
-        if (m_numCustomTagRecords == 0)
-            QFile::remove(custom->fileName());
+    if (unprocessed && !unprocessed->commit())
+        m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(kUnprocessedFileName));
+    if (custom && m_numCustomTagRecords == 0) {
+        // No custom line: no file, not even an earlier import's.
+        custom->cancel();
+        QFile::remove(pathFor(kCustomFileName));
+    } else if (custom && !custom->commit()) {
+        m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(kCustomFileName));
     }
     FTLog(QStringLiteral("%1 msecs total for printUnprocessedGedRecs method").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3));
 }

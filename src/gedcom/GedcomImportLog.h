@@ -12,7 +12,7 @@
 class GedRec;
 class GedcomForest;
 class GedcomReadObserver;
-class QFile;
+class WholeFile;
 
 // The log files of an import, written beside the new database: every line the import did not take
 // as written, with the reason the record readers gave it, every parser message, and the custom-tag
@@ -33,9 +33,12 @@ public:
 
     QString pathFor(const QString& fileName) const;
 
-    // Creates (replacing) a log file: UTF-8 byte-order mark, then the header of its kind. Null, after
-    // the message "Unable to create the file for the <name>", when it cannot be created.
-    std::unique_ptr<QFile> createOutputFile(const QString& fileName) const;
+    // Begins a log file, which replaces the one there whole once committed (a log is one of a kind): UTF-8
+    // byte-order mark, then the header of its kind. Null, after the message "Unable to create the file for the
+    // <name>", when it cannot be created.
+    std::unique_ptr<WholeFile> createOutputFile(const QString& fileName) const;
+    // Puts `bytes` at the end of the log file, if there is one, by writing it whole again.
+    bool appendToLogFile(const QString& fileName, const QByteArray& bytes) const;
 
     // The report pass: writes the parser messages, the error-reason lines and every line no pass
     // consumed, then the counts. The custom-tag file is removed when it got no line.

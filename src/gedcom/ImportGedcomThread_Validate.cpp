@@ -12,6 +12,7 @@
 #include "model/StoredPeople.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
@@ -63,7 +64,7 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
     const QString folder = QFileInfo(m_request.databaseFilename).absolutePath();
     GedcomImportLog log(folder, m_request.gedcomFilename, m_request.databaseFilename);
     const QString fileName = LocalizedString("ValidationFileName");
-    std::unique_ptr<QFile> file = log.createOutputFile(fileName);
+    std::unique_ptr<WholeFile> file = log.createOutputFile(fileName);
     if (!file)
         showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
 
@@ -92,15 +93,9 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
 
     next(LocalizedString("DbValidation8"));
     const QByteArray text = report.toUtf8();
-    if (file) {
-        file->write(text);
-        file->close();
-    }
-    QFile unprocessed(log.pathFor(LocalizedString("UnprocessedGedFileName")));
-    if (unprocessed.exists() && unprocessed.open(QIODevice::Append)) {
-        unprocessed.write("\n\n");
-        unprocessed.write(text);
-    }
+    if (file && (!file->write(text) || !file->commit()))
+        showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
+    log.appendToLogFile(LocalizedString("UnprocessedGedFileName"), "\n\n" + text);
     FTLog(QStringLiteral("%1 msecs in validateDatabaseIntegrity\n\n").arg(elapsed(whole)));
 }
 

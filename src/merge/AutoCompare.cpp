@@ -480,7 +480,7 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
 
 bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path, WholeFile::Existing existing)
 {
-    const QByteArray rtf = Utils::encodeRTFwithPictures(document).toLatin1();
+    const QByteArray rtf = RtfWriter::fromDocument(document).toLatin1();
     QString error;
     if (!WholeFile::writeFile(path, rtf, &error, existing)) {
         DisplayAlert(AlertStyle::Critical,
@@ -492,14 +492,13 @@ bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path, W
 
 QString AutoCompare::writeReport(const QTextDocument& report)
 {
-    const QString path = Utils::createReportFileName(L("AutoCompareReportFileName"), QStringLiteral("rtf"));
-    if (path.isEmpty()) {
-        DisplayAlert(
-            AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
+    ReportFile file(QStringLiteral("rtf"));
+    file.setByteOrderMark(false);
+    file.setLastNumber(-1);
+    file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
+    if (!file.writeWhole(L("AutoCompareReportFileName"), RtfWriter::fromDocument(report).toLatin1()))
         return {};
-    }
-    if (!writeRtf(report, path))
-        return {};
+    const QString path = file.outputPath();
     Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }

@@ -10,7 +10,7 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/FTLog.h"
-#include "platform/Prompts.h"
+#include "platform/AlertStyle.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/UndoStep.h"
 
@@ -191,8 +191,9 @@ int FTMoc::populateNameComponents()
     const QList<FTPerson*> people = fetch<FTPerson>();
     const bool tell = !importThreadIsActive() && people.size() > kBatch;
     if (tell)
-        Prompts::current().message(QStringLiteral("Kinloom needs to do a minor refresh for Family Names.\n\nPlease be "
-                                                  "patient - this may take a few seconds or it may take 2 or 3 minutes."));
+        DisplayAlert(AlertStyle::Informational,
+            QStringLiteral("Kinloom needs to do a minor refresh for Family Names.\n\nPlease be "
+                           "patient - this may take a few seconds or it may take 2 or 3 minutes."));
     int done = 0;
     for (qsizetype i = 0; i < people.size(); ++i) {
         // People saved in the batches before are given back too.
@@ -212,8 +213,9 @@ int FTMoc::populateNameComponents()
     unrecorded.end();
     FTLog(QStringLiteral("databaseIntegrityCheck - %1 Family fields populated").arg(done));
     if (tell)
-        Prompts::current().message(QStringLiteral("Database refresh for Family Names was completed in %1 seconds")
-                                       .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 1));
+        DisplayAlert(AlertStyle::Informational,
+            QStringLiteral("Database refresh for Family Names was completed in %1 seconds")
+                .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 1));
     return done;
 }
 

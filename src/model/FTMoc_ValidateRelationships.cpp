@@ -15,7 +15,6 @@
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
@@ -346,8 +345,9 @@ int FTMoc::validateSourceRelRels(ModelProgress* progress)
         ++deleted;
     }
     if (deleted > 0)
-        Prompts::current().message(QStringLiteral("%1 %2").arg(deleted).arg(
-            LocalizedString(deleted == 1 ? "InvalidatedSource" : "InvalidatedSources")));
+        DisplayAlert(AlertStyle::Informational,
+            QStringLiteral("%1 %2").arg(deleted).arg(
+                LocalizedString(deleted == 1 ? "InvalidatedSource" : "InvalidatedSources")));
     if (progress)
         progress->setPercent(100);
     return deleted;

@@ -125,30 +125,40 @@ QString PictureFilesExport::exportFolder(bool thumbnails) const
             L(thumbnails ? "ExportThumbsDirectory" : "ExportPicsDirectory"));
 }
 
-QString PictureFilesExport::makeExportFolder(bool thumbnails)
+std::unique_ptr<WholeFile> PictureFilesExport::makeExportFolder(bool thumbnails)
 {
     // Never into a folder that holds anything: what is there is the user's (notes, another export kept on
-    // purpose), and nothing this run did not write is removed or written over.
+    // purpose), and nothing this run did not write is removed or written over. An empty folder of the name is
+    // taken: the whole one takes its place, which the system allows only while it is still empty.
     const QString base = exportFolder(thumbnails);
     QDir().mkpath(QFileInfo(base).absolutePath());
     for (int n = 1; n <= 1000; ++n) {
-        const QString folder = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
-        const QFileInfo info(folder);
+        const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
+        const QFileInfo info(name);
         if (info.isSymLink() || (info.exists() && !info.isDir()))
             continue;
-        if (info.exists()) {
-            if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-                return folder;
+        if (info.exists() && !QDir(name).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             continue;
-        }
-        // mkdir, not mkpath: a folder made meanwhile by someone else is not taken as this run's.
-        if (QDir().mkdir(folder))
+        // Built under a name of its own beside it, so that an export killed part-way leaves nothing under the name.
+        auto folder = std::make_unique<WholeFile>(name, WholeFile::Existing::Replace);
+        folder->setFolder(true);
+        if (folder->open())
             return folder;
-        if (!QFileInfo::exists(folder))
-            break;
+        break;
     }
     DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateDir"), base));
-    return {};
+    return nullptr;
+}
+
+bool PictureFilesExport::finishExportFolder(WholeFile& folder)
+{
+    if (folder.commit()) {
+        m_lastFolder = folder.path();
+        return true;
+    }
+    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateDir"), folder.path()),
+        folder.errorString());
+    return false;
 }
 
 QString PictureFilesExport::doneText(int count, const char* copiedKey, const QString& folder, bool thumbnails) const
@@ -172,10 +182,10 @@ void PictureFilesExport::progress(qsizetype index, int* shown) const
 
 int PictureFilesExport::exportPictureFiles()
 {
-    const QString folder = makeExportFolder(false);
-    if (folder.isEmpty())
+    const std::unique_ptr<WholeFile> whole = makeExportFolder(false);
+    if (!whole)
         return -1;
-    m_lastFolder = folder;
+    const QString folder = whole->temporaryPath();
     if (progressChanged)
         progressChanged(0);
     int exported = 0;
@@ -206,16 +216,18 @@ int PictureFilesExport::exportPictureFiles()
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3 %4")
                 .arg(L("UnableToCopy"), QString::number(notCopied), picturesWord(notCopied), L("duplicateFilenames")));
-    DisplayMsg(doneText(exported, "imagesCopied", folder, false));
+    if (!finishExportFolder(*whole))
+        return -1;
+    DisplayMsg(doneText(exported, "imagesCopied", m_lastFolder, false));
     return exported;
 }
 
 int PictureFilesExport::exportThumbnails()
 {
-    const QString folder = makeExportFolder(true);
-    if (folder.isEmpty())
+    const std::unique_ptr<WholeFile> whole = makeExportFolder(true);
+    if (!whole)
         return -1;
-    m_lastFolder = folder;
+    const QString folder = whole->temporaryPath();
     if (progressChanged)
         progressChanged(0);
     int written = 0;
@@ -239,7 +251,9 @@ int PictureFilesExport::exportThumbnails()
     }
     if (progressChanged)
         progressChanged(100);
-    DisplayMsg(doneText(written, "thumbsCopied", folder, true));
+    if (!finishExportFolder(*whole))
+        return -1;
+    DisplayMsg(doneText(written, "thumbsCopied", m_lastFolder, true));
     return written;
 }
 

@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FTMoc;
 class FTPicture;
+class WholeFile;
 
 // Copies the picture files of a database, or only their thumbnails, into a new folder of the data folder
 // ("<database>_Exported Pictures", "<database>_Exported Thumbnails"), with the disk space that takes, and writes the
@@ -66,8 +68,11 @@ public:
     QString printListOfPictures();
 
 private:
-    // The export folder, or the first free variant of its name, made; empty after a message.
-    QString makeExportFolder(bool thumbnails);
+    // The export folder, or the first free variant of its name, begun whole (WholeFile: named once every picture is
+    // in it); null after a message.
+    std::unique_ptr<WholeFile> makeExportFolder(bool thumbnails);
+    // The folder named once whole; false after a message.
+    bool finishExportFolder(WholeFile& folder);
     QString doneText(int count, const char* copiedKey, const QString& folder, bool thumbnails) const;
     void progress(qsizetype index, int* shown) const;
 

@@ -177,6 +177,7 @@ WholeFile::~WholeFile()
 }
 
 void WholeFile::setNameChooser(std::function<QString()> chooser) { d->chooser = std::move(chooser); }
+void WholeFile::setPath(const QString& path) { d->path = path; }
 void WholeFile::setSynced(bool synced) { d->synced = synced; }
 void WholeFile::setFolder(bool folder) { d->folder = folder; }
 void WholeFile::setFilledByCaller(bool filled) { d->filled = filled; }
@@ -284,11 +285,11 @@ bool WholeFile::commit()
         if (naming == Naming::Done)
             break;
         if (naming == Naming::Failed)
-            return d->fail(systemError(error));
+            return unnamed(error);
         const QString taken = d->path;
         const QString next = d->chooser && attempt < 1000 ? d->chooser() : QString();
         if (next.isEmpty() || next == taken)
-            return d->fail(systemError(EEXIST));
+            return unnamed(EEXIST);
         d->path = next;
     }
     d->temporary.clear();
@@ -309,6 +310,14 @@ bool WholeFile::commit()
     d->file.reset();
     d->release();
     return true;
+}
+
+bool WholeFile::unnamed(int error)
+{
+    if (!d->folder)
+        return d->fail(systemError(error));
+    d->error = systemError(error);
+    return false;
 }
 
 void WholeFile::cancel() { d->drop(); }
@@ -406,6 +415,34 @@ bool removeEntry(const QString& folder, const QString& name)
     return S_ISDIR(st.st_mode) ? QDir(path).removeRecursively() : ::unlink(encoded(path).constData()) == 0;
 }
 
+// Earlier versions built a set of web pages in "tempHtmlDirectory_<n>", its maker holding a lock on
+// "tempHtmlDirectory_<n>.lock" beside it for as long as it ran: one whose lock can be taken is nobody's.
+int removeLegacyWorkingFolders(const QString& folder)
+{
+    const QLatin1String lockSuffix(".lock");
+    int removed = 0;
+    const QDir::Filters all = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("tempHtmlDirectory_*")}, all)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const bool lockFile = name.endsWith(lockSuffix);
+        // A lock file whose folder is there goes with its folder.
+        if (lockFile && exists(encoded(path.chopped(lockSuffix.size()))))
+            continue;
+        const QString lockPath = lockFile ? path : path + lockSuffix;
+        const int fd = ::open(encoded(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (!lockFile && removeEntry(folder, name))
+                ++removed;
+            // Removed while still held, so that nobody takes a lock on a file about to go.
+            ::unlink(encoded(lockPath).constData());
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 // Earlier versions built an imported database as "<name>.RezUdu.part" (held locked by its store while built, with
 // the store's lock file ".<name>.RezUdu.part.lock") and downloaded a release into
 // ".KinloomForVovadid<version>.tar.gz.<random>.part" (never locked: no version writes one any more).
@@ -429,7 +466,7 @@ int removeLegacyPartials(const QString& folder)
     for (const QString& name : dir.entryList({QStringLiteral(".KinloomForVovadid*.part")}, files))
         if (::unlink(encoded(folder + QLatin1Char('/') + name).constData()) == 0)
             ++removed;
-    return removed;
+    return removed + removeLegacyWorkingFolders(folder);
 }
 } // namespace
 

@@ -46,12 +46,17 @@ public:
 
     // Answers the next name to try when the final name is taken at the commit; empty to give up.
     void setNameChooser(std::function<QString()> chooser);
+    // The final name, for a whole whose name is decided only once it is complete (a folder of web pages that the
+    // user saves, or not, after looking at it). Before commit().
+    void setPath(const QString& path);
     // Off only where the file can be made again from what stays (a site copy of thousands of pages): the file is
     // still whole or absent after a kill, but a power cut may lose it.
     void setSynced(bool synced);
 
-    // The whole is a folder (a document of several files): open() makes it under a temporary name, the caller
-    // writes its files into temporaryPath(), and commit() names it. Set before open().
+    // The whole is a folder (a document of several files, a set of web pages): open() makes it under a temporary
+    // name, locked while this lives, the caller writes its files into temporaryPath(), and commit() names it. A
+    // folder whose naming failed stays as it is under its temporary name, for another commit() or cancel(): it
+    // may have cost much more to make than a file. Set before open().
     void setFolder(bool folder);
     // The caller fills the file itself, by any means (an SQLite connection opened on it, a copy): open() makes it
     // empty under the temporary name, and the caller closes every handle it opened on it before commit(). A
@@ -96,11 +101,12 @@ public:
     static bool isTemporaryName(const QString& fileName);
     // Removes the temporaries in `folder` that no writer holds any longer, with the files that go with them, and
     // what earlier versions left half made under names of their own (an imported database "<name>.RezUdu.part"
-    // that nothing builds any more, a release download's ".KinloomForVovadid....part"); answers how many
-    // temporaries went.
+    // that nothing builds any more, a release download's ".KinloomForVovadid....part", a folder of web pages
+    // "tempHtmlDirectory_<n>" that no program holds); answers how many temporaries went.
     static int removeStaleTemporaries(const QString& folder);
 
 private:
+    bool unnamed(int error);
     struct Private;
     std::unique_ptr<Private> d;
 };

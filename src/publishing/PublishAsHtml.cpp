@@ -14,6 +14,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
@@ -29,106 +30,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace {
 const QString& L(const char* key)
 {
     return htmlWord(key);
 }
 
-const QString kWorkingFolderPrefix = WebPageSets::workingFolderPrefix();
-
 // The type folders in the order their numbered folders are made.
 const char* const kTypeFolders[] = {"HtmlDirHTMLFiles", "HtmlDirDiagrams", "HtmlDirThumbnails", "HtmlDirMedia",
                                     "HtmlDirAncestorsTables"};
 
-// Working folders are numbered for the whole run of the program, so that two windows never pick the same one.
-int g_workingFolderCounter = 0;
-// The working folders of every generator alive in this program: a window's first run clears away the working
-// folders that earlier runs left behind, but never one that another open window still shows.
-QSet<QString>& liveWorkingFolders()
-{
-    static QSet<QString> folders;
-    return folders;
-}
 bool g_runIsActive = false;
-
-// A working folder belongs to the program that made it while that program runs, however many programs share the
-// data folder (one per database): the maker holds an advisory lock on "<folder>.lock" beside it, which the system
-// lets go of however the program ends. Another program removes a working folder only once it can take that lock.
-QString lockPathOf(const QString& folder)
-{
-    return folder + QStringLiteral(".lock");
-}
-
-constexpr int kHeldElsewhere = -1;
-constexpr int kLockFailed = -2;
-
-// The descriptor holding the folder's lock; kHeldElsewhere when another program (or another generator of this one)
-// holds it, kLockFailed when the lock file cannot be made.
-int lockWorkingFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(lockPathOf(folder)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return kLockFailed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return kHeldElsewhere;
-    }
-    return fd;
-}
-
-// Removes the lock file while still holding its lock, so that nobody takes a lock on a file about to go.
-void releaseWorkingFolder(const QString& folder, int& fd)
-{
-    if (fd < 0)
-        return;
-    QFile::remove(lockPathOf(folder));
-    ::close(fd);
-    fd = -1;
-}
-
-// Working folders (and their lock files) that no running program holds: left by a closed window, or by a program
-// that was killed.
-void removeAbandonedWorkingFolders(const QString& reports)
-{
-    const QFileInfoList entries = QDir(reports).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.fileName().startsWith(kWorkingFolderPrefix))
-            continue;
-        QString folder = entry.absoluteFilePath();
-        if (folder.endsWith(QStringLiteral(".lock"))) {
-            folder.chop(5);
-            // A lock file whose folder is there is dealt with along with its folder.
-            if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
-                continue;
-        }
-        if (liveWorkingFolders().contains(folder))
-            continue;
-        int fd = lockWorkingFolder(folder);
-        if (fd < 0)
-            continue;
-        const QFileInfo info(folder);
-        if (info.isDir() && !info.isSymLink())
-            QDir(folder).removeRecursively();
-        else if (info.exists() || info.isSymLink())
-            QFile::remove(folder);
-        releaseWorkingFolder(folder, fd);
-    }
-}
-
-// The text without its accents, for comparisons that ignore diacritics.
-QString withoutMarks(const QString& text)
-{
-    QString out;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
-    return out;
-}
 
 QColor randomPaleColour()
 {
@@ -155,10 +67,8 @@ PublishAsHtml::PublishAsHtml(FTMoc* moc)
 
 PublishAsHtml::~PublishAsHtml()
 {
+    // A folder neither saved nor discarded goes with its generator.
     m_files->waitForAll();
-    liveWorkingFolders().remove(m_directory);
-    // The folder stays for the window to decide on; once let go, the next program to make one clears it away.
-    releaseWorkingFolder(m_directory, m_folderLock);
 }
 
 bool PublishAsHtml::runIsActive()
@@ -532,46 +442,27 @@ bool PublishAsHtml::createOutputDirectory()
     const QString reports = Utils::reportsDirectory();
     if (reports.isEmpty())
         return false;
-    if (m_directory.isEmpty()) // folders left by earlier windows or by programs no longer running
-        removeAbandonedWorkingFolders(reports);
-    QString path;
-    int lock = kHeldElsewhere;
-    // The lock is taken before the folder is made, so that no other program ever sees the folder unheld.
-    while (lock == kHeldElsewhere) {
-        ++g_workingFolderCounter;
-        path = QStringLiteral("%1/%2_%3").arg(reports, kWorkingFolderPrefix).arg(g_workingFolderCounter);
-        const QFileInfo taken(path);
-        if (taken.exists() || taken.isSymLink())
-            continue;
-        lock = lockWorkingFolder(path);
-        if (lock >= 0 && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
-            // Made between the look and the lock, or left unheld by a program that ended: not this run's to take.
-            releaseWorkingFolder(path, lock);
-            lock = kHeldElsewhere;
-        }
-    }
-    if (lock == kLockFailed || !QDir().mkdir(path)) {
-        releaseWorkingFolder(path, lock);
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), path));
+    // Made whole or not at all, as every file the user keeps: under a hidden name of its own, locked to this
+    // generator, and given its name only when saved. Another program on the same data folder leaves it alone while
+    // this one runs, and the one sweep clears it away once nobody holds it (a run killed, a window gone).
+    auto folder = std::make_unique<WholeFile>(createNewFilePath());
+    folder->setFolder(true);
+    if (!folder->open()) {
+        DisplayAlert(
+            AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), folder->path()));
         return false;
     }
+    const QString path = folder->temporaryPath();
     for (const char* key : kTypeFolders) {
         const QString type = path + QLatin1Char('/') + L(key);
         if (!QDir().mkdir(type)) {
             DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), type));
-            QDir(path).removeRecursively();
-            releaseWorkingFolder(path, lock);
             return false;
         }
     }
-    if (!m_directory.isEmpty()) {
-        liveWorkingFolders().remove(m_directory);
-        QDir(m_directory).removeRecursively();
-        releaseWorkingFolder(m_directory, m_folderLock);
-    }
-    m_directory = QFileInfo(path).absoluteFilePath();
-    m_folderLock = lock;
-    liveWorkingFolders().insert(m_directory);
+    // The last run's folder goes as this one takes its place.
+    m_folder = std::move(folder);
+    m_directory = path;
     m_exclusionsIgnored = false;
     return true;
 }
@@ -646,11 +537,11 @@ QString PublishAsHtml::createNewFilePath() const
     const QString suffix = L("WebPagesDirSuffix");
     const QString stem = QStringLiteral("%1_%2").arg(base, suffix);
     const QString numbered = stem + QLatin1Char('_');
-    const QString looseStem = withoutMarks(stem);
+    const QString looseStem = TextMatch::fold(stem);
     int highest = 0;
     const QStringList entries = QDir(reports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& entry : entries) {
-        if (!withoutMarks(entry).contains(looseStem, Qt::CaseInsensitive))
+        if (!TextMatch::fold(entry).contains(looseStem))
             continue;
         const qsizetype at = entry.indexOf(numbered, 0, Qt::CaseInsensitive);
         if (at < 0)
@@ -669,7 +560,7 @@ QString PublishAsHtml::createNewFilePath() const
 
 QString PublishAsHtml::save()
 {
-    if (m_directory.isEmpty() || !QFileInfo(m_directory).isDir()) {
+    if (!m_folder || !QFileInfo(m_directory).isDir()) {
         DisplayAlert(AlertStyle::Critical, L("UnableToSaveFiles"));
         return {};
     }
@@ -677,13 +568,15 @@ QString PublishAsHtml::save()
         DisplayAlert(AlertStyle::Warning, L("PreviewShowsExcludedPeople"));
         return {};
     }
-    const QString target = createNewFilePath();
-    if (QFileInfo::exists(target) || !QDir().rename(m_directory, target)) {
+    // Never over a folder already there: one that took the name meanwhile makes this the next number.
+    m_folder->setPath(createNewFilePath());
+    m_folder->setNameChooser([this] { return createNewFilePath(); });
+    if (!m_folder->commit()) {
         DisplayAlert(AlertStyle::Critical, L("UnableToSaveFiles"));
         return {};
     }
-    liveWorkingFolders().remove(m_directory);
-    releaseWorkingFolder(m_directory, m_folderLock);
+    const QString target = m_folder->path();
+    m_folder.reset();
     m_directory.clear();
     UserDefaults::standard().setString(QStringLiteral("mostRecentWebPagesFolder"), QFileInfo(target).fileName());
     return target;
@@ -691,11 +584,7 @@ QString PublishAsHtml::save()
 
 void PublishAsHtml::discard()
 {
-    if (m_directory.isEmpty())
-        return;
-    QDir(m_directory).removeRecursively();
-    liveWorkingFolders().remove(m_directory);
-    releaseWorkingFolder(m_directory, m_folderLock);
+    m_folder.reset();
     m_directory.clear();
 }
 

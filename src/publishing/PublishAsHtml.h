@@ -25,16 +25,17 @@ class HtmlFileWriter;
 class HtmlPictureWriter;
 class HtmlPictures;
 class ModelProgress;
+class WholeFile;
 struct HtmlDiagramBox;
 
 // The web-page generator: turns the people of a family database into a folder of static HTML pages, one page per
 // published person (with an optional six-generation ancestors page), the main index with a page per initial when
 // the site holds more than 99 people, a plain list of the people and one style sheet.
 //
-// A run writes into a fresh working folder "tempHtmlDirectory_<n>" in the Reports folder and deletes the previous
-// one; save() moves the last run's folder to "<database>_WebPages_<k>", discard() deletes it. The working folder is
-// locked to this generator (through "tempHtmlDirectory_<n>.lock" beside it) until then: another program on the same
-// data folder leaves it alone, and removes it only once no running program holds it. Inside the folder:
+// A run writes into a fresh working folder in the Reports folder, made whole as every file the user keeps is
+// (WholeFile: under a hidden temporary name, locked to this generator), and deletes the previous one; save() names
+// the last run's folder "<database>_WebPages_<k>", discard() deletes it. Another program on the same data folder
+// leaves it alone while this generator has it, and the one sweep removes it once nobody holds it. Inside it:
 //
 //   index.html, index_S.html ... index_none.html, indexPeople.txt, styles.css
 //   HtmlFiles/HtmlFiles_01/P12.html          person pages, 500 people to a numbered folder (00 stays for
@@ -281,8 +282,8 @@ private:
     bool m_exclusionsIgnored = false;
 
     QString m_directory;
-    // The descriptor that holds the working folder's lock while this generator has the folder (-1: none).
-    int m_folderLock = -1;
+    // The working folder while this generator has it: named when saved, gone when discarded or with the generator.
+    std::unique_ptr<WholeFile> m_folder;
     QString m_indexFilename;
     QString m_indexPeopleFilename;
     QString m_cssFilename;

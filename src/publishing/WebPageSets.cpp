@@ -43,7 +43,7 @@ QString WebPageSets::workingFolderPrefix()
 
 bool WebPageSets::isWorkingFolder(const QString& name)
 {
-    return name.startsWith(workingFolderPrefix());
+    return name.startsWith(workingFolderPrefix()) || WholeFile::isTemporaryName(name);
 }
 
 namespace {

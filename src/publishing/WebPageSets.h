@@ -17,7 +17,8 @@ public:
     // the generator's working folders, which are never a page set (a run may be unfinished, or a preview that had to
     // show living people).
     static QStringList pageSetFolders(const QString& folder);
-    // The generator's working folders are "<prefix>_<n>" in the Reports folder.
+    // The generator's working folders are temporaries of WholeFile in the Reports folder, or, made by an earlier
+    // version that may still run, "<prefix>_<n>".
     static QString workingFolderPrefix();
     static bool isWorkingFolder(const QString& name);
     // Why `folder` may not be published (burnt to a disc, used as a site folder or copied into one, prepared for

@@ -1,6 +1,6 @@
 #include "reports/DatabaseChanges.h"
 
-#include "reports/ReportTextFile.h"
+#include "shell/ReportFile.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -70,15 +70,17 @@ bool DatabaseChanges::writeReport(const QList<FTPerson*>& changed, int days, con
 {
     if (progress)
         progress->setPercent(0);
-    ReportTextFile file;
-    if (!file.create(modelName + QStringLiteral("_LatestChanges"), QStringLiteral("txt"), 1000))
-        return false;
+    ReportFile file(QStringLiteral("txt"));
+    file.setByteOrderMark(false);
+    file.setLastNumber(1000);
+    file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
+    const bool written = file.writeWhole(modelName + QStringLiteral("_LatestChanges"),
+                                         ReportFile::textBytes(text(changed, days, now, progress)));
     if (path)
-        *path = file.path();
-    file.write(text(changed, days, now, progress));
+        *path = file.outputPath();
     if (progress)
         progress->setPercent(0);
-    return file.close();
+    return written;
 }
 
 QString DatabaseChanges::noChangesMessage(int days)

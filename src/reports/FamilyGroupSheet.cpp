@@ -12,10 +12,10 @@
 #include "model/UtilsPics.h"
 
 #include "shell/BidiText.h"
+#include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
-#include "platform/WholeFile.h"
 
 #include <QLocale>
 #include <QSet>
@@ -440,19 +440,15 @@ std::pair<int, int> FamilyGroupSheet::adjustedSelection(const QTextDocument& doc
     return {std::min(anchor, last), position};
 }
 
-bool FamilyGroupSheet::writeRtf(const QTextDocument& document, const QString& path, QString* error)
+QString FamilyGroupSheet::writeRtf(const QTextDocument& document, const FTPerson* person, const Options& options)
 {
-    const QByteArray rtf = Utils::encodeRTFwithPictures(document).toLatin1();
-    QString why;
-    if (path.isEmpty() || !WholeFile::writeFile(path, rtf, &why)) {
-        if (error)
-            *error = L("FgsCannotWrite").arg(path, why);
-        return false;
-    }
-    return true;
+    ReportFile file(QStringLiteral("rtf"));
+    file.setByteOrderMark(false);
+    file.setLastNumber(-1);
+    file.setMessageWhenNotMade(QStringLiteral("FgsCannotWrite"));
+    if (!file.writeWhole(fileName(person, options), RtfWriter::fromDocument(document).toLatin1()))
+        return {};
+    return file.outputPath();
 }
 
-QString FamilyGroupSheet::outputPath(const FTPerson* person, const Options& options)
-{
-    return Utils::createReportFileName(nameOf(person, options), QStringLiteral("rtf"));
-}
+QString FamilyGroupSheet::fileName(const FTPerson* person, const Options& options) { return nameOf(person, options); }

@@ -76,12 +76,13 @@ public:
     // position: answers the two ends to use (the same when nothing needs changing).
     static std::pair<int, int> adjustedSelection(const QTextDocument& document, int anchor, int position);
 
-    // Writes the document as RTF, pictures as JPEG, to `path`; false with a message in `error` when the file
-    // could not be written (nothing is left behind then).
-    static bool writeRtf(const QTextDocument& document, const QString& path, QString* error);
-    // The first free "<name (years)>.rtf" (or _1, _2 ...) in the reports folder; never an existing file. Without
-    // the births of living people, a living person's year is not in the name either.
-    static QString outputPath(const FTPerson* person, const Options& options);
+    // Writes the document as RTF, pictures as JPEG, as a new report "<fileName>.rtf" (or _1, _2 ... the first
+    // free, also when another took the name meanwhile) in the reports folder. Answers the path; empty, after a
+    // message, when the file could not be written (nothing is left behind then).
+    static QString writeRtf(const QTextDocument& document, const FTPerson* person, const Options& options);
+    // The file's name without its number and extension: the person's name and years. Without the births of
+    // living people, a living person's year is not in the name either.
+    static QString fileName(const FTPerson* person, const Options& options);
 
 private:
     enum RelType { PersonRow = 0, SpouseRow = 1, ChildRow = 2 };

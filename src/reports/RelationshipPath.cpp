@@ -4,10 +4,10 @@
 #include "model/RelativesHierarchy.h"
 
 #include "shell/BidiText.h"
-#include "shell/NewReportFile.h"
+#include "shell/ReportFile.h"
+#include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
-#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QFont>
@@ -204,10 +204,11 @@ std::unique_ptr<QTextDocument> RelationshipPath::document() const
 
 QString RelationshipPath::writeReport() const
 {
-    QString error;
-    const QString path = writeNewReportFile(
-        reportBaseName(), QStringLiteral("rtf"), Utils::encodeRTFwithPictures(*document()).toLatin1(), &error);
-    if (path.isEmpty())
-        DisplayAlert(AlertStyle::Critical, error);
-    return path;
+    ReportFile file(QStringLiteral("rtf"));
+    file.setByteOrderMark(false);
+    file.setLastNumber(-1);
+    file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
+    if (!file.writeWhole(reportBaseName(), RtfWriter::fromDocument(*document()).toLatin1()))
+        return {};
+    return file.outputPath();
 }

@@ -27,7 +27,13 @@ void ReportFile::setFileType(const QString& type) { m_fileType = type.isEmpty() 
 
 bool ReportFile::fail(const QString& key, const QString& path)
 {
-    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(LocalizedString(key), path));
+    const QString text = LocalizedString(key);
+    if (text.contains(QStringLiteral("%1")))
+        DisplayAlert(AlertStyle::Critical, text.arg(path, m_error));
+    else if (m_error.isEmpty())
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(text, path));
+    else
+        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2\n\n%3").arg(text, path, m_error));
     return false;
 }
 
@@ -40,7 +46,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
     name = Utils::safeFileName(name, QStringLiteral("Report"));
     QString error;
     const QString folder = Utils::reportsDirectory();
-    const QString path = Utils::uniquePathInFolder(folder, name, m_fileType, 100, &error);
+    const QString path = Utils::uniquePathInFolder(folder, name, m_fileType, m_lastNumber, &error);
     if (path.isEmpty()) {
         // With a folder, every name was taken: a limit the user can clear, not a failure.
         DisplayAlert(folder.isEmpty() ? AlertStyle::Critical : AlertStyle::Warning, error);
@@ -50,6 +56,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
     m_folder.reset();
     m_file.reset();
     m_failed = false;
+    m_error.clear();
     m_baseName = name;
     const QString inFolder = textFileInFolder();
     if (!inFolder.isEmpty()) {
@@ -58,6 +65,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
         m_folder->setFolder(true);
         m_folder->setNameChooser([this] { return nextName(); });
         if (!m_folder->open()) {
+            m_error = m_folder->errorString();
             m_folder.reset();
             return fail(QStringLiteral("UnableToCreateReport"), path);
         }
@@ -72,7 +80,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
 
 QString ReportFile::nextName() const
 {
-    return Utils::uniquePathInFolder(Utils::reportsDirectory(), m_baseName, m_fileType, 100, nullptr);
+    return Utils::uniquePathInFolder(Utils::reportsDirectory(), m_baseName, m_fileType, m_lastNumber, nullptr);
 }
 
 QString ReportFile::folderInProgress() const
@@ -93,10 +101,12 @@ bool ReportFile::openOutputFile()
     }
     // A report never replaces a file that is already there, even one made since the name was chosen.
     if (!m_file->open()) {
+        m_error = m_file->errorString();
         m_file.reset();
         return fail(m_messageWhenNotMade, m_textFilePath);
     }
     if (m_byteOrderMark && !m_file->write("\xEF\xBB\xBF", 3)) {
+        m_error = m_file->errorString();
         m_file.reset();
         return fail(m_messageWhenNotMade, m_textFilePath);
     }
@@ -105,20 +115,24 @@ bool ReportFile::openOutputFile()
 
 bool ReportFile::rewind() { return m_file && m_file->device() && m_file->device()->seek(0); }
 
-bool ReportFile::write(const QString& text)
+QByteArray ReportFile::textBytes(const QString& text)
 {
     // Text never carries a NUL; pictures go through writeBytes.
     QByteArray bytes = text.toUtf8();
     bytes.replace('\0', QByteArray());
-    return writeBytes(bytes);
+    return bytes;
 }
+
+bool ReportFile::write(const QString& text) { return writeBytes(textBytes(text)); }
 
 bool ReportFile::writeBytes(const QByteArray& bytes)
 {
     if (!m_file || !m_file->device())
         return false;
-    if (!m_file->write(bytes))
+    if (!m_failed && !m_file->write(bytes)) {
         m_failed = true;
+        m_error = m_file->errorString();
+    }
     return !m_failed;
 }
 
@@ -128,6 +142,8 @@ bool ReportFile::closeOutputFile()
         return false;
     // Only a file written whole gets its name; one that failed anywhere leaves nothing.
     bool ok = !m_failed && m_file->commit();
+    if (!ok && m_error.isEmpty())
+        m_error = m_file->errorString();
     if (ok && !m_folder)
         m_textFilePath = m_file->path();
     m_file.reset();
@@ -136,6 +152,8 @@ bool ReportFile::closeOutputFile()
             m_wrapperPath = m_folder->path();
             m_textFilePath = m_wrapperPath + QLatin1Char('/') + textFileInFolder();
         } else {
+            if (ok)
+                m_error = m_folder->errorString();
             ok = false;
         }
         m_folder.reset();
@@ -149,6 +167,17 @@ void ReportFile::discardOutputFile()
 {
     m_file.reset();
     m_folder.reset();
+}
+
+bool ReportFile::writeWhole(const QString& baseName, const QByteArray& bytes)
+{
+    if (!createOutputFileName(baseName) || !openOutputFile())
+        return false;
+    if (!writeBytes(bytes) || !closeOutputFile()) {
+        discardOutputFile();
+        return fail(m_messageWhenNotMade, outputPath());
+    }
+    return true;
 }
 
 QString ReportFile::savedMessage() const

@@ -8,16 +8,22 @@ class QByteArray;
 class WholeFile;
 
 // One new file in the reports folder, as the reports, listings and exports written there are made: the first free
-// name for its base name ("<base>.<type>", then "<base>_1.<type>" ... "<base>_100.<type>"), never over a file
-// already there, a UTF-8 byte-order mark first (unless told not to), and its name only once it was written whole.
-// A report that keeps its pictures beside its text is a folder of that name holding the text file, named only
-// once whole too. What the file holds is the writer's: RtfWriter writes RTF into it, CsvWriter comma-separated
-// lines.
+// name for its base name ("<base>.<type>", then "<base>_1.<type>" ... "<base>_100.<type>", or up to the last
+// number set), never over a file already there, a UTF-8 byte-order mark first (unless told not to), and its name
+// only once it was written whole, the next free one when another file took it meanwhile. A report that keeps its
+// pictures beside its text is a folder of that name holding the text file, named only once whole too. What the
+// file holds is the writer's: RtfWriter writes RTF into it, CsvWriter comma-separated lines.
 //
 //   ReportFile file(QStringLiteral("txt"));
 //   if (!file.createOutputFileName(baseName) || !file.openOutputFile()) return;   // told why
 //   file.write(text);
 //   if (file.closeOutputFile()) file.handOver();
+//
+// A report made whole in memory (a document converted to RTF) is written in one call:
+//
+//   ReportFile file(QStringLiteral("rtf"));
+//   file.setByteOrderMark(false);
+//   if (file.writeWhole(baseName, bytes)) Utils::displayFile(file.outputPath(), ...);
 class ReportFile {
 public:
     // "rtf", "csv", "txt" ...: the extension of the file (or folder) made.
@@ -29,9 +35,13 @@ public:
     void setFileType(const QString& type);
     QString fileType() const { return m_fileType; }
     // The text key of the message, with the path, when the file cannot be made: "UnableToOpenReport" unless set.
+    // A text with "%1" and "%2" in it takes the path and the reason there.
     void setMessageWhenNotMade(const QString& key) { m_messageWhenNotMade = key; }
     // Whether the file begins with the UTF-8 byte-order mark (it does unless set).
     void setByteOrderMark(bool mark) { m_byteOrderMark = mark; }
+    // The highest number put after the base name before every name counts as taken (100 unless set); -1 for no
+    // limit.
+    void setLastNumber(int lastNumber) { m_lastNumber = lastNumber; }
 
     // Chooses the first free name for the base name (its "/" made "|", a report extension dropped) in the
     // reports folder; for a report kept as a folder makes the empty folder. False, after a message, when no name
@@ -42,12 +52,19 @@ public:
     bool openOutputFile();
     // Writes text as UTF-8, without NUL characters (they would end the file for many readers).
     bool write(const QString& text);
+    // Text as write() puts it into the file.
+    static QByteArray textBytes(const QString& text);
     bool writeBytes(const QByteArray& bytes);
     // Gives the file its name once it is whole (the next free one when another file took it meanwhile);
     // false, leaving nothing, when any write failed. A file never closed leaves nothing either.
     bool closeOutputFile();
     // Drops the file begun.
     void discardOutputFile();
+    // Chooses the name, writes `bytes` and closes: false, after a message, when the file could not be made whole
+    // (nothing is left then).
+    bool writeWhole(const QString& baseName, const QByteArray& bytes);
+    // Why the file could not be made or written, when the system said.
+    QString errorString() const { return m_error; }
     // Whether a file was begun and not yet closed or dropped.
     bool isOpen() const { return m_file != nullptr; }
 
@@ -88,6 +105,8 @@ private:
     QString m_fileType;
     QString m_messageWhenNotMade = QStringLiteral("UnableToOpenReport");
     bool m_byteOrderMark = true;
+    int m_lastNumber = 100;
+    QString m_error;
     QString m_baseName;
     QString m_openingApplication;
     bool m_openingChosen = false;

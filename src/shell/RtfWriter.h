@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QImage;
+class QTextDocument;
 class QSizeF;
 
 // Writes one report as RTF into a ReportFile: an RTF text file, or an RTFD folder holding "TXT.rtf" and the
@@ -73,6 +74,11 @@ public:
     static QString lineBreaksInText(const QString& rtf);
     // In place, in an escaped text: CR LF and CR become LF, and every LF becomes " \par ".
     static void replaceLineFeedsInText(QString& text);
+
+    // A rich text (a story, a family group sheet) as a complete RTF document: fonts, sizes, bold, italic,
+    // underline, strike-through, text and background colours, alignment and indents, with its pictures embedded as
+    // JPEG. Its text is escaped as escapedPieces() does, each paragraph's right-to-left runs isolated.
+    static QString fromDocument(const QTextDocument& document);
 
     // The shared colour table: black, blue, cyan, green, yellow, red, magenta, dark green (8), and brown (9).
     static QList<QColor> standardColourTable(int count);

@@ -120,10 +120,6 @@ public:
     // every character above 127 become RTF escapes, so that the text prints as written, and each right-to-left run
     // is isolated. Run it once, before the line breaks are turned into \par.
     static void cleanTheRtfString(QString& text);
-    // A rich text (a story, a family group sheet) as a complete RTF document: fonts, sizes, bold, italic,
-    // underline, strike-through, text and background colours, alignment and indents, with its pictures embedded as
-    // JPEG. Its text is escaped by RtfWriter as well, each paragraph's right-to-left runs isolated.
-    static QString encodeRTFwithPictures(const class QTextDocument& document);
 
     // ---- end of folders ----
 

@@ -131,10 +131,8 @@ Utils::AlertHooks& Utils::alertHooks()
     return hooks;
 }
 
-void DisplayMsg(const QString& text)
-{
-    onMainThread([&] { Prompts::current().message(text); });
-}
+// The plain alerts are alerts of the informational style, shown the one way every alert is.
+void DisplayMsg(const QString& text) { DisplayAlert(AlertStyle::Informational, text); }
 
 void DisplayResult(FTMoc& moc, const QString& result)
 {
@@ -145,7 +143,7 @@ void DisplayResult(FTMoc& moc, const QString& result)
 
 void Utils::displayMsgAsSheet(QObject* window, const QString& text)
 {
-    onMainThread([&] { Prompts::current().messageAsSheet(window, text); });
+    DisplayAlertAsSheet(window, AlertStyle::Informational, text);
 }
 
 void Utils::displayMsgWithTitle(const QString& title, const QString& info)
@@ -154,7 +152,7 @@ void Utils::displayMsgWithTitle(const QString& title, const QString& info)
         showMe(title, info);
         return;
     }
-    onMainThread([&] { Prompts::current().message(title, info); });
+    DisplayAlert(AlertStyle::Informational, title, info);
     sleep(50);
 }
 

@@ -8,7 +8,6 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/TextMatch.h"
 
@@ -258,7 +257,7 @@ void SourceMenuModel::adviseOnce(const QString& advice)
     if (!g_warningArmed || advice.isEmpty())
         return;
     g_warningArmed = false;
-    Prompts::current().message(advice);
+    DisplayAlert(AlertStyle::Informational, advice);
 }
 
 QString SourceMenuModel::typeTitle(int type) const

@@ -7,8 +7,8 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
-#include "platform/AlertStyle.h"
-#include "shell/NewReportFile.h"
+#include "shell/ReportFile.h"
+#include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
@@ -148,14 +148,14 @@ QString SourceReferencesReport::print(const FTSource* source, const QDateTime& n
 {
     if (!source || source->isDeleted() || !source->moc())
         return {};
-    QString error;
     const QString name = QStringLiteral("%1_%2").arg(source->moc()->modelName(), L("LatestChangesFilename"));
-    const QString path = writeNewReportFile(
-        name, QStringLiteral("rtf"), Utils::encodeRTFwithPictures(*document(source, now)).toLatin1(), &error);
-    if (path.isEmpty()) {
-        DisplayAlert(AlertStyle::Critical, error);
+    ReportFile file(QStringLiteral("rtf"));
+    file.setByteOrderMark(false);
+    file.setLastNumber(-1);
+    file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
+    if (!file.writeWhole(name, RtfWriter::fromDocument(*document(source, now)).toLatin1()))
         return {};
-    }
+    const QString path = file.outputPath();
     Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }

@@ -1,6 +1,7 @@
 #include "tools/DatesCalculation.h"
 
 #include "shell/DisplayMsg.h"
+#include "shell/ReportFile.h"
 #include "shell/Utils.h"
 
 #include "model/Dates.h"
@@ -10,7 +11,6 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
-#include "platform/WholeFile.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/UndoStep.h"
@@ -98,11 +98,6 @@ bool DatesCalculation::checkBirthDate(const FTEvent* birth, const FTEvent* death
     if (death->day() == 0)
         died += 31;
     return died >= born && ((died - born) >> 16) <= 120;
-}
-
-QString DatesCalculation::createOutputFilePath(const QString& baseName)
-{
-    return Utils::uniquePathInFolder(Utils::reportsDirectory(), baseName, QStringLiteral("txt"), -1);
 }
 
 QString DatesCalculation::logText(const QList<FTPerson*>& people) const
@@ -193,14 +188,13 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     // Saved as a run of its own, like every tool over the whole database: the message is where a save that failed
     // or was refused says so.
     m_progressMessage = m_moc->saveWithResult(QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates)));
-    const QString path = createOutputFilePath(QString::fromLatin1(w.fileName));
-    WholeFile file(path);
-    file.setNameChooser([&] { return createOutputFilePath(QString::fromLatin1(w.fileName)); });
-    if (path.isEmpty() || !file.open() || !file.write(logText(changed).toUtf8()) || !file.commit()) {
-        DisplayAlert(AlertStyle::Critical, L("CalculatedDatesLogNotWritten").arg(path, file.errorString()));
+    ReportFile file(QStringLiteral("txt"));
+    file.setByteOrderMark(false);
+    file.setLastNumber(-1);
+    file.setMessageWhenNotMade(QStringLiteral("CalculatedDatesLogNotWritten"));
+    if (!file.writeWhole(QString::fromLatin1(w.fileName), ReportFile::textBytes(logText(changed))))
         return outcome;
-    }
-    outcome.logPath = file.path();
-    Utils::displayFile(path, {});
+    outcome.logPath = file.outputPath();
+    Utils::displayFile(outcome.logPath, {});
     return outcome;
 }

@@ -49,8 +49,6 @@ public:
     // FTMoc::saveWithResult when the dates could not be saved.
     QString progressMessage() const { return m_progressMessage; }
 
-    // The first free "<reports folder>/<baseName>.txt", then "<baseName>_1.txt" and so on: never an existing file.
-    static QString createOutputFilePath(const QString& baseName);
     // The log's text for the people given a date, in their order.
     QString logText(const QList<FTPerson*>& people) const;
 

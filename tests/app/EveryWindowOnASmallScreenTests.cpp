@@ -3,6 +3,7 @@
 // test walks every menu item and fails when an item opens a window that the table does not name.
 
 #include "MenuWalkFixture.h"
+#include "MessageBoxes.h"
 
 #include "PendingWork.h"
 #include "Screenshot.h"
@@ -397,21 +398,21 @@ TEST_F(MenuWindows, EveryLabelReadsAsWritten)
     ASSERT_TRUE(documentStillOpen());
 
     // The question as the only database closes, in a real message box: Escape is its Cancel.
-    QtPrompts boxes;
-    Prompts::install(&boxes);
     bool escaped = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_TRUE(box);
-        for (const QString& f : textsWithShortcutMarks(box))
-            faults << "Close question: " + f;
-        pressEscape(box);
-        escaped = !box->isVisible();
-        if (!escaped)
-            qobject_cast<QDialog*>(box)->reject();
-    });
-    document->performClose(); // as the window's close box does, once its close event is over
-    Prompts::install(&recorder);
+    {
+        RealMessageBoxes boxes;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            for (const QString& f : textsWithShortcutMarks(box))
+                faults << "Close question: " + f;
+            pressEscape(box);
+            escaped = !box->isVisible();
+            if (!escaped)
+                qobject_cast<QDialog*>(box)->reject();
+        });
+        document->performClose(); // as the window's close box does, once its close event is over
+    }
     EXPECT_TRUE(escaped) << "Escape does not answer the close question";
     EXPECT_TRUE(documentStillOpen()) << "Escape is the question's Cancel";
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

@@ -77,7 +77,6 @@ protected:
     void SetUp() override
     {
         ApplicationFixture::SetUp();
-        Prompts::install(&recorder);
         QDir().mkpath(dir.path() + "/empty/applications");
         QDir().mkpath(dir.path() + "/bin");
         QFile opener(dir.path() + "/bin/xdg-open");
@@ -112,6 +111,7 @@ protected:
     }
 
     RecordingPrompts recorder;
+    PromptsInPlace recording {recorder};
     QByteArray savedPath;
     QPointer<DOvurDocument> document;
 };

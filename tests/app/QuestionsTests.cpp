@@ -2,6 +2,7 @@
 // to the mouse and keyboard, and the window must outlive its question.
 
 #include "MenuWalkFixture.h"
+#include "MessageBoxes.h"
 
 #include "TestSupport.h"
 
@@ -59,41 +60,41 @@ TEST_P(CloseBehindAQuestion, TheWindowWaitsForTheAnswerAndTheProgramLives)
     for (QAbstractItemView* view : sheet->findChildren<QAbstractItemView*>())
         view->clearSelection();
 
-    QtPrompts boxes;
-    Prompts::install(&boxes);
     QPointer<QWidget> box;
     bool pressed = false;
     bool boxOutlivedTheClose = false;
-    // Once the window has been closed and the event loop has turned (deferred deletions done), the question is
-    // answered.
-    QObject::connect(sheet, &QDialog::finished, [&] {
+    {
+        RealMessageBoxes boxes;
+        // Once the window has been closed and the event loop has turned (deferred deletions done), the question is
+        // answered.
+        QObject::connect(sheet, &QDialog::finished, [&] {
+            QTimer::singleShot(0, [&] {
+                boxOutlivedTheClose = !box.isNull();
+                if (auto* dialog = qobject_cast<QDialog*>(box.data()))
+                    dialog->reject();
+            });
+        });
         QTimer::singleShot(0, [&] {
-            boxOutlivedTheClose = !box.isNull();
+            box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box && box != sheet);
+            // Pressed as a screen reader presses it.
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);
+            ASSERT_TRUE(button && button->actionInterface());
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            pressed = true;
+        });
+        // Should the press never close the window, the question still ends.
+        QTimer hung;
+        hung.setSingleShot(true);
+        QObject::connect(&hung, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the window did not close";
             if (auto* dialog = qobject_cast<QDialog*>(box.data()))
                 dialog->reject();
         });
-    });
-    QTimer::singleShot(0, [&] {
-        box = QApplication::activeModalWidget();
-        ASSERT_TRUE(box && box != sheet);
-        // Pressed as a screen reader presses it.
-        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);
-        ASSERT_TRUE(button && button->actionInterface());
-        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        pressed = true;
-    });
-    // Should the press never close the window, the question still ends.
-    QTimer hung;
-    hung.setSingleShot(true);
-    QObject::connect(&hung, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the window did not close";
-        if (auto* dialog = qobject_cast<QDialog*>(box.data()))
-            dialog->reject();
-    });
-    hung.start(TestSupport::kHungRunMilliseconds);
-    ask->click();
-    hung.stop();
-    Prompts::install(&recorder);
+        hung.start(TestSupport::kHungRunMilliseconds);
+        ask->click();
+        hung.stop();
+    }
 
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(boxOutlivedTheClose) << "the question went with its window";

@@ -157,9 +157,10 @@ TEST_F(FamilyDiagramCommandsTest, ARebuildDuringTheQuestionLeavesTheSelectionWit
         moc->modelDefaults()->setFocalPerson(grandad);
         build();
     };
-    Prompts::install(&asking);
-    commands.deletePerson(box);
-    Prompts::install(&prompts);
+    {
+        PromptsInPlace inPlace(asking);
+        commands.deletePerson(box);
+    }
     EXPECT_TRUE(son->isDeleted());
     ASSERT_EQ(asking.records.size(), 1);
     EXPECT_EQ(moc->modelDefaults()->selectedPerson(), me);

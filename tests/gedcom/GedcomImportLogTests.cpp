@@ -5,6 +5,7 @@
 #include "gedcom/GedcomImportLog.h"
 #include "gedcom/GedcomReadObserver.h"
 #include "gedcom/GedcomWriter.h"
+#include "platform/WholeFile.h"
 
 #include "QtPrinters.h"
 #include "TestSupport.h"
@@ -230,6 +231,8 @@ TEST(GedcomImportLog, FilesAndFailures)
     {
         auto f = log.createOutputFile(GedcomImportLog::kValidationFileName);
         ASSERT_TRUE(f);
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/ValidationErrors.txt")) << "named only once whole";
+        ASSERT_TRUE(f->commit());
     }
     EXPECT_EQ(readText(dir.path() + "/ValidationErrors.txt"),
               "Gedcom file read = /g.ged\nDate Read = 2024-03-05 14:07:09\nNew Model = /d.RezUdu\n\n"

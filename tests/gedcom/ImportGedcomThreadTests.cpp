@@ -979,7 +979,7 @@ TEST_F(ImportGedcomTest, WaitingForTheImportLetsItsAlertsThrough)
             MainThread::invokeAndWait([&] { ScriptedPrompts::message(text, info); });
         }
     } alerts;
-    Prompts::install(&alerts);
+    PromptsInPlace inPlace(alerts);
     const QString notAFolder = writeFile("plain-file", "x");
     ModelHooks::shared().dataDirectory = [notAFolder] { return notAFolder + "/data"; };
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -995,7 +995,6 @@ TEST_F(ImportGedcomTest, WaitingForTheImportLetsItsAlertsThrough)
     ASSERT_EQ(alerts.records.size(), 1);
     EXPECT_TRUE(alerts.records[0].text.contains("portrait.png")) << alerts.records[0].text.toStdString();
     EXPECT_EQ(alerts.records[0].style, AlertStyle::Critical);
-    Prompts::install(&prompts);
 }
 
 // An error outside any one record stops the whole import, at whatever stage: no database file and no journal are

@@ -84,7 +84,6 @@ public:
     void SetUp() override
     {
         MergeFixture::SetUp();
-        Prompts::install(&modal);
         // The first save's repairs are behind us.
         open->modelDefaults();
         ASSERT_TRUE(open->saveMoc());
@@ -120,6 +119,7 @@ public:
     }
 
     ModalPrompts modal;
+    PromptsInPlace modalInPlace {modal};
 };
 
 TEST_P(OneWayUndoSteps, EachCommandIsOneNamedStepThatUndoesWhole)

@@ -245,9 +245,10 @@ TEST_F(PersonCopierTest, TheCountIsToldOnceTheCopyIsSaved)
     parentOf(ann, person(other.get(), "Tom Lee", "M", "1930"));
     auto c = copier(ann, owner, kSpouse);
     c->setIncludeAncestors(true);
-    Prompts::install(&watching);
-    const PersonCopier::Result result = c->copy();
-    Prompts::install(&prompts);
+    const PersonCopier::Result result = [&] {
+        PromptsInPlace inPlace(watching);
+        return c->copy();
+    }();
     EXPECT_EQ(result, PersonCopier::Result::Copied);
     EXPECT_THAT(watching.savedWhenTold, ElementsAre(true));
 }
@@ -845,10 +846,11 @@ TEST_F(CopyFindsExisting, NothingIsSavedBeforeTheLastQuestionAndTheCopyIsSavedWh
     watching.expected = databaseContents(watching.path);
     watching.answer(1);
     watching.answer(1);
-    Prompts::install(&watching);
     auto c = descendantsCopier();
-    const PersonCopier::Result result = c->copy();
-    Prompts::install(&prompts);
+    const PersonCopier::Result result = [&] {
+        PromptsInPlace inPlace(watching);
+        return c->copy();
+    }();
     ASSERT_EQ(result, PersonCopier::Result::Copied);
     EXPECT_EQ(watching.questions, 2);
     EXPECT_EQ(watching.unchanged, watching.questions) << "the file was written while a question waited";

@@ -2,6 +2,7 @@
 
 // A family database in a temporary folder, with scripted alerts and model hooks that record what they are asked.
 
+#include "InstalledPrompts.h"
 #include "TestSupport.h"
 
 #include "model/CitationDialogs.h"
@@ -37,7 +38,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Prompts::install(&prompts);
         CitationDialogs::install(&citationSheets);
         savedHooks = ModelHooks::shared();
         ModelHooks& hooks = ModelHooks::shared();
@@ -49,7 +49,6 @@ protected:
     void TearDown() override
     {
         NotificationCenter::defaultCenter().flushQueue();
-        Prompts::install(nullptr);
         CitationDialogs::install(nullptr);
         ModelHooks::shared() = savedHooks;
     }
@@ -74,13 +73,7 @@ protected:
         return moc;
     }
 
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto& r : prompts.records)
-            out << r.text;
-        return out;
-    }
+    QStringList messages() const { return prompts.texts(); }
 
     // SQLite's file change counter: one more for every transaction that wrote the file.
     static quint32 writesTo(const QString& path)
@@ -93,7 +86,7 @@ protected:
     }
 
     QTemporaryDir dir {TestSupport::tempRoot() + "/model-XXXXXX"};
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
     RecordedCitationSheets citationSheets;
     ModelHooks savedHooks;
     int terminations = 0;

@@ -8,6 +8,7 @@
 #include "model/ModelProgress.h"
 #include "publishing/HtmlEscape.h"
 #include "publishing/WebPageSets.h"
+#include "platform/WholeFile.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
 #include "WalkLimits.h"
@@ -143,8 +144,7 @@ TEST_F(PublishRun, SavedFoldersAreNamedAfterTheDatabaseAndNumberedOnFromTheHighe
 TEST_F(PublishRun, EachRunReplacesTheLastWorkingFolderAndDiscardDeletesIt)
 {
     born("Ada Jones", F(), 1800, 1870);
-    // Left by an earlier run of the program. Working folders are numbered from 1 for the whole process, so a
-    // leftover numbered 0 is never one that this process's generators (of earlier tests, too) are using.
+    // Left by a run of an earlier version of the program, which nothing holds any more.
     const QString leftover = reports() + "/tempHtmlDirectory_0";
     QDir().mkpath(leftover + "/HtmlFiles");
     // Another window of the program, with a working folder of its own.
@@ -170,8 +170,8 @@ TEST_F(PublishRun, EachRunReplacesTheLastWorkingFolderAndDiscardDeletesIt)
 TEST_F(PublishRun, WorkingFolderIsNoPageSetAndAnotherProgramsFolderStaysWhileItRuns)
 {
     born("Ada Jones", F(), 1800, 1870);
-    // Another program's working folder, numbered 0 so that no generator of this process has it; that program holds
-    // the lock beside it until it is killed.
+    // The working folder of another program, an earlier version still running, which holds the lock beside it
+    // until it is killed.
     const QString theirs = reports() + "/tempHtmlDirectory_0";
     QDir().mkpath(theirs);
     ASSERT_TRUE(TestSupport::writeFile(theirs + "/index.html", "a preview of living people"));
@@ -198,12 +198,11 @@ TEST_F(PublishRun, WorkingFolderIsNoPageSetAndAnotherProgramsFolderStaysWhileItR
     EXPECT_FALSE(QFileInfo::exists(saved + ".lock"));
     EXPECT_FALSE(QFileInfo::exists(saved + "/.lock"));
 
-    // Killed, the other program holds nothing: the next window's first run removes its folder and lock file.
+    // Killed, the other program holds nothing: the sweep of the next start removes its folder and lock file, and
+    // leaves alone the folders this program's windows still have.
     other.kill();
     other.waitForFinished();
-    PublishAsHtml third(moc.get());
-    third.setOptions(options);
-    ASSERT_TRUE(third.generateReport());
+    WholeFile::removeStaleTemporaries(reports());
     EXPECT_FALSE(QFileInfo::exists(theirs));
     EXPECT_FALSE(QFileInfo::exists(theirs + ".lock"));
     EXPECT_TRUE(QFileInfo::exists(second.directory() + "/index.html"));
@@ -298,7 +297,7 @@ TEST_F(PublishRun, AFolderThatCannotBeMadeIsReportedAndTheRunEnds)
     WithoutPermissionOverride asAnyUser;
     EXPECT_FALSE(publish(0));
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to create the folder called\n\n" + reports() + "/tempHtmlDirectory_"));
+    EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to create the folder called\n\n" + reports() + "/"));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_TRUE(generator->directory().isEmpty());
 }

@@ -3,8 +3,11 @@
 #include "ReportFixture.h"
 
 #include "reports/FamilyGroupSheet.h"
+#include "shell/RtfWriter.h"
 
 #include "model/FTPicture.h"
+
+#include "WithoutPermissionOverride.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -88,7 +91,7 @@ TEST_F(FamilyGroupSheetTest, EachCoupleGetsAPageAndChildrenNotInCommonComeLast)
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(title, "Family Group Sheets for Ann ROOT (1951 - 2020)");
     EXPECT_EQ(pageBreaks(*document), 1);
-    const QByteArray rtf = Utils::encodeRTFwithPictures(*document).toLatin1();
+    const QByteArray rtf = RtfWriter::fromDocument(*document).toLatin1();
     EXPECT_EQ(rtf.count("\\page"), 1);
     EXPECT_EQ(rtf.count("\\trowd"), 4 + 3 + 2) << "a row definition per table row";
     EXPECT_TRUE(wellFormed(rtf));
@@ -245,7 +248,7 @@ TEST_F(FamilyGroupSheetTest, TheRtfFileOfASmallFamily)
     QDir().mkpath(dir.path() + "/Pictures");
     map->setFilename(dir.path() + "/Pictures/GoogleMap_York.jpg");
     auto document = sheetOf(bob);
-    const QByteArray rtf = Utils::encodeRTFwithPictures(*document).toLatin1();
+    const QByteArray rtf = RtfWriter::fromDocument(*document).toLatin1();
     EXPECT_TRUE(wellFormed(rtf));
     // The window's 600-point rows would run off a printed page: no cell may end past the 9,000-twip text
     // width, and the picture column keeps its 100 points.
@@ -264,10 +267,9 @@ TEST_F(FamilyGroupSheetTest, SavingKeepsEveryCharacterOfANameAndNeverOverwrites)
     FTPerson* odd = person("Al \"Bo\" {E}", M());
     year(odd, "birth", 1900)->setPlace("C:\\Parish {North}");
     auto document = sheetOf(odd);
-    const QString path = FamilyGroupSheet::outputPath(odd, defaults());
-    ASSERT_FALSE(path.isEmpty());
-    QString error;
-    ASSERT_TRUE(FamilyGroupSheet::writeRtf(*document, path, &error)) << error.toStdString();
+    const QString path = FamilyGroupSheet::writeRtf(*document, odd, defaults());
+    ASSERT_FALSE(path.isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(QFileInfo(path).fileName(), FamilyGroupSheet::fileName(odd, defaults()) + ".rtf");
     const QByteArray rtf = readAll(path);
     EXPECT_TRUE(wellFormed(rtf));
     EXPECT_THAT(rtf.toStdString(), HasSubstr("Name: Al \"Bo\" \\{E\\}"));
@@ -279,14 +281,23 @@ TEST_F(FamilyGroupSheetTest, SavingKeepsEveryCharacterOfANameAndNeverOverwrites)
         QFile f(QStringLiteral("%1_%2.rtf").arg(base).arg(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(FamilyGroupSheet::outputPath(odd, defaults()), base + "_101.rtf");
+    EXPECT_EQ(FamilyGroupSheet::writeRtf(*document, odd, defaults()), base + "_101.rtf");
     EXPECT_EQ(readAll(base + "_100.rtf"), "");
+    EXPECT_EQ(readAll(path), rtf);
 
     // A file that cannot be written leaves nothing and says why.
-    const QString nowhere = dir.path() + "/missing/sheet.rtf";
-    EXPECT_FALSE(FamilyGroupSheet::writeRtf(*document, nowhere, &error));
-    EXPECT_THAT(error.toStdString(), HasSubstr(nowhere.toStdString()));
-    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    const QString reports = Utils::reportsDirectory();
+    const QStringList before = QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    prompts.clear();
+    {
+        WithoutPermissionOverride asAUser;
+        EXPECT_EQ(FamilyGroupSheet::writeRtf(*document, odd, defaults()), "");
+    }
+    QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_THAT(messages()[0].toStdString(), HasSubstr(base.toStdString()));
+    EXPECT_EQ(QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 }

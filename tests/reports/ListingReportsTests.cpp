@@ -9,6 +9,7 @@
 #include "reports/PeopleWithoutAncestorsListing.h"
 #include "reports/PicturesListing.h"
 #include "reports/SourcesListing.h"
+#include "shell/RtfWriter.h"
 
 #include "CsvReader.h"
 #include "WithoutPermissionOverride.h"
@@ -518,7 +519,7 @@ TEST_F(ListingReports, LineBreaksInsideTextsAreRtfLineBreaksInEveryWriter)
         {"one line", filtered(lines), "Teacher\\line of music"},
         {"sources", sourcesListing(true, true), "Rev. Smith\\line Vicar"},
         {"sources blocks", sourcesListing(true, false), "RG11 end\\line second line"},
-        {"sheet", Utils::encodeRTFwithPictures(sheet).toLatin1(), "RG11 end\\line second line"},
+        {"sheet", RtfWriter::fromDocument(sheet).toLatin1(), "RG11 end\\line second line"},
     };
     for (const auto& c : cases) {
         EXPECT_THAT(s(c.bytes), HasSubstr(c.expected)) << c.writer;

@@ -129,7 +129,7 @@ public:
         FamilyGroupSheet sheet(p, o, moment());
         const std::unique_ptr<QTextDocument> document = sheet.generateTables();
         return FamilyGroupSheet::initialWindowTitle(p, o) + "\n" + sheet.windowTitle() + "\n"
-            + QFileInfo(FamilyGroupSheet::outputPath(p, o)).fileName() + "\n" + document->toPlainText();
+            + FamilyGroupSheet::fileName(p, o) + ".rtf" + "\n" + document->toPlainText();
     }
 
     // A listing of the test's database, dated at the fixed moment.

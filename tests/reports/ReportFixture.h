@@ -182,11 +182,7 @@ protected:
         return report.generate(writer) ? readAll(writer.rtfFilePath()) : QByteArray();
     }
 
-    static QByteArray readAll(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray readAll(const QString& path) { return TestSupport::readFile(path); }
 
     // How often the section heading style opens: one per person written in full.
     static int sections(const QByteArray& rtf) { return int(rtf.count("\\s1\\f2\\fs28")); }

@@ -115,7 +115,7 @@ public:
 TEST_F(Alerts, AnAlertFromAWorkerIsShownByTheMainThread)
 {
     ThreadRecordingPrompts p;
-    Prompts::install(&p);
+    PromptsInPlace inPlace(p);
     QThread* worker = QThread::create([] { DisplayMsg("from the import"); });
     worker->start();
     while (!worker->isFinished())

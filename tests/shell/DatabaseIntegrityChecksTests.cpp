@@ -176,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, IntegrityCheckRows, ::testing::ValuesIn(kRows),
 TEST_F(IntegrityChecks, RemovingPeopleRelatedToNoOneIsChosenAndShown)
 {
     ModalPrompts modal;
-    Prompts::install(&modal);
-    const auto restore = qScopeGuard([this] { Prompts::install(&prompts); });
+    PromptsInPlace inPlace(modal);
     FTPerson* dan = person("Dan Lone", M());
     date(dan, "birth", 2, 3, 1901)->setPlace("Leeds");
     dan->setNotes("Came alone");

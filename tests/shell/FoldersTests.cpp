@@ -40,13 +40,7 @@ protected:
         data = tmp->path() + "/KinloomData";
         TestSupport::useDataFolder(data);
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto& r : prompts.records)
-            out << r.text;
-        return out;
-    }
+    QStringList messages() const { return prompts.texts(); }
     std::unique_ptr<QTemporaryDir> tmp;
     QString data;
     InstalledPrompts prompts;

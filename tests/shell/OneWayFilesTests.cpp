@@ -19,8 +19,7 @@ namespace {
 int withScriptedPrompts(const QStringList& args, const std::function<bool()>& make)
 {
     KilledWriter::prepareChild(args);
-    ScriptedPrompts prompts;
-    Prompts::install(&prompts);
+    InstalledPrompts prompts;
     return make() ? 0 : 2;
 }
 
@@ -102,9 +101,7 @@ TEST(OneWayFiles, ADatabaseOrPictureKilledWhileItIsMadeLeavesNothingUnderItsName
     EXPECT_EQ(TestSupport::readFile(release), "a whole download");
 
     // The next backup, the first whole one, takes the first number.
-    ScriptedPrompts prompts;
-    Prompts::install(&prompts);
+    InstalledPrompts prompts;
     EXPECT_TRUE(Utils::copyDatabaseToBackup(scene.database, Utils::proposedBackupPath(scene.database)));
-    Prompts::install(nullptr);
     EXPECT_EQ(filesIn(scene.data + "/Backups"), QStringList {"Family_Backup01.RezUdu"});
 }

@@ -23,12 +23,6 @@
 namespace {
 std::string s(const QString& q) { return q.toStdString(); }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class RtfFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,7 +114,7 @@ TEST_F(RtfFiles, GoldenHeaderAndShortReport)
     w.write("}");
     ASSERT_TRUE(w.closeOutputFile());
 
-    const QByteArray written = readAll(w.rtfFilePath());
+    const QByteArray written = TestSupport::readFile(w.rtfFilePath());
     EXPECT_TRUE(written.startsWith("{\\rtf1\\mac\\ansicpg10000 \\deff0 \r\n")) << "the header overwrites the mark";
     TestSupport::expectGolden(written, "rtf/short-report.rtf");
     EXPECT_EQ(w.dateText(), "5 March, 2024");
@@ -139,7 +133,7 @@ TEST_F(RtfFiles, HeaderVariants)
     ASSERT_TRUE(w.printRTFHeader("US Letter"));
     w.write("}");
     w.closeOutputFile();
-    const QByteArray rtf = readAll(w.rtfFilePath());
+    const QByteArray rtf = TestSupport::readFile(w.rtfFilePath());
     EXPECT_TRUE(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;"
                              "\\red0\\green255\\blue0;\\red255\\green255\\blue0;\\red255\\green0\\blue0;"
                              "\\red255\\green0\\blue255;\\red0\\green128\\blue0;}\r\n"));
@@ -172,7 +166,7 @@ TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
     }
     ASSERT_TRUE(w.write("{\\rtf1 }"));
     EXPECT_FALSE(w.closeOutputFile());
-    EXPECT_EQ(readAll(w.rtfFilePath()), "someone else's");
+    EXPECT_EQ(TestSupport::readFile(w.rtfFilePath()), "someone else's");
     EXPECT_EQ(QDir(reports).entryList(QDir::Files | QDir::Hidden).size(), 101);
 
     RtfWriter again;
@@ -193,7 +187,7 @@ TEST_F(RtfFiles, CsvThroughTheSameOpeningKeepsTheByteOrderMark)
     ASSERT_TRUE(w.openOutputFile());
     w.write("Name,Born\r\n");
     w.closeOutputFile();
-    EXPECT_EQ(readAll(w.rtfFilePath()), "\xEF\xBB\xBFName,Born\r\n");
+    EXPECT_EQ(TestSupport::readFile(w.rtfFilePath()), "\xEF\xBB\xBFName,Born\r\n");
 }
 
 TEST_F(RtfFiles, PicturesInRtfdAndInlineInRtf)
@@ -217,7 +211,7 @@ TEST_F(RtfFiles, PicturesInRtfdAndInlineInRtf)
     ASSERT_TRUE(d.closeOutputFile());
     ASSERT_TRUE(QFileInfo(d.wrapperPath()).isDir());
     const QString tiff = d.wrapperPath() + "/Mary_Ann|Smith_P12.tiff";
-    const QByteArray text = readAll(d.rtfFilePath());
+    const QByteArray text = TestSupport::readFile(d.rtfFilePath());
     EXPECT_TRUE(text.contains("{{\\NeXTGraphic Mary_Ann|Smith_P12.tiff \\width1600 \\height800 } \xC2\xAC}"));
     EXPECT_EQ(QImage(tiff).size(), QSize(40, 20));
 
@@ -227,7 +221,7 @@ TEST_F(RtfFiles, PicturesInRtfdAndInlineInRtf)
     ASSERT_TRUE(r.openOutputFile());
     ASSERT_TRUE(r.writePicture(image, "Mary", "12", QSizeF(80, 40)));
     r.closeOutputFile();
-    const QByteArray inlineRtf = readAll(r.rtfFilePath());
+    const QByteArray inlineRtf = TestSupport::readFile(r.rtfFilePath());
     const QByteArray head = "{\\*\\shppict {\\pict \\picw40 \\pich20 \\picwgoal1600 \\pichgoal800 \\jpegblip \\bin";
     const qsizetype at = inlineRtf.indexOf(head);
     ASSERT_GE(at, 0);
@@ -250,7 +244,7 @@ TEST(RichTextToRtf, FormattingTextAndPictures)
                   "<p>Braces {kept} \\par typed, <i>italic</i> <u>under</u> "
                   "<span style=\"color:#ff0000\">red</span> <span style=\"background-color:#c8ffff\">marked</span> "
                   "Zo\xC3\xAB \xF0\x9F\x98\x80<img src=\"portrait\"/></p>"));
-    const QString rtf = Utils::encodeRTFwithPictures(doc);
+    const QString rtf = RtfWriter::fromDocument(doc);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << s(rtf);
     EXPECT_TRUE(rtf.endsWith("}"));
     EXPECT_TRUE(rtf.contains("{\\colortbl;\\red255\\green0\\blue0;\\red200\\green255\\blue255;}")) << s(rtf);
@@ -293,7 +287,7 @@ TEST(OneWayRtfEscaping, RichTextIsolatesRightToLeftRunsAsReportTextDoes)
         doc.setPlainText(text);
         QString plain = text;
         Utils::cleanTheRtfString(plain);
-        EXPECT_TRUE(Utils::encodeRTFwithPictures(doc).contains(plain)) << s(text) << " as " << s(plain);
+        EXPECT_TRUE(RtfWriter::fromDocument(doc).contains(plain)) << s(text) << " as " << s(plain);
     }
 }
 
@@ -303,7 +297,7 @@ TEST_F(RtfFiles, OneWayARightToLeftNameHalfInBoldIsOneIsolatedRun)
     const QString david = u("\xD7\x93\xD7\x95\xD7\x93"), cohen = u("\xD7\x9B\xD7\x94\xD7\x9F");
     QTextDocument doc;
     doc.setHtml("<p>Cohen: " + david + " <b>" + cohen + "</b> (1853)</p>");
-    const QString rtf = Utils::encodeRTFwithPictures(doc);
+    const QString rtf = RtfWriter::fromDocument(doc);
     EXPECT_EQ(rtf.count("\\uc0\\u8296 "), 1) << s(rtf);
     EXPECT_EQ(rtf.count("\\uc0\\u8297 "), 1) << s(rtf);
 
@@ -313,7 +307,7 @@ TEST_F(RtfFiles, OneWayARightToLeftNameHalfInBoldIsOneIsolatedRun)
     ASSERT_TRUE(TestSupport::writeFile(path, rtf.toLatin1()));
     const QString text = LibreOffice::convert(path, "txt", tmp->path());
     ASSERT_FALSE(text.isEmpty());
-    QString read = QString::fromUtf8(readAll(text)).trimmed();
+    QString read = QString::fromUtf8(TestSupport::readFile(text)).trimmed();
     read.remove(QChar(0xFEFF));
     EXPECT_EQ(s(read), s(QString("Cohen: ") + QChar(0x2068) + david + " " + cohen + QChar(0x2069) + " (1853)"));
 }

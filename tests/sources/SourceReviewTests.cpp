@@ -13,6 +13,7 @@
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
 
+#include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
 #include "platform/Localizer.h"
@@ -165,7 +166,7 @@ TEST_F(SourceReportTest, ReportOfASourceAndItsCitations)
         testing::Not(
             HasSubstr(FTManagedObject::capitalized(LocalizedString("SourceRefField8")).toStdString() + ": \n")));
     EXPECT_THAT(text.toStdString(), HasSubstr("\n, " + LocalizedString("RefShort").toStdString() + " = image 3"));
-    TestSupport::expectGolden(Utils::encodeRTFwithPictures(*doc).toLatin1(), "rtf/source-citations-report.rtf");
+    TestSupport::expectGolden(RtfWriter::fromDocument(*doc).toLatin1(), "rtf/source-citations-report.rtf");
 }
 
 TEST_F(SourceReportTest, PrintWritesTheFirstFreeNameAndOpensIt)
@@ -188,7 +189,7 @@ TEST_F(SourceReportTest, PrintWritesTheFirstFreeNameAndOpensIt)
     EXPECT_EQ(path, base + "_1001.rtf");
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), Utils::encodeRTFwithPictures(*SourceReferencesReport::document(s, clock)).toLatin1());
+    EXPECT_EQ(written.readAll(), RtfWriter::fromDocument(*SourceReferencesReport::document(s, clock)).toLatin1());
     QFile first(base + "_1000.rtf");
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), "taken");

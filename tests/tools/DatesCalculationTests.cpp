@@ -43,19 +43,6 @@ protected:
     {
         return event(p, FTEvent::OtherPersonalEvent, "", date, tag);
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto& r : prompts.records)
-            out << r.text;
-        return out;
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        return f.readAll();
-    }
     QString reports() const { return dataFolder() + "/Reports"; }
 };
 
@@ -217,9 +204,9 @@ TEST_F(DatesCalculationFixture, TheLogListsThePeopleInAFileOfItsOwnThatKeepsThei
     births.createEventsArray();
     const DatesCalculation::Outcome done = births.createDates();
     EXPECT_EQ(done.logPath, reports() + "/CalculateBirthDates_2.txt");
-    EXPECT_EQ(read(reports() + "/CalculateBirthDates.txt"), "older");
-    EXPECT_EQ(read(reports() + "/CalculateBirthDates_1.txt"), "old");
-    TestSupport::expectGolden(read(done.logPath), "tools/CalculateBirthDates.txt");
+    EXPECT_EQ(TestSupport::readFile(reports() + "/CalculateBirthDates.txt"), "older");
+    EXPECT_EQ(TestSupport::readFile(reports() + "/CalculateBirthDates_1.txt"), "old");
+    TestSupport::expectGolden(TestSupport::readFile(done.logPath), "tools/CalculateBirthDates.txt");
     EXPECT_EQ(apps.launched(), QStringList({"--editor", done.logPath}));
 
     // Nobody given a date: no log.

@@ -12,16 +12,6 @@
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-namespace {
-QStringList placesOf(const QList<FTEvent*>& events)
-{
-    QStringList out;
-    for (const FTEvent* e : events)
-        out << e->place();
-    return out;
-}
-}
-
 using PlacesEditor = ToolsFixture;
 
 TEST_F(PlacesEditor, TheFilterWantsEveryWordAtTheStartOfTheTextOrOfAWordAfterABlankOrComma)

@@ -8,16 +8,6 @@
 
 using ::testing::ElementsAre;
 
-namespace {
-QStringList placesOf(const QList<FTEvent*>& events)
-{
-    QStringList out;
-    for (const FTEvent* e : events)
-        out << e->place();
-    return out;
-}
-}
-
 class PlacesFindAndReplace : public ToolsFixture {
 protected:
     void SetUp() override

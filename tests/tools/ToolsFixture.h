@@ -32,6 +32,14 @@ protected:
     }
 
     QString dataFolder() const { return pathFor("data"); }
+    // The places of the events, in order.
+    static QStringList placesOf(const QList<FTEvent*>& events)
+    {
+        QStringList out;
+        for (const FTEvent* e : events)
+            out << e->place();
+        return out;
+    }
     static QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
     FTPerson* person(const QString& name, const QString& gender = "M")

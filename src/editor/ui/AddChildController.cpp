@@ -25,7 +25,6 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Prompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -226,7 +225,7 @@ void AddChildController::deleteEvent()
 
 void AddChildController::helpForAddEvent()
 {
-    Prompts::current().message(LocalizedHelpString(QStringLiteral("helpForAddEvent")));
+    DisplayAlert(AlertStyle::Informational, LocalizedHelpString(QStringLiteral("helpForAddEvent")));
 }
 
 bool AddChildController::shouldEndEventEditing(const QModelIndex& index, QWidget* editor)

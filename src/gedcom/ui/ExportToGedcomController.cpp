@@ -12,7 +12,7 @@
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
+#include "platform/AlertStyle.h"
 #include "platform/UserDefaults.h"
 
 #include <QCheckBox>
@@ -289,7 +289,7 @@ void ExportToGedcomController::showMe()
 
 void ExportToGedcomController::helpForGedcomFormat()
 {
-    Prompts::current().message(QStringLiteral("Gedcom Format"), ExportToGedcom::gedcomFormatHelpText());
+    DisplayAlert(AlertStyle::Informational, QStringLiteral("Gedcom Format"), ExportToGedcom::gedcomFormatHelpText());
 }
 
 void ExportToGedcomController::editLdsSubmissionRecord()

@@ -6,7 +6,6 @@
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
-#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QApplication>
@@ -196,12 +195,9 @@ void FamilyGroupSheetDialog::refreshDisplay()
 
 QString FamilyGroupSheetDialog::print()
 {
-    const QString path = FamilyGroupSheet::outputPath(m_selectedPerson, m_options);
-    QString error;
-    if (!FamilyGroupSheet::writeRtf(*m_textView->document(), path, &error)) {
-        DisplayAlert(AlertStyle::Critical, error);
+    const QString path = FamilyGroupSheet::writeRtf(*m_textView->document(), m_selectedPerson, m_options);
+    if (path.isEmpty())
         return {};
-    }
     Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
     close();
     return path;

@@ -203,7 +203,7 @@ void IndexOfPeople::buildWindow()
     connect(m_kinship, &QSpinBox::valueChanged, this, [this] { changeFilter(); });
     auto* kinshipHelp = helpButton(this);
     connect(kinshipHelp, &QToolButton::clicked, this,
-        [] { Prompts::current().message(L("Kinship"), L("PIKinshipHelp")); });
+        [] { DisplayAlert(AlertStyle::Informational, L("Kinship"), L("PIKinshipHelp")); });
     kinshipRow->addWidget(m_kinship);
     kinshipRow->addWidget(kinshipHelp);
     kinshipRow->addStretch();
@@ -264,7 +264,7 @@ void IndexOfPeople::buildWindow()
     m_ancestorLabel->setWordWrap(true);
     auto* ancestorHelp = helpButton(side);
     connect(ancestorHelp, &QToolButton::clicked, this, [] {
-        Prompts::current().message(LocalizedHelpString(QStringLiteral("CommonAncestorTitle")),
+        DisplayAlert(AlertStyle::Informational, LocalizedHelpString(QStringLiteral("CommonAncestorTitle")),
             LocalizedHelpString(QStringLiteral("CommonAncestorText")));
     });
     ancestorRow->addWidget(m_ancestorLabel, 1);
@@ -587,7 +587,7 @@ void IndexOfPeople::print()
     m_progress->setValue(0);
     if (path.isEmpty())
         return;
-    Prompts::current().message(L("IndexCsvNote"));
+    DisplayAlert(AlertStyle::Informational, L("IndexCsvNote"));
     if (!Utils::displayFile(path, QString()))
         DisplayAlert(
             AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));

@@ -3,7 +3,7 @@
 #include "reports/ui/PanelSheet.h"
 
 #include "platform/Localizer.h"
-#include "platform/Prompts.h"
+#include "platform/AlertStyle.h"
 #include "platform/UserDefaults.h"
 
 #include <QCheckBox>
@@ -40,7 +40,7 @@ PeopleIndexCsvOptions::PeopleIndexCsvOptions(QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
-        [] { Prompts::current().message(LocalizedString(QStringLiteral("HelpForIndexCsv"))); });
+        [] { DisplayAlert(AlertStyle::Informational, LocalizedString(QStringLiteral("HelpForIndexCsv"))); });
     layout->addWidget(buttons);
     setMinimumWidth(440);
 }

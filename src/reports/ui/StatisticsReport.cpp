@@ -8,6 +8,7 @@
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
+#include "platform/AlertStyle.h"
 #include "platform/Prompts.h"
 
 #include <QHBoxLayout>
@@ -120,6 +121,6 @@ void StatisticsReport::printReport()
     RtfWriter writer;
     if (!m_stats.save(writer))
         return;
-    Prompts::current().message(QStringLiteral("%1: %2").arg(L("ReportSavedToFile"), writer.outputPath()));
+    DisplayAlert(AlertStyle::Informational, QStringLiteral("%1: %2").arg(L("ReportSavedToFile"), writer.outputPath()));
     writer.handOver();
 }

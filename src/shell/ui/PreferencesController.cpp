@@ -18,6 +18,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 
 #include <QAbstractTableModel>
@@ -34,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -625,16 +625,11 @@ void PreferencesController::refreshScreen()
 
 void PreferencesController::helpForAlwaysDisplayChildOrFamilyDialog()
 {
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialog"));
-    box->setWindowTitle(LocalizedHelpString(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialogTitle")));
-    box->setText(LocalizedHelpString(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialogMsg")));
-    box->setInformativeText(LocalizedHelpString(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialogInfo")));
-    box->setIcon(QMessageBox::Information);
-    box->addButton(text("Close"), QMessageBox::AcceptRole);
-    applyPanelColour(box);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // A help alert as every other: under a title of its own.
+    Prompts::current().chooseWithTitle(
+        LocalizedHelpString(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialogTitle")),
+        LocalizedHelpString(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialogMsg")),
+        LocalizedHelpString(QStringLiteral("helpForAlwaysDisplayChildOrFamilyDialogInfo")), {text("Close")});
 }
 
 // ---- Ancestral views ------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // People, each modal window driven while it runs.
 
 #include "../../shell/ui/ApplicationFixture.h"
+#include "MessageBoxes.h"
 
 #include "merge/OtherDatabaseMerge.h"
 #include "merge/PersonFieldsMerge.h"
@@ -544,18 +545,16 @@ TEST_F(MergeWindows, ChosenAndShownReplaceWhereTheDuplicateGivesAndCtrlZAfterThe
         ASSERT_EQ(QApplication::activeWindow(), m);
         auto* undoButton = m->findChild<QPushButton*>("undoButton");
         undoButton->setFocus(Qt::MouseFocusReason);
-        QtPrompts real;
-        Prompts::install(&real);
-        QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().remove('&') == L("Yes"))
-                    b->click();
-        });
         const QString born = frank->birth()->date();
-        undoButton->click();
-        Prompts::install(&prompts);
+        {
+            RealMessageBoxes real;
+            TestSupport::onNextMessageBox([](QMessageBox* box) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().remove('&') == L("Yes"))
+                        b->click();
+            });
+            undoButton->click();
+        }
         ASSERT_NE(frank->birth()->date(), born);
         m->activateWindow();
         QCoreApplication::processEvents();

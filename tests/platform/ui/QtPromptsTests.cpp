@@ -4,6 +4,7 @@
 
 #include "platform/AlertStyle.h"
 
+#include "MessageBoxes.h"
 #include "Screenshot.h"
 #include "TestSupport.h"
 
@@ -22,9 +23,7 @@ namespace {
 int dismissed(bool byEscape, const std::function<int()>& ask)
 {
     bool refused = false;
-    QTimer::singleShot(0, [byEscape, &refused] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    TestSupport::onNextMessageBox([byEscape, &refused](QMessageBox* box) {
         if (byEscape) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &escape);
@@ -72,9 +71,7 @@ TEST(QtPromptsTest, ReturnOnAQuestionThatDeletesKeeps)
     TestSupport::useFreshDefaults();
     QtPrompts prompts;
     auto pressReturn = [](const std::function<int()>& ask) {
-        QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        TestSupport::onNextMessageBox([](QMessageBox* box) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
             if (box->isVisible())
@@ -95,9 +92,7 @@ TEST(QtPromptsTest, AButtonsAmpersandReadsAsWritten)
     TestSupport::useFreshDefaults();
     QtPrompts prompts;
     QStringList shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    TestSupport::onNextMessageBox([&](QMessageBox* box) {
         for (QAbstractButton* b : box->buttons())
             shown << b->text();
         box->done(0);
@@ -114,22 +109,21 @@ TEST(QtPromptsTest, EachStyleOfAlertShowsItsOwnIcon)
     QtPrompts prompts;
     QList<QImage> icons;
     const auto look = [&] {
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
             icons << box->iconPixmap().toImage();
             saveScreenshot(box, QStringLiteral("alert-style-%1").arg(icons.size()));
             box->done(0);
         });
     };
-    Prompts::install(&prompts);
-    look();
-    DisplayAlert(AlertStyle::Informational, "The diagram was saved.");
-    look();
-    DisplayAlert(AlertStyle::Warning, "No backup was made", "The database could not be saved first.");
-    look();
-    DisplayAlert(AlertStyle::Critical, "The connection to the update server failed: Host not found");
-    Prompts::install(nullptr);
+    {
+        PromptsInPlace boxes(prompts);
+        look();
+        DisplayAlert(AlertStyle::Informational, "The diagram was saved.");
+        look();
+        DisplayAlert(AlertStyle::Warning, "No backup was made", "The database could not be saved first.");
+        look();
+        DisplayAlert(AlertStyle::Critical, "The connection to the update server failed: Host not found");
+    }
     ASSERT_EQ(icons.size(), 3);
     for (const QImage& icon : icons)
         EXPECT_FALSE(icon.isNull());
@@ -138,11 +132,12 @@ TEST(QtPromptsTest, EachStyleOfAlertShowsItsOwnIcon)
     EXPECT_NE(icons[0], icons[2]);
 
     // A sheet on a window shows its style's picture too.
-    Prompts::install(&prompts);
     QWidget window;
     window.show();
-    DisplayAlertAsSheet(&window, AlertStyle::Warning, "A date is needed for this event.");
-    Prompts::install(nullptr);
+    {
+        PromptsInPlace boxes(prompts);
+        DisplayAlertAsSheet(&window, AlertStyle::Warning, "A date is needed for this event.");
+    }
     auto* sheet = window.findChild<QMessageBox*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->iconPixmap().toImage(), icons[1]);
@@ -156,9 +151,7 @@ TEST(QtPromptsTest, ALongPathWrapsInsteadOfWideningTheAlertPastTheScreen)
     const QString text = "Unable to create report: " + path;
     const QString info = "File name too long: " + QString(120, 'x');
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    TestSupport::onNextMessageBox([&](QMessageBox* box) {
         // Qt's own limit for a message box on a wide screen is 1,000 pixels.
         EXPECT_LE(box->sizeHint().width(), 1000);
         shown = box->text() + '\n' + box->informativeText();
@@ -170,9 +163,7 @@ TEST(QtPromptsTest, ALongPathWrapsInsteadOfWideningTheAlertPastTheScreen)
     EXPECT_EQ(shown.remove(QChar(0x200B)), text + '\n' + info);
 
     // Short texts and rich texts are shown as given.
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    TestSupport::onNextMessageBox([&](QMessageBox* box) {
         shown = box->text();
         box->done(0);
     });
@@ -192,9 +183,7 @@ TEST(QtPromptsTest, AlertsCarryTheProgramsNameAndTheThemesIcon)
         QMessageBox::Icon standard = QMessageBox::NoIcon;
     } message, choice;
     auto look = [](Seen* seen, const char* shot) {
-        QTimer::singleShot(0, [seen, shot] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        TestSupport::onNextMessageBox([seen, shot](QMessageBox* box) {
             seen->title = box->windowTitle();
             seen->icon = !box->iconPixmap().isNull();
             seen->standard = box->icon();
@@ -220,9 +209,7 @@ TEST(QtPromptsTest, AnAlertClosedWithEscapeIsCountedAndOneClosedWithItsButtonIsN
     QtPrompts prompts;
     // Escape reaches the box from its focused button, as a key typed in the alert does.
     auto answerWith = [](int key) {
-        QTimer::singleShot(0, [key] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        TestSupport::onNextMessageBox([key](QMessageBox* box) {
             QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : "");
             QApplication::sendEvent(focus, &press);

@@ -80,7 +80,6 @@ protected:
     {
         PublishingMenuActions::burnPanels() = savedBurnPanels;
         UploadToSiteFolder::chooseFolderPanel() = savedChooser;
-        Prompts::install(&prompts);
         GedcomWindowFixture::TearDown();
     }
 
@@ -216,7 +215,7 @@ TEST_F(PageSetWindows, PublishingToASiteFolderCopiesTheSetBesideTheSiteAndRecord
 
 TEST_F(PageSetWindows, AFileThatCannotBeCopiedIsListedAndOnlyARetryThatCopiesItRecordsTheUpload)
 {
-    Prompts::install(&retrying);
+    PromptsInPlace inPlace(retrying);
     const QString blocked = siteRoot + "/Family_WebPages_1/0/P7.html";
     QDir().mkpath(blocked + "/a folder in the way");
     // The set's folder is there already, not from an upload: copy into it. First Ignore: the upload is not
@@ -260,7 +259,7 @@ TEST_F(PageSetWindows, AFileThatCannotBeCopiedIsListedAndOnlyARetryThatCopiesItR
 // of the site folder is refused, and the upload is then neither complete nor recorded.
 TEST_F(PageSetWindows, SiteFolderLinkLeadingOutLeavesTheUploadIncompleteAndAUsersFolderIsWrittenOnlyAfterAsking)
 {
-    Prompts::install(&retrying);
+    PromptsInPlace inPlace(retrying);
     const QString theirs = siteRoot + "/Family_WebPages_1";
     QDir().mkpath(theirs);
     ASSERT_TRUE(TestSupport::writeFile(theirs + "/index.html", "<html>the user's own page</html>"));

@@ -3,6 +3,7 @@
 // The running application in a test: a data folder and a shared support folder in a temporary folder, scripted
 // alerts and panels, and the application controller started as the program starts it.
 
+#include "InstalledPrompts.h"
 #include "TestSupport.h"
 
 #include "shell/ui/AppController.h"
@@ -35,7 +36,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         TestSupport::useFreshDefaults();
-        Prompts::install(&prompts);
         savedHooks = ModelHooks::shared();
         data = dir.path() + "/KinloomData";
         support = dir.path() + "/share";
@@ -55,7 +55,6 @@ protected:
         AppPaths::setSharedSupportDirectory(savedSupport);
         qputenv("HOME", savedHome);
         ModelHooks::shared() = savedHooks;
-        Prompts::install(nullptr);
     }
 
     // Starts the application controller with scripted panels.
@@ -106,19 +105,13 @@ protected:
         return path;
     }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& r : prompts.records)
-            out << r.text;
-        return out;
-    }
+    QStringList texts() const { return prompts.texts(); }
     QList<DOvurDocument*> documents() const { return DocumentController::shared().documents(); }
 
     QTemporaryDir dir {TestSupport::tempRoot() + "/app-XXXXXX"};
     QString data, support, savedSupport;
     QByteArray savedHome;
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
     ModelHooks savedHooks;
     std::unique_ptr<AppController> app;
     QString openPanelAnswer;

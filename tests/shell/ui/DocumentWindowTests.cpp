@@ -1,5 +1,6 @@
 // One database's main window: the views it feeds, the toolbar's history, undo, closing and quitting.
 #include "ApplicationFixture.h"
+#include "MessageBoxes.h"
 #include "Screenshot.h"
 #include "WithoutPermissionOverride.h"
 
@@ -499,21 +500,19 @@ TEST_F(DocumentWindow, TheUnsavedChangesQuestionLooksRight)
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     doc->moc()->saveMoc(); // the first failure writes the report the question names
 
-    QtPrompts real;
-    Prompts::install(&real);
     QStringList answers;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        saveScreenshot(box, "unsaved-changes-question");
-        for (QAbstractButton* button : box->buttons())
-            answers << button->text();
-        for (QAbstractButton* button : box->buttons())
-            if (button->text() == "Cancel")
-                button->click();
-    });
-    doc->performClose();
-    Prompts::install(&prompts);
+    {
+        RealMessageBoxes real;
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            saveScreenshot(box, "unsaved-changes-question");
+            for (QAbstractButton* button : box->buttons())
+                answers << button->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == "Cancel")
+                    button->click();
+        });
+        doc->performClose();
+    }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(documents(), QList<DOvurDocument*>{doc});
@@ -530,21 +529,19 @@ TEST_F(DocumentWindow, ACloseAskedForUnderAQuestionHappensAfterTheAnswer)
     const QPointer<DOvurWindow> window = qobject_cast<DOvurWindow*>(doc->dovurWindow());
     ASSERT_NE(window, nullptr);
     window->show();
-    QtPrompts real;
-    Prompts::install(&real);
     bool blocked = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        blocked = window->windowHandle() && QGuiApplication::modalWindow() && !window->isActiveWindow();
-        // What the window system's close box gives while the question is open.
-        window->closeOnceUnblocked();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(documents().size(), 1) << "not while the question waits";
-        box->buttons().constLast()->click();
-    });
-    Prompts::current().choose("Go on?", {}, {"Yes", "No"});
-    Prompts::install(&prompts);
+    {
+        RealMessageBoxes real;
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            blocked = window->windowHandle() && QGuiApplication::modalWindow() && !window->isActiveWindow();
+            // What the window system's close box gives while the question is open.
+            window->closeOnceUnblocked();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(documents().size(), 1) << "not while the question waits";
+            box->buttons().constLast()->click();
+        });
+        Prompts::current().choose("Go on?", {}, {"Yes", "No"});
+    }
     EXPECT_TRUE(blocked);
     prompts.answer(1); // "Close" (the only database)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return documents().isEmpty(); }, "the close after the answer"));

@@ -2,6 +2,7 @@
 // database closes, following the diagram's name option, restoring the defaults) and the date sheet of an event.
 #include "ApplicationFixture.h"
 #include "MenuItems.h"
+#include "MessageBoxes.h"
 #include "Screenshot.h"
 
 #include "shell/ui/DateDisplay.h"
@@ -334,15 +335,19 @@ TEST_F(PreferencesWindow, EveryPageLooksRightOnTheSampleDatabase)
     EXPECT_GE(shape->width(), shape->sizeHint().width());
     EXPECT_LE(shape->mapTo(group, QPoint(shape->width(), 0)).x(), group->contentsRect().right());
 
+    RealMessageBoxes real;
+    bool shown = false;
+    TestSupport::onNextMessageBox([&](QMessageBox* help) {
+        shown = true;
+        EXPECT_NE(help->text(), "helpForAlwaysDisplayChildOrFamilyDialogMsg"); // the texts were found
+        EXPECT_EQ(help->windowTitle(), LocalizedHelpString("helpForAlwaysDisplayChildOrFamilyDialogTitle"));
+        EXPECT_EQ(help->text(), LocalizedHelpString("helpForAlwaysDisplayChildOrFamilyDialogMsg"));
+        EXPECT_EQ(help->informativeText(), LocalizedHelpString("helpForAlwaysDisplayChildOrFamilyDialogInfo"));
+        saveScreenshot(help, "preferences-help");
+        help->done(0);
+    });
     window->findChild<QToolButton*>("helpForAlwaysDisplayChildOrFamilyDialog")->click();
-    auto* help = window->findChild<QMessageBox*>("helpForAlwaysDisplayChildOrFamilyDialog");
-    ASSERT_NE(help, nullptr);
-    EXPECT_NE(help->text(), "helpForAlwaysDisplayChildOrFamilyDialogMsg"); // the texts were found
-    EXPECT_EQ(help->windowTitle(), LocalizedHelpString("helpForAlwaysDisplayChildOrFamilyDialogTitle"));
-    EXPECT_EQ(help->text(), LocalizedHelpString("helpForAlwaysDisplayChildOrFamilyDialogMsg"));
-    EXPECT_EQ(help->informativeText(), LocalizedHelpString("helpForAlwaysDisplayChildOrFamilyDialogInfo"));
-    saveScreenshot(help, "preferences-help");
-    help->close();
+    EXPECT_TRUE(shown);
 }
 
 // The window closes like any other: with its Close button, or with Escape.

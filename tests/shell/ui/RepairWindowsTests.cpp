@@ -121,7 +121,7 @@ TEST_F(RepairWindows, TheIntegritySheetRunsOneCheckAtATimeAndShowsItsReport)
         parent = link->child()->nameWithBirthAndDeathYears();
     }
     PromptsDuringRun alerts;
-    Prompts::install(&alerts);
+    PromptsInPlace inPlace(alerts);
     start();
     DOvurDocument* doc = app->openDocumentWithContentsOfURL(path);
     ASSERT_TRUE(doc);
@@ -189,7 +189,6 @@ TEST_F(RepairWindows, TheIntegritySheetRunsOneCheckAtATimeAndShowsItsReport)
     sheet->closeButton()->click();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(doc->moc()->hasChanges()) << "closing saves";
-    Prompts::install(&prompts);
 }
 
 TEST_F(RepairWindows, AnOlderDatabaseLinksItsEventsOnOkAndAsksAgainAfterClose)

@@ -2,6 +2,7 @@
 // writes nothing, the window says so and reloads the database as the file holds it when the user says so; File >
 // Save says why changes are not saved.
 #include "ApplicationFixture.h"
+#include "MessageBoxes.h"
 #include "Screenshot.h"
 
 #include "shell/ui/DOvurWindow.h"
@@ -66,21 +67,19 @@ TEST_F(RestoredUnderTheProgramWindow, TheWindowSaysSoAndReloadsWhatTheFileHolds)
     // Another program puts the backup back in place; the next save writes nothing and the window asks.
     ASSERT_TRUE(TestSupport::writeFile(path, backup));
     first->setName("Changed After The Restore");
-    QtPrompts real;
-    Prompts::install(&real);
     QStringList buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        saveScreenshot(box, "file-went-back-question");
-        EXPECT_THAT(box->text().toStdString(), HasSubstr("another program has put its file back to an earlier state"));
-        EXPECT_THAT(box->informativeText().toStdString(), HasSubstr("was put back to an earlier state"));
-        for (QAbstractButton* button : box->buttons())
-            buttons << button->text();
-        box->defaultButton()->click(); // Return keeps the window as it is
-    });
-    EXPECT_FALSE(moc->saveMoc());
-    Prompts::install(&prompts);
+    {
+        RealMessageBoxes real;
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            saveScreenshot(box, "file-went-back-question");
+            EXPECT_THAT(box->text().toStdString(), HasSubstr("another program has put its file back to an earlier state"));
+            EXPECT_THAT(box->informativeText().toStdString(), HasSubstr("was put back to an earlier state"));
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            box->defaultButton()->click(); // Return keeps the window as it is
+        });
+        EXPECT_FALSE(moc->saveMoc());
+    }
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"Not Now", "Reload"}));
     EXPECT_EQ(TestSupport::readFile(path), backup) << "nothing written";

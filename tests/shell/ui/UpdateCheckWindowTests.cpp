@@ -2,6 +2,7 @@
 // latest version, the download checked against its published checksum, and the window in each of its states.
 #include "LoopbackHttpServer.h"
 #include "Screenshot.h"
+#include "InstalledPrompts.h"
 #include "TestSupport.h"
 #include "WorkspaceFixture.h"
 
@@ -52,7 +53,6 @@ protected:
         ASSERT_TRUE(home.isValid());
         TestSupport::useFreshDefaults();
         LocalizedString("OK");
-        Prompts::install(&prompts);
         savedHome = qgetenv("HOME");
         savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", home.path().toUtf8());
@@ -72,7 +72,6 @@ protected:
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", savedConfig);
-        Prompts::install(nullptr);
     }
 
     // Spins the event loop until `done`; only a hung run gives up.
@@ -103,19 +102,13 @@ protected:
     {
         return QDir(downloads).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& r : prompts.records)
-            out << r.text;
-        return out;
-    }
+    QStringList texts() const { return prompts.texts(); }
 
     const QString kName = "KinloomForVovadidV99.1.tar.gz";
     QTemporaryDir home {TestSupport::tempRoot() + "/home-XXXXXX"};
     QString downloads;
     QByteArray savedHome, savedConfig;
-    ScriptedPrompts prompts;
+    InstalledPrompts prompts;
     LoopbackHttpServer server;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/QtPrompts.h"
 
+#include "MessageBoxes.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -104,9 +105,7 @@ TEST(WindowPlacement, AMessageBoxIsCentredOnItsWindowAtItsFinalSize)
     QtPrompts prompts;
     QPoint boxCentre;
     QSize boxSize;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    TestSupport::onNextMessageBox([&](QMessageBox* box) {
         boxCentre = box->frameGeometry().center();
         boxSize = box->size();
         box->done(0);
