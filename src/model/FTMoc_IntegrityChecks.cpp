@@ -394,7 +394,7 @@ int FTMoc::removeGhosts(QString* report, bool showMessages)
             deleteObject(ghost);
     }
     if (!ghosts.isEmpty() && showMessages)
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Informational,
             LocalizedString(ghosts.size() == 1 ? "RemovedGhost" : "RemovedGhosts").arg(ghosts.size()));
     return int(ghosts.size());
 }
@@ -433,7 +433,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
         }
     }
     if (removed > 0 && showMessages)
-        Prompts::current().message(
+        DisplayAlert(AlertStyle::Informational,
             LocalizedString(removed == 1 ? "RemovedIsolatedPerson" : "RemovedIsolatedPeople").arg(removed));
     FTLog(QStringLiteral("%1 msecs in removeIsolatedPeople").arg(timer.nsecsElapsed() / 1e6, 6, 'f', 3));
     return removed;

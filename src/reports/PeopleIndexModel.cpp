@@ -12,6 +12,7 @@
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/AlertStyle.h"
 #include "platform/Prompts.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ReleasingWalk.h"
@@ -425,7 +426,7 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
     if (m_shown.size() > kLargeList && largeListWarningPending()) {
         largeListWarningPending() = false;
         if (forDuplicates) {
-            Prompts::current().message(L("SortMessageOK"));
+            DisplayAlert(AlertStyle::Informational, L("SortMessageOK"));
         } else {
             const QString info = QStringLiteral("%1 %2 %3 %4 %5")
                                      .arg(L("SortPeopleIndexInfo1"))
@@ -575,7 +576,7 @@ bool PeopleIndexModel::showDuplicates(DuplicateChoice choice)
         if (twice[size_t(i)])
             found.insert(m_shown[i]);
     if (found.isEmpty()) {
-        Prompts::current().message(L("NoDuplicates"));
+        DisplayAlert(AlertStyle::Informational, L("NoDuplicates"));
         return false;
     }
     keepShown([&](const FTPerson* person) { return found.contains(const_cast<FTPerson*>(person)); });

@@ -196,8 +196,8 @@ public:
         o.showBirthDatesOfLiving = include;
         FamilyGroupSheet sheet(p, o, moment());
         const std::unique_ptr<QTextDocument> document = sheet.generateTables();
-        const QString path = FamilyGroupSheet::outputPath(p, o);
-        EXPECT_TRUE(FamilyGroupSheet::writeRtf(*document, path, nullptr));
+        const QString path = FamilyGroupSheet::writeRtf(*document, p, o);
+        EXPECT_FALSE(path.isEmpty());
         const QString text = FamilyGroupSheet::initialWindowTitle(p, o) + "\n" + sheet.windowTitle() + "\n"
             + QFileInfo(path).fileName() + "\n" + rtfFile(path);
         QFile::remove(path);
