@@ -429,12 +429,7 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
             QString place = event->place();
             // A birth left out, or the christening or baptism it could be taken from, keeps neither its date nor
             // its place, nor the age at it.
-            const bool birthWithheld = m_births.withholdsEvent(event, owner);
-            if (birthWithheld) {
-                if (!date.isEmpty() || !place.isEmpty())
-                    date = m_births.word();
-                place.clear();
-            }
+            const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);
             const int age = agesWithheld || birthWithheld ? 0 : event->yearsSince(birth);
             const QString ageText = age > 0 ? QString::number(age) : QStringLiteral("  0 ");
             const QString label = row->eventName();

@@ -57,6 +57,17 @@ bool LivingBirths::withholdsEvent(const FTEvent* event, const FTPerson* owner) c
     return (event->type() == FTEvent::BirthEvent || standsForBirth(event)) && withholdsBirthOf(owner);
 }
 
+bool LivingBirths::withholdDateAndPlace(const FTEvent* event, const FTPerson* owner, QString& date,
+                                        QString& place) const
+{
+    if (!withholdsEvent(event, owner))
+        return false;
+    if (!date.isEmpty() || !place.isEmpty())
+        date = m_word;
+    place.clear();
+    return true;
+}
+
 int LivingBirths::shownBirthYear(const FTPerson* person) const
 {
     const int year = birthYear(person);

@@ -31,6 +31,9 @@ public:
     bool withholdsYearOf(const FTPerson* person) const;
     // Whether `event` is left out with its owner's birth: the birth itself, a christening or a baptism.
     bool withholdsEvent(const FTEvent* event, const FTPerson* owner) const;
+    // For a row of `event`: when it is left out, the word stands for its date (where it had a date or a place) and
+    // its place is cleared. Answers whether it was left out, so that no age at it is shown either.
+    bool withholdDateAndPlace(const FTEvent* event, const FTPerson* owner, QString& date, QString& place) const;
     // The birth year an output may show: 0 when there is none or it is left out.
     int shownBirthYear(const FTPerson* person) const;
     // The name with the years of birth and death; the word in place of a birth year that is left out

@@ -540,12 +540,7 @@ void NarrativePersonWriter::printPersonsEvents(FTPerson* person, int g, int w)
         QString date = event->date();
         QString place = event->place();
         // A birth left out keeps neither its date nor its place, nor the age at it that would give its year.
-        const bool birthWithheld = m_births.withholdsEvent(event, owner);
-        if (birthWithheld) {
-            if (!date.isEmpty() || !place.isEmpty())
-                date = m_births.word();
-            place.clear();
-        }
+        const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);
         const int years = agesWithheld || birthWithheld ? 0 : event->yearsSince(person->birth());
         const QString age = years > 0 ? QString::number(years) : QStringLiteral(" - ");
         const QString name = row->eventName();
