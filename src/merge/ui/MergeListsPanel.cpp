@@ -116,6 +116,7 @@ void MergeListsPanel::setRelatives(const QList<Relative>& from, const QList<Rela
     m_intoRelatives = into;
     fillRelatives(m_models[0], from, true);
     fillRelatives(m_models[1], into, false);
+    updateButtons();
 }
 
 void MergeListsPanel::setEvents(const QList<FTEvent*>& from, const QList<FTEvent*>& into)
@@ -124,6 +125,7 @@ void MergeListsPanel::setEvents(const QList<FTEvent*>& from, const QList<FTEvent
     m_intoEvents = into;
     fillEvents(m_models[2], from);
     fillEvents(m_models[3], into);
+    updateButtons();
 }
 
 int MergeListsPanel::selectedRow(int table) const
@@ -158,6 +160,13 @@ void MergeListsPanel::selectFromEvent(int row)
 
 void MergeListsPanel::setButtonsEnabled(bool enabled)
 {
-    m_mergeRelsButton->setEnabled(enabled);
-    m_mergeEventsButton->setEnabled(enabled);
+    m_buttonsEnabled = enabled;
+    updateButtons();
+}
+
+void MergeListsPanel::updateButtons()
+{
+    // A list the merge-from person has nothing in gives the button beside it nothing to move.
+    m_mergeRelsButton->setEnabled(m_buttonsEnabled && !m_fromRelatives.isEmpty());
+    m_mergeEventsButton->setEnabled(m_buttonsEnabled && !m_fromEvents.isEmpty());
 }

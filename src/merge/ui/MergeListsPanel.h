@@ -33,6 +33,7 @@ public:
     FTEvent* selectedFromEvent() const;
     void selectFromRelative(int row);
     void selectFromEvent(int row);
+    // Each button is enabled while `enabled` and the merge-from list beside it has a row to merge.
     void setButtonsEnabled(bool enabled);
 
     const QList<Relative>& relativesOfMergeFromPerson() const { return m_fromRelatives; }
@@ -49,6 +50,7 @@ public:
 private:
     QWidget* makeRow(const QString& title, int firstTable, QPushButton* button);
     int selectedRow(int table) const;
+    void updateButtons();
 
     QList<Relative> m_fromRelatives, m_intoRelatives;
     QList<FTEvent*> m_fromEvents, m_intoEvents;
@@ -56,4 +58,5 @@ private:
     QTableView* m_tables[4] = {};
     QPushButton* m_mergeRelsButton = nullptr;
     QPushButton* m_mergeEventsButton = nullptr;
+    bool m_buttonsEnabled = true;
 };

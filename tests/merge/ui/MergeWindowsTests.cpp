@@ -622,6 +622,14 @@ TEST_F(MergeWindows, GivesOnlyWhereTheOtherPersonHasSomethingInBothWindows)
         m->mergeFromComboBox()->setCurrentIndex(0);
         expectOffered(m->fields(), L("MergeNothingToGiveTip"));
         EXPECT_FALSE(m->findChild<QPushButton*>("mergeSourceReferences")->isEnabled());
+        // The duplicate has no relative and no event but its birth and death: the buttons beside those lists
+        // have nothing to move.
+        const MergeListsPanel* lists = m->findChild<MergeListsPanel*>();
+        ASSERT_NE(lists, nullptr);
+        EXPECT_TRUE(lists->relativesOfMergeFromPerson().isEmpty());
+        EXPECT_TRUE(lists->eventsOfMergeFromPerson().isEmpty());
+        EXPECT_FALSE(lists->mergeRelsButton()->isEnabled());
+        EXPECT_FALSE(lists->mergeEventsButton()->isEnabled());
     }, &seen);
     menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
     ASSERT_TRUE(seen);
