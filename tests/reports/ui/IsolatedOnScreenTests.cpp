@@ -137,9 +137,9 @@ TEST_F(IsolatedOnScreenReports, YearsAndWordsAfterANameKeepTheirOrder)
                 EXPECT_TRUE(readsInOrder(text, years));
             }
         EXPECT_TRUE(cell) << "his row in the chain";
-        const int row = int(path->peopleModel()->people().indexOf(named));
-        ASSERT_GE(row, 0);
-        EXPECT_TRUE(readsInOrder(path->peopleModel()->index(row, 0).data().toString(), years));
+        const int hisRow = int(path->peopleModel()->people().indexOf(named));
+        ASSERT_GE(hisRow, 0);
+        EXPECT_TRUE(readsInOrder(path->peopleModel()->index(hisRow, 0).data().toString(), years));
         path->close();
 
         // The people index: the daughter's relationship to him and their common ancestor, as its labels show them.
