@@ -18,15 +18,7 @@ class IsolatedOnScreenTitles : public PeopleFixture { };
 
 TEST_F(IsolatedOnScreenTitles, WordsAndYearsAfterANameKeepTheirOrder)
 {
-    const struct {
-        const char* what;
-        QString name;
-    } names[] = {
-        { "Hebrew", QStringLiteral("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF") },
-        { "Arabic", QStringLiteral("\u0623\u062D\u0645\u062F \u062D\u0633\u0646") },
-        { "override", QStringLiteral("Evil\u202Egnp.exe Override") },
-    };
-    for (const auto& row : names) {
+    for (const auto& row : ReadingOrder::kNames) {
         SCOPED_TRACE(row.what);
         // He (1918 - 1946) is Ann's husband and Ivy's father, and the son of Dan.
         FTPerson* he = person(row.name, M());

@@ -20,6 +20,18 @@
 
 namespace ReadingOrder {
 
+// Names that turn the text after them around unless a window keeps them to themselves: two right-to-left ones
+// and one holding a stray right-to-left override.
+struct Name {
+    const char* what;
+    QString name;
+};
+inline const Name kNames[] = {
+    { "Hebrew", QStringLiteral("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF") },
+    { "Arabic", QStringLiteral("\u0623\u062D\u0645\u062F \u062D\u0633\u0646") },
+    { "override", QStringLiteral("Evil\u202Egnp.exe Override") },
+};
+
 // The direction a text block or a title bar takes from the first strong letter it meets, inside an isolate or
 // not (QTextBlock::textDirection's rule); left to right without one.
 inline Qt::LayoutDirection firstStrongDirection(const QString& text)

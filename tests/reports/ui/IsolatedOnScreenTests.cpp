@@ -30,17 +30,6 @@ namespace {
 
 using ReadingOrder::readsInOrder;
 
-struct Name {
-    const char* what;
-    QString name;
-};
-
-const Name kNames[] = {
-    { "Hebrew", QStringLiteral("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF") },
-    { "Arabic", QStringLiteral("\u0623\u062D\u0645\u062F \u062D\u0633\u0646") },
-    { "override", QStringLiteral("Evil\u202Egnp.exe Override") },
-};
-
 class IsolatedOnScreenReports : public ReportSheetsFixture {
 protected:
     void TearDown() override
@@ -90,7 +79,7 @@ TEST_F(IsolatedOnScreenReports, YearsAndWordsAfterANameKeepTheirOrder)
     const QString years = QStringLiteral("(1918 - 1946)");
     // A relationship names its root by the short name, the years joined without blanks.
     const QString shortYears = QStringLiteral("(1918-1946)");
-    for (const Name& row : kNames) {
+    for (const ReadingOrder::Name& row : ReadingOrder::kNames) {
         SCOPED_TRACE(row.what);
         makeFamily(row.name);
         if (HasFatalFailure())
