@@ -23,6 +23,8 @@
 #include "shell/ui/PreferencesController.h"
 #include "shell/ui/WindowPlacement.h"
 
+#include "platform/ui/TableKeys.h"
+
 #include <QApplication>
 
 void installApplication(AppController& controller)
@@ -30,6 +32,8 @@ void installApplication(AppController& controller)
     Utils::alertHooks().beep = [] { QApplication::beep(); };
     // Every window fits the screen it opens on and closes with Escape.
     WindowPlacement::install();
+    // Tab goes on from every table and list to the next field; Ctrl+Tab moves inside them.
+    TableKeys::install();
     installModelHooks();
 
     // The family diagram in every main window.

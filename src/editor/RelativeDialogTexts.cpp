@@ -49,6 +49,14 @@ int RelativeDialogTexts::ageAtEvent(const FTEvent* event, const FTPerson* person
     return event && person ? event->yearsSince(person->birth()) : 0;
 }
 
+QString RelativeDialogTexts::ageAtEventText(const FTEvent* event, const FTPerson* person)
+{
+    const FTEvent* birth = person ? person->birth() : nullptr;
+    if (!event || !birth || event->year() == 0 || birth->year() == 0)
+        return {};
+    return QString::number(ageAtEvent(event, person));
+}
+
 QList<FTEvent*> RelativeDialogTexts::otherEventsByDate(const FTPerson* person)
 {
     QList<FTEvent*> events = person ? person->otherEvents() : QList<FTEvent*>();

@@ -19,6 +19,9 @@ public:
     static QString addChildTitle(const FTPerson* person);
     // The person's whole years at the event (0 when either year is missing).
     static int ageAtEvent(const FTEvent* event, const FTPerson* person);
+    // The age as the events table shows it: empty where either year is missing, so that an undated event or a
+    // person with no birth year shows no age rather than "0".
+    static QString ageAtEventText(const FTEvent* event, const FTPerson* person);
     // The person's other events, earliest first.
     static QList<FTEvent*> otherEventsByDate(const FTPerson* person);
 

@@ -374,17 +374,23 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
     const QString at = QLatin1Char(' ') + t(L("ConjunctiveAt")) + QLatin1Char(' ');
     QString s = QStringLiteral("\\pard\\plain \\s5\\f0\\fs20\\li%1\\b0 ").arg((g + 1) * w) + kCrLf;
 
+    // No birth line for a person with no birth recorded: "b." alone, or the word standing for a birth left out,
+    // would tell of one.
     const FTEvent* birth = person->birth();
-    s += t(L("BirthShort")) + QLatin1Char('.');
-    if (m_births.withholdsBirthOf(person)) {
-        s += t(m_births.word());
-    } else {
-        if (const QString date = eventText(birth, &FTEvent::date); !date.isEmpty())
-            s += QLatin1Char(' ') + t(date);
-        if (const QString place = eventText(birth, &FTEvent::place); !place.isEmpty())
-            s += at + t(place);
+    const QString birthDate = eventText(birth, &FTEvent::date);
+    const QString birthPlace = eventText(birth, &FTEvent::place);
+    if (!birthDate.isEmpty() || !birthPlace.isEmpty()) {
+        s += t(L("BirthShort")) + QLatin1Char('.');
+        if (m_births.withholdsBirthOf(person)) {
+            s += QLatin1Char(' ') + t(m_births.word());
+        } else {
+            if (!birthDate.isEmpty())
+                s += QLatin1Char(' ') + t(birthDate);
+            if (!birthPlace.isEmpty())
+                s += at + t(birthPlace);
+        }
+        s += QStringLiteral(" \\par ") + kCrLf;
     }
-    s += QStringLiteral(" \\par ") + kCrLf;
 
     const QList<FTSpouseRel*> couples = person->spouseRelsArray();
     for (qsizetype i = 0; i < couples.size(); ++i) {

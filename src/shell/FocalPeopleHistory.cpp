@@ -76,8 +76,11 @@ QString FocalPeopleHistory::entryText(int index) const
     if (!person)
         return {};
     const FTEvent* birth = person->birth();
-    // A right-to-left name keeps its year after it, and a direction control in it reaches no further.
-    return QStringLiteral("%1 (%2)").arg(BidiText::isolated(person->name())).arg(birth ? birth->year() : 0);
+    const int year = birth ? birth->year() : 0;
+    // A right-to-left name keeps its year after it, and a direction control in it reaches no further. A person
+    // with no birth year has no year shown, rather than a "(0)" that reads as one.
+    const QString name = BidiText::isolated(person->name());
+    return year ? QStringLiteral("%1 (%2)").arg(name).arg(year) : name;
 }
 
 QList<FTPerson*> FocalPeopleHistory::people() const

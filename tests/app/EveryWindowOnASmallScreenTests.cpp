@@ -7,6 +7,9 @@
 
 #include "PendingWork.h"
 #include "Screenshot.h"
+#include "TableTabs.h"
+
+#include "editor/ui/InfoAreaController.h"
 
 #include "shell/ui/WindowPlacement.h"
 
@@ -21,6 +24,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -415,6 +419,39 @@ TEST_F(MenuWindows, EveryLabelReadsAsWritten)
     }
     EXPECT_TRUE(escaped) << "Escape does not answer the close question";
     EXPECT_TRUE(documentStillOpen()) << "Escape is the question's Cancel";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Tab goes on from every table and list to the next field or button, in the database's window with each page of its
+// person editor and in every window the menus open, and leaves the table's selection as it was (so that a command
+// on the chosen row, such as Set as Active Source, takes the row the user chose).
+TEST_F(MenuWindows, TabLeavesTablesInEveryWindow)
+{
+    AppController controller;
+    QPointer<QMainWindow> main = openSample(controller);
+    ASSERT_TRUE(main);
+    auto* editor = main->findChild<InfoAreaController*>();
+    ASSERT_TRUE(editor);
+    QStringList faults;
+    int tried = 0;
+    QTabWidget* pages = editor->pTabView();
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        faults << tablesKeepingTab(main, &tried);
+    }
+    const int inMain = tried;
+    QStringList windows;
+    walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
+        const int before = tried;
+        faults << tablesKeepingTab(w, &tried);
+        if (tried > before)
+            windows << w->windowTitle();
+    });
+    ASSERT_TRUE(documentStillOpen());
+    // The pages' tables (events, family, relatives, outlines) and a good number of windows were tried.
+    EXPECT_GE(inMain, 4);
+    EXPECT_GE(windows.size(), 20) << windows.join(", ").toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -20,6 +20,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +37,7 @@
 namespace {
 
 // What of the window's texts is cut: a field that hides its start, or hides its end without the whole text in its
-// tool tip; a one-line label narrower than its text; a list cell narrower than its text with no tool tip of it, or
+// tool tip; a one-line label or a button narrower than its text; a list cell narrower than its text with no tool tip of it, or
 // lying beyond the list's right edge; an entry box that scrolled its first line away; a sideways scroll bar.
 QStringList cutTexts(QWidget* window)
 {
@@ -57,6 +58,13 @@ QStringList cutTexts(QWidget* window)
             continue;
         if (label->minimumSizeHint().width() > label->width() && label->toolTip() != label->text())
             cut << QStringLiteral("label \"%1\"").arg(label->text());
+    }
+    // A button's text (the Family page's partner labels are buttons that choose the labels) shows whole too.
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!seen(button) || button->text().isEmpty())
+            continue;
+        if (button->width() < button->sizeHint().width() && button->toolTip() != button->text())
+            cut << QStringLiteral("button \"%1\"").arg(button->text());
     }
     for (QTableView* table : window->findChildren<QTableView*>()) {
         if (!seen(table) || !table->model())
@@ -115,6 +123,20 @@ const TextsCase kCases[] = {
              return nullptr;
          moc->setFocalPerson(prince);
          moc->modelDefaults()->setSelectedPerson(prince);
+         auto* editor = qobject_cast<InfoAreaController*>(doc->pInfoArea());
+         if (!editor || !editor->choosePage("pFamily2"))
+             return nullptr;
+         return editor->findChild<QWidget*>("pFamily2");
+     }},
+    // A couple without a marriage: the partners' labels read "Spouse/Partner", the longest of them.
+    {"People_FamilyPageOfAnUnmarriedCouple",
+     [](DOvurDocument* doc, QMainWindow*) -> QWidget* {
+         UserDefaults::standard().setInteger("familyLabelStyle", 4);
+         FTMoc* moc = doc->moc();
+         FTPerson* him = FTPerson::initInMoc(moc, QStringLiteral("John KEYBOARD"), QStringLiteral("M"));
+         him->addSpouse(QStringLiteral("Mary Lee"), QStringLiteral("F"));
+         moc->setFocalPerson(him);
+         moc->modelDefaults()->setSelectedPerson(him);
          auto* editor = qobject_cast<InfoAreaController*>(doc->pInfoArea());
          if (!editor || !editor->choosePage("pFamily2"))
              return nullptr;

@@ -213,6 +213,27 @@ TEST_F(RelativeDialogRules, TheAgeAtAnEventCountsWholeYears)
     EXPECT_EQ(RelativeDialogTexts::ageAtEvent(e, person("No Birth", F())), 0);
 }
 
+// The child's events table shows an age only where both years are known: an undated event, or a person without a
+// birth year, shows none rather than "0"; an event in the year of birth is aged 0.
+class OneRuleForNamesTexts : public RelativeDialogRules { };
+
+TEST_F(OneRuleForNamesTexts, TheEventsTableShowsNoAgeWithoutBothYears)
+{
+    FTPerson* p = person("Ann Old", F());
+    FTEvent* e = FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, p, "RESI");
+    EXPECT_EQ(RelativeDialogTexts::ageAtEventText(e, p), "");
+    e->setDate("1950");
+    EXPECT_EQ(RelativeDialogTexts::ageAtEventText(e, p), "");
+    date(p, "birth", 0, 0, 0)->setPlace("Leeds");
+    EXPECT_EQ(RelativeDialogTexts::ageAtEventText(e, p), "");
+    date(p, "birth", 15, 6, 1900);
+    EXPECT_EQ(RelativeDialogTexts::ageAtEventText(e, p), "50");
+    e->setDate("20 Jun 1900");
+    EXPECT_EQ(RelativeDialogTexts::ageAtEventText(e, p), "0");
+    e->setDate("");
+    EXPECT_EQ(RelativeDialogTexts::ageAtEventText(e, p), "");
+}
+
 TEST_F(RelativeDialogRules, ChoosingAnEventTypeAsksToRenameOnlyWhenTheNamesDiffer)
 {
     FTPerson* p = person("Ann Old", F());

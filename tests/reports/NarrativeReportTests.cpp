@@ -268,7 +268,7 @@ TEST_F(NarrativeReports, LivingPeopleShowAWordForTheirBirth)
 {
     NarrativeReportOptions o = options(NarrativeReportOptions::Descendants);
     QByteArray rtf = narrative(ann, o);
-    EXPECT_THAT(s(sectionOf(rtf, "Ivy HART")), HasSubstr("b.Living person \\par "));
+    EXPECT_THAT(s(sectionOf(rtf, "Ivy HART")), HasSubstr("b. Living person \\par "));
     EXPECT_THAT(s(sectionOf(rtf, "Ann ROOT")), HasSubstr("Living person\\tab  -  - Birth of daughter Ivy HART; "));
     o.oneLinePerPerson = true;
     EXPECT_THAT(s(narrative(ann, o)), HasSubstr("1. Ivy HART, F, Living\\par "));
@@ -276,6 +276,27 @@ TEST_F(NarrativeReports, LivingPeopleShowAWordForTheirBirth)
     o.bIncludeLivingBirthDates = true;
     rtf = narrative(ann, o);
     EXPECT_THAT(s(sectionOf(rtf, "Ivy HART")), HasSubstr("b. 1985 \\par "));
+}
+
+// The birth line tells of a birth only where one is recorded: a living man with no birth gets no "b." line, with
+// the births of the living left out or shown; a birth left out reads "b. Living person", its word after a blank.
+class OneRuleForNamesTexts : public NarrativeReports { };
+
+TEST_F(OneRuleForNamesTexts, TheIndividualsReportGivesNoBirthLineWithoutABirth)
+{
+    FTPerson* john = person("John KEYBOARD", M());
+    for (const bool shown : { false, true }) {
+        NarrativeReportOptions o = options(NarrativeReportOptions::Individual);
+        o.bIncludeLivingBirthDates = shown;
+        const QByteArray rtf = narrative(john, o);
+        const QByteArray section = sectionOf(rtf, "John KEYBOARD");
+        ASSERT_FALSE(section.isEmpty()) << "shown " << shown;
+        EXPECT_FALSE(section.contains("\n" "b.")) << s(section);
+        EXPECT_THAT(s(section), HasSubstr("\nd. \\par "));
+    }
+    year(john, "birth", 1990);
+    const QByteArray rtf = narrative(john, options(NarrativeReportOptions::Individual));
+    EXPECT_THAT(s(sectionOf(rtf, "John KEYBOARD")), HasSubstr("\nb. Living person \\par "));
 }
 
 TEST_F(NarrativeReports, UserTextCannotBreakTheFile)

@@ -253,7 +253,10 @@ TEST_F(History, FiftyOneFocalPeopleKeepTheNewestFifty)
     EXPECT_FALSE(history.people().contains(people[0]));
 }
 
-TEST_F(History, EntriesShowTheBirthYearOrZero)
+// The texts of item lists read right: a person with no birth year is shown by the name alone, not with a "(0)".
+class OneRuleForNamesTexts : public History { };
+
+TEST_F(OneRuleForNamesTexts, FocalPeopleShowABirthYearOnlyWhereThereIsOne)
 {
     people[0]->setName("Mary Brown");
     auto* birth = static_cast<FTEvent*>(moc->insertObject("BirthEvent"));
@@ -262,7 +265,7 @@ TEST_F(History, EntriesShowTheBirthYearOrZero)
     history.setFocalPerson(people[1]);
     history.setFocalPerson(people[0]);
     EXPECT_EQ(history.entryText(0), "Mary Brown (1862)");
-    EXPECT_EQ(history.entryText(1), "Person 1 (0)");
+    EXPECT_EQ(history.entryText(1), "Person 1");
     EXPECT_EQ(history.entryText(-1), "");
     // A direction override typed into a name is kept in it and left out of the field, and a right-to-left name
     // keeps its year after it.
@@ -271,9 +274,9 @@ TEST_F(History, EntriesShowTheBirthYearOrZero)
     people[3]->setName(QStringLiteral("\u05D3\u05D5\u05D3"));
     history.setFocalPerson(people[2]);
     history.setFocalPerson(people[3]);
-    EXPECT_EQ(history.entryText(1), "Robert Fitzwalter Tyler (0)");
+    EXPECT_EQ(history.entryText(1), "Robert Fitzwalter Tyler");
     EXPECT_EQ(people[2]->name(), override);
-    EXPECT_EQ(history.entryText(0), QStringLiteral("\u2068\u2068\u05D3\u05D5\u05D3\u2069\u2069 (0)"));
+    EXPECT_EQ(history.entryText(0), QStringLiteral("\u2068\u2068\u05D3\u05D5\u05D3\u2069\u2069"));
 }
 
 TEST_F(History, ADeletedPersonLeavesAtTheNextCheckAndThereIsNoPreviousWithOne)

@@ -96,7 +96,7 @@ AddChildController::AddChildController(QWidget* parent)
     m_events->setModel(m_eventsModel);
     m_events->setEventTypeColumn(TypeColumn);
     m_eventsModel->chooseType = [](FTEvent* e, const QString& name) { RelativeDialogTexts::chooseEventType(e, name); };
-    m_eventsModel->ageText = [this](const FTEvent* e) { return QString::number(RelativeDialogTexts::ageAtEvent(e, m_person)); };
+    m_eventsModel->ageText = [this](const FTEvent* e) { return RelativeDialogTexts::ageAtEventText(e, m_person); };
     m_events->setItemDelegate(new OtherEventsDelegate(m_events, [this] { return m_eventTypes; }, [this] { return m_moc; }, false));
     m_events->shouldEndEditing = [this](const QModelIndex& index, QWidget* editor) {
         return shouldEndEventEditing(index, editor);

@@ -144,6 +144,13 @@ void CellEditingView<View>::closeEditor(QWidget* editor, QAbstractItemDelegate::
         return;
     }
     const QPersistentModelIndex index = m_editIndex;
+    // Tab from the table's last cell (Shift+Tab from its first) goes on out of the table, as Tab at the table
+    // does, rather than round to its other end and on for ever.
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leaves = (forward || hint == QAbstractItemDelegate::EditPreviousItem) && index.isValid()
+        && index == this->currentIndex() && wrapsRound(forward);
+    if (leaves)
+        hint = QAbstractItemDelegate::NoHint;
     if (editor == m_editor) {
         editor->removeEventFilter(this);
         m_editor = nullptr;
@@ -152,6 +159,24 @@ void CellEditingView<View>::closeEditor(QWidget* editor, QAbstractItemDelegate::
     }
     View::closeEditor(editor, hint);
     editingDidEnd(index);
+    if (leaves)
+        this->QWidget::focusNextPrevChild(forward);
+}
+
+template <class View>
+bool CellEditingView<View>::wrapsRound(bool forward)
+{
+    const QModelIndex from = this->currentIndex();
+    const QModelIndex to
+        = this->moveCursor(forward ? QAbstractItemView::MoveNext : QAbstractItemView::MovePrevious, Qt::NoModifier);
+    if (!to.isValid() || to == from)
+        return true;
+    // By where the cells stand: an outline's rows are numbered within their parents.
+    const QRect a = this->visualRect(from);
+    const QRect b = this->visualRect(to);
+    if (b.top() != a.top())
+        return forward ? b.top() < a.top() : b.top() > a.top();
+    return forward ? b.left() < a.left() : b.left() > a.left();
 }
 
 template <class View>
@@ -232,6 +257,25 @@ void CellEditingView<View>::mousePressEvent(QMouseEvent* event)
 {
     if (!holdRefusedEdit(event))
         View::mousePressEvent(event);
+}
+
+template <class View>
+void CellEditingView<View>::keyPressEvent(QKeyEvent* event)
+{
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2;
+    const QString text = event->text();
+    const bool types = !text.isEmpty() && text.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((opens || types) && !currentEditor()) {
+        if (editFromKeyboard(this->currentIndex())) {
+            if (types)
+                if (QWidget* editor = currentEditor())
+                    QCoreApplication::sendEvent(editor, event);
+            event->accept();
+            return;
+        }
+    }
+    View::keyPressEvent(event);
 }
 
 template class CellEditingView<QTableView>;

@@ -13,6 +13,9 @@ class QMouseEvent;
 // one row selected at a time in the user's highlight colour, alternating row colours, and the editor opened by
 // editCell only, with the caret at the end of its text and nothing selected.
 //
+// From the keyboard a cell opens as by a click: Return, Enter or F2 opens the current cell, and a character typed at
+// the table opens it and goes into it, so that nothing typed is lost.
+//
 // An edit ends when Return is pressed, the focus leaves the cell or endEditing() is called. acceptEdit checks
 // what was typed first: when it refuses (and has said why), the cell stays open with the text, nothing is
 // written, and clicks on other cells wait until the edit is corrected or abandoned with Escape (in the cell, or
@@ -41,6 +44,8 @@ protected:
     virtual bool editorKeyPress(QWidget* editor, QKeyEvent* event);
     // The edit of `index` has ended (written or not).
     virtual void editingDidEnd(const QModelIndex& index);
+    // Opens the cell that the keyboard opens when `current` is the current one; false when none opened.
+    virtual bool editFromKeyboard(const QModelIndex& current) { return editCell(current); }
     // A click while the open edit is refused goes back to its editor; true when the click was taken so.
     bool holdRefusedEdit(QMouseEvent* event);
 
@@ -49,8 +54,12 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Whether the next cell (the previous one) from the current lies back round at the table's other end.
+    bool wrapsRound(bool forward);
+
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editIndex;
     bool m_refused = false;

@@ -321,6 +321,15 @@ bool FamilyTableView::editorKeyPress(QWidget*, QKeyEvent* event)
     return true;
 }
 
+bool FamilyTableView::editFromKeyboard(const QModelIndex& current)
+{
+    if (!current.isValid())
+        return false;
+    FamilyChildrenModel* children = childrenModel();
+    const bool newChild = children && children->isNewChildRow(current.row());
+    return editColumn(newChild ? columnOf(QStringLiteral("name")) : current.column(), current.row());
+}
+
 bool FamilyTableView::isButtonColumn(int column) const
 {
     const QString id = columnIdentifier(column);

@@ -68,6 +68,8 @@ protected:
     // The widths of the layout's columns for the visible width.
     virtual FamilyChildrenLayout::Widths columnWidthsFor(double visibleWidth) const = 0;
     bool editorKeyPress(QWidget* editor, QKeyEvent* event) override;
+    // The new-child row takes its name only: the keyboard opens that cell, whichever of the row is current.
+    bool editFromKeyboard(const QModelIndex& current) override;
     void editingDidEnd(const QModelIndex& index) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

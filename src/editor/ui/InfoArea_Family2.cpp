@@ -256,6 +256,9 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
         grid->addWidget(date, row, 1);
         PlaceField* place = fields->addPlace(r.place, side + QString::fromLatin1(r.name) + QStringLiteral("Place"));
         setViewTag(place, r.place + offset);
+        // A place may be narrower than its box would ask for (it scrolls, its whole text in the tool tip): on a
+        // small screen the label above the dates ("Spouse/Partner" the longest) and the dates keep their room.
+        place->setMinimumWidth(dateWidth * 2 / 3);
         grid->addWidget(place, row, 2);
         const int notesTag = r.notes + buttonOffset;
         QAbstractButton* eventNotes = makeButton(notesTag, L("NoNotes"));

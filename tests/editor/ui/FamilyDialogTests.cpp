@@ -13,7 +13,10 @@
 #include "editor/ui/FamilyDialogController.h"
 #include "editor/ui/FamilyDialogTableView.h"
 #include "editor/ui/InfoArea_Family2.h"
+#include "editor/ui/PcRelTypesTable.h"
 #include "editor/ui/PersonFieldSet.h"
+
+#include "TableTabs.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
@@ -22,6 +25,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/TableKeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -348,3 +352,92 @@ TEST_F(FamilyWindowTabOrder, TabGoesThroughEveryFieldInTheOrderTheyStand)
 }
 
 } // namespace
+
+// Tab takes each table of the family window as one stop and goes on from it, to the other events' table, Add Event,
+// Add Child and Close; Shift+Tab goes back out; Ctrl+Tab moves from cell to cell inside. So do the tables of the
+// child's parents window. Both as the program installs its keys.
+class FamilyWindowTabLeavesTables : public FamilyDialog {
+protected:
+    void SetUp() override
+    {
+        FamilyDialog::SetUp();
+        TableKeys::install();
+        mary = newPerson(moc, "Mary Brown", "F");
+        john->addSpouseRel(mary);
+        for (const char* name : {"Ann Smith", "Tom Smith"}) {
+            FTPerson* child = newPerson(moc, name, "F", "2 Mar 1926");
+            john->attachChild(child, FTPcRel::kNatural, false, nullptr);
+            mary->attachChild(child, FTPcRel::kNatural, false, nullptr);
+            children << child;
+        }
+    }
+    static void showActive(QWidget* window)
+    {
+        window->resize(1000, 660);
+        window->show();
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+    FTPerson* mary = nullptr;
+    QList<FTPerson*> children;
+};
+
+TEST_F(FamilyWindowTabLeavesTables, TabGoesOnFromTheChildrenAndTheEventsToTheButtons)
+{
+    FamilyDialogController dialog(john, mary, moc);
+    showActive(&dialog);
+    int tried = 0;
+    EXPECT_THAT(tablesKeepingTab(&dialog, &tried), ::testing::IsEmpty());
+    EXPECT_EQ(tried, 2);
+
+    QStringList reached;
+    dialog.tvChildren()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30 && QApplication::focusWidget(); ++i) {
+        pressKeyAt(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget())
+            reached << QApplication::focusWidget()->objectName();
+    }
+    for (const char* name : {"tvEvents", "eventAddButton", "addChildButton", "closeButton"})
+        EXPECT_TRUE(reached.contains(name)) << name << " is not reached: " << reached.join(", ").toStdString();
+
+    FamilyDialogTableView* table = dialog.tvChildren();
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(table->model()->index(0, table->columnOf(QStringLiteral("name"))));
+    const QModelIndex first = table->currentIndex();
+    pressKeyAt(table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_NE(table->currentIndex(), first);
+    pressKeyAt(table, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(table->currentIndex(), first);
+}
+
+TEST_F(FamilyWindowTabLeavesTables, TabFromTheLastCellEditedGoesOnOutOfTheTable)
+{
+    FTEvent::initInMoc(moc, FTEvent::OtherMarriageEvent, john->spouseRelsArray().first(), "EVEN");
+    FamilyDialogController dialog(john, mary, moc);
+    showActive(&dialog);
+    FamilyDialogTableView* events = dialog.tvEvents();
+    ASSERT_EQ(events->model()->rowCount(), 1);
+    const QModelIndex last = events->model()->index(0, events->model()->columnCount() - 1);
+    ASSERT_TRUE(events->editCell(last));
+    pressKeyAt(events->currentEditor(), Qt::Key_Tab);
+    EXPECT_EQ(events->currentEditor(), nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus != events && !events->isAncestorOf(focus)) << focus->objectName().toStdString();
+}
+
+TEST_F(FamilyWindowTabLeavesTables, TheChildsParentsWindowGivesTabBackFromItsEventsTable)
+{
+    FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, children[0], "RESI");
+    AddChildController dialog;
+    dialog.setPPerson(children[0]);
+    showActive(&dialog);
+    int tried = 0;
+    EXPECT_THAT(tablesKeepingTab(&dialog, &tried), ::testing::IsEmpty());
+    // The events table; the parents' table takes no focus itself, its type boxes do, each a field of the window.
+    EXPECT_EQ(tried, 1);
+    EXPECT_EQ(dialog.tv_parents()->focusPolicy(), Qt::NoFocus);
+    saveScreenshot(&dialog, "TabLeavesTables-parents-window");
+    dialog.close();
+}

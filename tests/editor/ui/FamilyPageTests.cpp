@@ -11,6 +11,7 @@
 #include "editor/ui/NotesDialog.h"
 #include "editor/ui/NotesTextEdit.h"
 #include "../../model/PeopleFixture.h"
+#include "TableTabs.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
@@ -20,6 +21,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/TableKeys.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -277,6 +279,61 @@ TEST_F(FamilyPage, ANameTypedIntoTheNewChildRowMakesTheChildAboveIt)
     ASSERT_NE(gender, nullptr);
     EXPECT_EQ(gender->selectedText(), "M");
     EXPECT_EQ(page->numChildren(), 3);
+}
+
+// The children table is one stop of Tab, as the program installs its keys: Tab and Shift+Tab go on from it, Ctrl+Tab
+// moves inside. The new-child row, reached so, opens its name with Return or F2 from any of its cells, and a name
+// typed at it goes into that cell whole.
+class FamilyPageTabLeavesTables : public FamilyPage {
+protected:
+    void SetUp() override
+    {
+        FamilyPage::SetUp();
+        TableKeys::install();
+    }
+    // Types `text` as keys, each to the widget with the focus then.
+    static void typeAtFocus(const QString& text)
+    {
+        for (QChar c : text)
+            key(QApplication::focusWidget(), c == ' ' ? Qt::Key_Space : 0, QString(c));
+    }
+    void focusCell(int row, const char* identifier)
+    {
+        table->setFocus(Qt::TabFocusReason);
+        table->setCurrentIndex(model()->index(row, column(identifier)));
+    }
+};
+
+TEST_F(FamilyPageTabLeavesTables, TabGoesOnFromTheChildrenTableAndCtrlTabMovesInside)
+{
+    int tried = 0;
+    EXPECT_THAT(tablesKeepingTab(doc->dovurWindow(), &tried), ::testing::IsEmpty());
+    EXPECT_GE(tried, 1);
+    focusCell(0, "name");
+    const QModelIndex first = table->currentIndex();
+    pressKeyAt(table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_NE(table->currentIndex(), first);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+}
+
+TEST_F(FamilyPageTabLeavesTables, TheNewChildRowOpensWithReturnOrF2AndTakesWhatIsTyped)
+{
+    const int last = model()->rowCount() - 1;
+    for (const int opener : {int(Qt::Key_Return), int(Qt::Key_F2)}) {
+        focusCell(last, "birthDate");
+        key(table, opener);
+        EXPECT_EQ(table->editingIndex(), model()->index(last, column("name"))) << opener;
+        table->abandonEditing();
+    }
+    focusCell(last, "gender");
+    typeAtFocus("Robin Smith");
+    auto* name = qobject_cast<QLineEdit*>(cellEditor());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Robin Smith");
+    key(name, Qt::Key_Return);
+    EXPECT_THAT(rowNames(), ElementsAre("Ann Smith", "Tom Smith", "Robin Smith", ""));
+    saveScreenshot(doc->dovurWindow(), "TabLeavesTables-family-page-new-child");
 }
 
 TEST_F(FamilyPage, ADiscardedDuplicateNameMakesNoChild)

@@ -2,6 +2,7 @@
 // source with the toolbar's button, the search, the where-used table, notes labels and the layout it keeps.
 
 #include "SourcesWindowFixture.h"
+#include "TableTabs.h"
 
 #include "sources/SourceListModel.h"
 #include "sources/WhereUsedModel.h"
@@ -15,6 +16,7 @@
 #include "model/FTPicture.h"
 
 #include "platform/Localizer.h"
+#include "platform/ui/TableKeys.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -102,6 +104,45 @@ TEST_F(SourcesEditor, OpensOnTheActiveSourceAndAddsAndEditsSources)
     EXPECT_FALSE(moc->hasChanges());
     EXPECT_FALSE(UserDefaults::standard().stringForKey(SourcesAddModDel::kFrameName).isEmpty());
     EXPECT_FALSE(UserDefaults::standard().stringForKey(SourcesAddModDel::kTableName).isEmpty());
+}
+
+// Tab from the list of sources goes on to the source's fields, Number, Title and Author among them, as the program
+// installs its keys, and leaves the chosen source chosen: Set as Active Source then takes that one.
+class SourcesEditorTabLeavesTables : public SourcesWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SourcesWindowFixture::SetUp();
+        TableKeys::install();
+    }
+};
+
+TEST_F(SourcesEditorTabLeavesTables, TabReachesTheFieldsAndTheChosenSourceStaysChosen)
+{
+    source(1, {{"title", "1881 census of Kew"}});
+    FTSource* will = source(2, {{"title", "Will of John Brown"}, {"author", "PCC"}});
+    source(3, {{"title", "Parish register of St Anne"}});
+    SourcesAddModDel* e = openEditor(will);
+    ASSERT_NE(e, nullptr);
+    e->window()->activateWindow();
+    QApplication::processEvents();
+    int tried = 0;
+    EXPECT_THAT(tablesKeepingTab(e, &tried), ::testing::IsEmpty());
+    EXPECT_GE(tried, 1);
+
+    QList<QWidget*> reached;
+    e->tv()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        pressKeyAt(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (QWidget* field : {static_cast<QWidget*>(e->sourceNumber()), static_cast<QWidget*>(e->field("title")),
+             static_cast<QWidget*>(e->field("author"))})
+        EXPECT_TRUE(reached.contains(field)) << field->objectName().toStdString() << " is not reached";
+    EXPECT_EQ(e->currentSource(), will);
+    e->setAsActiveSource();
+    EXPECT_EQ(moc->activeSource(), will);
+    e->closeSheet();
 }
 
 TEST_F(SourcesEditor, AnEditOfTwoSelectedSourcesIsAskedAboutFirst)
