@@ -185,7 +185,9 @@ QString FamilyNames::familyNameOf(const QString& name)
 QString FamilyNames::withoutSuffixes(const QString& familyName)
 {
     // Most family names end with a word that is no suffix.
-    const qsizetype blank = std::max(familyName.lastIndexOf(u' '), familyName.lastIndexOf(QChar::Nbsp));
+    qsizetype blank = familyName.size() - 1;
+    while (blank >= 0 && !isBlank(familyName[blank]))
+        --blank;
     if (blank < 0 || (blank + 1 < familyName.size() && !isSuffix(familyName.mid(blank + 1))))
         return familyName;
     const QList<Word> words = wordsOf(familyName);
