@@ -8,6 +8,7 @@
 #include "model/Hierarchy.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <QRunnable>
 #include <QSemaphore>
@@ -467,10 +468,10 @@ QList<FTPerson*> HierarchyLayout::loadPeopleArray() const
     std::stable_sort(people.begin(), people.end(), [&](const FTPerson* a, const FTPerson* b) {
         if (a->numericId() != b->numericId())
             return a->numericId() < b->numericId();
-        if (const int c = a->familyName().compare(b->familyName(), Qt::CaseInsensitive))
-            return c < 0;
-        if (const int c = a->givenNames().compare(b->givenNames(), Qt::CaseInsensitive))
-            return c < 0;
+        if (const QString fa = a->familyName(), fb = b->familyName(); fa != fb)
+            return TextMatch::nameBefore(fa, fb);
+        if (const QString ga = a->givenNames(), gb = b->givenNames(); ga != gb)
+            return TextMatch::nameBefore(ga, gb);
         return birthYear(a) < birthYear(b);
     });
     return people;

@@ -94,7 +94,8 @@ GedcomName GedcomName::read(const QString& value, bool ftw)
 
 QString GedcomName::marked(const QString& name, const QString& familyName)
 {
-    const qsizetype at = familyName.isEmpty() ? -1 : name.lastIndexOf(familyName, -1, Qt::CaseInsensitive);
+    // As whole words: in "John Smith Smithers" the family name Smith is the second word, not a part of the third.
+    const qsizetype at = FamilyNames::indexIn(name, familyName);
     if (at < 0)
         return name;
     // What follows the family name ("Jr.") stays after it.

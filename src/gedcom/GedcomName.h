@@ -31,8 +31,9 @@ struct GedcomName {
     // runs of blanks are one blank and none stays beside a slash. A first mark without a second one marks the
     // rest of the value; slashes after the second one are blanks.
     static GedcomName read(const QString& value, bool ftw = false);
-    // The NAME value of a name with the family name marked at its last occurrence (case ignored), its no-break
-    // spaces written as blanks; the name as it stands when the family name does not occur in it.
+    // The NAME value of a name with the family name marked at its last occurrence as whole words (case ignored,
+    // FamilyNames::indexIn()), its no-break spaces written as blanks; the name as it stands when the family name
+    // does not occur in it so.
     static QString marked(const QString& name, const QString& familyName);
     // The NAME value the export writes: `asWritten` (the value the name was read from) while it still gives `name`,
     // otherwise marked().

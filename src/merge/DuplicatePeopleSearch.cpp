@@ -194,13 +194,17 @@ void DuplicatePeopleSearch::readPeople()
     if (std::find(wanted.begin(), wanted.end(), 1) == wanted.end())
         return;
     readNaturalParents(wanted);
+    // People alike in all that is compared stand in the order of every list of names ("Eric abel" before
+    // "Éric Abel"), the number only between names written alike.
     for (const auto& [first, end] : groups)
         std::sort(m_people.begin() + qsizetype(first), m_people.begin() + qsizetype(end),
-            [](const Entry& a, const Entry& b) {
+            [this](const Entry& a, const Entry& b) {
                 if (a.father != b.father)
                     return a.father < b.father; // nobody first
                 if (a.mother != b.mother)
                     return a.mother < b.mother;
+                if (a.text != b.text)
+                    return TextMatch::nameBefore(m_names[size_t(a.text)], m_names[size_t(b.text)]);
                 if (a.numericId != b.numericId)
                     return a.numericId < b.numericId;
                 return a.key < b.key;
@@ -281,7 +285,7 @@ void DuplicatePeopleSearch::readSpouses(const std::vector<size_t>& rows)
         for (size_t i = from; i < to; ++i) {
             const auto* p = static_cast<const FTPerson*>(m_moc->objectWithPrimaryKey(entity, byKey[i].first));
             const QString s = p ? p->spousesString() : QString();
-            m_spouses[byKey[i].second] = s.isEmpty() ? std::nullopt : std::optional<QString>(s.toCaseFolded());
+            m_spouses[byKey[i].second] = s.isEmpty() ? std::nullopt : std::optional<QString>(TextMatch::foldName(s));
         }
         walk.releasePoint();
     }

@@ -71,7 +71,8 @@ private:
     struct Gender;
     std::vector<Gender> m_genders;
     std::vector<qint32> m_rowOf; // by key: the row in m_people, or -1
-    // The spouses' names with years, case-folded (none: nullopt), read on first need, row for row with m_people.
+    // The spouses' names with years, as TextMatch::foldName() folds names (none: nullopt), read on first need, row
+    // for row with m_people.
     std::vector<std::optional<QString>> m_spouses;
     std::vector<char> m_spousesRead;
 };

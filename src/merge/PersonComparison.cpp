@@ -508,7 +508,7 @@ QString PersonComparison::comparisonName(const FTPerson* person)
             children << child->nameWithBirthAndDeathYears();
     if (children.isEmpty())
         return name;
-    children.sort(Qt::CaseInsensitive);
+    TextMatch::sortNames(children);
     return QStringLiteral("%1 of the parents of %2")
         .arg(MadeUpPartner::roleWord(mark->role), children.join(QStringLiteral(", ")));
 }

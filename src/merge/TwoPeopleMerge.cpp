@@ -22,6 +22,7 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
+#include "platform/store/TextMatch.h"
 
 #include <QSet>
 
@@ -46,7 +47,7 @@ QStringList namesTold(const QList<const FTPerson*>& people)
     for (qsizetype i = 0; i < people.size(); ++i)
         for (qsizetype j = 0; j < people.size(); ++j)
             if (i != j && people[i] && people[j] && people[i] != people[j]
-                && plain[i].compare(plain[j], Qt::CaseInsensitive) == 0)
+                && TextMatch::sortKey(plain[i]) == TextMatch::sortKey(plain[j]))
                 out[i] = people[i]->nameWithIdBirthAndDeathYears();
     return out;
 }

@@ -1,9 +1,13 @@
 #include "model/FamilyNames.h"
 
+#include "model/FTPerson.h"
+
 #include "platform/store/TextMatch.h"
 
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 const QSet<QString>& FamilyNames::prefixes()
 {
@@ -51,6 +55,10 @@ bool FamilyNames::isNumeral(const QString& word)
 }
 
 namespace {
+// A blank between the words of a family name: a GEDCOM import joins the words of a marked family name by
+// no-break spaces ("van der Berg"), which part its words for these rules as blanks do.
+bool isBlank(QChar c) { return c == u' ' || c == QChar::Nbsp; }
+
 // The words of a name or a family name, where blanks part them: [from, to) each.
 struct Word {
     qsizetype from;
@@ -60,12 +68,12 @@ QList<Word> wordsOf(const QString& text)
 {
     QList<Word> words;
     for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == u' ') {
+        if (isBlank(text[i])) {
             ++i;
             continue;
         }
         const qsizetype from = i;
-        while (i < text.size() && text[i] != u' ')
+        while (i < text.size() && !isBlank(text[i]))
             ++i;
         words.append({from, i});
     }
@@ -177,7 +185,9 @@ QString FamilyNames::familyNameOf(const QString& name)
 QString FamilyNames::withoutSuffixes(const QString& familyName)
 {
     // Most family names end with a word that is no suffix.
-    const qsizetype blank = familyName.lastIndexOf(u' ');
+    qsizetype blank = familyName.size() - 1;
+    while (blank >= 0 && !isBlank(familyName[blank]))
+        --blank;
     if (blank < 0 || (blank + 1 < familyName.size() && !isSuffix(familyName.mid(blank + 1))))
         return familyName;
     const QList<Word> words = wordsOf(familyName);
@@ -186,6 +196,8 @@ QString FamilyNames::withoutSuffixes(const QString& familyName)
         return familyName;
     return familyName.left(words[last].to).trimmed();
 }
+
+QString FamilyNames::listedUnder(const FTPerson& person) { return withoutSuffixes(person.familyName()); }
 
 bool FamilyNames::holdsFamilyName(const QString& name, const QString& familyName)
 {
@@ -201,26 +213,42 @@ qsizetype FamilyNames::indexIn(const QString& name, const QString& familyName)
     for (qsizetype at = name.lastIndexOf(familyName, -1, Qt::CaseInsensitive); at >= 0;
          at = at > 0 ? name.lastIndexOf(familyName, at - 1, Qt::CaseInsensitive) : -1) {
         const qsizetype end = at + familyName.size();
-        if ((at == 0 || name[at - 1] == u' ') && (end == name.size() || name[end] == u' '))
+        if ((at == 0 || isBlank(name[at - 1])) && (end == name.size() || isBlank(name[end])))
             return at;
     }
     return -1;
 }
 
-QString FamilyNames::converted(const QString& familyName, Conversion conversion)
+namespace {
+// A particle written all in capitals (DE, VON; not the Irish Ó, a capital of its own).
+bool inCapitals(const QString& word)
 {
-    const auto convert = [conversion](const QString& word) -> QString {
+    qsizetype letters = 0;
+    for (QChar c : word) {
+        if (c.isLower())
+            return false;
+        letters += c.isLetter();
+    }
+    return letters > 1;
+}
+}
+
+QString FamilyNames::converted(const QString& familyName, Conversion conversion, LeftAlone* why)
+{
+    const auto convert = [conversion, why](const QString& word) -> QString {
         switch (capitalsOf(word)) {
         case Capitals::Apply:
             return conversion == Conversion::Capitals ? word.toUpper() : capitalised(word);
         case Capitals::LeftAlone:
+            if (why)
+                *why = LeftAlone::Joined;
             return QString();
         case Capitals::NotACandidate:
             break;
         }
         return word;
     };
-    if (!familyName.contains(u' ')) {
+    if (std::none_of(familyName.begin(), familyName.end(), isBlank)) {
         // One word: the family name itself, unless it is a suffix alone ("Tom Jr").
         return familyName.isEmpty() || isSuffix(familyName) ? familyName : convert(familyName);
     }
@@ -229,16 +257,27 @@ QString FamilyNames::converted(const QString& familyName, Conversion conversion)
     QString out;
     out.reserve(familyName.size());
     qsizetype done = 0;
+    bool particlesInCapitals = false;
+    bool changed = false;
     for (qsizetype i = 0; i <= last; ++i) {
         const QString word = familyName.mid(words[i].from, words[i].to - words[i].from);
-        if (i < last && isPrefix(word))
+        if (i < last && isPrefix(word)) {
+            particlesInCapitals = particlesInCapitals || inCapitals(word);
             continue;
+        }
         const QString written = convert(word);
         if (written.isNull())
             return QString();
+        changed = changed || written != word;
         out += QStringView(familyName).mid(done, words[i].from - done);
         out += written;
         done = words[i].to;
+    }
+    // DE LA CRUZ capitalised may be De La Cruz or de la Cruz: its letters do not say which.
+    if (conversion == Conversion::Capitalised && particlesInCapitals && changed) {
+        if (why)
+            *why = LeftAlone::ParticlesInCapitals;
+        return QString();
     }
     out += QStringView(familyName).mid(done);
     return out;

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+class FTPerson;
+
 // The rules of family names, in one place: the words that the family-name rule of a person's name knows
 // (family-name prefixes such as "van", "de", "mac", which stay with the family name that follows them, and
 // suffixes such as "Jr" and "III", which stay with the family name before them), and which family names capitals
@@ -29,6 +31,9 @@ QString familyNameOf(const QString& name);
 // A family name without the suffixes after it, the name a family shares ("SMITH Jr." -> "SMITH", "Ford II" ->
 // "Ford", "de la Fontaine" as it is); a name that is nothing but suffixes ("Jr") stays as it is.
 QString withoutSuffixes(const QString& familyName);
+// The family name a person is listed, grouped and sorted under wherever people are put by family name: their
+// family name without its suffixes ("Tom SMITH Jr." among the SMITHs).
+QString listedUnder(const FTPerson& person);
 // Whether a person's name holds the family name: the name's family name without its suffixes is that family name
 // without its suffixes, case and accents aside ("John Smith Jr" holds "Smith", "Jean de la Fontaine" holds
 // "de la Fontaine" but not "Fontaine").
@@ -54,11 +59,14 @@ Capitals capitalsOf(const QString& familyName);
 bool takesCapitals(const QString& familyName);
 // A family name as a rule of capitals writes it: the words that name the family, which are all its words but the
 // prefixes before its last word and the suffixes after it ("Fontaine" of "de la Fontaine", "SMITH" of "SMITH Jr.",
-// both of "Garcia Lopez"), in capitals or capitalised(); the prefixes and suffixes as written. A word capitals do
-// not apply to stays as written ("(Albert)"); a null text where one is left to its bearer (Capitals::LeftAlone:
-// "d'Arcy", "Hart-Davis").
+// both of "Garcia Lopez"), in capitals or capitalised(); the prefixes and suffixes as written. Blanks and no-break
+// spaces (as a GEDCOM import joins a family name's words) part the words alike. A word capitals do not apply to
+// stays as written ("(Albert)"); a null text where one is left to its bearer, and `why` says why: a word that a
+// hyphen or another apostrophe joins (Capitals::LeftAlone: "d'Arcy", "Hart-Davis"), or, capitalised, a name
+// whose particles are written in capitals ("DE LA CRUZ" may be "De La Cruz" or "de la Cruz").
 enum class Conversion { Capitals, Capitalised };
-QString converted(const QString& familyName, Conversion conversion);
+enum class LeftAlone { Joined, ParticlesInCapitals };
+QString converted(const QString& familyName, Conversion conversion, LeftAlone* why = nullptr);
 // The name in capitals for the typing rule: its family name (familyNameOf()) as converted() writes it in
 // capitals ("Tom Smith Jr." -> "Tom SMITH Jr.", "Ann O'Brien" -> "Ann O'BRIEN", "Jean de la Fontaine" ->
 // "Jean de la FONTAINE"); the name as it is where that is null ("Anne Smith-Jones").

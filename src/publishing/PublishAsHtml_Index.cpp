@@ -10,6 +10,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -73,7 +74,7 @@ QString PublishAsHtml::indexFileNameForInitial(char32_t initial)
 
 PublishAsHtml::FamilyName PublishAsHtml::familyNameOf(const FTPerson* person) const
 {
-    const QString family = person->familyName();
+    const QString family = FamilyNames::listedUnder(*person);
     if (family.isEmpty())
         return {L("NoFamilyName"), true};
     return {family, false};
@@ -98,7 +99,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : inKeyOrder(m_peopleSet)) {
         walk.releasePoint();
-        const QString family = p->familyName();
+        const QString family = FamilyNames::listedUnder(*p);
         auto number = familyNumbers.constFind(family);
         if (number == familyNumbers.cend()) {
             number = familyNumbers.insert(family, int(families.size()));

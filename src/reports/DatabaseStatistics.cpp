@@ -8,6 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
+#include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 #include "model/StoredPeople.h"
 
@@ -285,7 +286,7 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
             a.nameWithYears = a.person->nameWithBirthAndDeathYears();
             a.sortName = TextMatch::SortName(a.nameWithYears);
             if (order == ByFamilyName) {
-                a.familyName = a.person->familyName();
+                a.familyName = FamilyNames::listedUnder(*a.person);
                 a.sortFamily = TextMatch::SortName(a.familyName);
             }
         }
@@ -321,8 +322,7 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
         QList<QPair<QString, QString>> royals;
         for (const FTPerson* p : std::as_const(titled))
             royals.push_back({ p->nameWithBirthAndDeathYears(), p->title() });
-        std::stable_sort(royals.begin(), royals.end(),
-            [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        TextMatch::sortByName(royals, [](const auto& r) { return r.first; });
         blank();
         add(QStringLiteral("%1 (%2)").arg(L("Royalty")).arg(royals.size()), 0, false);
         for (const auto& r : std::as_const(royals))

@@ -3,6 +3,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 
 #include "shell/CsvWriter.h"
@@ -140,7 +141,7 @@ void EventsGrid::sortByName()
 void EventsGrid::sortPeople()
 {
     TextMatch::sortByName(m_people, [this](const FTPerson* p) {
-        return m_byFamilyName ? p->familyName() + QChar(1) + p->name() : p->name();
+        return m_byFamilyName ? FamilyNames::listedUnder(*p) + QChar(1) + p->name() : p->name();
     });
 }
 

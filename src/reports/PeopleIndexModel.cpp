@@ -8,6 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/FamilyNames.h"
 #include "model/LifeYears.h"
 
 #include "platform/FTLog.h"
@@ -467,8 +468,9 @@ bool PeopleIndexModel::sortByFamilyName(bool forDuplicates)
         const int row = m_shownRows[size_t(i)];
         // No birth event sorts before any year (kNoEvent is the least).
         static_assert(kNoEvent == INT_MIN);
-        rows.push_back({person, row, person->familyName(), person->givenNames(), person->gender().toCaseFolded(),
-                        m_columns->born[size_t(row)], m_columns->numericId[size_t(row)]});
+        // Tom SMITH Jr. among the SMITHs, by his given names.
+        rows.push_back({person, row, FamilyNames::listedUnder(*person), person->givenNames(),
+            person->gender().toCaseFolded(), m_columns->born[size_t(row)], m_columns->numericId[size_t(row)]});
         familyRanks.insert(rows.back().familyName, 0);
         givenRanks.insert(rows.back().givenNames, 0);
     }

@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
+#include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 
 #include "shell/RtfWriter.h"
@@ -83,8 +84,8 @@ bool PicturesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         // Pictures of sources are not anyone's.
         if (const FTPerson* owner = picture->owner())
             records.push_back({ owner->nameWithBirthAndDeathYears(),
-                order == ByFamilyName ? owner->familyName() : QString(), namedFile(picture), picture->name(),
-                picture });
+                order == ByFamilyName ? FamilyNames::listedUnder(*owner) : QString(), namedFile(picture),
+                picture->name(), picture });
         m_moc->releaseLazyValues(picture);
     }
     if (progress) {

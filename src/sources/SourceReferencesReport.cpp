@@ -13,6 +13,7 @@
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 
 #include <QLocale>
 #include <QTextCharFormat>
@@ -124,11 +125,7 @@ std::unique_ptr<QTextDocument> SourceReferencesReport::document(const FTSource* 
     std::vector<std::pair<QString, FTSourceRel*>> citations;
     for (FTSourceRel* c : source->sourceRels())
         citations.emplace_back(c->person() ? c->person()->name() : QString(), c);
-    std::stable_sort(citations.begin(), citations.end(), [](const auto& a, const auto& b) {
-        if (const int c = a.first.compare(b.first, Qt::CaseInsensitive))
-            return c < 0;
-        return a.first < b.first;
-    });
+    TextMatch::sortByName(citations, [](const auto& c) { return c.first; });
     if (!citations.empty())
         cursor.insertText(QStringLiteral("\n\n%1\n").arg(L("References")), heading);
     bool first = true;

@@ -41,17 +41,7 @@ private:
     bool m_saved;
 };
 
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// The family name the editor lists a person under: the one the person's name gives, without the suffixes that
-// follow it ("Tom SMITH Jr." is one of the SMITHs).
-QString familyNameOf(const FTPerson* person)
-{
-    return FamilyNames::withoutSuffixes(person->familyName());
-}
+QString familyNameOf(const FTPerson* person) { return FamilyNames::listedUnder(*person); }
 }
 
 FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
@@ -59,10 +49,10 @@ FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
 {
 }
 
-QString FamilyNamesEditing::converted(const QString& familyName, int mode)
+QString FamilyNamesEditing::converted(const QString& familyName, int mode, FamilyNames::LeftAlone* why)
 {
-    return FamilyNames::converted(
-        familyName, mode == Uppercase ? FamilyNames::Conversion::Capitals : FamilyNames::Conversion::Capitalised);
+    return FamilyNames::converted(familyName,
+        mode == Uppercase ? FamilyNames::Conversion::Capitals : FamilyNames::Conversion::Capitalised, why);
 }
 
 QStringList FamilyNamesEditing::familyNames() const
@@ -103,16 +93,13 @@ QList<FTPerson*> FamilyNamesEditing::peopleWithFamilyName(const QString& familyN
     if (familyName.isEmpty()) {
         people = m_moc->fetch<FTPerson>();
     } else {
-        const QString wanted = TextMatch::foldName(familyName);
-        const bool asciiWanted = isAscii(wanted);
+        // Most names are plain (ASCII letters and single blanks): NameFold compares them in place, without a
+        // folded copy.
+        const TextMatch::NameFold wanted(familyName);
         ReleasingWalk walk(*m_moc);
-        people = m_moc->fetch<FTPerson>([&wanted, asciiWanted, &walk](const FTPerson* p) {
+        people = m_moc->fetch<FTPerson>([&wanted, &walk](const FTPerson* p) {
             walk.releasePoint();
-            const QString family = familyNameOf(p);
-            // Most names are plain ASCII: compared in place, without the folded copy.
-            if (asciiWanted && isAscii(family))
-                return family.compare(wanted, Qt::CaseInsensitive) == 0;
-            return TextMatch::foldName(family) == wanted;
+            return TextMatch::NameFold(familyNameOf(p)).compare(wanted) == 0;
         });
     }
     TextMatch::sortByName(people, [](const FTPerson* p) { return p->name(); });
@@ -162,7 +149,9 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
     if (Prompts::current().choose(question, {}, {L("Continue"), L("Cancel")}) != 0)
         return -1;
     int changed = 0;
-    QSet<QString> ignored;
+    // The names left to the user, by the reason they are.
+    QSet<QString> joined;
+    QSet<QString> particlesInCapitals;
     {
         UppercaseOff uppercaseOff;
         UndoStep pass(m_moc, mode == Capitalised ? L("CapitaliseFamilyNames") : L("UppercaseFamilyNames"));
@@ -187,9 +176,10 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             // The family name as the name writes it, which may differ in case from the one stored beside it.
             const QString written
                 = at < 0 || QStringView(name).mid(at, family.size()) == family ? family : name.mid(at, family.size());
-            const QString to = converted(written, mode);
+            FamilyNames::LeftAlone why = FamilyNames::LeftAlone::Joined;
+            const QString to = converted(written, mode, &why);
             if (to.isNull()) {
-                ignored.insert(family);
+                (why == FamilyNames::LeftAlone::Joined ? joined : particlesInCapitals).insert(family);
                 continue;
             }
             if (at < 0 || to.isEmpty() || to == written)
@@ -201,13 +191,23 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
     if (progress)
         progress->setPercent(0);
     DisplayResult(*m_moc, QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
-    if (!ignored.isEmpty()) {
-        QStringList list(ignored.begin(), ignored.end());
+    // One message: each reason, then its names.
+    QString title;
+    QString info;
+    for (const auto& [names, reason] : {std::pair(&joined, "NamesIgnored"),
+                                        std::pair(&particlesInCapitals, "NamesIgnoredParticles")}) {
+        if (names->isEmpty())
+            continue;
+        QStringList list(names->begin(), names->end());
         TextMatch::sortNames(list);
-        QString info;
+        if (title.isEmpty())
+            title = QStringLiteral("\n%1").arg(L(reason));
+        else
+            info += QStringLiteral("\n%1\n\n").arg(L(reason));
         for (const QString& name : std::as_const(list))
             info += QStringLiteral("  %1\n").arg(name);
-        Utils::showMe(QStringLiteral("\n%1").arg(L("NamesIgnored")), info);
     }
+    if (!title.isEmpty())
+        Utils::showMe(title, info);
     return changed;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/FamilyNames.h"
+
 class FTMoc;
 class FTPerson;
 class ModelProgress;
@@ -47,9 +49,9 @@ public:
 
     // What a conversion makes of a family name: FamilyNames::converted(), in capitals or capitalised (a word in
     // mixed case or a numeral stays as it is; prefixes and suffixes stay as written); a null text for a name left
-    // for the user, whose letters do not say which are capitals (d'Arcy, Hart-Davis), which the conversion lists;
-    // the name as it is where it is no candidate ("Alix", (Albert)).
-    static QString converted(const QString& familyName, int mode);
+    // for the user, whose letters do not say which are capitals (d'Arcy, Hart-Davis; DE LA CRUZ capitalised),
+    // which the conversion lists under `why`; the name as it is where it is no candidate ("Alix", (Albert)).
+    static QString converted(const QString& familyName, int mode, FamilyNames::LeftAlone* why = nullptr);
 
 private:
     FTMoc* m_moc;

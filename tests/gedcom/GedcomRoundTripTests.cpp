@@ -6,6 +6,7 @@
 
 #include "gedcom/ExportToGedcom.h"
 #include "gedcom/GedcomExportOptions.h"
+#include "gedcom/GedcomName.h"
 #include "gedcom/ImportGedcomListener.h"
 #include "gedcom/ImportGedcomOutcome.h"
 #include "gedcom/ImportGedcomThread.h"
@@ -805,4 +806,41 @@ TEST_F(GedcomRoundTrip, TextsKeepTheirLineBreaks)
     expectSame(a.people, b.people, "people");
     expectSame(a.sources, b.sources, "sources");
     expectSame(a.citations, b.citations, "citations");
+}
+
+// The export marks the family name where it stands in the name as whole words, as FamilyNames::indexIn() finds
+// it: never inside a longer word ("John Smith /Smith/ers"). What a file marked comes back as it was, through
+// export and import again.
+TEST_F(GedcomRoundTrip, OneRuleForNamesTheFamilyNameIsMarkedAsWholeWords)
+{
+    const QString nbsp(QChar::Nbsp);
+    const struct {
+        QString name, familyName, marked;
+    } cases[] = {
+        {"John Smith Smithers", "Smith", "John /Smith/ Smithers"},
+        {"Lee Ann Leeds", "Lee", "/Lee/ Ann Leeds"},
+        {"John SMITH Jr.", "Smith", "John /SMITH/ Jr."},
+        {"Tom Smithson", "Smith", "Tom Smithson"},
+        {"Louis de" + nbsp + "Bourbon Count of Paris", "de" + nbsp + "Bourbon", "Louis /de Bourbon/ Count of Paris"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GedcomName::marked(c.name, c.familyName), c.marked) << c.name.toStdString();
+
+    const QString file = writeFile("whole-words.ged", QByteArrayLiteral(
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME John /Smith/ Smithers\n1 SEX M\n"
+        "0 @I2@ INDI\n1 NAME /Lee/ Ann Leeds\n1 SEX F\n"
+        "0 @I3@ INDI\n1 NAME Anna /van der Berg/\n1 SEX F\n"
+        "0 TRLR\n"));
+    auto first = import(file);
+    ASSERT_TRUE(first);
+    const QString firstDatabase = lastOutcome.databaseFilename;
+    const QString exported = exportAll(first.get());
+    first.reset();
+    const QString text = QString::fromUtf8(TestSupport::readFile(exported));
+    for (const char* line : {"1 NAME John /Smith/ Smithers", "1 NAME /Lee/ Ann Leeds", "1 NAME Anna /van der Berg/"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+    ASSERT_TRUE(import(exported));
+    const QStringList differ = roundTripDifferences(firstDatabase, lastOutcome.databaseFilename);
+    EXPECT_TRUE(differ.isEmpty()) << differ.join('\n').toStdString();
 }

@@ -149,6 +149,27 @@ TEST_F(DuplicatePeopleTest, UntickingOneCriterionUnticksEveryOneAfterIt)
     EXPECT_FALSE(c.bDeathYear || c.bFathersName || c.bMothersName || c.bSpouses);
 }
 
+// Names alike are alike by the one name fold, the spouses' names too (José Ruiz and Jose Ruiz make a pair of
+// wives, not only of husbands), and people alike in everything compared stand in the one order of names ("Eric
+// abel" before "Éric Abel") whatever their numbers.
+TEST_F(DuplicatePeopleTest, OneRuleForNamesPairsSpousesByTheNameFoldAndOrdersBySortKey)
+{
+    FTPerson* ann1 = person(open.get(), "Ann Ruiz", "F", "1900");
+    FTPerson* jose = person(open.get(), QString::fromUtf8("José Ruiz"));
+    FTPerson* ann3 = person(open.get(), "Ann Ruiz", "F", "1900");
+    FTPerson* jose4 = person(open.get(), "Jose Ruiz");
+    marry(ann1, jose);
+    marry(ann3, jose4);
+    person(open.get(), QString::fromUtf8("Éric Abel"));
+    person(open.get(), "Eric abel");
+    DuplicatePeopleSearch::Criteria every;
+    every.bBirthYear = every.bDeathYear = every.bFathersName = every.bMothersName = every.bSpouses = true;
+    DuplicatePeopleSearch search(open.get());
+    EXPECT_EQ(listed(open.get(), search.findDuplicates(every, nullptr)),
+        QStringList({"Ann Ruiz 1", "Ann Ruiz 3", "Eric abel 6", QString::fromUtf8("Éric Abel 5"), "Jose Ruiz 4",
+            QString::fromUtf8("José Ruiz 2")}));
+}
+
 TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
 {
     FTPerson* dad = person(open.get(), "Old Jo", "M", "1870");

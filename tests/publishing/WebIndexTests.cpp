@@ -72,6 +72,25 @@ TEST_F(WebIndex, PeopleAreListedByFamilyNameThenNameThenBirth)
                           "Ann smith"}));
 }
 
+// The family-name index puts a person under the family name without its suffix: Tom SMITH Jr. is one of the
+// SMITHs, listed among them by name, and no family "SMITH Jr." is indexed.
+TEST_F(WebIndex, OneRuleForNamesAFamilyNameIsIndexedWithoutItsSuffix)
+{
+    born("Zed SMITH", M(), 1700, 1760);
+    born("Tom SMITH Jr.", M(), 1730, 1790);
+    born("Ann SMITHSON", F(), 1700, 1760);
+    ASSERT_TRUE(publish(0));
+    QStringList listed;
+    const QString people = file(QFileInfo(generator->indexPeopleFilename()).fileName());
+    for (const QString& line : people.split('\n', Qt::SkipEmptyParts))
+        listed << line.section('"', 1, 1);
+    EXPECT_EQ(listed, QStringList({"Tom SMITH Jr.", "Zed SMITH", "Ann SMITHSON"}));
+    const QString index = file("index.html");
+    EXPECT_TRUE(index.contains(">SMITH</a>")) << index.toStdString();
+    EXPECT_FALSE(index.contains("SMITH Jr.</a>")) << index.toStdString();
+    EXPECT_EQ(index.count("<b>SMITH</b>"), 1) << index.toStdString();
+}
+
 // The people list opens in a spreadsheet as well: a name it would run as a formula stays text there, as in every
 // listing of the program, and the pages show the name as it is.
 TEST_F(WebIndex, WholeOrAbsentANameLikeAFormulaIsTextInThePeopleList)

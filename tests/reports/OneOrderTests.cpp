@@ -2,7 +2,10 @@
 // and Show Duplicates pairs the names Find Duplicate People pairs (TextMatch::foldName()).
 #include "ReportFixture.h"
 
+#include "reports/DatabaseStatistics.h"
+#include "reports/EventsGrid.h"
 #include "reports/PeopleIndexModel.h"
+#include "reports/PicturesListing.h"
 #include "reports/SourcesListing.h"
 
 #include "tools/ProjectViewsCombining.h"
@@ -132,6 +135,55 @@ TEST_F(OneOrder, ShowDuplicatesPairsTheNamesFindDuplicatePeoplePairs)
     EXPECT_THAT(namesOf(index.shown()),
         UnorderedElementsAre(QString::fromUtf8("Zoë Ames"), "Zoe Ames", "Eleanor of_Castile", "Eleanor of Castile",
             "Ann Lee", "ANN LEE"));
+}
+
+// Put by family name, a person is put under the family name without its suffix: Tom SMITH Jr. among the SMITHs, by
+// name before Zed, not in a family "SMITH Jr." after them.
+TEST_F(OneOrder, OneRuleForNamesGroupsByTheFamilyNameWithoutItsSuffix)
+{
+    const QStringList byFamily {"Tom SMITH Jr.", "Zed SMITH"};
+    for (const QString& name : {QString("Zed SMITH"), QString("Tom SMITH Jr.")}) {
+        FTPerson* p = person(name, M());
+        // Both old enough for the statistics' lists of those who reached 80.
+        year(p, "birth", 1800);
+        year(p, "death", 1885);
+        FTPicture::initInMoc(moc.get(), imageFile(name.left(3) + ".png", QSize(8, 6), Qt::blue), p);
+    }
+    const std::pair<const char*, std::function<QStringList()>> lists[] = {
+        {"the statistics by family name", [&] {
+             DatabaseStatistics stats(moc.get());
+             stats.countRecords();
+             stats.addLifespans(DatabaseStatistics::ByFamilyName);
+             // The list of those who reached 80 (the earliest person, one of them, is named above it).
+             QString text;
+             for (const DatabaseStatistics::Row& row : stats.rows())
+                 text += row.name + '\n';
+             return orderIn(text.mid(text.indexOf(LocalizedString("Octigenarians"))), byFamily);
+         }},
+        {"the people index by family name", [&] {
+             PeopleIndexModel index(moc.get());
+             index.refresh();
+             index.sortByFamilyName();
+             return namesOf(index.shown());
+         }},
+        {"the events grid by family name", [&] {
+             EventsGrid grid(moc.get());
+             grid.sortByFamilyName();
+             return namesOf(grid.shownPeople());
+         }},
+        {"the pictures listing by family name", [&] {
+             PicturesListing listing(moc.get());
+             listing.order = PicturesListing::ByFamilyName;
+             RtfWriter writer;
+             return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), byFamily)
+                                            : QStringList();
+         }},
+    };
+    for (const auto& [list, names] : lists) {
+        QStringList got = names();
+        got.removeIf([&byFamily](const QString& name) { return !byFamily.contains(name); });
+        EXPECT_EQ(got, byFamily) << list;
+    }
 }
 
 } // namespace

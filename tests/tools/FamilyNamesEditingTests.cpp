@@ -299,3 +299,81 @@ TEST_F(FamilyNameSuffixEditing, ConvertedWithParticlesAndSuffixesAsWritten)
     for (const QString& name : names())
         EXPECT_EQ(FamilyNames::uppercaseFamilyName(name), name);
 }
+
+// Family names of several words with particles, as typed and as a GEDCOM import keeps them (the marked words
+// joined by no-break spaces): All in Capitals writes the name after the particles in capitals, Capitalise All
+// capitalises it, and a name whose particles are in capitals, which could be De La Cruz or de la Cruz, is listed
+// with that reason. Before, the imported ones were neither converted nor listed, and DE LA CRUZ became DE LA Cruz.
+class FamilyNameParticles : public ToolsFixture {
+protected:
+    void SetUp() override
+    {
+        ToolsFixture::SetUp();
+        const QString nbsp(QChar::Nbsp);
+        const QStringList names {"Anna van der Berg", "Juan DE LA CRUZ", "Rosa de la cruz", "Otto von HABSBURG",
+                                 "Piet van" + nbsp + "der" + nbsp + "berg", "Karl VON" + nbsp + "HABSBURG Jr."};
+        for (const QString& name : names)
+            people << person(name);
+        settle();
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const FTPerson* p : people)
+            out << p->name().replace(QChar::Nbsp, u'~');
+        return out;
+    }
+    QList<FTPerson*> people;
+};
+
+TEST_F(FamilyNameParticles, BothConversionsConvertOrListEveryNameWithParticles)
+{
+    FamilyNamesEditing editing(moc.get());
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 3);
+    EXPECT_EQ(names(), QStringList({"Anna van der BERG", "Juan DE LA CRUZ", "Rosa de la CRUZ", "Otto von HABSBURG",
+                           "Piet van~der~BERG", "Karl VON~HABSBURG Jr."}));
+    ASSERT_EQ(prompts.records.size(), 2) << "nothing left for the user";
+    // The question says what becomes of them.
+    EXPECT_EQ(prompts.records[0].text, L("Capitalize"));
+    EXPECT_THAT(L("Capitalize").toStdString(), ::testing::HasSubstr("van der Berg becomes van der BERG"));
+    EXPECT_THAT(L("Capitalize").toStdString(), ::testing::Not(::testing::HasSubstr("one-word")));
+
+    prompts.clear();
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 4);
+    EXPECT_EQ(names(), QStringList({"Anna van der Berg", "Juan DE LA CRUZ", "Rosa de la Cruz", "Otto von Habsburg",
+                           "Piet van~der~Berg", "Karl VON~HABSBURG Jr."}));
+    EXPECT_THAT(L("Decapitalize").toStdString(), ::testing::HasSubstr("DE LA CRUZ"));
+    EXPECT_THAT(L("Decapitalize").toStdString(), ::testing::Not(::testing::HasSubstr("one-word")));
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_TRUE(prompts.records[2].info.endsWith(
+        L("NamesIgnoredParticles") + "\n\n  DE LA CRUZ\n  VON" + QChar::Nbsp + "HABSBURG\n"))
+        << prompts.records[2].info.toStdString();
+
+    // With a name left for another reason, each list under its own reason.
+    people << person("Eve Hart-Davis");
+    settle();
+    EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 0);
+    ASSERT_EQ(prompts.records.size(), 3);
+    EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  Hart-Davis\n\n"
+        + L("NamesIgnoredParticles") + "\n\n  DE LA CRUZ\n  VON" + QChar::Nbsp + "HABSBURG\n"))
+        << prompts.records[2].info.toStdString();
+
+    // The typing rule reads them as the conversions do.
+    EXPECT_EQ(FamilyNames::uppercaseFamilyName("Piet van" + QString(QChar::Nbsp) + "der" + QChar::Nbsp + "Berg"),
+        "Piet van" + QString(QChar::Nbsp) + "der" + QChar::Nbsp + "BERG");
+}
+
+// Edit Family Names finds a family name's people by the one name fold: "of_Castile" is listed, and its people
+// are found by it.
+TEST_F(FamilyNamesFixture, OneRuleForNamesAFamilyNameWithAnUnderscoreFindsItsPeople)
+{
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
+    people << person("Eleanor of_Castile") << person("Maria of Castile");
+    settle();
+    FamilyNamesEditing editing(moc.get());
+    ASSERT_TRUE(editing.familyNames().contains("of_Castile"));
+    EXPECT_EQ(namesOf(editing.peopleWithFamilyName("of_Castile")),
+        QStringList({"Eleanor of_Castile", "Maria of Castile"}));
+    EXPECT_EQ(namesOf(editing.peopleWithFamilyName("OF CASTILE")),
+        QStringList({"Eleanor of_Castile", "Maria of Castile"}));
+}

@@ -330,14 +330,14 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     ASSERT_TRUE(sheet);
     // The first search starts on its own once the sheet shows.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->arrangedObjects().isEmpty(); }, "the first search"));
-    // Names alike but for case or accents are one name, as the search finds them.
+    // Names alike but for case or accents are one name, as the search finds them, in the order of every list.
     EXPECT_THAT(names(sheet->arrangedObjects()),
-        ElementsAre("Ann Lee", "ANN LEE", "Bob Stone", "Bob Stone", "Zoë Ng", "Zoe Ng"));
+        ElementsAre("ANN LEE", "Ann Lee", "Bob Stone", "Bob Stone", "Zoe Ng", "Zoë Ng"));
     saveScreenshot(sheet, "duplicate-people");
 
     sheet->criterionButton(1)->setChecked(true); // the birth year
     sheet->findDuplicates();
-    EXPECT_THAT(names(sheet->arrangedObjects()), ElementsAre("Ann Lee", "ANN LEE", "Zoë Ng", "Zoe Ng"));
+    EXPECT_THAT(names(sheet->arrangedObjects()), ElementsAre("ANN LEE", "Ann Lee", "Zoe Ng", "Zoë Ng"));
     sheet->filterField()->setText("  ann ");
     EXPECT_EQ(sheet->arrangedObjects().size(), 2);
     sheet->filterField()->setText("bob");
@@ -350,7 +350,7 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     sheet->table()->selectRow(1);
     sheet->promoteToFocalPerson();
-    EXPECT_EQ(doc->moc()->focalPerson()->name(), "ANN LEE");
+    EXPECT_EQ(doc->moc()->focalPerson()->name(), "Ann Lee");
 
     sheet->print();
     const QString csv = Utils::reportsDirectory() + "/Family_DuplicatePeople.csv";

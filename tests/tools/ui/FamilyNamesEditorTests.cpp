@@ -10,7 +10,10 @@
 
 #include "platform/UserDefaults.h"
 
+#include "MessageBoxes.h"
+
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -104,4 +107,28 @@ TEST_F(FamilyNamesWindow, ChosenAndShownAfterCapitalisingAndInCapitals)
         EXPECT_FALSE(listed.contains(name)) << name;
     EXPECT_EQ(e->selectedFamilyName(), "SMITH");
     saveScreenshot(e, "FamilyNamesEditorInCapitals");
+}
+
+// The question before each conversion says what becomes of a family name with particles, and fits the screen.
+TEST_F(FamilyNamesWindow, FamilyNameParticlesTheQuestionSaysWhatBecomesOfThem)
+{
+    const FTPerson* juan = FTPerson::initInMoc(moc, "Juan DE LA CRUZ", "M");
+    ToolsMenuActions::editFamilyNames();
+    auto* e = sheet<FamilyNamesEditor>();
+    ASSERT_NE(e, nullptr);
+    RealMessageBoxes boxes;
+    for (const char* button : {"capitaliseAllFamilyNames", "uppercaseAllFamilyNames"}) {
+        bool asked = false;
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            asked = true;
+            const QImage shot = saveScreenshot(box, QString("FamilyNamesQuestion-%1").arg(button));
+            EXPECT_LE(shot.width(), 1024);
+            EXPECT_LE(shot.height(), 700);
+            EXPECT_THAT(box->text().toStdString(), ::testing::HasSubstr("Particles before a family name"));
+            box->done(1); // Cancel
+        });
+        e->findChild<QPushButton*>(button)->click();
+        EXPECT_TRUE(asked) << button;
+    }
+    EXPECT_EQ(juan->name(), "Juan DE LA CRUZ");
 }
