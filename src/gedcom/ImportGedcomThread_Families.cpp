@@ -201,7 +201,7 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
             continue;
         if (line->hasType("MARR"))
             ++marriages;
-        else if (line->isFamilyEvent() || line->type().startsWith(u'_'))
+        else if (line->isFamilyEvent() || isOwnFamilyEventOfFile(line))
             ++events;
         else if (line->hasType("NOTE"))
             ++notes;

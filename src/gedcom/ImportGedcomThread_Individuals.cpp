@@ -10,13 +10,12 @@
 #include "model/FTPicture.h"
 #include "model/FamilyNames.h"
 #include "platform/FTLog.h"
-
-#include <QSet>
 #include "platform/store/EntityDescription.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <QTimeZone>
 
