@@ -257,7 +257,9 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
         break;
     default: return;
     }
-    if (!m_eventNames.contains(tag)) {
+    // A couple's event under another program's own tag ("_SEPR") leaves under that tag, as it came.
+    const bool fileOwnCoupleTag = type == FTEvent::OtherMarriageEvent && tag.startsWith(u'_');
+    if (!m_eventNames.contains(tag) && !fileOwnCoupleTag) {
         // An event of a kind GEDCOM does not know keeps its tag as the type, so nothing is lost.
         if (typeText.trimmed().isEmpty() && tag != QLatin1String("EVEN"))
             typeText = tag;
@@ -283,14 +285,18 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     // while the event has no date of the user's since. Either only while the note the import made of it is still
     // among the event's notes as it made it: a user who corrected it there wrote the date that counts. That note
     // only repeats the date then, and is left out.
+    // A death or marriage known to have happened ("Y") whose date the import could not read keeps that date too.
+    const bool yesDate = dateText.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    const bool undated = dateText.isEmpty() || yesDate;
     QString notes = event->notes().trimmed();
-    const QString kept = dateText.isEmpty() || event->year() > 0 ? keptGedcomDate(event) : QString();
+    const QString kept = undated || event->year() > 0 ? keptGedcomDate(event) : QString();
+    QString dateNote;
     const QString dateAsWritten = kept.isEmpty() ? QString()
-        : dateText.isEmpty()
-        ? GedcomDate::unreadDateAsWritten(kept, notes)
+        : undated
+        ? GedcomDate::unreadDateAsWritten(kept, notes, &dateNote)
         : GedcomDate::dateAsWritten(kept, event->qual(), event->day(), event->month(), event->year(), notes);
     if (!dateAsWritten.isEmpty())
-        notes = withoutLine(notes, dateAsWritten);
+        notes = withoutLine(notes, dateNote.isEmpty() ? dateAsWritten : dateNote);
     // GEDCOM has no line break in a place: its lines are joined, and all of it is written.
     QString place = withLineFeeds(event->place()).trimmed();
     place.replace(QLatin1String("\n"), QLatin1String(", "));
@@ -305,7 +311,6 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
         const int born = owner->birth()->year();
         knownToHaveDied = born != 0 && m_now.date().year() - born > 130;
     }
-    const bool yesDate = dateText.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
 
     QList<FTSourceRel*> citations;
     if (!depersonalized)

@@ -229,7 +229,9 @@ struct KnownTags {
         for (const char* t : {"BAPL", "CONL", "ENDL", "SLGC"})
             if (!(cls.value(QLatin1String(t)) & (kEvent | kAttribute)))
                 cls[QLatin1String(t)] |= kLds;
-        for (const char* t : {"EVEN", "MARR", "DIVF", "DIV", "ENGA", "ANUL", "MARB", "MARC", "MARL", "MARS"})
+        // GEDCOM 5.5.1's family events: 5.5's, with the census and residence of the family.
+        for (const char* t : {"EVEN", "MARR", "DIVF", "DIV", "ENGA", "ANUL", "MARB", "MARC", "MARL", "MARS", "CENS",
+                              "RESI"})
             cls[QLatin1String(t)] |= kFamily;
         // Blanks at either end of these values belong to the text: CONC pieces are joined as written.
         for (const char* t : {"NOTE", "CONC", "CONT", "AUTH", "TITL", "PUBL", "TEXT"})

@@ -59,6 +59,22 @@ QString withoutGregorianEscape(const QString& value)
     return text.remove(escape);
 }
 
+// The text of a date phrase alone ("(Stillborn)", "(15 NOV 1037 (?))"), without the parentheses around all of it;
+// any other value ("(a) or (b)") as it is.
+QString phraseText(const QString& value)
+{
+    const QString t = value.trimmed();
+    if (t.size() < 2 || t.front() != u'(' || t.back() != u')')
+        return value;
+    int depth = 0;
+    for (qsizetype i = 0; i < t.size() - 1; ++i) {
+        depth += t[i] == u'(' ? 1 : t[i] == u')' ? -1 : 0;
+        if (depth == 0)
+            return value;
+    }
+    return t.sliced(1, t.size() - 2).trimmed();
+}
+
 // True when the upper-cased text starts with `prefix` (upper case ASCII). Only the first characters are upper-cased:
 // a date is read for every event of a file. Upper-casing never shortens a character ("ß" -> "SS"), so the prefix's
 // length of the text is enough.
@@ -96,9 +112,66 @@ bool GedcomDate::isValidDate(int qual, int year, int month, int day)
 
 namespace {
 
+// True when the reader would use all of the text: every word a number of digits alone, a qualifier or a month
+// (its three letters or more of its English name), and no mark but the "-", "." or "," that parts two words
+// ("12-MAR-1850") and the "." or "," that ends one ("Abt. 1850", "10. MAR 1900"). The reader itself parts words at
+// any mark and takes a word's leading digits, so that "1908 ?", "15 NOV 1037 (?)", "1934-", "11st" or "10+" would
+// lose their doubt, range or plus and give a date the file never stated.
+bool readsWhole(const QString& text)
+{
+    static const char* const kMonthNames[12] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
+                                                "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    const auto isPart = [](QChar c) { return c.isLetterOrNumber(); };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (!isPart(c)) {
+            const bool afterWord = i > 0 && isPart(text[i - 1]);
+            const bool beforeWord = i + 1 < n && isPart(text[i + 1]);
+            const bool mark = c == u'-' || c == u'.' || c == u',';
+            const bool endsWord = (c == u'.' || c == u',') && afterWord && (i + 1 == n || text[i + 1].isSpace());
+            if (!mark || !((afterWord && beforeWord) || endsWord))
+                return false;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isPart(text[end]))
+            ++end;
+        // In capitals, accents aside, as the reader compares month names.
+        QString word;
+        for (QChar ch : text.mid(i, end - i).normalized(QString::NormalizationForm_D))
+            if (ch.isLetterOrNumber())
+                word += ch.toUpper();
+        i = end;
+        if (word.isEmpty())
+            return false;
+        if (word.front().isDigit()) {
+            if (!std::all_of(word.begin(), word.end(), [](QChar d) { return d >= u'0' && d <= u'9'; }))
+                return false;
+            continue;
+        }
+        if (Dates::qualifierWords().contains(word))
+            continue;
+        const bool month = word.size() >= 3
+            && std::any_of(std::begin(kMonthNames), std::end(kMonthNames),
+                           [&word](const char* name) { return QLatin1String(name).startsWith(word); });
+        if (!month)
+            return false;
+    }
+    return true;
+}
+
 // The reading behind readDate(), with the normalised text the reader made along with the numbers.
 std::optional<DateValue> readDateValue(const QString& text)
 {
+    // ("Y", a death or marriage known to have happened, reads as no date.)
+    if (text.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0 && !readsWhole(text))
+        return std::nullopt;
     // The family database's own reader, day first with the English month names, without its messages.
     Dates::ReadOptions options;
     options.useEnglishNames = true;
@@ -460,8 +533,10 @@ GedcomDate::Reading GedcomDate::readEventDate(const QString& value)
             r.errorAction = kActionConvertedToAbout;
         }
     } else {
-        // The notes keep the value as the file wrote it, once, never a half-edited copy of it.
-        r.notes = value;
+        // The notes keep the value as the file wrote it, once, never a half-edited copy of it; of a date phrase,
+        // the text between its parentheses, which are GEDCOM's, not the file's words. A text that is no date goes
+        // out as such a phrase, and reading it back gives the same note.
+        r.notes = phraseText(value);
         r.errorReason = kReasonDateNotValid;
         r.errorAction = kActionToNotes;
     }
@@ -703,14 +778,19 @@ QString GedcomDate::dateAsWritten(const QString& kept, int qual, int day, int mo
     return gedcomForm(kept);
 }
 
-QString GedcomDate::unreadDateAsWritten(const QString& kept, const QString& notes)
+QString GedcomDate::unreadDateAsWritten(const QString& kept, const QString& notes, QString* note)
 {
-    const QString text = gedcomForm(kept);
-    if (text.isEmpty())
-        return {};
     // A date the import reads was given to the event: without one now, the user has taken it away.
     const Reading r = processEventDate(kept);
-    return (r.hasDate && r.year != 0) || !notesHoldNoteOf(r, notes) ? QString() : text;
+    if (r.hasDate || !notesHoldNoteOf(r, notes))
+        return {};
+    if (note)
+        *note = noteOfDate(r.notes);
+    QString text = gedcomForm(kept);
+    // Any other text goes out as a date phrase: GEDCOM's place for a date no calendar holds.
+    if (text.isEmpty())
+        text = u'(' + oneLineText(kept).trimmed() + u')';
+    return text;
 }
 
 QString GedcomDate::noteOfDate(const QString& notes)

@@ -24,7 +24,8 @@ public:
         QString date;           // the display text of the four numbers ("abt 05 Jan 1900")
         QString editedText;     // the text that was finally read
         // Text to append to the event's notes: the value as written, when part of it could not be
-        // kept in the date (a range, a dual year) or when it could not be read at all. Empty otherwise.
+        // kept in the date (a range, a dual year) or when it could not be read at all (of a date phrase
+        // alone, its text without the parentheses). Empty otherwise.
         QString notes;
     };
 
@@ -50,10 +51,11 @@ public:
     // so that reading that back gives the same note.
     static QString noteOfDate(const QString& notes);
     // The DATE value a file wrote for an event the import could not give a date (another calendar than the
-    // Gregorian, a year before the common era, CAL, a date phrase), to be written again as it stood while the event
-    // has no date and its `notes` still hold the note the import made of it, unchanged: when it is a valid GEDCOM
-    // 5.5.1 date. In capitals. Empty otherwise.
-    static QString unreadDateAsWritten(const QString& kept, const QString& notes);
+    // Gregorian, a year before the common era, CAL, a date phrase, "31 APR 1807", "STILLBORN", "1908 ?"), to be
+    // written again as it stood while the event has no date and its `notes` still hold the note the import made of
+    // it, unchanged: a valid GEDCOM 5.5.1 date in capitals, any other text as a date phrase, in parentheses. Empty
+    // otherwise. `note`, when given, is set to that note of the import's, which only repeats the date.
+    static QString unreadDateAsWritten(const QString& kept, const QString& notes, QString* note = nullptr);
     // True when one of the lines of `notes` reads as `line`, case and runs of blanks aside.
     static bool holdsLine(const QString& notes, const QString& line);
     // True for a DATE value of the GEDCOM 5.5.1 grammar, in upper case with one blank between words: a date ("5 JAN

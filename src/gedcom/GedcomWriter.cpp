@@ -585,6 +585,10 @@ void GedcomWriter::writeHeadRecord(const HeaderInfo& info)
     writeLine(2, QStringLiteral("VERS"), QStringLiteral("5.5"));
     writeLine(1, QStringLiteral("CHAR"), QStringLiteral("UTF-8"));
     writeLine(1, QStringLiteral("LANG"), QStringLiteral("ENGLISH"));
+    // Places are written as typed, their parts parted by commas from the smallest to the largest: the usual form,
+    // named so that other programs part them into a hierarchy.
+    writeLine(1, QStringLiteral("PLAC"));
+    writeLine(2, QStringLiteral("FORM"), QStringLiteral("City, County, State, Country"));
 
     writeLine(1, QStringLiteral("NOTE"), QStringLiteral("Options used when generating this Gedcom file"));
     for (const QString& line : scopeNoteLines(d->options))

@@ -165,6 +165,9 @@ protected:
     FTEvent* createEventOfType(int type, const QString& subtype);
     // The English name of an event of the tag's kind ("Death"), or the tag when it has none.
     QString nameOfEventKind(const QString& tag) const;
+    // True for a line under a family record that another program's own tag makes an event of the couple ("_SEPR"
+    // with a date or place).
+    bool isOwnFamilyEventOfFile(const GedRec* line) const;
     void addEventTypeRelTo(FTEvent* event, const QString& tag);
     void processEventDateFor(FTEvent* event, GedRec* line);
     void keepDateNoteOnce(FTEvent* event);

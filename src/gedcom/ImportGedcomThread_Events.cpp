@@ -72,8 +72,25 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
 
 QString ImportGedcomThread::nameOfEventKind(const QString& tag) const
 {
-    const QString name = m_eventNamesDictionary.value(tag);
+    QString name = m_eventNamesDictionary.value(tag);
+    // The family events other programs write under tags of their own, by the name a user knows them by.
+    if (name.isEmpty() && (tag == QLatin1String("_SEPR") || tag == QLatin1String("_SEPARATED")))
+        name = QStringLiteral("Separation");
+    else if (name.isEmpty() && tag == QLatin1String("_DIV"))
+        name = m_eventNamesDictionary.value(QStringLiteral("DIV"));
     return name.isEmpty() ? tag : name;
+}
+
+bool ImportGedcomThread::isOwnFamilyEventOfFile(const GedRec* line) const
+{
+    // (FTW's "_FA" lines are read as EVEN, its marriage end and status go to the notes: readers of their own.)
+    const QString& tag = line->type();
+    if (!tag.startsWith(u'_'))
+        return false;
+    if (m_header.bFTW
+        && (tag.startsWith(QLatin1String("_FA")) || tag == QLatin1String("_MEND") || tag == QLatin1String("_MSTAT")))
+        return false;
+    return line->isEventStructure();
 }
 
 FTEvent* ImportGedcomThread::createEventOfType(int type, const QString& subtype)
@@ -120,7 +137,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     } else if (couple) {
         if (line->hasType("MARR"))
             type = FTEvent::MarriageEvent;
-        else if (line->isFamilyEvent() || tag == QLatin1String("EVEN"))
+        else if (line->isFamilyEvent() || tag == QLatin1String("EVEN") || isOwnFamilyEventOfFile(line))
             type = FTEvent::OtherMarriageEvent;
         else
             return nullptr;

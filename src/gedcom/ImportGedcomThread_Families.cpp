@@ -150,12 +150,6 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             processFAM_CHIL_SLGC_Records(line);
         } else if (line->isFamilyEvent() || line->hasType("HUSB") || line->hasType("WIFE")) {
             continue;
-        } else if (line->hasType("RESI") && m_header.bLegacy) {
-            // This program writes a couple's residence as a family event: each partner gets it.
-            processEVENT_STRUCTURE_For(husband, line);
-            // The second reading needs the lines the first one marked.
-            line->forEachLine([](GedRec* r) { r->setFlags(r->flags() & ~GedRec::Consumed); });
-            processEVENT_STRUCTURE_For(wife, line);
         } else if (line->hasType("NCHI") || line->hasType("SUBM") || line->hasType("RIN")) {
             continue;
         } else if (line->hasType("SLGS")) {
@@ -185,8 +179,8 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             appendNotes(text, owner ? owner : wife);
             gaveMarriage = gaveMarriage || marriage;
             line->setErrorReason(GedRec::ReasonCustomTag, GedRec::ActionAppendedToNotes);
-        } else if (m_header.bFTW && tag.startsWith(QLatin1String("_FA")) && line->isConsumed()) {
-            continue;
+        } else if (tag.startsWith(u'_') && line->isConsumed()) {
+            continue; // an event of the couple under another program's tag, read with the others
         } else {
             processInvalidTagFor(QStringLiteral("FAM_RECORD"), line);
         }
@@ -207,7 +201,7 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
             continue;
         if (line->hasType("MARR"))
             ++marriages;
-        else if (line->isFamilyEvent())
+        else if (line->isFamilyEvent() || isOwnFamilyEventOfFile(line))
             ++events;
         else if (line->hasType("NOTE"))
             ++notes;
@@ -357,7 +351,7 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
             FTEvent* event = processEVENT_STRUCTURE_For(couple, line);
             if (line->hasType("MARR") && event)
                 marriage = event;
-        } else if (m_header.bFTW && line->type().startsWith(QLatin1String("_FA"))) {
+        } else if ((m_header.bFTW && line->type().startsWith(QLatin1String("_FA"))) || isOwnFamilyEventOfFile(line)) {
             processEVENT_STRUCTURE_For(couple, line);
         }
     }

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <QTimeZone>
 
@@ -473,9 +474,16 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
 
 void ImportGedcomThread::processInvalidTagFor(const QString& label, GedRec* line)
 {
-    Q_UNUSED(label);
-    line->setErrorReason(line->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55,
-                         GedRec::ActionIgnored);
+    // The lines GEDCOM 5.5.1 defines under a family record: one left out there is one this program does not read,
+    // not one GEDCOM does not define.
+    static const QSet<QString> familyRecordTags{"RESN", "HUSB", "WIFE", "CHIL", "NCHI", "SUBM", "SLGS", "SOUR",
+                                                "OBJE", "NOTE", "REFN", "RIN", "CHAN"};
+    int reason = GedRec::ReasonTagNotInGedcom55;
+    if (line->type().startsWith(u'_'))
+        reason = GedRec::ReasonCustomTag;
+    else if (label == QLatin1String("FAM_RECORD") && (line->isFamilyEvent() || familyRecordTags.contains(line->type())))
+        reason = GedRec::ReasonTagNotRecognised;
+    line->setErrorReason(reason, GedRec::ActionIgnored);
 }
 
 void ImportGedcomThread::printBadPointer(GedRec* line)

@@ -283,6 +283,8 @@ TEST(GedRec, TagClasses)
         {"_MILT", true, false, false, false}, {"SLGS", false, false, false, false},
         {"SLGC", false, false, true, false},  {"MARR", false, false, false, true},
         {" BIRT ", true, false, false, false}, {"BIRTH", false, false, false, false},
+        // A family's census and residence are its events as well as a person's.
+        {"CENS", true, false, false, true},  {"RESI", false, true, false, true},
     };
     BothKinds records;
     for (bool inArena : {false, true}) {

@@ -95,7 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A word where the day belongs is not dropped to leave an exact month.
         ReadCase{"ca JAN 1900", false, 0, 0, 0, 0, "", R, Notes, "ca JAN 1900"},
         // The notes keep the value as written, not the half-edited "abtimated 1850".
-        ReadCase{"Estimated 1850", false, 0, 0, 0, 0, "", R, Notes, "Estimated 1850"}));
+        ReadCase{"Estimated 1850", false, 0, 0, 0, 0, "", R, Notes, "Estimated 1850"},
+        // A doubt, a range sign, a plus or an ordinal beside the numbers: no date made of the numbers alone.
+        ReadCase{"1908 ?", false, 0, 0, 0, 0, "", R, Notes, "1908 ?"},
+        ReadCase{"1322?", false, 0, 0, 0, 0, "", R, Notes, "1322?"},
+        ReadCase{"15 NOV 1037 (?)", false, 0, 0, 0, 0, "", R, Notes, "15 NOV 1037 (?)"},
+        ReadCase{"1934-", false, 0, 0, 0, 0, "", R, Notes, "1934-"},
+        ReadCase{"11st", false, 0, 0, 0, 0, "", R, Notes, "11st"},
+        ReadCase{"10+", false, 0, 0, 0, 0, "", R, Notes, "10+"},
+        ReadCase{"ABT 1850 ?", false, 0, 0, 0, 0, "", R, Notes, "ABT 1850 ?"},
+        ReadCase{"JUNK 1900", false, 0, 0, 0, 0, "", R, Notes, "JUNK 1900"},
+        // A date phrase alone: its text, without GEDCOM's parentheses.
+        ReadCase{"(Stillborn)", false, 0, 0, 0, 0, "", R, Notes, "Stillborn"},
+        // Marks that only part words or end an abbreviation, and a month in full or with its accent, still read.
+        ReadCase{"12-MAR-1850", true, 0, 12, 3, 1850, "12 Mar 1850", 0, 0, ""},
+        ReadCase{"12 Mär. 1850", true, 0, 12, 3, 1850, "12 Mar 1850", 0, 0, ""},
+        ReadCase{"SEPT 1850", true, 0, 0, 9, 1850, "Sep 1850", 0, 0, ""}));
 
 // The quick reading of the common forms must give exactly what the general reading gives: every field of the
 // result, for valid and invalid dates, in any case, and decline whatever it does not know.
@@ -246,8 +261,9 @@ TEST(GedcomDateWriting, AsTheFileWroteIt)
         {"12 MAR 50", "", ""},
         {"0 JAN 1900", "", ""},
         {"Q2 1850", "", ""},
-        {"30 FEB 1700/01", "", ""},
-        {"1850/18510", "", ""},
+        // Not read (no such day, no dual year): as a date phrase, below.
+        {"30 FEB 1700/01", "", "(30 FEB 1700/01)"},
+        {"1850/18510", "", "(1850/18510)"},
         // Other calendars and years before the common era, CAL: the import does not read them.
         {"@#DJULIAN@ 11 FEB 1731/32", "", "@#DJULIAN@ 11 FEB 1731/32"},
         {"29 FEB 1695/96", "", "29 FEB 1695/96"}, // the leap day of 1696, which the import does not read
@@ -273,19 +289,34 @@ TEST(GedcomDateWriting, AsTheFileWroteIt)
         {"int @#DJULIAN@ 1700 (In the reign of Anne)", "", "INT @#DJULIAN@ 1700 (In the reign of Anne)"},
         {"INT 1850 (after the flood)", "", "INT 1850 (after the flood)"},
         {"(Sometime in spring)", "", "(Sometime in spring)"},
-        // Not of the grammar: kept in the notes only.
-        {"@#DJULIAN@ 30 FEB 1700", "", ""},
-        {"@#DHEBREW@ 15 MAR 5600", "", ""},
-        {"@#DFRENCH R@ 7 COMP 11", "", ""},
-        {"@#DROMAN@ 1 JAN 1700", "", ""},
-        {"@#DHEBREW@ 5600 B.C.", "", ""},
-        {"@#DHEBREW@ 15 NSN 5600 B.C.", "", ""},
-        {"5 AUG B.C.", "", ""},
-        {"10 JAN", "", ""},
-        {"INT 1850", "", ""},
-        {"ABT 1850 (after the flood)", "", ""},
-        {"(after the flood", "", ""},
-        {"sometime in spring", "", ""},
+        // Not of the grammar: as a date phrase, the text as the file wrote it.
+        {"@#DJULIAN@ 30 FEB 1700", "", "(@#DJULIAN@ 30 FEB 1700)"},
+        {"@#DHEBREW@ 15 MAR 5600", "", "(@#DHEBREW@ 15 MAR 5600)"},
+        {"@#DFRENCH R@ 7 COMP 11", "", "(@#DFRENCH R@ 7 COMP 11)"},
+        {"@#DROMAN@ 1 JAN 1700", "", "(@#DROMAN@ 1 JAN 1700)"},
+        {"@#DHEBREW@ 5600 B.C.", "", "(@#DHEBREW@ 5600 B.C.)"},
+        {"@#DHEBREW@ 15 NSN 5600 B.C.", "", "(@#DHEBREW@ 15 NSN 5600 B.C.)"},
+        {"5 AUG B.C.", "", "(5 AUG B.C.)"},
+        {"10 JAN", "", "(10 JAN)"},
+        {"INT 1850", "", "(INT 1850)"},
+        {"ABT 1850 (after the flood)", "", "(ABT 1850 (after the flood))"},
+        {"(after the flood", "", "((after the flood)"},
+        {"sometime in spring", "", "(sometime in spring)"},
+        {"  STILLBORN ", "", "(STILLBORN)"},
+        {"Deceased", "", "(Deceased)"},
+        {"31 APR 1807", "", "(31 APR 1807)"},
+        {"29 FEB 1634/35", "", "(29 FEB 1634/35)"},
+        {"1076 OR 1088", "", "(1076 OR 1088)"},
+        {"15 NSN 5600", "", "(15 NSN 5600)"},
+        // Read only in part by the date reader, which would drop the doubt, the range sign, the plus or the
+        // ordinal's letters: not read, and as written.
+        {"1908 ?", "", "(1908 ?)"},
+        {"1322?", "", "(1322?)"},
+        {"15 NOV 1037 (?)", "", "(15 NOV 1037 (?))"},
+        {"1934-", "", "(1934-)"},
+        {"11st", "", "(11st)"},
+        {"10+", "", "(10+)"},
+        {"JUNK 1900", "", "(JUNK 1900)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);
@@ -312,6 +343,11 @@ TEST(GedcomDateWriting, AsTheFileWroteIt)
     EXPECT_EQ(GedcomDate::noteOfDate("@#djulian@ 11 feb 1731/32"), "@#DJULIAN@ 11 FEB 1731/32");
     EXPECT_EQ(GedcomDate::noteOfDate("sometime in spring"), "sometime in spring");
     EXPECT_EQ(GedcomDate::noteOfDate("1850/1851"), "1850/1851");
+    // A phrase's note is its text: the parentheses are GEDCOM's, and the export puts them back.
+    EXPECT_EQ(GedcomDate::processEventDate(" (Stillborn) ").notes, "Stillborn");
+    EXPECT_EQ(GedcomDate::processEventDate("(15 NOV 1037 (?))").notes, "15 NOV 1037 (?)");
+    EXPECT_EQ(GedcomDate::processEventDate("(a) or (b)").notes, "(a) or (b)");
+    EXPECT_EQ(GedcomDate::processEventDate("INT 1850 (after the flood)").notes, "INT 1850 (after the flood)");
 }
 
 } // namespace

@@ -796,6 +796,29 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
                                    "0 @I3@ INDI\n1 NAME Sid /Sour/\n1 SEX M\n0 @I4@ INDI\n1 NAME Sal /Sour/\n1 SEX F\n"
                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE They never married\n"
                                    "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 SOUR @S1@\n2 PAGE folio 9\n";
+    // Dates the program cannot hold as dates: a death known to have happened with an interpreted date, a leap day
+    // and a day no month has, a date without its year, words, two years, months of other calendars without their
+    // escape.
+    const QByteArray unheldDates = "0 @I1@ INDI\n1 NAME Viki /Vague/\n1 SEX F\n"
+                                   "1 BIRT\n2 DATE STILLBORN\n"
+                                   "1 DEAT Y\n2 DATE INT 1995 (from estimated age)\n"
+                                   "1 CHR\n2 DATE 29 FEB 1634/35\n"
+                                   "1 BAPM\n2 DATE 31 APR 1807\n"
+                                   "1 BURI\n2 DATE 10 JAN\n"
+                                   "1 RESI\n2 DATE Deceased\n"
+                                   "1 EDUC School\n2 DATE 1076 OR 1088\n"
+                                   "1 GRAD College\n2 DATE 15 NSN 5600\n"
+                                   "1 RETI\n2 DATE 18 BRUM 8\n"
+                                   "0 @I2@ INDI\n1 NAME Dan /Dead/\n1 SEX M\n1 DEAT\n2 DATE DEAD\n";
+    const QByteArray familyEvents = "0 @S1@ SOUR\n1 TITL Census returns\n"
+                                    "0 @I1@ INDI\n1 NAME Cen /Sus/\n1 SEX M\n0 @I2@ INDI\n1 NAME Cenia /Sus/\n1 SEX F\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 RESN privacy\n"
+                                    "1 CENS\n2 TYPE Householders\n2 DATE 1881\n2 PLAC Leeds, Yorkshire\n"
+                                    "2 SOUR @S1@\n3 PAGE roll 7\n2 NOTE The whole family at home\n"
+                                    "1 RESI\n2 DATE 1890\n2 PLAC York\n"
+                                    "1 _SEPR\n2 DATE 1905\n2 PLAC Selby\n2 SOUR @S1@\n2 NOTE Lived apart\n"
+                                    "1 _SEPARATED\n2 DATE 1907\n"
+                                    "1 _DIV\n2 DATE 1910\n2 PLAC Hull\n";
     const Case cases[] = {
         {"a FAMC line naming a family the person is a partner in links nothing, the log says why, and nobody is "
          "invented",
@@ -1096,6 +1119,128 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
                                                  std::pair{3, QStringList{"1 NAME //"}}})
                  EXPECT_EQ(recordLines(exported, QStringLiteral("0 @I%1@ INDI").arg(id)).filter("NAME"), nameLines)
                      << id;
+         }},
+        {"every date the program cannot hold goes out as the file wrote it, under a death with Y too, a text that "
+         "is no date as a date phrase; the log names each",
+         unheldDates,
+         [&dates](Imported& first, const QString& exported, Imported& second) {
+             const QStringList viki = recordLines(exported, "0 @I1@ INDI");
+             // The death known to have happened keeps its Y and its date.
+             const qsizetype death = viki.indexOf("1 DEAT Y");
+             ASSERT_GE(death, 0) << viki.join('\n').toStdString();
+             EXPECT_EQ(viki.value(death + 1), "2 DATE INT 1995 (from estimated age)") << viki.join('\n').toStdString();
+             for (const char* line : {"2 DATE (29 FEB 1634/35)", "2 DATE (31 APR 1807)", "2 DATE (10 JAN)",
+                                      "2 DATE (STILLBORN)", "2 DATE (Deceased)", "2 DATE (1076 OR 1088)",
+                                      "2 DATE (15 NSN 5600)", "2 DATE (18 BRUM 8)"})
+                 EXPECT_TRUE(exported.contains(QString::fromLatin1(line) + "\r\n")) << line << exported.toStdString();
+             EXPECT_TRUE(recordLines(exported, "0 @I2@ INDI").contains("2 DATE (DEAD)"));
+             // Once: the import's note of each only repeats it.
+             const QString people = viki.join('\n') + recordLines(exported, "0 @I2@ INDI").join('\n');
+             for (const char* text : {"1634/35", "31 APR", "10 JAN", "STILLBORN", "Deceased", "1076", "NSN", "BRUM",
+                                      "DEAD", "from estimated"})
+                 EXPECT_EQ(people.count(QString::fromLatin1(text)), 1) << text;
+             const QStringList before = dates(*first.db, "Viki Vague");
+             ASSERT_EQ(before.size(), 9) << before.join('\n').toStdString();
+             EXPECT_TRUE(before.contains("DEAT 'Y' 0 | 'INT 1995 (from estimated age)'")) << before.join('\n').toStdString();
+             EXPECT_TRUE(before.contains("BIRT '' 0 | 'STILLBORN'"));
+             EXPECT_EQ(dates(*second.db, "Viki Vague"), before);
+             EXPECT_EQ(dates(*second.db, "Dan Dead"), dates(*first.db, "Dan Dead"));
+             for (const char* text : {"INT 1995 (from estimated age)", "29 FEB 1634/35", "31 APR 1807", "10 JAN",
+                                      "STILLBORN", "Deceased", "DEAD", "1076 OR 1088", "15 NSN 5600", "18 BRUM 8"})
+                 EXPECT_TRUE(first.log.contains(QStringLiteral("date format not valid for Kinloom, value = \"%1\", "
+                                                               "appended to Notes").arg(QString::fromLatin1(text))))
+                     << text;
+             // And the place form the export writes, in its header.
+             EXPECT_TRUE(exported.contains("\r\n1 PLAC\r\n2 FORM City, County, State, Country\r\n"));
+         }},
+        {"a date given by the user since goes out in place of the file's",
+         unheldDates,
+         [](Imported&, const QString& exported, Imported& second) {
+             const QStringList viki = recordLines(exported, "0 @I1@ INDI");
+             EXPECT_TRUE(viki.contains("2 DATE 01 MAY 1995")) << viki.join('\n').toStdString();
+             EXPECT_FALSE(viki.contains("1 DEAT Y"));
+             EXPECT_FALSE(exported.contains("2 DATE INT 1995")) << exported.toStdString();
+             EXPECT_FALSE(exported.contains("2 DATE (STILLBORN)"));
+             FTPerson* viki2 = personNamed(*second.db, "Viki Vague");
+             ASSERT_TRUE(viki2 && viki2->death() && viki2->birth());
+             EXPECT_EQ(viki2->death()->year(), 1995);
+             EXPECT_EQ(viki2->birth()->year(), 1900);
+         },
+         [](FTMoc& db) {
+             FTPerson* viki = personNamed(db, "Viki Vague");
+             viki->death()->setDate("1 May 1995");
+             viki->birth()->setDate("1900");
+         }},
+        {"a date read only in part, a doubt or a sign beside it, is kept whole and goes out as written; no year is "
+         "made of it",
+         "0 @I1@ INDI\n1 NAME Doubt /Full/\n1 SEX M\n"
+         "1 BIRT\n2 DATE 1908 ?\n1 CHR\n2 DATE 1322?\n1 BAPM\n2 DATE 15 NOV 1037 (?)\n"
+         "1 RESI\n2 DATE 1934-\n1 EDUC School\n2 DATE 11st\n1 DEAT\n2 DATE 10+\n",
+         [&dates](Imported& first, const QString& exported, Imported& second) {
+             const QStringList written = {"1908 ?", "1322?", "15 NOV 1037 (?)", "1934-", "11st", "10+"};
+             for (const QString& date : written) {
+                 EXPECT_TRUE(exported.contains("\r\n2 DATE (" + date + ")\r\n")) << date.toStdString();
+                 EXPECT_EQ(exported.count(date), 1) << date.toStdString();
+                 EXPECT_TRUE(first.log.contains("date format not valid for Kinloom, value = \"" + date
+                                                + "\", appended to Notes"))
+                     << date.toStdString();
+             }
+             const QStringList before = dates(*first.db, "Doubt Full");
+             ASSERT_EQ(before.size(), 6);
+             // No year of any of them, and each in its event's notes as written.
+             EXPECT_EQ(before.filter(QRegularExpression("'(Y)?' 0 \\| ")).size(), 6) << before.join('\n').toStdString();
+             for (const QString& date : written)
+                 EXPECT_EQ(before.filter("| '" + date + "'").size(), 1) << date.toStdString();
+             EXPECT_EQ(dates(*second.db, "Doubt Full"), before);
+         }},
+        {"a family's census, residence and the family events of other programs stay the couple's, with all under "
+         "them, and leave under the family record with their tags",
+         familyEvents,
+         [](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = {"CENS 1881 'Leeds, Yorkshire' 'Householders' 1 'The whole family at home'",
+                 "RESI 1890 'York' 'Residence' 0 ''", "_DIV 1910 'Hull' 'Divorced' 0 ''",
+                 "_SEPARATED 1907 '' 'Separation' 0 ''", "_SEPR 1905 'Selby' 'Separation' 1 'Lived apart'"};
+             for (Imported* db : {&first, &second}) {
+                 FTSpouseRel* couple = coupleWith(*db->db, "Cen Sus");
+                 ASSERT_TRUE(couple);
+                 QStringList events;
+                 for (const FTEvent* e : couple->otherMarriageEvents())
+                     events << QStringLiteral("%1 %2 '%3' '%4' %5 '%6'")
+                                   .arg(e->subtype()).arg(e->year())
+                                   .arg(e->place(), e->name()).arg(e->sourceRels().size()).arg(e->notes());
+                 events.sort();
+                 EXPECT_EQ(events, expected);
+                 // The partners have no events of their own from the family record.
+                 for (const FTPerson* partner : couple->partners())
+                     EXPECT_TRUE(partner->otherEvents().isEmpty()) << partner->name().toStdString();
+             }
+             const QStringList fam = recordLines(exported, "0 @F1@ FAM");
+             for (const char* line : {"1 CENS", "2 DATE 1881", "2 PLAC Leeds, Yorkshire", "2 SOUR @S1@", "3 PAGE roll 7",
+                                      "1 RESI", "2 DATE 1890", "1 _SEPR", "2 DATE 1905", "1 _SEPARATED", "1 _DIV",
+                                      "2 DATE 1910"})
+                 EXPECT_TRUE(fam.contains(QString::fromLatin1(line))) << line << fam.join('\n').toStdString();
+             EXPECT_EQ(fam.filter(QRegularExpression("^2 NOTE @")).size(), 2) << fam.join('\n').toStdString();
+             for (const char* path : {"FAM.CENS", "FAM.RESI", "FAM._SEPR", "FAM._SEPARATED", "FAM._DIV"})
+                 EXPECT_FALSE(first.log.contains(QString::fromLatin1(path))) << path << first.log.toStdString();
+             // What is still left out is named for what it is: a tag GEDCOM defines there, and this program
+             // does not read.
+             EXPECT_TRUE(first.log.contains("FAM.RESN, tag not recognised by Kinloom, record ignored"))
+                 << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("tag not defined in Gedcom V5.5"));
+         }},
+        {"a family's residence in a Legacy file is the couple's too",
+         "0 HEAD\n1 SOUR Legacy\n2 VERS 7.0\n1 CHAR UTF-8\n"
+         "0 @I1@ INDI\n1 NAME Leg /Acy/\n1 SEX M\n0 @I2@ INDI\n1 NAME Lea /Acy/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 RESI\n2 DATE 1920\n2 PLAC Ripon\n0 TRLR\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTSpouseRel* couple = coupleWith(*db->db, "Leg Acy");
+                 ASSERT_TRUE(couple);
+                 ASSERT_EQ(couple->otherMarriageEvents().size(), 1);
+                 EXPECT_EQ(couple->otherMarriageEvents().first()->place(), "Ripon");
+                 EXPECT_TRUE(personNamed(*db->db, "Leg Acy")->otherEvents().isEmpty());
+             }
+             EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("1 RESI"));
          }},
         {"a picture link to no picture leaves nothing but its log line",
          "0 @I1@ INDI\n1 NAME Pic /Refused/\n1 SEX M\n1 OBJE\n2 FORM jpg\n2 FILE /dev/zero\n"

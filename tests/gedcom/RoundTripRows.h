@@ -15,8 +15,8 @@
 // The rows of the second database that differ from the first's: "- <row>" for a row only the first holds, "+ <row>"
 // for one only the second holds. The date text an event keeps from its file is the export's in the second database
 // (FTEvent::gedcomDate), so two of its differences are none: where the file's text is no GEDCOM 5.5.1 date ("Q2 1850",
-// "10 JAN"), the export writes the stored date (and the file's text stays in the event's notes); where it is one in
-// small letters, the export writes it in GEDCOM's capitals.
+// "10 JAN"), the export writes the stored date, or the text as a date phrase, "(10 JAN)" (and the file's text stays in
+// the event's notes); where it is one in small letters, the export writes it in GEDCOM's capitals.
 inline QStringList roundTripDifferences(const QString& firstDatabase, const QString& secondDatabase)
 {
     const QString kept = QStringLiteral("gedcomDate");
