@@ -59,8 +59,8 @@ public:
     bool mergeSelectedRelative(const Relative* row);
     // Each refuses the merge-into person itself, a relative it already has in that role, and a link that would
     // make a loop: a parent who is its descendant, a child who is its ancestor; a natural parent also when it has
-    // one of that gender. A parent keeps the link's type; a child becomes a step child; a spouse moves with the
-    // couple's marriage events.
+    // one of that gender. A parent and a child keep the link's type (the two records are one person); a spouse moves
+    // with the couple's marriage events.
     bool mergeParent(FTPerson* parent);
     bool mergeChild(FTPerson* child);
     bool mergeSpouse(FTPerson* spouse);

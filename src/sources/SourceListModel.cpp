@@ -153,29 +153,38 @@ void SourceListModel::rearrange()
     if (m_mergeOrder) {
         std::stable_sort(m_arranged.begin(), m_arranged.end(), SourceCatalogue::mergeLess);
     } else {
-        // Each key is read once, not at every comparison: text keys come folded from the search's store.
+        // Each key is made once, not at every comparison, and held by value: texts in the one order of names
+        // (TextMatch), ties by number, so that a list reads the same every time it is shown.
         struct Row {
             FTSource* source;
             int number;
             qint64 key;
-            const QString* text;
+            TextMatch::SortName text;
         };
         const SourceSearch::Option field = fieldOfColumn(m_sortColumn);
         std::vector<Row> rows;
         rows.reserve(m_arranged.size());
         for (FTSource* s : m_arranged) {
-            Row r { s, s->numericId(), 0, nullptr };
+            Row r { s, s->numericId(), 0, {} };
             if (field != SourceSearch::None)
-                r.text = &m_search.foldedField(s, field);
+                r.text = TextMatch::SortName(cellText(s, m_sortColumn));
             else if (m_sortColumn == CitationsColumn)
                 r.key = s->numSourceRels();
             else
                 r.key = r.number;
-            rows.push_back(r);
+            rows.push_back(std::move(r));
         }
+        const bool byText = field != SourceSearch::None;
         const bool descending = m_sortOrder == Qt::DescendingOrder;
-        std::sort(rows.begin(), rows.end(), [descending](const Row& a, const Row& b) {
-            int c = a.text ? a.text->compare(*b.text) : (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+        std::stable_sort(rows.begin(), rows.end(), [byText, descending](const Row& a, const Row& b) {
+            int c = 0;
+            if (byText) {
+                c = a.text.compareKey(b.text);
+                if (c == 0)
+                    c = a.text.name < b.text.name ? -1 : b.text.name < a.text.name ? 1 : 0;
+            } else {
+                c = a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
+            }
             if (c == 0)
                 c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
             return descending ? c > 0 : c < 0;

@@ -1,5 +1,9 @@
 #include "merge/ui/MergeMenuActions.h"
 
+#include "merge/DuplicatePeopleSearch.h"
+
+#include "shell/MergeCommands.h"
+
 #include "merge/ui/CompareAndMergeController.h"
 #include "merge/ui/CopyPersonFromOtherModel.h"
 #include "merge/ui/DuplicatePeople.h"
@@ -31,6 +35,7 @@ void MergeMenuActions::registerMenuItems(AppController& app)
 
 void MergeMenuActions::install()
 {
+    MergeCommands::withoutBirthYear() = &DuplicatePeopleSearch::pairedPeople;
     DiagramHooks::shared().copyPersonFromOtherModel = &MergeMenuActions::copyPersonFromOtherModel;
     DiagramHooks::shared().mergeSelectedPersonFromAnotherDatabase
         = [](FTPerson* person) { mergeSelectedPersonFromAnotherDatabase(person); };
