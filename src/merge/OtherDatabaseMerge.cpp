@@ -173,7 +173,8 @@ bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
         }
         QString question;
         if (candidates.size() > 1)
-            question = L("MergeEventEachOffered").arg(intoName).arg(candidates.size()).arg(typeName) + QStringLiteral("\n\n");
+            question = L("MergeEventEachOffered").arg(intoName, QString::number(candidates.size()), typeName)
+                + QStringLiteral("\n\n");
         question += L("MergeEventAsk").arg(typeName, intoName);
         QStringList info { L("MergeEventTheirs").arg(theirs), L("MergeEventOurs").arg(inWords(candidate)) };
         for (const EventField& f : taken) {

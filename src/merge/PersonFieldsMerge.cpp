@@ -232,8 +232,8 @@ bool PersonFieldsMerge::take(int tag, const FTPerson* from, FTPerson* into, Give
         if (!names.isEmpty())
             fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ')
                 + fields;
-        const QString question
-            = L(giver == Giver::Duplicate ? "MergeReplaceAsk" : "MergeOtherReplaceAsk").arg(fields, BidiText::shownName(intoName));
+        const QString question = L(giver == Giver::Duplicate ? "MergeReplaceAsk" : "MergeOtherReplaceAsk")
+                                     .arg(fields, BidiText::shownName(intoName));
         if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, values.join(QLatin1Char('\n')),
                 { L("MergeReplace"), L("Cancel") }, 1)
             != 0)

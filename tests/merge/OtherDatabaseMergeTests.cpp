@@ -323,7 +323,7 @@ TEST_F(OtherDatabaseEvents, SameTagCandidatesAreOfferedInTurn)
     const QString occupation = first->subtypeName();
     for (const auto& r : prompts.records) {
         EXPECT_EQ(r.buttons, QStringList({ L("Merge"), L("Ignore") }));
-        EXPECT_EQ(r.text, L("MergeEventEachOffered").arg(willTold).arg(2).arg(occupation) + "\n\n"
+        EXPECT_EQ(r.text, L("MergeEventEachOffered").arg(willTold, "2", occupation) + "\n\n"
                 + L("MergeEventAsk").arg(occupation, willTold));
         EXPECT_FALSE(r.text.contains("OCCU")) << "no tags";
         EXPECT_FALSE(r.info.contains("OCCU")) << "no tags";
