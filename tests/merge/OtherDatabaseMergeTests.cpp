@@ -165,7 +165,7 @@ TEST_F(OtherDatabaseMergeTest, GivesOnlyWhatTheOtherPersonHasAndAsksBeforeReplac
     const QString birthFields = L("MergeFieldBirthDate").toLower() + " " + L("ConjunctiveAnd") + " "
         + L("MergeFieldBirthPlace").toLower();
     const QList<QStringList> birthQuestion { { L("MergeOtherReplaceAsk").arg(birthFields, annTold),
-        L("MergeReplaceValue").arg(L("MergeFieldBirthDate"), "1850", "3 May 1850") + "\n"
+        L("MergeReplaceValue").arg(L("MergeFieldBirthDate"), "1850", "03 May 1850") + "\n"
             + L("MergeReplaceValue").arg(L("MergeFieldBirthPlace"), "Wells", "Wells, Somerset") } };
     const QList<QStringList> deathQuestion { { L("MergeOtherReplaceAsk").arg(L("MergeFieldDeathDate").toLower(), annTold),
         L("MergeReplaceValue").arg(L("MergeFieldDeathDate"), "1900", "Mar 1911") } };

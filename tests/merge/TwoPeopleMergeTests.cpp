@@ -455,13 +455,13 @@ TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceTakesOnlyWhatTheDuplicateGivesAn
     EXPECT_EQ(frank->death()->date(), "1911");
     EXPECT_EQ(frank->death()->place(), "Bath") << "the duplicate has no place: Frank's stays";
 
-    dup->setTitle("Carter");
+    dup->setTitle("Carter"); // the two now read alike: Frank is named with his number
     prompts.clear();
     prompts.answer(1);
     EXPECT_FALSE(merge->mergeField(MergeTag::Title, nullptr, nullptr));
     EXPECT_EQ(asked(),
         QStringList { L("MergeReplaceAsk").arg(L("MergeFieldTitle").toLower(),
-                          BidiText::shownName(frank->nameWithBirthAndDeathYears()))
+                          BidiText::shownName(frank->nameWithIdBirthAndDeathYears()))
             + "|" + L("MergeReplaceValue").arg(L("MergeFieldTitle"), "Farmer", "Carter") });
     EXPECT_EQ(frank->title(), "Farmer");
 

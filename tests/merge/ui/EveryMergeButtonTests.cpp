@@ -25,6 +25,7 @@
 #include "Screenshot.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPointer>
 #include <QTableView>
@@ -160,14 +161,19 @@ QSet<QString> valuesOf(const std::map<QString, QString>& texts)
     return out;
 }
 
-// The buttons a person would click: shown and offered.
+// The buttons a person would click: shown and offered (a table's corner button is part of the table).
 QList<QAbstractButton*> offeredButtons(QWidget* window)
 {
     QList<QAbstractButton*> out;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(window) && b->isEnabled() && !b->text().isEmpty())
+        if (b->isVisibleTo(window) && b->isEnabled() && !qobject_cast<QAbstractItemView*>(b->parentWidget()))
             out << b;
     return out;
+}
+
+QString titleOf(const QAbstractButton* b)
+{
+    return !b->text().isEmpty() ? b->text() : !b->toolTip().isEmpty() ? b->toolTip() : b->objectName();
 }
 }
 
@@ -214,7 +220,7 @@ protected:
                 std::unique_ptr<QWidget> window(open(pair));
                 ASSERT_TRUE(window);
                 for (QAbstractButton* b : offeredButtons(window.get()))
-                    titles << b->text();
+                    titles << titleOf(b);
                 if (variant == 0)
                     saveScreenshot(window.get(), "EveryMergeButton_" + name);
                 window->close();
@@ -225,6 +231,7 @@ protected:
                 std::unique_ptr<QWidget> window(open(pair));
                 QList<QAbstractButton*> buttons = offeredButtons(window.get());
                 ASSERT_EQ(buttons.size(), titles.size()) << name.toStdString();
+                ASSERT_EQ(titleOf(buttons[i]), titles[i]);
                 QPointer<QAbstractButton> button = buttons[i];
                 const std::map<QString, QString> before = textsOf(*pair.ours);
                 QSet<QString> given = valuesOf(textsOf(*pair.theirs));
