@@ -40,6 +40,10 @@ TEST_F(SourcePairMergeTest, DifferencesLeaveOutTheNumberAndListTheFieldsWithAnd)
             L("DifferentFields") + "type " + L("ConjunctiveAnd") + " author" },
         { { { "title", "1881 census" }, { "author", "GRO" }, { "date", "1881" }, { "notes", "" } },
             { "type", "date", "notes" }, L("DifferentFields") + "type, date " + L("ConjunctiveAnd") + " notes" },
+        // In the window's words, not the record's.
+        { { { "type", "Census" }, { "title", "1881 census" }, { "abbreviatedTitle", "Cens" }, { "author", "GRO" },
+              { "notes", "Piece 12" } },
+            { "abbreviatedTitle" }, L("DifferentFields") + "short title" },
     };
     for (const Case& c : cases) {
         FTSource* a = source(first);

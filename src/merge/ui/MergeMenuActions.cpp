@@ -1,9 +1,6 @@
 #include "merge/ui/MergeMenuActions.h"
 
 #include "merge/DuplicatePeopleSearch.h"
-
-#include "shell/MergeCommands.h"
-
 #include "merge/ui/CompareAndMergeController.h"
 #include "merge/ui/CopyPersonFromOtherModel.h"
 #include "merge/ui/DuplicatePeople.h"
@@ -13,6 +10,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/DiagramHooks.h"
 
+#include "shell/MergeCommands.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
