@@ -34,7 +34,8 @@
 #include <map>
 
 namespace {
-// Every stored text of every live record, by "entity key.attribute".
+// Every stored text of every live record, by "entity key.attribute"; an absent value as an empty text, so that a
+// text that was taken away shows as emptied.
 std::map<QString, QString> textsOf(const FTMoc& moc)
 {
     std::map<QString, QString> out;
@@ -48,7 +49,7 @@ std::map<QString, QString> textsOf(const FTMoc& moc)
                 if (p->transient || p->isDerived() || p->isToOne() || p->isToMany())
                     continue;
                 const QVariant v = o->value(p->key);
-                if (v.typeId() == QMetaType::QString)
+                if (!v.isValid() || v.typeId() == QMetaType::QString)
                     out[QString("%1 %2.%3").arg(o->entityName()).arg(o->primaryKey()).arg(p->name)] = v.toString();
             }
             return true;
@@ -59,7 +60,6 @@ std::map<QString, QString> textsOf(const FTMoc& moc)
 
 // Which side holds a field: the other side only, this side only, or both with different values.
 enum Side { OtherOnly, HereOnly, Both };
-const char* const kSideNames[] = { "the other side only", "this side only", "both sides" };
 
 // The side of the `i`th field in variant `variant`: over the three variants every field is on each side once.
 Side sideOf(int i, int variant)
@@ -240,7 +240,7 @@ protected:
                 prompts.clear();
                 button->click();
                 QCoreApplication::processEvents();
-                Click click { QString("%1 (%2 variant %3)").arg(name).arg(kSideNames[variant]).arg(variant),
+                Click click { QString("%1 (variant %2)").arg(name).arg(variant),
                     titles[i], prompts.records };
                 expectNothingLost(click, before, textsOf(*pair.ours), given);
                 window.reset();
