@@ -190,25 +190,22 @@ bool SourceMenuModel::loadSourcesArray(const QString& optionName)
             QString type;
             QString value;
             int number;
-            TextMatch::SortName typeKey, valueKey;
         };
         const QList<FTSource*> sources = m_moc->fetch<FTSource>();
         std::vector<Row> rows;
         rows.reserve(size_t(sources.size()));
-        const bool byValue = m_option != NumericIdTitle;
         for (FTSource* s : sources) {
-            Row row { s, s->type(), valueOf(s, m_option), s->numericId(), {}, {} };
-            row.typeKey = TextMatch::SortName(row.type);
-            if (byValue)
-                row.valueKey = TextMatch::SortName(row.value);
-            rows.push_back(std::move(row));
+            rows.push_back(Row { s, s->type(), valueOf(s, m_option), s->numericId() });
         }
-        // The one order of every list of sources (TextMatch): types, then values within a type, ties by number.
-        std::stable_sort(rows.begin(), rows.end(), [byValue](const Row& a, const Row& b) {
-            if (a.typeKey < b.typeKey || b.typeKey < a.typeKey)
-                return a.typeKey < b.typeKey;
-            if (byValue && (a.valueKey < b.valueKey || b.valueKey < a.valueKey))
-                return a.valueKey < b.valueKey;
+        // Values are compared without regard to case as they are met: folding every value first costs more than
+        // comparisons that mostly stop at the first characters.
+        const bool byValue = m_option != NumericIdTitle;
+        std::sort(rows.begin(), rows.end(), [byValue](const Row& a, const Row& b) {
+            if (const int c = a.type.compare(b.type); c != 0)
+                return c < 0;
+            if (byValue)
+                if (const int c = a.value.compare(b.value, Qt::CaseInsensitive); c != 0)
+                    return c < 0;
             return a.number < b.number;
         });
 
