@@ -242,8 +242,9 @@ DiagramMenu DiagramMenuBuilder::emptySlotMenu(CdPerson* box, const FamilyState& 
         other = state.openDatabases[0] != moc ? state.openDatabases[0] : state.openDatabases[1];
     FTPerson* source = other && other != moc ? selectedPersonOf(other) : nullptr;
     if (source)
-        menu.push_back(item(QStringLiteral("%1 \"%2\" %3  %4")
-                                .arg(L("Copy"), source->name(), L("ConjunctiveFrom"), other->modelName()),
+        menu.push_back(item(QStringLiteral("%1 \"%2\" %3 %4")
+                                .arg(L("Copy"), BidiText::shownName(source->name()), L("ConjunctiveFrom"),
+                                    other->modelName()),
                             Action::CopyPersonFromOtherModel, CdCopyRequest {source, box, other, moc}));
     else
         menu.push_back(item(L("CdPopupMenuCopyFromDb"), Action::CopyPersonFromOtherModel));

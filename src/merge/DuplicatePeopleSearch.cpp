@@ -305,11 +305,9 @@ bool DuplicatePeopleSearch::sameBeforeSpouses(const Entry& a, const Entry& b, co
     return !c.bMothersName || a.mother == b.mother;
 }
 
-QList<DuplicatePeopleSearch::Found> DuplicatePeopleSearch::findDuplicates(Criteria& criteria, ModelProgress* progress)
+std::vector<char> DuplicatePeopleSearch::pairs(Criteria& criteria, ModelProgress* progress)
 {
     criteria.cascade();
-    if (progress)
-        progress->setPercent(50);
     if (!m_read)
         readPeople();
     const size_t count = m_people.size();
@@ -339,6 +337,52 @@ QList<DuplicatePeopleSearch::Found> DuplicatePeopleSearch::findDuplicates(Criter
             if (paired[i] && m_spouses[i] != m_spouses[i + 1])
                 paired[i] = 0;
     }
+    return paired;
+}
+
+QList<qint64> DuplicatePeopleSearch::pairedWith(qint64 key)
+{
+    Criteria criteria;
+    criteria.bBirthYear = true;
+    const std::vector<char> paired = pairs(criteria, nullptr);
+    const auto at = std::find_if(m_people.begin(), m_people.end(), [key](const Entry& e) { return e.key == key; });
+    if (at == m_people.end())
+        return {};
+    // The run of neighbours paired one to the next that holds the person: everyone the list shows beside them.
+    size_t first = size_t(at - m_people.begin());
+    size_t last = first;
+    while (first > 0 && paired[first - 1])
+        --first;
+    while (last + 1 < m_people.size() && paired[last])
+        ++last;
+    QList<qint64> keys;
+    for (size_t i = first; i <= last; ++i)
+        if (m_people[i].key != key)
+            keys << m_people[i].key;
+    return keys;
+}
+
+QList<FTPerson*> DuplicatePeopleSearch::pairedPeople(FTPerson* person)
+{
+    FTMoc* moc = person ? person->moc() : nullptr;
+    if (!moc)
+        return {};
+    const QList<qint64> keys = DuplicatePeopleSearch(moc).pairedWith(person->primaryKey());
+    const QString entity = QString::fromLatin1(FTPerson::kEntityName);
+    StoredRows::read(*moc, entity, std::vector<qint64>(keys.begin(), keys.end()));
+    QList<FTPerson*> people;
+    for (const qint64 key : keys)
+        if (auto* p = static_cast<FTPerson*>(moc->objectWithPrimaryKey(entity, key)); p && !p->isDeleted())
+            people << p;
+    return people;
+}
+
+QList<DuplicatePeopleSearch::Found> DuplicatePeopleSearch::findDuplicates(Criteria& criteria, ModelProgress* progress)
+{
+    if (progress)
+        progress->setPercent(50);
+    const std::vector<char> paired = pairs(criteria, progress);
+    const size_t count = m_people.size();
     // With no criterion ticked there are no pairs to look at: everyone is listed.
     const auto listed = [&](size_t i) { return !criteria.bName || paired[i] || (i > 0 && paired[i - 1]); };
     qsizetype listedCount = 0;

@@ -48,6 +48,13 @@ public:
     // No record is made for the search: in a database too large to read whole, the people's columns are read.
     QList<Found> findDuplicates(Criteria& criteria, ModelProgress* progress);
 
+    // The people the list pairs with the person of `key` when the name and the birth year are ticked (the same
+    // folded name, gender and birth year, a missing birth counting as the year 0): the others of their run of
+    // neighbours, in the sorted order. None when the person is not in the database.
+    QList<qint64> pairedWith(qint64 key);
+    // The same for a person, read from their database: whom Merge Two People offers a person without a birth year.
+    static QList<FTPerson*> pairedPeople(FTPerson* person);
+
     // The CSV listing of the people of these keys (the list as shown) in the reports folder,
     // "<database>_DuplicatePeople.csv" or the first free numbered name; false after a message when it cannot be
     // written. `path` receives its path.
@@ -62,6 +69,8 @@ private:
     void readNaturalParents(const std::vector<char>& wanted);
     void naturalParentsFromLinks(const std::vector<char>& wanted);
     void readSpouses(const std::vector<size_t>& rows);
+    // Person i of the sorted order and the next agree on every ticked criterion.
+    std::vector<char> pairs(Criteria& criteria, ModelProgress* progress);
     bool sameBeforeSpouses(const Entry& a, const Entry& b, const Criteria& c) const;
 
     FTMoc* m_moc;

@@ -7,6 +7,7 @@
 #include "sources/SourceCloner.h"
 
 #include "shell/AlertHooks.h"
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
@@ -17,6 +18,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "platform/Prompts.h"
 #include "platform/store/EntityDescription.h"
 
 #include <algorithm>
@@ -36,6 +38,42 @@ void beep()
 bool isMarriageEvent(const FTEvent* event)
 {
     return event->type() == FTEvent::MarriageEvent || event->type() == FTEvent::OtherMarriageEvent;
+}
+
+// The fields of an event a merge takes, as the question names them.
+struct EventField {
+    const char* key;
+    const char* labelKey;
+};
+const EventField kEventFields[] = {
+    { "date", "MergeEventFieldDate" },
+    { "place", "MergeEventFieldPlace" },
+    { "name", "MergeEventFieldName" },
+    { "causeOfEvent", "MergeEventFieldCause" },
+    { "notes", "MergeEventFieldNotes" },
+    { "comments", "MergeEventFieldComments" },
+};
+
+// The fields `from` holds a text in that `into` has not: what merging it changes.
+QList<EventField> eventFieldsTaken(const FTEvent* from, const FTEvent* into)
+{
+    QList<EventField> taken;
+    for (const EventField& f : kEventFields) {
+        const QString given = from->stringValue(Key(f.key));
+        if (!given.isEmpty() && given != into->stringValue(Key(f.key)))
+            taken << f;
+    }
+    return taken;
+}
+
+// An event as the user knows it: its type's name, then its date, place and description where it has them.
+QString inWords(const FTEvent* event)
+{
+    QStringList parts { event->subtypeName() };
+    for (const QString& part : { event->date(), event->place(), event->stringValue(Key("name")) })
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
 }
 
 // Two citations (of either database) alike in every stored value but the number and the time of the last change.
@@ -120,30 +158,39 @@ bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
     for (FTEvent* event : MergeLists::eventsWithMarriages(m_into))
         if (event->subtype() == subtype)
             candidates << event;
+    const QString typeName = fromEvent->subtypeName();
+    const QString intoName = BidiText::shownNameWithYears(m_into);
     if (isMarriageEvent(fromEvent) && candidates.isEmpty()) {
-        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("MergeEvent1"), subtype, L("MergeEvent2")));
+        DisplayAlert(AlertStyle::Warning, L("MergeEventNoCouple").arg(typeName, intoName));
         return false;
     }
-    const QString fromDescription = fromEvent->eventDescription();
+    const QString theirs = inWords(fromEvent);
     for (FTEvent* candidate : candidates) {
-        const QString description = candidate->eventDescription();
-        if (description == fromDescription) {
-            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1\n\n%2\n\n").arg(L("MergeEvent3"), description));
+        const QList<EventField> taken = eventFieldsTaken(fromEvent, candidate);
+        if (taken.isEmpty()) {
+            DisplayAlert(AlertStyle::Warning, L("MergeEventHeld").arg(typeName, intoName, inWords(candidate)));
             return false;
         }
         QString question;
         if (candidates.size() > 1)
-            question = QStringLiteral("%1 %2 %3 %4 %5\n\n")
-                           .arg(L("ConfirmMrgEvnt1"), QString::number(candidates.size()), L("ConfirmMrgEvnt2"),
-                               subtype, L("ConfirmMrgEvnt3"));
-        question += QStringLiteral("%1 \n\n%2\n\n %3 \n\n%4\n\n")
-                        .arg(L("ConfirmMrgEvnt4"), fromDescription, L("ConjunctiveInto"), description);
-        if (Utils::displayYesNoQuery(question, L("Merge"), L("Ignore")))
+            question = L("MergeEventEachOffered").arg(intoName, QString::number(candidates.size()), typeName)
+                + QStringLiteral("\n\n");
+        question += L("MergeEventAsk").arg(typeName, intoName);
+        QStringList info { L("MergeEventTheirs").arg(theirs), L("MergeEventOurs").arg(inWords(candidate)) };
+        for (const EventField& f : taken) {
+            const QString mine = candidate->stringValue(Key(f.key));
+            const QString given = fromEvent->stringValue(Key(f.key));
+            info << (mine.isEmpty() ? L("MergeAddValue").arg(L(f.labelKey), given)
+                                    : L("MergeReplaceValue").arg(L(f.labelKey), mine, given));
+        }
+        if (Prompts::current().choose(question, info.join(QLatin1Char('\n')), { L("Merge"), L("Ignore") }) == 0)
             return mergeEvent(fromEvent, candidate, m_into) != nullptr;
     }
     // A marriage belongs to a couple: without an event of its kind there is no couple here to give it to.
     if (fromEvent->type() == FTEvent::OtherPersonalEvent
-        && Utils::displayYesNoQuery(L("ConfirmMrgEvnt5"), L("CreateEvent"), L("Ignore")))
+        && Prompts::current().choose(L("MergeEventCreate").arg(typeName, intoName), L("MergeEventTheirs").arg(theirs),
+               { L("CreateEvent"), L("Ignore") })
+            == 0)
         return mergeEvent(fromEvent, nullptr, m_into) != nullptr;
     return false;
 }
@@ -180,13 +227,22 @@ FTEvent* OtherDatabaseMerge::mergeEvent(const FTEvent* from, FTEvent* into, FTMa
             return nullptr;
     }
     // The stored values: an event without a name of its own shows its tag's name, which is not a name to copy.
-    into->setCauseOfEvent(from->causeOfEvent());
-    into->setComments(from->comments());
-    into->setDate(from->stringValue(Key("date")));
-    into->setExtraData(from->extraData());
-    into->setName(from->stringValue(Key("name")));
-    into->setNotes(from->notes());
-    into->setPlace(from->place());
+    // What the other event leaves blank is not taken: it never empties a field of this one.
+    const auto given = [from](const char* key) { return from->stringValue(Key(key)); };
+    if (!given("causeOfEvent").isEmpty())
+        into->setCauseOfEvent(given("causeOfEvent"));
+    if (!given("comments").isEmpty())
+        into->setComments(given("comments"));
+    if (!given("date").isEmpty())
+        into->setDate(given("date"));
+    if (!from->extraData().isEmpty())
+        into->setExtraData(from->extraData());
+    if (!given("name").isEmpty())
+        into->setName(given("name"));
+    if (!given("notes").isEmpty())
+        into->setNotes(given("notes"));
+    if (!given("place").isEmpty())
+        into->setPlace(given("place"));
     mergeCitations(from, into);
     return into;
 }

@@ -23,8 +23,8 @@ class SourceCloner;
 // held, whoever asks for one), and close() saves it whole. A program killed in the middle of a merge leaves the
 // file as it was before the merge began, never half merged.
 //
-// The field groups follow the rule of Merge Two People (PersonFieldsMerge::take): a group the other person has
-// nothing in changes nothing, a Replace that would empty filled fields asks first, and the name is taken as the
+// The field groups follow the rule of Merge Two People (PersonFieldsMerge::take): only what the other person has
+// is taken, a Replace that would give a filled field another value asks first, and the name is taken as the
 // other database shows it.
 //
 //   OtherDatabaseMerge merge(theirs, ours);
@@ -51,13 +51,15 @@ public:
     bool mergeField(int tag, FTEvent* selectedEvent, QObject* window);
 
     // The event is merged into one of the merge-into person's listed events of the same tag, each offered in
-    // turn ("Merge" or "Ignore"); an identical one is only reported. An other personal event that none takes may
-    // become a new event ("CreateEvent"); a marriage event with no event of its tag cannot be placed.
-    // No event: "SelectEventTryAgain". Answers whether an event was written.
+    // turn ("Merge" or "Ignore"), the question naming both events in words (the type's name, date and place) and
+    // each field that would be added or replaced, with both values; one to which it adds nothing is only reported.
+    // An other personal event that none takes may become a new event ("CreateEvent"); a marriage event with no
+    // event of its tag cannot be placed. No event: "SelectEventTryAgain". Answers whether an event was written.
     bool mergeSelectedEvent(FTEvent* fromEvent, QObject* window);
-    // Copies cause, comments, date, extras, name, notes and place of `from` into `into`, which keeps its own type
-    // and tag; with no `into`, a new event of `from`'s type and tag for `owner`. Then `from`'s citations that
-    // `into` lacks, with their sources (see above). Answers the event written.
+    // Copies those of cause, comments, date, extras, name, notes and place that `from` holds into `into` (a field
+    // `from` leaves empty never empties one of `into`), which keeps its own type and tag; with no `into`, a new
+    // event of `from`'s type and tag for `owner`. Then `from`'s citations that `into` lacks, with their sources
+    // (see above). Answers the event written.
     FTEvent* mergeEvent(const FTEvent* from, FTEvent* into, FTManagedObject* owner);
 
     // Takes back everything merged since the session began or since the last undoAll(), without a question and

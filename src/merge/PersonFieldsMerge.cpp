@@ -1,5 +1,7 @@
 #include "merge/PersonFieldsMerge.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -41,9 +43,13 @@ void mergeEvent(const FTEvent* from, FTPerson* into, int type)
         target = FTEvent::initInMoc(into->moc(), type, into, QString());
     if (!target)
         return;
-    target->setDate(date);
-    target->setPlace(place);
-    target->setNotes(notes);
+    // What the other side lacks is not taken: its blank never empties a field here.
+    if (!date.isEmpty())
+        target->setDate(date);
+    if (!place.isEmpty())
+        target->setPlace(place);
+    if (!notes.isEmpty())
+        target->setNotes(notes);
 }
 
 const QList<PersonFieldsMerge::Field> kFields = {
@@ -84,7 +90,8 @@ bool PersonFieldsMerge::mergeField(int tag, const FTPerson* from, FTPerson* into
         });
         if (nameAsStored)
             defaults.setBool(kUppercaseFamilyName, false);
-        into->setName(from->name());
+        if (!from->name().isEmpty())
+            into->setName(from->name());
         return true;
     }
     case MergeTag::Birth:
@@ -94,20 +101,24 @@ bool PersonFieldsMerge::mergeField(int tag, const FTPerson* from, FTPerson* into
         mergeEvent(from->death(), into, FTEvent::DeathEvent);
         return true;
     case MergeTag::Title:
-        into->setTitle(from->title());
+        if (!from->title().isEmpty())
+            into->setTitle(from->title());
         return true;
     case MergeTag::CauseOfDeath:
-        into->setCauseOfDeath(from->causeOfDeath());
+        if (!from->causeOfDeath().isEmpty())
+            into->setCauseOfDeath(from->causeOfDeath());
         return true;
     case MergeTag::NotesReplaced:
-        into->setNotes(from->notes());
+        if (!from->notes().isEmpty())
+            into->setNotes(from->notes());
         return true;
     case MergeTag::NotesAppended:
         if (const QString text = appended(into->notes(), from->notes()); !text.isNull())
             into->setNotes(text);
         return true;
     case MergeTag::CommentsReplaced:
-        into->setComments(from->comments());
+        if (!from->comments().isEmpty())
+            into->setComments(from->comments());
         return true;
     case MergeTag::CommentsAppended:
         if (const QString text = appended(into->comments(), from->comments()); !text.isNull())
@@ -168,15 +179,29 @@ bool PersonFieldsMerge::gives(int tag, const FTPerson* from)
         && std::any_of(group.begin(), group.end(), [from](const Field& f) { return !text(from, f.keyPath).isEmpty(); });
 }
 
-QList<PersonFieldsMerge::Field> PersonFieldsMerge::emptiedBy(int tag, const FTPerson* from, const FTPerson* into)
+QList<PersonFieldsMerge::Field> PersonFieldsMerge::replacedBy(int tag, const FTPerson* from, const FTPerson* into)
 {
-    QList<Field> emptied;
+    QList<Field> replaced;
     if (!from || !into)
-        return emptied;
-    for (const Field& f : fieldsOf(tag))
-        if (text(from, f.keyPath).isEmpty() && !text(into, f.keyPath).isEmpty())
-            emptied << f;
-    return emptied;
+        return replaced;
+    for (const Field& f : fieldsOf(tag)) {
+        const QString theirs = text(from, f.keyPath);
+        const QString mine = text(into, f.keyPath);
+        if (!theirs.isEmpty() && !mine.isEmpty() && theirs != mine)
+            replaced << f;
+    }
+    return replaced;
+}
+
+bool PersonFieldsMerge::changes(int tag, const FTPerson* from, const FTPerson* into)
+{
+    if (!from || !into)
+        return false;
+    const QList<Field> group = fieldsOf(tag);
+    return std::any_of(group.begin(), group.end(), [&](const Field& f) {
+        const QString theirs = text(from, f.keyPath);
+        return !theirs.isEmpty() && theirs != text(into, f.keyPath);
+    });
 }
 
 bool PersonFieldsMerge::differs(const FTPerson* from, const FTPerson* into, const Field& field)
@@ -194,21 +219,21 @@ bool PersonFieldsMerge::take(int tag, const FTPerson* from, FTPerson* into, Give
     if (!from || !into || fieldsOf(tag).isEmpty())
         return false;
     const bool appends = tag == MergeTag::NotesAppended || tag == MergeTag::CommentsAppended;
-    const QList<Field> emptied = appends ? QList<Field>() : emptiedBy(tag, from, into);
-    if (emptied.isEmpty() && !gives(tag, from))
-        return false; // nothing to give and nothing to lose: no step
-    if (!emptied.isEmpty()) {
+    if (appends ? !gives(tag, from) : !changes(tag, from, into))
+        return false; // nothing the other side gives that this one lacks: no step
+    const QList<Field> replaced = appends ? QList<Field>() : replacedBy(tag, from, into);
+    if (!replaced.isEmpty()) {
         QStringList names, values;
-        for (const Field& f : emptied) {
+        for (const Field& f : replaced) {
             names << L(f.labelKey).toLower();
-            values << QStringLiteral("%1: %2").arg(L(f.labelKey), text(into, f.keyPath));
+            values << L("MergeReplaceValue").arg(L(f.labelKey), text(into, f.keyPath), text(from, f.keyPath));
         }
         QString fields = names.takeLast();
         if (!names.isEmpty())
             fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ')
                 + fields;
-        const QString question
-            = L(giver == Giver::Duplicate ? "MergeReplaceEmpties" : "MergeOtherReplaceEmpties").arg(fields, intoName);
+        const QString question = L(giver == Giver::Duplicate ? "MergeReplaceAsk" : "MergeOtherReplaceAsk")
+                                     .arg(fields, BidiText::shownName(intoName));
         if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, values.join(QLatin1Char('\n')),
                 { L("MergeReplace"), L("Cancel") }, 1)
             != 0)

@@ -6,8 +6,8 @@
 class FTPerson;
 
 // The field groups both merge windows take from one person into another, one button each; the button's tag
-// names the group. Replacing copies the merge-from value, an absent one too (the merge-into value is cleared).
-// Appending leaves the merge-into text alone when the merge-from text is empty or absent; otherwise it becomes
+// names the group. Replacing copies the merge-from values that are there: a field the merge-from person leaves
+// empty is never emptied in the merge-into person. Appending leaves the merge-into text alone when the merge-from text is empty or absent; otherwise it becomes
 // the merge-into text, a line end and the merge-from text, or the merge-from text alone when the merge-into
 // person has none (an empty text counts as present: it gets the line end).
 //
@@ -54,15 +54,20 @@ bool gives(int tag, const FTPerson* from);
 // Who gives: the duplicate of the open database, or the person of another database. The rule is the same; only
 // the words that tell the user differ.
 enum class Giver { Duplicate, OtherDatabase };
-// Takes the group of `tag` (501 to 509) from `from` into `into` by the one rule of both merge windows: a group
-// empty on both sides is no change; a Replace that would empty fields `into` has filled asks first, naming them
-// and their values (Replace / Cancel, Return cancels); the name is stored as `from` shows it, never rewritten by
-// the capitals setting. `intoName` names `into` in the question. Answers whether it went on.
+// Takes the group of `tag` (501 to 509) from `from` into `into` by the one rule of both merge windows: only the
+// fields `from` has a text in, so a blank there never empties a field here; a group that gives nothing new is no
+// change; a Replace that would put another value in place of one `into` holds asks first, naming the fields and
+// both values (Replace / Cancel, Return cancels); the name is stored as `from` shows it, never rewritten by the
+// capitals setting. `intoName` names `into` in the question (shown as BidiText shows a name). Answers whether it
+// went on.
 bool take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName);
 // The tool tip of a button that has nothing to take.
 QString nothingToGiveTip(Giver giver);
-// The fields of `into` that Replace (`tag`) would empty: those that hold a text where `from` has none.
-QList<Field> emptiedBy(int tag, const FTPerson* from, const FTPerson* into);
+// The fields of `into` whose text Replace (`tag`) would put another in place of: both sides hold a text, and
+// they differ.
+QList<Field> replacedBy(int tag, const FTPerson* from, const FTPerson* into);
+// Whether the button of `tag` would change `into`: `from` holds a text that `into` has not in that field.
+bool changes(int tag, const FTPerson* from, const FTPerson* into);
 // Whether the two people's values of the field differ (an absent and an empty text are alike).
 bool differs(const FTPerson* from, const FTPerson* into, const Field& field);
 // The text of a field of a person, empty when absent.

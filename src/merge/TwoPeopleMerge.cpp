@@ -301,10 +301,11 @@ bool TwoPeopleMerge::mergeChild(FTPerson* child)
     FTPcRel* link = linkTo(m_from->childRels(), child, false);
     if (!link)
         return false;
+    // The two records are one person: the child is theirs as it was the duplicate's, natural, adopted or step.
     link->setParent(m_into);
-    link->setPcRelType(2);
-    DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5.\n\n%6\n\n")
-                   .arg(told[0], L("MergeClarify1"), told[1], L("MergeClarify2"), told[2], L("MergeClarify3")));
+    DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5.\n")
+                   .arg(told[0], L("MergeClarify1"), told[1],
+                       L("MergeClarify2").arg(GetPcRelTypeString(link->intPcRelType()).toLower()), told[2]));
     return true;
 }
 

@@ -19,9 +19,9 @@ class Relative;
 // whoever asks for one), and close() saves it whole, in one transaction. A program killed in the middle of a merge
 // leaves the file as it was before the merge began, never half merged.
 //
-// Replace copies the duplicate's field group as it stands, the name exactly as the duplicate has it; where that
-// would empty a field the focal person has filled, the user is asked first. Every refusal says why and changes
-// nothing.
+// Replace takes the fields of the duplicate's group that hold something, the name exactly as the duplicate has
+// it: a field the duplicate leaves empty is never emptied, and where another value would take the place of one
+// the focal person holds, the user is asked first. Every refusal says why and changes nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
 // Deleting the duplicate deletes what it still holds, and the question before it lists that by kind and count.
@@ -49,7 +49,8 @@ public:
 
     // The button of `tag` (MergeTag): 501 to 509 the field groups, 510 the relative `selectedRelative` of the
     // merge-from list, 511 the event `selectedEvent` of the merge-from list. Nothing without a merge-from person.
-    // A Replace that would empty fields of the merge-into person asks first (Replace / Cancel, Return cancels).
+    // A Replace that would give fields of the merge-into person other values asks first (Replace / Cancel, Return
+    // cancels).
     // Answers whether the database changed.
     bool mergeField(int tag, const Relative* selectedRelative, FTEvent* selectedEvent);
 
@@ -59,8 +60,8 @@ public:
     bool mergeSelectedRelative(const Relative* row);
     // Each refuses the merge-into person itself, a relative it already has in that role, and a link that would
     // make a loop: a parent who is its descendant, a child who is its ancestor; a natural parent also when it has
-    // one of that gender. A parent keeps the link's type; a child becomes a step child; a spouse moves with the
-    // couple's marriage events.
+    // one of that gender. A parent and a child keep the link's type (the two records are one person); a spouse moves
+    // with the couple's marriage events.
     bool mergeParent(FTPerson* parent);
     bool mergeChild(FTPerson* child);
     bool mergeSpouse(FTPerson* spouse);

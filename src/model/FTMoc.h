@@ -302,12 +302,12 @@ public:
     // The passes over the whole database run on the main thread and report through `progress` (may be null): its
     // status, then a share redrawn only when it has grown by more than one point. Messages go through Prompts.
 
-    // The six checks below in order; answers the sum of their results. `report` (may be null) receives the lines
-    // of the birth-year check. `runningTotal` (may be null) is kept up to date after each check, so that a caller
-    // whose check was stopped by an exception still knows what the earlier ones did. All it removes is one undo
-    // step named for it, saved by none of the checks: the caller saves it once.
+    // The six checks below in order; answers the sum of their results. `report` (may be null) receives the links
+    // removed in words, then the birth-year check's lines. `runningTotal` (may be null) is kept up to date after
+    // each check, so that a caller whose check was stopped by an exception still knows what the earlier ones did.
+    // All it removes is one undo step named for it, saved by none of the checks: the caller saves it once.
     int validateAllRelationships(ModelProgress* progress, QString* report, int* runningTotal = nullptr);
-    // Deletes the parent-child links without a parent or a child; answers how many.
+    // Deletes the parent-child links without a parent or a child, telling the user of each in words; answers how many.
     int validatePcRels(ModelProgress* progress);
     // Report, without changing anything, people, couples (not exactly two partners included) whose links can no
     // longer be read. Answer 0.

@@ -33,6 +33,8 @@ struct FTMoc::State {
     // What the checks of the relationships know of everyone while validateAllRelationships() runs them: read once for
     // them all (their repairs change nothing any later one reads).
     std::shared_ptr<const StoredPeople> checkedPeople;
+    // While validateAllRelationships() runs: the parent-child links it removed, each in words, for its report.
+    QStringList* removedLinks = nullptr;
     // The links the searches for cycles marked as reported (kReportedLink), in the order marked.
     std::vector<FTPcRel*> reportedLinks;
     // Callbacks that may outlive the context (a sheet's end) check this first.

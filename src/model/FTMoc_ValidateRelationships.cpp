@@ -37,31 +37,28 @@ template <class List> bool anyUnreadable(const List& records, const ManagedObjec
     return std::any_of(records.begin(), records.end(), [from](const ManagedObject* r) { return unreadable(r, from); });
 }
 
-QString describe(const ManagedObject* record)
+// A person as the user knows them: the name and the years.
+QString personInWords(const FTPerson* person)
 {
-    if (!record)
-        return QStringLiteral("nil");
-    QString text = record->entityName() + QLatin1Char(' ') + record->objectURI();
-    if (const auto* person = dynamic_cast<const FTPerson*>(record); person && !person->isDeleted())
-        text += QStringLiteral(" (%1)").arg(person->name());
-    return text;
+    return person->nameWithBirthAndDeathYears();
 }
 
-// What a broken record is reported with: the pass's header, the kind of problem, why, and the records involved.
-void showProblem(const QString& headerKey, const QString& name, const QString& reason, const QString& userInfo)
+// What is wrong with a parent-child link, in words: who is at the end that is there, and which end is missing.
+// Empty for a link with both ends.
+QString brokenLinkInWords(const FTPcRel* link)
 {
-    DisplayAlert(AlertStyle::Warning,
-        QStringLiteral("%1:\n\n%2 = %3\n%4 = %5\n%6 = %7")
-            .arg(LocalizedString(headerKey), LocalizedString("Exception"), name, LocalizedString("Reason"), reason,
-                LocalizedString("UserInfo"), userInfo));
+    const FTPerson* parent = link->parent();
+    const FTPerson* child = link->child();
+    const bool parentThere = parent && !unreadable(parent, link);
+    const bool childThere = child && !unreadable(child, link);
+    if (parentThere && childThere)
+        return {};
+    if (parentThere)
+        return LocalizedString("BrokenLinkNoChild").arg(personInWords(parent));
+    if (childThere)
+        return LocalizedString("BrokenLinkNoParent").arg(personInWords(child));
+    return LocalizedString("BrokenLinkNoEnds");
 }
-
-QString brokenLinkReason(const QString& keyPath)
-{
-    return QStringLiteral("%1 (%2)").arg(LocalizedString("LinkToMissingRecord"), keyPath);
-}
-
-const QString kBrokenLink = QStringLiteral("ObjectInaccessible");
 
 // Which keys of an entity name a live record, by key.
 std::vector<bool> liveKeys(const FTMoc& moc, const char* entity)
@@ -109,13 +106,26 @@ int FTMoc::validateAllRelationships(ModelProgress* progress, QString* report, in
     ReadBurst burst(this);
     s->checkedPeople = std::make_shared<const StoredPeople>(
         *this, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
-    const auto forget = qScopeGuard([this] { s->checkedPeople.reset(); });
+    QStringList removed;
+    s->removedLinks = &removed;
+    const auto forget = qScopeGuard([this] {
+        s->checkedPeople.reset();
+        s->removedLinks = nullptr;
+    });
     add(validatePcRels(progress));
     add(validatePersonRels(progress));
     add(validateSpouseRelRels(progress));
     add(validateEventRels(progress));
     add(validateSourceRelRels(progress));
     add(validateParentChildBirthDates(progress, report));
+    // The links removed head the report, so that what the check changed is read first.
+    if (report && !removed.isEmpty()) {
+        QString head = LocalizedString(removed.size() == 1 ? "BrokenLinksRemovedOne" : "BrokenLinksRemoved")
+                           .arg(removed.size());
+        for (const QString& line : removed)
+            head += QLatin1Char('\n') + line;
+        report->prepend(report->isEmpty() ? head : head + QStringLiteral("\n\n"));
+    }
     return total;
 }
 
@@ -132,38 +142,24 @@ int FTMoc::validatePcRels(ModelProgress* progress)
     }
     const QList<FTPcRel*> links = recordsOf<FTPcRel>(*this, suspects);
     ModelProgress::Steps steps(progress, links.size(), 1);
-    QList<FTPcRel*> badChildEnds, badParentEnds;
-    auto check = [this](FTPcRel* link, FTPerson* end, const char* reasonKey) {
-        if (end && !unreadable(end, link))
-            return true;
-        if (const auto& beep = ModelHooks::shared().beep)
-            beep();
-        const QString info = QStringLiteral("{%1 = %2; %3 = %4; %5 = %6}")
-                                 .arg(LocalizedString("PcRel"), describe(link), LocalizedString("ParentObj"),
-                                     describe(link->parent()), LocalizedString("ChildObj"), describe(link->child()));
-        showProblem(QStringLiteral("PcRelException"), LocalizedString("BadPcRel"),
-            LocalizedString(QString::fromLatin1(reasonKey)), info);
-        return false;
-    };
+    // A link without both ends means nothing to anyone: it goes, after the user is told which it was. Nothing is
+    // saved here: the whole check is one change, which its caller saves once, and a save half way would leave a
+    // file that no undo step describes.
+    int repaired = 0;
     for (qsizetype i = 0; i < links.size(); ++i) {
         steps.at(i);
         FTPcRel* link = links[i];
-        if (!check(link, link->child(), "ChildPcRelWrong"))
-            badChildEnds << link;
-        if (!check(link, link->parent(), "ParentPcRelWrong"))
-            badParentEnds << link;
-    }
-
-    // A link without both ends means nothing to anyone: it goes. Nothing is saved here: the whole check is one
-    // change, which its caller saves once, and a save half way would leave a file that no undo step describes.
-    int repaired = 0;
-    for (const QList<FTPcRel*>& bad : { badChildEnds, badParentEnds }) {
-        for (FTPcRel* link : bad) {
-            if (link->isDeleted())
-                continue;
-            deleteObject(link);
-            ++repaired;
-        }
+        const QString what = brokenLinkInWords(link);
+        if (what.isEmpty() || link->isDeleted())
+            continue;
+        if (const auto& beep = ModelHooks::shared().beep)
+            beep();
+        DisplayAlert(AlertStyle::Warning, LocalizedString("PcRelException"),
+            what + QLatin1Char(' ') + LocalizedString("BrokenLinkRemoved"));
+        if (s->removedLinks)
+            s->removedLinks->append(what);
+        deleteObject(link);
+        ++repaired;
     }
     if (progress)
         progress->setPercent(100);
@@ -184,21 +180,19 @@ int FTMoc::validatePersonRels(ModelProgress* progress)
     for (qsizetype i = 0; i < people.size(); ++i) {
         steps.at(i);
         FTPerson* person = people[i];
-        QString keyPath;
+        const char* missing = nullptr;
         if (unreadable(person->birth(), person))
-            keyPath = QStringLiteral("birth.date");
+            missing = "BrokenBirth";
         else if (unreadable(person->death(), person))
-            keyPath = QStringLiteral("death.date");
+            missing = "BrokenDeath";
         else if (anyUnreadable(person->sourceRels(), person))
-            keyPath = QStringLiteral("sourceRels.notes");
+            missing = "BrokenCitation";
         else if (anyUnreadable(person->spouseRels(), person))
-            keyPath = QStringLiteral("spouseRels.seqNo");
-        if (keyPath.isEmpty())
+            missing = "BrokenCouple";
+        if (!missing)
             continue;
-        showProblem(QStringLiteral("ValidatingPersonError"), kBrokenLink, brokenLinkReason(keyPath), describe(person));
-        DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1 = %2\n\n%3 = %4")
-                .arg(LocalizedString("PersonObjId"), person->objectURI(), LocalizedString("person"), person->name()));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("ValidatingPersonError"),
+            LocalizedString("BrokenPersonLink").arg(personInWords(person), LocalizedString(missing)));
     }
     if (progress)
         progress->setPercent(100);
@@ -232,7 +226,7 @@ int FTMoc::validateSpouseRelRels(ModelProgress* progress)
     const QList<FTSpouseRel*> couples = recordsOf<FTSpouseRel>(*this, suspects);
     ModelProgress::Steps steps(progress, couples.size(), 1);
     auto nameOf = [](const QList<FTPerson*>& partners, int i) {
-        return i < partners.size() ? partners[i]->nameWithBirthAndDeathYears() : QStringLiteral("nil");
+        return i < partners.size() ? partners[i]->nameWithBirthAndDeathYears() : LocalizedString("BrokenNoPartner");
     };
     for (qsizetype i = 0; i < couples.size(); ++i) {
         steps.at(i);
@@ -246,8 +240,8 @@ int FTMoc::validateSpouseRelRels(ModelProgress* progress)
                     .arg(LocalizedString("Partner1"), nameOf(partners, 0), LocalizedString("Partner2"),
                         nameOf(partners, 1)));
         if (anyUnreadable(partners, couple))
-            showProblem(QStringLiteral("InvalidSpousesError"), kBrokenLink,
-                brokenLinkReason(QStringLiteral("partners.name")), describe(couple));
+            DisplayAlert(AlertStyle::Warning, LocalizedString("InvalidSpousesError"),
+                LocalizedString("BrokenCouplePartner").arg(nameOf(partners, 0), nameOf(partners, 1)));
     }
     if (progress)
         progress->setPercent(100);
@@ -291,20 +285,26 @@ int FTMoc::validateEventRels(ModelProgress* progress)
         const bool ofCouple = type == FTEvent::MarriageEvent || type == FTEvent::OtherMarriageEvent;
         const ManagedObject* owner
             = ofCouple ? static_cast<ManagedObject*>(event->spouseRel()) : static_cast<ManagedObject*>(event->person());
-        QString keyPath;
+        const char* missing = nullptr;
         // Every event the program makes has an owner; one without was left behind by a record that is gone.
         if (!owner || unreadable(owner, event))
-            keyPath = ofCouple ? QStringLiteral("owner.seqNo") : QStringLiteral("owner.name");
+            missing = "BrokenEventOwner";
         else if (anyUnreadable(event->sourceRels(), event))
-            keyPath = QStringLiteral("sourceRels.notes");
+            missing = "BrokenEventCitation";
         else if (unreadable(event->eventType(), event))
-            keyPath = QStringLiteral("eventType.name");
-        if (keyPath.isEmpty())
+            missing = "BrokenEventType";
+        if (!missing)
             continue;
-        showProblem(QStringLiteral("EventException"), kBrokenLink, brokenLinkReason(keyPath), describe(event));
-        DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1 = %2\n\n%3 = %4")
-                .arg(LocalizedString("EventObjId"), event->objectURI(), LocalizedString("eventName"), event->name()));
+        QStringList words { event->subtypeName() };
+        for (const QString& part : { event->date(), event->place() })
+            if (!part.isEmpty())
+                words << part;
+        const QString whose = owner && !unreadable(owner, event) ? event->ownerName() : QString();
+        DisplayAlert(AlertStyle::Warning, LocalizedString("EventException"),
+            (whose.isEmpty() ? LocalizedString(missing).arg(words.join(QStringLiteral(", ")))
+                             : LocalizedString(missing).arg(words.join(QStringLiteral(", ")), whose))
+                + QLatin1Char(' ')
+                + LocalizedString("BrokenEventRemoved"));
         bad << event;
     }
     for (FTEvent* event : bad)

@@ -1,5 +1,6 @@
 #include "shell/MergeCommands.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"
@@ -39,12 +40,29 @@ QString genderNoun(const FTPerson* person)
 }
 }
 
+MergeCommands::WithoutBirthYear& MergeCommands::withoutBirthYear()
+{
+    static WithoutBirthYear finder;
+    return finder;
+}
+
 QList<FTPerson*> MergeCommands::mergeCandidates(FTMoc* moc, QString* warning)
 {
     FTPerson* focal = moc ? moc->focalPerson() : nullptr;
     if (!focal)
         return {};
     const int year = birthYear(focal);
+    // Two records of one person often both lack the year: asking for one would have the user invent a date.
+    if (year == 0 && withoutBirthYear()) {
+        QList<FTPerson*> candidates = withoutBirthYear()(focal);
+        candidates.removeAll(focal);
+        if (candidates.isEmpty() && warning)
+            *warning = L("MergeWarnNoBirthYear").arg(genderNoun(focal), BidiText::shownName(focal->name()));
+        std::sort(candidates.begin(), candidates.end(),
+            [](const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); });
+        TextMatch::sortByName(candidates, [](const FTPerson* p) { return p->name(); });
+        return candidates;
+    }
     if (year == 0) {
         if (warning)
             *warning = QStringLiteral("%1 %2 %3 %4 %5")

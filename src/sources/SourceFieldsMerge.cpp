@@ -7,6 +7,7 @@
 #include "shell/DisplayMsg.h"
 
 #include "platform/Localizer.h"
+#include "platform/Prompts.h"
 #include "platform/store/UndoStep.h"
 
 namespace {
@@ -65,6 +66,16 @@ SourceFieldsMerge::Comparison SourceFieldsMerge::highlightDifferences(const FTSo
     return c;
 }
 
+QString SourceFieldsMerge::label(const QString& field)
+{
+    // The label of each compared field, in comparedFields() order.
+    static const char* const kLabels[] = { "SourceLabelNumber", "SourceLabelType", "SourceLabelTitle",
+        "SourceLabelShortTitle", "SourceLabelAuthor", "SourceLabelPublisher", "SourceLabelDate",
+        "SourceLabelLocation", "CitationNotesLabel" };
+    const qsizetype i = comparedFields().indexOf(field);
+    return i >= 0 ? L(kLabels[i]) : QString();
+}
+
 std::optional<int> SourceFieldsMerge::merge(const FTSource* source1, FTSource* source2)
 {
     if (!source1 || !source2) {
@@ -73,19 +84,38 @@ std::optional<int> SourceFieldsMerge::merge(const FTSource* source1, FTSource* s
                 .arg(L("MergeSrcTryAgain1"), source1 ? L("TargetDb") : L("SourceDb"), L("MergeSrcTryAgain2")));
         return std::nullopt;
     }
-    int merged = 0;
-    {
-        const UndoStep step(source2->moc(), L("MergeSourceFromDb"));
-        for (const QString& field : mergedFields()) {
-            const QVariant theirs = valueOf(source1, field);
-            const QVariant mine = valueOf(source2, field);
-            if (!theirs.isValid() || (mine.isValid() && theirs.toString() == mine.toString()))
-                continue;
-            source2->setValueForKey(field, theirs.toString());
-            ++merged;
+    // Only what the other source holds is taken: a field it leaves empty never empties one here. A value here
+    // that another would take the place of is named, with both values, before anything changes.
+    QStringList taken, replaced, lines;
+    for (const QString& field : mergedFields()) {
+        const QString theirs = valueOf(source1, field).toString();
+        const QString mine = valueOf(source2, field).toString();
+        if (theirs.isEmpty() || theirs == mine)
+            continue;
+        taken << field;
+        if (!mine.isEmpty()) {
+            replaced << label(field).remove(QLatin1Char(':')).toLower();
+            lines << L("MergeReplaceValue").arg(label(field).remove(QLatin1Char(':')), mine, theirs);
         }
     }
-    DisplayMsg(QStringLiteral("%1 %2%3 %4")
+    if (!replaced.isEmpty()) {
+        QString fields = replaced.takeLast();
+        if (!replaced.isEmpty())
+            fields = replaced.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ')
+                + fields;
+        const QString question = L("MergeSourceReplaceAsk").arg(fields, QString::number(source2->numericId()));
+        if (Prompts::current().chooseSafely(
+                Prompts::kAlertTitle, question, lines.join(QLatin1Char('\n')), { L("MergeReplace"), L("Cancel") }, 1)
+            != 0)
+            return std::nullopt;
+    }
+    {
+        const UndoStep step(source2->moc(), L("MergeSourceFromDb"));
+        for (const QString& field : taken)
+            source2->setValueForKey(field, valueOf(source1, field).toString());
+    }
+    const int merged = int(taken.size());
+    DisplayMsg(QStringLiteral("%1 %2%3 %4.")
                    .arg(QString::number(merged), L("field"), merged != 1 ? L("wasPlural") : L("was"), L("merged")));
     return merged;
 }

@@ -34,7 +34,13 @@ public:
     // `source1` of the other database against `source2` here (either may be null).
     static Comparison highlightDifferences(const FTSource* source1, const FTSource* source2);
 
-    // Each text of `source1` that is present and differs replaces `source2`'s, all in one undo action; the user
-    // is told how many. Without either source the user is asked to select one, and nothing happens (no value).
+    // The label the windows show for a compared field ("Title:" ...).
+    static QString label(const QString& field);
+
+    // Each text of `source1` that holds something and differs is taken into `source2`, all in one undo action; a
+    // field `source1` leaves empty never empties `source2`'s. Where a text of `source2` would be replaced, the
+    // user is asked first, with the fields and both values (Replace / Cancel, Return cancels; no value when
+    // cancelled). The user is told how many fields were merged. Without either source the user is asked to
+    // select one, and nothing happens (no value).
     static std::optional<int> merge(const FTSource* source1, FTSource* source2);
 };

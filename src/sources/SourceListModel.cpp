@@ -11,6 +11,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // The search field whose folded text orders a column.
@@ -153,35 +154,45 @@ void SourceListModel::rearrange()
     if (m_mergeOrder) {
         std::stable_sort(m_arranged.begin(), m_arranged.end(), SourceCatalogue::mergeLess);
     } else {
-        // Each key is read once, not at every comparison: text keys come folded from the search's store.
-        struct Row {
-            FTSource* source;
-            int number;
-            qint64 key;
-            const QString* text;
-        };
+        // Each key is made once, not at every comparison, and held by value: texts in the one order of names
+        // (TextMatch), ties by number, so that a list reads the same every time it is shown. The rows sorted are
+        // numbers into the keys, which stay where they are.
         const SourceSearch::Option field = fieldOfColumn(m_sortColumn);
-        std::vector<Row> rows;
-        rows.reserve(m_arranged.size());
-        for (FTSource* s : m_arranged) {
-            Row r { s, s->numericId(), 0, nullptr };
-            if (field != SourceSearch::None)
-                r.text = &m_search.foldedField(s, field);
-            else if (m_sortColumn == CitationsColumn)
-                r.key = s->numSourceRels();
+        const bool byText = field != SourceSearch::None;
+        const size_t count = size_t(m_arranged.size());
+        std::vector<int> numbers(count);
+        std::vector<qint64> keys(byText ? 0 : count);
+        std::vector<TextMatch::SortName> texts;
+        if (byText)
+            texts.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const FTSource* s = m_arranged[qsizetype(i)];
+            numbers[i] = s->numericId();
+            if (byText)
+                texts.emplace_back(cellText(s, m_sortColumn));
             else
-                r.key = r.number;
-            rows.push_back(r);
+                keys[i] = m_sortColumn == CitationsColumn ? s->numSourceRels() : numbers[i];
         }
+        std::vector<int> order(count);
+        for (size_t i = 0; i < count; ++i)
+            order[i] = int(i);
         const bool descending = m_sortOrder == Qt::DescendingOrder;
-        std::sort(rows.begin(), rows.end(), [descending](const Row& a, const Row& b) {
-            int c = a.text ? a.text->compare(*b.text) : (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const size_t x = size_t(a), y = size_t(b);
+            int c = 0;
+            if (byText) {
+                c = texts[x].compareKey(texts[y]);
+                if (c == 0)
+                    c = texts[x].name.compare(texts[y].name);
+            } else
+                c = keys[x] < keys[y] ? -1 : keys[x] > keys[y] ? 1 : 0;
             if (c == 0)
-                c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+                c = numbers[x] < numbers[y] ? -1 : numbers[x] > numbers[y] ? 1 : 0;
             return descending ? c > 0 : c < 0;
         });
-        for (qsizetype i = 0; i < m_arranged.size(); ++i)
-            m_arranged[i] = rows[size_t(i)].source;
+        const QList<FTSource*> unsorted = m_arranged;
+        for (size_t i = 0; i < count; ++i)
+            m_arranged[qsizetype(i)] = unsorted[order[i]];
     }
     endResetModel();
 }

@@ -1,6 +1,7 @@
 #include "sources/SourcePairMerge.h"
 
 #include "sources/SourceCatalogue.h"
+#include "sources/SourceFieldsMerge.h"
 
 #include "model/FTMoc.h"
 #include "model/FTSource.h"
@@ -64,7 +65,13 @@ QString SourcePairMerge::differences() const
     const QStringList names = differentFields();
     if (names.isEmpty())
         return L("SameFields");
-    return L("DifferentFields") + listed(names);
+    // In the words the window labels them with ("short title"), not as the record names them.
+    QStringList words;
+    for (const QString& name : names) {
+        const QString label = SourceFieldsMerge::label(name).remove(QLatin1Char(':')).toLower();
+        words << (label.isEmpty() ? name : label);
+    }
+    return L("DifferentFields") + listed(words);
 }
 
 QString SourcePairMerge::citationCount(const FTSource* source)

@@ -2,6 +2,8 @@
 
 #include "diagrams/DiagramMenuBuilder.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTProjectView.h"
@@ -271,7 +273,7 @@ TEST_F(DiagramMenuBuilderTest, TheCopyItemNamesThePersonOfTheOnlyOtherDatabase)
 
     state.openDatabases = {second.get(), moc.get()};
     const DiagramMenuItem two = DiagramMenuBuilder::familyMenu(slot, state).back();
-    EXPECT_EQ(two.title, "Copy \"Cousin Jack\" from  Second");
+    EXPECT_EQ(two.title, "Copy \"" + BidiText::shownName("Cousin Jack") + "\" from Second");
     EXPECT_EQ(two.action, Action::CopyPersonFromOtherModel);
     ASSERT_TRUE(two.copyRequest());
     EXPECT_EQ(two.copyRequest()->sourcePerson, there);

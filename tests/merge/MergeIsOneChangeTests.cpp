@@ -174,7 +174,7 @@ TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheM
         FTPerson* ann = moc->focalPerson();
         ASSERT_NE(ann, nullptr);
         EXPECT_EQ(ann->death()->year(), 1911);
-        EXPECT_EQ(ann->death()->place(), "") << "the question before emptying it was answered Replace";
+        EXPECT_EQ(ann->death()->place(), "Bath") << "the duplicate has no death place: Ann's stays";
         EXPECT_TRUE(isNamed(ann->naturalFather(), "John Moss"));
         EXPECT_TRUE(isNamed(ann->spouses().value(0), "Tom Lee"));
         EXPECT_EQ(ann->otherEvents().size(), 1);

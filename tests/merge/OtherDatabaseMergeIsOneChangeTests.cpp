@@ -276,9 +276,9 @@ TEST(OtherDatabaseMergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFil
         FTPerson* ann = annMoss(moc.get());
         ASSERT_NE(ann, nullptr);
         EXPECT_EQ(ann->death()->date(), "Mar 1911");
-        EXPECT_EQ(ann->death()->place(), "") << "the question before emptying it was answered Replace";
+        EXPECT_EQ(ann->death()->place(), "Paris") << "the other person has no death place: ours stays";
         EXPECT_EQ(ann->title(), "Teacher");
-        EXPECT_EQ(ann->birth()->notes(), "");
+        EXPECT_EQ(ann->birth()->notes(), "baptised at St Cuthbert's") << "the other person has no birth notes";
         EXPECT_EQ(ann->notes(), "Kept the school at Wells.");
         FTEvent* occupation = eventTagged(ann, "OCCU");
         ASSERT_NE(occupation, nullptr);

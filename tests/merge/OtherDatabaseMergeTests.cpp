@@ -6,6 +6,8 @@
 
 #include "DatabaseContents.h"
 
+#include "shell/BidiText.h"
+
 #include "merge/MergeLists.h"
 #include "merge/OtherDatabaseMerge.h"
 #include "merge/PersonFieldsMerge.h"
@@ -88,15 +90,15 @@ TEST_F(OtherDatabaseMergeTest, EachTextFieldIsReplacedOrAppendedByItsRule)
         const char* expected; // kAbsent: absent afterwards
     };
     const Case cases[] = {
-        // Replacing copies whatever the other person has, nothing included once the question before emptying a
-        // field is answered Replace; nothing on either side is no change.
+        // Replacing takes what the other person has once the question before replacing is answered Replace; a
+        // text it leaves empty or absent never empties one here; nothing on either side is no change.
         { MergeTag::Title, "B", "A", "B" },
-        { MergeTag::Title, "", "A", "" },
-        { MergeTag::Title, kAbsent, "A", kAbsent },
+        { MergeTag::Title, "", "A", "A" },
+        { MergeTag::Title, kAbsent, "A", "A" },
         { MergeTag::CauseOfDeath, "B", kAbsent, "B" },
-        { MergeTag::CauseOfDeath, kAbsent, "A", kAbsent },
+        { MergeTag::CauseOfDeath, kAbsent, "A", "A" },
         { MergeTag::NotesReplaced, "B", "", "B" },
-        { MergeTag::NotesReplaced, kAbsent, "A", kAbsent },
+        { MergeTag::NotesReplaced, kAbsent, "A", "A" },
         { MergeTag::CommentsReplaced, "", kAbsent, kAbsent },
         { MergeTag::CommentsReplaced, "B", "A", "B" },
         // Appending adds a line end only after a text that is there, even an empty one.
@@ -134,9 +136,10 @@ TEST_F(OtherDatabaseMergeTest, EachTextFieldIsReplacedOrAppendedByItsRule)
     }
 }
 
-// The rule of Merge Two People: a group the other person has nothing in gives nothing, and a Replace that would
-// empty filled fields asks first, naming them with their values; Cancel, Return's answer, and Escape keep them.
-TEST_F(OtherDatabaseMergeTest, GivesOnlyWhatTheOtherPersonHasAndAsksBeforeEmptying)
+// The rule of Merge Two People: only what the other person has is taken, a field it leaves empty is never
+// emptied, and a Replace that would give a filled field another value asks first, naming the person, the field and
+// both values; Cancel, Return's answer, and Escape keep it.
+TEST_F(OtherDatabaseMergeTest, GivesOnlyWhatTheOtherPersonHasAndAsksBeforeReplacing)
 {
     FTPerson* theirs = person(other.get(), "Ann Moss", "F", "3 May 1850", "Wells, Somerset");
     FTEvent::initInMoc(other.get(), FTEvent::DeathEvent, theirs, {})->setDate("Mar 1911");
@@ -149,11 +152,7 @@ TEST_F(OtherDatabaseMergeTest, GivesOnlyWhatTheOtherPersonHasAndAsksBeforeEmptyi
     theirs = reopenOther("Ann Moss");
     ASSERT_TRUE(theirs);
     open->undoManager()->closeOpenGroups();
-    const QString annTold = ours->nameWithBirthAndDeathYears();
-    auto question = [&](const char* field, const QString& value) {
-        return QStringList { L("MergeOtherReplaceEmpties").arg(L(field).toLower(), annTold),
-            L(field) + ": " + value };
-    };
+    const QString annTold = BidiText::shownName(ours->nameWithBirthAndDeathYears());
     auto asked = [&] {
         QList<QStringList> out;
         for (const auto& r : prompts.records) {
@@ -163,45 +162,39 @@ TEST_F(OtherDatabaseMergeTest, GivesOnlyWhatTheOtherPersonHasAndAsksBeforeEmptyi
         }
         return out;
     };
+    const QString birthFields = L("MergeFieldBirthDate").toLower() + " " + L("ConjunctiveAnd") + " "
+        + L("MergeFieldBirthPlace").toLower();
+    const QList<QStringList> birthQuestion { { L("MergeOtherReplaceAsk").arg(birthFields, annTold),
+        L("MergeReplaceValue").arg(L("MergeFieldBirthDate"), "1850", "03 May 1850") + "\n"
+            + L("MergeReplaceValue").arg(L("MergeFieldBirthPlace"), "Wells", "Wells, Somerset") } };
+    const QList<QStringList> deathQuestion { { L("MergeOtherReplaceAsk").arg(L("MergeFieldDeathDate").toLower(), annTold),
+        L("MergeReplaceValue").arg(L("MergeFieldDeathDate"), "1900", "Mar 1911") } };
 
-    struct Case {
-        int tag;
-        const char* field;
-        QString value;
-        std::function<QString()> kept;
-    };
-    const Case cases[] = {
-        { MergeTag::Death, "MergeFieldDeathPlace", "Paris", [&] { return death->date() + ", " + death->place(); } },
-        { MergeTag::Title, "MergeFieldTitle", "Dr, Farmer", [&] { return ours->title(); } },
-        { MergeTag::Birth, "MergeFieldBirthNotes", "baptised at St Cuthbert's",
-            [&] { return ours->birth()->notes(); } },
-    };
     OtherDatabaseMerge merge(theirs, ours);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const QString before = c.kept();
-        for (const int answer : { 1, ScriptedPrompts::kEscape }) {
-            prompts.clear();
-            prompts.answer(answer);
-            EXPECT_FALSE(merge.mergeField(c.tag, nullptr, nullptr));
-            EXPECT_EQ(asked(), QList<QStringList> { question(c.field, c.value) });
-            EXPECT_EQ(c.kept(), before);
-        }
+    for (const int answer : { 1, ScriptedPrompts::kEscape }) {
+        prompts.clear();
+        prompts.answer(answer);
+        EXPECT_FALSE(merge.mergeField(MergeTag::Birth, nullptr, nullptr));
+        EXPECT_EQ(asked(), birthQuestion);
+        EXPECT_EQ(ours->birth()->place(), "Wells");
     }
     EXPECT_FALSE(merge.bEdited()) << "nothing was merged: Undo All has nothing to take back";
     EXPECT_FALSE(PersonFieldsMerge::gives(MergeTag::Title, theirs));
     EXPECT_TRUE(PersonFieldsMerge::gives(MergeTag::Death, theirs));
 
-    // Nothing on either side: no question and no change.
+    // Nothing the other person has: no question and no change.
     prompts.clear();
     EXPECT_FALSE(merge.mergeField(MergeTag::CauseOfDeath, nullptr, nullptr));
+    EXPECT_FALSE(merge.mergeField(MergeTag::Title, nullptr, nullptr));
     EXPECT_TRUE(prompts.records.isEmpty());
+    EXPECT_EQ(ours->title(), "Dr, Farmer");
 
     prompts.clear();
     prompts.answer(0);
     EXPECT_TRUE(merge.mergeField(MergeTag::Death, nullptr, nullptr));
+    EXPECT_EQ(asked(), deathQuestion);
     EXPECT_EQ(death->date(), "Mar 1911");
-    EXPECT_EQ(death->place(), "");
+    EXPECT_EQ(death->place(), "Paris") << "the other person has no death place: ours stays";
     EXPECT_TRUE(merge.bEdited());
 }
 
@@ -223,11 +216,10 @@ TEST_F(OtherDatabaseMergeTest, BirthAndDeathTakeDatePlaceAndNotesTogether)
     EXPECT_EQ(ours->birth()->notes(), "baptised the same week");
     EXPECT_EQ(ours->birth()->year(), 1900);
 
-    merge.mergeField(MergeTag::Death, nullptr, nullptr);
+    EXPECT_FALSE(merge.mergeField(MergeTag::Death, nullptr, nullptr)) << "the other person has no death to give";
     ASSERT_TRUE(ours->death());
-    EXPECT_EQ(ours->death()->date(), "");
-    EXPECT_EQ(ours->death()->year(), 0);
-    EXPECT_TRUE(ours->death()->place().isEmpty());
+    EXPECT_EQ(ours->death()->date(), "1970");
+    EXPECT_EQ(ours->death()->place(), "York");
 
     FTPerson* bare = person(open.get(), "Bare");
     OtherDatabaseMerge none(person(other.get(), "Bare"), bare);
@@ -327,13 +319,21 @@ TEST_F(OtherDatabaseEvents, SameTagCandidatesAreOfferedInTurn)
     merge.mergeField(MergeTag::Event, theirEvent("OCCU"), nullptr);
 
     ASSERT_EQ(prompts.records.size(), 2);
+    const QString willTold = BidiText::shownNameWithYears(ours);
+    const QString occupation = first->subtypeName();
     for (const auto& r : prompts.records) {
         EXPECT_EQ(r.buttons, QStringList({ L("Merge"), L("Ignore") }));
-        EXPECT_TRUE(r.text.startsWith(QString("%1 2 %2 OCCU").arg(L("ConfirmMrgEvnt1"), L("ConfirmMrgEvnt2"))))
-            << r.text.toStdString();
+        EXPECT_EQ(r.text, L("MergeEventEachOffered").arg(willTold, "2", occupation) + "\n\n"
+                + L("MergeEventAsk").arg(occupation, willTold));
+        EXPECT_FALSE(r.text.contains("OCCU")) << "no tags";
+        EXPECT_FALSE(r.info.contains("OCCU")) << "no tags";
     }
-    EXPECT_TRUE(prompts.records[0].text.contains(first->eventDescription()));
-    EXPECT_TRUE(prompts.records[1].text.contains(second->eventDescription()));
+    EXPECT_TRUE(prompts.records[0].info.contains(L("MergeEventOurs").arg(occupation + ", 1870")))
+        << prompts.records[0].info.toStdString();
+    EXPECT_TRUE(prompts.records[1].info.contains(L("MergeReplaceValue").arg(L("MergeEventFieldDate"), "1885", "1880")))
+        << prompts.records[1].info.toStdString();
+    EXPECT_TRUE(prompts.records[1].info.contains(L("MergeAddValue").arg(L("MergeEventFieldPlace"), "Bath")))
+        << prompts.records[1].info.toStdString();
     EXPECT_EQ(first->date(), "1870");
     EXPECT_EQ(second->date(), "1880");
     EXPECT_EQ(second->place(), "Bath");
@@ -356,13 +356,15 @@ TEST_F(OtherDatabaseEvents, IdenticalEventsAndUnplacedMarriagesAreReported)
     merge.mergeField(MergeTag::Event, theirEvent("RESI"), &window);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Message);
-    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2\n\n").arg(L("MergeEvent3"), same->eventDescription()));
+    EXPECT_EQ(prompts.records[0].text, L("MergeEventHeld").arg(same->subtypeName(), BidiText::shownNameWithYears(ours),
+                                           same->subtypeName() + ", 1890, Wells, Residence"));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     prompts.clear();
     merge.mergeField(MergeTag::Event, theirEvent("MARR"), &window);
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_EQ(prompts.records[0].text, QString("%1 MARR %2").arg(L("MergeEvent1"), L("MergeEvent2")));
+    EXPECT_EQ(prompts.records[0].text,
+        L("MergeEventNoCouple").arg(theirEvent("MARR")->subtypeName(), BidiText::shownNameWithYears(ours)));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_TRUE(ours->spouseRels().isEmpty());
 
@@ -383,7 +385,8 @@ TEST_F(OtherDatabaseEvents, CreateEventMakesANewEventWithTheCopiedValues)
     merge.mergeField(MergeTag::Event, theirEvent("OCCU"), nullptr);
     EXPECT_TRUE(ours->otherEvents().isEmpty());
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_EQ(prompts.records[0].text, L("ConfirmMrgEvnt5"));
+    EXPECT_EQ(prompts.records[0].text,
+        L("MergeEventCreate").arg(theirEvent("OCCU")->subtypeName(), BidiText::shownNameWithYears(ours)));
     EXPECT_EQ(prompts.records[0].buttons, QStringList({ L("CreateEvent"), L("Ignore") }));
 
     merge.mergeField(MergeTag::Event, theirEvent("OCCU"), nullptr);

@@ -6,6 +6,11 @@
 
 #include "DatabaseContents.h"
 
+#include "shell/BidiText.h"
+#include "shell/MergeCommands.h"
+#include "shell/UtilsFunctions.h"
+
+#include "merge/DuplicatePeopleSearch.h"
 #include "merge/MergeLists.h"
 #include "merge/PersonFieldsMerge.h"
 #include "merge/TwoPeopleMerge.h"
@@ -19,6 +24,7 @@
 #include "platform/store/StoreSchema.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <gmock/gmock.h>
 
@@ -247,7 +253,7 @@ TEST_F(TwoPeopleMergeTest, RelativesThatCannotMoveAreRefusedWithTheirReason)
 }
 
 // Moves, one at a time, each an undo step named by what it did, with the no-loss check after each: a parent keeps
-// its type, a spouse takes the couple's marriage events, a child becomes a step child, an event takes its citations,
+// its type, a spouse takes the couple's marriage events, a child keeps its link's type, an event takes its citations,
 // and citations move but for the one equal to Frank's. Frank and his duplicate share a name and a birth year: the
 // messages tell them apart by their numbers.
 TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
@@ -297,9 +303,8 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
 
     prompts.clear();
     ASSERT_TRUE(moveRelative(son));
-    EXPECT_EQ(frank->childrenOfType(2), QList<FTPerson*> { son }) << "a moved child is a step child";
-    EXPECT_TRUE(lastText().contains(L("MergeClarify3")));
-    EXPECT_TRUE(L("MergeClarify3").contains("step child")) << "the message says the child is now a step child";
+    EXPECT_TRUE(frank->childrenOfType(1).contains(son)) << "a moved child keeps its link's type";
+    EXPECT_TRUE(lastText().contains(L("MergeClarify2").arg("natural"))) << lastText().toStdString();
     EXPECT_EQ(open->focalPerson(), frank);
     expectStep(L("MergeStepRelative").arg(L("Son").toLower(), "Carl Moss"));
 
@@ -389,10 +394,11 @@ TEST_F(TwoPeopleMergeTest, MovedRelativesAreToldInSentencesThatReadRight)
         << prompts.records[0].text.toStdString();
 }
 
-// Replace takes what the duplicate has, the name exactly as the duplicate shows it whatever the capitals setting
-// says; where the duplicate has nothing for a field the focal person has filled, Replace asks before it empties it
-// (Return and Escape keep it), and a group with nothing on either side is no step at all.
-TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceAsksBeforeEmptyingAndTakesTheNameAsShown)
+// Replace takes only what the duplicate has, the name exactly as the duplicate shows it whatever the capitals
+// setting says: a field the duplicate leaves empty is never emptied, one it would fill is filled without a
+// question, and one it would give another value asks first, naming both values (Return and Escape keep it). A
+// group that changes nothing is no step at all.
+TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceTakesOnlyWhatTheDuplicateGivesAndAsksBeforeReplacing)
 {
     FTEvent* death = FTEvent::initInMoc(open.get(), FTEvent::DeathEvent, frank, {});
     death->setDate("1910");
@@ -401,10 +407,6 @@ TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceAsksBeforeEmptyingAndTakesTheNam
     dup->birth()->setPlace("Wells");
     open->undoManager()->closeOpenGroups();
     FTMocUndoManager* undo = open->undoManager();
-    // Frank is named with his years, and with his number too once his years read as his duplicate's.
-    auto question = [&](const QString& fields, const QString& values, const QString& frankTold) {
-        return QString("%1|%2").arg(L("MergeReplaceEmpties").arg(fields, frankTold), values);
-    };
     auto asked = [&] {
         QStringList out;
         for (const auto& r : prompts.records) {
@@ -415,12 +417,28 @@ TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceAsksBeforeEmptyingAndTakesTheNam
         return out;
     };
 
-    EXPECT_FALSE(PersonFieldsMerge::gives(MergeTag::Death, dup));
-    EXPECT_FALSE(PersonFieldsMerge::gives(MergeTag::NotesAppended, dup));
-    EXPECT_TRUE(PersonFieldsMerge::gives(MergeTag::Birth, dup));
-    const QString deathQuestion = question(
-        L("MergeFieldDeathDate").toLower() + " " + L("ConjunctiveAnd") + " " + L("MergeFieldDeathPlace").toLower(),
-        L("MergeFieldDeathDate") + ": 1910\n" + L("MergeFieldDeathPlace") + ": Bath", "Frank Moss (1850 - 1910)");
+    // Nothing to give: no question, no step, nothing emptied.
+    const int before = undo->undoCount();
+    prompts.clear();
+    for (const int tag : { int(MergeTag::Death), int(MergeTag::Title), int(MergeTag::NotesReplaced),
+             int(MergeTag::CauseOfDeath) })
+        EXPECT_FALSE(merge->mergeField(tag, nullptr, nullptr)) << tag;
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_EQ(undo->undoCount(), before);
+    EXPECT_EQ(frank->death()->date(), "1910");
+    EXPECT_EQ(frank->death()->place(), "Bath");
+    EXPECT_EQ(frank->title(), "Farmer");
+
+    // The duplicate's birth fills the place and empties nothing: no question.
+    EXPECT_TRUE(merge->mergeField(MergeTag::Birth, nullptr, nullptr));
+    EXPECT_EQ(frank->birth()->place(), "Wells");
+    EXPECT_TRUE(asked().isEmpty());
+
+    // A death date of its own: the date is asked about, the place it lacks stays.
+    dup->setValueForKeyPath("death.date", "1911");
+    const QString frankTold = BidiText::shownName("Frank Moss (1850 - 1910)");
+    const QString deathQuestion = L("MergeReplaceAsk").arg(L("MergeFieldDeathDate").toLower(), frankTold) + "|"
+        + L("MergeReplaceValue").arg(L("MergeFieldDeathDate"), "1910", "1911");
     const int steps = undo->undoCount();
     for (const int answer : { 1, ScriptedPrompts::kEscape }) {
         prompts.clear();
@@ -428,37 +446,49 @@ TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceAsksBeforeEmptyingAndTakesTheNam
         EXPECT_FALSE(merge->mergeField(MergeTag::Death, nullptr, nullptr));
         EXPECT_EQ(asked(), QStringList { deathQuestion });
         EXPECT_EQ(frank->death()->date(), "1910");
-        EXPECT_EQ(frank->death()->place(), "Bath");
         EXPECT_EQ(undo->undoCount(), steps) << "a kept field is no step";
     }
     prompts.clear();
     prompts.answer(0);
     EXPECT_TRUE(merge->mergeField(MergeTag::Death, nullptr, nullptr));
     EXPECT_EQ(asked(), QStringList { deathQuestion });
-    EXPECT_EQ(frank->death()->date(), "");
-    EXPECT_EQ(frank->death()->place(), "");
+    EXPECT_EQ(frank->death()->date(), "1911");
+    EXPECT_EQ(frank->death()->place(), "Bath") << "the duplicate has no place: Frank's stays";
 
+    dup->setTitle("Carter"); // the two now read alike: Frank is named with his number
     prompts.clear();
     prompts.answer(1);
     EXPECT_FALSE(merge->mergeField(MergeTag::Title, nullptr, nullptr));
     EXPECT_EQ(asked(),
-        QStringList { question(L("MergeFieldTitle").toLower(), L("MergeFieldTitle") + ": Farmer",
-            frank->nameWithIdBirthAndDeathYears()) });
+        QStringList { L("MergeReplaceAsk").arg(L("MergeFieldTitle").toLower(),
+                          BidiText::shownName(frank->nameWithIdBirthAndDeathYears()))
+            + "|" + L("MergeReplaceValue").arg(L("MergeFieldTitle"), "Farmer", "Carter") });
     EXPECT_EQ(frank->title(), "Farmer");
-
-    // The duplicate's birth fills the place and empties nothing: no question. Nothing to give and nothing to
-    // lose: no step.
-    prompts.clear();
-    EXPECT_TRUE(merge->mergeField(MergeTag::Birth, nullptr, nullptr));
-    EXPECT_EQ(frank->birth()->place(), "Wells");
-    EXPECT_FALSE(merge->mergeField(MergeTag::CauseOfDeath, nullptr, nullptr));
-    EXPECT_TRUE(asked().isEmpty());
 
     dup->setName("Francis Moss"); // written before the setting, so that the duplicate shows it so
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    prompts.clear();
+    prompts.answer(0);
     ASSERT_TRUE(merge->mergeField(MergeTag::Name, nullptr, nullptr));
     EXPECT_EQ(frank->name(), "Francis Moss") << "as the duplicate shows it";
     EXPECT_TRUE(UserDefaults::standard().boolForKey("uppercaseFamilyName")) << "the setting is left as it was";
+}
+
+// The duplicate's children come to the person kept as they were the duplicate's: the two records are one person,
+// so a natural child stays natural, an adopted one adopted, and the message names the type.
+TEST_F(TwoPeopleMergeTest, MovedChildKeepsTypeOfItsLink)
+{
+    for (const int type : { 1, 2, 4, 8 }) {
+        SCOPED_TRACE(type);
+        FTPerson* child = person(open.get(), QString("Child %1 Moss").arg(type), "F");
+        dup->attachChild(child, type, false, nullptr);
+        prompts.clear();
+        ASSERT_TRUE(moveRelative(child));
+        EXPECT_TRUE(frank->childrenOfType(type).contains(child));
+        EXPECT_FALSE(dup->childrenOfType(-1).contains(child));
+        EXPECT_TRUE(lastText().contains(L("MergeClarify2").arg(GetPcRelTypeString(type).toLower())))
+            << lastText().toStdString();
+    }
 }
 
 // The question before the delete names, by kind and count, everything that goes with the duplicate (what is
@@ -666,4 +696,64 @@ TEST_F(MergeUndoneWhole, MergeIsOneChangeNothingReachesTheFileBeforeTheMergeEnds
     george->setTitle("King");
     ASSERT_TRUE(open->saveMoc());
     EXPECT_NE(databaseContents(path), after);
+}
+
+// Two records of one person, neither with a birth year, as Find Duplicate People pairs them (the same folded name
+// and sex, no birth year): Merge Two People offers the one for the other, and no namesake of the other sex or with
+// a year; the duplicate's children then come over keeping their links. Nobody to pair with: a warning in words.
+class MergeWithoutBirthYear : public MergeFixture {};
+
+TEST_F(MergeWithoutBirthYear, OffersThePairFindDuplicatePeopleFindsAndChildrenKeepTheirLinks)
+{
+    FTMoc* m = open.get();
+    FTPerson* ann = person(m, "Ann Lee", "F");
+    FTPerson* dupAnn = person(m, "ann  LEE", "F");
+    person(m, "Ann Lee", "M");
+    person(m, "Ann Lee", "F", "1850");
+    person(m, "Anne Lee", "F");
+    FTPerson* zed = person(m, "Zed Lone", "M");
+    FTPerson* kit = person(m, "Kit Lee", "M");
+    FTPerson* jo = person(m, "Jo Lee", "F");
+    dupAnn->attachChild(kit, FTPcRel::kNatural, false, nullptr);
+    dupAnn->attachChild(jo, 8, false, nullptr);
+    m->setFocalPerson(ann);
+    ASSERT_TRUE(m->saveMoc());
+
+    // Find Duplicate People, the name and the birth year ticked, lists the two side by side.
+    DuplicatePeopleSearch search(m);
+    DuplicatePeopleSearch::Criteria criteria;
+    criteria.bBirthYear = true;
+    QList<qint64> listed;
+    for (const auto& found : search.findDuplicates(criteria, nullptr))
+        listed << found.key;
+    EXPECT_EQ(listed, (QList<qint64> { ann->primaryKey(), dupAnn->primaryKey() }));
+
+    const auto installed = MergeCommands::withoutBirthYear();
+    const auto restore = qScopeGuard([installed] { MergeCommands::withoutBirthYear() = installed; });
+    MergeCommands::withoutBirthYear() = &DuplicatePeopleSearch::pairedPeople;
+    QString warning;
+    const QList<FTPerson*> candidates = MergeCommands::mergeCandidates(m, &warning);
+    EXPECT_EQ(candidates, QList<FTPerson*> { dupAnn });
+    EXPECT_TRUE(warning.isEmpty());
+
+    {
+        TwoPeopleMerge merge(m, candidates);
+        merge.setMergeFromPerson(dupAnn);
+        for (const FTPerson* child : { kit, jo }) {
+            for (const Relative& row : MergeLists::relatives(dupAnn, ann)) {
+                if (row.person() == child) {
+                    ASSERT_TRUE(merge.mergeField(MergeTag::Relative, &row, nullptr));
+                }
+            }
+        }
+        EXPECT_EQ(ann->childrenOfType(FTPcRel::kNatural), QList<FTPerson*> { kit });
+        EXPECT_EQ(ann->childrenOfType(8), QList<FTPerson*> { jo });
+        prompts.answer(0);
+        EXPECT_TRUE(merge.deleteMergedPerson());
+    }
+    EXPECT_EQ(kit->naturalMother(), ann);
+
+    m->setFocalPerson(zed);
+    EXPECT_TRUE(MergeCommands::mergeCandidates(m, &warning).isEmpty());
+    EXPECT_EQ(warning, L("MergeWarnNoBirthYear").arg(L("male"), BidiText::shownName("Zed Lone")));
 }

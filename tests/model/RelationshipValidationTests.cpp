@@ -65,12 +65,9 @@ TEST_F(RelationshipValidation, LinksWithoutAChildOrAParentAreRemoved)
     ASSERT_TRUE(moc->save());
 
     EXPECT_EQ(moc->validatePcRels(nullptr), 3);
-    EXPECT_EQ(beeps, 4);
-    ASSERT_EQ(messages().size(), 4);
-    EXPECT_TRUE(messages()[0].startsWith(LocalizedString("PcRelException") + ":\n\n" + LocalizedString("Exception")
-        + " = " + LocalizedString("BadPcRel") + "\n" + LocalizedString("Reason") + " = "
-        + LocalizedString("ChildPcRelWrong")))
-        << messages()[0].toStdString();
+    EXPECT_EQ(beeps, 3) << "one alert for each link removed";
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_EQ(messages()[0], LocalizedString("PcRelException"));
     EXPECT_TRUE(moc->hasChanges()) << "the check's caller saves it once, whole";
     ASSERT_TRUE(moc->saveMoc());
 
@@ -81,6 +78,48 @@ TEST_F(RelationshipValidation, LinksWithoutAChildOrAParentAreRemoved)
     EXPECT_EQ(moc->validatePcRels(nullptr), 0);
 }
 
+// Each broken link is told in words, with the name and years of the person at the end that is there and which end
+// is missing, never as record addresses; the report lists the links removed before anything else.
+TEST_F(RelationshipValidation, ValidateSaysWhatIsBrokenAndListsTheLinksRemoved)
+{
+    FTPerson* albert = person("Albert Augustus Charles", M());
+    year(albert, "birth", 1819);
+    year(albert, "death", 1861);
+    FTPerson* vicky = person("Victoria Adelaide", F());
+    year(vicky, "birth", 1840);
+    link(albert, nullptr);
+    link(nullptr, vicky);
+    link(nullptr, nullptr);
+    ASSERT_TRUE(moc->save());
+
+    QString report;
+    EXPECT_EQ(moc->validateAllRelationships(nullptr, &report), 3);
+    const QStringList words {
+        LocalizedString("BrokenLinkNoChild").arg("Albert Augustus Charles (1819 - 1861)"),
+        LocalizedString("BrokenLinkNoParent").arg("Victoria Adelaide (1840 - )"),
+        LocalizedString("BrokenLinkNoEnds"),
+    };
+    QStringList told;
+    for (const auto& r : prompts.records) {
+        EXPECT_EQ(r.text, LocalizedString("PcRelException"));
+        EXPECT_FALSE(r.info.contains("x-kinloom")) << r.info.toStdString();
+        told << r.info;
+    }
+    QStringList expected;
+    for (const QString& w : words)
+        expected << w + " " + LocalizedString("BrokenLinkRemoved");
+    told.sort();
+    expected.sort();
+    EXPECT_EQ(told, expected);
+    QStringList listed = report.split('\n');
+    ASSERT_EQ(listed.size(), 4) << report.toStdString();
+    EXPECT_EQ(listed.takeFirst(), LocalizedString("BrokenLinksRemoved").arg(3));
+    listed.sort();
+    QStringList sortedWords = words;
+    sortedWords.sort();
+    EXPECT_EQ(listed, sortedWords);
+}
+
 TEST_F(RelationshipValidation, ACoupleWithOnePartnerIsReportedAndKept)
 {
     FTPerson* alone = person("Eli Frost", M());
@@ -88,8 +127,9 @@ TEST_F(RelationshipValidation, ACoupleWithOnePartnerIsReportedAndKept)
     FTSpouseRel* c = couple(alone, nullptr);
     EXPECT_EQ(moc->validateSpouseRelRels(nullptr), 0);
     EXPECT_EQ(messages(),
-        QStringList { QStringLiteral("%1 = 1\n%2 = Eli Frost (1900 - )\n%3 = nil")
-                .arg(LocalizedString("InvalidSpouseRels"), LocalizedString("Partner1"), LocalizedString("Partner2")) });
+        QStringList { QStringLiteral("%1 = 1\n%2 = Eli Frost (1900 - )\n%3 = %4")
+                .arg(LocalizedString("InvalidSpouseRels"), LocalizedString("Partner1"), LocalizedString("Partner2"),
+                    LocalizedString("BrokenNoPartner")) });
     EXPECT_FALSE(c->isDeleted());
     EXPECT_EQ(c->partners().size(), 1);
 }
@@ -107,10 +147,10 @@ TEST_F(RelationshipValidation, EventsWithoutAnOwnerAndCitationsWithoutASourceGo)
     EXPECT_EQ(moc->validateEventRels(nullptr), 0);
     EXPECT_TRUE(orphan->isDeleted());
     EXPECT_FALSE(kept->isDeleted());
-    ASSERT_EQ(messages().size(), 2);
-    EXPECT_TRUE(messages()[0].startsWith(LocalizedString("EventException") + ":"));
-    EXPECT_EQ(messages()[1], QStringLiteral("%1 = %2\n\n%3 = Lost")
-                                 .arg(LocalizedString("EventObjId"), orphan->objectURI(), LocalizedString("eventName")));
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_EQ(prompts.records[0].text, LocalizedString("EventException"));
+    EXPECT_EQ(prompts.records[0].info,
+        LocalizedString("BrokenEventOwner").arg(orphan->subtypeName()) + " " + LocalizedString("BrokenEventRemoved"));
 
     prompts.clear();
     EXPECT_EQ(moc->validateSourceRelRels(nullptr), 1);

@@ -182,7 +182,8 @@ TEST_F(OtherDatabaseTest, CopyingAndMergingFromAnotherDatabaseNeverChangesIt)
         EXPECT_EQ(fileBytes(path), bytes);
         EXPECT_EQ(QFileInfo(path).lastModified(), modified);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), listing);
-        EXPECT_EQ(messages().size(), 1) << "only the merge's report: " << messages().join("\n").toStdString();
+        EXPECT_EQ(messages().size(), 2) << "only the merge's question before replacing, and its report: "
+                                         << messages().join("\n").toStdString();
     }
 }
 

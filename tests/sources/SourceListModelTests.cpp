@@ -9,8 +9,12 @@
 #include "model/FTEvent.h"
 #include "model/FTPicture.h"
 
+#include "platform/store/TextMatch.h"
+
 #include <QColor>
 #include <QFont>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -130,4 +134,37 @@ TEST_F(SourceListModelTest, WhereUsedRowsFilterByPageReferenceAndSortByColumn)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(model.pageRefFilter().isEmpty());
     EXPECT_FALSE(model.isSorted());
+}
+
+// Ordered by a text, the list is in the one order of names (TextMatch) every time, sources of one title by number,
+// on a list long enough that the folded texts kept for the search fill and grow their store while it is ordered.
+TEST_F(SourceListModelTest, SourceListOrderIsTheNameOrderEveryTime)
+{
+    const QStringList titles { "Émile's diary", "emile's diary", "Zoë's letters", "census", "Census", "Øster register",
+        "apprentices", "", "  Kew  rolls", "kew_rolls" };
+    QList<FTSource*> made;
+    int number = 0;
+    for (int round = 0; round < 40; ++round)
+        for (const QString& title : titles) {
+            FTSource* s = numbered(++number);
+            s->setTitle(title);
+            s->setValueForKey("author", QString("author %1").arg(number % 7));
+            made << s;
+        }
+    // The expected order: by sort key, then as written, sources alike in both by number.
+    QList<FTSource*> expected = made;
+    TextMatch::sortByName(expected, [](const FTSource* s) { return s->title(); });
+
+    for (int pass = 0; pass < 3; ++pass) {
+        SourceListModel model(moc.get());
+        model.loadSources();
+        if (pass == 2)
+            model.setFilter(SourceSearch::Author, "author"); // the search's folded texts are made first
+        model.sort(SourceListModel::TitleColumn);
+        EXPECT_EQ(model.arrangedObjects(), expected) << "pass " << pass;
+        model.sort(SourceListModel::TitleColumn, Qt::DescendingOrder);
+        QList<FTSource*> reversed = model.arrangedObjects();
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(reversed, expected) << "descending is the same order the other way round";
+    }
 }

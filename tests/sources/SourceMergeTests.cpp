@@ -40,6 +40,10 @@ TEST_F(SourcePairMergeTest, DifferencesLeaveOutTheNumberAndListTheFieldsWithAnd)
             L("DifferentFields") + "type " + L("ConjunctiveAnd") + " author" },
         { { { "title", "1881 census" }, { "author", "GRO" }, { "date", "1881" }, { "notes", "" } },
             { "type", "date", "notes" }, L("DifferentFields") + "type, date " + L("ConjunctiveAnd") + " notes" },
+        // In the window's words, not the record's.
+        { { { "type", "Census" }, { "title", "1881 census" }, { "abbreviatedTitle", "Cens" }, { "author", "GRO" },
+              { "notes", "Piece 12" } },
+            { "abbreviatedTitle" }, L("DifferentFields") + "short title" },
     };
     for (const Case& c : cases) {
         FTSource* a = source(first);
@@ -187,6 +191,8 @@ TEST_F(SourceFieldsMergeTest, DifferencesCountPresentFieldsOfTheOtherSourceAndTh
     }
 }
 
+// Only what the other source holds is taken: an empty or absent text there never empties one here. Texts it
+// would give another value are named with both values before anything changes; Cancel keeps everything.
 TEST_F(SourceFieldsMergeTest, MergeCopiesTheDifferingTextsAsOneUndoableAction)
 {
     FTSource* here = numbered(4, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" }, { "date", "1881" } });
@@ -195,16 +201,29 @@ TEST_F(SourceFieldsMergeTest, MergeCopiesTheDifferingTextsAsOneUndoableAction)
             { "notes", "RG11/123" } });
     moc->saveMoc();
     moc->undoManager()->closeOpenGroups();
+    const auto field = [](const char* key) { return SourceFieldsMerge::label(key).remove(':'); };
+    const QString question = L("MergeSourceReplaceAsk").arg(field("type").toLower(), "4");
+    const QString values = L("MergeReplaceValue").arg(field("type"), "Census", "Census return");
 
-    EXPECT_EQ(SourceFieldsMerge::merge(other, here), 4);
+    prompts.answer(1);
+    EXPECT_EQ(SourceFieldsMerge::merge(other, here), std::nullopt);
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_EQ(prompts.records[0].text, question);
+    EXPECT_EQ(prompts.records[0].info, values);
+    EXPECT_EQ(prompts.records[0].defaultButton, 1) << "Return keeps the texts here";
+    EXPECT_EQ(here->type(), "Census");
+    EXPECT_TRUE(here->isNil(Key("location")));
 
+    prompts.clear();
+    prompts.answer(0);
+    EXPECT_EQ(SourceFieldsMerge::merge(other, here), 3);
     EXPECT_EQ(here->type(), "Census return");
-    EXPECT_EQ(here->author(), ""); // an empty text overwrites
+    EXPECT_EQ(here->author(), "GRO"); // empty there: kept
     EXPECT_EQ(here->location(), "TNA");
     EXPECT_EQ(here->notes(), "RG11/123");
     EXPECT_EQ(here->date(), "1881"); // absent there: kept
     EXPECT_EQ(here->numericId(), 4); // the number is never merged
-    EXPECT_THAT(messages(), ElementsAre("4 " + L("field") + L("wasPlural") + " " + L("merged")));
+    EXPECT_THAT(messages(), ElementsAre(question, "3 " + L("field") + L("wasPlural") + " " + L("merged") + "."));
 
     EXPECT_EQ(moc->undoManager()->undoActionName(), L("MergeSourceFromDb"));
     moc->undoManager()->undo();
@@ -212,6 +231,12 @@ TEST_F(SourceFieldsMergeTest, MergeCopiesTheDifferingTextsAsOneUndoableAction)
     EXPECT_EQ(here->author(), "GRO");
     EXPECT_TRUE(here->isNil(Key("location")));
     EXPECT_TRUE(here->isNil(Key("notes")));
+
+    // One field: the full stop too.
+    prompts.clear();
+    FTSource* bare = numbered(5, { { "title", "Kew" } });
+    EXPECT_EQ(SourceFieldsMerge::merge(numbered(10, { { "author", "GRO" } }), bare), 1);
+    EXPECT_THAT(messages(), ElementsAre("1 field was merged."));
 }
 
 TEST_F(SourceFieldsMergeTest, MergeOfEqualSourcesChangesNothingAndWithoutASideAsksForOne)

@@ -1,5 +1,6 @@
 #include "merge/ui/MergeMenuActions.h"
 
+#include "merge/DuplicatePeopleSearch.h"
 #include "merge/ui/CompareAndMergeController.h"
 #include "merge/ui/CopyPersonFromOtherModel.h"
 #include "merge/ui/DuplicatePeople.h"
@@ -9,6 +10,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/DiagramHooks.h"
 
+#include "shell/MergeCommands.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
@@ -31,6 +33,7 @@ void MergeMenuActions::registerMenuItems(AppController& app)
 
 void MergeMenuActions::install()
 {
+    MergeCommands::withoutBirthYear() = &DuplicatePeopleSearch::pairedPeople;
     DiagramHooks::shared().copyPersonFromOtherModel = &MergeMenuActions::copyPersonFromOtherModel;
     DiagramHooks::shared().mergeSelectedPersonFromAnotherDatabase
         = [](FTPerson* person) { mergeSelectedPersonFromAnotherDatabase(person); };

@@ -29,10 +29,6 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-// The label of each compared field, in SourceFieldsMerge::comparedFields() order.
-const char* const kLabels[] = { "SourceLabelNumber", "SourceLabelType", "SourceLabelTitle", "SourceLabelShortTitle",
-    "SourceLabelAuthor", "SourceLabelPublisher", "SourceLabelDate", "SourceLabelLocation", "CitationNotesLabel" };
-
 QTableView* makeSide(SourceListModel* model)
 {
     QTableView* table = SourcesWindowHelpers::makeListTable(QString(), model, false, kFontSize);
@@ -74,6 +70,7 @@ MergeSourcesFromAnotherDatabase::MergeSourcesFromAnotherDatabase(FTMoc* targetMo
     m_tv2->setObjectName(QStringLiteral("tv2"));
     m_m2Sources->loadSources();
     m_m2Sources->sort(SourceListModel::TitleColumn);
+    m_tv2->scrollToTop();
 
     auto* sides = new QHBoxLayout;
     const char* const titles[] = { "MergeSourcesSide1", "MergeSourcesSide2" };
@@ -106,6 +103,7 @@ MergeSourcesFromAnotherDatabase::MergeSourcesFromAnotherDatabase(FTMoc* targetMo
         m_m1Source = nullptr;
         m_m1Sources->setMoc(other);
         m_m1Sources->sort(SourceListModel::TitleColumn);
+        m_tv1->scrollToTop();
         highlightDifferences();
     });
     connect(m_tv1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { tv1SelectionDidChange(); });
@@ -137,7 +135,7 @@ QWidget* MergeSourcesFromAnotherDatabase::buildFields(int side)
             value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             value->setMinimumHeight(value->fontMetrics().lineSpacing() * 3);
         }
-        form->addRow(L(kLabels[i]), value);
+        form->addRow(SourceFieldsMerge::label(keys[i]), value);
         m_fields[side - 1] << value;
     }
     return fields;

@@ -605,7 +605,7 @@ TEST_F(MergeWindows, GivesOnlyWhereTheOtherPersonHasSomethingInBothWindows)
         ASSERT_EQ(prompts.records.size(), 1);
         EXPECT_EQ(prompts.records[0].buttons, QStringList({ L("MergeReplace"), L("Cancel") }));
         EXPECT_EQ(prompts.records[0].defaultButton, 1);
-        EXPECT_EQ(prompts.records[0].info, L("MergeFieldDeathPlace") + ": Bath");
+        EXPECT_EQ(prompts.records[0].info, L("MergeReplaceValue").arg(L("MergeFieldDeathDate"), "1910", "1911"));
         EXPECT_EQ(frank->death()->date(), "1910");
         EXPECT_EQ(frank->death()->place(), "Bath");
     };
@@ -665,6 +665,28 @@ TEST_F(MergeWindows, MergeTwoPeopleWithoutCandidatesWarns)
     EXPECT_FALSE(seen);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith(L("MergeWarn3"))) << prompts.records[0].text.toStdString();
+}
+
+// A focal person without a birth year: the menu offers the record Find Duplicate People pairs them with (the same
+// name and sex, no birth year either), not a namesake of the other sex.
+TEST_F(MergeWindows, MergeWithoutBirthYearFromTheMenuOffersTheDuplicate)
+{
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "Frank Moss", "M", "", "" }, { "frank  MOSS", "M", "", "Farmer" }, { "Frank Moss", "F", "", "" } }));
+    ASSERT_NE(doc, nullptr);
+    FTMoc* m = doc->moc();
+    m->setFocalPerson(m->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Frank Moss" && p->isMale(); }));
+    bool seen = false;
+    QStringList offered;
+    whenModal<MergeTwoPeople>([&](MergeTwoPeople* w) {
+        for (int i = 0; i < w->mergeFromComboBox()->count(); ++i)
+            offered << w->mergeFromComboBox()->itemText(i);
+    }, &seen);
+    prompts.clear();
+    menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+    ASSERT_TRUE(seen) << texts().join("\n").toStdString();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered[0].contains("frank")) << offered[0].toStdString();
 }
 
 // The compare window's Merge button runs the merge window on the pair shown, whose details follow the merge.

@@ -3,6 +3,7 @@
 
 #include "SourcesWindowFixture.h"
 
+#include "sources/SourceFieldsMerge.h"
 #include "sources/ui/CloneSources.h"
 #include "sources/ui/MergeSourcesFromAnotherDatabase.h"
 #include "sources/ui/OtherDatabaseChooser.h"
@@ -231,7 +232,10 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
 
         prompts.clear();
         window->findChild<QPushButton*>("mergeTheSelectedSource")->click();
-        EXPECT_THAT(texts(), ElementsAre("4 " + L("field") + L("wasPlural") + " " + L("merged")));
+        const auto field = [](const char* key) { return SourceFieldsMerge::label(key).remove(':').toLower(); };
+        EXPECT_THAT(texts(),
+            ElementsAre(L("MergeSourceReplaceAsk").arg(field("type") + " " + L("ConjunctiveAnd") + " " + field("title"), "3"),
+                "4 " + L("field") + L("wasPlural") + " " + L("merged") + "."));
         EXPECT_EQ(register1->title(), "PARISH register of St Anne");
         EXPECT_EQ(register1->author(), "Vicar");
         EXPECT_EQ(register1->numericId(), 3);
