@@ -462,9 +462,9 @@ void FamilyDiagramCommands::showMe(CdPerson* box)
 void FamilyDiagramCommands::helpForChangeGender(FTPerson* person)
 {
     if (person)
-        Utils::displayMsgWithTitle(
-            L("ChangeGenderTitle"),
-            QStringLiteral("%1 \"%2\" %3").arg(L("ChangeGenderInfo1"), BidiText::shownNameOf(person), L("ChangeGenderInfo2")));
+        Utils::displayMsgWithTitle(L("ChangeGenderTitle"),
+            QStringLiteral("%1 \"%2\" %3")
+                .arg(L("ChangeGenderInfo1"), BidiText::shownNameOf(person), L("ChangeGenderInfo2")));
 }
 
 void FamilyDiagramCommands::displayScratchPad()

@@ -157,7 +157,8 @@ QString HierarchyDiagramCommands::selectedPersonsInfo() const
         return {};
     // The names in it keep to themselves, and the birth goes where the chart leaves it out.
     const FTPerson* person = selected->person();
-    int sections = FTPerson::SummaryNumber | FTPerson::SummaryTitle | FTPerson::SummaryDeath | FTPerson::SummaryMarriages;
+    int sections
+        = FTPerson::SummaryNumber | FTPerson::SummaryTitle | FTPerson::SummaryDeath | FTPerson::SummaryMarriages;
     if (!m_layout.options().livingBirths().withholdsBirthOf(person))
         sections |= FTPerson::SummaryBirth;
     QString info = BidiText::shownDescriptionOf(person, sections);

@@ -148,8 +148,9 @@ std::unique_ptr<QTextDocument> StoryGenerator::generateStory(FTPerson* person)
     m_cursor.beginEditBlock();
     if (person) {
         const QString when = QLocale(QLocale::English).toString(m_clock(), QStringLiteral("dddd dd-MMM-yy 'at' HH:mm"));
-        appendAsString(QStringLiteral("%1 %2 %3 %4\n").arg(L("TheStoryOf"), BidiText::shownNameOf(person), L("CreatedOn"), when),
-                       QStringLiteral("ReportHeader"));
+        appendAsString(
+            QStringLiteral("%1 %2 %3 %4\n").arg(L("TheStoryOf"), BidiText::shownNameOf(person), L("CreatedOn"), when),
+            QStringLiteral("ReportHeader"));
         printIndividualsInfo(person);
     }
     m_cursor.endEditBlock();
@@ -198,9 +199,9 @@ void StoryGenerator::printIndividualsInfo(FTPerson* person)
 {
     // The page shows its text as the page's own: every name in it keeps to itself (the copy for a word processor
     // isolates right-to-left text again as it writes it).
-    appendAsString(BidiText::shownName(m_births.nameWithBirthAndDeathYears(person), person->name().size())
-                       + QLatin1Char('\n'),
-                   QStringLiteral("Name"));
+    appendAsString(
+        BidiText::shownName(m_births.nameWithBirthAndDeathYears(person), person->name().size()) + QLatin1Char('\n'),
+        QStringLiteral("Name"));
     if (m_options.defaultPicture)
         printPictureRow(person);
     printPersonsBirthMarriageAndDeathInfo(person);
@@ -360,9 +361,10 @@ void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QStrin
 {
     if (people.isEmpty())
         return;
-    appendAsString(QStringLiteral("\n%1'%2 %3: ").arg(BidiText::shownName(m_person->firstName()), L("possessiveSuffix"),
-                                                      LocalizedString(labelKey)),
-                   QStringLiteral("RelsLabel"));
+    appendAsString(
+        QStringLiteral("\n%1'%2 %3: ")
+            .arg(BidiText::shownName(m_person->firstName()), L("possessiveSuffix"), LocalizedString(labelKey)),
+        QStringLiteral("RelsLabel"));
     QStringList names;
     names.reserve(people.size());
     for (const FTPerson* p : people)
@@ -423,9 +425,9 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
     QString notesText;
     long noteNumber = 0;
     if (!rows.empty()) {
-        appendAsString(QStringLiteral("\n%1 %2'%3 %4\n\n").arg(L("EventsIn"), BidiText::shownNameOf(person), L("possessiveSuffix"),
-                                                               L("life")),
-                       QStringLiteral("EventsHeader"));
+        appendAsString(QStringLiteral("\n%1 %2'%3 %4\n\n")
+                           .arg(L("EventsIn"), BidiText::shownNameOf(person), L("possessiveSuffix"), L("life")),
+            QStringLiteral("EventsHeader"));
         for (const auto& row : rows) {
             const FTEvent* event = row->pEvent();
             const FTPerson* owner = row->owner();

@@ -208,8 +208,9 @@ QString FTSourceRel::whereUsedString(const std::function<QString(const QString&)
                 return e->name();
             // The man first; a couple of two women or two men in the order the store gives.
             const FTPerson* first = e->spouseRel()->husband() ? e->spouseRel()->husband() : partners[0];
-            text = QStringLiteral("%1: %2 <-> %3, %4")
-                       .arg(eventWord, shown(first->name()), shown(e->spouseRel()->partnerOf(first)->name()), e->name());
+            text
+                = QStringLiteral("%1: %2 <-> %3, %4")
+                      .arg(eventWord, shown(first->name()), shown(e->spouseRel()->partnerOf(first)->name()), e->name());
         } else {
             const FTManagedObject* o = e->owner();
             const auto* ownerPerson = dynamic_cast<const FTPerson*>(o);

@@ -29,6 +29,7 @@
 #include "PendingWork.h"
 #include "ReadingOrder.h"
 #include "RtfText.h"
+#include "Screenshot.h"
 
 #include "diagrams/CdTimeline.h"
 #include "diagrams/HdPainter.h"
@@ -126,12 +127,23 @@ struct WithholdingOption {
     bool tickedWithholds;
 };
 const WithholdingOption kWithholdingOptions[] = {
-    {"HdExcludeBirthDatesOfLiving", true},
-    {"ExcludeLiving", true},
-    {"StoryOpt_soIncludeBirthsOfLiving", false},
-    {"ReportOption_bIncludeLivingBirthDates", false},
-    {"FgsShowBirthDatesOfLiving", false},
+    { "HdExcludeBirthDatesOfLiving", true },
+    { "ExcludeLiving", true },
+    { "StoryOpt_soIncludeBirthsOfLiving", false },
+    { "ReportOption_bIncludeLivingBirthDates", false },
+    { "FgsShowBirthDatesOfLiving", false },
 };
+// The items the sweep cannot drive, for each asks a person to choose a file or a folder on the desktop's own
+// panel: named here so that an item that starts asking (and so drops out of the sweep) fails the test.
+const std::pair<const char*, const char*> kChoosesAFile[] = {
+    { "File > Open...", "opens another database, which the person chooses" },
+    { "File > Backup Current Database...", "writes the backup where the person chooses" },
+    { "File > Import Gedcom...", "reads a GEDCOM file the person chooses" },
+    { "Reports > Previous Reports...", "opens a report the person chooses" },
+    { "Publish > Burn Other Folder to CD or DVD...", "burns a folder the person chooses" },
+    { "Merge > Compare and Merge...", "compares this database with one the person chooses" },
+};
+
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.
 const char* const kDatesOnlyOption = "HdExcludeBirthDatesOfLiving";
@@ -145,7 +157,7 @@ bool isRightToLeft(QChar c)
 QString reorderingName(const QString& text)
 {
     for (const ReadingOrder::Name& name : ReadingOrder::kNames) {
-        for (const QString& variant : {name.name, BidiText::withoutControls(name.name)}) {
+        for (const QString& variant : { name.name, BidiText::withoutControls(name.name) }) {
             for (qsizetype from = text.indexOf(variant); from >= 0; from = text.indexOf(variant, from + 1)) {
                 const qsizetype end = from + variant.size();
                 const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), from) + 1;
@@ -156,7 +168,7 @@ QString reorderingName(const QString& text)
                 QString after = text.mid(end, lineEnd - end);
                 qsizetype stop = 0;
                 while (stop < after.size() && !isRightToLeft(after[stop])
-                       && !BidiText::isScopedControl(after[stop].unicode()))
+                    && !BidiText::isScopedControl(after[stop].unicode()))
                     ++stop;
                 after = after.left(stop).trimmed();
                 if (std::none_of(after.cbegin(), after.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
@@ -187,54 +199,54 @@ void modelTexts(const QAbstractItemModel* model, const QModelIndex& parent, cons
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const QModelIndex index = model->index(row, column, parent);
-            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)})
+            for (int role : { int(Qt::DisplayRole), int(Qt::ToolTipRole) })
                 if (const QVariant v = model->data(index, role); v.isValid() && v.canConvert<QString>())
-                    out << Seen {where + QStringLiteral(" cell %1,%2").arg(row).arg(column), v.toString()};
+                    out << Seen { where + QStringLiteral(" cell %1,%2").arg(row).arg(column), v.toString() };
             if (column == 0 && model->hasChildren(index))
                 modelTexts(model, index, where, out);
         }
     if (!parent.isValid())
-        for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+        for (Qt::Orientation o : { Qt::Horizontal, Qt::Vertical })
             for (int i = 0; i < (o == Qt::Horizontal ? columns : std::min(rows, 50)); ++i)
-                out << Seen {where + " heading", model->headerData(i, o, Qt::DisplayRole).toString()};
+                out << Seen { where + " heading", model->headerData(i, o, Qt::DisplayRole).toString() };
 }
 
 // Every text of a window a reader sees, each with where it is.
 QList<Seen> textsOf(QWidget* window, const QString& where)
 {
-    QList<Seen> out {{where + " title", window->windowTitle()}, {where + " tool tip", window->toolTip()}};
+    QList<Seen> out { { where + " title", window->windowTitle() }, { where + " tool tip", window->toolTip() } };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window))
             continue;
         const QString at = where + " " + QString::fromLatin1(w->metaObject()->className())
-                           + (w->objectName().isEmpty() ? QString() : " \"" + w->objectName() + "\"");
+            + (w->objectName().isEmpty() ? QString() : " \"" + w->objectName() + "\"");
         if (!w->toolTip().isEmpty())
-            out << Seen {at + " tool tip", w->toolTip()};
+            out << Seen { at + " tool tip", w->toolTip() };
         if (auto* label = qobject_cast<QLabel*>(w))
-            out << Seen {at, plainOf(label->text())};
+            out << Seen { at, plainOf(label->text()) };
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            out << Seen {at, button->text()};
+            out << Seen { at, button->text() };
         else if (auto* box = qobject_cast<QGroupBox*>(w))
-            out << Seen {at, box->title()};
+            out << Seen { at, box->title() };
         else if (auto* line = qobject_cast<QLineEdit*>(w))
-            out << Seen {at, line->text()} << Seen {at + " hint", line->placeholderText()};
+            out << Seen { at, line->text() } << Seen { at + " hint", line->placeholderText() };
         else if (auto* edit = qobject_cast<QTextEdit*>(w))
-            out << Seen {at, edit->toPlainText()};
+            out << Seen { at, edit->toPlainText() };
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-            out << Seen {at, plain->toPlainText()};
+            out << Seen { at, plain->toPlainText() };
         else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < std::min(combo->count(), 500); ++i)
-                out << Seen {at + " item", combo->itemText(i)};
-            out << Seen {at, combo->currentText()};
+                out << Seen { at + " item", combo->itemText(i) };
+            out << Seen { at, combo->currentText() };
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
-                out << Seen {at + " tab", tabs->tabText(i)} << Seen {at + " tab tip", tabs->tabToolTip(i)};
+                out << Seen { at + " tab", tabs->tabText(i) } << Seen { at + " tab tip", tabs->tabToolTip(i) };
         } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
             modelTexts(view->model(), view->rootIndex(), at, out);
         }
     }
     for (QAction* a : window->findChildren<QAction*>())
-        out << Seen {where + " action", a->text()} << Seen {where + " action tip", a->toolTip()};
+        out << Seen { where + " action", a->text() } << Seen { where + " action tip", a->toolTip() };
     out.removeIf([](const Seen& s) { return s.text.trimmed().isEmpty(); });
     return out;
 }
@@ -295,13 +307,13 @@ struct Family {
     {
     }
     QString path;
-    bool offers = false;    // a window of it offers to leave the births of living people out
+    bool offers = false; // a window of it offers to leave the births of living people out
     bool datesOnly = false; // ... and that option leaves out the dates only
     bool pressButtons = false;
-    QList<Seen> texts;      // the texts on screen
-    QList<Seen> painted;    // the texts windows paint themselves, in pieces
-    QList<Seen> fileTexts;  // the files' texts
-    QStringList pictures;   // the pictures written
+    QList<Seen> texts; // the texts on screen
+    QList<Seen> painted; // the texts windows paint themselves, in pieces
+    QList<Seen> fileTexts; // the files' texts
+    QStringList pictures; // the pictures written
 };
 
 class EveryWindowSweep : public MenuWalkFixture {
@@ -336,8 +348,8 @@ protected:
         Q_UNUSED(moc);
         return e;
     }
-    static FTEvent* other(FTMoc* moc, FTPerson* p, const char* tag, const char* name, int d, int m, int y,
-                          const QString& place)
+    static FTEvent* other(
+        FTMoc* moc, FTPerson* p, const char* tag, const char* name, int d, int m, int y, const QString& place)
     {
         FTEvent* e = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, p, tag);
         e->setName(name);
@@ -423,7 +435,7 @@ protected:
         // them to), the first part of the places, the christenings and baptisms, and every age counted from such a
         // birth or falling on it, at an event or now.
         const int thisYear = QDate::currentDate().year();
-        for (const FTPerson* p : {will, hilda, chessa}) {
+        for (const FTPerson* p : { will, hilda, chessa }) {
             EXPECT_TRUE(p->isLiving());
             living.dates << p->birth()->date();
             living.years << p->birth()->year() << HdPainter::timelineYear(p->birth()->year())
@@ -510,7 +522,7 @@ protected:
         setToWithhold(family, w);
         family.texts << textsOf(w, where);
         for (const QString& t : drawnTexts(w))
-            family.painted << Seen {where + " painted", t};
+            family.painted << Seen { where + " painted", t };
     }
 
     // Finds the window's options that leave out the births of living people, and sets them to, as the user ticks
@@ -549,7 +561,7 @@ protected:
             const QString name = info.fileName();
             const QString suffix = info.suffix().toLower();
             if (name.startsWith(".kinloom-part") || path.startsWith(dir.path() + "/bin")
-                || QStringList {"rezudu", "journal", "wal", "shm", "ini", "conf", "lock", "plist"}.contains(suffix)
+                || QStringList { "rezudu", "journal", "wal", "shm", "ini", "conf", "lock", "plist" }.contains(suffix)
                 || name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm"))
                 continue;
             const QString where = family.path + " > file " + QDir(dir.path()).relativeFilePath(path);
@@ -558,11 +570,12 @@ protected:
                 text = RtfText::plain(readFile(path));
             else if (suffix == "pdf")
                 text = PdfTools::pageTexts(path).join('\n');
-            else if (QStringList {"png", "jpg", "jpeg", "gif"}.contains(suffix)) {
+            else if (QStringList { "png", "jpg", "jpeg", "gif" }.contains(suffix)) {
                 family.pictures << path;
                 filesRead << where;
                 continue;
-            } else if (QStringList {"txt", "csv", "html", "htm", "ics", "vcf", "ged", "xml", "js", "css", "json", "md"}
+            } else if (QStringList {
+                           "txt", "csv", "html", "htm", "ics", "vcf", "ged", "xml", "js", "css", "json", "md" }
                            .contains(suffix))
                 text = QString::fromUtf8(readFile(path));
             else {
@@ -570,7 +583,7 @@ protected:
                 continue;
             }
             filesRead << where;
-            family.fileTexts << Seen {where, text};
+            family.fileTexts << Seen { where, text };
             // Names as the user typed them are what a GEDCOM file is for; every other file drops a stray override.
             if (suffix != "ged" && text.contains(QChar(0x202E)))
                 faults << where + ": holds a stray right-to-left override";
@@ -629,7 +642,7 @@ protected:
         watcher.stop();
         --depthNow;
         for (const QString& t : recorder.seen)
-            family.texts << Seen {what + " alert", t};
+            family.texts << Seen { what + " alert", t };
         recorder.seen.clear();
         readNewFiles(family);
     }
@@ -646,7 +659,12 @@ protected:
                 window->close();
         };
         if (qobject_cast<QFileDialog*>(w)) {
-            notDriven << what + ": asks a person to choose a file or folder";
+            choosesAFile << what;
+            QString why = ": asks a person to choose a file or folder";
+            for (const auto& [item, reason] : kChoosesAFile)
+                if (what == QLatin1String(item))
+                    why += QStringLiteral(" (%1)").arg(QLatin1String(reason));
+            notDriven << what + why;
             close();
             return;
         }
@@ -657,8 +675,11 @@ protected:
             return;
         const QString where = what + " > \"" + window->windowTitle() + "\"";
         readWindow(family, window, where);
+        // A picture of each window for a person to look at, where one is asked for.
+        if (qEnvironmentVariableIsSet("KINLOOM_SCREENSHOT_DIR"))
+            saveScreenshot(window, QStringLiteral("EveryWindowSweep_%1").arg(windowsRead.size(), 3, 10, QLatin1Char('0')));
         const bool ownWindow = !qobject_cast<QPrintDialog*>(window.data()) && !window->inherits("QColorDialog")
-                               && !window->inherits("QFontDialog") && !window->inherits("QMessageBox");
+            && !window->inherits("QFontDialog") && !window->inherits("QMessageBox");
         if (family.pressButtons && ownWindow) {
             pressButtons(family, window, where);
             if (window)
@@ -701,8 +722,8 @@ protected:
 
     void pressButtons(Family& family, QWidget* window, const QString& where)
     {
-        static const QStringList kLeftAlone {"Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop"};
-        static const QStringList kLast {"OK", "Done", "Save", "Generate"};
+        static const QStringList kLeftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop" };
+        static const QStringList kLast { "OK", "Done", "Save", "Generate" };
         QList<QPointer<QAbstractButton>> buttons, last;
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
             if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
@@ -710,7 +731,8 @@ protected:
             if (b->window() != window || !b->isVisibleTo(window))
                 continue;
             const QString text = b->text().remove('&').trimmed();
-            if (std::any_of(kLeftAlone.cbegin(), kLeftAlone.cend(), [&](const QString& w) { return text.startsWith(w); }))
+            if (std::any_of(
+                    kLeftAlone.cbegin(), kLeftAlone.cend(), [&](const QString& w) { return text.startsWith(w); }))
                 continue;
             (kLast.contains(text) ? last : buttons) << b;
         }
@@ -732,7 +754,7 @@ protected:
         for (QAction* a : menu->actions()) {
             if (a->isSeparator() || !a->isEnabled())
                 continue;
-            const QStringList here = above + QStringList {a->text()};
+            const QStringList here = above + QStringList { a->text() };
             if (a->menu())
                 out << itemPaths(a->menu(), here);
             else
@@ -773,10 +795,13 @@ protected:
         };
         QList<QStringList> paths;
         menusOpen = true;
-        whileMenuShows<QMenu>(widget, [&](QMenu* menu) {
-            paths = itemPaths(menu);
-            family.texts << Seen {where, menuTexts(menu).join('\n')};
-        }, showMenu);
+        whileMenuShows<QMenu>(
+            widget,
+            [&](QMenu* menu) {
+                paths = itemPaths(menu);
+                family.texts << Seen { where, menuTexts(menu).join('\n') };
+            },
+            showMenu);
         menusOpen = false;
         if (paths.isEmpty())
             notDriven << where + ": showed no menu";
@@ -786,10 +811,13 @@ protected:
                 return;
             drive(family, where + " > " + path.join(" > "), [&] {
                 menusOpen = true;
-                const bool shown = whileMenuShows<QMenu>(widget, [&](QMenu* menu) {
-                    menusOpen = false;
-                    chooseAt(menu, path);
-                }, showMenu);
+                const bool shown = whileMenuShows<QMenu>(
+                    widget,
+                    [&](QMenu* menu) {
+                        menusOpen = false;
+                        chooseAt(menu, path);
+                    },
+                    showMenu);
                 menusOpen = false;
                 if (!shown)
                     notDriven << where + " > " + path.join(" > ") + ": the menu did not show again";
@@ -822,7 +850,7 @@ protected:
         for (const QString& path : family.pictures)
             for (const QString& y : paintedAlongTheTop(QImage(path), years))
                 faults << family.path + " > picture " + QFileInfo(path).fileName() + ": paints the year " + y
-                              + " along its top, a living person's birth year";
+                        + " along its top, a living person's birth year";
         if (!family.offers)
             return;
         Found all;
@@ -831,8 +859,8 @@ protected:
                 const Found f = search(s.text, family.datesOnly);
                 all += f;
                 if (f.total() > 0)
-                    faults << s.where + ": tells a living person's birth (" + describe(f) + "): "
-                                  + s.text.left(300).replace('\n', " | ");
+                    faults << s.where + ": tells a living person's birth (" + describe(f)
+                            + "): " + s.text.left(300).replace('\n', " | ");
             }
         };
         check(family.texts);
@@ -847,7 +875,7 @@ protected:
     int depthNow = 0;
     bool menusOpen = false;
     FTPerson* will = nullptr;
-    QStringList windowsRead, filesRead, notRead, notDriven, faults, withheldCounts;
+    QStringList windowsRead, filesRead, notRead, notDriven, choosesAFile, faults, withheldCounts;
 };
 }
 
@@ -855,6 +883,19 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
 {
     QElapsedTimer clock;
     clock.start();
+    // The pictures' reading finds a year drawn as the diagrams draw their timeline, in a picture kept as JPEG.
+    {
+        QImage drawn(300, 120, QImage::Format_RGB32);
+        drawn.fill(QColor(235, 242, 250));
+        {
+            QPainter painter(&drawn);
+            CdTimeline::displayTimeline(painter, { { 57, 1945 } });
+        }
+        const QString kept = dir.path() + "/probe.jpg";
+        ASSERT_TRUE(drawn.save(kept));
+        ASSERT_EQ(paintedAlongTheTop(QImage(kept), { "1945", "1980", "1950" }), QStringList { "1945" });
+        QFile::remove(kept);
+    }
     const QString path = makeFamily();
     ASSERT_FALSE(path.isEmpty());
     AppController controller;
@@ -863,12 +904,12 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     readNewFiles(*std::make_unique<Family>());
 
     // The main window, and each page of its person editor.
-    Family first {"Main window"};
+    Family first { "Main window" };
     readWindow(first, main, first.path);
     judge(first);
     for (QTabWidget* tabs : main->findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
-            Family page {"Page \"" + tabs->tabText(i).remove('&') + "\""};
+            Family page { "Page \"" + tabs->tabText(i).remove('&') + "\"" };
             drive(page, page.path, [&] { tabs->setCurrentIndex(i); });
             readWindow(page, tabs->widget(i), page.path);
             // The page's own buttons that make something of what it shows (its story, its options, its copy for
@@ -888,7 +929,7 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
 
     // The family diagram's context menu.
     if (CdDiagram* diagram = main->findChild<CdDiagram*>()) {
-        Family menu {"Diagram menu"};
+        Family menu { "Diagram menu" };
         menu.pressButtons = false;
         walkContextMenu(menu, diagram, menu.path);
         judge(menu);
@@ -910,20 +951,30 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
         if (!entry.action->isEnabled())
             continue;
         ++items;
-        Family family {entry.path};
+        Family family { entry.path };
         family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
-                              || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
+            || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
         drive(family, entry.path, [&] { entry.action->trigger(); });
         judge(family);
     }
 
-    std::cout << "Windows read (" << windowsRead.size() << "):\n  " << windowsRead.join("\n  ").toStdString()
-              << "\nFiles read (" << filesRead.size() << "):\n  " << filesRead.join("\n  ").toStdString()
-              << "\nFiles not read (" << notRead.size() << "):\n  " << notRead.join("\n  ").toStdString()
-              << "\nActions not driven (" << notDriven.size() << "):\n  " << notDriven.join("\n  ").toStdString()
-              << "\nLiving births found where an option leaves them out:\n  "
+    QSet<QString> windows;
+    static const QRegularExpression again(" \\((after its buttons|row \\d+ chosen)\\).*$");
+    for (const QString& w : std::as_const(windowsRead))
+        windows << QString(w).remove(again);
+    std::cout << "Windows read (" << windows.size() << " windows, read " << windowsRead.size() << " times):\n  "
+              << windowsRead.join("\n  ").toStdString() << "\nFiles read (" << filesRead.size() << "):\n  "
+              << filesRead.join("\n  ").toStdString() << "\nFiles not read (" << notRead.size() << "):\n  "
+              << notRead.join("\n  ").toStdString() << "\nActions not driven (" << notDriven.size() << "):\n  "
+              << notDriven.join("\n  ").toStdString() << "\nLiving births found where an option leaves them out:\n  "
               << withheldCounts.join("\n  ").toStdString() << "\nMenu items chosen: " << items << ", in "
               << clock.elapsed() / 1000 << " s\n";
     EXPECT_GT(items, 40);
+    QStringList expected;
+    for (const auto& [item, why] : kChoosesAFile)
+        expected << QString::fromLatin1(item);
+    choosesAFile.sort();
+    expected.sort();
+    EXPECT_EQ(choosesAFile, expected) << "the actions that ask a person to choose a file";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -9,8 +9,8 @@
 #include "editor/ui/InfoArea_Events_TableView.h"
 #include "editor/ui/LineEditDateField.h"
 
-#include "shell/FieldValidation.h"
 #include "shell/BidiText.h"
+#include "shell/FieldValidation.h"
 #include "shell/PlaceCompletion.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"

@@ -40,8 +40,8 @@ SelectPictureTitle::SelectPictureTitle(
     }
 
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(LocalizedString(QStringLiteral("SelectPictureTitlePrompt"))
-                                  .arg(BidiText::shownNameOf(dropPerson)));
+    auto* prompt = new QLabel(
+        LocalizedString(QStringLiteral("SelectPictureTitlePrompt")).arg(BidiText::shownNameOf(dropPerson)));
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
     for (int i = 0; i < m_choices.size(); ++i) {

@@ -145,7 +145,8 @@ void InfoArea_Sources::setSelectedPerson(FTPerson* person)
     m_person = person;
     m_moc = person ? person->moc() : nullptr;
     m_selectASourceButton->setMoc(m_moc);
-    m_tableViewLabel->setText(person ? QStringLiteral("%1%2").arg(BidiText::shownNameOf(person), L("PersonIsReferenced")) : QString());
+    m_tableViewLabel->setText(
+        person ? QStringLiteral("%1%2").arg(BidiText::shownNameOf(person), L("PersonIsReferenced")) : QString());
     loadSourceRelsArray();
     if (selected)
         m_tv->selectCitation(selected);
