@@ -493,20 +493,6 @@ protected:
         return f;
     }
 
-    QMainWindow* openFamily(AppController& controller, const QString& path)
-    {
-        installApplication(controller);
-        if (!controller.awakeFromNib())
-            return nullptr;
-        document = controller.openDocumentWithContentsOfURL(path);
-        if (!document)
-            return nullptr;
-        QMainWindow* window = document->dovurWindow();
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
     bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
 
     // ---- Reading ----
@@ -899,7 +885,7 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     const QString path = makeFamily();
     ASSERT_FALSE(path.isEmpty());
     AppController controller;
-    QPointer<QMainWindow> main = openFamily(controller, path);
+    QPointer<QMainWindow> main = openDatabase(controller, [&] { return path; });
     ASSERT_TRUE(main);
     readNewFiles(*std::make_unique<Family>());
 
