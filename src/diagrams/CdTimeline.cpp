@@ -16,7 +16,8 @@ int CdTimeline::roundedToFive(int year)
     return remainder <= 2 ? year - remainder : year + 5 - remainder;
 }
 
-QList<CdTimeline::Label> CdTimeline::labels(const std::vector<std::unique_ptr<CdPerson>>& boxes, int maxAncLevel)
+QList<CdTimeline::Label> CdTimeline::labels(const std::vector<std::unique_ptr<CdPerson>>& boxes, int maxAncLevel,
+    const std::function<bool(const FTPerson*)>& withheld)
 {
     // Columns 0 .. maxAncLevel + 1: the tables are as wide as the generations shown.
     const int columns = std::max(0, maxAncLevel) + 2;
@@ -24,7 +25,7 @@ QList<CdTimeline::Label> CdTimeline::labels(const std::vector<std::unique_ptr<Cd
     std::vector<double> x(size_t(columns), 0);
     for (const auto& box : boxes) {
         const FTPerson* p = box->person();
-        if (!p)
+        if (!p || (withheld && withheld(p)))
             continue;
         const long level = box->ancLevel();
         int column;

@@ -4,6 +4,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/DiagramHooks.h"
 
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -461,9 +462,9 @@ void FamilyDiagramCommands::showMe(CdPerson* box)
 void FamilyDiagramCommands::helpForChangeGender(FTPerson* person)
 {
     if (person)
-        Utils::displayMsgWithTitle(
-            L("ChangeGenderTitle"),
-            QStringLiteral("%1 \"%2\" %3").arg(L("ChangeGenderInfo1"), person->name(), L("ChangeGenderInfo2")));
+        Utils::displayMsgWithTitle(L("ChangeGenderTitle"),
+            QStringLiteral("%1 \"%2\" %3")
+                .arg(L("ChangeGenderInfo1"), BidiText::shownNameOf(person), L("ChangeGenderInfo2")));
 }
 
 void FamilyDiagramCommands::displayScratchPad()

@@ -155,13 +155,17 @@ QString HierarchyDiagramCommands::selectedPersonsInfo() const
     const Hierarchy* selected = m_layout.selectedHierarchy();
     if (!selected || !selected->person())
         return {};
-    QString info = selected->person()->nameWithBirthMarriageAndDeathInfo();
+    // The names in it keep to themselves, and the birth goes where the chart leaves it out.
+    const FTPerson* person = selected->person();
+    int sections
+        = FTPerson::SummaryNumber | FTPerson::SummaryTitle | FTPerson::SummaryDeath | FTPerson::SummaryMarriages;
+    if (!m_layout.options().livingBirths().withholdsBirthOf(person))
+        sections |= FTPerson::SummaryBirth;
+    QString info = BidiText::shownDescriptionOf(person, sections);
     info.replace(QLatin1Char('\n'), QStringLiteral(", "));
     while (info.contains(QStringLiteral("  ")))
         info.replace(QStringLiteral("  "), QStringLiteral(" "));
-    // The line starts with the name, which keeps to itself.
-    const QString name = selected->person()->name();
-    return info.startsWith(name) ? BidiText::shownName(info, name.size()) : info;
+    return info;
 }
 
 Hierarchy* HierarchyDiagramCommands::nodeAt(const QPointF& point) const

@@ -10,6 +10,8 @@
 #include "model/FTSpouseRel.h"
 #include "model/UtilsPics.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QBuffer>
@@ -146,8 +148,9 @@ std::unique_ptr<QTextDocument> StoryGenerator::generateStory(FTPerson* person)
     m_cursor.beginEditBlock();
     if (person) {
         const QString when = QLocale(QLocale::English).toString(m_clock(), QStringLiteral("dddd dd-MMM-yy 'at' HH:mm"));
-        appendAsString(QStringLiteral("%1 %2 %3 %4\n").arg(L("TheStoryOf"), person->name(), L("CreatedOn"), when),
-                       QStringLiteral("ReportHeader"));
+        appendAsString(
+            QStringLiteral("%1 %2 %3 %4\n").arg(L("TheStoryOf"), BidiText::shownNameOf(person), L("CreatedOn"), when),
+            QStringLiteral("ReportHeader"));
         printIndividualsInfo(person);
     }
     m_cursor.endEditBlock();
@@ -194,7 +197,11 @@ void StoryGenerator::appendImage(const QImage& image)
 
 void StoryGenerator::printIndividualsInfo(FTPerson* person)
 {
-    appendAsString(m_births.nameWithBirthAndDeathYears(person) + QLatin1Char('\n'), QStringLiteral("Name"));
+    // The page shows its text as the page's own: every name in it keeps to itself (the copy for a word processor
+    // isolates right-to-left text again as it writes it).
+    appendAsString(
+        BidiText::shownName(m_births.nameWithBirthAndDeathYears(person), person->name().size()) + QLatin1Char('\n'),
+        QStringLiteral("Name"));
     if (m_options.defaultPicture)
         printPictureRow(person);
     printPersonsBirthMarriageAndDeathInfo(person);
@@ -331,7 +338,7 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
         if (marriage && !marriage->date().isEmpty())
             text += QLatin1Char(' ') + marriage->date();
         if (const FTPerson* partner = couples[i]->partnerOf(person))
-            text += QLatin1Char(' ') + partner->name();
+            text += QLatin1Char(' ') + BidiText::shownNameOf(partner);
         if (marriage && !marriage->place().isEmpty())
             text += QStringLiteral(" %1 %2").arg(at, marriage->place());
         text += QLatin1Char('\n');
@@ -354,13 +361,14 @@ void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QStrin
 {
     if (people.isEmpty())
         return;
-    appendAsString(QStringLiteral("\n%1'%2 %3: ").arg(m_person->firstName(), L("possessiveSuffix"),
-                                                      LocalizedString(labelKey)),
-                   QStringLiteral("RelsLabel"));
+    appendAsString(
+        QStringLiteral("\n%1'%2 %3: ")
+            .arg(BidiText::shownName(m_person->firstName()), L("possessiveSuffix"), LocalizedString(labelKey)),
+        QStringLiteral("RelsLabel"));
     QStringList names;
     names.reserve(people.size());
     for (const FTPerson* p : people)
-        names << p->name() + m_births.birthYearSuffix(p);
+        names << BidiText::shownNameOf(p) + m_births.birthYearSuffix(p);
     appendAsString(names.join(QStringLiteral(", ")) + QLatin1Char('\n'), QStringLiteral("Rels"));
 }
 
@@ -417,9 +425,9 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
     QString notesText;
     long noteNumber = 0;
     if (!rows.empty()) {
-        appendAsString(QStringLiteral("\n%1 %2'%3 %4\n\n").arg(L("EventsIn"), person->name(), L("possessiveSuffix"),
-                                                               L("life")),
-                       QStringLiteral("EventsHeader"));
+        appendAsString(QStringLiteral("\n%1 %2'%3 %4\n\n")
+                           .arg(L("EventsIn"), BidiText::shownNameOf(person), L("possessiveSuffix"), L("life")),
+            QStringLiteral("EventsHeader"));
         for (const auto& row : rows) {
             const FTEvent* event = row->pEvent();
             const FTPerson* owner = row->owner();
@@ -431,8 +439,11 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
             // its place, nor the age at it.
             const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);
             const int age = agesWithheld || birthWithheld ? 0 : event->yearsSince(birth);
-            const QString ageText = age > 0 ? QString::number(age) : QStringLiteral("  0 ");
-            const QString label = row->eventName();
+            // A withheld age reads "-", as in the reports: a "0" would be taken for an age.
+            const QString ageText = agesWithheld || birthWithheld ? QStringLiteral("  - ")
+                : age > 0                                         ? QString::number(age)
+                                                                  : QStringLiteral("  0 ");
+            const QString label = row->eventName([](const QString& name) { return BidiText::shownName(name); });
             const QString lds = event->ldsStatusAndTempleCode();
             QString notes = event->notes();
             // Relatives' own events are listed without their notes; marriages keep theirs.

@@ -83,14 +83,15 @@ QString EventInfo::ageSuffix() const
     return years > 0 ? QStringLiteral(" (%1 %2)").arg(LocalizedString("AgedAtDeath")).arg(years) : QString();
 }
 
-QString EventInfo::eventName() const
+QString EventInfo::eventName(const std::function<QString(const QString&)>& shownName) const
 {
-    const QString ownerName = m_owner ? m_owner->name() : QString();
+    const QString rawName = m_owner ? m_owner->name() : QString();
+    const int type = m_event ? m_event->type() : 0;
+    if (m_event && m_editingMode)
+        return type == FTEvent::OtherPersonalEvent || type == FTEvent::OtherMarriageEvent ? m_event->name() : rawName;
+    const QString ownerName = shownName && m_owner ? shownName(rawName) : rawName;
     if (!m_event)
         return QStringLiteral("(%1 %2)").arg(LocalizedString("NoDeathDate"), ownerName);
-    const int type = m_event->type();
-    if (m_editingMode)
-        return type == FTEvent::OtherPersonalEvent || type == FTEvent::OtherMarriageEvent ? m_event->name() : ownerName;
     const QString empty(QLatin1String(""));
     switch (m_relationship) {
     case Own:

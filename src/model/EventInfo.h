@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -52,8 +54,9 @@ public:
     void setValueForSourceNumbers();
 
     // The row's text (see the class comment); while editingMode is set, the raw editable name: the event's name
-    // for other events, else the owner's name.
-    QString eventName() const;
+    // for other events, else the owner's name. `shownName`, where given, shows the owner's name among the row's
+    // other words, as a window keeps a name to itself (BidiText::shownName).
+    QString eventName(const std::function<QString(const QString&)>& shownName = {}) const;
     // Renames what the row shows: a birth, death or marriage row renames its owner, another event is renamed
     // itself. Runs of blanks become one; a text of nothing but blanks is refused with "NameCannotBeBlank".
     void setEventName(const QString& text);

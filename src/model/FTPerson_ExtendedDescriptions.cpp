@@ -1,4 +1,5 @@
 #include "model/FTPerson.h"
+#include "model/PersonSummary.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPicture.h"
@@ -62,11 +63,11 @@ bool hasDateOrPlace(const FTEvent* e)
 }
 
 // "Name (1850), Name" for a list of people.
-QString namesWithBirthYears(const QList<FTPerson*>& people)
+QString namesWithBirthYears(const QList<FTPerson*>& people, const PersonSummary::NameShower& shown)
 {
     QStringList parts;
     for (const FTPerson* p : people) {
-        QString part = p->name();
+        QString part = shown(p->name());
         const int year = p->birth() ? p->birth()->year() : 0;
         if (year != 0)
             part += QStringLiteral(" (%1)").arg(year);
@@ -75,9 +76,11 @@ QString namesWithBirthYears(const QList<FTPerson*>& people)
     return parts.join(QStringLiteral(", "));
 }
 
-void writeSummary(const FTPerson* person, int options, SummaryWriter& w)
+void writeSummary(const FTPerson* person, int options, const PersonSummary::NameShower& shownName, SummaryWriter& w)
 {
-    w.bold(person->name());
+    const PersonSummary::NameShower shown
+        = shownName ? shownName : PersonSummary::NameShower([](const QString& name) { return name; });
+    w.bold(shown(person->name()));
 
     if (options & FTPerson::SummaryNumber)
         w.text(QStringLiteral(", ID %1").arg(person->numericId()));
@@ -106,7 +109,7 @@ void writeSummary(const FTPerson* person, int options, SummaryWriter& w)
             if (marriage && !marriage->date().isEmpty())
                 s += QLatin1Char(' ') + marriage->date();
             if (const FTPerson* partner = couple->partnerOf(person))
-                s += QLatin1Char(' ') + partner->name();
+                s += QLatin1Char(' ') + shown(partner->name());
             if (marriage && !marriage->place().isEmpty())
                 s += at(marriage->place());
             w.text(s);
@@ -129,17 +132,17 @@ void writeSummary(const FTPerson* person, int options, SummaryWriter& w)
         if (!parents.isEmpty()) {
             QStringList names;
             for (const FTPerson* p : parents)
-                names << p->nameWithBirthAndDeathYears();
+                names << shown(p->name()) + p->nameWithBirthAndDeathYears().mid(p->name().size());
             w.bold(QStringLiteral("\n\n%1: ").arg(LocalizedString("Parents")));
             w.text(names.join(QStringLiteral(", ")));
         }
     }
 
-    const auto headedList = [&w](const QString& heading, const QList<FTPerson*>& people) {
+    const auto headedList = [&w, &shown](const QString& heading, const QList<FTPerson*>& people) {
         if (people.isEmpty())
             return;
         w.bold(QStringLiteral("\n\n%1 (%2): ").arg(heading).arg(people.size()));
-        w.text(namesWithBirthYears(people));
+        w.text(namesWithBirthYears(people, shown));
     };
     if (options & FTPerson::SummaryChildren)
         headedList(LocalizedString("Children"), person->naturalChildren());
@@ -234,18 +237,28 @@ void writeSummary(const FTPerson* person, int options, SummaryWriter& w)
 }
 }
 
-QString FTPerson::extendedDescription(int options) const
+QString PersonSummary::text(const FTPerson* person, int options, const NameShower& shownName)
 {
     SummaryWriter w(false);
-    writeSummary(this, options, w);
+    writeSummary(person, options, shownName, w);
     return w.result();
+}
+
+QString PersonSummary::richText(const FTPerson* person, int options, const NameShower& shownName)
+{
+    SummaryWriter w(true);
+    writeSummary(person, options, shownName, w);
+    return w.result();
+}
+
+QString FTPerson::extendedDescription(int options) const
+{
+    return PersonSummary::text(this, options, {});
 }
 
 QString FTPerson::extendedAttributedDescription(int options) const
 {
-    SummaryWriter w(true);
-    writeSummary(this, options, w);
-    return w.result();
+    return PersonSummary::richText(this, options, {});
 }
 
 QString FTPerson::nameWithBirthMarriageAndDeathInfo() const

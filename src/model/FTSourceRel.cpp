@@ -191,12 +191,16 @@ QString FTSourceRel::lengthIndicator() const
 
 // Computed on every read: records stay in memory for the whole session, so a kept text would go on showing a
 // person's or event's old name after it was changed.
-QString FTSourceRel::whereUsedString() const
+QString FTSourceRel::whereUsedString(const std::function<QString(const QString&)>& shownName) const
 {
+    const auto shown = [&shownName](const QString& name) { return shownName ? shownName(name) : name; };
+    const auto withYears = [&shown](const FTPerson* p) {
+        return shown(p->name()) + p->nameWithBirthAndDeathYears().mid(p->name().size());
+    };
     const QString eventWord = LocalizedString(QStringLiteral("Event"));
     if (const FTEvent* e = event()) {
         if (const FTPerson* p = person())
-            return QStringLiteral("%1: %2, %3").arg(eventWord, p->nameWithBirthAndDeathYears(), e->name());
+            return QStringLiteral("%1: %2, %3").arg(eventWord, withYears(p), e->name());
         QString text;
         if (e->type() == FTEvent::MarriageEvent || e->type() == FTEvent::OtherMarriageEvent) {
             const QList<FTPerson*> partners = e->spouseRel() ? e->spouseRel()->partners() : QList<FTPerson*>();
@@ -204,12 +208,13 @@ QString FTSourceRel::whereUsedString() const
                 return e->name();
             // The man first; a couple of two women or two men in the order the store gives.
             const FTPerson* first = e->spouseRel()->husband() ? e->spouseRel()->husband() : partners[0];
-            text = QStringLiteral("%1: %2 <-> %3, %4")
-                       .arg(eventWord, first->name(), e->spouseRel()->partnerOf(first)->name(), e->name());
+            text
+                = QStringLiteral("%1: %2 <-> %3, %4")
+                      .arg(eventWord, shown(first->name()), shown(e->spouseRel()->partnerOf(first)->name()), e->name());
         } else {
             const FTManagedObject* o = e->owner();
             const auto* ownerPerson = dynamic_cast<const FTPerson*>(o);
-            const QString ownerName = ownerPerson ? ownerPerson->nameWithBirthAndDeathYears()
+            const QString ownerName = ownerPerson ? withYears(ownerPerson)
                                                   : (o ? o->valueForKey(QStringLiteral("name")).toString() : QString());
             text = QStringLiteral("%1: %2, %3").arg(eventWord, ownerName, e->name());
         }
@@ -220,7 +225,7 @@ QString FTSourceRel::whereUsedString() const
         return text;
     }
     if (const FTPerson* p = person())
-        return QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("Person")), p->nameWithBirthAndDeathYears());
+        return QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("Person")), withYears(p));
     if (const FTPicture* pic = picture())
         return QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("Picture")), pic->name());
     const QString wrong = LocalizedString(QStringLiteral("SomethingWrong"));

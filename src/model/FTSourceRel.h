@@ -2,6 +2,8 @@
 
 #include "model/FTManagedObject.h"
 
+#include <functional>
+
 class FTEvent;
 class FTPerson;
 class FTPicture;
@@ -61,8 +63,9 @@ public:
     QString lengthIndicator() const;
     // Where the citation is used, for the reviews of citations: "Event: <person>, <event name>",
     // "Event: <husband> <-> <wife>, <event name> on <date>", "Person: <person>", "Picture: <title>";
-    // "SomethingWrong" for a citation of nothing.
-    QString whereUsedString() const;
+    // "SomethingWrong" for a citation of nothing. `shownName`, where given, shows each name among the other words,
+    // as a window keeps a name to itself (BidiText::shownName).
+    QString whereUsedString(const std::function<QString(const QString&)>& shownName = {}) const;
 
     // Routes "reference" and "source" through the setters above.
     void setValueForKey(const QString& key, const QVariant& value) override;

@@ -1,5 +1,7 @@
 #include "publishing/ContentLine.h"
 
+#include "shell/BidiText.h"
+
 namespace {
 constexpr qsizetype kMaxOctets = 75;
 
@@ -54,6 +56,9 @@ QString ContentLine::escapedText(const QString& text)
             break;
         default:
             if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f)
+                break;
+            // A stray embedding, override or isolate would turn around what a reader shows after the value.
+            if (BidiText::isScopedControl(c.unicode()))
                 break;
             out += c;
         }

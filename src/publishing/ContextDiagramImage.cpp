@@ -160,7 +160,8 @@ std::function<QImage()> ContextDiagramImage::prepareContextDiagramFor(const Publ
 
     // Everything below reads only what is gathered here.
     const QImage background = this->background(generator.options().colourGradient, generator.options().cdBorder);
-    const QList<CdTimeline::Label> timeline = CdTimeline::labels(*m_boxes, m_maxAncLevel);
+    const QList<CdTimeline::Label> timeline
+        = CdTimeline::labels(*m_boxes, m_maxAncLevel, [&privacy](const FTPerson* p) { return privacy.isHidden(p); });
     const QImage picture = focalPersonsDefaultPicture(generator, person);
     const QRectF frame = picture.isNull() ? QRectF() : CdDefaultPicture::drawnRect(m_rclFocalPerson, picture.size());
     return [diagram = m_boxes, size, background, timeline, picture, frame] {

@@ -388,6 +388,6 @@ void PublishAsHtml::createIndexForPeople()
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3 %4")
                 .arg(L("DepersonalizedNoKinship"), N(m_kinship), L("ConjunctiveWith"),
-                    focal->nameWithBirthAndDeathYears()));
+                    m_privacy->isHidden(focal) ? focal->name() : focal->nameWithBirthAndDeathYears()));
     FTLog(QStringLiteral("%1 msecs to create the Index").arg(QString::asprintf("%3.3f", double(started.nsecsElapsed()) / 1e6)));
 }

@@ -12,6 +12,7 @@
 #include "model/ModelProgress.h"
 #include "model/StoredPeople.h"
 
+#include "shell/BidiText.h"
 #include "shell/RtfWriter.h"
 
 #include "platform/Localizer.h"
@@ -247,7 +248,7 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
         add(L("EarliestRecorded"), 0, false);
         const int b = earliest->birth() ? earliest->birth()->year() : 0;
         const int d = earliest->death() ? earliest->death()->year() : 0;
-        QString text = earliest->name();
+        QString text = BidiText::shownName(earliest->name());
         if (b != 0 && d != 0)
             text += QStringLiteral(" (%1 - %2)").arg(b).arg(d);
         else if (b != 0)
@@ -315,18 +316,20 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
         add(QStringLiteral("%1  (%2)").arg(L(group.heading)).arg(group.list->size()), 0, false);
         for (const Aged& a : sorted(*group.list))
             if (a.age <= group.maxAge)
-                add(a.nameWithYears, a.age, true);
+                add(BidiText::shownName(a.nameWithYears, a.person->name().size()), a.age, true);
     }
 
     if (!titled.isEmpty()) {
-        QList<QPair<QString, QString>> royals;
+        QList<QPair<QString, const FTPerson*>> royals;
         for (const FTPerson* p : std::as_const(titled))
-            royals.push_back({ p->nameWithBirthAndDeathYears(), p->title() });
+            royals.push_back({ p->nameWithBirthAndDeathYears(), p });
         TextMatch::sortByName(royals, [](const auto& r) { return r.first; });
         blank();
         add(QStringLiteral("%1 (%2)").arg(L("Royalty")).arg(royals.size()), 0, false);
+        // The name keeps to itself before the title.
         for (const auto& r : std::as_const(royals))
-            add(QStringLiteral("%1 - %2").arg(r.first, r.second), 0, false);
+            add(QStringLiteral("%1 - %2").arg(BidiText::shownName(r.first, r.second->name().size()), r.second->title()),
+                0, false);
     }
     if (progress)
         progress->setPercent(0);

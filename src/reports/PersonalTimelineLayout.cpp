@@ -4,6 +4,8 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -50,7 +52,10 @@ PersonalTimelineLayout PersonalTimelineLayout::make(
             const QString ageText = age != 0 ? QStringLiteral("%1.  ").arg(age) : QString();
             QString date = event->date();
             date.replace(QLatin1Char(' '), QLatin1Char('-'));
-            dated.push_back({decade, QStringLiteral("%1%2\n%3").arg(ageText, date, row->eventName())});
+            dated.push_back(
+                { decade, QStringLiteral("%1%2\n%3").arg(ageText, date, row->eventName([](const QString& name) {
+                     return BidiText::shownName(name);
+                 })) });
         }
     }
     if (!dated.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "shell/BidiText.h"
 
 #include "model/FTPerson.h"
+#include "model/PersonSummary.h"
 
 #include <algorithm>
 
@@ -143,4 +144,16 @@ QString BidiText::shownNameWithIdAndYears(const FTPerson* person)
     const QString text = person->nameWithIdBirthAndDeathYears();
     const qsizetype id = text.indexOf(QLatin1String("] ")) + 2;
     return text.left(id) + shownName(text.mid(id), person->name().size());
+}
+
+QString BidiText::shownDescriptionOf(const FTPerson* person, int options)
+{
+    return person ? PersonSummary::text(person, options, [](const QString& name) { return shownName(name); })
+                  : QString();
+}
+
+QString BidiText::shownAttributedDescriptionOf(const FTPerson* person, int options)
+{
+    return person ? PersonSummary::richText(person, options, [](const QString& name) { return shownName(name); })
+                  : QString();
 }

@@ -58,6 +58,10 @@ public:
     static QString shownNameWithYears(const FTPerson* person);
     // FTPerson::nameWithIdBirthAndDeathYears() so shown: "[0012] " and the name with its years.
     static QString shownNameWithIdAndYears(const FTPerson* person);
+    // FTPerson::extendedDescription(options) and extendedAttributedDescription(options) (FTPerson::Summary...
+    // bits) with every name in them so shown; empty without a person.
+    static QString shownDescriptionOf(const FTPerson* person, int options);
+    static QString shownAttributedDescriptionOf(const FTPerson* person, int options);
 
     static constexpr char16_t kFirstStrongIsolate = 0x2068;
     static constexpr char16_t kPopDirectionalIsolate = 0x2069;

@@ -1,5 +1,7 @@
 #include "shell/CsvWriter.h"
 
+#include "shell/BidiText.h"
+
 #include "shell/ReportFile.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ bool plain(const QString& text, bool lineBreaksToo)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == '"' || u == 0 || (lineBreaksToo && (u == '\n' || u == '\r')))
+        if (u == '"' || u == 0 || (lineBreaksToo && (u == '\n' || u == '\r')) || BidiText::isScopedControl(u))
             return false;
     }
     return !startsFormula(text);
@@ -55,7 +57,8 @@ QString withQuotes(QString text, const QString& quotes, CsvWriter::Empty empty)
 
 QString CsvWriter::spreadsheetSafe(const QString& text)
 {
-    QString out = text;
+    // A stray embedding, override or isolate would turn around the cells after it, as every other output knows.
+    QString out = BidiText::withoutScopedControls(text);
     out.remove(QChar(0));
     return startsFormula(out) ? QLatin1Char('\'') + out : out;
 }

@@ -44,7 +44,8 @@ public:
     // The fields joined by commas and ended by a line feed.
     static QString line(const QStringList& fields);
 
-    // Every rule below first makes the text safe for a spreadsheet (spreadsheetSafe) and drops NUL characters.
+    // Every rule below first makes the text safe for a spreadsheet (spreadsheetSafe) and drops NUL characters and
+    // stray embeddings, overrides and isolates.
 
     // A cell that a spreadsheet would take for a formula (its first character = + - @, a tab or a carriage
     // return: "=HYPERLINK(...)", "-2+3") gets a leading apostrophe, so that it shows as text and runs nothing; a

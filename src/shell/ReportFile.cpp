@@ -1,5 +1,7 @@
 #include "shell/ReportFile.h"
 
+#include "shell/BidiText.h"
+
 #include "shell/Utils.h"
 
 #include "platform/AlertStyle.h"
@@ -117,8 +119,9 @@ bool ReportFile::rewind() { return m_file && m_file->device() && m_file->device(
 
 QByteArray ReportFile::textBytes(const QString& text)
 {
-    // Text never carries a NUL; pictures go through writeBytes.
-    QByteArray bytes = text.toUtf8();
+    // Text never carries a NUL, nor a stray embedding, override or isolate, which would turn around what a reader
+    // shows after it; pictures go through writeBytes.
+    QByteArray bytes = BidiText::withoutScopedControls(text).toUtf8();
     bytes.replace('\0', QByteArray());
     return bytes;
 }

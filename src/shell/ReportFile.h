@@ -50,7 +50,8 @@ public:
     // Begins the file, which has its name only once closeOutputFile() found it whole, and writes the UTF-8
     // byte-order mark (unless told not to). False, after a message, when it cannot be created.
     bool openOutputFile();
-    // Writes text as UTF-8, without NUL characters (they would end the file for many readers).
+    // Writes text as UTF-8, without NUL characters (they would end the file for many readers) and without the
+    // embeddings, overrides and isolates (BidiText::isScopedControl), as every output drops them.
     bool write(const QString& text);
     // Text as write() puts it into the file.
     static QByteArray textBytes(const QString& text);

@@ -4,6 +4,8 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
 
@@ -123,7 +125,10 @@ QVariant WhereUsedModel::data(const QModelIndex& index, int role) const
     const FTSourceRel* citation = citationAt(index.row());
     if (!citation || citation->isDeleted())
         return {};
-    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == WhereUsedColumn))
+    // The names in the where-used text keep to themselves on screen; sorting reads the plain text.
+    if (index.column() == WhereUsedColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+        return citation->whereUsedString([](const QString& name) { return BidiText::shownName(name); });
+    if (role == Qt::DisplayRole)
         return cellText(citation, index.column());
     return {};
 }

@@ -98,10 +98,16 @@ protected:
     // Starts the program as main() does and opens a copy of the sample database in its window, shown.
     QMainWindow* openSample(AppController& controller)
     {
+        return openDatabase(controller, [this] { return copySampleDatabase(data); });
+    }
+
+    // The same with the database `database` gives the path of once the program has started.
+    QMainWindow* openDatabase(AppController& controller, const std::function<QString()>& database)
+    {
         installApplication(controller);
         if (!controller.awakeFromNib())
             return nullptr;
-        document = controller.openDocumentWithContentsOfURL(copySampleDatabase(data));
+        document = controller.openDocumentWithContentsOfURL(database());
         if (!document)
             return nullptr;
         QMainWindow* window = document->dovurWindow();

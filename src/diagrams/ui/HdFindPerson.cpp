@@ -3,6 +3,7 @@
 #include "diagrams/ui/HdView.h"
 #include "diagrams/ui/HdWindowParts.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "model/FTEvent.h"
@@ -84,11 +85,12 @@ void HdFindPerson::loadPeopleArray()
     const QSignalBlocker quiet(m_tv);
     m_tv->clearContents();
     m_tv->setRowCount(int(m_peopleArray.size()));
+    const LivingBirths births = m_view->layout().options().livingBirths();
     for (int row = 0; row < m_peopleArray.size(); ++row) {
         const FTPerson* p = m_peopleArray[row];
-        const int year = p->birth() ? p->birth()->year() : 0;
+        const int year = births.shownBirthYear(p);
         m_tv->setItem(row, 0, cell(QString::number(p->numericId()), Qt::AlignRight | Qt::AlignVCenter));
-        m_tv->setItem(row, 1, cell(p->name()));
+        m_tv->setItem(row, 1, cell(BidiText::shownName(p->name())));
         m_tv->setItem(row, 2, cell(year ? QString::number(year) : QString(), Qt::AlignRight | Qt::AlignVCenter));
     }
     m_tv->resizeColumnToContents(0);

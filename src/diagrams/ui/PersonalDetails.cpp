@@ -282,7 +282,7 @@ void PersonalDetails::displayConsanguinity()
 
 void PersonalDetails::fillDescription()
 {
-    m_personDetails->setHtml(m_person ? m_person->attributedDescription() : QString());
+    m_personDetails->setHtml(BidiText::shownAttributedDescriptionOf(m_person, FTPerson::SummaryAll));
 }
 
 void PersonalDetails::fillFields(bool keepTyping)

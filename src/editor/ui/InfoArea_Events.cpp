@@ -9,6 +9,7 @@
 #include "editor/ui/InfoArea_Events_TableView.h"
 #include "editor/ui/LineEditDateField.h"
 
+#include "shell/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/PlaceCompletion.h"
 #include "shell/ui/SetFontSize.h"
@@ -161,7 +162,7 @@ void InfoArea_Events::setColumnHeadings()
 {
     m_model->setEventNameHeader(m_person
             ? QStringLiteral("%1 %2'%3 %4")
-                  .arg(LocalizedString(QStringLiteral("EventsIn")), m_person->name(),
+                  .arg(LocalizedString(QStringLiteral("EventsIn")), BidiText::shownNameOf(m_person),
                       LocalizedString(QStringLiteral("possessiveSuffix")), LocalizedString(QStringLiteral("lifetime")))
             : QString());
 }

@@ -74,7 +74,9 @@ void NotesDialog::setOwner(FTPerson* person, const QString& initialTab, bool isS
     setSheet(isSheet);
     m_personName = BidiText::shownNameWithYears(person);
     setHeading(LocalizedString(QStringLiteral("NotesDialogTitle")).arg(m_personName),
-               person ? person->nameWithBirthMarriageAndDeathInfo() : QString());
+        BidiText::shownDescriptionOf(person,
+            FTPerson::SummaryNumber | FTPerson::SummaryTitle | FTPerson::SummaryBirth | FTPerson::SummaryDeath
+                | FTPerson::SummaryMarriages));
     load(initialTab);
 }
 

@@ -25,6 +25,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+// A row of the lists: the name keeps to itself, so that its years read after it.
+QString rowText(const FTPerson* person)
+{
+    return person ? BidiText::shownNameWithYears(person) : ExportPersonPlusAllRels::rowText(nullptr);
+}
+}
+
 ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
     FTMoc* moc, FTPerson* focalPerson, const QString& nibName, QWidget* parent)
     : QDialog(parent)
@@ -149,10 +157,10 @@ void ExportPersonPlusAllRelsController::refreshDialog()
 {
     m_tv1->clear();
     for (const FTPerson* person : m_search->relatedPeopleArray())
-        m_tv1->addItem(ExportPersonPlusAllRels::rowText(person));
+        m_tv1->addItem(rowText(person));
     m_tv2->clear();
     for (const FTPerson* person : m_search->unrelatedPeopleArray())
-        m_tv2->addItem(ExportPersonPlusAllRels::rowText(person));
+        m_tv2->addItem(rowText(person));
     m_numRelated->setText(QString::number(m_search->relatedPeopleSet().size()));
     m_numUnrelated->setText(QString::number(m_search->numUnrelated()));
 }

@@ -2,6 +2,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
@@ -86,17 +87,21 @@ public:
         case Id:
             return p->numericId();
         case Name:
-            return p->name();
+            return BidiText::shownName(p->name());
         case Born:
             return year(yearOf(p->birth()));
         case Died:
             return year(yearOf(p->death()));
         case Father:
-            return p->naturalFathersNameWithBirthAndDeathYears();
+            return BidiText::shownNameWithYears(p->naturalFather());
         case Mother:
-            return p->naturalMothersNameWithBirthAndDeathYears();
-        case Spouses:
-            return p->spousesString();
+            return BidiText::shownNameWithYears(p->naturalMother());
+        case Spouses: {
+            QStringList spouses;
+            for (const FTPerson* spouse : p->spouses())
+                spouses << BidiText::shownNameWithYears(spouse);
+            return spouses.join(QStringLiteral(", "));
+        }
         default:
             return {};
         }

@@ -8,6 +8,7 @@
 #include "editor/ui/LineEditDateField.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
@@ -310,7 +311,7 @@ void PictureController::showPicture()
         m_metadata->close();
         m_metadata = nullptr;
     }
-    m_ownersName->setText(m_editing->ownersName());
+    m_ownersName->setText(BidiText::shownName(m_editing->ownersName()));
     m_pictureSize->setText(m_editing->pictureSize());
     m_pictureNo->setText(m_editing->pictureNo());
     m_nextButton->setVisible(p);
@@ -477,8 +478,8 @@ void PictureController::displayOtherReferences()
     m_otherReferences->setRowCount(int(references.size()));
     for (int row = 0; row < references.size(); ++row) {
         const FTPicture* reference = references[row];
-        m_otherReferences->setItem(row, 0, new QTableWidgetItem(reference->ownersName()));
-        m_otherReferences->setItem(row, 1, new QTableWidgetItem(reference->name()));
+        m_otherReferences->setItem(row, 0, new QTableWidgetItem(BidiText::shownName(reference->ownersName())));
+        m_otherReferences->setItem(row, 1, new QTableWidgetItem(BidiText::shownName(reference->name())));
     }
     m_picEdit->update();
 }

@@ -2,6 +2,7 @@
 
 #include "pictures/PictureTitleChoices.h"
 
+#include "shell/BidiText.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -39,8 +40,8 @@ SelectPictureTitle::SelectPictureTitle(
     }
 
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(LocalizedString(QStringLiteral("SelectPictureTitlePrompt"))
-                                  .arg(dropPerson ? dropPerson->name() : QString()));
+    auto* prompt = new QLabel(
+        LocalizedString(QStringLiteral("SelectPictureTitlePrompt")).arg(BidiText::shownNameOf(dropPerson)));
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
     for (int i = 0; i < m_choices.size(); ++i) {

@@ -610,7 +610,7 @@ void IndexOfPeople::consanguinityWithFocalPerson()
         m_ancestorLabel->setText(m_commonAncestor
                 ? QStringLiteral("%1 %2").arg(L("PICommonAncestor"), BidiText::shownNameWithYears(m_commonAncestor))
                 : QString());
-        m_details->setHtml(person ? person->attributedDescription() : QString());
+        m_details->setHtml(BidiText::shownAttributedDescriptionOf(person, FTPerson::SummaryAll));
     } catch (...) {
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("consanguinityWithFocalPerson"));
     }
@@ -630,7 +630,7 @@ void IndexOfPeople::personNameOrDateChanged(const Notification& n)
     m_tableModel->redraw();
     if (FTPerson* person = selectedPerson()) {
         selectPerson(person);
-        m_details->setHtml(person->attributedDescription());
+        m_details->setHtml(BidiText::shownAttributedDescriptionOf(person, FTPerson::SummaryAll));
     }
 }
 

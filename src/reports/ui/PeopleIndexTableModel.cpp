@@ -3,6 +3,8 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 namespace {
@@ -55,7 +57,8 @@ QVariant PeopleIndexTableModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case Number: return p->numericId();
     case FamilyName: return p->familyName();
-    case GivenNames: return p->givenNames();
+    case GivenNames:
+        return BidiText::shownName(p->givenNames());
     case Gender: return p->gender();
     case Born: return yearText(p->birth());
     case Died: return yearText(p->death());

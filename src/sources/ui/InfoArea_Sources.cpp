@@ -11,6 +11,7 @@
 #include "editor/ui/NotesTextEdit.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"
@@ -144,7 +145,8 @@ void InfoArea_Sources::setSelectedPerson(FTPerson* person)
     m_person = person;
     m_moc = person ? person->moc() : nullptr;
     m_selectASourceButton->setMoc(m_moc);
-    m_tableViewLabel->setText(person ? QStringLiteral("%1%2").arg(person->name(), L("PersonIsReferenced")) : QString());
+    m_tableViewLabel->setText(
+        person ? QStringLiteral("%1%2").arg(BidiText::shownNameOf(person), L("PersonIsReferenced")) : QString());
     loadSourceRelsArray();
     if (selected)
         m_tv->selectCitation(selected);

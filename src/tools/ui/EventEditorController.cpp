@@ -13,6 +13,7 @@
 #include "editor/ui/LineEditDateField.h"
 #include "editor/ui/NotesTextEdit.h"
 
+#include "shell/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 
@@ -274,7 +275,15 @@ void EventEditorController::loadFields()
 
 QString EventEditorController::eventOwnersName() const
 {
-    return EventEditing::eventOwnersName(m_event, m_person, m_spouseRel);
+    // Each name keeps to itself: a couple's "<name> +. <name>", or the person's name with the years after it.
+    if (!m_spouseRel)
+        return BidiText::shownNameWithYears(m_person);
+    const QList<FTPerson*> partners = m_spouseRel->partners();
+    if (!m_event || partners.size() != 2)
+        return EventEditing::eventOwnersName(m_event, m_person, m_spouseRel);
+    const FTPerson* first = m_spouseRel->husband() ? m_spouseRel->husband() : partners[0];
+    return QStringLiteral("%1 +. %2")
+        .arg(BidiText::shownNameOf(first), BidiText::shownNameOf(m_spouseRel->partnerOf(first)));
 }
 
 void EventEditorController::enableFields()

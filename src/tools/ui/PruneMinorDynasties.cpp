@@ -208,7 +208,7 @@ void PruneMinorDynasties::mainSelectionChanged()
 {
     const QList<int> rows = ToolsWindowHelpers::selectedRows(m_tv1);
     const FTPerson* person = rows.size() == 1 ? m_shownMain.value(rows.first()) : nullptr;
-    m_textView1->setHtml(person ? person->attributedDescription() : QString());
+    m_textView1->setHtml(BidiText::shownAttributedDescriptionOf(person, FTPerson::SummaryAll));
 }
 
 void PruneMinorDynasties::otherSelectionChanged()
@@ -221,7 +221,7 @@ void PruneMinorDynasties::otherSelectionChanged()
     m_textView2->clear();
     if (rows.size() == 1 && rows.first() < m_dynasties.rows().size())
         if (const FTPerson* person = m_dynasties.rows()[rows.first()].person)
-            m_textView2->setHtml(person->attributedDescription());
+            m_textView2->setHtml(BidiText::shownAttributedDescriptionOf(person, FTPerson::SummaryAll));
 }
 
 void PruneMinorDynasties::deleteSelectedPeople()

@@ -2,16 +2,14 @@
 // with the recent sources, the options and the types filled as they open.
 
 #include "CitingFixture.h"
+#include "DrawnTexts.h"
 
 #include "sources/SelectASourceDelegate.h"
 
 #include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QPaintEngine>
 #include <QScreen>
 #include <QWheelEvent>
-
-#include <climits>
 
 #include <gmock/gmock.h>
 
@@ -190,59 +188,6 @@ TEST_F(SelectASourceButtonTest, TheKeyRChoosesTheActiveSourceFromAnyLevelOfTheMe
 }
 
 namespace {
-// A paint device that keeps the texts drawn on it, as the screen shows them.
-class DrawnTexts : public QPaintDevice {
-public:
-    explicit DrawnTexts(QSize size)
-        : m_size(size)
-    {
-    }
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 96; // the resolutions
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        Engine()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        {
-        }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    mutable Engine m_engine;
-    QSize m_size;
-};
-
-QStringList drawnTexts(QWidget* widget)
-{
-    DrawnTexts device(widget->size());
-    widget->render(&device);
-    return device.texts();
-}
-
 // Long titles with "&", as a database of published sources has them.
 QString longTitle(int i)
 {

@@ -1,0 +1,966 @@
+// Every window and every file the program opens or writes, found by walking it rather than from a list: every item
+// of every menu of the main window, the pages of the person editor, the context menus of the family diagram and of
+// the charts, and the buttons of each window those open from the Reports, Publish and File menus (the reports', the
+// charts' and the exports' own buttons, Find Person among them). The family below is small; its living members were
+// born, christened, baptised and married on known days at known places, and its names hold Hebrew, Arabic and a
+// stray right-to-left override. Every option that leaves out the births of living people is set to leave them out.
+//
+// In every window that opens, every alert and every file written, the sweep reads all the text (titles, labels,
+// buttons, fields, tool tips, every cell and heading of every table, list and tree, every paragraph of every text
+// area, the texts a window paints itself, and the files' text) and checks:
+//   - where a window, or a window opened from it, offers to leave the births out, none of those texts and files
+//     tells a living person's birth date, year, place or age, nor a christening's or baptism's;
+//   - no text on screen shows a name that turns the text after it around (ReadingOrder), and no file but the
+//     GEDCOM export (which keeps names as the user typed them) holds a stray override.
+// It prints the windows and files it read and the actions it could not drive.
+//
+//   Jeff Blyth's place is taken by a Hebrew name:
+//   <Hebrew> (27 Apr 1918 Sherman - 3 Mar 1950) + Vera Kell (6 Jun 1923 Bodcaw - 6 Jan 1994), married 1943
+//     <Arabic> (19 Aug 1946 Hope, christened 8 Sep 1946 Texarkana, living)
+//     + Evil<U+202E>gnp.exe Override (26 Oct 1947 Chicago, baptised 2 Nov 1947 Evanston, living),
+//       married 11 Oct 1975 Fayetteville
+//       Chessa Blyth (27 Feb 1980 Little Rock, christened 4 Aug 1982 Buckingham, living)
+
+#include "MenuWalkFixture.h"
+
+#include "ContextMenus.h"
+#include "DrawnTexts.h"
+#include "PdfTools.h"
+#include "PendingWork.h"
+#include "ReadingOrder.h"
+#include "RtfText.h"
+#include "Screenshot.h"
+
+#include "diagrams/CdTimeline.h"
+#include "diagrams/HdPainter.h"
+#include "diagrams/ui/CdDiagram.h"
+#include "diagrams/ui/HdView.h"
+
+#include "shell/BidiText.h"
+#include "shell/ui/WindowPlacement.h"
+
+#include "model/Dates.h"
+#include "model/FTEvent.h"
+#include "model/FTMoc.h"
+#include "model/FTPcRel.h"
+#include "model/FTPerson.h"
+#include "model/FTPicture.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
+#include "model/FTSpouseRel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+namespace {
+// How long the work an action set going may take before the sweep goes on; only work that never ends (a timer
+// that keeps firing) waits this long.
+constexpr int kSettleMilliseconds = 4000;
+
+struct Seen {
+    QString where;
+    QString text;
+};
+
+// What a text gives away of the living people's births.
+struct Found {
+    int dates = 0;
+    int years = 0;
+    int places = 0;
+    int ages = 0;
+    int christenings = 0;
+    int total() const { return dates + years + places + ages + christenings; }
+    Found& operator+=(const Found& o)
+    {
+        dates += o.dates;
+        years += o.years;
+        places += o.places;
+        ages += o.ages;
+        christenings += o.christenings;
+        return *this;
+    }
+};
+
+QString describe(const Found& f)
+{
+    return QStringLiteral("dates %1, years %2, places %3, ages %4, christenings %5")
+        .arg(f.dates)
+        .arg(f.years)
+        .arg(f.places)
+        .arg(f.ages)
+        .arg(f.christenings);
+}
+
+// The options that leave the births of living people out, by their texts in the windows: ticked to leave them
+// out, or ticked to show them.
+struct WithholdingOption {
+    const char* textKey;
+    bool tickedWithholds;
+};
+const WithholdingOption kWithholdingOptions[] = {
+    { "HdExcludeBirthDatesOfLiving", true },
+    { "ExcludeLiving", true },
+    { "StoryOpt_soIncludeBirthsOfLiving", false },
+    { "ReportOption_bIncludeLivingBirthDates", false },
+    { "FgsShowBirthDatesOfLiving", false },
+};
+// The items the sweep cannot drive, for each asks a person to choose a file or a folder on the desktop's own
+// panel: named here so that an item that starts asking (and so drops out of the sweep) fails the test.
+const std::pair<const char*, const char*> kChoosesAFile[] = {
+    { "File > Open...", "opens another database, which the person chooses" },
+    { "File > Backup Current Database...", "writes the backup where the person chooses" },
+    { "File > Import Gedcom...", "reads a GEDCOM file the person chooses" },
+    { "Reports > Previous Reports...", "opens a report the person chooses" },
+    { "Publish > Burn Other Folder to CD or DVD...", "burns a folder the person chooses" },
+    { "Merge > Compare and Merge...", "compares this database with one the person chooses" },
+};
+
+// The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
+// is read in a window that offers it.
+const char* const kDatesOnlyOption = "HdExcludeBirthDatesOfLiving";
+
+bool isRightToLeft(QChar c)
+{
+    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+}
+
+// Where a text shows a name that turns what follows it on its line around, as Qt lays it out; empty when none.
+QString reorderingName(const QString& text)
+{
+    for (const ReadingOrder::Name& name : ReadingOrder::kNames) {
+        for (const QString& variant : { name.name, BidiText::withoutControls(name.name) }) {
+            for (qsizetype from = text.indexOf(variant); from >= 0; from = text.indexOf(variant, from + 1)) {
+                const qsizetype end = from + variant.size();
+                const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), from) + 1;
+                qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), end);
+                if (lineEnd < 0)
+                    lineEnd = text.size();
+                // What follows, up to another right-to-left word or direction control.
+                QString after = text.mid(end, lineEnd - end);
+                qsizetype stop = 0;
+                while (stop < after.size() && !isRightToLeft(after[stop])
+                    && !BidiText::isScopedControl(after[stop].unicode()))
+                    ++stop;
+                after = after.left(stop).trimmed();
+                if (std::none_of(after.cbegin(), after.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+                    continue;
+                const QString line = text.mid(lineStart, lineEnd - lineStart);
+                if (const ::testing::AssertionResult r = ReadingOrder::readsInOrder(line, after); !r)
+                    return QString::fromUtf8(r.message());
+            }
+        }
+    }
+    return {};
+}
+
+QString plainOf(const QString& maybeRich)
+{
+    if (!Qt::mightBeRichText(maybeRich))
+        return maybeRich;
+    QTextDocument document;
+    document.setHtml(maybeRich);
+    return document.toPlainText();
+}
+
+// Every cell and heading of a model, with its tool tips; a tree's rows below their parents too.
+void modelTexts(const QAbstractItemModel* model, const QModelIndex& parent, const QString& where, QList<Seen>& out)
+{
+    const int rows = std::min(model->rowCount(parent), 2000);
+    const int columns = model->columnCount(parent);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            for (int role : { int(Qt::DisplayRole), int(Qt::ToolTipRole) })
+                if (const QVariant v = model->data(index, role); v.isValid() && v.canConvert<QString>())
+                    out << Seen { where + QStringLiteral(" cell %1,%2").arg(row).arg(column), v.toString() };
+            if (column == 0 && model->hasChildren(index))
+                modelTexts(model, index, where, out);
+        }
+    if (!parent.isValid())
+        for (Qt::Orientation o : { Qt::Horizontal, Qt::Vertical })
+            for (int i = 0; i < (o == Qt::Horizontal ? columns : std::min(rows, 50)); ++i)
+                out << Seen { where + " heading", model->headerData(i, o, Qt::DisplayRole).toString() };
+}
+
+// Every text of a window a reader sees, each with where it is.
+QList<Seen> textsOf(QWidget* window, const QString& where)
+{
+    QList<Seen> out { { where + " title", window->windowTitle() }, { where + " tool tip", window->toolTip() } };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        const QString at = where + " " + QString::fromLatin1(w->metaObject()->className())
+            + (w->objectName().isEmpty() ? QString() : " \"" + w->objectName() + "\"");
+        if (!w->toolTip().isEmpty())
+            out << Seen { at + " tool tip", w->toolTip() };
+        if (auto* label = qobject_cast<QLabel*>(w))
+            out << Seen { at, plainOf(label->text()) };
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            out << Seen { at, button->text() };
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            out << Seen { at, box->title() };
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            out << Seen { at, line->text() } << Seen { at + " hint", line->placeholderText() };
+        else if (auto* edit = qobject_cast<QTextEdit*>(w))
+            out << Seen { at, edit->toPlainText() };
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            out << Seen { at, plain->toPlainText() };
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < std::min(combo->count(), 500); ++i)
+                out << Seen { at + " item", combo->itemText(i) };
+            out << Seen { at, combo->currentText() };
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                out << Seen { at + " tab", tabs->tabText(i) } << Seen { at + " tab tip", tabs->tabToolTip(i) };
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            modelTexts(view->model(), view->rootIndex(), at, out);
+        }
+    }
+    for (QAction* a : window->findChildren<QAction*>())
+        out << Seen { where + " action", a->text() } << Seen { where + " action tip", a->toolTip() };
+    out.removeIf([](const Seen& s) { return s.text.trimmed().isEmpty(); });
+    return out;
+}
+
+// Whether `image` shows one of `texts` drawn as the context diagrams draw their years along the top (9 points,
+// dark grey, from the top left of a 60 x 16 strip): each is drawn the same way and looked for, pixel by pixel.
+QStringList paintedAlongTheTop(const QImage& picture, const QStringList& texts)
+{
+    QStringList found;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    if (image.width() < 60 || image.height() < 16)
+        return found;
+    for (const QString& text : texts) {
+        QImage mark(60, 16, QImage::Format_RGB32);
+        mark.fill(Qt::white);
+        {
+            QPainter painter(&mark);
+            QFont font = painter.font();
+            font.setPointSizeF(9);
+            painter.setFont(font);
+            painter.setPen(QColor(64, 64, 64));
+            painter.drawText(QRectF(0, -1, 60, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        // The ink of the text, and the gaps around it.
+        QList<QPoint> ink, gaps;
+        int right = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const int grey = qGray(mark.pixel(x, y));
+                if (grey < 110) {
+                    ink << QPoint(x, y);
+                    right = std::max(right, x);
+                }
+            }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x <= right; ++x)
+                if (qGray(mark.pixel(x, y)) == 255)
+                    gaps << QPoint(x, y);
+        if (ink.isEmpty())
+            continue;
+        for (int left = 0; left + right < image.width(); ++left) {
+            const auto dark = [&](const QPoint& p) { return qGray(image.pixel(left + p.x(), p.y())) < 140; };
+            if (std::all_of(ink.cbegin(), ink.cend(), dark) && std::none_of(gaps.cbegin(), gaps.cend(), dark)) {
+                found << text;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// What the sweep reached from one item of a menu, one page, or one context menu item: the windows it opened, and
+// those their buttons opened, the alerts and the files.
+struct Family {
+    Family() = default;
+    explicit Family(const QString& reachedBy)
+        : path(reachedBy)
+    {
+    }
+    QString path;
+    bool offers = false; // a window of it offers to leave the births of living people out
+    bool datesOnly = false; // ... and that option leaves out the dates only
+    bool pressButtons = false;
+    QList<Seen> texts; // the texts on screen
+    QList<Seen> painted; // the texts windows paint themselves, in pieces
+    QList<Seen> fileTexts; // the files' texts
+    QStringList pictures; // the pictures written
+};
+
+class EveryWindowSweep : public MenuWalkFixture {
+protected:
+    void SetUp() override
+    {
+        MenuWalkFixture::SetUp();
+        // Every option that leaves the births of living people out, set to leave them out.
+        UserDefaults& d = UserDefaults::standard();
+        d.setBool("hdExcludeBirthDatesOfLiving", true);
+        d.setBool("soIncludeBirthsOfLiving", false);
+        d.setBool("htmlExcludeLivingPeople", true);
+        // The dead of the family died long enough ago to be published, so that their pages (and the context
+        // diagrams that show their living children) are written.
+        d.setInteger("htmlYearsSinceDeath", 20);
+        d.setBool("arIncludeLivingBirthDates", false);
+        for (const WithholdingOption& o : kWithholdingOptions)
+            optionTexts[LocalizedString(QString::fromLatin1(o.textKey))] = o;
+    }
+
+    // ---- The family ----
+
+    static FTEvent* dated(FTMoc* moc, FTPerson* p, const QString& which, int d, int m, int y, const QString& place = {})
+    {
+        p->setValueForKeyPath(which + ".year", y);
+        auto* e = static_cast<FTEvent*>(ManagedObject::fromVariant(p->valueForKey(which)));
+        e->setMonth(m);
+        e->setDay(d);
+        e->setDate(Dates::dateStringFor(0, d, m, y));
+        if (!place.isEmpty())
+            e->setPlace(place);
+        Q_UNUSED(moc);
+        return e;
+    }
+    static FTEvent* other(
+        FTMoc* moc, FTPerson* p, const char* tag, const char* name, int d, int m, int y, const QString& place)
+    {
+        FTEvent* e = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, p, tag);
+        e->setName(name);
+        e->setYear(y);
+        e->setMonth(m);
+        e->setDay(d);
+        e->setDate(Dates::dateStringFor(0, d, m, y));
+        e->setPlace(place);
+        return e;
+    }
+    static FTSpouseRel* couple(FTMoc* moc, FTPerson* a, FTPerson* b)
+    {
+        FTSpouseRel* c = FTSpouseRel::initInMoc(moc);
+        c->addPartnersObject(a);
+        c->addPartnersObject(b);
+        return c;
+    }
+    static void link(FTMoc* moc, FTPerson* parent, FTPerson* child)
+    {
+        FTPcRel* l = FTPcRel::initInMoc(moc);
+        l->setParent(parent);
+        l->setChild(child);
+        l->setPcRelType(FTPcRel::kNatural);
+    }
+
+    // Makes the family's database; its path.
+    QString makeFamily()
+    {
+        const QString path = data + "/Sweep.RezUdu";
+        QDir().mkpath(data);
+        QFile empty(path);
+        EXPECT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
+        EXPECT_TRUE(moc);
+        if (!moc)
+            return {};
+        FTMoc* m = moc.get();
+        const QString male = LocalizedString("MaleShort"), female = LocalizedString("FemaleShort");
+        FTPerson* jeff = FTPerson::initInMoc(m, ReadingOrder::kNames[0].name, male);
+        dated(m, jeff, "birth", 27, 4, 1918, "Sherman, Grayson, Texas, USA");
+        dated(m, jeff, "death", 3, 3, 1950);
+        FTPerson* vera = FTPerson::initInMoc(m, "Vera Kell", female);
+        dated(m, vera, "birth", 6, 6, 1923, "Bodcaw, Nevada, Arkansas, USA");
+        dated(m, vera, "death", 6, 1, 1994);
+        couple(m, jeff, vera)->setValueForKeyPath("marriage.year", 1943);
+        will = FTPerson::initInMoc(m, ReadingOrder::kNames[1].name, male);
+        dated(m, will, "birth", 19, 8, 1946, "Hope, Hempstead, Arkansas, USA");
+        other(m, will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
+        link(m, jeff, will);
+        link(m, vera, will);
+        FTPerson* hilda = FTPerson::initInMoc(m, ReadingOrder::kNames[2].name, female);
+        dated(m, hilda, "birth", 26, 10, 1947, "Chicago, Cook, Illinois, USA");
+        other(m, hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
+        hilda->setNotes("Kept the family's letters.");
+        FTSpouseRel* wedding = couple(m, will, hilda);
+        wedding->setValueForKeyPath("marriage.year", 1975);
+        auto* marriage = static_cast<FTEvent*>(ManagedObject::fromVariant(wedding->valueForKey("marriage")));
+        marriage->setMonth(10);
+        marriage->setDay(11);
+        marriage->setDate(Dates::dateStringFor(0, 11, 10, 1975));
+        marriage->setPlace("Fayetteville, Washington, Arkansas, USA");
+        FTPerson* chessa = FTPerson::initInMoc(m, "Chessa Blyth", female);
+        dated(m, chessa, "birth", 27, 2, 1980, "Little Rock, Pulaski, Arkansas, USA");
+        other(m, chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
+        link(m, will, chessa);
+        link(m, hilda, chessa);
+        // A source cited for a living person, and a picture of her.
+        FTSource* letters = FTSource::initInMoc(m);
+        letters->setTitle("Family letters");
+        FTSourceRel::initInMoc(m, letters, hilda, "letters")->setReference("bundle 3");
+        const QString picture = dir.path() + "/Wedding_1975.png";
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(picture));
+        FTPicture::initInMoc(m, picture, hilda);
+        // The dead father is chosen: his pages, stories and charts list his living son, daughter-in-law and
+        // granddaughter among the people whose births an output may leave out.
+        m->setSelectedPerson(jeff);
+        EXPECT_TRUE(m->saveMoc());
+
+        // What the living people's births give away: the dates, years (and the five-year marks a timeline rounds
+        // them to), the first part of the places, the christenings and baptisms, and every age counted from such a
+        // birth or falling on it, at an event or now.
+        const int thisYear = QDate::currentDate().year();
+        for (const FTPerson* p : { will, hilda, chessa }) {
+            EXPECT_TRUE(p->isLiving());
+            living.dates << p->birth()->date();
+            living.years << p->birth()->year() << HdPainter::timelineYear(p->birth()->year())
+                         << CdTimeline::roundedToFive(p->birth()->year());
+            living.places << p->birth()->place().section(',', 0, 0);
+            for (const FTEvent* e : p->otherEvents()) {
+                living.christeningDates << e->date();
+                living.christeningYears << e->year();
+                living.christeningPlaces << e->place().section(',', 0, 0);
+            }
+            living.ages << thisYear - p->birth()->year() << thisYear - p->birth()->year() - 1;
+        }
+        living.ages << 2 << 3 << 23 << 27 << 28 << 29 << 32 << 33 << 34 << 35 << 47;
+        return path;
+    }
+
+    struct Living {
+        QStringList dates, places, christeningDates, christeningPlaces;
+        QList<int> years, christeningYears, ages;
+    } living;
+
+    Found search(const QString& text, bool placesShown) const
+    {
+        Found f;
+        QString rest = text;
+        const auto count = [&rest](const QString& what) {
+            const int n = int(rest.count(what));
+            rest.replace(what, "#");
+            return n;
+        };
+        const auto word = [&rest](int year) {
+            return int(rest.count(QRegularExpression(QString("(?<![\\d.:/-])%1(?![\\d:])").arg(year))));
+        };
+        for (const QString& d : living.dates)
+            f.dates += count(d);
+        for (const QString& d : living.christeningDates)
+            f.christenings += count(d);
+        if (!placesShown) {
+            for (const QString& p : living.places)
+                f.places += count(p);
+            for (const QString& p : living.christeningPlaces)
+                f.christenings += count(p);
+        }
+        QList<int> years = living.years;
+        std::sort(years.begin(), years.end());
+        years.erase(std::unique(years.begin(), years.end()), years.end());
+        for (int y : years)
+            f.years += word(y);
+        for (int y : living.christeningYears)
+            if (!years.contains(y))
+                f.christenings += word(y);
+        static const QRegularExpression age("(?:aged |\\t ?|, age )(\\d+)(?: - |\\)|\\b)");
+        for (auto m = age.globalMatch(text); m.hasNext();)
+            f.ages += living.ages.contains(m.next().captured(1).toInt()) ? 1 : 0;
+        return f;
+    }
+
+    bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
+
+    // ---- Reading ----
+
+    static bool isWindowOfItsOwn(const QWidget* w)
+    {
+        return w->isVisible() && w->isWindow() && !WindowPlacement::leftAlone(w);
+    }
+
+    void readWindow(Family& family, QWidget* w, const QString& where)
+    {
+        windowsRead << where;
+        setToWithhold(family, w);
+        family.texts << textsOf(w, where);
+        for (const QString& t : drawnTexts(w))
+            family.painted << Seen { where + " painted", t };
+    }
+
+    // Finds the window's options that leave out the births of living people, and sets them to, as the user ticks
+    // them; a window can change them back (its factory settings), so this runs again before each of its buttons.
+    void setToWithhold(Family& family, QWidget* w)
+    {
+        for (QCheckBox* box : w->findChildren<QCheckBox*>()) {
+            const auto o = optionTexts.constFind(box->text().remove('&'));
+            if (o == optionTexts.constEnd())
+                continue;
+            family.offers = true;
+            family.datesOnly = family.datesOnly || QLatin1String(o->textKey) == QLatin1String(kDatesOnlyOption);
+            // Set to leave the births out, as the user would tick it.
+            if (box->isChecked() != o->tickedWithholds && box->isEnabled())
+                box->click();
+        }
+    }
+
+    QStringList filesNow() const
+    {
+        QStringList out;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        return out;
+    }
+
+    void readNewFiles(Family& family)
+    {
+        for (const QString& path : filesNow()) {
+            const QFileInfo info(path);
+            const QString stamp = QString::number(info.size()) + "@" + info.lastModified().toString(Qt::ISODateWithMs);
+            if (known.value(path) == stamp)
+                continue;
+            known[path] = stamp;
+            const QString name = info.fileName();
+            const QString suffix = info.suffix().toLower();
+            if (name.startsWith(".kinloom-part") || path.startsWith(dir.path() + "/bin")
+                || QStringList { "rezudu", "journal", "wal", "shm", "ini", "conf", "lock", "plist" }.contains(suffix)
+                || name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm"))
+                continue;
+            const QString where = family.path + " > file " + QDir(dir.path()).relativeFilePath(path);
+            QString text;
+            if (suffix == "rtf")
+                text = RtfText::plain(readFile(path));
+            else if (suffix == "pdf")
+                text = PdfTools::pageTexts(path).join('\n');
+            else if (QStringList { "png", "jpg", "jpeg", "gif" }.contains(suffix)) {
+                family.pictures << path;
+                filesRead << where;
+                continue;
+            } else if (QStringList {
+                           "txt", "csv", "html", "htm", "ics", "vcf", "ged", "xml", "js", "css", "json", "md" }
+                           .contains(suffix))
+                text = QString::fromUtf8(readFile(path));
+            else {
+                notRead << where + " (not a text this sweep reads)";
+                continue;
+            }
+            filesRead << where;
+            family.fileTexts << Seen { where, text };
+            // Names as the user typed them are what a GEDCOM file is for; every other file drops a stray override.
+            if (suffix != "ged" && text.contains(QChar(0x202E)))
+                faults << where + ": holds a stray right-to-left override";
+        }
+    }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // ---- Driving ----
+
+    // Runs `act` and reads every window it opens (modal or not) before closing it, pressing the buttons of each
+    // where the family says so, and then the files it wrote.
+    void drive(Family& family, const QString& what, const std::function<void()>& act)
+    {
+        const int depth = ++depthNow;
+        const QList<QWidget*> tops = QApplication::topLevelWidgets();
+        QSet<QWidget*> before;
+        for (QWidget* w : tops)
+            if (w->isVisible())
+                before << w;
+        QTimer watcher;
+        watcher.setInterval(20);
+        PendingWork* workNow = nullptr;
+        const auto handle = [&] {
+            if (depth != depthNow)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!isWindowOfItsOwn(w) || before.contains(w) || handled.contains(w))
+                    continue;
+                handled << w;
+                QPointer<QWidget> alive = w;
+                explore(family, w, what, workNow);
+                // A window shown again later (a window of its own kind per database) is read again then.
+                if (!alive || !alive->isVisible())
+                    handled.remove(w);
+                return;
+            }
+            if (QWidget* popup = QApplication::activePopupWidget(); popup && !menusOpen)
+                popup->close();
+        };
+        QObject::connect(&watcher, &QTimer::timeout, handle);
+        watcher.start();
+        PendingWork work;
+        workNow = &work;
+        recorder.seen.clear();
+        act();
+        work.waitUntilOver(kSettleMilliseconds, [&] {
+            handle();
+            return false;
+        });
+        handle();
+        watcher.stop();
+        --depthNow;
+        for (const QString& t : recorder.seen)
+            family.texts << Seen { what + " alert", t };
+        recorder.seen.clear();
+        readNewFiles(family);
+    }
+
+    void explore(Family& family, QWidget* w, const QString& what, PendingWork* work)
+    {
+        QPointer<QWidget> window = w;
+        const auto close = [&] {
+            if (!window)
+                return;
+            if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+                dialog->reject();
+            else
+                window->close();
+        };
+        if (qobject_cast<QFileDialog*>(w)) {
+            choosesAFile << what;
+            QString why = ": asks a person to choose a file or folder";
+            for (const auto& [item, reason] : kChoosesAFile)
+                if (what == QLatin1String(item))
+                    why += QStringLiteral(" (%1)").arg(QLatin1String(reason));
+            notDriven << what + why;
+            close();
+            return;
+        }
+        // Whatever the action set going ends first: a search, a report being written.
+        if (work)
+            work->waitUntilOver(kSettleMilliseconds);
+        if (!window)
+            return;
+        const QString where = what + " > \"" + window->windowTitle() + "\"";
+        readWindow(family, window, where);
+        // A picture of each window for a person to look at, where one is asked for.
+        if (qEnvironmentVariableIsSet("KINLOOM_SCREENSHOT_DIR"))
+            saveScreenshot(window, QStringLiteral("EveryWindowSweep_%1").arg(windowsRead.size(), 3, 10, QLatin1Char('0')));
+        const bool ownWindow = !qobject_cast<QPrintDialog*>(window.data()) && !window->inherits("QColorDialog")
+            && !window->inherits("QFontDialog") && !window->inherits("QMessageBox");
+        if (family.pressButtons && ownWindow) {
+            pressButtons(family, window, where);
+            if (window)
+                chooseEachRow(family, window, where);
+            // The chart's context menu opens the editing windows of the person in the box chosen, which offer
+            // nothing to leave out: read as a family of its own.
+            if (HdView* chart = window ? window->findChild<HdView*>() : nullptr) {
+                Family menu(where + " > chart menu");
+                walkContextMenu(menu, chart, menu.path);
+                judge(menu);
+            }
+            if (window)
+                readWindow(family, window, where + " (after its buttons)");
+        }
+        close();
+    }
+
+    // Chooses the first rows of each list and table in turn, as a user looks through them, and reads the window and
+    // the one it belongs to (a chart shows the person chosen in its Find Person list on its information line).
+    void chooseEachRow(Family& family, QWidget* w, const QString& where)
+    {
+        QPointer<QWidget> window = w;
+        for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+            if (!window)
+                return;
+            if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || !view->model())
+                continue;
+            const int rows = std::min(view->model()->rowCount(view->rootIndex()), 12);
+            for (int row = 0; row < rows && window; ++row) {
+                view->setCurrentIndex(view->model()->index(row, 0, view->rootIndex()));
+                QApplication::processEvents();
+                const QString at = where + QStringLiteral(" (row %1 chosen)").arg(row);
+                readWindow(family, window, at);
+                if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+                    owner && owner->isVisible() && !owner->inherits("QMainWindow"))
+                    readWindow(family, owner, at + " > \"" + owner->windowTitle() + "\"");
+            }
+        }
+    }
+
+    void pressButtons(Family& family, QWidget* window, const QString& where)
+    {
+        static const QStringList kLeftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop" };
+        static const QStringList kLast { "OK", "Done", "Save", "Generate" };
+        QList<QPointer<QAbstractButton>> buttons, last;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
+                continue;
+            if (b->window() != window || !b->isVisibleTo(window))
+                continue;
+            const QString text = b->text().remove('&').trimmed();
+            if (std::any_of(
+                    kLeftAlone.cbegin(), kLeftAlone.cend(), [&](const QString& w) { return text.startsWith(w); }))
+                continue;
+            (kLast.contains(text) ? last : buttons) << b;
+        }
+        buttons << last;
+        for (const QPointer<QAbstractButton>& b : buttons) {
+            if (!b || !b->isEnabled() || !b->isVisible())
+                continue;
+            setToWithhold(family, window);
+            const QString label = b->text().remove('&').trimmed();
+            const QString name = label.isEmpty() ? b->toolTip().isEmpty() ? b->objectName() : b->toolTip() : label;
+            drive(family, where + " > button \"" + name + "\"", [&] { b->click(); });
+        }
+    }
+
+    // The items of a context menu and its submenus, as paths of titles.
+    static QList<QStringList> itemPaths(QMenu* menu, const QStringList& above = {})
+    {
+        QList<QStringList> out;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isEnabled())
+                continue;
+            const QStringList here = above + QStringList { a->text() };
+            if (a->menu())
+                out << itemPaths(a->menu(), here);
+            else
+                out << here;
+        }
+        return out;
+    }
+
+    // Chooses the item at `path` as the keyboard does, opening its submenus on the way.
+    static void chooseAt(QMenu* menu, const QStringList& path)
+    {
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            QAction* item = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == path[i])
+                    item = a;
+            if (!item)
+                return;
+            menu->setActiveAction(item);
+            if (i + 1 < path.size()) {
+                QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QCoreApplication::sendEvent(menu, &right);
+                menu = item->menu();
+                if (!menu || !menu->isVisible())
+                    return;
+            } else {
+                choose(menu, item);
+            }
+        }
+    }
+
+    // Every item of the context menu `widget` shows for its selected box (the menu key's), chosen in turn.
+    void walkContextMenu(Family& family, QWidget* widget, const QString& where)
+    {
+        const auto showMenu = [widget] {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), widget->mapToGlobal(QPoint()));
+            QCoreApplication::sendEvent(widget, &event);
+        };
+        QList<QStringList> paths;
+        menusOpen = true;
+        whileMenuShows<QMenu>(
+            widget,
+            [&](QMenu* menu) {
+                paths = itemPaths(menu);
+                family.texts << Seen { where, menuTexts(menu).join('\n') };
+            },
+            showMenu);
+        menusOpen = false;
+        if (paths.isEmpty())
+            notDriven << where + ": showed no menu";
+        for (const QStringList& path : paths) {
+            QPointer<QWidget> alive = widget;
+            if (!alive || !documentStillOpen())
+                return;
+            drive(family, where + " > " + path.join(" > "), [&] {
+                menusOpen = true;
+                const bool shown = whileMenuShows<QMenu>(
+                    widget,
+                    [&](QMenu* menu) {
+                        menusOpen = false;
+                        chooseAt(menu, path);
+                    },
+                    showMenu);
+                menusOpen = false;
+                if (!shown)
+                    notDriven << where + " > " + path.join(" > ") + ": the menu did not show again";
+            });
+        }
+    }
+
+    static QStringList menuTexts(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions()) {
+            out << a->text() << a->toolTip();
+            if (a->menu())
+                out << menuTexts(a->menu());
+        }
+        return out;
+    }
+
+    // ---- Judging ----
+
+    void judge(const Family& family)
+    {
+        for (const Seen& s : family.texts)
+            if (const QString why = reorderingName(s.text); !why.isEmpty())
+                faults << s.where + ": a name turns the text after it around: " + why;
+        // The timeline's years along the top of a context diagram, looked for in each picture written.
+        QStringList years;
+        for (int y : living.years)
+            years << QString::number(y);
+        for (const QString& path : family.pictures)
+            for (const QString& y : paintedAlongTheTop(QImage(path), years))
+                faults << family.path + " > picture " + QFileInfo(path).fileName() + ": paints the year " + y
+                        + " along its top, a living person's birth year";
+        if (!family.offers)
+            return;
+        Found all;
+        const auto check = [&](const QList<Seen>& seen) {
+            for (const Seen& s : seen) {
+                const Found f = search(s.text, family.datesOnly);
+                all += f;
+                if (f.total() > 0)
+                    faults << s.where + ": tells a living person's birth (" + describe(f)
+                            + "): " + s.text.left(300).replace('\n', " | ");
+            }
+        };
+        check(family.texts);
+        check(family.painted);
+        check(family.fileTexts);
+        withheldCounts << family.path + ": " + describe(all);
+    }
+
+    QHash<QString, WithholdingOption> optionTexts;
+    QHash<QString, QString> known;
+    QSet<QWidget*> handled;
+    int depthNow = 0;
+    bool menusOpen = false;
+    FTPerson* will = nullptr;
+    QStringList windowsRead, filesRead, notRead, notDriven, choosesAFile, faults, withheldCounts;
+};
+}
+
+TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselves)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The pictures' reading finds a year drawn as the diagrams draw their timeline, in a picture kept as JPEG.
+    {
+        QImage drawn(300, 120, QImage::Format_RGB32);
+        drawn.fill(QColor(235, 242, 250));
+        {
+            QPainter painter(&drawn);
+            CdTimeline::displayTimeline(painter, { { 57, 1945 } });
+        }
+        const QString kept = dir.path() + "/probe.jpg";
+        ASSERT_TRUE(drawn.save(kept));
+        ASSERT_EQ(paintedAlongTheTop(QImage(kept), { "1945", "1980", "1950" }), QStringList { "1945" });
+        QFile::remove(kept);
+    }
+    const QString path = makeFamily();
+    ASSERT_FALSE(path.isEmpty());
+    AppController controller;
+    QPointer<QMainWindow> main = openDatabase(controller, [&] { return path; });
+    ASSERT_TRUE(main);
+    readNewFiles(*std::make_unique<Family>());
+
+    // The main window, and each page of its person editor.
+    Family first { "Main window" };
+    readWindow(first, main, first.path);
+    judge(first);
+    for (QTabWidget* tabs : main->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            Family page { "Page \"" + tabs->tabText(i).remove('&') + "\"" };
+            drive(page, page.path, [&] { tabs->setCurrentIndex(i); });
+            readWindow(page, tabs->widget(i), page.path);
+            // The page's own buttons that make something of what it shows (its story, its options, its copy for
+            // a word processor): pressed like a report's.
+            for (QPushButton* b : tabs->widget(i)->findChildren<QPushButton*>()) {
+                const QString name = b->objectName();
+                if (!b->isVisible() || !b->isEnabled()
+                    || !(name.contains("Options", Qt::CaseInsensitive) || name.contains("WordProcessor")))
+                    continue;
+                page.pressButtons = true;
+                drive(page, page.path + " > button \"" + b->text().remove('&') + "\"", [&] { b->click(); });
+                readWindow(page, tabs->widget(i), page.path + " (after its buttons)");
+            }
+            judge(page);
+        }
+    }
+
+    // The family diagram's context menu.
+    if (CdDiagram* diagram = main->findChild<CdDiagram*>()) {
+        Family menu { "Diagram menu" };
+        menu.pressButtons = false;
+        walkContextMenu(menu, diagram, menu.path);
+        judge(menu);
+    } else {
+        ADD_FAILURE() << "no family diagram in the main window";
+    }
+
+    // Every item of every menu of the main window; the buttons of the windows the reports, exports and web pages
+    // open are pressed in turn.
+    int items = 0;
+    for (const MenuItem& entry : menuItems(main->menuBar())) {
+        if (!documentStillOpen() || !main)
+            break;
+        const QString text = entry.action->text().remove('&');
+        if (itemsLeftOut().contains(text)) {
+            notDriven << entry.path + ": it ends the program, closes the database or reaches outside this machine";
+            continue;
+        }
+        if (!entry.action->isEnabled())
+            continue;
+        ++items;
+        Family family { entry.path };
+        family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
+            || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
+        drive(family, entry.path, [&] { entry.action->trigger(); });
+        judge(family);
+    }
+
+    QSet<QString> windows;
+    static const QRegularExpression again(" \\((after its buttons|row \\d+ chosen)\\).*$");
+    for (const QString& w : std::as_const(windowsRead))
+        windows << QString(w).remove(again);
+    std::cout << "Windows read (" << windows.size() << " windows, read " << windowsRead.size() << " times):\n  "
+              << windowsRead.join("\n  ").toStdString() << "\nFiles read (" << filesRead.size() << "):\n  "
+              << filesRead.join("\n  ").toStdString() << "\nFiles not read (" << notRead.size() << "):\n  "
+              << notRead.join("\n  ").toStdString() << "\nActions not driven (" << notDriven.size() << "):\n  "
+              << notDriven.join("\n  ").toStdString() << "\nLiving births found where an option leaves them out:\n  "
+              << withheldCounts.join("\n  ").toStdString() << "\nMenu items chosen: " << items << ", in "
+              << clock.elapsed() / 1000 << " s\n";
+    EXPECT_GT(items, 40);
+    QStringList expected;
+    for (const auto& [item, why] : kChoosesAFile)
+        expected << QString::fromLatin1(item);
+    choosesAFile.sort();
+    expected.sort();
+    EXPECT_EQ(choosesAFile, expected) << "the actions that ask a person to choose a file";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
