@@ -281,7 +281,7 @@ void DuplicatePeopleSearch::readSpouses(const std::vector<size_t>& rows)
         for (size_t i = from; i < to; ++i) {
             const auto* p = static_cast<const FTPerson*>(m_moc->objectWithPrimaryKey(entity, byKey[i].first));
             const QString s = p ? p->spousesString() : QString();
-            m_spouses[byKey[i].second] = s.isEmpty() ? std::nullopt : std::optional<QString>(s.toCaseFolded());
+            m_spouses[byKey[i].second] = s.isEmpty() ? std::nullopt : std::optional<QString>(TextMatch::foldName(s));
         }
         walk.releasePoint();
     }

@@ -10,6 +10,7 @@
 #include "model/FTMocUndoManager.h"
 
 #include "platform/Localizer.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,13 +21,6 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-
-namespace {
-QString L(const char* key)
-{
-    return LocalizedString(key);
-}
-}
 
 class OtherDatabaseWindows : public SourcesWindowFixture {
 protected:
