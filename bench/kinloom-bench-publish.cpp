@@ -3,13 +3,14 @@
 // generator does, with the first-run options (context diagrams as images, the default picture and the spouses'
 // pictures) but nobody left out (every person gets a page: the heaviest run); --tabular draws the diagrams as
 // tables instead. KINSHIP levels around the focal person, 0 (the default) for everyone. The page set is written
-// inside the benchmark's temporary folder and removed, or kept under DIR (a data folder of its own:
-// DIR/Reports/tempHtmlDirectory_<n>) with --keep. Prints one figure a line as "name: value": the people of the run,
-// the person pages, diagrams, thumbnails, media copies and files written, the size of the set, the seconds of the
-// run (opening the database not included), pages per second, the progress reports the window would have drawn,
-// and the peak resident memory. Then the set is copied into an empty site folder inside the temporary folder as
-// publishing to a site folder does (SiteFolderCopy): the files copied, the seconds and the progress reports of the
-// copy, and the seconds of copying the same set again (unchanged files are left alone).
+// inside the benchmark's temporary folder and removed; with --keep it is saved at the end as the window's Save
+// saves it, in DIR taken as a data folder of its own (DIR/Reports/publish_WebPages_<n>, printed as "kept: ...").
+// Prints one figure a line as "name: value": the people of the run, the person pages, diagrams, thumbnails, media
+// copies and files written, the size of the set, the seconds of the run (opening the database not included), pages
+// per second, the progress reports the window would have drawn, and the peak resident memory. Then the set is
+// copied into an empty site folder inside the temporary folder as publishing to a site folder does
+// (SiteFolderCopy): the files copied, the seconds and the progress reports of the copy, and the seconds of copying
+// the same set again (unchanged files are left alone).
 #include "BenchSupport.h"
 
 #include "publishing/PublishAsHtml.h"
@@ -164,7 +165,14 @@ int main(int argc, char** argv)
     std::printf("recopy_s: %.3f\n", recopySeconds);
     std::printf("recopy_copied_files: %d\n", again.copiedFiles());
     std::printf("peak_mb: %.1f\n", peakResidentMegabytes());
-    if (!keep.isEmpty())
-        std::printf("kept: %s\n", qPrintable(generator.directory()));
+    if (!keep.isEmpty()) {
+        // Saved as the window's Save does: the working folder is hidden and goes when the generator does.
+        const QString kept = generator.save();
+        if (kept.isEmpty()) {
+            std::fprintf(stderr, "the page set could not be kept (%d messages)\n", prompts.count);
+            return 1;
+        }
+        std::printf("kept: %s\n", qPrintable(kept));
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "shell/Utils.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/WholeFile.h"
@@ -81,7 +82,7 @@ QString ExportToGedcom::gedcomFilename() const
 {
     if (!d->writtenPath.isEmpty())
         return d->writtenPath;
-    return GedcomWriter::uniquePath(outputFolder(), modelName(), QStringLiteral("GED"));
+    return FreeName::inFolder(outputFolder(), modelName(), QStringLiteral("GED"));
 }
 
 void ExportToGedcom::setNow(const QDateTime& now) { d->now = now; }

@@ -1,6 +1,7 @@
 #include "gedcom/GedcomWriter.h"
 
 #include "gedcom/GedcomDate.h"
+#include "platform/FreeName.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
@@ -136,28 +137,14 @@ bool GedcomWriter::create(const QString& path, QString* error)
     return true;
 }
 
-static QString candidatePath(const QString& folder, const QString& name, const QString& extension, qint64 n)
-{
-    if (n == 0)
-        return QStringLiteral("%1/%2.%3").arg(folder, name, extension);
-    return QStringLiteral("%1/%2_%3.%4").arg(folder, name).arg(n).arg(extension);
-}
-
-QString GedcomWriter::uniquePath(const QString& folder, const QString& name, const QString& extension)
-{
-    for (qint64 n = 0;; ++n) {
-        const QString candidate = candidatePath(folder, name, extension, n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 QString GedcomWriter::createUnique(const QString& folder, const QString& name, const QString& extension,
                                    QString* error)
 {
     // A file that takes the name while the export runs is left alone: the export takes the next free number.
-    d->nextName = [folder, name, extension] { return uniquePath(folder, name, extension); };
-    const QString candidate = uniquePath(folder, name, extension);
+    d->nextName = [folder, name, extension] { return FreeName::inFolder(folder, name, extension); };
+    const QString candidate = FreeName::inFolder(folder, name, extension, FreeName::kLastNumber, error);
+    if (candidate.isEmpty())
+        return {};
     return create(candidate, error) ? candidate : QString();
 }
 

@@ -55,12 +55,10 @@ public:
     // whole. An existing file is never replaced: the call fails instead, with the message for the user in `error`.
     bool create(const QString& path, QString* error = nullptr);
     // Starts "<folder>/<name>.<extension>", or when that exists "<folder>/<name>_<n>.<extension>"
-    // with the first free n from 1; answers the path, or "" with `error` set. When another file takes that name
+    // with the first free n from 1 (FreeName); answers the path, or "" with `error` set. When another file takes that name
     // before the export ends, finish() gives the file the next free one (path() says which).
     QString createUnique(const QString& folder, const QString& name, const QString& extension,
                          QString* error = nullptr);
-    // The path createUnique would take now (the export window shows it before the run).
-    static QString uniquePath(const QString& folder, const QString& name, const QString& extension);
     // Writes into a device already open for writing (not owned), starting with the byte-order mark.
     void writeTo(QIODevice* device);
     // Flushes and closes the output, and gives a file this writer started its name. A failed write or close

@@ -15,6 +15,7 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
+#include "platform/FreeName.h"
 #include "platform/FTLog.h"
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
@@ -601,7 +602,7 @@ bool ImportGedcomThread::createMoc()
     const QFileInfo named(path);
     m_databaseFile->setNameChooser(
         [folder = named.absolutePath(), base = named.completeBaseName(), extension = named.suffix()] {
-            return Utils::uniquePathInFolder(folder, base, extension, 1000);
+            return FreeName::inFolder(folder, base, extension, 1000);
         });
     if (!m_databaseFile->open())
         return fail(QStringLiteral("Unable to create the file for the new database\n\n%1\n\n%2")

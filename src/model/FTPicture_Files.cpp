@@ -4,6 +4,7 @@
 #include "model/ModelHooks.h"
 #include "model/UtilsPics.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -18,13 +19,6 @@ const Key kFilename("filename");
 const QString kTempPicsDirName = QStringLiteral("tempPicsDir");
 // Links are numbered until a name is free; this only bounds a folder gone wrong.
 constexpr int kLastLinkNumber = 100000;
-
-// Something stands at the path, a dangling symbolic link included.
-bool entryExists(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
 
 bool sameContents(const QString& a, const QString& b)
 {
@@ -122,22 +116,16 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     QString target = directory + QLatin1Char('/') + file.fileName();
     bool free = false;
     if (!directory.isEmpty()) {
-        if (!entryExists(target)) {
-            free = true;
-        } else if (sameContents(target, path)) {
-            return target;
-        } else {
-            // Numbered without a bound: a hundred pastes of one name must each keep a copy of their own.
-            for (int n = 1; !free; ++n) {
-                const QString candidate = numberedName(directory, file, n);
-                if (!entryExists(candidate)) {
-                    target = candidate;
-                    free = true;
-                } else if (sameContents(candidate, path)) {
-                    return candidate;
-                }
-            }
-        }
+        // A hundred pastes of one name must each keep a copy of their own; one of the same picture is taken again.
+        const QString found = FreeName::first(
+            0, FreeName::kLastNumber,
+            [&](int n) { return n == 0 ? target : numberedName(directory, file, n); },
+            [&](const QString& taken) { return sameContents(taken, path); });
+        if (!found.isEmpty() && FreeName::isTaken(found))
+            return found;
+        free = !found.isEmpty();
+        if (free)
+            target = found;
     }
     // Whole or not at all under its name. A copy of a file that stays where it is could be made again; one of a
     // pasted picture, whose temporary file goes, is synced to the disk as well.
@@ -164,22 +152,22 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path)
     const QString absolute = file.absoluteFilePath();
     if (!pictures.isEmpty() && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(pictures))
         return path;
-    QString link;
     if (!pictures.isEmpty()) {
         const QString alias = QStringLiteral(" alias");
-        for (int n = 0; n <= kLastLinkNumber && link.isEmpty(); ++n) {
-            const QString candidate
-                = n == 0 ? pictures + QLatin1Char('/') + file.fileName() + alias : numberedName(pictures, file, n, alias);
-            if (!entryExists(candidate)) {
-                if (QFile::link(absolute, candidate))
-                    return candidate;
-                break;
-            }
-            const QFileInfo there(candidate);
-            if ((there.isSymLink() && QDir::cleanPath(there.symLinkTarget()) == QDir::cleanPath(absolute))
-                || sameContents(candidate, path))
-                return candidate;
-        }
+        // A link to the same file, or a copy of it, is taken again.
+        const QString candidate = FreeName::first(
+            0, kLastLinkNumber,
+            [&](int n) {
+                return n == 0 ? pictures + QLatin1Char('/') + file.fileName() + alias
+                              : numberedName(pictures, file, n, alias);
+            },
+            [&](const QString& taken) {
+                const QFileInfo there(taken);
+                return (there.isSymLink() && QDir::cleanPath(there.symLinkTarget()) == QDir::cleanPath(absolute))
+                    || sameContents(taken, path);
+            });
+        if (!candidate.isEmpty() && (FreeName::isTaken(candidate) || QFile::link(absolute, candidate)))
+            return candidate;
     }
     tell(AlertStyle::Critical,
         QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("UnableToCreateSymbolic")), path));

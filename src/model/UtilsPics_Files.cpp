@@ -5,8 +5,8 @@
 #include "model/FTPicture.h"
 
 #include "platform/FTLog.h"
+#include "platform/store/TextMatch.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -77,15 +77,7 @@ QList<FTPicture*> UtilsPics::referencesToPicture(const FTPicture* picture)
         return other == filename || other.endsWith(inAnyDataFolder);
     });
     // Each owner's name is made once, not once per comparison.
-    QCollator collator;
-    QList<std::pair<QString, FTPicture*>> keyed;
-    keyed.reserve(found.size());
-    for (FTPicture* p : std::as_const(found))
-        keyed.append({ p->owner()->nameWithBirthAndDeathYears(), p });
-    std::stable_sort(keyed.begin(), keyed.end(),
-        [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
-    for (qsizetype i = 0; i < keyed.size(); ++i)
-        found[i] = keyed[i].second;
+    TextMatch::sortByName(found, [](const FTPicture* p) { return p->owner()->nameWithBirthAndDeathYears(); });
     FTLog(QStringLiteral("%1 msecs in referencesToPicture").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3));
     return found;
 }

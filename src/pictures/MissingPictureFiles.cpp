@@ -16,7 +16,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

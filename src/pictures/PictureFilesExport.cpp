@@ -6,6 +6,7 @@
 #include "model/ModelHooks.h"
 #include "model/UtilsPics.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 
@@ -132,19 +133,19 @@ std::unique_ptr<WholeFile> PictureFilesExport::makeExportFolder(bool thumbnails)
     // taken: the whole one takes its place, which the system allows only while it is still empty.
     const QString base = exportFolder(thumbnails);
     QDir().mkpath(QFileInfo(base).absolutePath());
-    for (int n = 1; n <= 1000; ++n) {
-        const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
-        const QFileInfo info(name);
-        if (info.isSymLink() || (info.exists() && !info.isDir()))
-            continue;
-        if (info.exists() && !QDir(name).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            continue;
+    const QString name = FreeName::first(
+        1, 1000, [&](int n) { return n == 1 ? base : QStringLiteral("%1 %2").arg(base, QString::number(n)); },
+        [](const QString& taken) {
+            const QFileInfo info(taken);
+            return !info.isSymLink() && info.isDir()
+                && QDir(taken).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        });
+    if (!name.isEmpty()) {
         // Built under a name of its own beside it, so that an export killed part-way leaves nothing under the name.
         auto folder = std::make_unique<WholeFile>(name, WholeFile::Existing::Replace);
         folder->setFolder(true);
         if (folder->open())
             return folder;
-        break;
     }
     DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateDir"), base));
     return nullptr;
@@ -240,10 +241,8 @@ int PictureFilesExport::exportThumbnails()
         if (!filename.isEmpty() && !data.isEmpty()) {
             const QString base = QFileInfo(plainFileName(UtilsPics::resolveAliasedPath(filename))).completeBaseName();
             // Two files of one name in different folders, or differing only in extension, keep a thumbnail each.
-            QString target = QStringLiteral("%1/%2.tif").arg(folder, base);
-            for (int n = 1; QFileInfo::exists(target); ++n)
-                target = QStringLiteral("%1/%2_%3.tif").arg(folder, base, QString::number(n));
-            if (WholeFile::writeFile(target, data))
+            const QString target = FreeName::inFolder(folder, base, QStringLiteral("tif"));
+            if (!target.isEmpty() && WholeFile::writeFile(target, data))
                 ++written;
         }
         m_moc->releaseLazyValues(picture);

@@ -10,6 +10,7 @@
 #include "model/FTPicture.h"
 #include "model/UtilsPics.h"
 
+#include "platform/FreeName.h"
 #include "platform/WholeFile.h"
 
 #include <QFileInfo>
@@ -247,13 +248,10 @@ bool HtmlPictureWriter::saveJPEGImageFor(const QImage& image, const QString& pat
 
 QString HtmlPictureWriter::freeNameFor(const QString& target, const QString& source) const
 {
-    QString candidate = target;
-    for (int n = 2;; ++n) {
-        const auto owner = m_sourceOfTarget.constFind(candidate);
-        if (owner == m_sourceOfTarget.cend() ? !QFileInfo::exists(candidate) : *owner == source)
-            return candidate;
-        candidate = numbered(target, n);
-    }
+    // A name this run gave another file is taken, one it gave this file is the answer again.
+    return FreeName::first(
+        1, FreeName::kLastNumber, [&](int n) { return n == 1 ? target : numbered(target, n); },
+        [&](const QString& taken) { return m_sourceOfTarget.value(taken) == source; });
 }
 
 QString HtmlPictureWriter::copyMediaFile(PublishAsHtml& generator, FTPicture* picture, FTPerson* person)

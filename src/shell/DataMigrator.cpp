@@ -9,6 +9,7 @@
 
 #include "shell/Utils.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -269,7 +270,7 @@ bool DataMigrator::prepare(QString* failure)
     m_newFile->setNameSynced(true);
     m_newFile->setNameChooser(
         [folder = named.absolutePath(), base = named.completeBaseName(), extension = named.suffix()] {
-            return Utils::uniquePathInFolder(folder, base, extension, kLastFreeNameNumber);
+            return FreeName::inFolder(folder, base, extension, kLastFreeNameNumber);
         });
     if (!m_newFile->open())
         return fail(

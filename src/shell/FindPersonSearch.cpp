@@ -13,7 +13,6 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -51,16 +50,6 @@ QString searchText(const FTPerson* person, const QString& keyPath)
     if (keyPath.endsWith(QLatin1String(".year")) && value.toInt() == 0)
         return {};
     return TextMatch::textOf(value);
-}
-
-int compareLocalizedCaseInsensitive(const QString& a, const QString& b)
-{
-    static const QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b);
 }
 
 void sortByName(QList<FTPerson*>& people)
@@ -464,9 +453,7 @@ void FindPersonSearch::sortByColumn(Column column)
             [](const FTPerson* a, const FTPerson* b) { return birthYearOf(a) < birthYearOf(b); });
         break;
     case WhateverColumn:
-        std::stable_sort(people.begin(), people.end(), [](const FTPerson* a, const FTPerson* b) {
-            return compareLocalizedCaseInsensitive(birthPlaceOf(a), birthPlaceOf(b)) < 0;
-        });
+        TextMatch::sortByName(people, [](const FTPerson* p) { return birthPlaceOf(p); });
         break;
     }
     m_keys.clear();

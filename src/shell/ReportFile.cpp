@@ -4,6 +4,7 @@
 
 #include "shell/Utils.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
@@ -48,7 +49,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
     name = Utils::safeFileName(name, QStringLiteral("Report"));
     QString error;
     const QString folder = Utils::reportsDirectory();
-    const QString path = Utils::uniquePathInFolder(folder, name, m_fileType, m_lastNumber, &error);
+    const QString path = FreeName::inFolder(folder, name, m_fileType, m_lastNumber, &error);
     if (path.isEmpty()) {
         // With a folder, every name was taken: a limit the user can clear, not a failure.
         DisplayAlert(folder.isEmpty() ? AlertStyle::Critical : AlertStyle::Warning, error);
@@ -82,7 +83,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
 
 QString ReportFile::nextName() const
 {
-    return Utils::uniquePathInFolder(Utils::reportsDirectory(), m_baseName, m_fileType, m_lastNumber, nullptr);
+    return FreeName::inFolder(Utils::reportsDirectory(), m_baseName, m_fileType, m_lastNumber, nullptr);
 }
 
 QString ReportFile::folderInProgress() const

@@ -39,8 +39,8 @@ public:
     void setMessageWhenNotMade(const QString& key) { m_messageWhenNotMade = key; }
     // Whether the file begins with the UTF-8 byte-order mark (it does unless set).
     void setByteOrderMark(bool mark) { m_byteOrderMark = mark; }
-    // The highest number put after the base name before every name counts as taken (100 unless set); -1 for no
-    // limit.
+    // The highest number put after the base name before every name counts as taken (100 unless set); -1 for
+    // FreeName's own last number, which only stops a folder gone wrong.
     void setLastNumber(int lastNumber) { m_lastNumber = lastNumber; }
 
     // Chooses the first free name for the base name (its "/" made "|", a report extension dropped) in the

@@ -2,6 +2,7 @@
 
 #include "shell/Utils.h"
 
+#include "platform/FreeName.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -165,5 +166,5 @@ QString UpdateCheck::freeDownloadPath(const QString& folder, const QString& file
     const bool release = fileName.endsWith(suffix);
     const QString base = release ? fileName.chopped(suffix.size()) : QFileInfo(fileName).completeBaseName();
     const QString extension = release ? kReleaseExtension : QFileInfo(fileName).suffix();
-    return Utils::uniquePathInFolder(folder, base, extension, -1, error);
+    return FreeName::inFolder(folder, base, extension, -1, error);
 }

@@ -70,10 +70,6 @@ public:
     static QString picturesDirectory();
     static QString tempDirectory();
 
-    // The first free path "<folder>/<name>.<ext>", then "<folder>/<name>_<n>.<ext>" for n = 1 .. lastNumber
-    // (lastNumber < 0: no limit). Never an existing path: empty with a reason in `error` when all are taken.
-    static QString uniquePathInFolder(const QString& folder, const QString& name, const QString& extension,
-                                      int lastNumber, QString* error = nullptr);
     // The first free report file in the reports folder for a base name, or for a database and a report
     // ("<reports>/<database>_<report>.<ext>", then "..._<n>.<ext>").
     static QString createReportFileName(const QString& name, const QString& extension);

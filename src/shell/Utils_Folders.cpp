@@ -8,8 +8,10 @@
 #include "model/FTMoc.h"
 #include "model/UtilsPics.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 #include "platform/Workspace.h"
 #include "platform/store/ObjectContext.h"
 
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
@@ -86,30 +89,6 @@ QString Utils::backupsDirectory() { return subfolder(QStringLiteral("Backups"));
 QString Utils::picturesDirectory() { return UtilsPics::picturesDirectory(); }
 QString Utils::tempDirectory() { return subfolder(QStringLiteral("temp")); }
 
-QString Utils::uniquePathInFolder(const QString& folder, const QString& name, const QString& extension,
-                                  int lastNumber, QString* error)
-{
-    if (folder.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("There is no folder for %1.%2").arg(name, extension);
-        return {};
-    }
-    QString path = QStringLiteral("%1/%2.%3").arg(folder, name, extension);
-    for (qint64 n = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
-        if (lastNumber >= 0 && n > lastNumber) {
-            if (error)
-                *error = QStringLiteral("Every name from %1.%2 to %1_%3.%2 is already taken in %4. "
-                                        "Please move or delete some of those files and try again.")
-                             .arg(name, extension, QString::number(lastNumber), folder);
-            return {};
-        }
-        path = QStringLiteral("%1/%2_%3.%4").arg(folder, name, QString::number(n), extension);
-    }
-    if (error)
-        error->clear();
-    return path;
-}
-
 QString Utils::safeFileName(const QString& text, const QString& fallback, int maxBytes)
 {
     QString name = text;
@@ -140,7 +119,7 @@ QString Utils::safeFileName(const QString& text, const QString& fallback, int ma
 
 QString Utils::createReportFileName(const QString& name, const QString& extension)
 {
-    return uniquePathInFolder(reportsDirectory(), safeFileName(name, QStringLiteral("Report")), extension, -1);
+    return FreeName::inFolder(reportsDirectory(), safeFileName(name, QStringLiteral("Report")), extension);
 }
 
 QString Utils::createReportFileName(const QString& databaseName, const QString& reportName, const QString& extension)
@@ -165,18 +144,11 @@ QString CreateUniquePathNameForNewModel(const QString& name, const QString& kind
         return {};
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
-    for (int n = 0; n <= 1000; ++n) {
-        const QString path = n == 0 ? QStringLiteral("%1/%2.%3").arg(folder, name, extension)
-                                    : QStringLiteral("%1/%2_%3.%4").arg(folder, name, QString::number(n), extension);
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            return path;
-    }
-    DisplayAlert(AlertStyle::Warning,
-        QStringLiteral("Every name from %1.%2 to %1_1000.%2 is already taken in %3. Please "
-                       "move or delete some of those files and try again.")
-            .arg(name, extension, folder));
-    return {};
+    QString error;
+    const QString path = FreeName::inFolder(folder, name, extension, 1000, &error);
+    if (path.isEmpty())
+        DisplayAlert(AlertStyle::Warning, error);
+    return path;
 }
 
 QString Utils::proposedBackupPath(const QString& databasePath)
@@ -185,11 +157,11 @@ QString Utils::proposedBackupPath(const QString& databasePath)
     const QString folder = backupsDirectory();
     if (folder.isEmpty())
         return {};
-    for (int n = 1; n <= 99; ++n) {
-        const QString path = QString::asprintf("%s/%s_Backup%02d.RezUdu", qPrintable(folder), qPrintable(name), n);
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return path;
-    }
+    const QString path = FreeName::first(1, 99, [&](int n) {
+        return QStringLiteral("%1/%2_Backup%3.RezUdu").arg(folder, name, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    });
+    if (!path.isEmpty())
+        return path;
     tell(AlertStyle::Warning, QStringLiteral("You already have the maximum of 99 backups of %1").arg(name));
     return {};
 }
@@ -302,21 +274,15 @@ QStringList Utils::applicationsThatOpenFile(const QString& path)
 namespace {
 QStringList applicationsForTestFile(const QString& name, const QByteArray& content)
 {
-    const QString folder = Utils::reportsDirectory();
-    if (folder.isEmpty())
+    // The probe lives in a folder of its own in the system's temporary folder: never among the user's reports,
+    // where a stop at the wrong moment would leave it, and never in the way of a file the user named so.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
         return {};
-    const QString path = QStringLiteral("%1/%2").arg(folder, name);
-    bool made = false;
-    if (!QFileInfo::exists(path)) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(content) != content.size())
-            return {};
-        made = true;
-    }
-    const QStringList apps = Utils::applicationsThatOpenFile(path);
-    if (made)
-        QFile::remove(path);
-    return apps;
+    const QString path = folder.filePath(name);
+    if (!WholeFile::writeFile(path, content))
+        return {};
+    return Utils::applicationsThatOpenFile(path);
 }
 }
 

@@ -5,8 +5,8 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/TextMatch.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,13 +56,7 @@ QStringList OtherSourceDatabase::candidates(const QString& folder, const FTMoc* 
         if (error.isEmpty() && (olderModels || holdsCurrentModel(metadata)))
             names << entry.fileName();
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
-        if (const int c = collator.compare(a, b))
-            return c < 0;
-        return a < b;
-    });
+    TextMatch::sortNames(names);
     return names;
 }
 

@@ -14,6 +14,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
 
+#include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -142,7 +143,7 @@ QList<FTEvent*> PlacesListing::eventsAt(const QString& place)
 
 bool PlacesListing::checkFreeName(const QString& extension) const
 {
-    if (!Utils::uniquePathInFolder(Utils::reportsDirectory(), baseName(), extension, 99).isEmpty())
+    if (!FreeName::inFolder(Utils::reportsDirectory(), baseName(), extension, 99).isEmpty())
         return true;
     DisplayAlert(AlertStyle::Warning, L("TooManyEventsListFiles"));
     return false;

@@ -20,6 +20,7 @@
 #include "QtPrinters.h"
 #include "RoundTripRows.h"
 #include "TestSupport.h"
+#include "NamesOf.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,14 +52,6 @@ struct Imported {
     QStringList shown;    // the alerts of the import window
     QString failure;      // the message of a refused file
 };
-
-FTPerson* personNamed(FTMoc& db, const QString& name)
-{
-    for (FTPerson* p : db.fetch<FTPerson>())
-        if (p->name() == name)
-            return p;
-    return nullptr;
-}
 
 QStringList names(FTMoc& db)
 {

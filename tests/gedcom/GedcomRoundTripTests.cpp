@@ -194,11 +194,7 @@ protected:
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.path() + "/" + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return TestSupport::writtenFile(dir.path() + "/" + name, bytes);
     }
 
     ImportGedcomOutcome lastOutcome;

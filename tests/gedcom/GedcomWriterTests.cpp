@@ -1,5 +1,6 @@
 #include "gedcom/GedcomDate.h"
 #include "gedcom/GedcomWriter.h"
+#include "platform/FreeName.h"
 #include "platform/UserDefaults.h"
 
 #include "TestSupport.h"
@@ -267,7 +268,7 @@ TEST(GedcomOutputFile, NeverReplacesAFile)
     // With the name and the numbers 1 to 1000 all taken, the next number is used.
     for (int n = 1; n <= 1000; ++n)
         make(QStringLiteral("Lee_%1.GED").arg(n));
-    EXPECT_EQ(GedcomWriter::uniquePath(folder, "Lee", "GED"), folder + "/Lee_1001.GED");
+    EXPECT_EQ(FreeName::inFolder(folder, "Lee", "GED"), folder + "/Lee_1001.GED");
     GedcomWriter writer;
     const QString path = writer.createUnique(folder, "Lee", "GED", &error);
     EXPECT_EQ(path, folder + "/Lee_1001.GED");

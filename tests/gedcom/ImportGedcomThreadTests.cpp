@@ -25,6 +25,7 @@
 #include "KilledWriter.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
+#include "NamesOf.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,11 +117,7 @@ class ImportGedcomTest : public ImportFixture {
 protected:
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.path() + "/" + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return TestSupport::writtenFile(dir.path() + "/" + name, bytes);
     }
 
     ImportGedcomOutcome importFile(const QString& path)
@@ -1182,11 +1179,6 @@ TEST_F(ImportGedcomTest, TheWorkerReportsOnTheMainThreadAndOneImportRunsAtATime)
 }
 
 // ---- Families, sources, pictures --------------------------------------------------------------------------------
-
-FTPerson* personNamed(FTMoc& moc, const QString& name)
-{
-    return moc.fetchFirst<FTPerson>([&](const FTPerson* p) { return p->name() == name; });
-}
 
 // The type of the link from parent to child; -1 without one.
 int linkType(const FTPerson* parent, const FTPerson* child)

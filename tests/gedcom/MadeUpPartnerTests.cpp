@@ -15,6 +15,7 @@
 #include "model/MadeUpPartner.h"
 
 #include "ImportFixture.h"
+#include "NamesOf.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,14 +38,6 @@ const QByteArray kFile = "0 HEAD\n1 SOUR OTHERPROGRAM\n1 CHAR UTF-8\n"
                          "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"
                          "0 @F2@ FAM\n1 CHIL @I3@\n"
                          "0 TRLR\n";
-
-FTPerson* personNamed(FTMoc& db, const QString& name)
-{
-    for (FTPerson* p : db.fetch<FTPerson>())
-        if (p->name() == name)
-            return p;
-    return nullptr;
-}
 
 // Names in small letters: the export writes a family name the user typed in capitals.
 QStringList lowered(QStringList names)

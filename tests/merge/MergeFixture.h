@@ -17,13 +17,9 @@
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
+#include "TestSupport.h"
 
 #include <QDir>
-
-inline QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
 
 class MergeFixture : public ModelFixture {
 protected:

@@ -166,13 +166,11 @@ bool makeCopyDatabases(const QString& path, const QString& otherPath)
 
 // Answers as scripted, and at each question whether a namesake here is the person copied, tells the test and
 // waits there for a word back.
-struct SteppingPrompts : ScriptedPrompts {
+struct SteppingPrompts : InstalledPrompts {
     explicit SteppingPrompts(int parent)
         : parent(parent)
     {
-        Prompts::install(this);
     }
-    ~SteppingPrompts() override { Prompts::install(nullptr); }
     int choose(const QString& text, const QString& info, const QStringList& buttons) override
     {
         const QStringList asked { LocalizedString("CopyConfirmYes"), LocalizedString("CopyConfirmNo") };

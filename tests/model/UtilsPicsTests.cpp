@@ -5,6 +5,7 @@
 #include "ProgressiveJpeg.h"
 
 #include "model/UtilsPics.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -90,14 +91,7 @@ TEST_F(UtilsPicsTest, PicturesFolderIsMadeInTheDataFolder)
 }
 
 namespace {
-QString writeFile(const QString& path, const QByteArray& contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contents);
-    return path;
-}
+using TestSupport::writtenFile;
 
 QByteArray encoded(const QImage& image, const char* format)
 {
@@ -154,7 +148,7 @@ QByteArray pngHeaderClaiming(quint32 width, quint32 height, bool deep = false)
 
 TEST_F(UtilsPicsTest, LinksAreFollowedFiveDeepAndRelativeTargetsFromTheLinksFolder)
 {
-    const QString target = writeFile(dir.path() + "/files/photo.jpg", "photo");
+    const QString target = writtenFile(dir.path() + "/files/photo.jpg", "photo");
     // chain n: l1 -> l2 -> ... -> ln -> photo.jpg
     auto chain = [&](const QString& name, int n) {
         QString next = target;
@@ -193,16 +187,16 @@ TEST_F(UtilsPicsTest, BadPictureFilesGiveNoImageAndSayWhy)
         QString reason;
     };
     const Case cases[] = {
-        {writeFile(folder + "/truncated.jpg", jpeg.left(jpeg.size() * 2 / 3)), "truncated.jpg ends early"},
-        {writeFile(folder + "/huge.png", pngHeaderClaiming(100000, 100000)),
+        {writtenFile(folder + "/truncated.jpg", jpeg.left(jpeg.size() * 2 / 3)), "truncated.jpg ends early"},
+        {writtenFile(folder + "/huge.png", pngHeaderClaiming(100000, 100000)),
          "huge.png is too large to show: 100000 × 100000 pixels"},
         // Within the pixel limit, but not the decoder's allocation limit at 8 bytes a pixel.
-        {writeFile(folder + "/deep.png", pngHeaderClaiming(60000, 1000, true)),
+        {writtenFile(folder + "/deep.png", pngHeaderClaiming(60000, 1000, true)),
          "deep.png is too large to show: 60000 × 1000 pixels of 64 bits need more than 400 MB."},
-        {writeFile(folder + "/empty.jpg", ""), "empty.jpg is empty"},
+        {writtenFile(folder + "/empty.jpg", ""), "empty.jpg is empty"},
         {folder + "/folder.jpg", "folder.jpg is a folder"},
         {folder + "/dangling.png", "dangling.png cannot be read"},
-        {writeFile(folder + "/noise.png", "not a picture at all"), "noise.png is not a readable PNG picture"},
+        {writtenFile(folder + "/noise.png", "not a picture at all"), "noise.png is not a readable PNG picture"},
     };
     for (const Case& c : cases) {
         QString why;
@@ -215,7 +209,7 @@ TEST_F(UtilsPicsTest, BadPictureFilesGiveNoImageAndSayWhy)
 
     // The whole file reads, and says nothing.
     QString why = "stale";
-    const QString whole = writeFile(folder + "/whole.jpg", jpeg);
+    const QString whole = writtenFile(folder + "/whole.jpg", jpeg);
     EXPECT_EQ(UtilsPics::originalImageForFile(whole, nullptr, &why).size(), QSize(400, 300));
     EXPECT_TRUE(why.isEmpty());
 }
@@ -250,7 +244,7 @@ TEST_F(UtilsPicsTest, AJpegEndsAtItsEndMarkerWhateverFollowsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString why;
-        const QImage image = UtilsPics::originalImageForFile(writeFile(dir.path() + "/" + c.name, c.bytes), nullptr, &why);
+        const QImage image = UtilsPics::originalImageForFile(writtenFile(dir.path() + "/" + c.name, c.bytes), nullptr, &why);
         if (c.reads) {
             EXPECT_EQ(image.size(), QSize(400, 300));
             EXPECT_TRUE(why.isEmpty()) << why.toStdString();
@@ -268,7 +262,7 @@ TEST_F(UtilsPicsTest, ThumbnailsOfFilesAreReadAtTheScaleTheyNeed)
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, 800, 800, Qt::red);
     for (const char* format : {"jpg", "png"}) {
-        const QString path = writeFile(dir.path() + "/scan." + format, encoded(image, format));
+        const QString path = writtenFile(dir.path() + "/scan." + format, encoded(image, format));
         const QImage whole = UtilsPics::thumbnailImageForFile(path, {});
         EXPECT_EQ(whole.size(), QSize(100, 50)) << format;
         const QImage right = UtilsPics::thumbnailImageForFile(path, QRectF(800, 0, 800, 800));
@@ -312,7 +306,7 @@ TEST_F(UtilsPicsTest, TheMemoryOfAThumbnailsDecodeIsEstimatedFromTheHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeFile(dir.path() + "/" + c.name, c.bytes);
+        const QString path = writtenFile(dir.path() + "/" + c.name, c.bytes);
         const qint64 bytes = UtilsPics::thumbnailDecodeBytes(path, c.crop);
         EXPECT_GE(bytes, c.atLeast);
         EXPECT_LT(bytes, c.below);
@@ -326,8 +320,8 @@ TEST_F(UtilsPicsTest, TheMemoryOfAThumbnailsDecodeIsEstimatedFromTheHeader)
 TEST_F(UtilsPicsTest, TheTemporaryFolderGoesWithItsContents)
 {
     const QString temp = UtilsPics::tempPicsDirectory();
-    writeFile(temp + "/TiffImage.tiff", "tiff");
-    writeFile(temp + "/sub/more.png", "png");
+    writtenFile(temp + "/TiffImage.tiff", "tiff");
+    writtenFile(temp + "/sub/more.png", "png");
     EXPECT_TRUE(UtilsPics::removeTempPicsDirectory());
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_TRUE(UtilsPics::removeTempPicsDirectory()) << "nothing to remove is no failure";

@@ -172,7 +172,7 @@ TEST_F(PictureEditingTest, AMalformedFileLeavesTheRecordAsItWas)
     p->setTnSepia(0.5f);
     moc->saveMoc();
     const QByteArray thumbnail = p->originalPicture()->data();
-    writeTestFile(p->filename(), "garbage");
+    TestSupport::writtenFile(p->filename(), "garbage");
 
     PictureEditing editing(ann, p);
     EXPECT_FALSE(editing.originalImageExists());

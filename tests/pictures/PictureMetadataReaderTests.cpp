@@ -99,7 +99,7 @@ TEST_F(PictureMetadataReaderTest, FilesExiv2CannotReadGiveAnEmptyTree)
     };
     for (const Case& c : { Case { "garbage.jpg", "not a picture at all" }, Case { "empty.png", "" },
              Case { "cut.jpg", start } }) {
-        const QString path = writeTestFile(dir.filePath(c.name), c.bytes);
+        const QString path = TestSupport::writtenFile(dir.filePath(c.name), c.bytes);
         const PictureMetadataReader reader(path);
         EXPECT_TRUE(reader.tree().isEmpty()) << c.name;
         EXPECT_FALSE(reader.hasIptc()) << c.name;

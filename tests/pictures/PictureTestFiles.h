@@ -5,22 +5,13 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-// Writes `contents` at `path`, making its folders.
-inline QString writeTestFile(const QString& path, const QByteArray& contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(contents);
-    return path;
-}
 
 // A picture of `owner` that names `filename` (and `original` as first chosen), with no file placed: as after
 // moving a database to another computer.

@@ -10,6 +10,7 @@
 #include "model/FTPicture.h"
 
 #include "platform/UserDefaults.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,7 +40,7 @@ protected:
 
     QString file(const QString& relative, const QByteArray& contents)
     {
-        return writeTestFile(dir.path() + "/" + relative, contents);
+        return TestSupport::writtenFile(dir.path() + "/" + relative, contents);
     }
     // An image file of the format its extension names: left half red, right half blue.
     QString image(const QString& relative, int width = 40, int height = 20)

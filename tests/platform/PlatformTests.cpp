@@ -64,25 +64,19 @@ TEST(UserDefaults, RegisterKeepsExistingValues)
     EXPECT_EQ(d.colorForKey("panelsBgColour"), QColor(0xe0, 0xe0, 0xf0));
 }
 
-namespace {
-QStringList g_logged;
-void capture(const QString& line) { g_logged << line; }
-}
-
 TEST(FTLog, SilentUnlessEnabled)
 {
     TestSupport::useFreshDefaults();
-    FTLogSetSink(capture);
-    g_logged.clear();
+    FTLogSetSink(TestSupport::captureLog);
     FTLog("quiet");
-    EXPECT_TRUE(g_logged.isEmpty());
+    EXPECT_TRUE(TestSupport::capturedLog().isEmpty());
     UserDefaults::standard().setBool("loggingOn", true);
     FTLog("heard");
     gDevelopmentVersion = true;
     UserDefaults::standard().setBool("loggingOn", false);
     FTLog("development");
     gDevelopmentVersion = false;
-    EXPECT_EQ(g_logged, QStringList({"heard", "development"}));
+    EXPECT_EQ(TestSupport::capturedLog(), QStringList({"heard", "development"}));
     FTLogSetSink(nullptr);
 }
 

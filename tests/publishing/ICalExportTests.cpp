@@ -4,10 +4,10 @@
 #include "model/FTPicture.h"
 
 #include "ExportsFixture.h"
+#include "TestSupport.h"
 
 namespace {
 std::string s(const QString& q) { return q.toStdString(); }
-QString L(const char* key) { return LocalizedString(key); }
 
 class ICalFile : public ExportsFixture {
 protected:

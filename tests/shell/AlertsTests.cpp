@@ -140,10 +140,7 @@ TEST_F(Alerts, SleepKeepsTheEventLoopTurning)
     Utils::sleep(std::nan(""));
 }
 
-namespace {
-QStringList g_log;
-void captureLog(const QString& line) { g_log << line; }
-}
+using TestSupport::captureLog;
 
 TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
 {
@@ -162,7 +159,7 @@ TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
     };
     FTLogSetSink(captureLog);
     for (const Case& c : cases) {
-        g_log.clear();
+        TestSupport::capturedLog().clear();
         gDevelopmentVersion = false;
         gVovadid = false;
         gMallocDebug = true;
@@ -175,14 +172,14 @@ TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
         EXPECT_TRUE(gVovadid);
         EXPECT_FALSE(gMallocDebug);
         EXPECT_EQ(gDevelopmentVersion, c.development) << (c.env ? c.env : "unset");
-        EXPECT_EQ(g_log, c.logged) << (c.env ? c.env : "unset");
+        EXPECT_EQ(TestSupport::capturedLog(), c.logged) << (c.env ? c.env : "unset");
     }
     qunsetenv("KINLOOM_DEVELOPMENT");
     gDevelopmentVersion = false;
     UserDefaults::standard().setBool("loggingOn", false);
-    g_log.clear();
+    TestSupport::capturedLog().clear();
     FTLog("not heard");
-    EXPECT_TRUE(g_log.isEmpty());
+    EXPECT_TRUE(TestSupport::capturedLog().isEmpty());
     FTLogSetSink(nullptr);
 }
 

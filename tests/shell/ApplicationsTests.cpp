@@ -47,7 +47,8 @@ TEST_F(Applications, ListedSortedWithTheDefaultFirst)
     EXPECT_TRUE(Utils::applicationsThatOpenFile(tmp->path() + "/none.rtf").isEmpty());
 
     EXPECT_EQ(Utils::rtfApplications(), expected);
-    EXPECT_FALSE(QFile::exists(Utils::reportsDirectory() + "/rtfTestFile.rtf")) << "the test file is removed";
+    EXPECT_TRUE(QDir(Utils::reportsDirectory()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << "no probe is written among the reports";
     // A file of that name that was already there is the user's and stays.
     QFile mine(Utils::reportsDirectory() + "/rtfTestFile.rtf");
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));

@@ -41,12 +41,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
-
 using TestSupport::readFile;
 
-QStringList g_log;
-void captureLog(const QString& line) { g_log << line; }
+using TestSupport::captureLog;
 
 const QDateTime kStamp(QDate(2009, 3, 14), QTime(10, 30), Qt::UTC);
 
@@ -116,7 +113,7 @@ protected:
         data = dir.path() + "/data";
         TestSupport::useDataFolder(data);
         UserDefaults::standard().setBool("loggingOn", true);
-        g_log.clear();
+        TestSupport::capturedLog().clear();
         FTLogSetSink(captureLog);
     }
     void TearDown() override
@@ -167,10 +164,10 @@ TEST_F(DataMigration, TheSmithsBecomeANewDatabaseBesideTheOldFileKeptUnderItsOld
     EXPECT_TRUE(prompts.records.isEmpty());
     // 4 people, 4 events, a couple, 4 links, a source, a citation, a picture, its original, a story, a view.
     EXPECT_EQ(outcome.numObjects, 19);
-    EXPECT_TRUE(g_log.contains(QStringLiteral("numObjects = 19, numAttributes = %1, numRels = %2")
+    EXPECT_TRUE(TestSupport::capturedLog().contains(QStringLiteral("numObjects = 19, numAttributes = %1, numRels = %2")
                                    .arg(outcome.numAttributes)
                                    .arg(outcome.numRels)))
-        << g_log.join("\n").toStdString();
+        << TestSupport::capturedLog().join("\n").toStdString();
 
     auto moc = FTMoc::initForStoreURL(data + "/Smith_1.RezUdu", true);
     ASSERT_TRUE(moc);

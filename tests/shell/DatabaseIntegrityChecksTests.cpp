@@ -14,17 +14,16 @@
 #include "DatabaseContents.h"
 #include "ModalPrompts.h"
 #include "WorkspaceFixture.h"
+#include "TestSupport.h"
+#include "InstalledPrompts.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QtEndian>
 
 #include <functional>
 #include <stdexcept>
 
 namespace {
-
-QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
 QString savingLines() { return "\n" + L("SavingChanges") + "\n" + L("SaveComplete"); }
 // What follows a report when the database has nothing to save: no claim of a save.
@@ -335,8 +334,7 @@ using OneStepBackIsolatedPeople = IntegrityChecks;
 TEST_F(OneStepBackValidation, IsOneStepSavedOnceUndoneAndRedoneExactly)
 {
     ModalPrompts modal;
-    Prompts::install(&modal);
-    const auto restore = qScopeGuard([this] { Prompts::install(&prompts); });
+    const PromptsInPlace inPlace(modal);
     link(adam, nullptr);
     link(nullptr, cara);
     FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent)->setName("Lost");

@@ -7,6 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/SyntheticDatabase.h"
 
+#include "platform/FreeName.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/UserDefaults.h"
@@ -170,10 +171,10 @@ TEST_F(DataFolder, UniqueNamesNeverAnswerAnExistingPath)
     for (const char* n : {"x.txt", "x_1.txt", "x_2.txt"})
         touch(dir + "/" + n);
     QString error;
-    EXPECT_EQ(Utils::uniquePathInFolder(dir, "x", "txt", 3, &error), dir + "/x_3.txt");
+    EXPECT_EQ(FreeName::inFolder(dir, "x", "txt", 3, &error), dir + "/x_3.txt");
     EXPECT_TRUE(error.isEmpty());
     touch(dir + "/x_3.txt");
-    EXPECT_EQ(Utils::uniquePathInFolder(dir, "x", "txt", 3, &error), "");
+    EXPECT_EQ(FreeName::inFolder(dir, "x", "txt", 3, &error), "");
     EXPECT_TRUE(error.startsWith("Every name from x.txt to x_3.txt is already taken")) << s(error);
 
     // New databases: numbers up to 1000, then a message instead of the last, taken, name.

@@ -10,6 +10,7 @@
 #include "model/FTModelDefaults.h"
 
 #include "../model/PeopleFixture.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
 
 class RefusingPanel : public BackupPanel {
 public:

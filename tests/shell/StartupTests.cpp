@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 
 #include "../model/ModelFixture.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-QStringList g_log;
-void captureLog(const QString& line) { g_log << line; }
-
+using TestSupport::captureLog;
 using TestSupport::readFile;
 
 // A fresh data folder (not made yet) and shared support folder for each test, with logging captured.
@@ -49,7 +48,7 @@ protected:
         savedSupport = AppPaths::sharedSupportDirectory();
         AppPaths::setSharedSupportDirectory(support);
         UserDefaults::standard().setBool("loggingOn", true);
-        g_log.clear();
+        TestSupport::capturedLog().clear();
         FTLogSetSink(captureLog);
     }
     void TearDown() override
@@ -106,8 +105,8 @@ TEST_F(Startup, AFailedCopyIsLoggedAndTheOthersGoOn)
     EXPECT_TRUE(AppStartup::ensureDatabaseExists());
     EXPECT_TRUE(QFileInfo(data + "/B.RezUdu").isFile());
     EXPECT_THAT(RecentDocuments::paths(), ElementsAre(data + "/B.RezUdu"));
-    EXPECT_TRUE(g_log.contains(QStringLiteral("Could not copy %1/A.RezUdu to %2/A.RezUdu").arg(support, data)))
-        << g_log.join("\n").toStdString();
+    EXPECT_TRUE(TestSupport::capturedLog().contains(QStringLiteral("Could not copy %1/A.RezUdu to %2/A.RezUdu").arg(support, data)))
+        << TestSupport::capturedLog().join("\n").toStdString();
 }
 
 TEST_F(Startup, TheLaunchSkipsDatabasesInTheTrashWhateverTheirCase)
@@ -120,7 +119,7 @@ TEST_F(Startup, TheLaunchSkipsDatabasesInTheTrashWhateverTheirCase)
     };
     UserDefaults::standard().setObject(RecentDocuments::kKey, recent);
     EXPECT_EQ(AppStartup::recentDocumentToOpenAtLaunch(), "/home/u/KinloomData/Family.RezUdu");
-    EXPECT_THAT(g_log, ElementsAre("File /home/u/.local/share/Trash/files/Old.RezUdu was ignored because it is in "
+    EXPECT_THAT(TestSupport::capturedLog(), ElementsAre("File /home/u/.local/share/Trash/files/Old.RezUdu was ignored because it is in "
                                    "the trash.",
                                    "File /home/u/trash/Older.RezUdu was ignored because it is in the trash."));
 

@@ -13,6 +13,7 @@
 #include "platform/Localizer.h"
 
 #include "WithoutPermissionOverride.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-QString L(const char* key)
-{
-    return LocalizedString(key);
-}
 
 QByteArray fileBytes(const QString& path)
 {

@@ -9,17 +9,11 @@
 #include "model/FTMocUndoManager.h"
 
 #include "platform/Localizer.h"
+#include "TestSupport.h"
 
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-
-namespace {
-QString L(const char* key)
-{
-    return LocalizedString(key);
-}
-}
 
 using SourcePairMergeTest = SourcesFixture;
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class FTPerson;
+
 // The names of records in the list's order, as a test compares them with what it expects: each record's name(), or
 // what `nameOf` answers for it (a display form, a person behind a diagram box).
 template <class T, class NameOf>
@@ -20,4 +22,11 @@ template <class T>
 QStringList namesOf(const QList<T*>& records)
 {
     return namesOf(records, [](const T* record) { return record->name(); });
+}
+
+// The first person of the database whose name is `name` as written, or null.
+template <class Moc>
+FTPerson* personNamed(Moc& moc, const QString& name)
+{
+    return moc.template fetchFirst<FTPerson>([&](const auto* person) { return person->name() == name; });
 }

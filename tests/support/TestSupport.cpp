@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/FTLog.h"
+#include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -78,9 +80,11 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
         QDir().mkpath(currentTestFolder());
         pointHomeInto(currentTestFolder());
         TestSupport::useFirstRunDefaults();
+        TestSupport::capturedLog().clear();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        FTLogSetSink(nullptr);
         // The settings file goes with the folder; until the next test the defaults live in the process's folder.
         UserDefaults::useSettingsFile(processRoot() + "/between-tests.ini");
         pointHomeInto(processRoot());
@@ -161,6 +165,22 @@ bool TestSupport::writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+QString TestSupport::writtenFile(const QString& path, const QByteArray& bytes)
+{
+    EXPECT_TRUE(writeFile(path, bytes)) << "cannot write " << path.toStdString();
+    return path;
+}
+
+QStringList& TestSupport::capturedLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void TestSupport::captureLog(const QString& line) { capturedLog() << line; }
+
+QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
 void TestSupport::expectGolden(const QByteArray& actual, const QString& name)
 {

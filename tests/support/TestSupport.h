@@ -85,4 +85,13 @@ QString useDataFolder(const QString& path);
 // A file's bytes (empty when it cannot be read), and a file written with bytes (its folder made first).
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
+// The same, for a test that goes on with the file: a failed write fails the test; answers the path.
+QString writtenFile(const QString& path, const QByteArray& bytes);
+// FTLog's lines, for FTLogSetSink(TestSupport::captureLog): each line the sink hears joins capturedLog(), which
+// every test starts empty (and with no sink).
+void captureLog(const QString& line);
+QStringList& capturedLog();
 }
+
+// The program's text for a key of the string tables.
+QString L(const char* key);

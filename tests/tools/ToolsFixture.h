@@ -12,6 +12,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
+#include "TestSupport.h"
 
 #include <QDir>
 
@@ -40,7 +41,6 @@ protected:
             out << e->place();
         return out;
     }
-    static QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
     FTPerson* person(const QString& name, const QString& gender = "M")
     {

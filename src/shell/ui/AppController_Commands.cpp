@@ -22,8 +22,8 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
+#include "platform/store/TextMatch.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -173,9 +173,7 @@ void AppController::metadataFromGedcomLoad()
     const QString dateKey = QStringLiteral("Date Gedcom file was read");
     QStringList keys = info.keys();
     keys.removeAll(dateKey);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    TextMatch::sortNames(keys);
     QString text = QStringLiteral("\n");
     for (const QString& key : keys)
         text += QStringLiteral("%1: %2\n\n").arg(key, info.value(key).toString());

@@ -9,6 +9,7 @@
 #include "shell/RecentDocuments.h"
 
 #include "model/FTPerson.h"
+#include "TestSupport.h"
 
 #include <QImage>
 #include <QLabel>
@@ -50,12 +51,7 @@ protected:
     }
     QString writeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = dir.path() + "/in/" + name;
-        QDir().mkpath(dir.path() + "/in");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-        return path;
+        return TestSupport::writtenFile(dir.path() + "/in/" + name, content);
     }
     QStringList databasesIn(const QString& folder) const
     {

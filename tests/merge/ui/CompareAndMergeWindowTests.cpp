@@ -21,6 +21,7 @@
 #include "MenuItems.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
+#include "TestSupport.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -45,10 +46,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
 
 struct Someone {
     const char* name;
@@ -57,7 +54,6 @@ struct Someone {
     const char* place;
     int id;
 };
-
 
 FTPerson* selected(const QTableView* table, const ComparePeopleList& list)
 {

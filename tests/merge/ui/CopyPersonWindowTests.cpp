@@ -27,6 +27,7 @@
 #include "MenuItems.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,10 +46,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
 
 // Runs `script` on the first modal window of class W that shows while `action` runs.
 template <class W>
@@ -69,7 +66,6 @@ bool whileModalShows(const std::function<void(W*)>& script, const std::function<
     action();
     return shown;
 }
-
 
 QStringList names(const QList<FTPerson*>& people)
 {

@@ -32,6 +32,7 @@
 #include "DatabaseContents.h"
 #include "MenuItems.h"
 #include "Screenshot.h"
+#include "TestSupport.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -50,11 +51,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
-
 
 void pressCtrlZ(QWidget* target)
 {

@@ -9,6 +9,7 @@
 #include "diagrams/ui/FamilyDiagramSetup.h"
 
 #include "model/FTPicture.h"
+#include "NamesOf.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -67,13 +68,7 @@ protected:
         QCoreApplication::sendEvent(diagram, &drop);
         return drop.isAccepted();
     }
-    FTPerson* personNamed(const QString& name) const
-    {
-        for (FTPerson* p : doc->moc()->fetch<FTPerson>())
-            if (p->name() == name)
-                return p;
-        return nullptr;
-    }
+    FTPerson* personNamed(const QString& name) const { return ::personNamed(*doc->moc(), name); }
 
     DOvurDocument* doc = nullptr;
     CdDiagram* diagram = nullptr;

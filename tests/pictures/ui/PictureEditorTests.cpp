@@ -477,7 +477,7 @@ TEST_F(PictureEditorWindows, AMalformedFileShowsWhyAndLeavesTheRecordUnchanged)
     p->setRclCut("{{10, 10}, {50, 40}}");
     moc->saveMoc();
     const QByteArray thumbnail = p->originalPicture()->data();
-    writeTestFile(p->filename(), "this is no picture");
+    TestSupport::writtenFile(p->filename(), "this is no picture");
     PictureController* editor = openEditor(ann, p);
     EXPECT_FALSE(editor->editing().loadError().isEmpty());
     EXPECT_FALSE(child<QPushButton>(editor, "rotatePlus")->isEnabled());

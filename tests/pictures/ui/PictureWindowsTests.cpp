@@ -66,7 +66,7 @@ protected:
 
     QString writeFile(const QString& relative, const QByteArray& contents)
     {
-        return writeTestFile(dir.path() + "/" + relative, contents);
+        return TestSupport::writtenFile(dir.path() + "/" + relative, contents);
     }
     QString image(const QString& relative, const QColor& colour = Qt::darkCyan)
     {

@@ -17,6 +17,7 @@
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QDialog>
@@ -55,11 +56,6 @@ public:
     void selectNextTabViewItem() override { ++g_seen->nextPage; }
     void selectPreviousTabViewItem() override { ++g_seen->previousPage; }
 };
-
-QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
 
 // Every item of a menu bar by title ("People/Delete Person").
 QMap<QString, QAction*> itemsOf(QMenuBar* bar)

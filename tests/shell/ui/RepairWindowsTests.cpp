@@ -15,6 +15,7 @@
 #include "model/FTEventType.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,8 +39,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
 // Scripted alerts that let a test act once while a check is still running (its alerts come in the middle of it).
 struct PromptsDuringRun : ScriptedPrompts {

@@ -11,6 +11,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/ui/QtPrompts.h"
+#include "NamesOf.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -40,10 +41,6 @@ protected:
         DOvurDocument* doc = app->openDocumentWithContentsOfURL(makeDatabase(data + "/Family.RezUdu"));
         EXPECT_NE(doc, nullptr) << texts().join("\n").toStdString();
         return doc;
-    }
-    static FTPerson* personNamed(FTMoc* moc, const QString& name)
-    {
-        return moc->fetchFirst<FTPerson>([&name](const FTPerson* p) { return p->name() == name; });
     }
 };
 }
@@ -108,14 +105,14 @@ TEST_F(RestoredUnderTheProgramWindow, TheWindowSaysSoAndReloadsWhatTheFileHolds)
     DOvurDocument* reloaded = documents().first();
     EXPECT_EQ(reloaded->fileURL(), path);
     EXPECT_TRUE(reloaded->dovurWindow()->isVisible());
-    EXPECT_EQ(personNamed(reloaded->moc(), addedName), nullptr);
-    EXPECT_NE(personNamed(reloaded->moc(), firstName), nullptr);
+    EXPECT_EQ(personNamed(*reloaded->moc(), addedName), nullptr);
+    EXPECT_NE(personNamed(*reloaded->moc(), firstName), nullptr);
     EXPECT_THAT(reloaded->toolbarController()->focalPeopleComboBox()->currentText().toStdString(),
         Not(HasSubstr(addedName.toStdString())));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(oldWindow.isNull());
     // What the user gave up is not written as the old window goes.
-    EXPECT_EQ(personNamed(reloaded->moc(), "Changed After The Restore"), nullptr);
+    EXPECT_EQ(personNamed(*reloaded->moc(), "Changed After The Restore"), nullptr);
 }
 
 // After a save refused for any reason, File > Save tells that reason rather than that the program saves by itself.

@@ -34,11 +34,6 @@ using TestSupport::readFile;
 
 namespace {
 
-QString L(const char* key)
-{
-    return LocalizedString(QString::fromLatin1(key));
-}
-
 QByteArray sha256(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();

@@ -11,6 +11,7 @@
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -29,8 +30,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
 // Until the conversion says it is done: a conversion on a busy machine takes what it takes.
 bool waitFor(const std::function<bool()>& done) { return TestSupport::waitUntil(done, "the conversion"); }

@@ -9,6 +9,7 @@
 #include "editor/ui/NotesTextEdit.h"
 
 #include "platform/Localizer.h"
+#include "TestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,10 +22,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-QString L(const char* key)
-{
-    return LocalizedString(key);
-}
 
 QColor textColour(QWidget* field)
 {

@@ -11,6 +11,7 @@
 #include "model/FTMocUndoManager.h"
 
 #include "platform/Localizer.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -21,13 +22,6 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-
-namespace {
-QString L(const char* key)
-{
-    return LocalizedString(key);
-}
-}
 
 class OtherDatabaseWindows : public SourcesWindowFixture {
 protected:

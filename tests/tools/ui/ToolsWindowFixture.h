@@ -13,6 +13,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -48,7 +49,6 @@ protected:
                 return s;
         return nullptr;
     }
-    static QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
     // Lets queued work run (an edit's rename starts once the edit has closed).
     static void settleEvents()
     {
