@@ -137,8 +137,14 @@ void ObjectContext::Private::linkSide(ManagedObject* x, const PropertyDescriptio
         markChanged(x);
         return;
     }
-    if (p->isToOne())
+    if (p->isToOne()) {
+        // A record whose links could not be read (reads refused) takes the change over what memory holds of them.
+        if (p->column >= 0 && isUnresolved(x)) {
+            prepareLink(x, p);
+            resolve(x, true);
+        }
         one(x, p) = add ? y : nullptr;
+    }
     else if (add)
         many(x, p).append(y);
     else
