@@ -8,9 +8,12 @@
 #include "gedcom/ImportGedcomListener.h"
 #include "gedcom/ImportGedcomOutcome.h"
 #include "gedcom/ImportGedcomThread.h"
+#include "platform/store/Faults.h"
 #include "tools/PlacesReplacement.h"
 
 #include <QList>
+
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -58,9 +61,9 @@ TEST_F(ReadsOnlyOwnFileTool, FindAndReplaceEventPlacesAfterAnotherDatabaseWasCop
     settle();
     const QByteArray other = TestSupport::readFile(moc->databaseURL());
 
-    // royal92 in its window, read as far as the window has: its places list, not its events.
     moc = reopen(path);
     ASSERT_TRUE(moc);
+    moc->places(); // kept in the file with the next save
     settle();
     const QByteArray own = TestSupport::readFile(path);
     const QStringList before = databaseRows(path);
@@ -68,6 +71,14 @@ TEST_F(ReadsOnlyOwnFileTool, FindAndReplaceEventPlacesAfterAnotherDatabaseWasCop
     PlacesReplacement replacing(moc.get());
     replacing.setFindString("England");
     ASSERT_EQ(replacing.foundPlaces(), england);
+    // As a change of focal person leaves the window: what it does not show given back to the file.
+    std::vector<ManagedObject*> loaded;
+    StoreFaults::forEachLoadedObject(*moc, [&loaded](ManagedObject* o) {
+        loaded.push_back(o);
+        return true;
+    });
+    for (ManagedObject* o : loaded)
+        StoreFaults::refreshObject(o);
 
     ASSERT_TRUE(TestSupport::writeFile(path, other)); // in place, as cp writes
     replacing.setReplacementString("ENGLAND");

@@ -1534,27 +1534,17 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
     Private::TableState& table = d->tables[size_t(e->tableIndex())];
     // While the file is not this database, the records in memory are walked, none read: those given back stay
     // faults and are left out.
-    if (d->db.isOpen() && !(table.complete && table.faults == 0) && !d->readsOwnFile()) {
-        const bool all = e->parent() == nullptr;
-        const std::vector<ManagedObject*>& byPk = table.byPk;
-        for (size_t i = 0; i < byPk.size(); ++i) {
-            ManagedObject* o = byPk[i];
-            if (!o || Private::isFault(o) || o->hasFlag(ManagedObject::Deleted) || (!all && !o->entity()->isKindOf(e)))
-                continue;
-            if (!fn(o))
-                return;
-        }
-        return;
-    }
+    const bool refused = d->db.isOpen() && !(table.complete && table.faults == 0) && !d->readsOwnFile();
     // A small table is read whole and kept; the limit of large databases lowers it too, so that a developer's run
     // of the tests as if every database were large walks every table in blocks.
-    if (d->large && d->db.isOpen() && table.records > std::min(Private::kSmallTable, ReleasingWalk::largeDatabaseRows())) {
+    if (!refused && d->large && d->db.isOpen()
+        && table.records > std::min(Private::kSmallTable, ReleasingWalk::largeDatabaseRows())) {
         d->streamTable(table, e, fn);
         return;
     }
     // Many faults (memory given back after a whole walk) are read back the way the whole file is first read: every
     // table in one pass, linked in bulk.
-    if (!table.complete || table.faults > Private::kSmallTable) {
+    if (!refused && (!table.complete || table.faults > Private::kSmallTable)) {
         QString message;
         const bool read = table.records <= Private::kSmallTable ? d->loadTable(table, &message) : d->loadEverything(&message);
         if (!read && d->errorCode == ErrorCode::None) {
@@ -1564,7 +1554,8 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
         }
     }
     // A few faults read their rows in one pass over the table, not one statement each.
-    d->fireTable(table);
+    if (!refused)
+        d->fireTable(table);
     const bool all = e->parent() == nullptr;
     // By index: a call that inserts an object may grow the table's key index under the loop.
     const std::vector<ManagedObject*>& byPk = d->tables[size_t(e->tableIndex())].byPk;
@@ -1574,7 +1565,8 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
         if (i + kPrefetchAhead < byPk.size())
             prefetchObject(byPk[i + kPrefetchAhead]);
         ManagedObject* o = byPk[i];
-        if (!o || o->hasFlag(ManagedObject::Deleted) || (!all && !o->entity()->isKindOf(e)))
+        if (!o || o->hasFlag(ManagedObject::Deleted) || (refused && Private::isFault(o))
+            || (!all && !o->entity()->isKindOf(e)))
             continue;
         if (!fn(o))
             return;
