@@ -64,7 +64,7 @@ QString familyStore(const QString& family, const QString& place, int people)
 }
 
 constexpr int kOurs = 40;
-constexpr int kTheirs = 60;
+constexpr int kTheirs = 300; // more pages than ours: SQLite sees the file changed and reads it again
 
 // Tells once each time reads stop, as the document's window does.
 struct WatchedContext : ObjectContext {
@@ -114,7 +114,7 @@ const Reader kReaders[] = {
     { "Fetch",
         [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) {
-            return namesOf(FetchRequest("Event").where(FR::equals("place", "york")).execute(ctx)).mid(0, 1);
+            return namesOf(FetchRequest("Event").where(FR::isNotNil("place")).execute(ctx)).mid(0, 1);
         },
         { "York" } },
     { "Fault",

@@ -322,8 +322,7 @@ void ObjectContext::Private::resolve(ManagedObject* o, bool fromMemory)
         at = nullptr;
         if (key == 0 || (fromMemory && !inMemory(p, key)))
             continue;
-        TableState& target = tables[size_t(p->target->tableIndex())];
-        ManagedObject* other = objectAt(target, key);
+        ManagedObject* other = objectAt(tables[size_t(p->target->tableIndex())], key);
         if (!other || !other->entity()->isKindOf(p->target)) {
             dropLink(o, p, "a broken link", key);
             continue;

@@ -144,11 +144,11 @@ void ObjectContext::Private::linkSide(ManagedObject* x, const PropertyDescriptio
             resolve(x, true);
         }
         one(x, p) = add ? y : nullptr;
-    }
-    else if (add)
+    } else if (add) {
         many(x, p).append(y);
-    else
+    } else {
         many(x, p).remove(y);
+    }
     if (p->column >= 0)
         x->m_dirtyColumns |= quint64(1) << p->column;
     markChanged(x);
