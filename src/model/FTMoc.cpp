@@ -18,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/UndoStep.h"
 
@@ -162,6 +163,10 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         return nullptr;
     }
     moc->s->sessionStartDate = QDateTime::currentDateTime();
+    StoreReads::onStopped(*moc, [m = moc.get()](const QString& message) {
+        if (const ModelHooks& hooks = ModelHooks::shared(); hooks.readsStopped)
+            hooks.readsStopped(*m, message);
+    });
     // A file opened to be read is never changed: an unstamped one is read as the current model, and the event
     // types and old thumbnails are left as they are.
     if (reading)

@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/MadeUpPartner.h"
 #include "model/ModelHooks.h"
+#include "platform/store/StoreReads.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -234,6 +235,13 @@ ObjectContext::ErrorCode FTMoc::lastSaveErrorCode() const
 
 QString FTMoc::saveWithResult(const QString& result, bool* saved)
 {
+    // While reads are refused the command saw part of the database only, and its undo step took its changes back:
+    // it says why nothing was read or written, in place of its counts, and saves nothing.
+    if (StoreReads::refused(*this)) {
+        if (saved)
+            *saved = false;
+        return lastError();
+    }
     const bool written = saveMoc();
     if (saved)
         *saved = written;

@@ -38,6 +38,12 @@ struct ModelHooks {
     // offers to show the database as the file holds it now; false when no window shows that database. Fallback
     // (and on false): the failed-save alert (reportSaveError).
     std::function<bool(FTMoc& moc, const QString& reason)> fileWentBack;
+    // Reads of `moc` have stopped: its file is no longer the database that was opened (another program copied
+    // another database, or an earlier copy of this one, over it; StoreReads::refused()); `reason` says so.
+    // Called from inside the read that found it out: the document tells the user once the event loop runs again,
+    // and offers to reload the database as the file holds it now, or to close it. Fallback: the reason is only
+    // logged, and each command's result says it (FTMoc::saveWithResult).
+    std::function<void(FTMoc& moc, const QString& reason)> readsStopped;
 
     // The pictures subsystem: moves the thumbnails that older databases keep in their Picture rows into
     // OriginalPicture records (window-modal progress; saves the context). Fallback: the thumbnails stay where

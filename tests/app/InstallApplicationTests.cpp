@@ -74,6 +74,7 @@ QList<std::pair<QString, bool>> everyHook()
         {"ModelHooks::beep", set(m.beep)},
         {"ModelHooks::currentDocumentMoc", set(m.currentDocumentMoc)},
         {"ModelHooks::fileWentBack", set(m.fileWentBack)},
+        {"ModelHooks::readsStopped", set(m.readsStopped)},
         {"ModelHooks::moveThumbnails", set(m.moveThumbnails)},
         {"ModelHooks::createEventTypeIndex", set(m.createEventTypeIndex)},
         {"ModelHooks::openMapWindow", set(m.openMapWindow)},
@@ -97,7 +98,7 @@ QList<std::pair<QString, bool>> everyHook()
 constexpr size_t kHook = sizeof(std::function<void()>);
 static_assert(sizeof(DiagramHooks) == 23 * kHook, "a DiagramHooks member is missing from everyHook()");
 static_assert(sizeof(EditorHooks) == 12 * kHook, "an EditorHooks member is missing from everyHook()");
-static_assert(sizeof(ModelHooks) == 11 * kHook, "a ModelHooks member is missing from everyHook()");
+static_assert(sizeof(ModelHooks) == 12 * kHook, "a ModelHooks member is missing from everyHook()");
 static_assert(sizeof(SourceHooks) == 1 * kHook, "a SourceHooks member is missing from everyHook()");
 
 // Hooks that the subsystems not built yet will set, each with the issue that sets it. Each issue that lands takes

@@ -67,6 +67,8 @@ TEST_P(RestoredUnderTheProgram, TheSaveWritesNothingSaysSoAndKeepsTheChanges)
         EXPECT_TRUE(ObjectContext::backupStore(path, freshStorePath("backup"), &error)) << qPrintable(error);
     }
     c.meanwhile(ctx);
+    // The authors in memory, as a window shows them: nothing more is read from the file once it went back.
+    ASSERT_EQ(ctx.count("Author"), 3);
     const QByteArray left = fileBytes(path);
 
     ASSERT_TRUE(overwriteInPlace(path, earlier));

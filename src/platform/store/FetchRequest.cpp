@@ -480,6 +480,9 @@ QList<ManagedObject*> FetchRequest::execute(const ObjectContext& context) const
         if (!o->isDeleted() && o->entity()->isKindOf(c.entity) && holds(o, m_condition))
             found << o;
     }
+    // While the file is not this database, the records in memory answer, as when the file cannot be read.
+    if (d->db.isOpen() && !d->readsOwnFile())
+        return sorted(context.fetch(m_entityName, [this](const ManagedObject* o) { return matches(o); }));
     QString sql = c.sql;
     // The first rows of the order, and as many more as changed records could take the place of.
     if (m_limit > 0 && !c.order.isEmpty() && !m_residual && !c.verify)
@@ -519,10 +522,10 @@ int FetchRequest::count(const ObjectContext& context) const
 {
     Compiled c;
     if (!m_residual && m_limit == 0 && compile(context, c) && !c.verify) {
-        const ObjectContext::Private* d = ObjectContext::Private::of(context);
+        ObjectContext::Private* d = ObjectContext::Private::of(context);
         const bool anyChanged = std::any_of(d->changed.begin(), d->changed.end(),
             [&](const ManagedObject* o) { return o->entity()->tableIndex() == c.table; });
-        if (!anyChanged) {
+        if (!anyChanged && (!d->db.isOpen() || d->readsOwnFile())) {
             SqliteStatement st(d->db.handle(), c.counting);
             bindAll(st, c.binds);
             if (st.next())

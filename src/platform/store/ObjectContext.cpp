@@ -1,5 +1,6 @@
 #include "platform/store/ObjectContextPrivate.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/StoredRows.h"
 
 #include "platform/FTLog.h"
@@ -259,6 +260,83 @@ void ObjectContext::Private::noteFile()
     else
         seenFile.reset();
     seenHeader = readHeader();
+    // What this context wrote is its own. While reads are refused, the next one asks again whether the file is this
+    // database (a save succeeds only into this database as this context left it).
+    examinedFile = readRefusal ? std::nullopt : stateOfReadFile();
+}
+
+std::optional<ObjectContext::Private::FileState> ObjectContext::Private::stateOfReadFile() const
+{
+    // The file SQLite reads is the one it opened, which a move or another file put in its place does not change
+    // (the descriptor held on it is that file): only a write into it can bring another database's rows.
+    struct stat st;
+    const int rc = fileLock >= 0 ? ::fstat(fileLock, &st) : ::stat(QFile::encodeName(path).constData(), &st);
+    if (rc != 0)
+        return std::nullopt;
+    return fileStateOf(st);
+}
+
+bool ObjectContext::Private::examineFile(bool counted)
+{
+    const std::optional<FileState> now = stateOfReadFile();
+    if (now && now == examinedFile)
+        return counted ? !refused() : !readRefusal;
+    // Written by another program since: the store inside says who it is. A copy written in place may begin with
+    // the bytes SQLite compares to trust the pages it has cached: they go first.
+    sqlite3_db_release_memory(db.handle());
+    QString unknown;
+    const bool same = sameStoreInFile(&unknown);
+    if (same && !unknown.isEmpty())
+        return true; // busy or unreadable, not known to be another database: the read says what it finds
+    const FileCheck why = !same ? FileCheck::Changed : wentBack(readHeader()) ? FileCheck::WentBack : FileCheck::Same;
+    examinedFile = now;
+    if (why == FileCheck::Same) {
+        if (readRefusal) {
+            readRefusal.reset();
+            if (errorCode == ErrorCode::Replaced || errorCode == ErrorCode::Reverted) {
+                errorCode = ErrorCode::None;
+                error.clear();
+            }
+            FTLog(QStringLiteral("Store: \"%1\" is the database opened here again; reading goes on").arg(path));
+        }
+        return true;
+    }
+    const bool told = readRefusal == why;
+    readRefusal = why;
+    if (counted)
+        ++refusedReads;
+    errorCode = why == FileCheck::WentBack ? ErrorCode::Reverted : ErrorCode::Replaced;
+    error = notReadFrom(why);
+    if (!told) {
+        FTLog(QStringLiteral("Store: ") + error);
+        if (readsStopped)
+            readsStopped(error);
+    }
+    return false;
+}
+
+QString ObjectContext::Private::notReadFrom(FileCheck why) const
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (why == FileCheck::WentBack)
+        return QStringLiteral("Nothing more can be read from the Kinloom database \"%1\": it was put back to an "
+                              "earlier state by another program while it was open here (an older copy of it, such as "
+                              "a backup, was copied over it). Nothing was read from it or written into it.")
+            .arg(shown);
+    return QStringLiteral("Nothing more can be read from \"%1\": it is no longer the Kinloom database that was opened "
+                          "here. Another program has copied another database over it (a backup restored or a folder "
+                          "synchronised in place). Nothing was read from it or written into it.")
+        .arg(shown);
+}
+
+void ObjectContext::Private::emptyForRefusal(ManagedObject* o)
+{
+    // One that kept its block (values kept in memory only, or given back in a small database) keeps it as it is.
+    if (o->m_values)
+        return;
+    allocateValues(o);
+    o->m_flags |= kRefusedBlock;
+    markLinksPending(o);
 }
 
 std::optional<ObjectContext::Private::FileHeader> ObjectContext::Private::readHeader() const
@@ -511,6 +589,7 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
     if (d->bulkWriting)
         d->applyBulkPragmas();
     d->dataVersion = d->db.queryText(QStringLiteral("PRAGMA data_version"));
+    d->readRefusal.reset();
     d->noteFile();
     return true;
 }
@@ -518,6 +597,21 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
 bool ObjectContext::isOpen() const
 {
     return d->db.isOpen() && !d->closed;
+}
+
+bool StoreReads::refused(const ObjectContext& context)
+{
+    return ObjectContext::Private::of(context)->readRefusal.has_value();
+}
+
+quint64 StoreReads::refusedCount(const ObjectContext& context)
+{
+    return ObjectContext::Private::of(context)->refusedReads;
+}
+
+void StoreReads::onStopped(ObjectContext& context, std::function<void(const QString& message)> fn)
+{
+    ObjectContext::Private::of(context)->readsStopped = std::move(fn);
 }
 
 bool ObjectContext::isReadOnly() const
@@ -918,6 +1012,10 @@ void ObjectContext::Private::fire(ManagedObject* o)
 {
     if (!isFault(o))
         return;
+    if (db.isOpen() && !readsOwnFile()) {
+        emptyForRefusal(o);
+        return;
+    }
     TableState& t = tableOf(o);
     if (t.faults > 1 && db.isOpen()) {
         fireWithNeighbours(t, o);
@@ -975,7 +1073,8 @@ bool ObjectContext::Private::refresh(ManagedObject* o, bool keepRelationships)
     if (!o || !o->context()->isOpen())
         return false;
     Private* d = o->context()->d.get();
-    if (!d->releasable(o))
+    // While the file is not this database nothing could be read again: what memory holds stays.
+    if (!d->releasable(o) || d->readRefusal)
         return false;
     if (isFault(o))
         return true;
@@ -1433,15 +1532,19 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
         return;
     }
     Private::TableState& table = d->tables[size_t(e->tableIndex())];
+    // While the file is not this database, the records in memory are walked, none read: those given back stay
+    // faults and are left out.
+    const bool refused = d->db.isOpen() && !(table.complete && table.faults == 0) && !d->readsOwnFile();
     // A small table is read whole and kept; the limit of large databases lowers it too, so that a developer's run
     // of the tests as if every database were large walks every table in blocks.
-    if (d->large && d->db.isOpen() && table.records > std::min(Private::kSmallTable, ReleasingWalk::largeDatabaseRows())) {
+    if (!refused && d->large && d->db.isOpen()
+        && table.records > std::min(Private::kSmallTable, ReleasingWalk::largeDatabaseRows())) {
         d->streamTable(table, e, fn);
         return;
     }
     // Many faults (memory given back after a whole walk) are read back the way the whole file is first read: every
     // table in one pass, linked in bulk.
-    if (!table.complete || table.faults > Private::kSmallTable) {
+    if (!refused && (!table.complete || table.faults > Private::kSmallTable)) {
         QString message;
         const bool read = table.records <= Private::kSmallTable ? d->loadTable(table, &message) : d->loadEverything(&message);
         if (!read && d->errorCode == ErrorCode::None) {
@@ -1451,7 +1554,8 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
         }
     }
     // A few faults read their rows in one pass over the table, not one statement each.
-    d->fireTable(table);
+    if (!refused)
+        d->fireTable(table);
     const bool all = e->parent() == nullptr;
     // By index: a call that inserts an object may grow the table's key index under the loop.
     const std::vector<ManagedObject*>& byPk = d->tables[size_t(e->tableIndex())].byPk;
@@ -1461,7 +1565,8 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
         if (i + kPrefetchAhead < byPk.size())
             prefetchObject(byPk[i + kPrefetchAhead]);
         ManagedObject* o = byPk[i];
-        if (!o || o->hasFlag(ManagedObject::Deleted) || (!all && !o->entity()->isKindOf(e)))
+        if (!o || o->hasFlag(ManagedObject::Deleted) || (refused && Private::isFault(o))
+            || (!all && !o->entity()->isKindOf(e)))
             continue;
         if (!fn(o))
             return;

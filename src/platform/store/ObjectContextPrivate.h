@@ -168,6 +168,7 @@ struct ObjectContext::Private {
     // write here (unset until then), and SQLite's count of changes made to it by others. Another program that
     // copies a database over the file in place, moves it or puts another in its place changes one of them, and
     // only then is the identity inside the file read again before a save.
+    enum class FileCheck { Same, Changed, Moved, Deleted, Replaced, WentBack };
     struct FileState {
         qint64 changedNs = 0;
         qint64 modifiedNs = 0;
@@ -187,6 +188,17 @@ struct ObjectContext::Private {
         bool operator==(const FileHeader&) const = default;
     };
     std::optional<FileHeader> seenHeader;
+    // Reads come only from the database this context opened. Before a read reaches the file, the state of the file
+    // SQLite reads (the descriptor held on it, the same inode) is compared with the one last examined; only when
+    // another program has written it since is the store inside asked who it is (sameStoreInFile(), wentBack()).
+    // While it is another database, or this one put back to an earlier state, nothing is read (`readRefusal`): the
+    // records not in memory read as nil and stay to be read, links not in memory stay unknown, searches find only
+    // records in memory, and each refused read counts in `refusedReads`. Once the file is this database again, as
+    // this context left it, reads go on where they stopped.
+    std::optional<FileState> examinedFile;
+    std::optional<FileCheck> readRefusal;
+    quint64 refusedReads = 0;
+    std::function<void(const QString&)> readsStopped; // StoreReads::onStopped()
     bool bulkWriting = false;
     bool readOnly = false; // opened with OpenMode::ReadOnly: no lock, no identity, no writes
     // The store was closed, and `db` is a connection that only reads, kept for the records not in memory yet.
@@ -226,10 +238,34 @@ struct ObjectContext::Private {
     // Whether the file at `path` is still the one this context opened, by the file itself (device and inode); when
     // it is, whether anything but this context has written it since (Changed). WentBack is found inside the file,
     // by its header (wentBack()).
-    enum class FileCheck { Same, Changed, Moved, Deleted, Replaced, WentBack };
     FileCheck checkFile() const;
     // Notes the file as this context leaves it: its state on disk and its header.
     void noteFile();
+    // Whether a read may go to the file now: it is still the database this context opened, not put back to an
+    // earlier state (see examinedFile). Cheap while nobody else has written the file: one fstat. Inside a
+    // transaction of this context (a held read, a whole read, a save) the file was examined as it began.
+    bool readsOwnFile()
+    {
+        if (!identity)
+            return true; // a reader, a closed store, or a file system that gave no identity
+        if (db.inTransaction())
+            return !refused();
+        return examineFile();
+    }
+    bool refused()
+    {
+        if (!readRefusal)
+            return false;
+        ++refusedReads;
+        return true;
+    }
+    // `counted`: a read is about to be refused, rather than a transaction begun for reads that may never come.
+    bool examineFile(bool counted = true);
+    std::optional<FileState> stateOfReadFile() const;
+    QString notReadFrom(FileCheck why) const;
+    // A record not in memory asked for while reads are refused: it stays a fault, with an empty block of values
+    // (kRefusedBlock) for whoever holds it, which its row fills once it can be read.
+    void emptyForRefusal(ManagedObject* o);
     // The header of the file this context has open, read from the disk (one read of its first bytes); nothing when
     // it cannot be read. A file shorter than a header reads as zeros.
     std::optional<FileHeader> readHeader() const;
@@ -291,7 +327,11 @@ struct ObjectContext::Private {
     // The statement that reads the rows of up to kBatch keys of table `t` (unused places bound to nothing).
     SqliteStatement& batchSelect(TableState& t);
     void loadLinks(ManagedObject* o, const PropertyDescription* p);
-    void resolve(ManagedObject* o);
+    // Turns the keys of the record's links into the records they name. While reads are refused and one of them is
+    // not in memory, the record keeps its keys (its links read as none meanwhile, see one()); `fromMemory` links
+    // those in memory and leaves the others unknown to memory alone (the file keeps them), for a record whose link
+    // is about to be set.
+    void resolve(ManagedObject* o, bool fromMemory = false);
     void fillLinks(ManagedObject* o, const PropertyDescription* p);
     void dropLink(ManagedObject* o, const PropertyDescription* p, const char* what, qint64 key);
     bool everything = true; // every row of the file is in memory
@@ -364,6 +404,9 @@ struct ObjectContext::Private {
     // changed loses the mark; a dialog's event loop opened meanwhile (above `forgetLoopLevel`) marks nothing.
     static constexpr quint32 kForgettable = 8192;
     static constexpr quint32 kPinned = 16384; // while forgetMadeRecords() runs: something in memory links to it
+    // A fault whose value block was made empty while reads were refused (emptyForRefusal()): its row is read as a
+    // first read, links and relationships with it.
+    static constexpr quint32 kRefusedBlock = 32768;
     int forgetLoopLevel = -1; // the event-loop level of the walk that keeps nothing; -1: no such walk
     qint64 forgettable = 0; // records marked since that walk began
     void noteMade(ManagedObject* o)
@@ -537,6 +580,12 @@ struct ObjectContext::Private {
     static ManagedObject*& one(const ManagedObject* o, const PropertyDescription* p)
     {
         prepareLink(o, p);
+        // Still keys: reads were refused (resolve()). The link reads as none until the file may be read.
+        if ((o->m_flags & kUnresolved) && p->column >= 0) [[unlikely]] {
+            thread_local ManagedObject* none;
+            none = nullptr;
+            return none;
+        }
         return rawOne(o, p);
     }
     static ObjectSet& many(const ManagedObject* o, const PropertyDescription* p)

@@ -225,7 +225,7 @@ ManagedObject* ObjectContext::Private::objectAt(TableState& t, qint64 key)
         return nullptr;
     if (size_t(key) < t.byPk.size() && t.byPk[size_t(key)])
         return t.byPk[size_t(key)];
-    if (t.complete || !db.isOpen())
+    if (t.complete || !db.isOpen() || !readsOwnFile())
         return nullptr;
     SqliteStatement& st = rowSelect(t);
     st.bindInt(1, key);
@@ -243,7 +243,7 @@ ManagedObject* ObjectContext::Private::objectAt(TableState& t, qint64 key)
 
 void ObjectContext::Private::readRecords(TableState& t, const std::vector<qint64>& keys)
 {
-    if (!db.isOpen())
+    if (!db.isOpen() || !readsOwnFile())
         return;
     std::vector<qint64> missing;
     std::vector<ManagedObject*> faulted;
@@ -289,12 +289,30 @@ void ObjectContext::Private::dropLink(ManagedObject* o, const PropertyDescriptio
     markChanged(o);
 }
 
-void ObjectContext::Private::resolve(ManagedObject* o)
+void ObjectContext::Private::resolve(ManagedObject* o, bool fromMemory)
 {
     if (!(o->m_flags & kUnresolved))
         return;
-    o->m_flags &= ~kUnresolved;
     const EntityMap& m = mapOf(o);
+    const auto inMemory = [this](const PropertyDescription* p, qint64 key) {
+        const TableState& target = tables[size_t(p->target->tableIndex())];
+        return target.complete || (size_t(key) < target.byPk.size() && target.byPk[size_t(key)]);
+    };
+    if (!fromMemory && db.isOpen()) {
+        for (const PropertyDescription* p : m.byColumn) {
+            if (!p || p->slot != PropertyDescription::Slot::Object)
+                continue;
+            qint64 key = 0;
+            std::memcpy(&key, &rawOne(o, p), sizeof key);
+            if (key > 0 && !inMemory(p, key)) {
+                // Neither read from another database nor dropped: the keys stay until the file is this one again.
+                if (!readsOwnFile())
+                    return;
+                break;
+            }
+        }
+    }
+    o->m_flags &= ~kUnresolved;
     for (const PropertyDescription* p : m.byColumn) {
         if (!p || p->slot != PropertyDescription::Slot::Object)
             continue;
@@ -302,7 +320,7 @@ void ObjectContext::Private::resolve(ManagedObject* o)
         qint64 key = 0;
         std::memcpy(&key, &at, sizeof key);
         at = nullptr;
-        if (key == 0)
+        if (key == 0 || (fromMemory && !inMemory(p, key)))
             continue;
         ManagedObject* other = objectAt(tables[size_t(p->target->tableIndex())], key);
         if (!other || !other->entity()->isKindOf(p->target)) {
@@ -322,8 +340,9 @@ void ObjectContext::Private::resolve(ManagedObject* o)
 
 void ObjectContext::Private::loadLinks(ManagedObject* o, const PropertyDescription* p)
 {
-    // A fault without a value block has no relationships in memory either; one that kept its block kept them.
-    if (!o->m_values)
+    // A fault without a value block has no relationships in memory either; one that kept its block kept them (not
+    // one whose block was made empty while reads were refused).
+    if (!o->m_values || (o->m_flags & kRefusedBlock))
         fire(o);
     if (p->column >= 0)
         resolve(o);
@@ -337,6 +356,8 @@ void ObjectContext::Private::loadLinks(ManagedObject* o, const PropertyDescripti
 
 void ObjectContext::Private::fireMembers(ManagedObject* o)
 {
+    if (db.isOpen() && !readsOwnFile())
+        return; // they come with the next use that may read
     o->m_flags &= ~kFaultMembers;
     if (!db.isOpen())
         return;
@@ -389,7 +410,7 @@ void ObjectContext::Private::fireBatch(TableState& t, const std::vector<ManagedO
 
 void ObjectContext::Private::fireTable(TableState& t)
 {
-    if (t.faults == 0 || !db.isOpen())
+    if (t.faults == 0 || !db.isOpen() || !readsOwnFile())
         return;
     SqliteStatement st(db.handle(),
         QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
@@ -411,6 +432,9 @@ void ObjectContext::Private::fireTable(TableState& t)
 void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescription* wanted)
 {
     if (linkLoaded(o, wanted))
+        return;
+    // Left waiting while the file is not this database: what memory holds of it is what it shows until then.
+    if (!everything && db.isOpen() && !o->hasFlag(ManagedObject::Deleted) && !readsOwnFile())
         return;
     // Only the relationships filled the way `wanted` is: a walk that follows a person's events reads no links to
     // parents or children.
@@ -599,7 +623,7 @@ bool ObjectContext::Private::loadTable(TableState& t, QString* message)
 {
     if (t.complete)
         return true;
-    if (!db.isOpen())
+    if (!db.isOpen() || !readsOwnFile())
         return false;
     SqliteStatement st(db.handle(),
         QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
@@ -631,7 +655,7 @@ bool ObjectContext::Private::loadEverything(QString* message)
 {
     if (everything)
         return true;
-    if (!db.isOpen())
+    if (!db.isOpen() || !readsOwnFile())
         return false;
     // Every record is about to be in memory: the maps list them all.
     for (ManagedObject* o : inMemory)

@@ -137,12 +137,18 @@ void ObjectContext::Private::linkSide(ManagedObject* x, const PropertyDescriptio
         markChanged(x);
         return;
     }
-    if (p->isToOne())
+    if (p->isToOne()) {
+        // A record whose links could not be read (reads refused) takes the change over what memory holds of them.
+        if (p->column >= 0 && isUnresolved(x)) {
+            prepareLink(x, p);
+            resolve(x, true);
+        }
         one(x, p) = add ? y : nullptr;
-    else if (add)
+    } else if (add) {
         many(x, p).append(y);
-    else
+    } else {
         many(x, p).remove(y);
+    }
     if (p->column >= 0)
         x->m_dirtyColumns |= quint64(1) << p->column;
     markChanged(x);

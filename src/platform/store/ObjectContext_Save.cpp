@@ -212,6 +212,11 @@ bool ObjectContext::Private::beginSave(Saving& s)
             return false;
         }
         s.ok = s.check(unknown.isEmpty(), QStringLiteral("reading the store's identity"));
+        // This database as this context left it: reads refused meanwhile may go on (the file is examined again).
+        if (s.ok && readRefusal) {
+            readRefusal.reset();
+            examinedFile.reset();
+        }
     }
     dataVersion = version;
     return s.ok;

@@ -312,6 +312,8 @@ void ObjectContext::Private::loadLazy(ManagedObject* o, const PropertyDescriptio
     const quint64 bit = quint64(1) << p->bit;
     if (!(o->m_unloadedBits & bit))
         return;
+    if (db.isOpen() && !readsOwnFile())
+        return; // nil until it can be read
     o->m_unloadedBits &= ~bit;
     TableState& t = tableOf(o);
     auto& st = t.lazySelects[p->column];

@@ -65,6 +65,11 @@ void ObjectContext::Private::freeValues(ManagedObject* o)
 
 void ObjectContext::Private::refill(TableState& t, ManagedObject* x, SqliteStatement& st, bool share)
 {
+    // A block made empty while reads were refused holds nothing of the row: the record is read as for the first time.
+    if (x->m_flags & kRefusedBlock) {
+        freeValues(x);
+        x->m_flags &= ~kRefusedBlock;
+    }
     if (x->m_values) {
         // It kept its block for the values that live in memory only, and its relationships with it.
         x->m_flags &= ~kFault;
@@ -150,6 +155,8 @@ bool ObjectContext::Private::streamTable(
     // Reads the table in key order a block at a time and hands each record to fn before the next block is read;
     // inside a ReleasingWalk, what the walk read beyond what it may keep is given back after each block.
     constexpr int kBlock = 512;
+    // While the file is not this database, the records in memory are walked, as when it cannot be read.
+    const bool refusedNow = !readsOwnFile();
     if (!t.selectAfter) {
         t.selectAfter = std::make_unique<SqliteStatement>(db.handle(),
             QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\" > ? ORDER BY \"_pk\" LIMIT %3")
@@ -164,7 +171,7 @@ bool ObjectContext::Private::streamTable(
     std::vector<ManagedObject*> block;
     std::vector<ManagedObject*> fresh;
     block.reserve(kBlock);
-    for (;;) {
+    for (failed = refusedNow; !refusedNow;) {
         SqliteStatement& st = *t.selectAfter;
         st.bindInt(1, last);
         ++readStatements;
@@ -217,6 +224,9 @@ void ObjectContext::Private::holdRead()
     const bool wanted = bursts > 0 || (large && !walkMarks.empty());
     if (readHeld || !wanted || !db.isOpen() || db.inTransaction())
         return;
+    // The file is examined as the transaction begins, and the reads inside it trust that (see readsOwnFile()).
+    if (identity)
+        examineFile(false);
     readHeld = db.exec(QStringLiteral("BEGIN"));
 }
 

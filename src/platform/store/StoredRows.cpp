@@ -208,7 +208,7 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
     };
     Row row;
     RowReader::Properties properties { &keys, {} };
-    if (!d->large || !d->db.isOpen() || t.complete) {
+    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
         context.forEachObject(entityName, [&](ManagedObject* o) {
             RowReader::fromObject(row, o, &keys, properties);
             fn(row);
@@ -264,7 +264,7 @@ void forKeys(const ObjectContext& context, const QString& entityName, const std:
         return;
     Private* d = Private::of(context);
     TableState& t = *table;
-    if (!d->large || !d->db.isOpen() || t.complete) {
+    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
         for (qint64 key : records)
             if (const ManagedObject* o = context.objectWithPrimaryKey(entityName, key)) {
                 RowReader::fromObject(row, o, &keys, properties);
@@ -331,7 +331,7 @@ qint64 count(const ObjectContext& context, const QString& entityName)
     TableState& t = *table;
     qint64 n = 0;
     // A sub-entity shares its table with others: its rows are told apart by kind, which the count does not read.
-    if (!d->large || !d->db.isOpen() || t.complete || e->parent()) {
+    if (!d->large || !d->db.isOpen() || t.complete || e->parent() || !d->readsOwnFile()) {
         forEach(context, entityName, {}, [&n](const Row&) { ++n; });
         return n;
     }
@@ -383,7 +383,7 @@ void forEachInMemory(const ObjectContext& context, const QString& entityName,
     if (!e)
         return;
     const Private::TableState& t = d->tables[size_t(e->tableIndex())];
-    if (!d->large || !d->db.isOpen() || t.complete) {
+    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
         context.forEachObject(entityName, [&fn](ManagedObject* o) {
             fn(o);
             return true;
@@ -414,7 +414,7 @@ void forEachPair(const ObjectContext& context, const QString& entityName, const 
         return;
     }
     const Private::TableState& t = d->tables[size_t(e->tableIndex())];
-    if (!d->large || !d->db.isOpen() || t.complete) {
+    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
         context.forEachObject(entityName, [&](ManagedObject* o) {
             for (const ManagedObject* other : o->objects(p->key))
                 fn(o->primaryKey(), other->primaryKey());

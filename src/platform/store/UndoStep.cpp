@@ -1,6 +1,7 @@
 #include "platform/store/UndoStep.h"
 
 #include "platform/store/ObjectContext.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/UndoManager.h"
 
 #include <utility>
@@ -24,6 +25,8 @@ UndoStep::UndoStep(ObjectContext* context, const QString& actionName)
     }
     m_group = m_undo->openGroupSerial();
     m_firstChange = m_undo->openGroupChangeCount();
+    m_context = context;
+    m_refusedReads = StoreReads::refusedCount(*context);
 }
 
 UndoStep::~UndoStep()
@@ -49,6 +52,11 @@ void UndoStep::end()
 {
     if (!stillOpen()) {
         m_undo = nullptr;
+        return;
+    }
+    if (const ObjectContext* context = std::exchange(m_context, nullptr);
+        context && StoreReads::refusedCount(*context) != m_refusedReads) {
+        rollBack();
         return;
     }
     UndoManager* undo = std::exchange(m_undo, nullptr);

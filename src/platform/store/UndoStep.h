@@ -16,6 +16,8 @@ class UndoManager;
 //  - a step begun while another is open (a command that another command runs) joins the outer one: it neither
 //    splits nor renames it.
 // An undo, a redo or a cleared history while the step is open closes it; its end then does nothing.
+// A step during which the context refused a read (its file was no longer its database, StoreReads::refused())
+// worked on part of what it asked for: its end takes it back as rollBack() does, so that no later save writes it.
 //
 //   UndoStep step(moc, LocalizedString("Prune"));
 //   for (FTPerson* p : people) moc->deleteObject(p);
@@ -66,6 +68,8 @@ private:
     bool stillOpen() const;
 
     UndoManager* m_undo = nullptr;
+    const ObjectContext* m_context = nullptr;
+    quint64 m_refusedReads = 0; // the context's count of refused reads as the step began
     QString m_actionName;
     quint64 m_group = 0; // the open group's serial number as the step began
     qsizetype m_firstChange = 0; // how many changes the open group held as the step began

@@ -62,6 +62,7 @@ AppController::~AppController()
     ModelHooks& hooks = ModelHooks::shared();
     hooks.currentDocumentMoc = nullptr;
     hooks.fileWentBack = nullptr;
+    hooks.readsStopped = nullptr;
     hooks.createEventTypeIndex = nullptr;
     hooks.terminate = nullptr;
     Utils::alertHooks().terminate = nullptr;
@@ -115,6 +116,11 @@ bool AppController::awakeFromNib()
             }
         }
         return false;
+    };
+    hooks.readsStopped = [](FTMoc& moc, const QString& reason) {
+        for (DOvurDocument* doc : DocumentController::shared().documents())
+            if (doc->moc() == &moc)
+                doc->readsStopped(reason);
     };
     CreateEventTypeIndex::install();
     Utils::alertHooks().terminate = [this] { terminateAfterFailure(); };

@@ -609,6 +609,27 @@ void DOvurDocument::fileWentBack(const QString& reason)
         reloadWhenFree();
 }
 
+void DOvurDocument::readsStopped(const QString& reason)
+{
+    // Never from inside the read that found it out, nor over the command that asked: from the event loop.
+    QTimer::singleShot(0, this, [this, reason] {
+        if (m_closed)
+            return;
+        const int answer = Prompts::current().chooseSafely(Prompts::kAlertTitle,
+            LocalizedString("ReadStopped").arg(modelName()), LocalizedString("ReadStoppedInfo").arg(reason),
+            {LocalizedString("SaveReload"), LocalizedString("ReadStoppedClose"), LocalizedString("SaveNotNow")}, 2);
+        if (answer == 0) {
+            reloadWhenFree();
+        } else if (answer == 1) {
+            // Its changes cannot go into another database: closing gives them up, as the question said.
+            FTLog(QStringLiteral("%1: closed while its file is another database; the changes not saved are given up")
+                      .arg(modelName()));
+            m_discardChanges = true;
+            DocumentController::shared().closeDocument(this);
+        }
+    });
+}
+
 void DOvurDocument::tellChangesNotSaved(const QString& reason)
 {
     const QString why = reason.isEmpty() ? QStringLiteral("An unexpected error stopped the save.") : reason;

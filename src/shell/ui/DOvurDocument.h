@@ -133,6 +133,9 @@ public:
     // A save was refused because another program put the database's file back to an earlier state (`reason`
     // says so): asks whether to reload, and reloads when the user says so (reloadWhenFree()).
     void fileWentBack(const QString& reason);
+    // Reads of the database stopped because its file is no longer this database (`reason` says so): once the event
+    // loop runs again, asks whether to reload it as the file holds it now, close it, or leave the window as it is.
+    void readsStopped(const QString& reason);
     // Tells why the changes are not saved (the reason of the last refused save), offering to reload where the file
     // went back.
     void tellChangesNotSaved(const QString& reason);

@@ -1,0 +1,70 @@
+// A database window whose file another program overwrites in place with another database: nothing of that file is
+// read into the window, and once the read that found it out is over the window says so and offers to reload the
+// database from the file as it now is, to close it, or to leave the window as it is.
+#include "ApplicationFixture.h"
+#include "MessageBoxes.h"
+#include "Screenshot.h"
+
+#include "model/FTPerson.h"
+
+#include "platform/store/Faults.h"
+#include "platform/store/StoreReads.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+
+using ReadsOnlyOwnFileWindow = ApplicationFixture;
+
+TEST_F(ReadsOnlyOwnFileWindow, TheWindowSaysSoOnceAndReloadsTheFileAsItIsWhenAsked)
+{
+    start();
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(makeDatabase(data + "/Family.RezUdu"));
+    ASSERT_TRUE(doc) << texts().join("\n").toStdString();
+    FTMoc* moc = doc->moc();
+    const QString path = doc->fileURL();
+    const QByteArray other = TestSupport::readFile(makeDatabase(data + "/Other.RezUdu", 35));
+    // A person the window does not show, given back to the file.
+    QList<FTPerson*> people = moc->fetch<FTPerson>();
+    FTPerson* last = people.last();
+    const QString lastName = last->name();
+    ASSERT_TRUE(StoreFaults::refreshObject(last));
+
+    ASSERT_TRUE(TestSupport::writeFile(path, other)); // in place, as cp writes
+    EXPECT_NE(last->name(), lastName);
+    EXPECT_TRUE(last->name().isEmpty()) << "nothing of the other file: " << qPrintable(last->name());
+    EXPECT_TRUE(moc->count<FTPerson>() <= people.size());
+    ASSERT_TRUE(StoreReads::refused(*moc));
+    EXPECT_TRUE(prompts.records.empty()) << "not asked from inside the read";
+
+    QStringList buttons;
+    {
+        RealMessageBoxes real;
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            saveScreenshot(box, "reads-stopped-question");
+            EXPECT_THAT(box->text().toStdString(), HasSubstr("Nothing more of \"Family\" can be read"));
+            EXPECT_THAT(box->informativeText().toStdString(),
+                HasSubstr("is no longer the Kinloom database that was opened here"));
+            EXPECT_THAT(box->informativeText().toStdString(), HasSubstr("Nothing was read from it or written into it"));
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+                if (button->text() == "Reload")
+                    button->click();
+            }
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !buttons.isEmpty(); }, "the question"));
+    }
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList { "Close", "Not Now", "Reload" }));
+
+    // The database as the file holds it now: the other one, in a new window in place of this one.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return documents().size() == 1 && documents().first() != doc; }, "the reloaded window"));
+    DOvurDocument* reloaded = documents().first();
+    EXPECT_EQ(reloaded->fileURL(), path);
+    EXPECT_EQ(reloaded->moc()->count<FTPerson>(), 35);
+    EXPECT_FALSE(StoreReads::refused(*reloaded->moc()));
+}
