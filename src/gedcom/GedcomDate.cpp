@@ -144,9 +144,9 @@ bool readsWhole(const QString& text)
             ++end;
         // In capitals, accents aside, as the reader compares month names.
         QString word;
-        for (QChar ch : text.mid(i, end - i).normalized(QString::NormalizationForm_D))
+        for (QChar ch : Dates::foldedWord(text.mid(i, end - i).toUpper()))
             if (ch.isLetterOrNumber())
-                word += ch.toUpper();
+                word += ch;
         i = end;
         if (word.isEmpty())
             return false;

@@ -56,6 +56,14 @@ QString foldWord(const QString& upper)
     return out;
 }
 
+} // namespace
+
+QString Dates::foldedWord(const QString& upperWord)
+{
+    return foldWord(upperWord);
+}
+
+namespace {
 // A month name as the reader compares it: upper-cased, without punctuation at either end, folded.
 QString normaliseMonthName(const QString& name)
 {

@@ -99,6 +99,9 @@ public:
     // "Jan".."Dec" (the words stored in databases) and the qualifier words in search order.
     static const QStringList& englishMonthNames();
     static const QStringList& qualifierWords();
+    // A word of a date as the reader compares it with the month and qualifier words: given in capitals, it comes
+    // back without its accents ("FÉVR." as "FEVR.").
+    static QString foldedWord(const QString& upperWord);
     // The user default "NSShortMonthNameArray" when it holds twelve names, else the locale's.
     static QStringList userShortMonthNames();
 

@@ -162,15 +162,19 @@ void SourceListModel::rearrange()
         const size_t count = size_t(m_arranged.size());
         std::vector<int> numbers(count);
         std::vector<qint64> keys(byText ? 0 : count);
-        std::vector<TextMatch::SortName> texts;
-        if (byText)
+        // A text's whole key, so that each comparison of a click is a plain one.
+        std::vector<QString> texts, textKeys;
+        if (byText) {
             texts.reserve(count);
+            textKeys.reserve(count);
+        }
         for (size_t i = 0; i < count; ++i) {
             const FTSource* s = m_arranged[qsizetype(i)];
             numbers[i] = s->numericId();
-            if (byText)
-                texts.emplace_back(cellText(s, m_sortColumn));
-            else
+            if (byText) {
+                texts.push_back(cellText(s, m_sortColumn));
+                textKeys.push_back(TextMatch::wholeSortKey(texts.back(), m_search.foldedField(s, field)));
+            } else
                 keys[i] = m_sortColumn == CitationsColumn ? s->numSourceRels() : numbers[i];
         }
         std::vector<int> order(count);
@@ -181,9 +185,9 @@ void SourceListModel::rearrange()
             const size_t x = size_t(a), y = size_t(b);
             int c = 0;
             if (byText) {
-                c = texts[x].compareKey(texts[y]);
+                c = textKeys[x].compare(textKeys[y]);
                 if (c == 0)
-                    c = texts[x].name.compare(texts[y].name);
+                    c = texts[x].compare(texts[y]);
             } else
                 c = keys[x] < keys[y] ? -1 : keys[x] > keys[y] ? 1 : 0;
             if (c == 0)

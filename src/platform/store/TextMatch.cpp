@@ -575,6 +575,12 @@ int TextMatch::SortName::compareKey(const SortName& other) const
     return QString::compare(key, other.key, Qt::CaseSensitive);
 }
 
+QString TextMatch::wholeSortKey(const QString& name, const QString& folded)
+{
+    // A plain name is ASCII, whose fold is the name in small letters, as compareLowered() makes them.
+    return isPlainName(name) ? folded : sortKey(name);
+}
+
 TextMatch::NameFold::NameFold(const QString& name)
     : plain(isPlainName(name))
 {
