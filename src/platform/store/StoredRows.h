@@ -9,7 +9,7 @@
 class EntityDescription;
 class ManagedObject;
 class ObjectContext;
-class PropertyDescription;
+struct PropertyDescription;
 class SqliteStatement;
 
 // A few stored values of every live record of an entity, for a check or a count of the whole database that needs
