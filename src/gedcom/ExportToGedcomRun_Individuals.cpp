@@ -257,8 +257,10 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
         break;
     default: return;
     }
-    // A couple's event under another program's own tag ("_SEPR") leaves under that tag, as it came.
-    const bool fileOwnCoupleTag = type == FTEvent::OtherMarriageEvent && tag.startsWith(u'_');
+    // A couple's event under another program's own tag ("_SEPR") leaves under that tag, as it came; with custom
+    // tags switched off it leaves as an EVEN of that type, so that a reader that takes no custom tags keeps it.
+    const bool fileOwnCoupleTag
+        = m_options.includeCustomTags && type == FTEvent::OtherMarriageEvent && tag.startsWith(u'_');
     if (!m_eventNames.contains(tag) && !fileOwnCoupleTag) {
         // An event of a kind GEDCOM does not know keeps its tag as the type, so nothing is lost.
         if (typeText.trimmed().isEmpty() && tag != QLatin1String("EVEN"))

@@ -378,7 +378,9 @@ TEST_F(GedcomExport, EventLines)
     FTPerson* young = born("Young Man", M(), "1894");
     young->setValueForKeyPath("death.notes", " ");
     FTPerson* wife = born("Old Wife", F(), "1895");
-    couple(old, wife)->setValueForKeyPath("marriage.date", "Y");
+    FTSpouseRel* oldCouple = couple(old, wife);
+    oldCouple->setValueForKeyPath("marriage.date", "Y");
+    event(m, FTEvent::OtherMarriageEvent, oldCouple, "_SEPR", "1925")->setName("Separation");
     FTEvent* lds = event(m, FTEvent::OtherPersonalEvent, old, "BAPL", "1900");
     lds->setName("Baptism (LDS)");
     lds->setLdsStatus("BIC");
@@ -405,11 +407,18 @@ TEST_F(GedcomExport, EventLines)
     EXPECT_EQ(youngRecord.value(placeAt + 1), "3 CONC " + longLine.mid(246));
     EXPECT_TRUE(youngRecord.contains("2 PLAC " + QString(50, u'a') + ", " + QString(50, u'b') + ", " + QString(50, u'c')));
     EXPECT_TRUE(record(all, "F1").contains("1 MARR Y"));
+    EXPECT_TRUE(record(all, "F1").contains("1 _SEPR"));
 
     GedcomExportOptions o;
     o.includeCustomTags = false;
     all = lines(exportFile(o));
     EXPECT_EQ(all.filter(QRegularExpression("^[1-9] _")), QStringList()) << "custom tags off";
+    // Another program's couple event leaves under its own tag with custom tags on, and as an EVEN of its type
+    // without them: the separation is kept either way.
+    const QStringList family = record(all, "F1");
+    const qsizetype even = family.indexOf("1 EVEN");
+    ASSERT_GE(even, 0) << family.join('\n').toStdString();
+    EXPECT_EQ(family.mid(even, 3), QStringList({"1 EVEN", "2 TYPE Separation", "2 DATE 1925"}));
     EXPECT_TRUE(all.contains("2 CONT _CMTS = The comments field for a Person. It may have CONT and CONC sub-records"))
         << "the header lists the tags anyway";
 }
