@@ -42,6 +42,23 @@ private:
 };
 
 QString familyNameOf(const FTPerson* person) { return FamilyNames::listedUnder(*person); }
+
+// Writes `to` over the family name that stands at `at` for `length` letters of the person's name. Renaming and the
+// conversions change how a family name is written, not which words of the name it is: a family name that stands
+// where the name would not put it (a GEDCOM "/Kovacs/ Janos") stays the family name, and the given names stay.
+void rewriteFamilyName(FTPerson* person, qsizetype at, qsizetype length, const QString& to)
+{
+    const QString name = person->name();
+    const QString family = person->familyName();
+    const QString given = person->givenNames();
+    const bool derived = family == FamilyNames::familyNameOf(name);
+    person->setName(name.left(at) + to + name.mid(at + length));
+    if (derived || family.size() < length)
+        return;
+    // The family name a person is listed under is the stored one without the suffixes after it.
+    person->setFamilyName(to + family.mid(length));
+    person->setGivenNames(given);
+}
 }
 
 FamilyNamesEditing::FamilyNamesEditing(FTMoc* moc)
@@ -132,7 +149,7 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
                                          .arg(L("Change"), name, L("ConjunctiveTo"), renamed);
             if (Prompts::current().choose(question, {}, {L("Yes"), L("No")}) != 0)
                 continue;
-            person->setName(renamed);
+            rewriteFamilyName(person, at, oldName.size(), newName);
             ++changed;
         }
     }
@@ -184,7 +201,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             }
             if (at < 0 || to.isEmpty() || to == written)
                 continue;
-            person->setName(name.left(at) + to + name.mid(at + family.size()));
+            rewriteFamilyName(person, at, family.size(), to);
             ++changed;
         }
     }

@@ -113,6 +113,31 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     EXPECT_EQ(names().mid(0, 4), QStringList({"John SMITH", "Mary SMITH", "Anne MCDONALD", "Ann O'BRIEN"}));
 }
 
+// A family name that stands first, as a GEDCOM "/Kovacs/ Janos" gives it, is rewritten where it stands by every
+// conversion and by renaming, and stays the name the person is filed under: the name's last word does not take
+// its place, and the given names stay.
+TEST_F(FamilyNamesFixture, AFamilyNameThatStandsFirstStaysTheFamilyName)
+{
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
+    FTPerson* janos = person("Kovacs Janos");
+    janos->setFamilyName("Kovacs");
+    janos->setGivenNames("Janos");
+    UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    settle();
+    FamilyNamesEditing editing(moc.get());
+    const auto filed = [&] {
+        return QStringList({janos->name(), janos->familyName(), janos->givenNames()});
+    };
+
+    editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase);
+    EXPECT_EQ(filed(), QStringList({"KOVACS Janos", "KOVACS", "Janos"}));
+    editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised);
+    EXPECT_EQ(filed(), QStringList({"Kovacs Janos", "Kovacs", "Janos"}));
+    EXPECT_EQ(editing.changeFamilyNamesFrom("Kovacs", "Kovach", editing.peopleWithFamilyName("Kovacs")), 1);
+    EXPECT_EQ(filed(), QStringList({"Kovach Janos", "Kovach", "Janos"}));
+    EXPECT_TRUE(editing.peopleWithFamilyName("Janos").isEmpty());
+}
+
 // Capitalising: a name written all in capitals or all in small letters gets the capitals its letters decide (Mc,
 // O'); one written in mixed case was written so by someone who knew, and a hyphen or another apostrophe leaves
 // the capitals to the user.
