@@ -43,8 +43,6 @@ bool BidiText::isControl(char16_t c)
     return isScopedControl(c) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
-bool BidiText::isScopedControl(char16_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
-
 QString BidiText::withoutControls(const QString& text)
 {
     QString out = text;
@@ -54,6 +52,13 @@ QString BidiText::withoutControls(const QString& text)
 
 QString BidiText::withoutScopedControls(const QString& text)
 {
+    // Nearly every text has none, and goes back shared as it came: letters below the first of them are passed over
+    // with one comparison each.
+    const QChar* c = text.cbegin();
+    while (c != text.cend() && c->unicode() < 0x202A)
+        ++c;
+    if (c == text.cend())
+        return text;
     QString out = text;
     out.removeIf([](QChar c) { return isScopedControl(c.unicode()); });
     return out;

@@ -24,7 +24,11 @@ public:
     static bool isControl(char16_t c);
     // The embeddings, overrides and isolates alone: those act on the text after them, up to their closing
     // character or the end of the paragraph. The marks act on their neighbours only.
-    static bool isScopedControl(char16_t c);
+    // Inline: every writer asks it of every character it writes.
+    static bool isScopedControl(char16_t c)
+    {
+        return char16_t(c - 0x202A) <= 0x202E - 0x202A || char16_t(c - 0x2066) <= 0x2069 - 0x2066;
+    }
     static QString withoutControls(const QString& text);
     static QString withoutScopedControls(const QString& text);
 
