@@ -25,6 +25,7 @@
 
 #include "ContextMenus.h"
 #include "DrawnTexts.h"
+#include "LivingLeaks.h"
 #include "PdfTools.h"
 #include "PendingWork.h"
 #include "ReadingOrder.h"
@@ -90,35 +91,6 @@ struct Seen {
     QString where;
     QString text;
 };
-
-// What a text gives away of the living people's births.
-struct Found {
-    int dates = 0;
-    int years = 0;
-    int places = 0;
-    int ages = 0;
-    int christenings = 0;
-    int total() const { return dates + years + places + ages + christenings; }
-    Found& operator+=(const Found& o)
-    {
-        dates += o.dates;
-        years += o.years;
-        places += o.places;
-        ages += o.ages;
-        christenings += o.christenings;
-        return *this;
-    }
-};
-
-QString describe(const Found& f)
-{
-    return QStringLiteral("dates %1, years %2, places %3, ages %4, christenings %5")
-        .arg(f.dates)
-        .arg(f.years)
-        .arg(f.places)
-        .arg(f.ages)
-        .arg(f.christenings);
-}
 
 // The options that leave the births of living people out, by their texts in the windows: ticked to leave them
 // out, or ticked to show them.
@@ -241,7 +213,9 @@ QList<Seen> textsOf(QWidget* window, const QString& where)
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 out << Seen { at + " tab", tabs->tabText(i) } << Seen { at + " tab tip", tabs->tabToolTip(i) };
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w);
+                   view && view->model() && !qobject_cast<QHeaderView*>(view)) {
+            // (A table's headings are read with its cells.)
             modelTexts(view->model(), view->rootIndex(), at, out);
         }
     }
@@ -252,7 +226,9 @@ QList<Seen> textsOf(QWidget* window, const QString& where)
 }
 
 // Whether `image` shows one of `texts` drawn as the context diagrams draw their years along the top (9 points,
-// dark grey, from the top left of a 60 x 16 strip): each is drawn the same way and looked for, pixel by pixel.
+// dark grey, from the top left of a 60 x 16 strip): each is drawn the same way and looked for, pixel by pixel. A
+// picture kept as JPEG blurs the edges of its letters on the diagram's grey, so a few pixels may differ (another
+// year differs in a whole digit).
 QStringList paintedAlongTheTop(const QImage& picture, const QStringList& texts)
 {
     QStringList found;
@@ -289,7 +265,9 @@ QStringList paintedAlongTheTop(const QImage& picture, const QStringList& texts)
             continue;
         for (int left = 0; left + right < image.width(); ++left) {
             const auto dark = [&](const QPoint& p) { return qGray(image.pixel(left + p.x(), p.y())) < 140; };
-            if (std::all_of(ink.cbegin(), ink.cend(), dark) && std::none_of(gaps.cbegin(), gaps.cend(), dark)) {
+            const auto inkMissed = ink.size() - std::count_if(ink.cbegin(), ink.cend(), dark);
+            const auto gapsInked = std::count_if(gaps.cbegin(), gaps.cend(), dark);
+            if (inkMissed <= ink.size() / 25 && gapsInked <= gaps.size() / 100) {
                 found << text;
                 break;
             }
@@ -434,64 +412,15 @@ protected:
         // What the living people's births give away: the dates, years (and the five-year marks a timeline rounds
         // them to), the first part of the places, the christenings and baptisms, and every age counted from such a
         // birth or falling on it, at an event or now.
-        const int thisYear = QDate::currentDate().year();
         for (const FTPerson* p : { will, hilda, chessa }) {
             EXPECT_TRUE(p->isLiving());
-            living.dates << p->birth()->date();
-            living.years << p->birth()->year() << HdPainter::timelineYear(p->birth()->year())
-                         << CdTimeline::roundedToFive(p->birth()->year());
-            living.places << p->birth()->place().section(',', 0, 0);
-            for (const FTEvent* e : p->otherEvents()) {
-                living.christeningDates << e->date();
-                living.christeningYears << e->year();
-                living.christeningPlaces << e->place().section(',', 0, 0);
-            }
-            living.ages << thisYear - p->birth()->year() << thisYear - p->birth()->year() - 1;
+            living.add(p, { HdPainter::timelineYear, CdTimeline::roundedToFive });
         }
         living.ages << 2 << 3 << 23 << 27 << 28 << 29 << 32 << 33 << 34 << 35 << 47;
         return path;
     }
 
-    struct Living {
-        QStringList dates, places, christeningDates, christeningPlaces;
-        QList<int> years, christeningYears, ages;
-    } living;
-
-    Found search(const QString& text, bool placesShown) const
-    {
-        Found f;
-        QString rest = text;
-        const auto count = [&rest](const QString& what) {
-            const int n = int(rest.count(what));
-            rest.replace(what, "#");
-            return n;
-        };
-        const auto word = [&rest](int year) {
-            return int(rest.count(QRegularExpression(QString("(?<![\\d.:/-])%1(?![\\d:])").arg(year))));
-        };
-        for (const QString& d : living.dates)
-            f.dates += count(d);
-        for (const QString& d : living.christeningDates)
-            f.christenings += count(d);
-        if (!placesShown) {
-            for (const QString& p : living.places)
-                f.places += count(p);
-            for (const QString& p : living.christeningPlaces)
-                f.christenings += count(p);
-        }
-        QList<int> years = living.years;
-        std::sort(years.begin(), years.end());
-        years.erase(std::unique(years.begin(), years.end()), years.end());
-        for (int y : years)
-            f.years += word(y);
-        for (int y : living.christeningYears)
-            if (!years.contains(y))
-                f.christenings += word(y);
-        static const QRegularExpression age("(?:aged |\\t ?|, age )(\\d+)(?: - |\\)|\\b)");
-        for (auto m = age.globalMatch(text); m.hasNext();)
-            f.ages += living.ages.contains(m.next().captured(1).toInt()) ? 1 : 0;
-        return f;
-    }
+    LivingLeaks living;
 
     bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
 
@@ -718,31 +647,39 @@ protected:
                 continue;
             const QString text = b->text().remove('&').trimmed();
             if (std::any_of(
-                    kLeftAlone.cbegin(), kLeftAlone.cend(), [&](const QString& w) { return text.startsWith(w); }))
+                    kLeftAlone.cbegin(), kLeftAlone.cend(), [&](const QString& w) { return text.startsWith(w); })) {
+                notDriven << where + " > button \"" + text + "\": left alone (it closes, cancels, deletes or stops)";
                 continue;
+            }
             (kLast.contains(text) ? last : buttons) << b;
         }
         buttons << last;
         for (const QPointer<QAbstractButton>& b : buttons) {
-            if (!b || !b->isEnabled() || !b->isVisible())
+            if (!b || !b->isVisible())
                 continue;
-            setToWithhold(family, window);
             const QString label = b->text().remove('&').trimmed();
             const QString name = label.isEmpty() ? b->toolTip().isEmpty() ? b->objectName() : b->toolTip() : label;
+            if (!b->isEnabled()) {
+                notDriven << where + " > button \"" + name + "\": disabled here";
+                continue;
+            }
+            setToWithhold(family, window);
             drive(family, where + " > button \"" + name + "\"", [&] { b->click(); });
         }
     }
 
-    // The items of a context menu and its submenus, as paths of titles.
-    static QList<QStringList> itemPaths(QMenu* menu, const QStringList& above = {})
+    // The items of a context menu and its submenus, as paths of titles; those disabled into `disabled`.
+    static QList<QStringList> itemPaths(QMenu* menu, QStringList& disabled, const QStringList& above = {})
     {
         QList<QStringList> out;
         for (QAction* a : menu->actions()) {
-            if (a->isSeparator() || !a->isEnabled())
+            if (a->isSeparator())
                 continue;
             const QStringList here = above + QStringList { a->text() };
-            if (a->menu())
-                out << itemPaths(a->menu(), here);
+            if (!a->isEnabled())
+                disabled << here.join(" > ");
+            else if (a->menu())
+                out << itemPaths(a->menu(), disabled, here);
             else
                 out << here;
         }
@@ -780,17 +717,20 @@ protected:
             QCoreApplication::sendEvent(widget, &event);
         };
         QList<QStringList> paths;
+        QStringList disabled;
         menusOpen = true;
         whileMenuShows<QMenu>(
             widget,
             [&](QMenu* menu) {
-                paths = itemPaths(menu);
+                paths = itemPaths(menu, disabled);
                 family.texts << Seen { where, menuTexts(menu).join('\n') };
             },
             showMenu);
         menusOpen = false;
         if (paths.isEmpty())
             notDriven << where + ": showed no menu";
+        for (const QString& item : std::as_const(disabled))
+            notDriven << where + " > " + item + ": disabled here";
         for (const QStringList& path : paths) {
             QPointer<QWidget> alive = widget;
             if (!alive || !documentStillOpen())
@@ -833,6 +773,7 @@ protected:
         QStringList years;
         for (int y : living.years)
             years << QString::number(y);
+        years.removeDuplicates();
         for (const QString& path : family.pictures)
             for (const QString& y : paintedAlongTheTop(QImage(path), years))
                 faults << family.path + " > picture " + QFileInfo(path).fileName() + ": paints the year " + y
@@ -842,17 +783,17 @@ protected:
         Found all;
         const auto check = [&](const QList<Seen>& seen) {
             for (const Seen& s : seen) {
-                const Found f = search(s.text, family.datesOnly);
+                const Found f = living.in(s.text, family.datesOnly);
                 all += f;
                 if (f.total() > 0)
-                    faults << s.where + ": tells a living person's birth (" + describe(f)
+                    faults << s.where + ": tells a living person's birth (" + f.text()
                             + "): " + s.text.left(300).replace('\n', " | ");
             }
         };
         check(family.texts);
         check(family.painted);
         check(family.fileTexts);
-        withheldCounts << family.path + ": " + describe(all);
+        withheldCounts << family.path + ": " + all.text();
     }
 
     QHash<QString, WithholdingOption> optionTexts;
@@ -869,17 +810,18 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
 {
     QElapsedTimer clock;
     clock.start();
-    // The pictures' reading finds a year drawn as the diagrams draw their timeline, in a picture kept as JPEG.
+    // The pictures' reading finds a year drawn as the diagrams draw their timeline, on the grey the diagrams'
+    // background starts from, in a picture kept as JPEG as the web pages keep theirs (quality 40).
     {
         QImage drawn(300, 120, QImage::Format_RGB32);
-        drawn.fill(QColor(235, 242, 250));
+        drawn.fill(QColor(175, 175, 170));
         {
             QPainter painter(&drawn);
             CdTimeline::displayTimeline(painter, { { 57, 1945 } });
         }
         const QString kept = dir.path() + "/probe.jpg";
-        ASSERT_TRUE(drawn.save(kept));
-        ASSERT_EQ(paintedAlongTheTop(QImage(kept), { "1945", "1980", "1950" }), QStringList { "1945" });
+        ASSERT_TRUE(drawn.save(kept, "JPG", 40));
+        ASSERT_EQ(paintedAlongTheTop(QImage(kept), { "1945", "1946", "1940", "1980", "1950" }), QStringList { "1945" });
         QFile::remove(kept);
     }
     const QString path = makeFamily();
@@ -934,8 +876,10 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
             notDriven << entry.path + ": it ends the program, closes the database or reaches outside this machine";
             continue;
         }
-        if (!entry.action->isEnabled())
+        if (!entry.action->isEnabled()) {
+            notDriven << entry.path + ": not offered for this family (the item is disabled)";
             continue;
+        }
         ++items;
         Family family { entry.path };
         family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
@@ -953,8 +897,9 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
               << filesRead.join("\n  ").toStdString() << "\nFiles not read (" << notRead.size() << "):\n  "
               << notRead.join("\n  ").toStdString() << "\nActions not driven (" << notDriven.size() << "):\n  "
               << notDriven.join("\n  ").toStdString() << "\nLiving births found where an option leaves them out:\n  "
-              << withheldCounts.join("\n  ").toStdString() << "\nMenu items chosen: " << items << ", in "
-              << clock.elapsed() / 1000 << " s\n";
+              << withheldCounts.join("\n  ").toStdString() << "\nMenu items chosen: " << items << "; read "
+              << windows.size() << " windows and " << filesRead.size() << " files; " << notDriven.size()
+              << " actions not driven; in " << clock.elapsed() / 1000 << " s\n";
     EXPECT_GT(items, 40);
     QStringList expected;
     for (const auto& [item, why] : kChoosesAFile)
