@@ -122,8 +122,6 @@ const std::pair<const char*, const char*> kChoosesAFile[] = {
 // Faults the sweep finds that are left for a change of their own, by where they are seen, with the reason. A listed
 // fault that no longer shows fails the test, so that its line goes when it is mended.
 const std::pair<const char*, const char*> kLeftForLater[] = {
-    { "People > Delete Person alert",
-        "the question is worded in the model layer, below the shell's one way of showing a name" },
     { "QTextEdit \"person2Details\"",
         "the comparison's side texts are printed as they are shown: their names want isolating in both" },
     { "QToolButton \"ProjectViewButton\" tool tip",
@@ -438,6 +436,7 @@ protected:
         // granddaughter among the people whose births an output may leave out.
         m->setSelectedPerson(jeff);
         EXPECT_TRUE(m->saveMoc());
+        fatherURI = jeff->objectURI();
 
         // What the living people's births give away: the dates, years (and the five-year marks a timeline rounds
         // them to), the first part of the places, the christenings and baptisms, and every age counted from such a
@@ -848,6 +847,7 @@ protected:
     int depthNow = 0;
     bool menusOpen = false;
     FTPerson* will = nullptr;
+    QString fatherURI;
     QStringList windowsRead, filesRead, notRead, notDriven, choosesAFile, faults, withheldCounts;
 };
 }
@@ -927,6 +927,12 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
             continue;
         }
         ++items;
+        // Each item acts on the dead father, whomever a window before it chose.
+        if (auto* father = dynamic_cast<FTPerson*>(document->moc()->objectForURI(fatherURI));
+            father && document->moc()->selectedPerson() != father) {
+            document->moc()->setSelectedPerson(father);
+            QApplication::processEvents();
+        }
         Family family { entry.path };
         family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
             || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
