@@ -92,7 +92,7 @@ constexpr int kSettleMilliseconds = 4000;
 struct Seen {
     QString where;
     QString text;
-    bool typed = false; // a field the user types into: it holds the text as typed, as a field must
+    bool typed = false; // a line the user types into: it holds the text as typed, as a field must
 };
 
 // The options that leave the births of living people out, by their texts in the windows: ticked to leave them
@@ -223,9 +223,9 @@ QList<Seen> textsOf(QWidget* window, const QString& where)
         else if (auto* line = qobject_cast<QLineEdit*>(w))
             out << Seen { at, line->text(), !line->isReadOnly() } << Seen { at + " hint", line->placeholderText() };
         else if (auto* edit = qobject_cast<QTextEdit*>(w))
-            out << Seen { at, edit->toPlainText(), !edit->isReadOnly() };
+            out << Seen { at, edit->toPlainText() };
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-            out << Seen { at, plain->toPlainText(), !plain->isReadOnly() };
+            out << Seen { at, plain->toPlainText() };
         else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < std::min(combo->count(), 500); ++i)
                 out << Seen { at + " item", combo->itemText(i) };
@@ -927,9 +927,9 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
             continue;
         }
         ++items;
-        // Each item acts on the dead father, whomever a window before it chose.
-        if (auto* father = dynamic_cast<FTPerson*>(document->moc()->objectForURI(fatherURI));
-            father && document->moc()->selectedPerson() != father) {
+        // Each item acts on the dead father, whomever a window before it chose or made the focal person.
+        if (auto* father = dynamic_cast<FTPerson*>(document->moc()->objectForURI(fatherURI))) {
+            document->moc()->setFocalPerson(father);
             document->moc()->setSelectedPerson(father);
             QApplication::processEvents();
         }
