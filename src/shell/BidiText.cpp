@@ -1,6 +1,8 @@
 #include "shell/BidiText.h"
 
+#include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/FTSpouseRel.h"
 #include "model/PersonSummary.h"
 
 #include <algorithm>
@@ -161,4 +163,18 @@ QString BidiText::shownAttributedDescriptionOf(const FTPerson* person, int optio
 {
     return person ? PersonSummary::richText(person, options, [](const QString& name) { return shownName(name); })
                   : QString();
+}
+
+QString BidiText::shownOwnerNameOf(const FTEvent* event)
+{
+    if (!event)
+        return {};
+    const bool couples = event->type() == FTEvent::MarriageEvent || event->type() == FTEvent::OtherMarriageEvent;
+    const FTSpouseRel* couple = couples ? event->spouseRel() : nullptr;
+    const QList<FTPerson*> partners = couple ? couple->partners() : QList<FTPerson*>();
+    if (partners.size() != 2)
+        return couples ? event->ownerName() : shownName(event->ownerName());
+    // The man first, as FTEvent::ownerName() puts them.
+    const FTPerson* first = couple->husband() ? couple->husband() : partners[0];
+    return QStringLiteral("%1 +. %2").arg(shownNameOf(first), shownNameOf(couple->partnerOf(first)));
 }

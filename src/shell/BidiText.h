@@ -5,6 +5,7 @@
 
 #include <utility>
 
+class FTEvent;
 class FTPerson;
 
 // Right-to-left text (Hebrew, Arabic) among left-to-right text, as the writers of reports, listings, web pages and
@@ -66,6 +67,9 @@ public:
     // bits) with every name in them so shown; empty without a person.
     static QString shownDescriptionOf(const FTPerson* person, int options);
     static QString shownAttributedDescriptionOf(const FTPerson* person, int options);
+    // FTEvent::ownerName() so shown: the person's name, or a couple's "<name> +. <name>" with each name so shown;
+    // empty without an event.
+    static QString shownOwnerNameOf(const FTEvent* event);
 
     static constexpr char16_t kFirstStrongIsolate = 0x2068;
     static constexpr char16_t kPopDirectionalIsolate = 0x2069;

@@ -3,6 +3,8 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 
+#include "shell/BidiText.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -53,7 +55,8 @@ QVariant EventDatesModel::cellValue(const FTEvent* e, int column, int) const
 {
     switch (column) {
     case OwnerColumn:
-        return e->ownerName();
+        // The names keep to themselves in their cell; the rows sort by the names as stored.
+        return BidiText::shownOwnerNameOf(e);
     case NameColumn:
         return e->name();
     case DateColumn:

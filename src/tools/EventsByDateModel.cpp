@@ -2,6 +2,8 @@
 
 #include "model/FTEvent.h"
 
+#include "shell/BidiText.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -66,7 +68,8 @@ QVariant EventsByDateModel::cellValue(const FTEvent* e, int column, int role) co
 {
     switch (column) {
     case OwnerColumn:
-        return e->ownerName();
+        // The names keep to themselves in their cell; the rows sort by the names as stored.
+        return BidiText::shownOwnerNameOf(e);
     case TypeColumn:
         return e->subtypeName();
     case DateColumn:

@@ -17,39 +17,24 @@
 #include "editor/StoryGenerator.h"
 #include "editor/StoryRtfFile.h"
 
+#include "diagrams/CdTimeline.h"
 #include "diagrams/HdPainter.h"
 #include "diagrams/HdPrinting.h"
 #include "diagrams/HierarchyDiagramCommands.h"
 #include "diagrams/HierarchyLayout.h"
 #include "diagrams/TextMeasurer.h"
 
+#include "LivingLeaks.h"
 #include "PdfTools.h"
 #include "RtfText.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <functional>
 #include <iostream>
 
 namespace {
-// What a text gives away of the living people's births.
-struct Found {
-    int dates = 0;
-    int years = 0;
-    int places = 0;
-    int ages = 0;
-    int christenings = 0;
-    int total() const { return dates + years + places + ages + christenings; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Found& f)
-{
-    return os << "dates " << f.dates << ", years " << f.years << ", places " << f.places << ", ages " << f.ages
-              << ", christenings " << f.christenings;
-}
-
 // The chart's window, as far as the commands need one.
 class NoHost : public HierarchyDiagramCommands::Host {
 public:
@@ -108,38 +93,18 @@ public:
         return e;
     }
 
-    // The living people's birth dates, years (and the five-year marks a timeline rounds them to), the first part
+    // The living people's birth dates, years (and the marks a timeline rounds them to), the first part
     // of their birth places, their christenings' and baptisms' dates, years and places, and every age counted from
     // a living person's birth or falling on it: Will at Jeff's death (3), his wedding (29), Chessa's birth (33)
     // and christening (35), Vera's death (47); Hilda at her wedding (27), Chessa's birth (32) and christening
     // (34); Chessa at her christening (2); Jeff (28) and Vera (23) at Will's birth.
-    Found search(const QString& text) const
+    LivingLeaks leaks() const
     {
-        Found f;
-        QString rest = text;
-        auto count = [&rest](const QString& what) {
-            const int n = int(rest.count(what));
-            rest.replace(what, "#");
-            return n;
-        };
-        auto word = [&rest](int year) {
-            return int(rest.count(QRegularExpression(QString("\\b%1\\b").arg(year))));
-        };
-        for (const FTPerson* p : { will, hilda, chessa }) {
-            f.dates += count(p->birth()->date());
-            for (const FTEvent* e : p->otherEvents()) {
-                f.christenings += count(e->date()) + count(e->place().section(',', 0, 0));
-                f.christenings += word(e->year());
-            }
-            const int year = p->birth()->year();
-            f.years += word(year) + (HdPainter::timelineYear(year) != year ? word(HdPainter::timelineYear(year)) : 0);
-            f.places += count(p->birth()->place().section(',', 0, 0));
-        }
-        static const QRegularExpression age("(?:aged |\\t ?)(\\d+)(?: - |\\))");
-        static const QList<int> kAges = { 2, 3, 23, 27, 28, 29, 32, 33, 34, 35, 47 };
-        for (auto m = age.globalMatch(text); m.hasNext();)
-            f.ages += kAges.contains(m.next().captured(1).toInt()) ? 1 : 0;
-        return f;
+        LivingLeaks l;
+        for (const FTPerson* p : { will, hilda, chessa })
+            l.add(p, { HdPainter::timelineYear, CdTimeline::roundedToFive });
+        l.ages << 2 << 3 << 23 << 27 << 28 << 29 << 32 << 33 << 34 << 35 << 47;
+        return l;
     }
 
     // Moves the living people's births, christenings and baptisms `years` later; they stay living.
@@ -286,10 +251,10 @@ TEST_P(InEveryOutput, NothingTellsWhenOrWhereALivingPersonWasBorn)
     const Output& o = GetParam();
     const QString off = o.text(*this, false);
     ASSERT_TRUE(off.contains("Blyth", Qt::CaseInsensitive)) << o.name << ":\n" << off.toStdString();
-    const Found withheld = search(off);
-    const Found shown = search(o.text(*this, true));
+    const Found withheld = leaks().in(off, o.placeShown);
+    const Found shown = leaks().in(o.text(*this, true));
     std::cout << "[ withheld ] " << o.name << ": off " << withheld << "; on " << shown << "\n";
-    EXPECT_EQ(withheld.total() - (o.placeShown ? withheld.places : 0), 0) << withheld << "\n" << off.toStdString();
+    EXPECT_EQ(withheld.total(), 0) << withheld << "\n" << off.toStdString();
     // The word stands where a year or date would have been, and no empty brackets are left.
     if (*o.word)
         EXPECT_TRUE(off.contains(o.word)) << off.toStdString();

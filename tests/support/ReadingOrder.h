@@ -93,10 +93,10 @@ inline ::testing::AssertionResult readsInOrder(const QTextLayout& layout, const 
     return ::testing::AssertionSuccess();
 }
 
-// `text` laid out on one line in `direction`, as a widget, a text block or a title bar lays it out.
-inline ::testing::AssertionResult readsInOrder(const QString& text, const QString& part, Qt::LayoutDirection direction)
+// `layout` holding `text` on one line in `direction`, as a widget, a text block or a title bar lays it out.
+inline void layOut(QTextLayout& layout, Qt::LayoutDirection direction)
 {
-    QTextLayout layout(text, QFont(QStringLiteral("DejaVu Sans"), 12));
+    layout.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
@@ -105,7 +105,35 @@ inline ::testing::AssertionResult readsInOrder(const QString& text, const QStrin
     QTextLine line = layout.createLine();
     line.setLineWidth(100000);
     layout.endLayout();
+}
+
+// `text` laid out on one line in `direction`.
+inline ::testing::AssertionResult readsInOrder(const QString& text, const QString& part, Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text);
+    layOut(layout, direction);
     return readsInOrder(layout, text, part);
+}
+
+// Whether the characters of `text` from `after` on (its first letter or digit) stand right of every letter and
+// digit of text[from, end), laid out on one line in `direction`: a name followed by the rest of a sentence.
+inline ::testing::AssertionResult followsInOrder(
+    const QString& text, qsizetype from, qsizetype end, qsizetype after, Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text);
+    layOut(layout, direction);
+    double right = -1e9;
+    for (qsizetype i = from; i < end; ++i)
+        if (text.at(i).isLetterOrNumber())
+            right = std::max(right, glyphX(layout, int(i)));
+    while (after < text.size() && !text.at(after).isLetterOrNumber())
+        ++after;
+    if (after >= text.size() || glyphX(layout, int(after)) > right)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text.mid(after).toStdString() << "\" stands before \""
+                                         << text.mid(from, end - from).toStdString() << "\" in \""
+                                         << text.toStdString() << "\": laid out as \""
+                                         << visualText(layout, text).toStdString() << "\"";
 }
 
 // The same in the program's left-to-right direction (a widget's) and in the direction the first strong letter

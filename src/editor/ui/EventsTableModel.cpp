@@ -5,6 +5,8 @@
 #include "model/EventInfo.h"
 #include "model/FTEvent.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 using Layout = EventsTableLayout;
@@ -130,6 +132,11 @@ QVariant EventsTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        // The owner's name keeps to itself among the row's words ("<name> was born"); editing reads it as typed.
+        if (index.column() == Layout::EventName)
+            if (const EventInfo* info = row(index.row()); info && liveEvent(info))
+                return info->eventName([](const QString& name) { return BidiText::shownName(name); });
+        return text(index.row(), index.column());
     case Qt::EditRole:
         return text(index.row(), index.column());
     case Qt::TextAlignmentRole:

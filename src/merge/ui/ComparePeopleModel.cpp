@@ -5,6 +5,8 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 namespace {
@@ -55,7 +57,7 @@ QVariant ComparePeopleModel::data(const QModelIndex& index, int role) const
     case IdColumn:
         return p->numericId();
     case NameColumn:
-        return p->name();
+        return BidiText::shownNameOf(p);
     case BornColumn:
         return yearOf(p->birth());
     case DiedColumn:

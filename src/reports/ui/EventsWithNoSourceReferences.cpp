@@ -15,6 +15,8 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/NotificationCenter.h"
 
 #include <QCheckBox>
@@ -31,6 +33,17 @@ namespace {
 const auto L = ListingReport::label;
 
 QSize g_prevSize;
+
+// The event's description with its owner's names keeping to themselves on its first line ("Person: <name>",
+// "Couple: <name> +. <name>").
+QString shownDescription(const FTEvent* event)
+{
+    QString text = event->eventDescription_full();
+    const QString owner = event->ownerName();
+    if (const qsizetype at = text.indexOf(owner); !owner.isEmpty() && at >= 0)
+        text.replace(at, owner.size(), BidiText::shownOwnerNameOf(event));
+    return text;
+}
 }
 
 // The events by date, with the place edited in place beside the date.
@@ -169,7 +182,7 @@ void EventsWithNoSourceReferences::promoteToFocalPerson()
 void EventsWithNoSourceReferences::refreshDisplay()
 {
     if (const FTEvent* event = selectedEvent(); event && !event->isDeleted())
-        m_description->setPlainText(event->eventDescription_full());
+        m_description->setPlainText(shownDescription(event));
 }
 
 void EventsWithNoSourceReferences::done(int result)

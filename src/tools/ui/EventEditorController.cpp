@@ -278,12 +278,9 @@ QString EventEditorController::eventOwnersName() const
     // Each name keeps to itself: a couple's "<name> +. <name>", or the person's name with the years after it.
     if (!m_spouseRel)
         return BidiText::shownNameWithYears(m_person);
-    const QList<FTPerson*> partners = m_spouseRel->partners();
-    if (!m_event || partners.size() != 2)
+    if (!m_event || m_spouseRel->partners().size() != 2)
         return EventEditing::eventOwnersName(m_event, m_person, m_spouseRel);
-    const FTPerson* first = m_spouseRel->husband() ? m_spouseRel->husband() : partners[0];
-    return QStringLiteral("%1 +. %2")
-        .arg(BidiText::shownNameOf(first), BidiText::shownNameOf(m_spouseRel->partnerOf(first)));
+    return BidiText::shownOwnerNameOf(m_event);
 }
 
 void EventEditorController::enableFields()

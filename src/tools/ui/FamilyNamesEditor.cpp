@@ -7,6 +7,7 @@
 
 #include "editor/ui/EditorTableView.h"
 
+#include "shell/BidiText.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
@@ -115,7 +116,7 @@ void FamilyNamesEditor::loadSelectedPeople()
     QStringList names;
     names.reserve(m_people.size());
     for (const FTPerson* p : std::as_const(m_people))
-        names << p->name();
+        names << BidiText::shownNameOf(p);
     m_peopleModel->setTexts(names);
 }
 
