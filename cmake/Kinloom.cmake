@@ -64,8 +64,9 @@ function(kinloom_subsystem sub)
 endfunction()
 
 # The test suites that drive Qt WebEngine: the web pages window with its preview, the map window, the pages read
-# in the browser engine, and the user guide's pictures of the windows (the web pages window among them).
-set(KINLOOM_WEBENGINE_TEST_SUITES WebPagesWindow MapWindow PagesInBrowser UserGuidePictures)
+# in the browser engine, and the user guide's pictures of the windows and the sweep of every window (the web pages
+# window among them).
+set(KINLOOM_WEBENGINE_TEST_SUITES WebPagesWindow MapWindow PagesInBrowser UserGuidePictures EveryWindowSweep)
 
 # The ASAN_OPTIONS of a test that drives Qt WebEngine in the sanitizer build. Qt WebEngine's own libraries, built
 # without the sanitizer, free objects in WebContentsAdapter's destructor with a sized delete whose size is not the one
