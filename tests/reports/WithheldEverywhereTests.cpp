@@ -256,8 +256,9 @@ TEST_P(InEveryOutput, NothingTellsWhenOrWhereALivingPersonWasBorn)
     std::cout << "[ withheld ] " << o.name << ": off " << withheld << "; on " << shown << "\n";
     EXPECT_EQ(withheld.total(), 0) << withheld << "\n" << off.toStdString();
     // The word stands where a year or date would have been, and no empty brackets are left.
-    if (*o.word)
+    if (*o.word) {
         EXPECT_TRUE(off.contains(o.word)) << off.toStdString();
+    }
     EXPECT_FALSE(off.contains("( - )") || off.contains("()")) << off.toStdString();
     EXPECT_GT(shown.total(), 0) << "the births are shown when chosen";
 
