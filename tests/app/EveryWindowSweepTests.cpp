@@ -12,6 +12,9 @@
 //     tells a living person's birth date, year, place or age, nor a christening's or baptism's;
 //   - no text on screen shows a name that turns the text after it around (ReadingOrder), and no file but the
 //     GEDCOM export (which keeps names as the user typed them) holds a stray override.
+// The walk of the person editor's pages (their notes and pictures windows, their events table's context menu),
+// the diagram's context menu and the menus runs with the dead father as focal person, and again with the living
+// woman whose name holds the override, whose own pages and charts show her name beside other text.
 // It prints the windows and files it read and the actions it could not drive.
 //
 //   Jeff Blyth's place is taken by a Hebrew name:
@@ -22,6 +25,7 @@
 //       Chessa Blyth (27 Feb 1980 Little Rock, christened 4 Aug 1982 Buckingham, living)
 //       Ruth Blyth (3 May 1985 Conway - 9 Jan 1986)
 //   Ruth Blyth, of the same name, unconnected
+//   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
 
 #include "MenuWalkFixture.h"
 
@@ -66,6 +70,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -76,6 +81,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QEventLoop>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -127,11 +133,23 @@ const std::pair<const char*, const char*> kLeftForLater[] = {
     { "QToolButton \"ProjectViewButton\" tool tip",
         "a project view's name is the user's own title, stored as first made from the person's name" },
     { "Project Views > ", "the same project view's name, listed" },
+    // Found with the living woman whose name holds the override as focal person:
+    { "InfoArea_Relatives_TableView \"tv\"", "the Relatives and Immediate Family pages show the name as typed" },
+    { "InfoArea_Hierarchy_OutlineView \"olv\"", "the Ancestors and Descendants pages show the name as typed" },
+    { "EditorLineEdit \"wifeName\" tool tip", "the Family page's name field's tool tip holds the name as typed" },
+    { "QLabel \"wifeAge", "the Family page's age tool tips put the name as typed in a sentence" },
+    { "InfoArea_Events_TableView \"tv\" cell", "the events page's \"No death date for\" row puts the name as typed" },
+    { "QTableView \"foundViewsTable\"", "a found ancestral view's title puts a right-to-left name before its words" },
+    { "Change Gender... alert", "the alert quotes the name unisolated" },
+    { "\"Map of the Place\" QLabel \"eventDescription\"", "the map's event description puts the name first" },
 };
 
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.
 const char* const kDatesOnlyOption = "HdExcludeBirthDatesOfLiving";
+
+// The buttons and table menu items the sweep does not press: they close, cancel, delete or stop.
+const QStringList kLeftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop" };
 
 bool isRightToLeft(QChar c)
 {
@@ -432,11 +450,14 @@ protected:
         image.fill(Qt::darkCyan);
         EXPECT_TRUE(image.save(picture));
         FTPicture::initInMoc(m, picture, hilda);
+        // The same picture of the father's, whose editor lists her as another who has it.
+        FTPicture::initInMoc(m, picture, jeff);
         // The dead father is chosen: his pages, stories and charts list his living son, daughter-in-law and
         // granddaughter among the people whose births an output may leave out.
         m->setSelectedPerson(jeff);
         EXPECT_TRUE(m->saveMoc());
         fatherURI = jeff->objectURI();
+        hildaURI = hilda->objectURI();
 
         // What the living people's births give away: the dates, years (and the five-year marks a timeline rounds
         // them to), the first part of the places, the christenings and baptisms, and every age counted from such a
@@ -603,7 +624,9 @@ protected:
                 window->close();
         };
         if (qobject_cast<QFileDialog*>(w)) {
-            choosesAFile << what;
+            // Once for each item, whoever is the focal person.
+            if (!what.startsWith(QLatin1String("Page ")) && !what.contains(QLatin1String(" > Page ")))
+                choosesAFile << (what.startsWith(focalLabel) ? what.mid(focalLabel.size()) : what);
             QString why = ": asks a person to choose a file or folder";
             for (const auto& [item, reason] : kChoosesAFile)
                 if (what == QLatin1String(item))
@@ -675,7 +698,6 @@ protected:
 
     void pressButtons(Family& family, QWidget* window, const QString& where)
     {
-        static const QStringList kLeftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop" };
         static const QStringList kLast { "OK", "Done", "Save", "Generate" };
         QList<QPointer<QAbstractButton>> buttons, last;
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
@@ -750,9 +772,24 @@ protected:
     // Every item of the context menu `widget` shows for its selected box (the menu key's), chosen in turn.
     void walkContextMenu(Family& family, QWidget* widget, const QString& where)
     {
+        // A table's menu is asked for at its first row, as a secondary click asks; another's for its selected box.
         const auto showMenu = [widget] {
-            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), widget->mapToGlobal(QPoint()));
-            QCoreApplication::sendEvent(widget, &event);
+            if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+                const QPoint at = view->visualRect(view->model()->index(0, 0, view->rootIndex())).center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(view->viewport(), &event);
+            } else {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), widget->mapToGlobal(QPoint()));
+                QCoreApplication::sendEvent(widget, &event);
+            }
+            // A menu shown without waiting for its choice is waited for, as one that waits is.
+            if (QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                menu && menu->isVisible()) {
+                QEventLoop loop;
+                QObject::connect(menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+                QObject::connect(menu, &QObject::destroyed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+                loop.exec();
+            }
         };
         QList<QStringList> paths;
         QStringList disabled;
@@ -770,6 +807,13 @@ protected:
         for (const QString& item : std::as_const(disabled))
             notDriven << where + " > " + item + ": disabled here";
         for (const QStringList& path : paths) {
+            // A table's items that delete what its row holds are left alone, as a window's such buttons are.
+            if (qobject_cast<QAbstractItemView*>(widget)
+                && std::any_of(kLeftAlone.cbegin(), kLeftAlone.cend(),
+                    [&](const QString& w) { return QString(path.last()).remove('&').startsWith(w); })) {
+                notDriven << where + " > " + path.join(" > ") + ": left alone (it deletes)";
+                continue;
+            }
             QPointer<QWidget> alive = widget;
             if (!alive || !documentStillOpen())
                 return;
@@ -798,6 +842,62 @@ protected:
                 out << menuTexts(a->menu());
         }
         return out;
+    }
+
+    // Each page of the main window's person editor, with the buttons that make something of what it shows (its
+    // story, its options, its copy for a word processor, its notes, its pictures' editor) pressed, and the context
+    // menus of its tables walked, for the focal person of the time.
+    void walkPages(const QString& label)
+    {
+        QPointer<QMainWindow> main = document->dovurWindow();
+        for (QTabWidget* tabs : main ? main->findChildren<QTabWidget*>() : QList<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count() && main; ++i) {
+                Family page { label + "Page \"" + tabs->tabText(i).remove('&') + "\"" };
+                QWidget* shown = tabs->widget(i);
+                drive(page, page.path, [&] { tabs->setCurrentIndex(i); });
+                readWindow(page, shown, page.path);
+                // The first picture is clicked, so that the page's buttons act on it.
+                if (QWidget* pictures = shown->findChild<QWidget*>("picturesView"); pictures && pictures->isVisible()) {
+                    const QPointF at(40, 40);
+                    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                        QMouseEvent click(type, at, pictures->mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(pictures, &click);
+                    }
+                    QApplication::processEvents();
+                }
+                QList<QPointer<QPushButton>> buttons;
+                for (QPushButton* b : shown->findChildren<QPushButton*>())
+                    buttons << b;
+                for (const QPointer<QPushButton>& b : buttons) {
+                    if (!b || !b->isVisible() || !b->isEnabled())
+                        continue;
+                    const QString name = b->objectName();
+                    const bool makes = name.contains("Options", Qt::CaseInsensitive) || name.contains("WordProcessor");
+                    const bool opens = name.contains("Notes") || name == "pictureEdit";
+                    if (!makes && !opens)
+                        continue;
+                    // What a report's options window makes is read as a report's is; a notes or picture window is
+                    // read, not worked.
+                    page.pressButtons = makes;
+                    const QString text = b->text().remove('&').trimmed();
+                    drive(page, page.path + " > button \"" + (text.isEmpty() ? name : text) + "\"", [&] { b->click(); });
+                    if (main && shown->isVisible())
+                        readWindow(page, shown, page.path + " (after its buttons)");
+                }
+                judge(page);
+                // The context menus of the page's tables (the events table's, which edits an event).
+                for (QAbstractItemView* view : shown->findChildren<QAbstractItemView*>()) {
+                    if (!main || !view->isVisible() || qobject_cast<QHeaderView*>(view)
+                        || view->contextMenuPolicy() != Qt::DefaultContextMenu || !view->model()
+                        || view->model()->rowCount() == 0 || !view->inherits("InfoArea_Events_TableView"))
+                        continue;
+                    Family menu { page.path + " > " + view->metaObject()->className() + " menu" };
+                    walkContextMenu(menu, view, menu.path);
+                    judge(menu);
+                }
+            }
+        }
     }
 
     // ---- Judging ----
@@ -847,7 +947,8 @@ protected:
     int depthNow = 0;
     bool menusOpen = false;
     FTPerson* will = nullptr;
-    QString fatherURI;
+    QString fatherURI, hildaURI;
+    QString focalLabel; // put before the paths of the pass of the living woman as focal person
     QStringList windowsRead, filesRead, notRead, notDriven, choosesAFile, faults, withheldCounts;
 };
 }
@@ -877,68 +978,78 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     ASSERT_TRUE(main);
     readNewFiles(*std::make_unique<Family>());
 
-    // The main window, and each page of its person editor.
+    // The main window.
     Family first { "Main window" };
     readWindow(first, main, first.path);
     judge(first);
-    for (QTabWidget* tabs : main->findChildren<QTabWidget*>()) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            Family page { "Page \"" + tabs->tabText(i).remove('&') + "\"" };
-            drive(page, page.path, [&] { tabs->setCurrentIndex(i); });
-            readWindow(page, tabs->widget(i), page.path);
-            // The page's own buttons that make something of what it shows (its story, its options, its copy for
-            // a word processor): pressed like a report's.
-            for (QPushButton* b : tabs->widget(i)->findChildren<QPushButton*>()) {
-                const QString name = b->objectName();
-                if (!b->isVisible() || !b->isEnabled()
-                    || !(name.contains("Options", Qt::CaseInsensitive) || name.contains("WordProcessor")))
-                    continue;
-                page.pressButtons = true;
-                drive(page, page.path + " > button \"" + b->text().remove('&') + "\"", [&] { b->click(); });
-                readWindow(page, tabs->widget(i), page.path + " (after its buttons)");
-            }
-            judge(page);
-        }
-    }
 
-    // The family diagram's context menu.
-    if (CdDiagram* diagram = main->findChild<CdDiagram*>()) {
-        Family menu { "Diagram menu" };
-        menu.pressButtons = false;
-        walkContextMenu(menu, diagram, menu.path);
-        judge(menu);
-    } else {
-        ADD_FAILURE() << "no family diagram in the main window";
-    }
-
-    // Every item of every menu of the main window; the buttons of the windows the reports, exports and web pages
-    // open are pressed in turn.
+    // The person's part of the walk, for the dead father and again for the living woman whose name holds the
+    // override: her own pages, charts and pictures show her name beside other text.
     int items = 0;
-    for (const MenuItem& entry : menuItems(main->menuBar())) {
+    for (const auto& [focalURI, label] :
+        { std::pair { fatherURI, QString() }, std::pair { hildaURI, QStringLiteral("Hilda focal > ") } }) {
         if (!documentStillOpen() || !main)
             break;
-        const QString text = entry.action->text().remove('&');
-        if (itemsLeftOut().contains(text)) {
-            notDriven << entry.path + ": it ends the program, closes the database or reaches outside this machine";
-            continue;
+        focalLabel = label;
+        const auto chooseFocal = [&, uri = focalURI] {
+            if (auto* person = dynamic_cast<FTPerson*>(document->moc()->objectForURI(uri))) {
+                document->moc()->setFocalPerson(person);
+                document->moc()->setSelectedPerson(person);
+                QApplication::processEvents();
+            }
+        };
+        chooseFocal();
+        walkPages(label);
+        if (!main)
+            break;
+        // The family diagram's context menu.
+        if (CdDiagram* diagram = main->findChild<CdDiagram*>()) {
+            Family menu { label + "Diagram menu" };
+            menu.pressButtons = false;
+            walkContextMenu(menu, diagram, menu.path);
+            judge(menu);
+        } else {
+            ADD_FAILURE() << "no family diagram in the main window";
         }
-        if (!entry.action->isEnabled()) {
-            notDriven << entry.path + ": not offered for this family (the item is disabled)";
-            continue;
+
+        // Every item of every menu of the main window; the buttons of the windows the reports, exports and web
+        // pages open are pressed in turn.
+        chooseFocal();
+        QApplication::setActiveWindow(main);
+        // A window a menu item before left open (one that waits for the web pages' work) would keep the menus
+        // disabled for the next pass.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && isWindowOfItsOwn(w)) {
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->reject();
+                else
+                    w->close();
+            }
+        QApplication::processEvents();
+        for (const MenuItem& entry : menuItems(main->menuBar())) {
+            if (!documentStillOpen() || !main)
+                break;
+            const QString text = entry.action->text().remove('&');
+            if (itemsLeftOut().contains(text)) {
+                notDriven << label + entry.path
+                        + ": it ends the program, closes the database or reaches outside this machine";
+                continue;
+            }
+            if (!entry.action->isEnabled()) {
+                notDriven << label + entry.path + ": not offered for this family (the item is disabled)";
+                continue;
+            }
+            ++items;
+            // Each item acts on the pass's person, whomever a window before it chose or made the focal person.
+            chooseFocal();
+            Family family { label + entry.path };
+            family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
+                || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
+            drive(family, family.path, [&] { entry.action->trigger(); });
+            judge(family);
         }
-        ++items;
-        // Each item acts on the dead father, whomever a window before it chose or made the focal person.
-        if (auto* father = dynamic_cast<FTPerson*>(document->moc()->objectForURI(fatherURI))) {
-            document->moc()->setFocalPerson(father);
-            document->moc()->setSelectedPerson(father);
-            QApplication::processEvents();
-        }
-        Family family { entry.path };
-        family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
-            || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
-        drive(family, entry.path, [&] { entry.action->trigger(); });
-        judge(family);
     }
+    focalLabel.clear();
 
     QSet<QString> windows;
     static const QRegularExpression again(" \\((after its buttons|row \\d+ chosen)\\).*$");
@@ -956,6 +1067,7 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     QStringList expected;
     for (const auto& [item, why] : kChoosesAFile)
         expected << QString::fromLatin1(item);
+    choosesAFile.removeDuplicates();
     choosesAFile.sort();
     expected.sort();
     EXPECT_EQ(choosesAFile, expected) << "the actions that ask a person to choose a file";
