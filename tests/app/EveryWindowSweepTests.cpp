@@ -364,18 +364,6 @@ protected:
         Q_UNUSED(moc);
         return e;
     }
-    static FTEvent* other(
-        FTMoc* moc, FTPerson* p, const char* tag, const char* name, int d, int m, int y, const QString& place)
-    {
-        FTEvent* e = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, p, tag);
-        e->setName(name);
-        e->setYear(y);
-        e->setMonth(m);
-        e->setDay(d);
-        e->setDate(Dates::dateStringFor(0, d, m, y));
-        e->setPlace(place);
-        return e;
-    }
     static FTSpouseRel* couple(FTMoc* moc, FTPerson* a, FTPerson* b)
     {
         FTSpouseRel* c = FTSpouseRel::initInMoc(moc);
@@ -414,12 +402,12 @@ protected:
         couple(m, jeff, vera)->setValueForKeyPath("marriage.year", 1943);
         will = FTPerson::initInMoc(m, ReadingOrder::kNames[1].name, male);
         dated(m, will, "birth", 19, 8, 1946, "Hope, Hempstead, Arkansas, USA");
-        other(m, will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
+        datedEvent(m, will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
         link(m, jeff, will);
         link(m, vera, will);
         FTPerson* hilda = FTPerson::initInMoc(m, ReadingOrder::kNames[2].name, female);
         dated(m, hilda, "birth", 26, 10, 1947, "Chicago, Cook, Illinois, USA");
-        other(m, hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
+        datedEvent(m, hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
         hilda->setNotes("Kept the family's letters.");
         FTSpouseRel* wedding = couple(m, will, hilda);
         wedding->setValueForKeyPath("marriage.year", 1975);
@@ -430,7 +418,7 @@ protected:
         marriage->setPlace("Fayetteville, Washington, Arkansas, USA");
         FTPerson* chessa = FTPerson::initInMoc(m, "Chessa Blyth", female);
         dated(m, chessa, "birth", 27, 2, 1980, "Little Rock, Pulaski, Arkansas, USA");
-        other(m, chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
+        datedEvent(m, chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
         link(m, will, chessa);
         link(m, hilda, chessa);
         // A daughter who died a baby, and a woman of her name whom Find Duplicate People pairs with her, showing

@@ -63,16 +63,16 @@ public:
         year(couple(jeff, vera), "marriage", 1943);
         will = person("Will Blyth", M());
         date(will, "birth", 19, 8, 1946)->setPlace("Hope, Hempstead, Arkansas, USA");
-        other(will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
+        datedEvent(moc.get(), will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
         link(jeff, will);
         link(vera, will);
         hilda = person("Hilda Rood", F());
         date(hilda, "birth", 26, 10, 1947)->setPlace("Chicago, Cook, Illinois, USA");
-        other(hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
+        datedEvent(moc.get(), hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
         date(couple(will, hilda), "marriage", 11, 10, 1975)->setPlace("Fayetteville, Washington, Arkansas, USA");
         chessa = person("Chessa Blyth", F());
         date(chessa, "birth", 27, 2, 1980)->setPlace("Little Rock, Pulaski, Arkansas, USA");
-        other(chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
+        datedEvent(moc.get(), chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
         link(will, chessa);
         link(hilda, chessa);
         moc->setSelectedPerson(chessa);
@@ -81,17 +81,6 @@ public:
             ASSERT_TRUE(p->isLiving());
     }
 
-    FTEvent* other(FTPerson* p, const char* tag, const char* name, int d, int m, int y, const QString& place)
-    {
-        FTEvent* e = FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, p, tag);
-        e->setName(name);
-        e->setYear(y);
-        e->setMonth(m);
-        e->setDay(d);
-        e->setDate(Dates::dateStringFor(0, d, m, y));
-        e->setPlace(place);
-        return e;
-    }
 
     // The living people's birth dates, years (and the marks a timeline rounds them to), the first part
     // of their birth places, their christenings' and baptisms' dates, years and places, and every age counted from
