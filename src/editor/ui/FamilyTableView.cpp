@@ -164,7 +164,7 @@ QString FamilyTableView::toolTipForCell(int row, int column) const
             tip = PersonSummary::ageAtDeathInYearsMonthsAndDays(
                 child, [](const QString& name) { return BidiText::shownName(name); });
         else if (Layout::offersCellExpansion(layoutColumn, isRowSelected(row), m_multiLineNotes))
-            tip = cutOffText(column, children->index(row, column).data(Qt::DisplayRole).toString(), Layout::kCellMargin);
+            tip = cutOffText(column, children->index(row, column).data().toString(), Layout::kCellMargin);
     }
     if (tip.isEmpty() && isButtonColumn(column))
         tip = model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
