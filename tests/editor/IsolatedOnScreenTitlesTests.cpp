@@ -12,7 +12,6 @@
 #include "editor/RelativesPageRows.h"
 
 #include "model/EventInfo.h"
-
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 

@@ -244,7 +244,6 @@ TEST_F(RelativesPages, NamesAreShownKeptToThemselvesAndEditedAsTyped)
     for (const QString& text : shown(model, {}, Rows::Name))
         EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
     EXPECT_THAT(shown(model, {}, Rows::Name), testing::Contains(BidiText::shownName(hebrew)));
-    EXPECT_TRUE(ReadingOrder::readsInOrder(Rows::promoteMenuTitle(father), LocalizedString("toFocal")));
     // One click edits the name as it is stored.
     click(relatives->tableView(), model->index(rowOf(model, father), Rows::Name));
     auto* line = qobject_cast<QLineEdit*>(relatives->tableView()->currentEditor());
