@@ -134,11 +134,6 @@ const std::pair<const char*, const char*> kLeftForLater[] = {
         "a project view's name is the user's own title, stored as first made from the person's name" },
     { "Project Views > ", "the same project view's name, listed" },
     // Found with the living woman whose name holds the override as focal person:
-    { "InfoArea_Relatives_TableView \"tv\"", "the Relatives and Immediate Family pages show the name as typed" },
-    { "InfoArea_Hierarchy_OutlineView \"olv\"", "the Ancestors and Descendants pages show the name as typed" },
-    { "EditorLineEdit \"wifeName\" tool tip", "the Family page's name field's tool tip holds the name as typed" },
-    { "QLabel \"wifeAge", "the Family page's age tool tips put the name as typed in a sentence" },
-    { "InfoArea_Events_TableView \"tv\" cell", "the events page's \"No death date for\" row puts the name as typed" },
     { "QTableView \"foundViewsTable\"", "a found ancestral view's title puts a right-to-left name before its words" },
     { "Change Gender... alert", "the alert quotes the name unisolated" },
     { "\"Map of the Place\" QLabel \"eventDescription\"", "the map's event description puts the name first" },
