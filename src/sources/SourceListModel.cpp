@@ -155,28 +155,38 @@ void SourceListModel::rearrange()
         std::stable_sort(m_arranged.begin(), m_arranged.end(), SourceCatalogue::mergeLess);
     } else {
         // Texts go in the one order of names (TextMatch::SortName), made cheaply: first by the first part of their
-        // sort key, which is the search's kept fold with its blanks made single, then, within a run of one such
-        // fold, by their whole keys, made for those few only; ties by number, so that a list reads the same every
-        // time it is shown. Each row holds its values, not pointers into the search's store, which grows.
+        // sort key, the search's kept fold with its blanks made single, then, within a run of one such fold, by
+        // their whole keys and texts, made for those runs only; ties by number, so that a list reads the same every
+        // time it is shown. The rows point at the search's kept texts, which stay where they are.
         struct Row {
             FTSource* source;
             int number;
             qint64 count;
-            QString key;
-            QString value;
+            const QString* key;
+            const QString* value;
         };
         const SourceSearch::Option field = fieldOfColumn(m_sortColumn);
         const bool byText = field != SourceSearch::None;
+        const size_t count = size_t(m_arranged.size());
+        // The keys of the few folds with blanks to make single.
+        std::vector<QString> ownKeys;
+        ownKeys.reserve(byText ? count : 0);
         std::vector<Row> rows;
-        rows.reserve(size_t(m_arranged.size()));
+        rows.reserve(count);
         for (FTSource* s : std::as_const(m_arranged)) {
-            Row r { s, s->numericId(), 0, {}, {} };
+            Row r { s, s->numericId(), 0, nullptr, nullptr };
             if (byText) {
-                r.key = TextMatch::foldedName(m_search.foldedField(s, field, &r.value));
+                const SourceSearch::KeptField kept = m_search.keptField(s, field);
+                r.value = kept.value;
+                r.key = kept.folded;
+                if (!TextMatch::isFoldedName(*kept.folded)) {
+                    ownKeys.push_back(TextMatch::foldedName(*kept.folded));
+                    r.key = &ownKeys.back();
+                }
             } else {
                 r.count = m_sortColumn == CitationsColumn ? s->numSourceRels() : r.number;
             }
-            rows.push_back(std::move(r));
+            rows.push_back(r);
         }
         const bool descending = m_sortOrder == Qt::DescendingOrder;
         const auto inOrder = [descending](const Row& a, const Row& b, int c) {
@@ -185,24 +195,30 @@ void SourceListModel::rearrange()
             return descending ? c > 0 : c < 0;
         };
         std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            return inOrder(a, b, byText ? a.key.compare(b.key) : a.count < b.count ? -1 : a.count > b.count ? 1 : 0);
+            return inOrder(a, b, byText ? a.key->compare(*b.key) : a.count < b.count ? -1 : a.count > b.count ? 1 : 0);
         });
+        // A run of one fold is most often one text many times ("Census"): only a run that holds different texts
+        // is ordered again, by whole keys and then the texts.
+        std::vector<std::pair<QString, Row>> run;
         for (auto first = rows.begin(); byText && first != rows.end();) {
             auto last = first + 1;
             bool oneText = true;
-            for (; last != rows.end() && last->key == first->key; ++last)
-                oneText = oneText && last->value == first->value;
+            for (; last != rows.end() && *last->key == *first->key; ++last)
+                oneText = oneText && *last->value == *first->value;
             if (!oneText) {
+                run.clear();
                 for (auto r = first; r != last; ++r)
-                    r->key = TextMatch::sortKey(r->value);
-                std::sort(first, last, [&](const Row& a, const Row& b) {
-                    const int c = a.key.compare(b.key);
-                    return inOrder(a, b, c != 0 ? c : a.value.compare(b.value));
+                    run.emplace_back(TextMatch::sortKey(*r->value), *r);
+                std::sort(run.begin(), run.end(), [&](const auto& a, const auto& b) {
+                    const int c = a.first.compare(b.first);
+                    return inOrder(a.second, b.second, c != 0 ? c : a.second.value->compare(*b.second.value));
                 });
+                for (size_t i = 0; i < run.size(); ++i)
+                    first[qsizetype(i)] = run[i].second;
             }
             first = last;
         }
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             m_arranged[qsizetype(i)] = rows[i].source;
     }
     endResetModel();

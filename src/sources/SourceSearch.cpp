@@ -83,19 +83,22 @@ QString SourceSearch::placeholder(const QString& optionTitle)
     return QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FindIn")), optionTitle);
 }
 
-const QString& SourceSearch::foldedField(const FTSource* source, Option field, QString* value)
+const QString& SourceSearch::foldedField(const FTSource* source, Option field)
+{
+    return *keptField(source, field).folded;
+}
+
+SourceSearch::KeptField SourceSearch::keptField(const FTSource* source, Option field)
 {
     Entry& e = m_cache[source];
     const QString raw = rawField(source, field);
-    if (value)
-        *value = raw;
     // A value equal to the one folded last needs no new fold; comparing is far cheaper than folding.
     if (!e.known[field] || raw != e.raw[field]) {
         e.folded[field] = field == Number ? raw : TextMatch::fold(raw);
         e.raw[field] = raw;
         e.known[field] = true;
     }
-    return e.folded[field];
+    return { &e.raw[field], &e.folded[field] };
 }
 
 bool SourceSearch::matchesFolded(const FTSource* source, Option option, const QString& foldedText)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <unordered_map>
 
 class FTSource;
 
@@ -50,9 +51,15 @@ public:
     QList<FTSource*> filter(const QList<FTSource*>& sources, Option option, const QString& text);
 
     // The folded text of one field of the source (Type ... Notes; Number gives the number's digits), as the
-    // search compares it; also the start of a sort key ignoring case and diacritics. `value`, when given, gets
-    // the field's value as it stands.
-    const QString& foldedField(const FTSource* source, Option field, QString* value = nullptr);
+    // search compares it; also the start of a sort key ignoring case and diacritics.
+    const QString& foldedField(const FTSource* source, Option field);
+    // The field's value and its folded text, as kept: they stay where they are while other sources are asked of,
+    // until the source's field changes or clear(), so that a list can sort by them without copies.
+    struct KeptField {
+        const QString* value;
+        const QString* folded;
+    };
+    KeptField keptField(const FTSource* source, Option field);
 
     // Forgets what was kept (after the sources were reloaded).
     void clear() { m_cache.clear(); }
@@ -63,5 +70,6 @@ private:
         std::array<QString, kOptionCount> folded;
         std::array<bool, kOptionCount> known {};
     };
-    QHash<const FTSource*, Entry> m_cache;
+    // Node-based, unlike QHash: an entry does not move when others are added.
+    std::unordered_map<const FTSource*, Entry> m_cache;
 };

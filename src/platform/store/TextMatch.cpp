@@ -151,16 +151,32 @@ QString TextMatch::foldName(const QString& name)
     return foldedName(fold(name));
 }
 
+bool TextMatch::isFoldedName(const QString& folded)
+{
+    const auto isBlank = [](char16_t c) { return c == u'_' || QChar::isSpace(c); };
+    // Every list sorted by a text asks this of each of its texts, so ASCII letters, digits and punctuation, most
+    // of every text, are passed over with one comparison. The character after a blank is read only before the
+    // last, which is no blank.
+    const auto* text = reinterpret_cast<const char16_t*>(folded.constData());
+    const qsizetype size = folded.size();
+    if (size > 0 && (isBlank(text[0]) || isBlank(text[size - 1])))
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (char16_t(c - u'!') < 0x80 - u'!' && c != u'_')
+            continue;
+        if (isBlank(c) && (c != u' ' || isBlank(text[i + 1])))
+            return false;
+    }
+    return true;
+}
+
 QString TextMatch::foldedName(const QString& folded)
 {
-    const auto isBlank = [](QChar c) { return c == QLatin1Char('_') || c.isSpace(); };
     // Most names have single blanks between words and none at the ends: they are their fold.
-    bool plain = folded.isEmpty() || (!isBlank(folded.front()) && !isBlank(folded.back()));
-    for (qsizetype i = 0; plain && i < folded.size(); ++i)
-        if (isBlank(folded[i]))
-            plain = folded[i] == QLatin1Char(' ') && !isBlank(folded[i + 1]);
-    if (plain)
+    if (isFoldedName(folded))
         return folded;
+    const auto isBlank = [](QChar c) { return c == QLatin1Char('_') || c.isSpace(); };
     QString out;
     out.reserve(folded.size());
     bool blank = false;

@@ -25,6 +25,8 @@ QString fold(const QString& text, int options = CaseAndDiacriticInsensitive);
 QString foldName(const QString& name);
 // foldName() of a text that fold() gave already; most names come back as they are, sharing the text given.
 QString foldedName(const QString& folded);
+// Whether foldedName(folded) is `folded` as it stands: single blanks between words, none at the ends, no "_".
+bool isFoldedName(const QString& folded);
 // A value as the text it is matched as: numbers as decimal text, nil as the empty text.
 QString textOf(const QVariant& value);
 // Whether the value is of one of the integer types (a whole number, matched and stored as one).
