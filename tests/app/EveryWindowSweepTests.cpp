@@ -128,20 +128,12 @@ const std::pair<const char*, const char*> kChoosesAFile[] = {
 // Faults the sweep finds that are left for a change of their own, by where they are seen, with the reason. A listed
 // fault that no longer shows fails the test, so that its line goes when it is mended.
 const std::pair<const char*, const char*> kLeftForLater[] = {
-    { "QTextEdit \"person2Details\"",
-        "the comparison's side texts are printed as they are shown: their names want isolating in both" },
-    { "QToolButton \"ProjectViewButton\" tool tip",
-        "a project view's name is the user's own title, stored as first made from the person's name" },
-    { "Project Views > ", "the same project view's name, listed" },
     // Found with the living woman whose name holds the override as focal person:
     { "InfoArea_Relatives_TableView \"tv\"", "the Relatives and Immediate Family pages show the name as typed" },
     { "InfoArea_Hierarchy_OutlineView \"olv\"", "the Ancestors and Descendants pages show the name as typed" },
     { "EditorLineEdit \"wifeName\" tool tip", "the Family page's name field's tool tip holds the name as typed" },
     { "QLabel \"wifeAge", "the Family page's age tool tips put the name as typed in a sentence" },
     { "InfoArea_Events_TableView \"tv\" cell", "the events page's \"No death date for\" row puts the name as typed" },
-    { "QTableView \"foundViewsTable\"", "a found ancestral view's title puts a right-to-left name before its words" },
-    { "Change Gender... alert", "the alert quotes the name unisolated" },
-    { "\"Map of the Place\" QLabel \"eventDescription\"", "the map's event description puts the name first" },
 };
 
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
