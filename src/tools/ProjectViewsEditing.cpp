@@ -92,8 +92,9 @@ void ProjectViewsEditing::selectAsCurrentActiveView()
         m_list.changed();
     FTPerson* root = view->rootPersonInAncestralView();
     if (root
-        && Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(L("Promote"), BidiText::shownNameOf(root), L("toBeFocal")),
-                                    L("Yes"), L("No")))
+        && Utils::displayYesNoQuery(
+            QStringLiteral("%1 %2 %3").arg(L("Promote"), BidiText::shownNameOf(root), L("toBeFocal")), L("Yes"),
+            L("No")))
         moc()->setFocalPerson(root);
 }
 
