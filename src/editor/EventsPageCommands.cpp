@@ -1,5 +1,6 @@
 #include "editor/EventsPageCommands.h"
 
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -39,7 +40,7 @@ FTEvent* EventsPageCommands::addEventWithType(FTPerson* person, const QString& t
         const bool birth = tag == QLatin1String("BIRT");
         if (birth ? person->birth() : person->death()) {
             DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 %2").arg(person->name(),
+                QStringLiteral("%1 %2").arg(BidiText::shownNameOf(person),
                     LocalizedString(birth ? QStringLiteral("alreadyHasBirth") : QStringLiteral("alreadyHasDeath"))));
             return nullptr;
         }

@@ -1,5 +1,7 @@
 #include "editor/EventsPageList.h"
 
+#include "shell/BidiText.h"
+
 #include "model/EventInfo.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
@@ -81,8 +83,8 @@ EventsPageList::Rows EventsPageList::createEventInfoArray(bool includeRelatedEve
     if (!death) {
         auto placeholder = std::make_unique<EventInfo>(nullptr, person, EventInfo::Own, 0);
         placeholder->setSelectedPerson(person);
-        placeholder->setPlaceHolderName(
-            QStringLiteral("(%1 %2)").arg(LocalizedString(QStringLiteral("NoDeathDate")), person->name()));
+        placeholder->setPlaceHolderName(QStringLiteral("(%1 %2)").arg(
+            LocalizedString(QStringLiteral("NoDeathDate")), BidiText::shownNameOf(person)));
         rows.push_back(std::move(placeholder));
     }
     return rows;

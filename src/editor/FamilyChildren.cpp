@@ -1,5 +1,6 @@
 #include "editor/FamilyChildren.h"
 
+#include "shell/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 
@@ -98,7 +99,7 @@ QList<FamilyChildren::MenuItem> FamilyChildren::contextMenu(FTPerson* child)
     if (!child || child->isDeleted())
         return {};
     QList<MenuItem> items;
-    const QString name = child->name();
+    const QString name = BidiText::shownNameOf(child);
     items << MenuItem { MenuItem::PromoteToFocalPerson,
         QStringLiteral("%1 %2 %3").arg(L("Promote"), name, L("toFocal")), child };
     items << MenuItem { MenuItem::Separator, {}, nullptr };

@@ -2,6 +2,8 @@
 
 #include "editor/PersonFields.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTPerson.h"
 #include "model/RelationshipWords.h"
 
@@ -53,7 +55,7 @@ QList<int> HierarchyOutlineRules::columnWidths(int w)
 QString HierarchyOutlineRules::heading(bool ancestors, const FTPerson* person)
 {
     return QStringLiteral("%1 %2 %3").arg(LocalizedString(ancestors ? "Ancestors" : "Descendants"),
-                                         LocalizedString("ConjunctiveOf"), person ? person->name() : QString());
+                                         LocalizedString("ConjunctiveOf"), BidiText::shownNameOf(person));
 }
 
 QString HierarchyOutlineRules::expandAllTitle(bool ancestors, const FTPerson* person)

@@ -2,6 +2,8 @@
 
 #include "editor/PersonFields.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
@@ -37,12 +39,13 @@ QList<Relative> RelativesPageRows::family(FTPerson* person)
 
 QString RelativesPageRows::relativesHeading(const FTPerson* person)
 {
-    return person ? QStringLiteral("%1 %2").arg(LocalizedString("RelativesOf"), person->name()) : QString();
+    return person ? QStringLiteral("%1 %2").arg(LocalizedString("RelativesOf"), BidiText::shownNameOf(person))
+                  : QString();
 }
 
 QString RelativesPageRows::familyHeading(const FTPerson* person)
 {
-    return person ? LocalizedString("FamilyOf") + person->name() : QString();
+    return person ? LocalizedString("FamilyOf") + BidiText::shownNameOf(person) : QString();
 }
 
 QString RelativesPageRows::identifier(int column)
@@ -84,7 +87,7 @@ int RelativesPageRows::fieldTag(int column)
 QString RelativesPageRows::promoteMenuTitle(const FTPerson* person)
 {
     return QStringLiteral("%1 %2 %3\t%4+%5")
-        .arg(LocalizedString("Promote"), person ? person->name() : QString(), LocalizedString("toFocal"),
+        .arg(LocalizedString("Promote"), BidiText::shownNameOf(person), LocalizedString("toFocal"),
              LocalizedString("CtrlKey"), LocalizedString("Click"));
 }
 

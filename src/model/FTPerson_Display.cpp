@@ -1,6 +1,7 @@
 #include "model/FTPerson.h"
 
 #include "model/FTEvent.h"
+#include "model/PersonSummary.h"
 #include "model/PersonYears.h"
 
 #include <QDate>
@@ -139,8 +140,13 @@ QString FTPerson::ageAtDeath() const
 
 QString FTPerson::ageAtDeathInYearsMonthsAndDays() const
 {
-    const FTEvent* b = birth();
-    const FTEvent* d = death();
+    return PersonSummary::ageAtDeathInYearsMonthsAndDays(this, {});
+}
+
+QString PersonSummary::ageAtDeathInYearsMonthsAndDays(const FTPerson* person, const NameShower& shownName)
+{
+    const FTEvent* b = person->birth();
+    const FTEvent* d = person->death();
     int years = 0;
     int months = 0;
     int days = 0;
@@ -154,12 +160,13 @@ QString FTPerson::ageAtDeathInYearsMonthsAndDays() const
             .arg(days)
             .arg(plural(days));
     }
-    const QString age = ageAtDeath().trimmed();
+    const QString age = person->ageAtDeath().trimmed();
     if (!age.isEmpty())
         return QStringLiteral("Died at about %1 year%2").arg(age, age == QLatin1String("1") ? QString() : QStringLiteral("s"));
     if (yearOf(b) == 0)
         return QString(QLatin1String(""));
     const QDate today = QDate::currentDate();
+    const QString name = shownName ? shownName(person->firstName()) : person->firstName();
     if (hasFullDate(b) && dateOf(b).isValid() && dateOf(b) <= today) {
         difference(dateOf(b), today, &years, &months, &days);
         return QStringLiteral("Now %1 year%2, %3 month%4 and %5 day%6 since %7's birth")
@@ -169,10 +176,10 @@ QString FTPerson::ageAtDeathInYearsMonthsAndDays() const
             .arg(plural(months))
             .arg(days)
             .arg(plural(days))
-            .arg(firstName());
+            .arg(name);
     }
     const int about = today.year() - b->year();
-    return QStringLiteral("Now about %1 year%2 since %3's birth").arg(about).arg(plural(about)).arg(firstName());
+    return QStringLiteral("Now about %1 year%2 since %3's birth").arg(about).arg(plural(about)).arg(name);
 }
 
 bool FTPerson::isLiving() const

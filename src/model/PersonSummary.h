@@ -14,4 +14,6 @@ namespace PersonSummary {
 using NameShower = std::function<QString(const QString&)>;
 QString text(const FTPerson* person, int options, const NameShower& shownName);
 QString richText(const FTPerson* person, int options, const NameShower& shownName);
+// FTPerson::ageAtDeathInYearsMonthsAndDays, "Now 30 years, ... since John's birth", with the first name so shown.
+QString ageAtDeathInYearsMonthsAndDays(const FTPerson* person, const NameShower& shownName);
 }

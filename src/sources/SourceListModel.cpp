@@ -154,49 +154,56 @@ void SourceListModel::rearrange()
     if (m_mergeOrder) {
         std::stable_sort(m_arranged.begin(), m_arranged.end(), SourceCatalogue::mergeLess);
     } else {
-        // Each key is made once, not at every comparison, and held by value: texts in the one order of names
-        // (TextMatch), ties by number, so that a list reads the same every time it is shown. The rows sorted are
-        // numbers into the keys, which stay where they are.
+        // Texts go in the one order of names (TextMatch::SortName), made cheaply: first by the first part of their
+        // sort key, which is the search's kept fold with its blanks made single, then, within a run of one such
+        // fold, by their whole keys, made for those few only; ties by number, so that a list reads the same every
+        // time it is shown. Each row holds its values, not pointers into the search's store, which grows.
+        struct Row {
+            FTSource* source;
+            int number;
+            qint64 count;
+            QString key;
+            QString value;
+        };
         const SourceSearch::Option field = fieldOfColumn(m_sortColumn);
         const bool byText = field != SourceSearch::None;
-        const size_t count = size_t(m_arranged.size());
-        std::vector<int> numbers(count);
-        std::vector<qint64> keys(byText ? 0 : count);
-        // A text's whole key, so that each comparison of a click is a plain one.
-        std::vector<QString> texts, textKeys;
-        if (byText) {
-            texts.reserve(count);
-            textKeys.reserve(count);
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const FTSource* s = m_arranged[qsizetype(i)];
-            numbers[i] = s->numericId();
+        std::vector<Row> rows;
+        rows.reserve(size_t(m_arranged.size()));
+        for (FTSource* s : std::as_const(m_arranged)) {
+            Row r { s, s->numericId(), 0, {}, {} };
             if (byText) {
-                texts.push_back(cellText(s, m_sortColumn));
-                textKeys.push_back(TextMatch::wholeSortKey(texts.back(), m_search.foldedField(s, field)));
-            } else
-                keys[i] = m_sortColumn == CitationsColumn ? s->numSourceRels() : numbers[i];
+                r.key = TextMatch::foldedName(m_search.foldedField(s, field, &r.value));
+            } else {
+                r.count = m_sortColumn == CitationsColumn ? s->numSourceRels() : r.number;
+            }
+            rows.push_back(std::move(r));
         }
-        std::vector<int> order(count);
-        for (size_t i = 0; i < count; ++i)
-            order[i] = int(i);
         const bool descending = m_sortOrder == Qt::DescendingOrder;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const size_t x = size_t(a), y = size_t(b);
-            int c = 0;
-            if (byText) {
-                c = textKeys[x].compare(textKeys[y]);
-                if (c == 0)
-                    c = texts[x].compare(texts[y]);
-            } else
-                c = keys[x] < keys[y] ? -1 : keys[x] > keys[y] ? 1 : 0;
+        const auto inOrder = [descending](const Row& a, const Row& b, int c) {
             if (c == 0)
-                c = numbers[x] < numbers[y] ? -1 : numbers[x] > numbers[y] ? 1 : 0;
+                c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
             return descending ? c > 0 : c < 0;
+        };
+        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            return inOrder(a, b, byText ? a.key.compare(b.key) : a.count < b.count ? -1 : a.count > b.count ? 1 : 0);
         });
-        const QList<FTSource*> unsorted = m_arranged;
-        for (size_t i = 0; i < count; ++i)
-            m_arranged[qsizetype(i)] = unsorted[order[i]];
+        for (auto first = rows.begin(); byText && first != rows.end();) {
+            auto last = first + 1;
+            bool oneText = true;
+            for (; last != rows.end() && last->key == first->key; ++last)
+                oneText = oneText && last->value == first->value;
+            if (!oneText) {
+                for (auto r = first; r != last; ++r)
+                    r->key = TextMatch::sortKey(r->value);
+                std::sort(first, last, [&](const Row& a, const Row& b) {
+                    const int c = a.key.compare(b.key);
+                    return inOrder(a, b, c != 0 ? c : a.value.compare(b.value));
+                });
+            }
+            first = last;
+        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            m_arranged[qsizetype(i)] = rows[i].source;
     }
     endResetModel();
 }

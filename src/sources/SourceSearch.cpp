@@ -83,10 +83,12 @@ QString SourceSearch::placeholder(const QString& optionTitle)
     return QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FindIn")), optionTitle);
 }
 
-const QString& SourceSearch::foldedField(const FTSource* source, Option field)
+const QString& SourceSearch::foldedField(const FTSource* source, Option field, QString* value)
 {
     Entry& e = m_cache[source];
     const QString raw = rawField(source, field);
+    if (value)
+        *value = raw;
     // A value equal to the one folded last needs no new fold; comparing is far cheaper than folding.
     if (!e.known[field] || raw != e.raw[field]) {
         e.folded[field] = field == Number ? raw : TextMatch::fold(raw);

@@ -50,8 +50,9 @@ public:
     QList<FTSource*> filter(const QList<FTSource*>& sources, Option option, const QString& text);
 
     // The folded text of one field of the source (Type ... Notes; Number gives the number's digits), as the
-    // search compares it; also a sort key ignoring case and diacritics.
-    const QString& foldedField(const FTSource* source, Option field);
+    // search compares it; also the start of a sort key ignoring case and diacritics. `value`, when given, gets
+    // the field's value as it stands.
+    const QString& foldedField(const FTSource* source, Option field, QString* value = nullptr);
 
     // Forgets what was kept (after the sources were reloaded).
     void clear() { m_cache.clear(); }

@@ -89,6 +89,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 // How long the work an action set going may take before the sweep goes on; only work that never ends (a timer
@@ -127,14 +128,8 @@ const std::pair<const char*, const char*> kChoosesAFile[] = {
 
 // Faults the sweep finds that are left for a change of their own, by where they are seen, with the reason. A listed
 // fault that no longer shows fails the test, so that its line goes when it is mended.
-const std::pair<const char*, const char*> kLeftForLater[] = {
-    // Found with the living woman whose name holds the override as focal person:
-    { "InfoArea_Relatives_TableView \"tv\"", "the Relatives and Immediate Family pages show the name as typed" },
-    { "InfoArea_Hierarchy_OutlineView \"olv\"", "the Ancestors and Descendants pages show the name as typed" },
-    { "EditorLineEdit \"wifeName\" tool tip", "the Family page's name field's tool tip holds the name as typed" },
-    { "QLabel \"wifeAge", "the Family page's age tool tips put the name as typed in a sentence" },
-    { "InfoArea_Events_TableView \"tv\" cell", "the events page's \"No death date for\" row puts the name as typed" },
-};
+// None is left today: the list stays for the next fault found that wants a change of its own.
+const std::vector<std::pair<const char*, const char*>> kLeftForLater {};
 
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.

@@ -4,9 +4,14 @@
 #include "../model/PeopleFixture.h"
 #include "ReadingOrder.h"
 
+#include "editor/EventsPageList.h"
+#include "editor/FamilyChildren.h"
+#include "editor/HierarchyOutlineRules.h"
 #include "editor/NotesDialogTexts.h"
 #include "editor/RelativeDialogTexts.h"
+#include "editor/RelativesPageRows.h"
 
+#include "model/EventInfo.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
@@ -40,6 +45,34 @@ TEST_F(IsolatedOnScreenTitles, WordsAndYearsAfterANameKeepTheirOrder)
         EXPECT_TRUE(ReadingOrder::readsInOrder(RelativeDialogTexts::addChildTitle(ivy), andAnn));
         EXPECT_TRUE(ReadingOrder::readsInOrder(RelativeDialogTexts::sameSexPartnerCaption(ann, he),
             LocalizedString("possessiveSuffix") + " " + LocalizedString("children")));
+    }
+}
+
+// The person editor's pages: the menus of their rows, and the texts that end with the name (the tables' headings,
+// the events page's "(No death date for ...)" row), which must not carry a stray override into the table.
+TEST_F(IsolatedOnScreenTitles, PagesKeepTheWordsAfterANameInOrder)
+{
+    for (const auto& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        FTPerson* he = person(row.name, M());
+        he->setValueForKeyPath("birth.date", "1990");
+        EventsPageList events;
+        events.setSelectedPerson(he);
+        const QList<FamilyChildren::MenuItem> childMenu = FamilyChildren::contextMenu(he);
+        ASSERT_GE(childMenu.size(), 4);
+        const QString toFocal = LocalizedString("toFocal");
+        const std::pair<QString, QString> sentences[] = {
+            { RelativesPageRows::promoteMenuTitle(he), toFocal },
+            { childMenu[0].title, toFocal },
+            { childMenu[2].title, LocalizedString("toASource") },
+            { childMenu[3].title, LocalizedString("possessiveSuffix") + " " + LocalizedString("BEvent") },
+        };
+        for (const auto& [text, after] : sentences)
+            EXPECT_TRUE(ReadingOrder::readsInOrder(text, after));
+        for (const QString& ending : { RelativesPageRows::relativesHeading(he), RelativesPageRows::familyHeading(he),
+                 HierarchyOutlineRules::heading(true, he), HierarchyOutlineRules::heading(false, he),
+                 events.createEventInfoArray(false).back()->placeHolderName() })
+            EXPECT_FALSE(ending.contains(QChar(0x202E))) << ending.toStdString();
     }
 }
 

@@ -100,7 +100,10 @@ public:
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
                                                : QStringList();
         };
-        while (!starts().contains(QStringLiteral("--nothing-before-this")) && !limit.hasExpired())
+        // Its record too, written after its log line: a script still writing when the fixture's folder goes
+        // would complain of the folder gone.
+        while ((!starts().contains(QStringLiteral("--nothing-before-this")) || !QFile::exists(record))
+            && !limit.hasExpired())
             QThread::msleep(20);
         const QStringList seen = starts();
         QFile::remove(m_log);

@@ -2,6 +2,8 @@
 
 #include "editor/ui/LineEditDateField.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Prompts.h"
 
 #include <QDialog>
@@ -42,7 +44,8 @@ void EditorLineEdit::showWholeTextInToolTip()
         if (!m_toolTipIsText)
             m_ownToolTip = toolTip();
         m_toolTipIsText = true;
-        setToolTip(text());
+        // The field keeps what was typed; the tip only shows it, and a stray override would turn it around there.
+        setToolTip(BidiText::isolated(text()));
     } else if (m_toolTipIsText) {
         m_toolTipIsText = false;
         setToolTip(m_ownToolTip);

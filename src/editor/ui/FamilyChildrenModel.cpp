@@ -2,6 +2,8 @@
 
 #include "editor/PersonFields.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
@@ -130,12 +132,15 @@ QVariant FamilyChildrenModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::EditRole)
         return text(index.row(), index.column());
-    // A place or name cut short in its column is read whole in the tip.
-    if (role == Qt::ToolTipRole) {
-        const QString whole = text(index.row(), index.column());
-        return whole.isEmpty() ? QVariant() : QVariant(whole);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        // A name is edited as typed, and shown as every window shows a name: a stray override in it would
+        // otherwise turn the cell around.
+        const QString shown = layoutColumn(index.column()) == Layout::Name ? BidiText::shownNameOf(child(index.row()))
+                                                                           : text(index.row(), index.column());
+        // A place or name cut short in its column is read whole in the tip.
+        return role == Qt::ToolTipRole && shown.isEmpty() ? QVariant() : QVariant(shown);
     }
     if (role == Qt::TextAlignmentRole && layoutColumn(index.column()) == Layout::AgeAtDeath)
         return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,10 +6,12 @@
 #include "editor/ui/LineEditDateField.h"
 #include "editor/ui/PlaceField.h"
 
+#include "shell/BidiText.h"
 #include "shell/FieldValidation.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/PersonSummary.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -159,9 +161,10 @@ QString FamilyTableView::toolTipForCell(int row, int column) const
     if (child) {
         const int layoutColumn = children->layoutColumn(column);
         if (layoutColumn == Layout::AgeAtDeath)
-            tip = child->ageAtDeathInYearsMonthsAndDays();
+            tip = PersonSummary::ageAtDeathInYearsMonthsAndDays(
+                child, [](const QString& name) { return BidiText::shownName(name); });
         else if (Layout::offersCellExpansion(layoutColumn, isRowSelected(row), m_multiLineNotes))
-            tip = cutOffText(column, children->text(row, column), Layout::kCellMargin);
+            tip = cutOffText(column, children->index(row, column).data().toString(), Layout::kCellMargin);
     }
     if (tip.isEmpty() && isButtonColumn(column))
         tip = model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();

@@ -304,7 +304,8 @@ QString InfoArea_Events_TableView::toolTipForCell(int row, int column) const
         return LocalizedString(QStringLiteral("EventDetails"));
     if (!Layout::offersCellExpansion(column, isRowSelected(row), m_page->multiLineNotes()))
         return {};
-    return cutOffText(column, eventsModel()->text(row, column), Layout::kCellMargin);
+    // The text as the cell shows it, a name in it kept to itself.
+    return cutOffText(column, eventsModel()->index(row, column).data(Qt::DisplayRole).toString(), Layout::kCellMargin);
 }
 
 bool InfoArea_Events_TableView::editNeighbour(int step)

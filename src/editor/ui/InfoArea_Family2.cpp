@@ -31,6 +31,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/ModelHooks.h"
+#include "model/PersonSummary.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -723,7 +724,9 @@ void InfoArea_Family2::loadPartnerTexts()
         FTPerson* p = offset ? wife() : husband();
         const FTEvent* birth = p ? p->birth() : nullptr;
         const FTEvent* death = p ? p->death() : nullptr;
-        const QString lifetime = p ? p->ageAtDeathInYearsMonthsAndDays() : QString();
+        const QString lifetime = p ? PersonSummary::ageAtDeathInYearsMonthsAndDays(
+                                         p, [](const QString& name) { return BidiText::shownName(name); })
+                                   : QString();
         if (QAbstractButton* b = button(Tag::HusbandBornButton + offset))
             b->setToolTip(birth ? birth->dateWithWeekday() : L("FamilyDateTip"));
         if (QAbstractButton* b = button(Tag::HusbandDiedButton + offset))

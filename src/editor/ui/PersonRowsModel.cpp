@@ -2,6 +2,8 @@
 
 #include "editor/PersonFields.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 template <class Base>
@@ -46,8 +48,13 @@ QVariant PersonRowsModel<Base>::data(const QModelIndex& index, int role) const
             return LocalizedString("RelativesFamilyTip");
         return {};
     }
-    if (const int tag = fieldTag(column); tag >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+    if (const int tag = fieldTag(column); tag >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        // The name is edited as typed, and shown as every window shows a name: a stray override in it would
+        // otherwise turn the cell around.
+        if (tag == PersonFields::Name && role == Qt::DisplayRole)
+            return BidiText::shownNameOf(p);
         return PersonFields::read(tag, p);
+    }
     return rowData(index, p, role);
 }
 

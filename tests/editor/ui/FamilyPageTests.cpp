@@ -11,6 +11,7 @@
 #include "editor/ui/NotesDialog.h"
 #include "editor/ui/NotesTextEdit.h"
 #include "../../model/PeopleFixture.h"
+#include "ReadingOrder.h"
 #include "TableTabs.h"
 
 #include "model/FTEvent.h"
@@ -18,6 +19,8 @@
 #include "model/FTPcRel.h"
 #include "model/RelativeDialogs.h"
 #include "model/FTSpouseRel.h"
+
+#include "shell/BidiText.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -427,6 +430,39 @@ TEST_F(FamilyPage, TheContextMenuMakesTheChildFocalAndCitesTheActiveSource)
                             "Add Citation from Ann Smith's Birth to a Source..."));
     menu->actions().first()->trigger();
     EXPECT_EQ(moc->focalPerson(), ann);
+}
+
+TEST_F(FamilyPage, NamesAreShownKeptToThemselvesAndEditedAsTyped)
+{
+    // A wife whose name holds a stray override, living: her age's tip is a sentence that names her. A child with
+    // a Hebrew name, and one with the override.
+    const QString hebrew = ReadingOrder::kNames[0].name;
+    const QString override = ReadingOrder::kNames[2].name;
+    mary->setName(override);
+    ann->setName(hebrew);
+    tom->setName(override);
+    select(mary);
+    select(john);
+    doc->dovurWindow()->resize(1024, 700);
+    drawn();
+    saveScreenshot(doc->dovurWindow(), "editor-family-page-hebrew");
+    for (const char* age : { "wifeAge", "wifeAgeCaption" }) {
+        const QString tip = page->findChild<QWidget*>(age)->toolTip();
+        EXPECT_TRUE(ReadingOrder::readsInOrder(tip, "s birth")) << age;
+        EXPECT_FALSE(tip.contains(QChar(0x202E))) << age;
+    }
+    const int name = column("name");
+    const QModelIndex tomsName = model()->index(1, name);
+    for (int role : { int(Qt::DisplayRole), int(Qt::ToolTipRole) })
+        EXPECT_EQ(tomsName.data(role).toString(), BidiText::shownName(override));
+    EXPECT_EQ(tomsName.data(Qt::EditRole).toString(), override);
+    QLineEdit* wifeName = page->field(Tag::WifeName);
+    EXPECT_EQ(wifeName->text(), override);
+    wifeName->resize(30, wifeName->height());
+    EXPECT_EQ(wifeName->toolTip(), BidiText::isolated(override)) << "the field's whole text in its tip";
+    // Cut short, the name is read whole in the tip, as the cell shows it.
+    table->setColumnWidth(name, 40);
+    EXPECT_EQ(table->toolTipForCell(1, name), BidiText::shownName(override));
 }
 
 TEST_F(FamilyPage, TheLabelStyleIsChosenInAnAlert)

@@ -2,6 +2,7 @@
 // disconnect and associated-people dialogs: what they show, one-click editing with its checks, Ctrl-click,
 // opening branches, and the dialogs' effects on the database.
 #include "EditorFixture.h"
+#include "ReadingOrder.h"
 
 #include "editor/HierarchyOutlineRules.h"
 #include "editor/RelativesPageRows.h"
@@ -18,6 +19,8 @@
 #include "editor/ui/SelectExistingPerson.h"
 
 #include "diagrams/DiagramHooks.h"
+
+#include "shell/BidiText.h"
 
 #include "model/FTAssociation.h"
 #include "model/FTEvent.h"
@@ -219,6 +222,48 @@ TEST_F(RelativesPages, TheFamilyPageShowsTheImmediateFamily)
     moc->modelDefaults()->setSelectedPerson(nullptr);
     drawn();
     EXPECT_EQ(page->relativesModel()->rowCount(), 0);
+}
+
+TEST_F(RelativesPages, NamesAreShownKeptToThemselvesAndEditedAsTyped)
+{
+    const QString hebrew = ReadingOrder::kNames[0].name;
+    const QString override = ReadingOrder::kNames[2].name;
+    father->setName(override);
+    mother->setName(hebrew);
+    // Every name a page shows: its cells, and the heading that ends with the selected person's name.
+    const auto shown = [](const QAbstractItemModel* model, const QModelIndex& parent, int nameColumn) {
+        QStringList out { model->headerData(nameColumn, Qt::Horizontal, Qt::DisplayRole).toString() };
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            out << model->index(r, nameColumn, parent).data().toString();
+        return out;
+    };
+    doc->dovurWindow()->resize(1024, 700);
+    auto* relatives = showPage<InfoArea_Relatives>("pRelatives", me);
+    RelativesTableModel* model = relatives->relativesModel();
+    saveScreenshot(doc->dovurWindow(), "relatives-page-hebrew");
+    for (const QString& text : shown(model, {}, Rows::Name))
+        EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
+    EXPECT_THAT(shown(model, {}, Rows::Name), testing::Contains(BidiText::shownName(hebrew)));
+    // One click edits the name as it is stored.
+    click(relatives->tableView(), model->index(rowOf(model, father), Rows::Name));
+    auto* line = qobject_cast<QLineEdit*>(relatives->tableView()->currentEditor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), override);
+    key(line, Qt::Key_Escape);
+
+    auto* family = showPage<InfoArea_Family>("pFamily", father);
+    for (const QString& text : shown(family->relativesModel(), {}, Rows::Name))
+        EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
+    auto* ancestors = showPage<InfoArea_Hierarchy>("pAncestors", me);
+    HierarchyTreeModel* tree = ancestors->hierarchyModel();
+    for (const QString& text : shown(tree, tree->rootIndex(), Rules::Name))
+        EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
+    EXPECT_EQ(tree->index(0, Rules::Name, tree->rootIndex()).data(Qt::EditRole).toString(), override);
+    auto* descendants = showPage<InfoArea_Hierarchy>("pDescendants", father);
+    tree = descendants->hierarchyModel();
+    for (const QString& text : { tree->headerData(Rules::Name, Qt::Horizontal, Qt::DisplayRole).toString(),
+             tree->rootIndex().siblingAtColumn(Rules::Name).data().toString() })
+        EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
 }
 
 TEST_F(RelativesPages, ABlankNameStaysInEditingWithWhatWasTyped)
