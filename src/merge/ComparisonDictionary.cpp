@@ -10,6 +10,8 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
+#include "shell/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QTextCursor>
@@ -76,7 +78,7 @@ QString namesWithBirthYears(const QList<FTPerson*>& people)
 {
     QStringList entries;
     for (const FTPerson* p : people) {
-        QString entry = p->name();
+        QString entry = BidiText::shownNameOf(p);
         const int year = p->birth() ? p->birth()->year() : 0;
         if (year != 0)
             entry += QStringLiteral(" (%1)").arg(year);
@@ -102,7 +104,7 @@ QString spousesText(const FTPerson* person)
         if (marriage && !marriage->date().isEmpty())
             text += ' ' + marriage->date();
         const FTPerson* partner = couple->partnerOf(person);
-        text += ' ' + (partner ? partner->name() : QStringLiteral("(null)")) + ' ';
+        text += ' ' + (partner ? BidiText::shownNameOf(partner) : QStringLiteral("(null)")) + ' ';
         if (marriage && !marriage->place().isEmpty())
             text += ' ' + L("ConjunctiveAt") + ' ' + marriage->place();
         if (marriage && !marriage->notes().isEmpty())
@@ -209,7 +211,9 @@ ComparisonDictionary::Dictionary ComparisonDictionary::loadDictionaryFor(const F
         return dict;
     if (person->numericId() != 0)
         dict.insert(L("CompareDictId"), QString::number(person->numericId()));
-    setIfSet(dict, "CompareDictName", person->name());
+    // The names are kept to themselves here, as a window shows them, since the texts are shown and printed as
+    // they stand: a right-to-left name would otherwise take the years and names after it into its run.
+    setIfSet(dict, "CompareDictName", BidiText::shownNameOf(person));
     setIfSet(dict, "CompareDictGender", person->gender());
     setIfSet(dict, "CompareDictTitlOccu", person->title());
     const FTEvent* birth = person->birth();
@@ -300,7 +304,8 @@ ComparisonDictionary::Details ComparisonDictionary::setPersonDetailsFor(
         d.person2Details = makeSideText(2, d.p1Dict, d.p2Dict, options);
     else if (person1)
         d.person2Details
-            = makeAttribString(L(options.matchMode == 1 ? "NoMatchingID" : "NoMatchingName"), person1->name());
+            = makeAttribString(L(options.matchMode == 1 ? "NoMatchingID" : "NoMatchingName"),
+                BidiText::shownNameOf(person1));
     return d;
 }
 

@@ -2,6 +2,8 @@
 
 #include "publishing/MapProvider.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 
 #include "platform/Localizer.h"
@@ -48,7 +50,8 @@ QString MapLookup::eventDescription(const FTEvent& event)
         preposition = QStringLiteral("%1 ").arg(event.day() != 0 ? L("ConjunctiveOn") : L("ConjunctiveIn"));
     const QString date = event.date();
     const QString datePart = preposition + (date.isEmpty() ? QStringLiteral("?") : date);
-    const QString owner = event.ownerName();
+    // The line starts with the name: kept to itself, a right-to-left name leaves the words after it in order.
+    const QString owner = BidiText::shownOwnerNameOf(&event);
     switch (event.type()) {
     case FTEvent::BirthEvent:
         return QStringLiteral("%1 %2 %3 %4:").arg(owner, L("wasBorn"), datePart, L("ConjunctiveAt"));

@@ -1,5 +1,6 @@
 #include "shell/AncestralViewsList.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -123,7 +124,7 @@ void AncestralViewsList::selectRow(int row)
         FTPerson* root = view->rootPersonInAncestralView();
         if (root && root != m_moc->focalPerson()
             && Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(LocalizedString(QStringLiteral("Promote")),
-                                                                       root->name(),
+                                                                       BidiText::shownNameOf(root),
                                                                        LocalizedString(QStringLiteral("toBeFocal"))),
                                         LocalizedString(QStringLiteral("Yes")), LocalizedString(QStringLiteral("No"))))
             m_moc->setFocalPerson(root);

@@ -2,6 +2,7 @@
 
 #include "tools/RtfText.h"
 
+#include "shell/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
@@ -91,8 +92,9 @@ void ProjectViewsEditing::selectAsCurrentActiveView()
         m_list.changed();
     FTPerson* root = view->rootPersonInAncestralView();
     if (root
-        && Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(L("Promote"), root->name(), L("toBeFocal")),
-                                    L("Yes"), L("No")))
+        && Utils::displayYesNoQuery(
+            QStringLiteral("%1 %2 %3").arg(L("Promote"), BidiText::shownNameOf(root), L("toBeFocal")), L("Yes"),
+            L("No")))
         moc()->setFocalPerson(root);
 }
 

@@ -89,6 +89,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 // How long the work an action set going may take before the sweep goes on; only work that never ends (a timer
@@ -127,17 +128,8 @@ const std::pair<const char*, const char*> kChoosesAFile[] = {
 
 // Faults the sweep finds that are left for a change of their own, by where they are seen, with the reason. A listed
 // fault that no longer shows fails the test, so that its line goes when it is mended.
-const std::pair<const char*, const char*> kLeftForLater[] = {
-    { "QTextEdit \"person2Details\"",
-        "the comparison's side texts are printed as they are shown: their names want isolating in both" },
-    { "QToolButton \"ProjectViewButton\" tool tip",
-        "a project view's name is the user's own title, stored as first made from the person's name" },
-    { "Project Views > ", "the same project view's name, listed" },
-    // Found with the living woman whose name holds the override as focal person:
-    { "QTableView \"foundViewsTable\"", "a found ancestral view's title puts a right-to-left name before its words" },
-    { "Change Gender... alert", "the alert quotes the name unisolated" },
-    { "\"Map of the Place\" QLabel \"eventDescription\"", "the map's event description puts the name first" },
-};
+// None is left today: the list stays for the next fault found that wants a change of its own.
+const std::vector<std::pair<const char*, const char*>> kLeftForLater {};
 
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.

@@ -2,8 +2,11 @@
 // the count of the kinds that differ.
 
 #include "MergeFixture.h"
+#include "ReadingOrder.h"
 
 #include "merge/ComparisonDictionary.h"
+
+#include "shell/BidiText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -139,4 +142,31 @@ TEST_F(ComparisonDictionaryTest, APairIsShownWithItsDifferencesOnlyAndAMissingMa
     EXPECT_TRUE(formatAt(1).fontWeight() == QFont::Bold);
     EXPECT_EQ(formatAt(leeds).background().color(), QColor(200, 255, 255));
     EXPECT_EQ(formatAt(leeds - 2).background().style(), Qt::NoBrush);
+}
+
+// The side texts are shown and printed as they stand: each name in them keeps to itself, so that a right-to-left
+// name, or one holding a stray override, leaves the years and words after it in order.
+TEST_F(ComparisonDictionaryTest, ANameKeepsToItselfAmongTheYearsAndNamesAfterIt)
+{
+    for (const auto& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        FTPerson* p = person(other.get(), row.name, "F", "1880");
+        parentOf(person(other.get(), row.name, "M", "1850"), p);
+        parentOf(person(other.get(), "Ann Grey", "F", "1852"), p);
+        marry(p, person(other.get(), row.name), "1900", "York");
+        parentOf(p, person(other.get(), row.name, "M", "1901"));
+
+        const ComparisonDictionary::Dictionary d = ComparisonDictionary::loadDictionaryFor(p);
+        const QString parents = d.value(L("Parents"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(parents, "(1850), Ann Grey (1852)")) << parents.toStdString();
+        EXPECT_TRUE(ReadingOrder::readsInOrder(d.value(L("Spouses")), "at York"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(d.value(L("Children")), "(1901)"));
+        ComparisonDictionary::Options options;
+        options.showDifferencesOnly = false;
+        const ComparisonDictionary::Details pair = ComparisonDictionary::setPersonDetailsFor(p, nullptr, options);
+        for (const QString& text : { pair.person1Details.text, pair.person2Details.text }) {
+            EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
+            EXPECT_TRUE(text.contains(BidiText::withoutControls(row.name))) << text.toStdString();
+        }
+    }
 }

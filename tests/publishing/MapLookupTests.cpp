@@ -2,6 +2,7 @@
 #include "publishing/MapProvider.h"
 
 #include "ExportsFixture.h"
+#include "ReadingOrder.h"
 
 namespace {
 std::string s(const QString& q) { return q.toStdString(); }
@@ -105,4 +106,21 @@ TEST_F(MapLookupTest, TheDescriptionSaysWhatHappenedAndWhen)
     FTEvent* baptism = FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, ann, "BAPM");
     baptism->setDate("1900");
     EXPECT_EQ(s(MapLookup::eventDescription(*baptism)), "Ann Smith : " + s(baptism->name()) + " in 1900 at:");
+}
+
+// The description starts with the name: a right-to-left name, or one holding a stray override, keeps to itself, and
+// the words and date after it stay in order.
+TEST_F(MapLookupTest, TheDescriptionKeepsANameToItself)
+{
+    for (const auto& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        FTPerson* he = person(row.name, M());
+        const QString born = MapLookup::eventDescription(*date(he, "birth", 5, 1, 1900));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(born, "was born on 05 Jan 1900 at")) << s(born);
+        const QString married
+            = MapLookup::eventDescription(*date(couple(he, person(row.name, F())), "marriage", 0, 0, 1925, 1));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(married, LocalizedString("ConjunctiveAnd"))) << s(married);
+        EXPECT_TRUE(ReadingOrder::readsInOrder(married, "were married")) << s(married);
+        EXPECT_FALSE(married.contains(QChar(0x202E))) << s(married);
+    }
 }

@@ -82,8 +82,9 @@ inline ::testing::AssertionResult readsInOrder(const QTextLayout& layout, const 
         for (qsizetype i = from; i < from + part.size(); ++i) {
             if (!text.at(i).isLetterOrNumber())
                 continue;
+            // Letters a ligature joins ("fi") share one glyph and so one x: only a step back is out of order.
             const double x = glyphX(layout, int(i));
-            if (x <= last)
+            if (x < last)
                 return ::testing::AssertionFailure()
                     << "\"" << part.toStdString() << "\" does not read left to right in \"" << text.toStdString()
                     << "\": laid out as \"" << visualText(layout, text).toStdString() << "\"";

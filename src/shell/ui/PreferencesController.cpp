@@ -1,5 +1,6 @@
 #include "shell/ui/PreferencesController.h"
 
+#include "shell/BidiText.h"
 #include "shell/CroppingModes.h"
 #include "shell/DiagramPreferences.h"
 #include "shell/SystemFlags.h"
@@ -61,8 +62,10 @@ public:
         const FTProjectView* view = m_list.views()[index.row()];
         if (view->isDeleted())
             return {};
+        // The view's name as typed, often first made from a person's name: kept to itself as a name is, so
+        // that a right-to-left name at its start leaves the words after it in order.
         if (role == Qt::DisplayRole)
-            return view->name();
+            return BidiText::shownName(view->name());
         if (role == Qt::ForegroundRole)
             return view->currentViewColour();
         return {};

@@ -418,7 +418,7 @@ void ToolbarController::setProjectViewButtonCell()
     if (view) {
         const QString notes = view->notes().isEmpty() ? QString() : QStringLiteral("\n\nNotes: %1").arg(view->notes());
         setButtonState(m_projectViewButton, true,
-                       QStringLiteral("The Active Project View is:\n%1%2").arg(view->name(), notes));
+            QStringLiteral("The Active Project View is:\n%1%2").arg(BidiText::shownName(view->name()), notes));
     } else {
         setButtonState(m_projectViewButton, false, QStringLiteral("Activate Project View"));
     }

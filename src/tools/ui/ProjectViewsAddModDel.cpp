@@ -178,7 +178,8 @@ void ProjectViewsAddModDel::showViews()
     m_showing = true;
     m_views->clear();
     for (FTProjectView* view : m_editing.views()) {
-        auto* item = new QListWidgetItem(view->name(), m_views);
+        // The name field below holds the name as typed; the list keeps a right-to-left name in it to itself.
+        auto* item = new QListWidgetItem(BidiText::shownName(view->name()), m_views);
         item->setForeground(view->currentViewColour());
     }
     m_views->setCurrentRow(m_editing.selectedRow());

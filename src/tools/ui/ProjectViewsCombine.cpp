@@ -5,6 +5,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 
 #include "model/FTMoc.h"
@@ -112,7 +113,7 @@ void ProjectViewsCombine::fillViews()
         const QSignalBlocker block(box);
         box->clear();
         for (const FTProjectView* view : std::as_const(m_views))
-            box->addItem(view->name());
+            box->addItem(BidiText::shownName(view->name()));
     }
     // Nothing is chosen until the user chooses.
     const QSignalBlocker block1(m_pv1);
