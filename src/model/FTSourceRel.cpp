@@ -194,8 +194,12 @@ QString FTSourceRel::lengthIndicator() const
 QString FTSourceRel::whereUsedString(const std::function<QString(const QString&)>& shownName) const
 {
     const auto shown = [&shownName](const QString& name) { return shownName ? shownName(name) : name; };
-    const auto withYears = [&shown](const FTPerson* p) {
-        return shown(p->name()) + p->nameWithBirthAndDeathYears().mid(p->name().size());
+    const auto withYears = [&shown, &shownName](const FTPerson* p) {
+        // A list of many citations sorts by these texts: without a way to show names, nothing is cut and joined.
+        if (!shownName)
+            return p->nameWithBirthAndDeathYears();
+        const QString name = p->name();
+        return shown(name) + p->nameWithBirthAndDeathYears().mid(name.size());
     };
     const QString eventWord = LocalizedString(QStringLiteral("Event"));
     if (const FTEvent* e = event()) {

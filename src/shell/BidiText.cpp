@@ -98,6 +98,10 @@ QList<std::pair<qsizetype, qsizetype>> BidiText::rightToLeftRuns(const QString& 
 
 QString BidiText::isolated(const QString& text)
 {
+    // Below Hebrew there is neither a right-to-left letter nor a direction control: most names, in lists of many,
+    // go back as they came after one comparison per character.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0590; }))
+        return text;
     // The text's own embeddings, overrides and isolates go, as every other output drops them: an override would
     // turn the rest of the name around, an isolate inside would close this one early.
     QString inner = withoutScopedControls(text);

@@ -179,7 +179,7 @@ void SourceListModel::rearrange()
                 const SourceSearch::KeptField kept = m_search.keptField(s, field);
                 r.value = kept.value;
                 r.key = kept.folded;
-                if (!TextMatch::isFoldedName(*kept.folded)) {
+                if (!kept.foldIsName) {
                     ownKeys.push_back(TextMatch::foldedName(*kept.folded));
                     r.key = &ownKeys.back();
                 }

@@ -97,8 +97,9 @@ SourceSearch::KeptField SourceSearch::keptField(const FTSource* source, Option f
         e.folded[field] = field == Number ? raw : TextMatch::fold(raw);
         e.raw[field] = raw;
         e.known[field] = true;
+        e.foldIsName[field] = TextMatch::isFoldedName(e.folded[field]);
     }
-    return { &e.raw[field], &e.folded[field] };
+    return { &e.raw[field], &e.folded[field], e.foldIsName[field] };
 }
 
 bool SourceSearch::matchesFolded(const FTSource* source, Option option, const QString& foldedText)

@@ -54,10 +54,12 @@ public:
     // search compares it; also the start of a sort key ignoring case and diacritics.
     const QString& foldedField(const FTSource* source, Option field);
     // The field's value and its folded text, as kept: they stay where they are while other sources are asked of,
-    // until the source's field changes or clear(), so that a list can sort by them without copies.
+    // until the source's field changes or clear(), so that a list can sort by them without copies. `foldIsName`:
+    // the folded text is its own TextMatch::foldedName(), as it is for most texts, found out once as it is folded.
     struct KeptField {
         const QString* value;
         const QString* folded;
+        bool foldIsName;
     };
     KeptField keptField(const FTSource* source, Option field);
 
@@ -69,6 +71,7 @@ private:
         std::array<QString, kOptionCount> raw;
         std::array<QString, kOptionCount> folded;
         std::array<bool, kOptionCount> known {};
+        std::array<bool, kOptionCount> foldIsName {};
     };
     // Node-based, unlike QHash: an entry does not move when others are added.
     std::unordered_map<const FTSource*, Entry> m_cache;
