@@ -293,8 +293,7 @@ public:
     // False, after a message, for a person with both parents and children or the focal person; with the user
     // default "showDeleteWarnings", the user confirms. `shownName`, where given, shows the name among the
     // messages' other words, as a window keeps a name to itself (BidiText::shownName).
-    static bool confirmDeletionOfPerson(
-        FTPerson* person, const std::function<QString(const QString&)>& shownName = {});
+    static bool confirmDeletionOfPerson(FTPerson* person, const std::function<QString(const QString&)>& shownName = {});
 
     // ---- Indexes kept while a GEDCOM file is written (the export only) ----
 

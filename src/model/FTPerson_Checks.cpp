@@ -217,8 +217,7 @@ bool FTPerson::confirmDeletionOfPerson(FTPerson* person, const std::function<QSt
     }
     if (!UserDefaults::standard().boolForKey(QStringLiteral("showDeleteWarnings")))
         return true;
-    return Prompts::current().choose(
-               QStringLiteral("Are you sure you want to delete \n  %1 ?").arg(shownWithYears), {},
+    return Prompts::current().choose(QStringLiteral("Are you sure you want to delete \n  %1 ?").arg(shownWithYears), {},
                { LocalizedString("OK"), LocalizedString("Cancel") })
         == 0;
 }

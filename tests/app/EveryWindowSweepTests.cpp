@@ -589,7 +589,7 @@ protected:
         act();
         work.waitUntilOver(kSettleMilliseconds, [&] {
             handle();
-            return false;
+            return onlyAWindowClosingItself(work);
         });
         handle();
         watcher.stop();
@@ -602,7 +602,8 @@ protected:
 
     // Closes a window as its user does: once the work it runs is over (its Close or Cancel button enabled again),
     // the way Escape or its close box does, answering its question as one who means to close it (close without
-    // the thumbnails still to make, discard the web pages made). A window that stays open fails the test: it would hold the menus disabled for all that follows.
+    // the thumbnails still to make, discard the web pages made). A window that stays open fails the test: it
+    // would keep the menus disabled for all that follows.
     void closeWindow(QWidget* w, const QString& where)
     {
         QPointer<QWidget> window = w;
@@ -633,6 +634,16 @@ protected:
         if (window && window->isVisible())
             ADD_FAILURE() << "the window \"" << title.toStdString() << "\" (" << kind << ") reached by "
                           << where.toStdString() << " does not close";
+    }
+
+    // Whether all that is still to come is a report window's own close, a few seconds after it handed its report
+    // over: the report is written by then, and the sweep closes the window rather than wait.
+    static bool onlyAWindowClosingItself(PendingWork& work)
+    {
+        const QStringList left = work.stillToCome();
+        return !left.isEmpty() && std::all_of(left.cbegin(), left.cend(), [](const QString& what) {
+            return what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\"");
+        });
     }
 
     void explore(Family& family, QWidget* w, const QString& what, PendingWork* work)
@@ -1106,7 +1117,8 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     // chosen in both.
     for (const QString& item : chosen.value(QString()))
         if (!chosen.value("Hilda focal > ").contains(item)) {
-            EXPECT_TRUE(item.startsWith("File > Open Recent > ")) << "chosen in the first pass only: " << item.toStdString();
+            EXPECT_TRUE(item.startsWith("File > Open Recent > "))
+                << "chosen in the first pass only: " << item.toStdString();
             std::cout << "Chosen in the first pass only: " << item.toStdString()
                       << " (the first pass cleared the recent list)\n";
         }
