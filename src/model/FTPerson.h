@@ -291,8 +291,9 @@ public:
     // or "Discard". The name is matched literally: "*" and "?" are not wildcards.
     static bool checkDuplicateNames(const QString& name, const QString& gender, FTPerson* relative, int relation);
     // False, after a message, for a person with both parents and children or the focal person; with the user
-    // default "showDeleteWarnings", the user confirms.
-    static bool confirmDeletionOfPerson(FTPerson* person);
+    // default "showDeleteWarnings", the user confirms. `shownName`, where given, shows the name among the
+    // messages' other words, as a window keeps a name to itself (BidiText::shownName).
+    static bool confirmDeletionOfPerson(FTPerson* person, const std::function<QString(const QString&)>& shownName = {});
 
     // ---- Indexes kept while a GEDCOM file is written (the export only) ----
 

@@ -191,31 +191,33 @@ bool FTPerson::checkDuplicateNames(const QString& name, const QString& gender, F
         != 1;
 }
 
-bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
+bool FTPerson::confirmDeletionOfPerson(FTPerson* person, const std::function<QString(const QString&)>& shownName)
 {
     if (!person)
         return false;
+    const QString name = person->name();
+    const QString withYears = person->nameWithBirthAndDeathYears();
+    const QString shown = shownName ? shownName(name) : name;
+    const QString shownWithYears
+        = shownName ? shownName(withYears.left(name.size())) + withYears.mid(name.size()) : withYears;
     const bool male = person->isMale();
     if (!person->children().isEmpty() && !person->parents().isEmpty()) {
         const QString his = male ? LocalizedString("his") : LocalizedString("her");
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("You may not delete\n%1 \nwhile %2 has both Parents and Children.\n\nPlease disconnect all "
                            "%3 parents (or all %4 children) and try again.")
-                .arg(person->nameWithBirthAndDeathYears(), male ? LocalizedString("he") : LocalizedString("she"), his,
-                    his));
+                .arg(shownWithYears, male ? LocalizedString("he") : LocalizedString("she"), his, his));
         return false;
     }
     FTMoc* moc = person->moc();
     if (moc && moc->modelDefaults()->focalPerson() == person) {
         DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1 \ncannot be deleted whilst he/she is the focal person in the diagram")
-                .arg(person->name()));
+            QStringLiteral("%1 \ncannot be deleted whilst he/she is the focal person in the diagram").arg(shown));
         return false;
     }
     if (!UserDefaults::standard().boolForKey(QStringLiteral("showDeleteWarnings")))
         return true;
-    return Prompts::current().choose(
-               QStringLiteral("Are you sure you want to delete \n  %1 ?").arg(person->nameWithBirthAndDeathYears()), {},
+    return Prompts::current().choose(QStringLiteral("Are you sure you want to delete \n  %1 ?").arg(shownWithYears), {},
                { LocalizedString("OK"), LocalizedString("Cancel") })
         == 0;
 }

@@ -1,3 +1,4 @@
+#include "shell/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 
@@ -12,7 +13,7 @@ bool Utils::checkDuplicateNames(const QString& name, const QString& gender, FTPe
 
 bool Utils::confirmDeletionOfPerson(FTPerson* person)
 {
-    return FTPerson::confirmDeletionOfPerson(person);
+    return FTPerson::confirmDeletionOfPerson(person, [](const QString& name) { return BidiText::shownName(name); });
 }
 
 FieldValidation ValidateGenderFieldEditor(const QString& typed, FTPerson* person)

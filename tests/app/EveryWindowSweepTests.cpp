@@ -576,7 +576,7 @@ protected:
         act();
         work.waitUntilOver(kSettleMilliseconds, [&] {
             handle();
-            return false;
+            return onlyAWindowClosingItself(work);
         });
         handle();
         watcher.stop();
@@ -587,16 +587,58 @@ protected:
         readNewFiles(family);
     }
 
+    // Closes a window as its user does: once the work it runs is over (its Close or Cancel button enabled again),
+    // the way Escape or its close box does, answering its question as one who means to close it (close without
+    // the thumbnails still to make, discard the web pages made). A window that stays open fails the test: it
+    // would keep the menus disabled for all that follows.
+    void closeWindow(QWidget* w, const QString& where)
+    {
+        QPointer<QWidget> window = w;
+        const auto closeButton = [&]() -> QAbstractButton* {
+            for (QAbstractButton* b : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+                if (b->window() == window && b->isVisibleTo(window)
+                    && QStringList { "Close", "Cancel" }.contains(b->text().remove('&').trimmed()))
+                    return b;
+            return nullptr;
+        };
+        TestSupport::waitUntil(
+            [&] {
+                const QAbstractButton* b = closeButton();
+                return !b || b->isEnabled();
+            },
+            "the work of a window being closed");
+        if (!window)
+            return;
+        const QString title = window->windowTitle();
+        const char* kind = window->metaObject()->className();
+        recorder.preferred = { LocalizedString("Close"), LocalizedString("Discard") };
+        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+            dialog->reject();
+        else
+            window->close();
+        recorder.preferred.clear();
+        QApplication::processEvents();
+        if (window && window->isVisible())
+            ADD_FAILURE() << "the window \"" << title.toStdString() << "\" (" << kind << ") reached by "
+                          << where.toStdString() << " does not close";
+    }
+
+    // Whether all that is still to come is a report window's own close, a few seconds after it handed its report
+    // over: the report is written by then, and the sweep closes the window rather than wait.
+    static bool onlyAWindowClosingItself(PendingWork& work)
+    {
+        const QStringList left = work.stillToCome();
+        return !left.isEmpty() && std::all_of(left.cbegin(), left.cend(), [](const QString& what) {
+            return what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\"");
+        });
+    }
+
     void explore(Family& family, QWidget* w, const QString& what, PendingWork* work)
     {
         QPointer<QWidget> window = w;
         const auto close = [&] {
-            if (!window)
-                return;
-            if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-                dialog->reject();
-            else
-                window->close();
+            if (window)
+                closeWindow(window, what);
         };
         if (qobject_cast<QFileDialog*>(w)) {
             // Once for each item, whoever is the focal person.
@@ -604,7 +646,7 @@ protected:
                 choosesAFile << (what.startsWith(focalLabel) ? what.mid(focalLabel.size()) : what);
             QString why = ": asks a person to choose a file or folder";
             for (const auto& [item, reason] : kChoosesAFile)
-                if (what == QLatin1String(item))
+                if (what == focalLabel + QLatin1String(item))
                     why += QStringLiteral(" (%1)").arg(QLatin1String(reason));
             notDriven << what + why;
             close();
@@ -924,6 +966,7 @@ protected:
     FTPerson* will = nullptr;
     QString fatherURI, hildaURI;
     QString focalLabel; // put before the paths of the pass of the living woman as focal person
+    QHash<QString, QStringList> notOffered; // the menu items disabled, by the pass's label
     QStringList windowsRead, filesRead, notRead, notDriven, choosesAFile, faults, withheldCounts;
 };
 }
@@ -961,6 +1004,7 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     // The person's part of the walk, for the dead father and again for the living woman whose name holds the
     // override: her own pages, charts and pictures show her name beside other text.
     int items = 0;
+    QHash<QString, QStringList> chosen; // by the pass's label
     for (const auto& [focalURI, label] :
         { std::pair { fatherURI, QString() }, std::pair { hildaURI, QStringLiteral("Hilda focal > ") } }) {
         if (!documentStillOpen() || !main)
@@ -991,16 +1035,18 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
         // pages open are pressed in turn.
         chooseFocal();
         QApplication::setActiveWindow(main);
-        // A window a menu item before left open (one that waits for the web pages' work) would keep the menus
-        // disabled for the next pass.
+        // Every window the walk before opened is closed by now; one left open would keep the menus disabled.
+        QList<QPointer<QWidget>> leftOpen;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && isWindowOfItsOwn(w)) {
-                if (auto* dialog = qobject_cast<QDialog*>(w))
-                    dialog->reject();
-                else
-                    w->close();
-            }
-        QApplication::processEvents();
+            if (w != main && isWindowOfItsOwn(w))
+                leftOpen << w;
+        for (const QPointer<QWidget>& w : std::as_const(leftOpen))
+            if (w && w->isVisible())
+                closeWindow(w, label + "the walk before the menus");
+        QHash<QString, QMenu*> menus;
+        for (QAction* top : main->menuBar()->actions())
+            if (top->menu())
+                menus.insert(top->text().remove('&'), top->menu());
         for (const MenuItem& entry : menuItems(main->menuBar())) {
             if (!documentStillOpen() || !main)
                 break;
@@ -1010,11 +1056,21 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
                         + ": it ends the program, closes the database or reaches outside this machine";
                 continue;
             }
+            // Offered or not as its menu tells when it opens now (a window an item before left open disables it).
+            if (QMenu* menu = menus.value(entry.path.section(" > ", 0, 0)))
+                Q_EMIT menu->aboutToShow();
             if (!entry.action->isEnabled()) {
-                notDriven << label + entry.path + ": not offered for this family (the item is disabled)";
+                notOffered[label] << entry.path;
+                QStringList inTheWay;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != main && isWindowOfItsOwn(w))
+                        inTheWay << "\"" + w->windowTitle() + "\"";
+                notDriven << label + entry.path + ": not offered for this family (the item is disabled"
+                        + (inTheWay.isEmpty() ? QString() : " while " + inTheWay.join(", ") + " is open") + ")";
                 continue;
             }
             ++items;
+            chosen[label] << entry.path;
             // Each item acts on the pass's person, whomever a window before it chose or made the focal person.
             chooseFocal();
             Family family { label + entry.path };
@@ -1038,6 +1094,21 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
               << withheldCounts.join("\n  ").toStdString() << "\nMenu items chosen: " << items << "; read "
               << windows.size() << " windows and " << filesRead.size() << " files; " << notDriven.size()
               << " actions not driven; in " << clock.elapsed() / 1000 << " s\n";
+    // Both passes are offered the same items: nothing about the focal person disables one.
+    const QStringList firstPass = notOffered.value(QString()), secondPass = notOffered.value("Hilda focal > ");
+    std::cout << "Menu items chosen: " << chosen.value(QString()).size() << " in the first pass, "
+              << chosen.value("Hilda focal > ").size() << " with Hilda focal; not offered: " << firstPass.size()
+              << " and " << secondPass.size() << "\n";
+    EXPECT_EQ(secondPass, firstPass) << "menu items offered in one pass and not in the other";
+    // The recent databases are gone once the first pass has chosen Open Recent's Clear Menu; any other item is
+    // chosen in both.
+    for (const QString& item : chosen.value(QString()))
+        if (!chosen.value("Hilda focal > ").contains(item)) {
+            EXPECT_TRUE(item.startsWith("File > Open Recent > "))
+                << "chosen in the first pass only: " << item.toStdString();
+            std::cout << "Chosen in the first pass only: " << item.toStdString()
+                      << " (the first pass cleared the recent list)\n";
+        }
     EXPECT_GT(items, 40);
     QStringList expected;
     for (const auto& [item, why] : kChoosesAFile)
