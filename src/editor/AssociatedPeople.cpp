@@ -1,5 +1,6 @@
 #include "editor/AssociatedPeople.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTAssociation.h"
@@ -63,7 +64,7 @@ int AssociatedPeople::deleteAssociation(FTAssociation* association)
     for (FTPerson* person : {from, to}) {
         if (!person || person->isDeleted() || !person->isUnconnected() || person == moc->focalPerson())
             continue;
-        const QString name = person->nameWithBirthAndDeathYears();
+        const QString name = BidiText::shownNameWithYears(person);
         const QString question = QStringLiteral("%1\n\n%2\n\n%3")
                                      .arg(LocalizedString("ConfirmDelete1"), name, LocalizedString("ConfirmDelete2"));
         if (!Utils::askBeforeDeleting(question, LocalizedString("Yes"), LocalizedString("No")))

@@ -1,5 +1,7 @@
 #include "editor/AttachCandidates.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -29,11 +31,6 @@ QString placePart(const FTEvent* e)
     return place.isEmpty() ? QString() : QLatin1Char(' ') + L("ConjunctiveAt") + QLatin1Char(' ') + place;
 }
 
-QString nameOf(const FTPerson* p)
-{
-    return p ? p->name() : QString();
-}
-
 // "\n\nWARNING:\n<child> has a natural father" when the child has a natural parent of the other's gender; empty
 // otherwise, and for another of unknown gender.
 QString naturalParentWarning(const FTPerson* other, const FTPerson* child)
@@ -43,7 +40,7 @@ QString naturalParentWarning(const FTPerson* other, const FTPerson* child)
     const bool father = other->gender() == L("MaleShort");
     if ((!father && other->gender() != L("FemaleShort")) || !(father ? child->naturalFather() : child->naturalMother()))
         return {};
-    return QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + child->name() + QLatin1Char(' ')
+    return QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(child) + QLatin1Char(' ')
         + L("hasNatural") + QLatin1Char(' ') + L(father ? "father" : "mother");
 }
 }
@@ -147,12 +144,12 @@ QString AttachCandidates::details(const FTPerson* candidate)
         return {};
     const FTEvent* birth = candidate->birth();
     const FTEvent* death = candidate->death();
-    return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + candidate->name() + QStringLiteral("\n\n")
+    return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate) + QStringLiteral("\n\n")
         + L("Born") + QStringLiteral(": ") + (birth ? birth->date() : QString()) + placePart(birth)
         + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + (death ? death->date() : QString())
         + placePart(death) + QStringLiteral("\n\n") + L("NaturalFather") + QStringLiteral(": ")
-        + nameOf(candidate->naturalFather()) + QStringLiteral("\n\n") + L("NaturalMother") + QStringLiteral(": ")
-        + nameOf(candidate->naturalMother());
+        + BidiText::shownNameOf(candidate->naturalFather()) + QStringLiteral("\n\n") + L("NaturalMother") + QStringLiteral(": ")
+        + BidiText::shownNameOf(candidate->naturalMother());
 }
 
 QString AttachCandidates::childDetails(const FTPerson* parent, const FTPerson* candidate)
@@ -170,7 +167,7 @@ QString AttachCandidates::spouseDetails(const FTPerson* candidate)
     QString text = details(candidate);
     const qsizetype n = candidate ? candidate->spouses().size() : 0;
     if (n >= 1)
-        text += QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + candidate->name() + QLatin1Char(' ')
+        text += QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(candidate) + QLatin1Char(' ')
             + L("alreadyHas") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + L("spouse")
             + (n > 1 ? L("pluralization") : QString());
     return text;

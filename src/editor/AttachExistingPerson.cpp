@@ -1,5 +1,7 @@
 #include "editor/AttachExistingPerson.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -17,7 +19,7 @@ QString L(const char* key)
 
 QString quoted(const FTPerson* p)
 {
-    return QLatin1Char('"') + p->name() + QLatin1Char('"');
+    return QLatin1Char('"') + BidiText::shownNameOf(p) + QLatin1Char('"');
 }
 
 // "Could not attach <child> as a child of <parent>.\n\nReason: <reason>".
@@ -25,7 +27,7 @@ void reportRefusal(const FTPerson* child, const FTPerson* parent, const QString&
 {
     DisplayAlert(AlertStyle::Warning,
         QStringLiteral("%1 %2 %3 %4.\n\n%5: %6")
-            .arg(L("AttachChild1"), child->name(), L("AttachChild2"), parent->name(), L("Reason"), reason));
+            .arg(L("AttachChild1"), BidiText::shownNameOf(child), L("AttachChild2"), BidiText::shownNameOf(parent), L("Reason"), reason));
 }
 
 void refreshAllViews(FTPerson* person)

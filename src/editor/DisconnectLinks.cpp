@@ -1,5 +1,7 @@
 #include "editor/DisconnectLinks.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -141,8 +143,8 @@ int DisconnectLinks::disconnectSelectedPeople()
             if (QSet<FTPerson*>(mine.begin(), mine.end()).intersects(QSet<FTPerson*>(theirs.begin(), theirs.end()))) {
                 DisplayAlert(AlertStyle::Warning,
                     QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(LocalizedString("CannotDiscon1"), partner->name(), LocalizedString("ConjunctiveFrom"),
-                            m_person->name(), LocalizedString("CannotDiscon2")));
+                        .arg(LocalizedString("CannotDiscon1"), BidiText::shownNameOf(partner), LocalizedString("ConjunctiveFrom"),
+                            BidiText::shownNameOf(m_person), LocalizedString("CannotDiscon2")));
                 continue;
             }
         }

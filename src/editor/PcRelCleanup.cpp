@@ -1,5 +1,7 @@
 #include "editor/PcRelCleanup.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -17,7 +19,7 @@ bool isUnwanted(const FTPcRel* link)
 
 QString quoted(const FTPerson* p)
 {
-    return QLatin1Char('"') + (p ? p->name() : QString()) + QLatin1Char('"');
+    return QLatin1Char('"') + BidiText::shownNameOf(p) + QLatin1Char('"');
 }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/PcRelTypeChoice.h"
 
+#include "shell/BidiText.h"
+
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -102,8 +104,8 @@ QStringList PcRelTypeChoice::rowTitles() const
     auto title = [&](const char* kind) { return QStringLiteral(" %1 %2 %3").arg(L(kind), word, L("ConjunctiveOf")); };
     QStringList titles { L("notRelatedTo"), title("Natural"), title("Step"), title("Adopted"), title("Foster") };
     if (FTPerson* other = otherNaturalParent())
-        titles[Natural] = QStringLiteral("( ") + m_child->name() + QLatin1Char('\'') + L("possessiveSuffix")
-            + QLatin1Char(' ') + L("Natural") + QLatin1Char(' ') + word + L("was") + QLatin1Char(' ') + other->name()
+        titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'') + L("possessiveSuffix")
+            + QLatin1Char(' ') + L("Natural") + QLatin1Char(' ') + word + L("was") + QLatin1Char(' ') + BidiText::shownNameOf(other)
             + QStringLiteral(" )");
     return titles;
 }
@@ -137,7 +139,9 @@ QString PcRelTypeChoice::reasonForUncertainty() const
     const QColor black(0, 0, 0);
     heading(L("Inconsistencies") + QLatin1Char('\n'), black);
     cursor.insertText(QStringLiteral("\n"), plain);
-    const QList<Inconsistency> reasons = m_pcRel ? m_pcRel->reasonsForUncertainty() : QList<Inconsistency>();
+    const QList<Inconsistency> reasons = m_pcRel
+        ? m_pcRel->reasonsForUncertainty([](const QString& name) { return BidiText::shownName(name); })
+        : QList<Inconsistency>();
     if (reasons.isEmpty())
         cursor.insertText(L("NoInconFound"), plain);
     for (const Inconsistency& reason : reasons)
@@ -159,7 +163,7 @@ QString PcRelTypeChoice::reasonForUncertainty() const
         QTextCharFormat coloured;
         coloured.setForeground(colour);
         cursor.insertText(
-            (person ? person->nameWithBirthMarriageAndDeathInfoPlusNotesAndComments() : QString())
+            BidiText::shownDescriptionOf(person, FTPerson::SummaryAll)
                 + QStringLiteral("\n\n"),
             coloured);
     }

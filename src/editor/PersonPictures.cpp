@@ -1,5 +1,6 @@
 #include "editor/PersonPictures.h"
 
+#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 
 #include "model/FTMoc.h"
@@ -191,7 +192,7 @@ void PersonPictures::sortByDate()
     if (m_person->defaultPicture() != m_pictures.first()) {
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
-        text += QStringLiteral("%1's default picture has changed.").arg(m_person->name());
+        text += QStringLiteral("%1's default picture has changed.").arg(BidiText::shownNameOf(m_person));
         makeFirstDefault();
     }
     if (!text.isEmpty())
@@ -236,7 +237,7 @@ void PersonPictures::removeDuplicates()
             keptOfFile << picture;
     }
     if (duplicates.isEmpty()) {
-        DisplayMsg(QStringLiteral("No duplicate pictures for %1").arg(m_person->nameWithBirthAndDeathYears()));
+        DisplayMsg(QStringLiteral("No duplicate pictures for %1").arg(BidiText::shownNameWithYears(m_person)));
         return;
     }
     DisplayMsg(duplicates.size() == 1 ? QStringLiteral("1 duplicate deleted.")

@@ -2,6 +2,7 @@
 
 #include "editor/PersonPictures.h"
 
+#include "shell/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -121,7 +122,7 @@ void PicturesMenuBuilder::addWhereUsed(PicturesMenu& menu, FTPicture* picture, F
         FTPerson* owner = users[i]->owner();
         if (!owner || (i > 0 && users[i - 1]->owner() == owner))
             continue;
-        PicturesMenuItem it = item(QStringLiteral("   %1...").arg(owner->nameWithBirthAndDeathYears()),
+        PicturesMenuItem it = item(QStringLiteral("   %1...").arg(BidiText::shownNameWithYears(owner)),
             PicturesMenuItem::Action::SelectPersonOrPictureEdit, users[i]);
         if (owner == pagePerson) {
             it.font = QFont(QStringLiteral("Arial"), 13);

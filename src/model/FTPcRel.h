@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FTManagedObject.h"
+#include "model/PersonSummary.h"
 
 class FTPerson;
 class Inconsistency;
@@ -73,8 +74,9 @@ public:
     QString evidenceAsBinaryString() const;
     // The doubts that date checks raise about the link: the parent's age at the birth, a parent who died before
     // it (a father up to nine months before is fine), a child born before the parent, impossible own dates, no
-    // dates at all, and (user default "cdCheckForMissingCitations") missing citations.
-    QList<Inconsistency> reasonsForUncertainty() const;
+    // dates at all, and (user default "cdCheckForMissingCitations") missing citations. Each name in the reasons
+    // is shown through `shownName` when given (a window keeps names to themselves: BidiText::shownName).
+    QList<Inconsistency> reasonsForUncertainty(const PersonSummary::NameShower& shownName = {}) const;
 
     // ---- Key-value access ----
 

@@ -64,6 +64,24 @@ QString hisOrHer(const FTPerson* p)
     return p->isMale() ? LocalizedString("his") : LocalizedString("her");
 }
 
+using PersonSummary::NameShower;
+
+QString nameOf(const FTPerson* p, const NameShower& shown)
+{
+    return shown ? shown(p->name()) : p->name();
+}
+
+QString firstNameOf(const FTPerson* p, const NameShower& shown)
+{
+    return shown ? shown(p->firstName()) : p->firstName();
+}
+
+QString nameWithYears(const FTPerson* p, const NameShower& shown)
+{
+    const QString text = p->nameWithBirthAndDeathYears();
+    return shown ? shown(p->name()) + text.mid(p->name().size()) : text;
+}
+
 QString dateText(const FTEvent* e)
 {
     return e ? e->date() : QString();
@@ -76,36 +94,36 @@ quint32 lDate(const FTEvent* e)
 }
 
 // A person's own dates: more than 110 years of life, or a death before the birth.
-void checkOwnDates(const FTPerson* p, quint32 born, quint32 died, QList<Inconsistency>& out)
+void checkOwnDates(const FTPerson* p, quint32 born, quint32 died, const NameShower& shown, QList<Inconsistency>& out)
 {
     FTPerson* person = const_cast<FTPerson*>(p);
     if (died >= born + (110u << 16))
         out << Inconsistency(person,
             QStringLiteral("%1 %2 %3 %4 %5")
-                .arg(p->name(), LocalizedString("AgeChk1"), p->ageAtDeath(), LocalizedString("AgeChk2"),
+                .arg(nameOf(p, shown), LocalizedString("AgeChk1"), p->ageAtDeath(), LocalizedString("AgeChk2"),
                     LocalizedString("death")));
     else if (born > died)
         out << Inconsistency(person,
             QStringLiteral("%1'%2 %3 %4")
-                .arg(p->name(), LocalizedString("AgeChk4"), hisOrHer(p), LocalizedString("birthDate")));
+                .arg(nameOf(p, shown), LocalizedString("AgeChk4"), hisOrHer(p), LocalizedString("birthDate")));
 }
 
-void checkNoDates(const FTPerson* p, QList<Inconsistency>& out)
+void checkNoDates(const FTPerson* p, const NameShower& shown, QList<Inconsistency>& out)
 {
     if (dateText(p->birth()).isEmpty() && dateText(p->death()).isEmpty())
         out << Inconsistency(
-            const_cast<FTPerson*>(p), QStringLiteral("%1 %2").arg(p->name(), LocalizedString("NoDates")));
+            const_cast<FTPerson*>(p), QStringLiteral("%1 %2").arg(nameOf(p, shown), LocalizedString("NoDates")));
 }
 
-void checkCitations(const FTPerson* p, QList<Inconsistency>& out)
+void checkCitations(const FTPerson* p, const NameShower& shown, QList<Inconsistency>& out)
 {
     if (p->sourceRels().isEmpty())
         out << Inconsistency(const_cast<FTPerson*>(p),
-            QStringLiteral("%1 %2").arg(p->nameWithBirthAndDeathYears(), LocalizedString("NoCitations")));
+            QStringLiteral("%1 %2").arg(nameWithYears(p, shown), LocalizedString("NoCitations")));
 }
 }
 
-QList<Inconsistency> FTPcRel::reasonsForUncertainty() const
+QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) const
 {
     QList<Inconsistency> out;
     const FTPerson* p = parent();
@@ -127,9 +145,9 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty() const
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6'%7")
                     .arg(p->isMale() ? LocalizedString("Father") : LocalizedString("Mother"),
-                        p->nameWithBirthAndDeathYears(), LocalizedString("AgeChk1"))
+                        nameWithYears(p, shown), LocalizedString("AgeChk1"))
                     .arg(age)
-                    .arg(LocalizedString("AgeChk2"), c->firstName(), LocalizedString("AgeChk3")));
+                    .arg(LocalizedString("AgeChk2"), firstNameOf(c, shown), LocalizedString("AgeChk3")));
     }
 
     if (cb) {
@@ -141,33 +159,33 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty() const
                     out << Inconsistency(c,
                         QStringLiteral("%1 %2, %3 %4 %5")
                             .arg(LocalizedString("FatherDied1"), dateText(p->death()), LocalizedString("before"),
-                                c->firstName(), LocalizedString("FatherDied3")));
+                                firstNameOf(c, shown), LocalizedString("FatherDied3")));
                 else
                     out << Inconsistency(c,
                         QStringLiteral("%1 %2, %3 %4 %5")
                             .arg(LocalizedString("MotherDied"), dateText(p->death()), LocalizedString("before"),
-                                c->firstName(), LocalizedString("wasBorn")));
+                                firstNameOf(c, shown), LocalizedString("wasBorn")));
             }
         }
         // A child born before the parent.
         if (cb < pb)
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
-                    .arg(c->nameWithBirthAndDeathYears(), LocalizedString("bornBefore"), hisOrHer(c),
+                    .arg(nameWithYears(c, shown), LocalizedString("bornBefore"), hisOrHer(c),
                         p->isMale() ? LocalizedString("father") : LocalizedString("mother"),
-                        p->nameWithBirthAndDeathYears(), LocalizedString("wasBorn")));
+                        nameWithYears(p, shown), LocalizedString("wasBorn")));
         if (cd)
-            checkOwnDates(c, cb, cd, out);
+            checkOwnDates(c, cb, cd, shown, out);
     }
     if (pb && pd)
-        checkOwnDates(p, pb, pd, out);
+        checkOwnDates(p, pb, pd, shown, out);
 
-    checkNoDates(c, out);
-    checkNoDates(p, out);
+    checkNoDates(c, shown, out);
+    checkNoDates(p, shown, out);
 
     if (UserDefaults::standard().boolForKey(QStringLiteral("cdCheckForMissingCitations"))) {
-        checkCitations(p, out);
-        checkCitations(c, out);
+        checkCitations(p, shown, out);
+        checkCitations(c, shown, out);
     }
     return out;
 }

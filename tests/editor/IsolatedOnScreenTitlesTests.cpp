@@ -4,18 +4,26 @@
 #include "../model/PeopleFixture.h"
 #include "ReadingOrder.h"
 
+#include "editor/AttachCandidates.h"
+#include "editor/AttachExistingPerson.h"
+#include "editor/DisconnectLinks.h"
 #include "editor/EventsPageList.h"
 #include "editor/FamilyChildren.h"
 #include "editor/HierarchyOutlineRules.h"
 #include "editor/NotesDialogTexts.h"
+#include "editor/PcRelTypeChoice.h"
+#include "editor/PersonPictures.h"
 #include "editor/RelativeDialogTexts.h"
 #include "editor/RelativesPageRows.h"
 
 #include "model/EventInfo.h"
 #include "model/FTPerson.h"
+#include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
 
 #include "platform/Localizer.h"
+
+#include <QTextDocument>
 
 namespace {
 
@@ -73,6 +81,66 @@ TEST_F(IsolatedOnScreenTitles, PagesKeepTheWordsAfterANameInOrder)
                  HierarchyOutlineRules::heading(true, he), HierarchyOutlineRules::heading(false, he),
                  events.createEventInfoArray(false).back()->placeHolderName() })
             EXPECT_FALSE(ending.contains(QChar(0x202E))) << ending.toStdString();
+    }
+}
+
+// The editor's dialogs and alerts that put a name in a sentence: what follows the name keeps its order.
+TEST_F(IsolatedOnScreenTitles, DialogsAndAlertsKeepTheWordsAfterANameInOrder)
+{
+    auto L = [](const char* key) { return LocalizedString(QString::fromLatin1(key)); };
+    for (const auto& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        // He (1918 - 1946) is the natural son of Dan and the step son of Sam; he and Ann have a child, Kit, of no
+        // stated gender; his first picture is the default, and dated; nothing cites him.
+        FTPerson* he = person(row.name, M());
+        he->setValueForKeyPath("birth.date", "1918");
+        he->setValueForKeyPath("death.date", "1946");
+        link(person("Dan Root", M()), he);
+        FTPerson* sam = person("Sam Root", M());
+        link(sam, he, FTPcRel::kStep);
+        FTPerson* ann = person("Ann Root", F());
+        FTSpouseRel* marriage = couple(he, ann);
+        FTPerson* kit = person("Kit Root");
+        link(he, kit);
+        link(ann, kit);
+        for (const char* date : { "1900", "" })
+            FTPicture::initInMoc(moc.get(), QString(), he)->setDate(QString::fromLatin1(date));
+
+        QString stepWarning;
+        AttachExistingPerson::childLinkType(person("Ned Root", M()), he, &stepWarning);
+        const QString details = AttachCandidates::childDetails(sam, he) + AttachCandidates::spouseDetails(he);
+        prompts.clear();
+        AttachExistingPerson::attachChild(kit, he); // refused: he would be his own grandchild
+        DisconnectLinks links(ann);
+        for (Relative& relative : links.relsArray())
+            relative.setChecked(relative.spouseRel() == marriage);
+        links.disconnectSelectedPeople(); // refused: they have a child
+        PersonPictures pictures;
+        pictures.setPerson(he);
+        pictures.sortByDate();
+        pictures.removeDuplicates();
+        const QString alerts = messages().join('\n');
+        defaults().setBool("cdCheckForMissingCitations", true);
+        QTextDocument doubts;
+        doubts.setHtml(PcRelTypeChoice(sam, he).reasonForUncertainty());
+
+        const std::pair<QString, QString> sentences[] = {
+            { PcRelTypeChoice(sam, he).rowTitles()[PcRelTypeChoice::Natural],
+                "'" + L("possessiveSuffix") + " " + L("Natural") },
+            { stepWarning, L("hasNatural") + " " + L("father") + ", \"Dan Root\"" },
+            { details, L("hasNatural") + " " + L("father") },
+            { details, L("alreadyHas") + " 1 " + L("spouse") },
+            { alerts, L("AttachChild2") + " Kit Root." },
+            { alerts, L("ConjunctiveFrom") + " Ann Root" },
+            { alerts, "'s default picture has changed." },
+            { alerts, "(1918 - 1946)" },
+            { doubts.toPlainText(), "(1918 - 1946) " + L("NoCitations") },
+        };
+        for (const auto& [text, after] : sentences) {
+            const QStringList lines = text.split('\n').filter(after);
+            ASSERT_EQ(lines.size(), 1) << after.toStdString() << " in " << text.toStdString();
+            EXPECT_TRUE(ReadingOrder::readsInOrder(lines.first(), after));
+        }
     }
 }
 
