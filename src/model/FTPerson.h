@@ -101,8 +101,9 @@ public:
     //    No: the spouse's natural links to the children the two share become step links (a child keeps only
     //    one natural parent of each gender), and the count is shown.
     // When accepted the new gender is stored (the editor's own write of it then changes nothing) and
-    // "GenderChanged" is posted with the person.
-    bool acceptGenderChange(const QString& newGender);
+    // "GenderChanged" is posted with the person. `shownName`, where given, shows each name among the messages'
+    // other words, as a window keeps a name to itself (BidiText::shownName).
+    bool acceptGenderChange(const QString& newGender, const std::function<QString(const QString&)>& shownName = {});
 
     // ---- Attributes with undo names and notifications ----
 

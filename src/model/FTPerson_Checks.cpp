@@ -80,15 +80,16 @@ bool FTPerson::canGenderBeChangedTo(const QString& newGender, QString* error) co
     return false;
 }
 
-bool FTPerson::acceptGenderChange(const QString& newGender)
+bool FTPerson::acceptGenderChange(const QString& newGender, const std::function<QString(const QString&)>& shownName)
 {
     if (newGender == gender())
         return true;
+    const auto shown = [&shownName](const FTPerson* p) { return shownName ? shownName(p->name()) : p->name(); };
     const QList<FTPerson*> partners = spouses();
     if (partners.size() >= 2) {
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1's gender may not be changed to %2 because he/she has more than one spouse")
-                .arg(name(), genderWord(newGender)));
+                .arg(shown(this), genderWord(newGender)));
         return false;
     }
     // Only a spouse of the same new gender raises the question; a couple of a man and a woman stays as it is.
@@ -99,7 +100,7 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
         const QString opposite = spouse->isMale() ? female : male;
         const QString question
             = QStringLiteral("%1 has one spouse called %2 who is %3.\n\nDo you also want to change %4's gender to %5?")
-                  .arg(name(), spouse->name(), genderWord(spouse->gender()), spouse->name(), genderWord(opposite));
+                  .arg(shown(this), shown(spouse), genderWord(spouse->gender()), shown(spouse), genderWord(opposite));
         if (Prompts::current().choose(question, {}, { LocalizedString("Yes"), LocalizedString("No") }) == 0) {
             nameChangeAction(LocalizedString("ChangeGender"));
             spouse->setGender(opposite);
@@ -120,13 +121,13 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
                     QStringLiteral("%1 of %2's children has been changed to be a STEP child to "
                                    "avoid having two natural parents of the same gender.")
                         .arg(changed)
-                        .arg(spouse->name()));
+                        .arg(shown(spouse)));
             else if (changed > 1)
                 DisplayAlert(AlertStyle::Warning,
                     QStringLiteral("%1 of %2's children have been changed to be STEP children "
                                    "to avoid having two natural parents of the same gender.")
                         .arg(changed)
-                        .arg(spouse->name()));
+                        .arg(shown(spouse)));
         }
     }
     setGender(newGender);

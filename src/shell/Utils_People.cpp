@@ -6,6 +6,14 @@
 
 #include "platform/Localizer.h"
 
+namespace {
+// The people's messages are written below the layer that keeps a name to itself among their words.
+QString shownName(const QString& name)
+{
+    return BidiText::shownName(name);
+}
+}
+
 bool Utils::checkDuplicateNames(const QString& name, const QString& gender, FTPerson* relative, int relation)
 {
     return FTPerson::checkDuplicateNames(name, gender, relative, relation);
@@ -13,7 +21,7 @@ bool Utils::checkDuplicateNames(const QString& name, const QString& gender, FTPe
 
 bool Utils::confirmDeletionOfPerson(FTPerson* person)
 {
-    return FTPerson::confirmDeletionOfPerson(person, [](const QString& name) { return BidiText::shownName(name); });
+    return FTPerson::confirmDeletionOfPerson(person, shownName);
 }
 
 FieldValidation ValidateGenderFieldEditor(const QString& typed, FTPerson* person)
@@ -25,7 +33,7 @@ FieldValidation ValidateGenderFieldEditor(const QString& typed, FTPerson* person
         v.text = LocalizedString("MaleShort");
         return v;
     }
-    if (!person->acceptGenderChange(v.text)) {
+    if (!person->acceptGenderChange(v.text, shownName)) {
         // acceptGenderChange has told the user why.
         v.accepted = false;
         v.text = person->gender();

@@ -1,8 +1,10 @@
 #include "../model/ModelFixture.h"
 #include "QtPrinters.h"
+#include "ReadingOrder.h"
 
 #include "shell/FieldValidation.h"
 
+#include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
@@ -51,4 +53,45 @@ TEST_F(GenderField, TheLetterThenTheSpousesDecide)
     EXPECT_EQ(refused.text, "F");
     EXPECT_EQ(p->gender(), "F");
     EXPECT_EQ(prompts.records.size(), 1);
+}
+
+// The refusal, the question about the spouse and the count of step children each put a name before their words:
+// a right-to-left name, or one holding a stray override, keeps to itself there.
+TEST_F(GenderField, TheMessagesKeepANameToItself)
+{
+    for (const auto& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        prompts.clear();
+        FTPerson* p = person(row.name, "M");
+        for (const char* n : { "Al", "Bo" }) {
+            FTSpouseRel* c = FTSpouseRel::initInMoc(moc.get());
+            c->addPartnersObject(p);
+            c->addPartnersObject(person(n, "F"));
+        }
+        EXPECT_FALSE(ValidateGenderFieldEditor("F", p).accepted);
+
+        // She becomes a man beside him and he stays one: the child they share becomes his step child.
+        FTPerson* partner = person(row.name, "M");
+        FTSpouseRel* c = FTSpouseRel::initInMoc(moc.get());
+        c->addPartnersObject(person("Cy", "F"));
+        c->addPartnersObject(partner);
+        FTPerson* child = person("Di", "F");
+        for (FTPerson* parent : { c->partners().at(0), partner }) {
+            FTPcRel* link = FTPcRel::initInMoc(moc.get());
+            link->setParent(parent);
+            link->setChild(child);
+            link->setPcRelType(FTPcRel::kNatural);
+        }
+        prompts.answer(1);
+        EXPECT_TRUE(ValidateGenderFieldEditor("M", c->partners().at(0)).accepted);
+
+        const QStringList texts = prompts.texts();
+        ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[0], "gender may not be changed to"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[1].section('\n', 0, 0), "who is"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[1].section('\n', 2, 2), "gender to"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[2], "children has been changed"));
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
+    }
 }
