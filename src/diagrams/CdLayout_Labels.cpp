@@ -35,7 +35,7 @@ QString ahnentafelLabel(const QList<quint64>& numbers, quint64 paths, bool binar
 {
     // The view lists only the first numbers of a person reached along many lines, and counts them all.
     if (numbers.size() > FTProjectView::kShownAhnentafelNumbers)
-        return QStringLiteral("%1 Ahnentafel paths to %2").arg(paths).arg(root->name());
+        return QStringLiteral("%1 Ahnentafel paths to %2").arg(paths).arg(BidiText::shownNameOf(root));
     QString label;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         if (numbers[i] == 0)

@@ -145,7 +145,8 @@ void FamilyDiagramCommands::deletePerson(CdPerson* box)
                 DisplayAlert(AlertStyle::Warning, QStringLiteral("You cannot delete the last person in the database"));
                 return;
             }
-            DisplayMsg(QStringLiteral("Deleting %1, The next Focal Person wil be = %2").arg(p->name(), next->name()));
+            DisplayMsg(QStringLiteral("Deleting %1, The next Focal Person wil be = %2")
+                           .arg(BidiText::shownNameOf(p), BidiText::shownNameOf(next)));
         }
         // Every view lets go of the person (this diagram drops its boxes) before it goes.
         center.post(QStringLiteral("PersonToBeDeleted"), p, moc);
@@ -214,7 +215,7 @@ void FamilyDiagramCommands::attachFromPerson(FTPerson* person, Action which)
             QStringLiteral("Please enter a birth date for %1 and try again.\n\nAn approximate birth year all that "
                            "is really needed. You may enter an approximate year by prefixing it with about, "
                            "abt, circa or c")
-                .arg(person->name()));
+                .arg(BidiText::shownNameOf(person)));
         return;
     }
     if (!attachDialogs())
@@ -442,7 +443,7 @@ void FamilyDiagramCommands::paste(FTPerson* person)
     } else {
         DisplayMsg(QStringLiteral("%1 image/sound file%2 added to %3")
                        .arg(added.size())
-                       .arg(added.size() > 1 ? QStringLiteral("s") : QString(), person->name()));
+                       .arg(added.size() > 1 ? QStringLiteral("s") : QString(), BidiText::shownNameOf(person)));
     }
 }
 

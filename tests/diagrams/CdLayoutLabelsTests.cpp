@@ -97,6 +97,9 @@ TEST_F(CdLayoutLabels, MoreThanTenPathsAreCounted)
     view->setRootPersonInAncestralView(zoe);
     focusOn(x);
     EXPECT_EQ(labels(CdLayout::kAhnentafelOption).value(0), "Xavier Ayre: 12 Ahnentafel paths to Zoe Ayre");
+    // A root's name holding a stray override turns nothing of the label around.
+    zoe->setName(QStringLiteral("Zoe \u202EAyre"));
+    EXPECT_EQ(labels(CdLayout::kAhnentafelOption).value(0).section(": ", 1), "12 Ahnentafel paths to Zoe Ayre");
 }
 
 TEST_F(CdLayoutLabels, ConsanguinityWithTheRoot)
