@@ -40,8 +40,8 @@ QString naturalParentWarning(const FTPerson* other, const FTPerson* child)
     const bool father = other->gender() == L("MaleShort");
     if ((!father && other->gender() != L("FemaleShort")) || !(father ? child->naturalFather() : child->naturalMother()))
         return {};
-    return QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(child) + QLatin1Char(' ')
-        + L("hasNatural") + QLatin1Char(' ') + L(father ? "father" : "mother");
+    return QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(child)
+        + QLatin1Char(' ') + L("hasNatural") + QLatin1Char(' ') + L(father ? "father" : "mother");
 }
 }
 
@@ -144,12 +144,12 @@ QString AttachCandidates::details(const FTPerson* candidate)
         return {};
     const FTEvent* birth = candidate->birth();
     const FTEvent* death = candidate->death();
-    return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate) + QStringLiteral("\n\n")
-        + L("Born") + QStringLiteral(": ") + (birth ? birth->date() : QString()) + placePart(birth)
-        + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + (death ? death->date() : QString())
-        + placePart(death) + QStringLiteral("\n\n") + L("NaturalFather") + QStringLiteral(": ")
-        + BidiText::shownNameOf(candidate->naturalFather()) + QStringLiteral("\n\n") + L("NaturalMother") + QStringLiteral(": ")
-        + BidiText::shownNameOf(candidate->naturalMother());
+    return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate)
+        + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (birth ? birth->date() : QString())
+        + placePart(birth) + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ")
+        + (death ? death->date() : QString()) + placePart(death) + QStringLiteral("\n\n") + L("NaturalFather")
+        + QStringLiteral(": ") + BidiText::shownNameOf(candidate->naturalFather()) + QStringLiteral("\n\n")
+        + L("NaturalMother") + QStringLiteral(": ") + BidiText::shownNameOf(candidate->naturalMother());
 }
 
 QString AttachCandidates::childDetails(const FTPerson* parent, const FTPerson* candidate)
@@ -167,9 +167,9 @@ QString AttachCandidates::spouseDetails(const FTPerson* candidate)
     QString text = details(candidate);
     const qsizetype n = candidate ? candidate->spouses().size() : 0;
     if (n >= 1)
-        text += QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(candidate) + QLatin1Char(' ')
-            + L("alreadyHas") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + L("spouse")
-            + (n > 1 ? L("pluralization") : QString());
+        text += QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(candidate)
+            + QLatin1Char(' ') + L("alreadyHas") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+            + L("spouse") + (n > 1 ? L("pluralization") : QString());
     return text;
 }
 

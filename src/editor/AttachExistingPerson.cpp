@@ -27,7 +27,8 @@ void reportRefusal(const FTPerson* child, const FTPerson* parent, const QString&
 {
     DisplayAlert(AlertStyle::Warning,
         QStringLiteral("%1 %2 %3 %4.\n\n%5: %6")
-            .arg(L("AttachChild1"), BidiText::shownNameOf(child), L("AttachChild2"), BidiText::shownNameOf(parent), L("Reason"), reason));
+            .arg(L("AttachChild1"), BidiText::shownNameOf(child), L("AttachChild2"), BidiText::shownNameOf(parent),
+                L("Reason"), reason));
 }
 
 void refreshAllViews(FTPerson* person)

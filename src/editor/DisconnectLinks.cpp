@@ -143,8 +143,9 @@ int DisconnectLinks::disconnectSelectedPeople()
             if (QSet<FTPerson*>(mine.begin(), mine.end()).intersects(QSet<FTPerson*>(theirs.begin(), theirs.end()))) {
                 DisplayAlert(AlertStyle::Warning,
                     QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(LocalizedString("CannotDiscon1"), BidiText::shownNameOf(partner), LocalizedString("ConjunctiveFrom"),
-                            BidiText::shownNameOf(m_person), LocalizedString("CannotDiscon2")));
+                        .arg(LocalizedString("CannotDiscon1"), BidiText::shownNameOf(partner),
+                            LocalizedString("ConjunctiveFrom"), BidiText::shownNameOf(m_person),
+                            LocalizedString("CannotDiscon2")));
                 continue;
             }
         }

@@ -54,8 +54,9 @@ QList<int> HierarchyOutlineRules::columnWidths(int w)
 
 QString HierarchyOutlineRules::heading(bool ancestors, const FTPerson* person)
 {
-    return QStringLiteral("%1 %2 %3").arg(LocalizedString(ancestors ? "Ancestors" : "Descendants"),
-                                         LocalizedString("ConjunctiveOf"), BidiText::shownNameOf(person));
+    return QStringLiteral("%1 %2 %3")
+        .arg(LocalizedString(ancestors ? "Ancestors" : "Descendants"), LocalizedString("ConjunctiveOf"),
+            BidiText::shownNameOf(person));
 }
 
 QString HierarchyOutlineRules::expandAllTitle(bool ancestors, const FTPerson* person)

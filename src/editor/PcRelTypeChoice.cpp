@@ -104,9 +104,9 @@ QStringList PcRelTypeChoice::rowTitles() const
     auto title = [&](const char* kind) { return QStringLiteral(" %1 %2 %3").arg(L(kind), word, L("ConjunctiveOf")); };
     QStringList titles { L("notRelatedTo"), title("Natural"), title("Step"), title("Adopted"), title("Foster") };
     if (FTPerson* other = otherNaturalParent())
-        titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'') + L("possessiveSuffix")
-            + QLatin1Char(' ') + L("Natural") + QLatin1Char(' ') + word + L("was") + QLatin1Char(' ') + BidiText::shownNameOf(other)
-            + QStringLiteral(" )");
+        titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'')
+            + L("possessiveSuffix") + QLatin1Char(' ') + L("Natural") + QLatin1Char(' ') + word + L("was")
+            + QLatin1Char(' ') + BidiText::shownNameOf(other) + QStringLiteral(" )");
     return titles;
 }
 
@@ -163,9 +163,7 @@ QString PcRelTypeChoice::reasonForUncertainty() const
         QTextCharFormat coloured;
         coloured.setForeground(colour);
         cursor.insertText(
-            BidiText::shownDescriptionOf(person, FTPerson::SummaryAll)
-                + QStringLiteral("\n\n"),
-            coloured);
+            BidiText::shownDescriptionOf(person, FTPerson::SummaryAll) + QStringLiteral("\n\n"), coloured);
     }
     return document.toHtml();
 }

@@ -88,7 +88,7 @@ QString RelativesPageRows::promoteMenuTitle(const FTPerson* person)
 {
     return QStringLiteral("%1 %2 %3\t%4+%5")
         .arg(LocalizedString("Promote"), BidiText::shownNameOf(person), LocalizedString("toFocal"),
-             LocalizedString("CtrlKey"), LocalizedString("Click"));
+            LocalizedString("CtrlKey"), LocalizedString("Click"));
 }
 
 QList<int> RelativesPageRows::fitMinimums(QList<int> widths, const QList<int>& minimums)

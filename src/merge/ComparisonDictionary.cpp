@@ -303,9 +303,8 @@ ComparisonDictionary::Details ComparisonDictionary::setPersonDetailsFor(
     if (person2)
         d.person2Details = makeSideText(2, d.p1Dict, d.p2Dict, options);
     else if (person1)
-        d.person2Details
-            = makeAttribString(L(options.matchMode == 1 ? "NoMatchingID" : "NoMatchingName"),
-                BidiText::shownNameOf(person1));
+        d.person2Details = makeAttribString(
+            L(options.matchMode == 1 ? "NoMatchingID" : "NoMatchingName"), BidiText::shownNameOf(person1));
     return d;
 }
 

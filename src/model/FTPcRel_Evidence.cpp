@@ -144,8 +144,8 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
         if (doubtful)
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6'%7")
-                    .arg(p->isMale() ? LocalizedString("Father") : LocalizedString("Mother"),
-                        nameWithYears(p, shown), LocalizedString("AgeChk1"))
+                    .arg(p->isMale() ? LocalizedString("Father") : LocalizedString("Mother"), nameWithYears(p, shown),
+                        LocalizedString("AgeChk1"))
                     .arg(age)
                     .arg(LocalizedString("AgeChk2"), firstNameOf(c, shown), LocalizedString("AgeChk3")));
     }
@@ -172,8 +172,8 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
                     .arg(nameWithYears(c, shown), LocalizedString("bornBefore"), hisOrHer(c),
-                        p->isMale() ? LocalizedString("father") : LocalizedString("mother"),
-                        nameWithYears(p, shown), LocalizedString("wasBorn")));
+                        p->isMale() ? LocalizedString("father") : LocalizedString("mother"), nameWithYears(p, shown),
+                        LocalizedString("wasBorn")));
         if (cd)
             checkOwnDates(c, cb, cd, shown, out);
     }

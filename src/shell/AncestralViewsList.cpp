@@ -123,10 +123,11 @@ void AncestralViewsList::selectRow(int row)
         m_moc->modelDefaults()->setCurrentView(view);
         FTPerson* root = view->rootPersonInAncestralView();
         if (root && root != m_moc->focalPerson()
-            && Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(LocalizedString(QStringLiteral("Promote")),
-                                                                       BidiText::shownNameOf(root),
-                                                                       LocalizedString(QStringLiteral("toBeFocal"))),
-                                        LocalizedString(QStringLiteral("Yes")), LocalizedString(QStringLiteral("No"))))
+            && Utils::displayYesNoQuery(
+                QStringLiteral("%1 %2 %3")
+                    .arg(LocalizedString(QStringLiteral("Promote")), BidiText::shownNameOf(root),
+                        LocalizedString(QStringLiteral("toBeFocal"))),
+                LocalizedString(QStringLiteral("Yes")), LocalizedString(QStringLiteral("No"))))
             m_moc->setFocalPerson(root);
     }
     notify();

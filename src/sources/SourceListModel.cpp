@@ -160,10 +160,10 @@ void SourceListModel::rearrange()
         // time it is shown. The rows point at the search's kept texts, which stay where they are.
         struct Row {
             FTSource* source;
-            int number;
-            qint64 count;
             const QString* key;
             const QString* value;
+            int number;
+            int count;
         };
         const SourceSearch::Option field = fieldOfColumn(m_sortColumn);
         const bool byText = field != SourceSearch::None;
@@ -174,7 +174,7 @@ void SourceListModel::rearrange()
         std::vector<Row> rows;
         rows.reserve(count);
         for (FTSource* s : std::as_const(m_arranged)) {
-            Row r { s, s->numericId(), 0, nullptr, nullptr };
+            Row r { s, nullptr, nullptr, s->numericId(), 0 };
             if (byText) {
                 const SourceSearch::KeptField kept = m_search.keptField(s, field);
                 r.value = kept.value;

@@ -725,7 +725,7 @@ void InfoArea_Family2::loadPartnerTexts()
         const FTEvent* birth = p ? p->birth() : nullptr;
         const FTEvent* death = p ? p->death() : nullptr;
         const QString lifetime = p ? PersonSummary::ageAtDeathInYearsMonthsAndDays(
-                                         p, [](const QString& name) { return BidiText::shownName(name); })
+                                     p, [](const QString& name) { return BidiText::shownName(name); })
                                    : QString();
         if (QAbstractButton* b = button(Tag::HusbandBornButton + offset))
             b->setToolTip(birth ? birth->dateWithWeekday() : L("FamilyDateTip"));
