@@ -9,8 +9,10 @@
 #include "platform/store/TextMatch.h"
 
 #include <QColor>
+#include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -36,6 +38,61 @@ QString oneLine(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return text;
+}
+
+// A source's row as the list is sorted: its key and text are the search's kept ones.
+struct SortRow {
+    FTSource* source;
+    const QString* key;
+    const QString* value;
+    int rank; // the place of the row's fold among the folds, or the number of citations
+    int number;
+};
+
+// The rows of one fold.
+struct FoldGroup {
+    const QString* key;
+    const QString* value; // its first row's text
+    bool oneText;
+};
+
+// Gives each row the place of its fold among the rows' folds, and `groups` in that order, each saying whether its
+// rows hold one text. False, with `groups` empty, as soon as the folds are too many for that to pay.
+bool groupByFold(std::vector<SortRow>& rows, std::vector<FoldGroup>& groups)
+{
+    const size_t most = std::max<size_t>(640, rows.size() / 16);
+    QHash<QStringView, int> groupOfKey;
+    groupOfKey.reserve(qsizetype(std::min(rows.size(), most + 1)));
+    for (SortRow& r : rows) {
+        // The group's index and one; 0 for a fold not met yet.
+        int& slot = groupOfKey[QStringView(*r.key)];
+        if (slot == 0) {
+            if (groups.size() == most) {
+                groups.clear();
+                return false;
+            }
+            groups.push_back({ r.key, r.value, true });
+            slot = int(groups.size());
+        } else if (FoldGroup& g = groups[size_t(slot - 1)]; g.oneText && *r.value != *g.value) {
+            g.oneText = false;
+        }
+        r.rank = slot - 1;
+    }
+    std::vector<int> order(groups.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+        [&](int a, int b) { return groups[size_t(a)].key->compare(*groups[size_t(b)].key) < 0; });
+    std::vector<int> rankOf(groups.size());
+    std::vector<FoldGroup> sorted;
+    sorted.reserve(groups.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rankOf[size_t(order[i])] = int(i);
+        sorted.push_back(groups[size_t(order[i])]);
+    }
+    groups = std::move(sorted);
+    for (SortRow& r : rows)
+        r.rank = rankOf[size_t(r.rank)];
+    return true;
 }
 }
 
@@ -155,56 +212,61 @@ void SourceListModel::rearrange()
         std::stable_sort(m_arranged.begin(), m_arranged.end(), SourceCatalogue::mergeLess);
     } else {
         // Texts go in the one order of names (TextMatch::SortName), made cheaply: first by the first part of their
-        // sort key, the search's kept fold with its blanks made single, then, within a run of one such fold, by
-        // their whole keys and texts, made for those runs only; ties by number, so that a list reads the same every
-        // time it is shown. The rows point at the search's kept texts, which stay where they are.
-        struct Row {
-            FTSource* source;
-            const QString* key;
-            const QString* value;
-            int number;
-            int count;
-        };
+        // sort key, the search's kept fold with its blanks made single; then, within a run of one such fold, by their
+        // whole keys and texts, made only for runs that hold different texts ("Census" and "census"); ties by number,
+        // so that a list reads the same every time it is shown. The rows point at the search's kept texts, which stay
+        // where they are.
         const SourceSearch::Option field = fieldOfColumn(m_sortColumn);
         const bool byText = field != SourceSearch::None;
         const size_t count = size_t(m_arranged.size());
         // The keys of the few folds with blanks to make single.
         std::vector<QString> ownKeys;
         ownKeys.reserve(byText ? count : 0);
-        std::vector<Row> rows;
+        std::vector<SortRow> rows;
         rows.reserve(count);
         for (FTSource* s : std::as_const(m_arranged)) {
-            Row r { s, nullptr, nullptr, s->numericId(), 0 };
+            SortRow r { s, nullptr, nullptr, 0, s->numericId() };
             if (byText) {
                 const SourceSearch::KeptField kept = m_search.keptField(s, field);
                 r.value = kept.value;
-                r.key = kept.folded;
-                if (!kept.foldIsName) {
-                    ownKeys.push_back(TextMatch::foldedName(*kept.folded));
-                    r.key = &ownKeys.back();
-                }
+                r.key = kept.foldIsName ? kept.folded : &ownKeys.emplace_back(TextMatch::foldedName(*kept.folded));
             } else {
-                r.count = m_sortColumn == CitationsColumn ? s->numSourceRels() : r.number;
+                r.rank = m_sortColumn == CitationsColumn ? s->numSourceRels() : r.number;
             }
             rows.push_back(r);
         }
+        // A column of a few texts many times over ("Census", a few hundred clerks) is sorted fastest by its folds,
+        // each fold sorted once and the rows by its place: the rows of one fold make a group. Where most texts
+        // differ (titles), that is only work on top, and the rows are sorted by their folds themselves; grouping
+        // stops as soon as it meets that many.
+        std::vector<FoldGroup> groups;
+        const bool grouped = byText && groupByFold(rows, groups);
         const bool descending = m_sortOrder == Qt::DescendingOrder;
-        const auto inOrder = [descending](const Row& a, const Row& b, int c) {
+        const auto inOrder = [descending](const SortRow& a, const SortRow& b, int c) {
             if (c == 0)
                 c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
             return descending ? c > 0 : c < 0;
         };
-        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            return inOrder(a, b, byText ? a.key->compare(*b.key) : a.count < b.count ? -1 : a.count > b.count ? 1 : 0);
-        });
-        // A run of one fold is most often one text many times ("Census"): only a run that holds different texts
-        // is ordered again, by whole keys and then the texts.
-        std::vector<std::pair<QString, Row>> run;
+        if (byText && !grouped) {
+            std::sort(rows.begin(), rows.end(),
+                [&](const SortRow& a, const SortRow& b) { return inOrder(a, b, a.key->compare(*b.key)); });
+        } else {
+            std::sort(rows.begin(), rows.end(), [&](const SortRow& a, const SortRow& b) {
+                return inOrder(a, b, a.rank < b.rank ? -1 : a.rank > b.rank ? 1 : 0);
+            });
+        }
+        std::vector<std::pair<QString, SortRow>> run;
         for (auto first = rows.begin(); byText && first != rows.end();) {
             auto last = first + 1;
             bool oneText = true;
-            for (; last != rows.end() && *last->key == *first->key; ++last)
-                oneText = oneText && *last->value == *first->value;
+            if (grouped) {
+                while (last != rows.end() && last->rank == first->rank)
+                    ++last;
+                oneText = groups[size_t(first->rank)].oneText;
+            } else {
+                for (; last != rows.end() && *last->key == *first->key; ++last)
+                    oneText = oneText && *last->value == *first->value;
+            }
             if (!oneText) {
                 run.clear();
                 for (auto r = first; r != last; ++r)

@@ -137,34 +137,43 @@ TEST_F(SourceListModelTest, WhereUsedRowsFilterByPageReferenceAndSortByColumn)
 }
 
 // Ordered by a text, the list is in the one order of names (TextMatch) every time, sources of one title by number,
-// on a list long enough that the folded texts kept for the search fill and grow their store while it is ordered.
+// on a list long enough that the folded texts kept for the search fill and grow their store while it is ordered:
+// first a column of a few texts many times over, then one where most texts differ.
 TEST_F(SourceListModelTest, SourceListOrderIsTheNameOrderEveryTime)
 {
     const QStringList titles { "Émile's diary", "emile's diary", "Zoë's letters", "census", "Census", "Øster register",
         "apprentices", "", "  Kew  rolls", "kew_rolls" };
     QList<FTSource*> made;
     int number = 0;
+    const auto add = [&](const QString& title) {
+        FTSource* s = numbered(++number);
+        s->setTitle(title);
+        s->setValueForKey("author", QString("author %1").arg(number % 7));
+        made << s;
+    };
     for (int round = 0; round < 40; ++round)
-        for (const QString& title : titles) {
-            FTSource* s = numbered(++number);
-            s->setTitle(title);
-            s->setValueForKey("author", QString("author %1").arg(number % 7));
-            made << s;
-        }
-    // The expected order: by sort key, then as written, sources alike in both by number.
-    QList<FTSource*> expected = made;
-    TextMatch::sortByName(expected, [](const FTSource* s) { return s->title(); });
+        for (const QString& title : titles)
+            add(title);
 
-    for (int pass = 0; pass < 3; ++pass) {
-        SourceListModel model(moc.get());
-        model.loadSources();
-        if (pass == 2)
-            model.setFilter(SourceSearch::Author, "author"); // the search's folded texts are made first
-        model.sort(SourceListModel::TitleColumn);
-        EXPECT_EQ(model.arrangedObjects(), expected) << "pass " << pass;
-        model.sort(SourceListModel::TitleColumn, Qt::DescendingOrder);
-        QList<FTSource*> reversed = model.arrangedObjects();
-        std::reverse(reversed.begin(), reversed.end());
-        EXPECT_EQ(reversed, expected) << "descending is the same order the other way round";
+    for (const std::string list : { "a few titles", "many titles" }) {
+        if (list == "many titles")
+            for (int volume = 1; volume <= 1500; ++volume) // "volume 1" first, "Volume 1" after it ("V" < "v")
+                add(QString(volume <= 1200 ? "volume %1" : "Volume %1").arg(volume % 1200));
+        // The expected order: by sort key, then as written, sources alike in both by number.
+        QList<FTSource*> expected = made;
+        TextMatch::sortByName(expected, [](const FTSource* s) { return s->title(); });
+
+        for (int pass = 0; pass < 3; ++pass) {
+            SourceListModel model(moc.get());
+            model.loadSources();
+            if (pass == 2)
+                model.setFilter(SourceSearch::Author, "author"); // the search's folded texts are made first
+            model.sort(SourceListModel::TitleColumn);
+            EXPECT_EQ(model.arrangedObjects(), expected) << list << ", pass " << pass;
+            model.sort(SourceListModel::TitleColumn, Qt::DescendingOrder);
+            QList<FTSource*> reversed = model.arrangedObjects();
+            std::reverse(reversed.begin(), reversed.end());
+            EXPECT_EQ(reversed, expected) << list << ": descending is the same order the other way round";
+        }
     }
 }
