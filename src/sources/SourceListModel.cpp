@@ -57,9 +57,12 @@ struct FoldGroup {
 };
 
 // Gives each row the place of its fold among the rows' folds, and `groups` in that order, each saying whether its
-// rows hold one text. False, with `groups` empty, as soon as the folds are too many for that to pay.
+// rows hold one text. False as soon as the folds are too many for that to pay: `groups` is then empty, and the rows'
+// ranks are not to be read.
 bool groupByFold(std::vector<SortRow>& rows, std::vector<FoldGroup>& groups)
 {
+    // Beyond this, finding the groups costs more than sorting the rows by their folds saves (measured on 10,000
+    // sources: 500 authors gain by half, 10,000 titles lose).
     const size_t most = std::max<size_t>(640, rows.size() / 16);
     QHash<QStringView, int> groupOfKey;
     groupOfKey.reserve(qsizetype(std::min(rows.size(), most + 1)));

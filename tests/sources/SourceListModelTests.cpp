@@ -157,7 +157,8 @@ TEST_F(SourceListModelTest, SourceListOrderIsTheNameOrderEveryTime)
 
     for (const std::string list : { "a few titles", "many titles" }) {
         if (list == "many titles")
-            for (int volume = 1; volume <= 1500; ++volume) // "volume 1" first, "Volume 1" after it ("V" < "v")
+            // "volume 1" is made before "Volume 1", which sorts ahead of it ("V" < "v").
+            for (int volume = 1; volume <= 1500; ++volume)
                 add(QString(volume <= 1200 ? "volume %1" : "Volume %1").arg(volume % 1200));
         // The expected order: by sort key, then as written, sources alike in both by number.
         QList<FTSource*> expected = made;
