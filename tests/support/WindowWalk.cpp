@@ -1,0 +1,704 @@
+#include "WindowWalk.h"
+
+#include "MenuItems.h"
+#include "PendingWork.h"
+#include "TestSupport.h"
+
+#include "shell/ui/WindowPlacement.h"
+
+#include "platform/Localizer.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+// How long the work a step set going may take before the walk goes on; only work that never ends (a timer that
+// keeps firing) waits this long.
+constexpr int kSettleMilliseconds = 4000;
+// The rows of each list chosen in turn, as a user looks through them.
+constexpr int kRowsChosen = 12;
+// The buttons that end their window, pressed after all the others.
+const QStringList kEnders {"OK", "Done", "Save", "Generate"};
+
+bool isWindowOfItsOwn(const QWidget* w)
+{
+    return w->isVisible() && w->isWindow() && !WindowPlacement::leftAlone(w);
+}
+
+// A class of the program's own, not of Qt's.
+bool isTheProgramsOwn(const QObject* o) { return o->metaObject()->className()[0] != 'Q'; }
+
+// A field to type in: its context menu is Qt's editing menu (Undo, Paste, Insert Unicode control character...).
+bool isTextInput(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w);
+}
+
+// What a button is called: its text, else its tool tip, else its object name.
+QString labelOf(const QAbstractButton* b)
+{
+    const QString text = b->text().remove('&').trimmed();
+    if (!text.isEmpty())
+        return text;
+    return b->toolTip().isEmpty() ? b->objectName() : b->toolTip();
+}
+
+// A push or tool button of the program's in `window`: not one of Qt's inner parts (a tab bar's arrows, a field's
+// clear button, a tool bar's extension).
+bool isButtonOf(QWidget* w, const QWidget* window)
+{
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) || b->window() != window)
+        return false;
+    if (b->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    const QWidget* parent = b->parentWidget();
+    return !qobject_cast<const QTabBar*>(parent) && !qobject_cast<const QLineEdit*>(parent);
+}
+
+// The widgets below `parent` that are not on a page of a tab widget below it, and those tab widgets.
+void collect(QWidget* parent, QList<QWidget*>& widgets, QList<QTabWidget*>& tabs)
+{
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            tabs << t;
+            continue;
+        }
+        widgets << w;
+        collect(w, widgets, tabs);
+    }
+}
+
+// Whether the walk asks `w` for its context menu: a table, list or tree with a first row, or a view the program
+// draws itself.
+bool mayHaveMenu(QWidget* w, const QWidget* window)
+{
+    if (w == window || !w->isVisible() || w->contextMenuPolicy() == Qt::NoContextMenu)
+        return false;
+    if (auto* view = qobject_cast<QAbstractItemView*>(w))
+        return !qobject_cast<QHeaderView*>(w) && view->model() && view->model()->rowCount(view->rootIndex()) > 0;
+    return isTheProgramsOwn(w) && !isTextInput(w) && !qobject_cast<QAbstractButton*>(w);
+}
+
+// The items of a context menu and its submenus, as paths of titles; those disabled into `disabled`.
+QList<QStringList> itemPaths(QMenu* menu, QStringList& disabled, const QStringList& above = {})
+{
+    QList<QStringList> out;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QStringList here = above + QStringList {a->text()};
+        if (!a->isEnabled())
+            disabled << here.join(" > ");
+        else if (a->menu())
+            out << itemPaths(a->menu(), disabled, here);
+        else
+            out << here;
+    }
+    return out;
+}
+
+// Chooses the item at `path` as the keyboard does, opening its submenus on the way.
+void chooseAt(QMenu* menu, const QStringList& path)
+{
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == path[i])
+                item = a;
+        if (!item)
+            return;
+        menu->setActiveAction(item);
+        if (i + 1 < path.size()) {
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &right);
+            menu = item->menu();
+            if (!menu || !menu->isVisible())
+                return;
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &press);
+        }
+    }
+}
+
+// While it is on, a context-menu event reaches only the widgets asked, not their parents (a widget without a menu
+// of its own passes it on, and its window's menu would show in its place).
+class OnlyTo : public QObject {
+public:
+    explicit OnlyTo(QSet<const QObject*> receivers) : m_receivers(std::move(receivers))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnlyTo() override { qApp->removeEventFilter(this); }
+    bool on = true;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return on && event->type() == QEvent::ContextMenu && !m_receivers.contains(watched);
+    }
+
+private:
+    QSet<const QObject*> m_receivers;
+};
+
+// Whether all that is still to come is a report window's own close, a few seconds after it handed its report over:
+// the report is written by then, and the walk closes the window rather than wait.
+bool onlyAWindowClosingItself(PendingWork& work)
+{
+    const QStringList left = work.stillToCome();
+    return !left.isEmpty() && std::all_of(left.cbegin(), left.cend(), [](const QString& what) {
+        return what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\"");
+    });
+}
+} // namespace
+
+const std::vector<WindowWalk::LeftOut>& WindowWalk::leftOut()
+{
+    static const std::vector<LeftOut> list {
+        // It ends the program, closes the database or its window.
+        {"Quit", "it ends the program"},
+        {"Close", "it closes its window or the database; the walk closes each window itself once done with it"},
+        {"Cancel", "it closes its window as Escape does; the walk closes each window itself once done with it"},
+        // It deletes.
+        {"Delete", "it deletes what its window or row holds"},
+        {"Remove", "it deletes what its window or row holds"},
+        {"Clear", "it empties a list kept for the user (the recent databases, a field)"},
+        // It reaches outside this machine.
+        {"Discussion Forums", "it opens the makers' web site"},
+        {"Frequently Asked Questions", "it opens the makers' web site"},
+        {"Download Latest Release", "it downloads from the makers' server"},
+    };
+    return list;
+}
+
+QString WindowWalk::whyLeftOut(const QString& label, const QString& objectName)
+{
+    const QString text = QString(label).remove('&').trimmed();
+    for (const LeftOut& l : leftOut()) {
+        const QString control = QString::fromLatin1(l.control);
+        if (text.startsWith(control, Qt::CaseInsensitive)
+            || (!objectName.isEmpty() && objectName.startsWith(QString(control).remove(' '), Qt::CaseInsensitive)))
+            return QString::fromLatin1(l.why);
+    }
+    return {};
+}
+
+bool WindowWalk::isQtsOwn(const QWidget* w)
+{
+    return qobject_cast<const QPrintDialog*>(w) || qobject_cast<const QPageSetupDialog*>(w)
+        || qobject_cast<const QColorDialog*>(w) || qobject_cast<const QFontDialog*>(w)
+        || qobject_cast<const QMessageBox*>(w) || qobject_cast<const QFileDialog*>(w);
+}
+
+WindowWalk::WindowWalk(QMainWindow* main, RecordingPrompts& prompts)
+    : m_main(main)
+    , m_prompts(prompts)
+{
+}
+
+WindowWalk::~WindowWalk() = default;
+
+bool WindowWalk::open() const { return stillOpen ? stillOpen() : !m_main.isNull(); }
+
+void WindowWalk::newPass() { m_walked.clear(); }
+
+void WindowWalk::step(const QString& what, const std::function<void()>& walk)
+{
+    if (m_depth > 0) {
+        walk();
+        return;
+    }
+    const auto run = [&] {
+        if (beforeItem)
+            beforeItem(what);
+        walk();
+    };
+    if (around)
+        around(what, run);
+    else
+        run();
+}
+
+void WindowWalk::walkMenus(const QString& label)
+{
+    if (!m_main)
+        return;
+    // Every window the walk before opened is closed by now; one left open would keep items disabled.
+    QList<QPointer<QWidget>> leftOpen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_main && isWindowOfItsOwn(w))
+            leftOpen << w;
+    for (const QPointer<QWidget>& w : std::as_const(leftOpen))
+        if (w && w->isVisible())
+            closeWindow(w, label + "the walk before the menus");
+    QHash<QString, QMenu*> menus;
+    for (QAction* top : m_main->menuBar()->actions())
+        if (top->menu())
+            menus.insert(top->text().remove('&'), top->menu());
+    for (const MenuItem& entry : menuItems(m_main->menuBar())) {
+        if (!open() || !m_main)
+            break;
+        const QString path = label + entry.path;
+        if (const QString why = whyLeftOut(entry.action->text()); !why.isEmpty()) {
+            notDriven << path + ": left out (" + why + ")";
+            continue;
+        }
+        // Offered or not as its menu tells when it opens now.
+        if (QMenu* menu = menus.value(entry.path.section(" > ", 0, 0)))
+            Q_EMIT menu->aboutToShow();
+        if (!entry.action->isEnabled()) {
+            notOffered << path;
+            QStringList inTheWay;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != m_main && isWindowOfItsOwn(w))
+                    inTheWay << "\"" + w->windowTitle() + "\"";
+            notDriven << path + ": not offered (the item is disabled"
+                    + (inTheWay.isEmpty() ? QString() : " while " + inTheWay.join(", ") + " is open") + ")";
+            continue;
+        }
+        chosen << path;
+        m_item = path;
+        QAction* action = entry.action;
+        step(path, [&] { drive(path, path, [action] { action->trigger(); }); });
+    }
+    m_item.clear();
+}
+
+void WindowWalk::walkWindow(QWidget* window, const QString& where)
+{
+    m_walked << QString::fromLatin1(window->metaObject()->className()) + '\n' + window->windowTitle();
+    m_item = where;
+    m_nodes.insert(window, where);
+    walkScopes(window, window, where, true, nullptr);
+    m_nodes.remove(window);
+    m_item.clear();
+}
+
+// ---- Driving ----
+
+void WindowWalk::drive(const QString& what, const QString& node, const std::function<void()>& act)
+{
+    const int depth = ++m_depth;
+    QSet<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before << w;
+    QTimer watcher;
+    watcher.setInterval(20);
+    m_before.push_back(before);
+    PendingWork* workNow = nullptr;
+    const auto handle = [&] {
+        if (depth != m_depth)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!isWindowOfItsOwn(w) || before.contains(w) || m_handled.contains(w))
+                continue;
+            m_handled << w;
+            QPointer<QWidget> alive = w;
+            explore(w, what, workNow);
+            // A window shown again later (one of its kind per database) is met again then.
+            if (!alive || !alive->isVisible())
+                m_handled.remove(w);
+            return;
+        }
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && !m_menuOpen)
+            popup->close();
+    };
+    QObject::connect(&watcher, &QTimer::timeout, handle);
+    watcher.start();
+    PendingWork work;
+    workNow = &work;
+    const qsizetype alertsBefore = m_prompts.seen.size();
+    // KINLOOM_WALK_TRACE=1 shows each step as it starts, for a walk that stops or takes long.
+    static const bool trace = qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE");
+    if (trace)
+        std::cerr << "walk: " << what.toStdString() << std::endl;
+    act();
+    work.waitUntilOver(kSettleMilliseconds, [&] {
+        handle();
+        return onlyAWindowClosingItself(work);
+    });
+    handle();
+    watcher.stop();
+    m_before.pop_back();
+    --m_depth;
+    // The alerts of this step alone: a step inside it has had its own.
+    const QStringList alerts = m_prompts.seen.mid(alertsBefore);
+    m_prompts.seen.resize(std::min(alertsBefore, m_prompts.seen.size()));
+    if (afterStep)
+        afterStep(what, node, alerts);
+}
+
+void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
+{
+    QPointer<QWidget> window = w;
+    if (qobject_cast<QFileDialog*>(w)) {
+        if (onFileDialog)
+            onFileDialog(what, m_depth);
+        notDriven << what + ": asks a person to choose a file or folder";
+        closeWindow(w, what);
+        return;
+    }
+    // Whatever the step set going ends first: a search, a report being written.
+    if (work)
+        work->waitUntilOver(kSettleMilliseconds);
+    if (!window)
+        return;
+    const QString where = what + " > \"" + window->windowTitle() + "\"";
+    // A window it opened by itself meanwhile (the web pages' options, a second after their window) first: it goes
+    // when this one closes.
+    exploreOthers(where);
+    if (!window)
+        return;
+    const QString kind = QString::fromLatin1(window->metaObject()->className()) + '\n' + window->windowTitle();
+    m_nodes.insert(w, where);
+    if (reach == Reach::Everything && !isQtsOwn(window) && !m_walked.contains(kind)) {
+        m_walked << kind;
+        ++windowsWalked;
+        QList<QPointer<QAbstractButton>> enders;
+        walkScopes(window, window, where, false, &enders);
+        if (window && !enders.isEmpty()) {
+            pressButtons(window, enders, where, false);
+            if (window && window->isVisible())
+                look(window, where + " (after its buttons)", where);
+        }
+    } else {
+        look(window, where, where);
+    }
+    if (window)
+        closeWindow(window, what);
+    m_nodes.remove(w);
+}
+
+void WindowWalk::exploreOthers(const QString& opener)
+{
+    for (bool found = true; found && !m_before.empty();) {
+        found = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!isWindowOfItsOwn(w) || m_before.back().contains(w) || m_handled.contains(w))
+                continue;
+            m_handled << w;
+            QPointer<QWidget> alive = w;
+            explore(w, opener, nullptr);
+            if (!alive || !alive->isVisible())
+                m_handled.remove(w);
+            found = true;
+            break;
+        }
+    }
+}
+
+void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where, bool stepsOfTheirOwn,
+                            QList<QPointer<QAbstractButton>>* enders)
+{
+    QPointer<QWidget> alive = window;
+    QList<QWidget*> widgets;
+    QList<QTabWidget*> tabs;
+    collect(root, widgets, tabs);
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QWidget* w : std::as_const(widgets)) {
+        if (!isButtonOf(w, window) || !w->isVisibleTo(window))
+            continue;
+        auto* b = static_cast<QAbstractButton*>(w);
+        const QString label = labelOf(b);
+        if (const QString why = whyLeftOut(label, b->objectName()); !why.isEmpty())
+            notDriven << where + " > button \"" + label + "\": left out (" + why + ")";
+        else if (enders && kEnders.contains(b->text().remove('&').trimmed()))
+            *enders << b;
+        else
+            buttons << b;
+    }
+    QList<QPointer<QTabWidget>> tabWidgets(tabs.cbegin(), tabs.cend());
+
+    step(where, [&] {
+        look(root, where, where);
+        if (reach == Reach::Everything && !stepsOfTheirOwn)
+            chooseRows(window, root, widgets, where);
+    });
+    if (reach != Reach::Everything)
+        return;
+    // The menus of what shows now (a list the rows chosen filled), before the buttons change it (Add chooses a new
+    // empty record).
+    QList<QPointer<QWidget>> menuOwners;
+    if (alive && root) {
+        QList<QWidget*> now;
+        QList<QTabWidget*> nowTabs;
+        collect(root, now, nowTabs);
+        for (QWidget* w : std::as_const(now))
+            if (mayHaveMenu(w, window))
+                menuOwners << w;
+    }
+    for (const QPointer<QWidget>& w : std::as_const(menuOwners)) {
+        if (!alive || !open())
+            return;
+        if (!w || !w->isVisible())
+            continue;
+        const QString at = where + " > " + QString::fromLatin1(w->metaObject()->className()) + " menu";
+        QWidget* owner = w;
+        if (stepsOfTheirOwn)
+            step(at, [&] { walkContextMenu(owner, at, where); });
+        else
+            walkContextMenu(owner, at, where);
+    }
+    pressButtons(window, buttons, where, stepsOfTheirOwn);
+    // Each page of its tabs, as a step of its own.
+    for (const QPointer<QTabWidget>& t : std::as_const(tabWidgets)) {
+        for (int i = 0; t && i < t->count(); ++i) {
+            if (!alive || !t->isVisible() || !t->isTabEnabled(i) || !t->isTabVisible(i) || !open())
+                break;
+            const QString page = where + " > Page \"" + t->tabText(i).remove('&') + "\"";
+            QPointer<QWidget> shown = t->widget(i);
+            const auto walkPage = [&] {
+                drive(page, page, [&] { t->setCurrentIndex(i); });
+                if (alive && shown && t && t->currentWidget() == shown)
+                    walkScopes(window, shown, page, false, enders);
+            };
+            if (stepsOfTheirOwn)
+                step(page, walkPage);
+            else
+                walkPage();
+        }
+    }
+}
+
+void WindowWalk::look(QWidget* window, const QString& where, const QString& node)
+{
+    if (onWindow)
+        onWindow(window, where, node);
+}
+
+// Chooses the first rows of each list and table in turn, as a user looks through them, and looks at the window (or
+// page) and at the window it belongs to (a chart shows the person chosen in its Find Person list on its information
+// line).
+void WindowWalk::chooseRows(QWidget* w, QWidget* root, const QList<QWidget*>& widgets, const QString& where)
+{
+    QPointer<QWidget> window = w;
+    QList<QPointer<QAbstractItemView>> views;
+    for (QWidget* widget : widgets)
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !qobject_cast<QHeaderView*>(view))
+            views << view;
+    for (const QPointer<QAbstractItemView>& view : std::as_const(views)) {
+        if (!window)
+            return;
+        if (!view || !view->isVisible() || !view->model())
+            continue;
+        const int rows = std::min(view->model()->rowCount(view->rootIndex()), kRowsChosen);
+        for (int row = 0; row < rows && window && view; ++row) {
+            view->setCurrentIndex(view->model()->index(row, 0, view->rootIndex()));
+            QApplication::processEvents();
+            if (!window)
+                return;
+            look(root, where + QStringLiteral(" (row %1 chosen)").arg(row), where);
+            if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+                owner && owner->isVisible() && !owner->inherits("QMainWindow") && m_nodes.contains(owner)) {
+                const QString node = m_nodes.value(owner);
+                look(owner, node + QStringLiteral(" (row %1 chosen in \"%2\")").arg(row).arg(window->windowTitle()),
+                     node);
+            }
+        }
+        // A list that takes many rows at once gives its buttons all of them (every person to export).
+        if (window && view && rows > 0
+            && (view->selectionMode() == QAbstractItemView::ExtendedSelection
+                || view->selectionMode() == QAbstractItemView::MultiSelection)) {
+            view->selectAll();
+            QApplication::processEvents();
+            if (window)
+                look(root, where + " (every row chosen)", where);
+        }
+    }
+}
+
+void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>& buttons, const QString& where,
+                              bool stepsOfTheirOwn)
+{
+    QPointer<QWidget> window = w;
+    for (const QPointer<QAbstractButton>& b : buttons) {
+        if (!window || !open())
+            return;
+        if (!b || !b->isVisible())
+            continue;
+        const QString at = where + " > button \"" + labelOf(b) + "\"";
+        if (!b->isEnabled()) {
+            notDriven << at + ": disabled here";
+            continue;
+        }
+        const auto press = [&] {
+            if (beforePress && window)
+                beforePress(window, where);
+            if (b)
+                drive(at, where, [&] { b->click(); });
+        };
+        if (stepsOfTheirOwn)
+            step(at, press);
+        else
+            press();
+    }
+}
+
+// ---- Context menus ----
+
+bool WindowWalk::showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(widget);
+    QSet<const QObject*> receivers {widget};
+    if (view)
+        receivers << view->viewport();
+    OnlyTo only(receivers);
+    bool shown = false;
+    const auto take = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || shown)
+            return;
+        shown = true;
+        QPointer<QMenu> alive = menu;
+        only.on = false;
+        inMenu(menu);
+        only.on = true;
+        if (alive && alive->isVisible())
+            alive->close();
+    };
+    // A menu that waits for its choice (exec) is taken while it waits, one shown without waiting (popup) once the
+    // event is over.
+    QTimer grab;
+    grab.setSingleShot(true);
+    QObject::connect(&grab, &QTimer::timeout, take);
+    grab.start(0);
+    QPointer<QWidget> alive = widget;
+    if (view) {
+        // As a secondary click asks at the first row: some tables show their menu as the button goes down, others
+        // on the context-menu event that follows.
+        QWidget* port = view->viewport();
+        const QPoint at = view->visualRect(view->model()->index(0, 0, view->rootIndex())).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &press);
+        take();
+        if (alive && view->viewport()) {
+            QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::RightButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &release);
+        }
+        if (!shown && alive) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+            QCoreApplication::sendEvent(port, &event);
+        }
+    } else {
+        // The menu key: the box or picture chosen.
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &event);
+    }
+    take();
+    return shown;
+}
+
+void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QString& node)
+{
+    QPointer<QWidget> alive = widget;
+    QList<QStringList> paths;
+    QStringList disabled;
+    m_menuOpen = true;
+    const bool shown = showMenu(widget, [&](QMenu* menu) {
+        paths = itemPaths(menu, disabled);
+        if (onMenu)
+            onMenu(menu, where, node);
+    });
+    m_menuOpen = false;
+    if (!shown)
+        return; // no menu of its own
+    for (const QString& item : std::as_const(disabled))
+        notDriven << where + " > " + item + ": disabled here";
+    for (const QStringList& path : std::as_const(paths)) {
+        if (const QString why = whyLeftOut(path.last()); !why.isEmpty()) {
+            notDriven << where + " > " + path.join(" > ") + ": left out (" + why + ")";
+            continue;
+        }
+        if (!alive || !open())
+            return;
+        drive(where + " > " + path.join(" > "), node, [&] {
+            m_menuOpen = true;
+            const bool again = showMenu(alive, [&](QMenu* menu) {
+                m_menuOpen = false;
+                chooseAt(menu, path);
+            });
+            m_menuOpen = false;
+            if (!again)
+                notDriven << where + " > " + path.join(" > ") + ": the menu did not show again";
+        });
+    }
+}
+
+// ---- Closing ----
+
+// Closes a window as its user does: once the work it runs is over (its Close or Cancel button enabled again), the
+// way Escape or its close box does, answering its question as one who means to close it (close without the
+// thumbnails still to make, discard the web pages made). A window that stays open fails the test: it would keep
+// the menus disabled for all that follows.
+void WindowWalk::closeWindow(QWidget* w, const QString& where)
+{
+    QPointer<QWidget> window = w;
+    const auto closeButton = [&]() -> QAbstractButton* {
+        for (QAbstractButton* b : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+            if (b->window() == window && b->isVisibleTo(window)
+                && QStringList {"Close", "Cancel"}.contains(b->text().remove('&').trimmed()))
+                return b;
+        return nullptr;
+    };
+    TestSupport::waitUntil(
+        [&] {
+            const QAbstractButton* b = closeButton();
+            return !b || b->isEnabled();
+        },
+        "the work of a window being closed");
+    if (!window)
+        return;
+    const QString title = window->windowTitle();
+    const char* kind = window->metaObject()->className();
+    m_prompts.preferred = {LocalizedString("Close"), LocalizedString("Discard")};
+    if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+        dialog->reject();
+    else
+        window->close();
+    m_prompts.preferred.clear();
+    QApplication::processEvents();
+    if (window && window->isVisible())
+        ADD_FAILURE() << "the window \"" << title.toStdString() << "\" (" << kind << ") reached by "
+                      << where.toStdString() << " does not close";
+}
