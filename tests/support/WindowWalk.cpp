@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -346,19 +347,26 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
     PendingWork work;
     workNow = &work;
     const qsizetype alertsBefore = m_prompts.seen.size();
-    // KINLOOM_WALK_TRACE=1 shows each step as it starts, for a walk that stops or takes long.
+    // KINLOOM_WALK_TRACE=1 shows each step as it starts and how long it took, for a walk that stops or takes long.
     static const bool trace = qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE");
+    QElapsedTimer took;
+    took.start();
     if (trace)
         std::cerr << "walk: " << what.toStdString() << std::endl;
     act();
-    work.waitUntilOver(kSettleMilliseconds, [&] {
+    const bool over = work.waitUntilOver(kSettleMilliseconds, [&] {
         handle();
         return onlyAWindowClosingItself(work);
     });
+    if (trace && !over)
+        std::cerr << "walk: still to come after " << what.toStdString() << ": "
+                  << work.stillToCome().join("; ").toStdString() << std::endl;
     handle();
     watcher.stop();
     m_before.pop_back();
     --m_depth;
+    if (trace)
+        std::cerr << "walk: " << took.elapsed() << " ms for " << what.toStdString() << std::endl;
     // The alerts of this step alone: a step inside it has had its own.
     const QStringList alerts = m_prompts.seen.mid(alertsBefore);
     m_prompts.seen.resize(std::min(alertsBefore, m_prompts.seen.size()));
@@ -377,8 +385,9 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         return;
     }
     // Whatever the step set going ends first: a search, a report being written.
-    if (work)
-        work->waitUntilOver(kSettleMilliseconds);
+    if (work && !work->waitUntilOver(kSettleMilliseconds) && qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE"))
+        std::cerr << "walk: still to come as " << what.toStdString() << " opened a window: "
+                  << work->stillToCome().join("; ").toStdString() << std::endl;
     if (!window)
         return;
     const QString where = what + " > \"" + window->windowTitle() + "\"";
