@@ -8,6 +8,11 @@
 #include "PendingWork.h"
 #include "WindowWalk.h"
 
+#include "model/FTMoc.h"
+#include "model/FTPerson.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
+
 #include "publishing/HtmlOptions.h"
 #include "publishing/ui/PublishAsHtml_Options.h"
 
@@ -89,23 +94,34 @@ protected:
         UserDefaults::standard().setBool("htmlAutoRegenerate", false);
     }
 
-    // Each check box and radio button of `window`, toggled by a screen reader and then clicked, from the same
-    // state: the two leave the same options and the same window. Each is put back as it was.
-    void checkBoxes(QWidget* window, const QString& where)
+    // Each check box and radio button of `window` that shows in `part` (the window, or a page of it), toggled by a
+    // screen reader and then clicked, from the same state: the two leave the same options and the same window.
+    // Each is put back as it was.
+    void checkBoxes(QWidget* window, QWidget* part, const QString& where)
     {
         // Qt's own dialogs (page setup, printing) are Qt's to mend.
         if (WindowWalk::isQtsOwn(window))
             return;
         QPointer<QWidget> alive = window;
         QList<QPointer<QAbstractButton>> boxes;
-        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-            if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && b->window() == window)
+        QStringList kind {QString::fromLatin1(window->metaObject()->className())};
+        for (QAbstractButton* b : part->findChildren<QAbstractButton*>())
+            if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && b->window() == window
+                && !b->property(kChecked).toBool()) {
                 boxes << b;
+                kind << b->objectName() + " " + b->text();
+            }
+        // A window of the same kind with the same boxes (the citation of one event, then of another) once.
+        if (const QString key = kind.join('\n'); kindsChecked.contains(key))
+            return;
+        else
+            kindsChecked << key;
         for (const QPointer<QAbstractButton>& box : std::as_const(boxes)) {
             if (!alive)
                 return;
             if (!box || !box->isVisibleTo(window) || !box->isEnabled())
                 continue;
+            box->setProperty(kChecked, true); // each box once, on whichever page it shows
             const QString name = where + " > \"" + box->text().remove('&') + "\" (" + box->objectName() + ")";
             // A radio button is put back by clicking the one chosen before it.
             QPointer<QAbstractButton> chosenBefore;
@@ -164,7 +180,9 @@ protected:
         }
     }
 
+    static constexpr const char* kChecked = "checkedAsAScreenReaderTicksIt";
     int toggled = 0;
+    QSet<QString> kindsChecked;
     QStringList untoggled, faults, windows;
 };
 }
@@ -174,15 +192,21 @@ TEST_F(OptionsTakeTheBoxState, EveryBoxTickedByAScreenReaderIsUsedAsAClick)
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
+    // A source cited for the focal person, so that the citation windows (and their topics) open too.
+    FTMoc* moc = document->moc();
+    FTSource* source = FTSource::initInMoc(moc);
+    source->setTitle("Parish register");
+    FTSourceRel::initInMoc(moc, source, moc->focalPerson(), "baptism");
+    ASSERT_TRUE(moc->saveMoc());
     WindowWalk walk(main, recorder);
     walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
     bool webOptionsSeen = false;
     walk.onWindow = [&](QWidget* w, const QString& where, const QString&) {
-        // Each window once, as it opens.
-        if (!w->isWindow() || where.endsWith(")") || windows.contains(where))
+        // Each window and each page of it once, as it opens.
+        if (where.endsWith(")") || windows.contains(where))
             return;
         windows << where;
-        checkBoxes(w, where);
+        checkBoxes(w->window(), w, where);
         // The web pages' generator reads the exclusions a screen reader ticked.
         if (auto* options = qobject_cast<PublishAsHtml_Options*>(w); options && !webOptionsSeen) {
             webOptionsSeen = true;

@@ -179,6 +179,28 @@ private:
     QSet<const QObject*> m_receivers;
 };
 
+// What makes a window the same window when met again: its class and its controls (the buttons, boxes, tabs and
+// lists it offers), not its title, which names the person or the event it shows (the event editor of a christening
+// and that of a burial are one window).
+QString kindOf(QWidget* window)
+{
+    QStringList controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            controls << QString::fromLatin1(b->metaObject()->className()) + ' '
+                    + (b->objectName().isEmpty() ? b->text() : b->objectName());
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                controls << "tab " + t->tabText(i);
+        else if (qobject_cast<QAbstractItemView*>(w) || isTheProgramsOwn(w))
+            controls << QString::fromLatin1(w->metaObject()->className()) + ' ' + w->objectName();
+    }
+    controls.sort();
+    return QString::fromLatin1(window->metaObject()->className()) + '\n' + controls.join('\n');
+}
+
 // Whether all that is still to come is a report window's own close, a few seconds after it handed its report over:
 // the report is written by then, and the walk closes the window rather than wait.
 bool onlyAWindowClosingItself(PendingWork& work)
@@ -304,7 +326,7 @@ void WindowWalk::walkMenus(const QString& label)
 
 void WindowWalk::walkWindow(QWidget* window, const QString& where)
 {
-    m_walked << QString::fromLatin1(window->metaObject()->className()) + '\n' + window->windowTitle();
+    m_walked << kindOf(window);
     m_item = where;
     m_nodes.insert(window, where);
     walkScopes(window, window, where, true, nullptr);
@@ -396,7 +418,7 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
     exploreOthers(where);
     if (!window)
         return;
-    const QString kind = QString::fromLatin1(window->metaObject()->className()) + '\n' + window->windowTitle();
+    const QString kind = kindOf(window);
     m_nodes.insert(w, where);
     if (reach == Reach::Everything && !isQtsOwn(window) && !m_walked.contains(kind)) {
         m_walked << kind;
@@ -568,11 +590,56 @@ void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>
             notDriven << at + ": disabled here";
             continue;
         }
+        // Pressed with the mouse, as a user presses it (a button that makes its menu as the mouse goes down, as
+        // the source chooser does, shows it only then). A button that shows a menu (its own, or one it makes) is
+        // pressed again for each item.
+        const auto push = [button = b] {
+            auto* tool = qobject_cast<QToolButton*>(button.data());
+            auto* plain = qobject_cast<QPushButton*>(button.data());
+            if (tool && tool->menu()) {
+                tool->showMenu();
+                return;
+            }
+            if (plain && plain->menu()) {
+                plain->showMenu();
+                return;
+            }
+            const QPointF at = QRectF(button->rect()).center();
+            const QPointF global = button->mapToGlobal(at);
+            QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &down);
+            if (button && !qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(button, &up);
+            }
+        };
         const auto press = [&] {
             if (beforePress && window)
                 beforePress(window, where);
+            QList<QStringList> paths;
+            QStringList disabled;
             if (b)
-                drive(at, where, [&] { b->click(); });
+                drive(at, where, [&] {
+                    whileAMenuShows(push, [&](QMenu* menu) {
+                        paths = itemPaths(menu, disabled);
+                        if (onMenu)
+                            onMenu(menu, at, where);
+                    });
+                });
+            for (const QString& item : std::as_const(disabled))
+                notDriven << at + " > " + item + ": disabled here";
+            for (const QStringList& path : std::as_const(paths)) {
+                if (const QString why = whyLeftOut(path.last()); !why.isEmpty()) {
+                    notDriven << at + " > " + path.join(" > ") + ": left out (" + why + ")";
+                    continue;
+                }
+                if (!b || !window || !open())
+                    return;
+                drive(at + " > " + path.join(" > "), where, [&] {
+                    if (!whileAMenuShows(push, [&](QMenu* menu) { chooseAt(menu, path); }))
+                        notDriven << at + " > " + path.join(" > ") + ": the menu did not show again";
+                });
+            }
         };
         if (stepsOfTheirOwn)
             step(at, press);
@@ -583,6 +650,39 @@ void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>
 
 // ---- Context menus ----
 
+// Runs `open`, which may show a menu; `inMenu` runs while it shows and may choose an item, and the menu is closed
+// after it otherwise. A menu that waits for its choice (exec) is taken while it waits, one shown without waiting
+// (popup) once `open` is over; until then no step closes it as a stray one. `filterOn`, when given, is cleared while
+// `inMenu` runs. Answers whether a menu showed.
+bool WindowWalk::whileAMenuShows(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu,
+                                 bool* filterOn)
+{
+    bool shown = false;
+    const auto take = [&] {
+        m_menuOpen = false;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || shown)
+            return;
+        shown = true;
+        QPointer<QMenu> alive = menu;
+        if (filterOn)
+            *filterOn = false;
+        inMenu(menu);
+        if (filterOn)
+            *filterOn = true;
+        if (alive && alive->isVisible())
+            alive->close();
+    };
+    QTimer grab;
+    grab.setSingleShot(true);
+    QObject::connect(&grab, &QTimer::timeout, take);
+    grab.start(0);
+    m_menuOpen = true;
+    open();
+    take();
+    return shown;
+}
+
 bool WindowWalk::showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu)
 {
     auto* view = qobject_cast<QAbstractItemView*>(widget);
@@ -590,52 +690,33 @@ bool WindowWalk::showMenu(QWidget* widget, const std::function<void(QMenu*)>& in
     if (view)
         receivers << view->viewport();
     OnlyTo only(receivers);
-    bool shown = false;
-    const auto take = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || shown)
-            return;
-        shown = true;
-        QPointer<QMenu> alive = menu;
-        only.on = false;
-        inMenu(menu);
-        only.on = true;
-        if (alive && alive->isVisible())
-            alive->close();
-    };
-    // A menu that waits for its choice (exec) is taken while it waits, one shown without waiting (popup) once the
-    // event is over.
-    QTimer grab;
-    grab.setSingleShot(true);
-    QObject::connect(&grab, &QTimer::timeout, take);
-    grab.start(0);
     QPointer<QWidget> alive = widget;
-    if (view) {
-        // As a secondary click asks at the first row: some tables show their menu as the button goes down, others
-        // on the context-menu event that follows.
-        QWidget* port = view->viewport();
-        const QPoint at = view->visualRect(view->model()->index(0, 0, view->rootIndex())).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(port, &press);
-        take();
-        if (alive && view->viewport()) {
-            QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::RightButton,
-                                Qt::NoButton, Qt::NoModifier);
+    return whileAMenuShows(
+        [&] {
+            if (!view) {
+                // The menu key: the box or picture chosen.
+                const QPoint at = widget->rect().center();
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+                QCoreApplication::sendEvent(widget, &event);
+                return;
+            }
+            // As a secondary click asks at the first row: some tables show their menu as the button goes down,
+            // others on the context-menu event that follows.
+            QWidget* port = view->viewport();
+            const QPoint at = view->visualRect(view->model()->index(0, 0, view->rootIndex())).center();
+            const QPoint global = port->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &press);
+            if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) || !alive)
+                return;
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(port, &release);
-        }
-        if (!shown && alive) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+            if (!alive)
+                return;
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
             QCoreApplication::sendEvent(port, &event);
-        }
-    } else {
-        // The menu key: the box or picture chosen.
-        const QPoint at = widget->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
-        QCoreApplication::sendEvent(widget, &event);
-    }
-    take();
-    return shown;
+        },
+        inMenu, &only.on);
 }
 
 void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QString& node)
@@ -643,13 +724,11 @@ void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QS
     QPointer<QWidget> alive = widget;
     QList<QStringList> paths;
     QStringList disabled;
-    m_menuOpen = true;
     const bool shown = showMenu(widget, [&](QMenu* menu) {
         paths = itemPaths(menu, disabled);
         if (onMenu)
             onMenu(menu, where, node);
     });
-    m_menuOpen = false;
     if (!shown)
         return; // no menu of its own
     for (const QString& item : std::as_const(disabled))
@@ -662,12 +741,7 @@ void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QS
         if (!alive || !open())
             return;
         drive(where + " > " + path.join(" > "), node, [&] {
-            m_menuOpen = true;
-            const bool again = showMenu(alive, [&](QMenu* menu) {
-                m_menuOpen = false;
-                chooseAt(menu, path);
-            });
-            m_menuOpen = false;
+            const bool again = showMenu(alive, [&](QMenu* menu) { chooseAt(menu, path); });
             if (!again)
                 notDriven << where + " > " + path.join(" > ") + ": the menu did not show again";
         });

@@ -117,6 +117,8 @@ private:
     void pressButtons(QWidget* window, const QList<QPointer<QAbstractButton>>& buttons, const QString& where,
                       bool stepsOfTheirOwn);
     void walkContextMenu(QWidget* widget, const QString& where, const QString& node);
+    bool whileAMenuShows(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu,
+                         bool* filterOn = nullptr);
     bool showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu);
     void closeWindow(QWidget* window, const QString& where);
 

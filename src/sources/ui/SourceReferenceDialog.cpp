@@ -6,6 +6,7 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
@@ -38,7 +39,9 @@ SourceReferenceDialog::SourceReferenceDialog(Kind kind, FTSourceRel* citation, Q
 {
     const CitationSheetModel::KindData& data = CitationSheetModel::kindData(kind);
     setObjectName(QString::fromLatin1(data.windowName));
-    setWindowTitle(citation ? citation->nameForSourceRefDialog() : L("SourceRelDialogTitle"));
+    setWindowTitle(citation
+            ? citation->nameForSourceRefDialog([](const QString& name) { return BidiText::shownName(name); })
+            : L("SourceRelDialogTitle"));
 
     auto* layout = new QVBoxLayout(this);
     m_heading = new QLabel(m_model.heading());
