@@ -1,21 +1,24 @@
-// Every window and every file the program opens or writes, found by walking it rather than from a list: every item
-// of every menu of the main window, the pages of the person editor, the context menus of the family diagram and of
-// the charts, and the buttons of each window those open from the Reports, Publish and File menus (the reports', the
-// charts' and the exports' own buttons, Find Person among them). The family below is small; its living members were
-// born, christened, baptised and married on known days at known places, and its names hold Hebrew, Arabic and a
-// stray right-to-left override. Every option that leaves out the births of living people is set to leave them out.
+// Every window and every file the program opens or writes, found by walking it rather than from a list: the walk of
+// every window (WindowWalk) presses every button of the database's window, of each window every item of its menus
+// opens and of each window those open, opens every context menu (tables, lists, trees, the family diagram, the
+// charts) and every menu a button shows, and chooses each item in turn. The family below is small; its living
+// members were born, christened, baptised and married on known days at known places, and its names hold Hebrew,
+// Arabic and stray right-to-left overrides. Every option that leaves out the births of living people is set to
+// leave them out.
 //
 // In every window that opens, every alert and every file written, the sweep reads all the text (titles, labels,
 // buttons, fields, tool tips, every cell and heading of every table, list and tree, every paragraph of every text
-// area, the texts a window paints itself, and the files' text) and checks:
-//   - where a window, or a window opened from it, offers to leave the births out, none of those texts and files
-//     tells a living person's birth date, year, place or age, nor a christening's or baptism's;
+// area, every item of every menu, the texts a window paints itself, and the files' text) and checks:
+//   - where a window, or a window opened from it by a button, offers to leave the births out, none of its texts,
+//     nor the files its steps write, tells a living person's birth date, year, place or age, nor a christening's or
+//     baptism's (a window a context menu's item opens, an editor of the person in the box chosen, is held to its own
+//     options; what a window writes while it shows the births on purpose, a set of options the user chose or a
+//     preview that says so, to none);
 //   - no text on screen shows a name that turns the text after it around (ReadingOrder), and no file but the
 //     GEDCOM export (which keeps names as the user typed them) holds a stray override.
-// The walk of the person editor's pages (their notes and pictures windows, their events table's context menu),
-// the diagram's context menu and the menus runs with the dead father as focal person, and again with the living
-// woman whose name holds the override, whose own pages and charts show her name beside other text.
-// It prints the windows and files it read and the actions it could not drive.
+// The walk runs with the dead father as focal person, and again with the living woman whose name holds an
+// override, whose own pages and charts show her name beside other text. It prints the windows and files it read and
+// the actions it did not drive, each with why.
 //
 //   Jeff Blyth's place is taken by a Hebrew name:
 //   <Hebrew> (27 Apr 1918 Sherman - 3 Mar 1950) + Vera Kell (6 Jun 1923 Bodcaw - 6 Jan 1994), married 1943
@@ -33,7 +36,6 @@
 #include "DrawnTexts.h"
 #include "LivingLeaks.h"
 #include "PdfTools.h"
-#include "PendingWork.h"
 #include "ReadingOrder.h"
 #include "RtfText.h"
 #include "Screenshot.h"
@@ -41,11 +43,8 @@
 
 #include "diagrams/CdTimeline.h"
 #include "diagrams/HdPainter.h"
-#include "diagrams/ui/CdDiagram.h"
-#include "diagrams/ui/HdView.h"
 
 #include "model/BidiText.h"
-#include "shell/ui/WindowPlacement.h"
 
 #include "model/Dates.h"
 #include "model/FTEvent.h"
@@ -62,10 +61,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDialog>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -74,16 +71,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
-#include <QEventLoop>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -450,11 +441,6 @@ protected:
 
     // ---- Reading ----
 
-    static bool isWindowOfItsOwn(const QWidget* w)
-    {
-        return w->isVisible() && w->isWindow() && !WindowPlacement::leftAlone(w);
-    }
-
     void readWindow(Family& family, QWidget* w, const QString& where, const QString& node)
     {
         windowsRead << where;
@@ -591,8 +577,11 @@ protected:
             readWindow(*current, w, where, node);
             // A picture of each window for a person to look at, where one is asked for.
             if (qEnvironmentVariableIsSet("KINLOOM_SCREENSHOT_DIR") && w->isWindow() && !where.contains(" (")
-                && shot < 1000)
-                saveScreenshot(w, QStringLiteral("EveryWindowSweep_%1").arg(++shot, 3, 10, QLatin1Char('0')));
+                && shot < 1000) {
+                const QString name = QStringLiteral("EveryWindowSweep_%1").arg(++shot, 3, 10, QLatin1Char('0'));
+                saveScreenshot(w, name);
+                std::cout << name.toStdString() << ": " << where.toStdString() << "\n";
+            }
         };
         walk.onMenu = [this](QMenu* menu, const QString& where, const QString& node) {
             current->texts << Seen {where, menuTexts(menu).join('\n'), false, node};

@@ -223,10 +223,13 @@ const std::vector<WindowWalk::LeftOut>& WindowWalk::leftOut()
         {"Delete", "it deletes what its window or row holds"},
         {"Remove", "it deletes what its window or row holds"},
         {"Clear", "it empties a list kept for the user (the recent databases, a field)"},
-        // It reaches outside this machine.
+        // It reaches outside this machine. (What a window hands to another program, a report to a word processor or
+        // a page to a browser, stays here: the tests' desktop knows no program and its opener does nothing.)
         {"Discussion Forums", "it opens the makers' web site"},
         {"Frequently Asked Questions", "it opens the makers' web site"},
         {"Download Latest Release", "it downloads from the makers' server"},
+        {"Look Up the Place on a Map", "it asks a map web site for the place"},
+        {"Show on Map", "it asks a map web site for the place"},
     };
     return list;
 }
