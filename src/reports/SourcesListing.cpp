@@ -188,7 +188,7 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         if (!written)
             csv.discardOutputFile();
         written = written && csv.close();
-        if (!written)
+        if (!written && !csv.toldWhy())
             DisplayAlert(
                 AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), writer.outputPath()));
         return written;

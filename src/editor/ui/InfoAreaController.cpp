@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTabBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -115,6 +116,16 @@ InfoAreaController::InfoAreaController(QWidget* parent)
     m_tabs->tabBar()->setExpanding(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_wholeNote = new QLabel(this);
+    m_wholeNote->setObjectName(QStringLiteral("wholeNote"));
+    m_wholeNote->setWordWrap(true);
+    m_wholeNote->setAutoFillBackground(true);
+    m_wholeNote->setBackgroundRole(QPalette::ToolTipBase);
+    m_wholeNote->setForegroundRole(QPalette::ToolTipText);
+    m_wholeNote->setMargin(style()->pixelMetric(QStyle::PM_LayoutTopMargin) / 2);
+    m_wholeNote->hide();
+    layout->addWidget(m_wholeNote);
     layout->addWidget(m_tabs);
 
     for (const QString& identifier : PersonEditorController::pageIdentifiers()) {
@@ -298,6 +309,27 @@ void InfoAreaController::setNeedsDisplay(int index)
         view->update();
 }
 
+void InfoAreaController::pageBeingMade()
+{
+    // The pages build as the window is about to draw them: the note is decided once that drawing is done.
+    m_notePending = true;
+    QWidget* main = window();
+    if (main != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = main;
+        main->installEventFilter(this);
+    }
+    update();
+}
+
+void InfoAreaController::showWholeNote()
+{
+    const QString note = m_controller.wholeNote();
+    m_wholeNote->setText(note);
+    m_wholeNote->setVisible(!note.isEmpty());
+}
+
 void InfoAreaController::currentChanged(int index)
 {
     m_controller.willSelectTab(index);
@@ -308,6 +340,10 @@ void InfoAreaController::currentChanged(int index)
 
 bool InfoAreaController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::UpdateRequest && m_notePending) {
+        m_notePending = false;
+        QMetaObject::invokeMethod(this, &InfoAreaController::showWholeNote, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab
         && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
         if (auto* next = qobject_cast<QWidget*>(watched->property(kNextKeyView).value<QObject*>())) {

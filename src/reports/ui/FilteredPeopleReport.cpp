@@ -125,7 +125,7 @@ void FilteredPeopleReport::generate()
         if (Prompts::current().chooseWithTitle(L("FilteredReportTitle"), text, {}, { L("Continue"), L("Cancel") }) != 0)
             return;
     }
-    RtfWriter writer;
+    RtfWriter writer(m_report.moc());
     writer.setFileType(QStringLiteral("rtf"));
     WindowProgress progress(nullptr, m_progress);
     m_generate->setEnabled(false);

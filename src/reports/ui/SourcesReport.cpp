@@ -124,7 +124,7 @@ void SourcesReport::generate()
     m_exit->setText(L("Exit"));
     m_exit->setEnabled(false);
 
-    RtfWriter writer;
+    RtfWriter writer(m_listing.moc());
     WindowProgress progress(m_counter, nullptr);
     const bool written = m_listing.generate(writer, &progress);
     m_exit->setEnabled(true);

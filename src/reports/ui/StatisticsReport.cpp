@@ -118,7 +118,7 @@ void StatisticsReport::showRows()
 
 void StatisticsReport::printReport()
 {
-    RtfWriter writer;
+    RtfWriter writer(m_stats.moc());
     if (!m_stats.save(writer))
         return;
     DisplayAlert(AlertStyle::Informational, QStringLiteral("%1: %2").arg(L("ReportSavedToFile"), writer.outputPath()));
