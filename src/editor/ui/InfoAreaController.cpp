@@ -1,5 +1,7 @@
 #include "editor/ui/InfoAreaController.h"
 
+#include "shell/ui/WholeNote.h"
+
 #include "editor/ui/EditorHooks.h"
 #include "editor/ui/EditorPage.h"
 #include "editor/ui/EditorTags.h"
@@ -117,14 +119,7 @@ InfoAreaController::InfoAreaController(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_wholeNote = new QLabel(this);
-    m_wholeNote->setObjectName(QStringLiteral("wholeNote"));
-    m_wholeNote->setWordWrap(true);
-    m_wholeNote->setAutoFillBackground(true);
-    m_wholeNote->setBackgroundRole(QPalette::ToolTipBase);
-    m_wholeNote->setForegroundRole(QPalette::ToolTipText);
-    m_wholeNote->setMargin(style()->pixelMetric(QStyle::PM_LayoutTopMargin) / 2);
-    m_wholeNote->hide();
+    m_wholeNote = newWholeNote(this);
     layout->addWidget(m_wholeNote);
     layout->addWidget(m_tabs);
 
@@ -325,9 +320,7 @@ void InfoAreaController::pageBeingMade()
 
 void InfoAreaController::showWholeNote()
 {
-    const QString note = m_controller.wholeNote();
-    m_wholeNote->setText(note);
-    m_wholeNote->setVisible(!note.isEmpty());
+    showWholeNote(m_wholeNote, m_controller.wholeNote());
 }
 
 void InfoAreaController::currentChanged(int index)
