@@ -14,7 +14,9 @@
 #include "platform/store/StoreReads.h"
 
 #include <QDir>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -123,4 +125,52 @@ TEST_F(RefusedReadSaysIncomplete, APersonChosenAfterNotNowAddsNoSaveError)
     controller.saveData();
     EXPECT_EQ(questionsAsked(), 1) << qPrintable(recorder.seen.join("\n"));
     EXPECT_EQ(recorder.seen.filter(L("SaveFailed").section('%', 0, 0).trimmed()).size(), 0);
+}
+
+// Every report the Reports menu makes, as the menu lists them: pressed to make its file (every row chosen where
+// it asks for a choice), none leaves a file, each says it was not made.
+TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
+{
+    AppController controller;
+    QMainWindow* main = openAndReplace(controller);
+    ASSERT_TRUE(main);
+    const QString notMade = L("ResultNotMade").arg(document->modelName());
+    QStringList pressed;
+    for (const MenuItem& item : menuItems(main->menuBar())) {
+        if (!item.path.startsWith(QLatin1String("Reports > ")) || item.path.endsWith(QLatin1String("Previous Reports...")))
+            continue;
+        const QSet<QWidget*> before(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend());
+        QSet<QDialog*> old;
+        for (QDialog* d : main->findChildren<QDialog*>())
+            old.insert(d);
+        recorder.seen.clear();
+        item.action->trigger();
+        QApplication::processEvents();
+        QDialog* window = nullptr;
+        for (QDialog* d : main->findChildren<QDialog*>())
+            if (!old.contains(d) && d->isVisible())
+                window = d;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible() && qobject_cast<QDialog*>(w))
+                window = static_cast<QDialog*>(w);
+        if (!window)
+            continue;
+        QPushButton* make = window->findChild<QPushButton*>(QStringLiteral("generateButton"));
+        if (!make)
+            make = window->findChild<QPushButton*>(QStringLiteral("printButton"));
+        if (make && make->isEnabled()) {
+            for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+                if (view->model() && view->model()->rowCount() > 0)
+                    view->selectAll();
+            make->click();
+            QApplication::processEvents();
+            pressed << item.path;
+            EXPECT_EQ(recorder.seen.filter(notMade).size(), 1) << qPrintable(item.path) << ":\n"
+                                                               << qPrintable(recorder.seen.join("\n"));
+            EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(item.path) << ": " << qPrintable(reportsMade().join(", "));
+        }
+        window->reject();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(pressed.size(), 6) << qPrintable(pressed.join("\n"));
 }

@@ -1,5 +1,6 @@
 #include "diagrams/ui/HdView.h"
 
+#include "model/FTMoc.h"
 #include "model/ResultReads.h"
 
 #include "diagrams/HdPageGeometry.h"
