@@ -5,6 +5,7 @@
 #include "shell/ReportFile.h"
 #include "shell/Utils.h"
 
+#include "model/FTMoc.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 

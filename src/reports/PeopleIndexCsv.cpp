@@ -1,5 +1,6 @@
 #include "reports/PeopleIndexCsv.h"
 
+#include "model/FTMoc.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"

@@ -1,5 +1,6 @@
 #include "reports/RelationshipPath.h"
 
+#include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/RelativesHierarchy.h"
 

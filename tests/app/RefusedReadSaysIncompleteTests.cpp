@@ -81,7 +81,7 @@ TEST_F(RefusedReadSaysIncomplete, EveryPageOfThePersonEditorSaysSo)
         const QString page = editor->pTabView()->widget(i)->objectName();
         ASSERT_TRUE(editor->chooseTab(i)) << qPrintable(page);
         EXPECT_TRUE(TestSupport::waitUntil(
-            [&] { return editor->wholeNote()->isVisible() && editor->wholeNote()->text() == incomplete(); }, page))
+            [&] { return editor->wholeNote()->isVisible() && editor->wholeNote()->text() == incomplete(); }, qPrintable(page)))
             << qPrintable(page) << ": " << qPrintable(editor->wholeNote()->text());
         if (page == QLatin1String("pFamily2"))
             saveScreenshot(main, "refused-read-family-page");
@@ -118,13 +118,14 @@ TEST_F(RefusedReadSaysIncomplete, APersonChosenAfterNotNowAddsNoSaveError)
     family << focal->naturalParents();
     ASSERT_FALSE(family.isEmpty());
     moc->setSelectedPerson(family.first());
+    moc->deferredSave(); // as the redraw that follows asks
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !moc->lastSaveError().isEmpty(); }, "the save refused"));
     QApplication::processEvents();
     EXPECT_TRUE(recorder.seen.isEmpty()) << qPrintable(recorder.seen.join("\n"));
     // Save asked for: the one question again, which says what happened and what each choice does.
     controller.saveData();
     EXPECT_EQ(questionsAsked(), 1) << qPrintable(recorder.seen.join("\n"));
-    EXPECT_EQ(recorder.seen.filter(L("SaveFailed").section('%', 0, 0).trimmed()).size(), 0);
+    EXPECT_EQ(recorder.seen.count(Prompts::kAlertTitle), 1) << qPrintable(recorder.seen.join("\n"));
 }
 
 // Every report the Reports menu makes, as the menu lists them: pressed to make its file (every row chosen where
@@ -139,26 +140,33 @@ TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
     for (const MenuItem& item : menuItems(main->menuBar())) {
         if (!item.path.startsWith(QLatin1String("Reports > ")) || item.path.endsWith(QLatin1String("Previous Reports...")))
             continue;
-        const QSet<QWidget*> before(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend());
-        QSet<QDialog*> old;
-        for (QDialog* d : main->findChildren<QDialog*>())
-            old.insert(d);
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        const QSet<QWidget*> before(tops.cbegin(), tops.cend());
+        QSet<QWidget*> old;
+        for (QWidget* w : main->findChildren<QWidget*>())
+            if (w->isWindow())
+                old.insert(w);
         recorder.seen.clear();
         item.action->trigger();
         QApplication::processEvents();
-        QDialog* window = nullptr;
-        for (QDialog* d : main->findChildren<QDialog*>())
-            if (!old.contains(d) && d->isVisible())
-                window = d;
+        // The window the item opened: a sheet or a window beside the main window.
+        QPointer<QWidget> window;
+        for (QWidget* w : main->findChildren<QWidget*>())
+            if (w->isWindow() && !old.contains(w) && w->isVisible())
+                window = w;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible() && qobject_cast<QDialog*>(w))
-                window = static_cast<QDialog*>(w);
+            if (!before.contains(w) && w->isVisible())
+                window = w;
         if (!window)
             continue;
-        QPushButton* make = window->findChild<QPushButton*>(QStringLiteral("generateButton"));
-        if (!make)
-            make = window->findChild<QPushButton*>(QStringLiteral("printButton"));
-        if (make && make->isEnabled()) {
+        // A check that finds what the report then lists goes first.
+        if (QPushButton* check = window->findChild<QPushButton*>(QStringLiteral("checkButton")))
+            check->click();
+        QPushButton* make = nullptr;
+        for (const char* name : {"generateButton", "printButton", "printReport", "reportButton", "saveButton"})
+            if (!make)
+                make = window->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (window && make && make->isEnabled()) {
             for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
                 if (view->model() && view->model()->rowCount() > 0)
                     view->selectAll();
@@ -169,8 +177,11 @@ TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
                                                                << qPrintable(recorder.seen.join("\n"));
             EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(item.path) << ": " << qPrintable(reportsMade().join(", "));
         }
-        window->reject();
+        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+            dialog->reject();
+        else if (window)
+            window->close();
         QApplication::processEvents();
     }
-    EXPECT_GE(pressed.size(), 6) << qPrintable(pressed.join("\n"));
+    EXPECT_GE(pressed.size(), 13) << "every report but Previous Reports:\n" << qPrintable(pressed.join("\n"));
 }

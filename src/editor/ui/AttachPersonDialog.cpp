@@ -1,5 +1,6 @@
 #include "editor/ui/AttachPersonDialog.h"
 
+#include "model/FTMoc.h"
 #include "model/ResultReads.h"
 #include "shell/ui/WholeNote.h"
 

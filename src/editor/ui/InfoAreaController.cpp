@@ -318,7 +318,7 @@ void InfoAreaController::pageBeingMade()
     update();
 }
 
-void InfoAreaController::showWholeNote()
+void InfoAreaController::decideWholeNote()
 {
     showWholeNote(m_wholeNote, m_controller.wholeNote());
 }
@@ -335,7 +335,7 @@ bool InfoAreaController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::UpdateRequest && m_notePending) {
         m_notePending = false;
-        QMetaObject::invokeMethod(this, &InfoAreaController::showWholeNote, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &InfoAreaController::decideWholeNote, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab
         && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {

@@ -73,7 +73,7 @@ private:
     void setNeedsDisplay(int index) override;
     void pageBeingMade() override;
 
-    void showWholeNote();
+    void decideWholeNote();
     void currentChanged(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

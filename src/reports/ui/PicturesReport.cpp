@@ -1,5 +1,7 @@
 #include "reports/ui/PicturesReport.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 

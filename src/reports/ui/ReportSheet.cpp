@@ -1,5 +1,7 @@
 #include "reports/ui/ReportSheet.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ui/PanelSheet.h"
 
 #include "reports/ReportFileType.h"
