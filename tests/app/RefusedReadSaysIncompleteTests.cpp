@@ -36,7 +36,6 @@ protected:
         document->moc()->count<FTPerson>();
         EXPECT_TRUE(StoreReads::refused(*document->moc()));
         EXPECT_TRUE(TestSupport::waitUntil([this] { return questionsAsked() == 1; }, "the question"));
-        recorder.seen.clear();
         return main;
     }
     int questionsAsked() const
@@ -80,7 +79,7 @@ TEST_F(RefusedReadSaysIncomplete, EveryPageOfThePersonEditorSaysSo)
     for (int i = 0; i < editor->pTabView()->count(); ++i) {
         const QString page = editor->pTabView()->widget(i)->objectName();
         ASSERT_TRUE(editor->chooseTab(i)) << qPrintable(page);
-        EXPECT_TRUE(TestSupport::waitUntil(
+        ASSERT_TRUE(TestSupport::waitUntil(
             [&] { return editor->wholeNote()->isVisible() && editor->wholeNote()->text() == incomplete(); }, qPrintable(page)))
             << qPrintable(page) << ": " << qPrintable(editor->wholeNote()->text());
         if (page == QLatin1String("pFamily2"))
@@ -121,11 +120,12 @@ TEST_F(RefusedReadSaysIncomplete, APersonChosenAfterNotNowAddsNoSaveError)
     moc->deferredSave(); // as the redraw that follows asks
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !moc->lastSaveError().isEmpty(); }, "the save refused"));
     QApplication::processEvents();
-    EXPECT_TRUE(recorder.seen.isEmpty()) << qPrintable(recorder.seen.join("\n"));
+    // From the file replaced until now, the question alone.
+    EXPECT_EQ(recorder.seen.count(Prompts::kAlertTitle), 1) << qPrintable(recorder.seen.join("\n"));
     // Save asked for: the one question again, which says what happened and what each choice does.
     controller.saveData();
-    EXPECT_EQ(questionsAsked(), 1) << qPrintable(recorder.seen.join("\n"));
-    EXPECT_EQ(recorder.seen.count(Prompts::kAlertTitle), 1) << qPrintable(recorder.seen.join("\n"));
+    EXPECT_EQ(questionsAsked(), 2) << qPrintable(recorder.seen.join("\n"));
+    EXPECT_EQ(recorder.seen.count(Prompts::kAlertTitle), 2) << qPrintable(recorder.seen.join("\n"));
 }
 
 // Every report the Reports menu makes, as the menu lists them: pressed to make its file (every row chosen where
