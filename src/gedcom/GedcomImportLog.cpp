@@ -116,6 +116,7 @@ QString GedcomImportLog::errorReasonText(const GedRec& rec)
     case 4096: return QStringLiteral("Empty Source Citation Record. Value = ") + quoted(rec.value());
     case 8192: return QStringLiteral("the CONC and CONT subrecords not defined in Gedcom V5.5");
     case 16384: return QStringLiteral("the source has a picture already and a source holds only one");
+    case 32768: return QStringLiteral("stated a second time");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }
@@ -131,6 +132,8 @@ QString GedcomImportLog::errorActionText(int action)
     case 16: return QStringLiteral("appended to Comments with sub-records");
     case 32: return QStringLiteral("date converted to an about date");
     case 64: return QStringLiteral("loaded as an EVEN event record");
+    case 128: return QStringLiteral("kept as the nearest kind of link");
+    case 256: return QStringLiteral("the kind of link left unstated");
     default: return QStringLiteral("no action");
     }
 }

@@ -268,6 +268,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     if (ok)
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
+    m_joinedSealings.clear();
     m_familyPartners.clear();
     m_oneNamedFamilies.clear();
     m_couples.clear();
@@ -426,6 +427,7 @@ bool ImportGedcomThread::runPipeline()
     // Nothing reads the records after the report: their memory is given back before the validation, which
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
+    m_joinedSealings.clear();
     m_familyPartners.clear();
     m_oneNamedFamilies.clear();
     m_couples.clear();

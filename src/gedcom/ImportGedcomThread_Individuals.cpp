@@ -118,7 +118,16 @@ void ImportGedcomThread::processHEAD(GedRec* head)
         } else if (tag == QLatin1String("CHAR")) {
             m_header.characterSet = line->value();
             use(line);
-        } else if (isOneOf(tag, {"DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "PLAC", "NOTE"})) {
+        } else if (tag == QLatin1String("PLAC")) {
+            // The form of the file's places: the database keeps it, and its exports name it again.
+            use(line);
+            for (GedRec* sub : line->subRecords()) {
+                if (sub->hasType("FORM") && m_header.placeForm.isEmpty()) {
+                    m_header.placeForm = withoutControlEnds(sub->value()).trimmed();
+                    use(sub);
+                }
+            }
+        } else if (isOneOf(tag, {"DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "NOTE"})) {
             // Nothing of these goes into a family database: the log lists them.
         } else {
             processInvalidTagFor(QStringLiteral("HEAD RECORD"), line);

@@ -6,30 +6,34 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "platform/FTLog.h"
 
 #include <QElapsedTimer>
 
-void ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
+FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
 {
     int type = 0;
     if (dynamic_cast<FTPerson*>(owner)) {
         if (!line->isLDSIndividualOrdinance())
-            return;
+            return nullptr;
         type = FTEvent::OtherPersonalEvent;
     } else if (dynamic_cast<FTSpouseRel*>(owner)) {
         if (!line->hasType("SLGS"))
-            return;
+            return nullptr;
         type = FTEvent::OtherMarriageEvent;
     } else {
-        return;
+        return nullptr;
     }
     const QString& tag = line->type();
     FTEvent* event = createEventOfType(type, tag);
     if (!event)
-        return;
+        return nullptr;
     event->setOwner(owner);
+    // A sealing to parents is found again by its line: a family's child line may state it a second time.
+    if (line->hasType("SLGC"))
+        line->setSubjectId(event);
     const QString name = m_eventNamesDictionary.value(tag);
     event->setName(name.isEmpty() ? tag : name);
     use(line);
@@ -62,6 +66,79 @@ void ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
     // Some programs write the status on the ordinance line itself.
     if (!hasStatusLine && !line->value().isEmpty())
         event->setLdsStatus(line->value());
+    return event;
+}
+
+void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing)
+{
+    GedRec* chil = chilSealing->owner();
+    GedRec* fam = chil ? chil->owner() : nullptr;
+    GedRec* indi = chil ? recordForPointerOf(chil) : nullptr;
+    if (!fam || !indi)
+        return;
+    // The date as the file wrote it, where it kept one.
+    const auto dateOf = [](const FTEvent* e) {
+        const QString written = e->gedcomDate();
+        return (written.isEmpty() ? e->date() : written).trimmed();
+    };
+    // The sealing of the person's own record to this family (its FAMC line names it), or one that names no family
+    // and was given on the same day in the same temple.
+    FTEvent* own = nullptr;
+    for (GedRec* line : indi->subRecords()) {
+        auto* event = line->hasType("SLGC") ? exactOrDynamicCast<FTEvent>(line->subjectId()) : nullptr;
+        if (!event || event == sealing || m_joinedSealings.contains(event))
+            continue;
+        int family = 0; // 1: names this family, -1: names another
+        for (const GedRec* famc : line->subRecords())
+            if (famc->hasType("FAMC") && family != 1)
+                family = recordForPointerOf(famc) == fam ? 1 : -1;
+        if (family == 1
+            || (family == 0 && dateOf(event) == dateOf(sealing) && event->ldsTempleCode() == sealing->ldsTempleCode())) {
+            own = event;
+            break;
+        }
+    }
+    if (!own)
+        return;
+    m_joinedSealings.insert(own);
+
+    // One sealing: the person's, with what only the family's line gives; what the two give differently stays in its
+    // notes, and the log says so.
+    QStringList differ;
+    const auto join = [&differ](const char* what, const QString& mine, const QString& theirs, const auto& take) {
+        if (theirs.isEmpty() || mine == theirs)
+            return;
+        if (mine.isEmpty())
+            take();
+        else
+            differ << QStringLiteral("%1 %2").arg(QLatin1String(what), theirs);
+    };
+    join("date", dateOf(own), dateOf(sealing), [own, sealing] {
+        own->setString(Key("date"), sealing->date());
+        own->setQual(sealing->qual());
+        own->setDay(sealing->day());
+        own->setMonth(sealing->month());
+        own->setYear(sealing->year());
+        own->setGedcomDate(sealing->gedcomDate());
+    });
+    join("temple", own->ldsTempleCode(), sealing->ldsTempleCode(),
+         [own, sealing] { own->setLdsTempleCode(sealing->ldsTempleCode()); });
+    join("status", own->ldsStatus(), sealing->ldsStatus(), [own, sealing] { own->setLdsStatus(sealing->ldsStatus()); });
+    join("place", own->place(), sealing->place(), [own, sealing] { own->setPlace(sealing->place()); });
+    for (FTSourceRel* citation : sealing->sourceRels())
+        citation->setEvent(own);
+    const QString notes = sealing->notes().trimmed();
+    if (!notes.isEmpty() && !own->notes().contains(notes))
+        appendNotes(notes, own);
+    if (!differ.isEmpty()) {
+        const QString text = differ.join(QStringLiteral(", "));
+        appendNotes(QStringLiteral("Also stated under the family record: %1").arg(text), own);
+        chilSealing->setErrorReason(GedRec::ReasonStatedTwice, GedRec::ActionAppendedToNotes,
+                                    QStringLiteral("the person's own record states this sealing otherwise: one "
+                                                   "sealing, the person's, whose notes keep this line's %1")
+                                        .arg(text));
+    }
+    m_moc->deleteObject(sealing);
 }
 
 void ImportGedcomThread::processLdsChildSealingFamcRecord(FTEvent* event, GedRec* famc)
