@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,9 +53,18 @@ public:
     // Counters of the last report.
     int numCustomTagRecords() const { return m_numCustomTagRecords; }
     int totalUnprocessed() const { return m_totalUnprocessed; }
+    // The lines the import did not take (no pass used them, or the reader ignored them), by the reason they count
+    // under.
+    const std::map<int, int>& notTakenByReason() const { return m_notTaken; }
 
     // Texts of the error reasons and actions as the log prints them.
+    static QString reasonTitle(int reason);  // without the line's value
     static QString errorReasonText(const GedRec& rec);
+    // Whether a pass used the line as it stands (used, and not ignored).
+    static bool taken(const GedRec& rec);
+    // The reason a line not taken counts under (0 for one taken): its own, or that of the nearest line above it not
+    // taken either. Every line not taken has one in the log: a line no reader gave any gets ReasonNotRead here.
+    static int reasonNotTaken(GedRec* rec);
     static QString errorActionText(int action);
     // "line N. path, reason, action[, text]"
     static QString errorLine(const GedRec& rec);
@@ -69,6 +79,7 @@ private:
         QByteArray errors;         // the error-reason lines
         QByteArray unprocessed;    // the unprocessed lines, less the record's own line
         QByteArray custom;
+        std::map<int, int> notTaken;  // by reason
         int unprocessedCount = 0;
         int customCount = 0;
         bool needsRecordLine = false;  // the record's line must come first, unless written already
@@ -84,4 +95,5 @@ private:
     GedcomReadObserver* m_observer;
     int m_numCustomTagRecords = 0;
     int m_totalUnprocessed = 0;
+    std::map<int, int> m_notTaken;
 };

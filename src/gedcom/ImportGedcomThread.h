@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,12 @@ protected:
     void addLastChangeDateTo(FTManagedObject* row, GedRec* line);
     void processInvalidTagFor(const QString& label, GedRec* line);
     void printBadPointer(GedRec* line);
+    // The one way a reader leaves a line it does not take: the line gets its reason (`why` adds what the log should
+    // say of it), which the log writes and counts with the lines under it.
+    static void notTaken(GedRec* line, int reason, const QString& why = QString());
+    // The level-0 records no pass reads (submitters, notes and repositories nothing points to ...), each given its
+    // reason before the log is written.
+    void recordsNoPassReads();
     static QString nameValueFromPieces(const GedRec* line);
     // The person's values that his event lines give: the title (TITL and OCCU lines, givesTitle) and the cause of
     // death (the CAUS lines of the first DEAT). Written once, when the person is made, so that they go into his
@@ -184,6 +191,8 @@ protected:
     // ---- Notes and text ----
     void processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec* line);
     void processNOTE_RECORD_For(FTManagedObject* row, GedRec* record);
+    // A citation under a note: the person's (a note of anything else keeps none).
+    void processNoteCitationFor(FTManagedObject* row, GedRec* line);
     void processCOMMENT_STRUCTURE_For(FTManagedObject* row, GedRec* line);
     void processCOMMENT_RECORD_For(FTManagedObject* row, GedRec* record);
     void appendTextSubRecordsOf(GedRec* line, QString& text);
@@ -203,6 +212,8 @@ protected:
     // A child's sealing to parents given by a family's child line that the child's own record gives too is one
     // sealing: `sealing`, read from the family's line, joins the person's and goes.
     void joinStatedSealing(GedRec* chilSealing, FTEvent* sealing);
+    static void setLdsStatusAndTemple(FTEvent* event, const std::optional<QString>& status,
+                                      const std::optional<QString>& temple);
     void processLdsChildSealingFamcRecord(FTEvent* event, GedRec* famc);
     virtual void processINDIAssocs(GedRec* indi);
     void processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to, GedRec* line);

@@ -133,14 +133,14 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         else if (line->isEventStructure())
             type = FTEvent::OtherPersonalEvent, tag = QStringLiteral("EVEN");
         else
-            return nullptr;
+            return processInvalidTagFor(QStringLiteral("EVENT"), line), nullptr;
     } else if (couple) {
         if (line->hasType("MARR"))
             type = FTEvent::MarriageEvent;
         else if (line->isFamilyEvent() || tag == QLatin1String("EVEN") || isOwnFamilyEventOfFile(line))
             type = FTEvent::OtherMarriageEvent;
         else
-            return nullptr;
+            return processInvalidTagFor(QStringLiteral("FAMILY_EVENT"), line), nullptr;
     } else {
         showError(QStringLiteral("Something is wrong - unknown class for eventOwner"));
         return nullptr;
@@ -270,18 +270,18 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         } else if (sub->hasType("NOTE")) {
             processNOTE_STRUCTURE_For(event, sub);
         } else if (sub->hasType("OBJE")) {
-            // A picture of a couple's event belongs to the two people, not to the event.
+            // A picture of a couple's event belongs to the two people, not to the event (whatever their sexes).
             if (person) {
                 processMULTIMEDIA_LINK_For(person, sub);
             } else {
-                if (FTPerson* husband = couple->husband())
-                    processMULTIMEDIA_LINK_For(husband, sub);
-                if (FTPerson* wife = couple->wife())
-                    processMULTIMEDIA_LINK_For(wife, sub);
+                for (FTPerson* partner : couple->partners())
+                    processMULTIMEDIA_LINK_For(partner, sub);
             }
-        } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC")
-                   || sub->hasType("HUSB") || sub->hasType("WIFE")) {
-            continue;
+        } else if (sub->hasType("FAMC") && line->hasType("ADOP")) {
+            continue; // the family that adopted: read once the families exist
+        } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC") || sub->hasType("HUSB")
+                   || sub->hasType("WIFE")) {
+            notTaken(sub, GedRec::ReasonTagNotRecognised);
         } else if (sub->hasType("CAUS")) {
             // The person's cause of death was written when the person was made (writeValuesFromEventLines).
             event->setCauseOfEvent(sub->value());

@@ -134,6 +134,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     // Identity, not the number: two records may carry the same digits.
     if (husband == wife) {
         FTLog(QStringLiteral("GedRecFAM(identical partner IDs): %1").arg(fam->lineNo()));
+        notTaken(fam, GedRec::ReasonInvalidRecordFormat, QStringLiteral("one person is named as both partners"));
         return;
     }
     m_familyPartners.insert(fam, { husband, wife });
@@ -193,13 +194,15 @@ void ImportGedcomThread::processFAM(GedRec* fam)
         } else if (line->isFamilyEvent() || line->hasType("HUSB") || line->hasType("WIFE")) {
             continue;
         } else if (line->hasType("NCHI") || line->hasType("SUBM") || line->hasType("RIN")) {
-            continue;
+            notTaken(line, GedRec::ReasonTagNotRecognised);
         } else if (line->hasType("SLGS")) {
             processLDSEvent(couple, line);
         } else if (line->hasType("SOUR")) {
             if (marriage) {
                 processSOURCE_CITATION_STRUCTURE_For(marriage, line, QStringLiteral("Marriage"));
                 gaveMarriage = true;
+            } else {
+                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the family made no couple to cite"));
             }
         } else if (line->hasType("OBJE")) {
             processMULTIMEDIA_LINK_For(husband, line);
@@ -211,7 +214,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             if (couple)
                 processUSER_REFERENCE_NUMBER_For(couple, line);
             else
-                line->setErrorReason(GedRec::ReasonSingleParentFamilyRefn, GedRec::ActionIgnored);
+                notTaken(line, GedRec::ReasonSingleParentFamilyRefn);
         } else if (line->hasType("CHAN")) {
             addLastChangeDateTo(couple, line);
         } else if (m_header.bFTW && (line->hasType("_MEND") || line->hasType("_MSTAT"))) {
@@ -293,8 +296,12 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
     std::vector<std::pair<GedRec*, FTPerson*>> further;
     for (GedRec* line : fam->subRecords()) {
         const bool isHusband = line->hasType("HUSB");
-        if ((!isHusband && !line->hasType("WIFE")) || !line->valueIsPointer())
+        if (!isHusband && !line->hasType("WIFE"))
             continue;
+        if (!line->valueIsPointer()) {
+            printBadPointer(line);
+            continue;
+        }
         FTPerson* person = personOf(recordForPointerOf(line));
         FTPerson*& slot = isHusband ? *husband : *wife;
         if (slot && person && person != slot) {
@@ -307,6 +314,8 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
         else if (!slot)
             slot = person;
         use(line);
+        for (GedRec* sub : line->subRecords())
+            notTaken(sub, GedRec::ReasonTagNotRecognised);
     }
     for (const auto& [line, person] : further) {
         FTPerson*& other = line->hasType("HUSB") ? *wife : *husband;
@@ -314,7 +323,7 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
             other = person;
             use(line);
         } else {
-            line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+            notTaken(line, GedRec::ReasonInvalidValue,
                                  QStringLiteral("a third partner in one family: not linked"));
         }
     }
@@ -386,7 +395,7 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
         if (line->isFamilyEvent()) {
             if (line->hasType("DIV") && line->value().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
                 // "Not divorced" (PAF and others write it): no divorce to make. The line, left unused, is listed.
-                line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+                notTaken(line, GedRec::ReasonInvalidValue,
                     QStringLiteral("not divorced: no divorce event made"));
                 continue;
             }
@@ -413,9 +422,9 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
     if (!husband && !wife)
         return linked;
     for (GedRec* line : fam->subRecords()) {
-        if (!line->hasType("CHIL") || !line->valueIsPointer())
+        if (!line->hasType("CHIL"))
             continue;
-        FTPerson* child = personOf(recordForPointerOf(line));
+        FTPerson* child = line->valueIsPointer() ? personOf(recordForPointerOf(line)) : nullptr;
         if (!child) {
             printBadPointer(line);
             continue;
@@ -431,6 +440,8 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
                 processAttributesOfPcRel(linkBetween(husband, child), sub);
             else if (sub->hasType("_RelToMother") || sub->hasType("_MREL"))
                 processAttributesOfPcRel(linkBetween(wife, child), sub);
+            else if (!sub->hasType("SLGC")) // (the sealings are read with the family's other lines)
+                processInvalidTagFor(QStringLiteral("FAM_CHILD"), sub);
         }
         use(line);
     }
@@ -501,12 +512,18 @@ void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line)
     if (!link || kind.how == LinkKind::Empty || kind.how == LinkKind::SaysNothing)
         return;
     setLinkType(link, kind.type);
-    // The link's own word: a pedigree word for the whole family does not override it.
-    linkFactsOf(link) |= kLinkKindStated;
+    // The link's own word: a pedigree word for the whole family does not override it (one that is none of the
+    // kinds states nothing).
+    if (kind.how != LinkKind::Unstated)
+        linkFactsOf(link) |= kLinkKindStated;
 }
 
 void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
 {
+    if (!link) {
+        notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the child has no link to this parent"));
+        return;
+    }
     takeLinkKind(link, line);
     for (GedRec* sub : line->subRecords()) {
         if (sub->hasType("NOTE")) {
@@ -523,8 +540,10 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
         } else if (sub->hasType("_PROB")) {
             // "<certainty> <six 0/1 flags>": direct, indirect, primary, secondary, original, derivative.
             const QStringList parts = sub->value().split(u' ');
-            if (parts.size() != 2)
+            if (parts.size() != 2) {
+                notTaken(sub, GedRec::ReasonInvalidValue);
                 continue;
+            }
             bool ok = false;
             const uint certainty = parts[0].toUInt(&ok);
             if (link && ok && certainty <= 100)
@@ -547,6 +566,8 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
                     link->setDerivativeSource(true);
             }
             use(sub);
+        } else {
+            processInvalidTagFor(QStringLiteral("PARENT_CHILD_LINK"), sub);
         }
     }
     use(line);
@@ -579,6 +600,9 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
     if (!line->hasType("FAMC") && !line->hasType("FAMS"))
         return;
     use(line);
+    if (line->hasType("FAMS"))
+        for (GedRec* sub : line->subRecords())
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("nothing under a FAMS line is kept"));
     // A link to a family the file does not hold cannot be made: the log names it.
     if (line->valueIsPointer()) {
         const GedRec* fam = recordForPointerOf(line);
@@ -589,8 +613,10 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
 
 void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc)
 {
-    if (!famc->valueIsPointer())
+    if (!famc->valueIsPointer()) {
+        printBadPointer(famc);
         return;
+    }
     GedRec* fam = recordForPointerOf(famc);
     if (!fam || !fam->hasType("FAM")) {
         if (famc->hasSubRecords())
@@ -618,7 +644,7 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
         if (sub->hasType("PEDI")) {
             const LinkKind kind = linkKindOf(sub->value());
             if (kind.how != LinkKind::Empty && !linked) {
-                sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+                notTaken(sub, GedRec::ReasonInvalidValue,
                     (child == father || child == mother
                          ? QStringLiteral("the person is a partner in the family @%1@")
                          : QStringLiteral("the family @%1@ does not list this person as a child"))
@@ -649,6 +675,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                 processNOTE_STRUCTURE_For(fatherLink, sub);
             if (motherLink)
                 processNOTE_STRUCTURE_For(motherLink, sub);
+            if (!linked)
+                notTaken(sub, GedRec::ReasonInvalidValue, QStringLiteral("no link to the family's parents"));
         } else if (!isFathers(sub) && !isMothers(sub)) {
             processInvalidTagFor(QStringLiteral("CHILD_TO_FAMILY_LINK"), sub);
         }
@@ -732,7 +760,7 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
                     byHusband = who == QLatin1String("HUSB") || who == QLatin1String("BOTH");
                     byWife = who == QLatin1String("WIFE") || who == QLatin1String("BOTH");
                     if (!byHusband && !byWife) {
-                        by->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
+                        notTaken(by, GedRec::ReasonUnrecognisedValue);
                         byHusband = byWife = true;
                     }
                     use(by);

@@ -10,6 +10,8 @@
 #include "model/FTSpouseRel.h"
 #include "platform/FTLog.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QElapsedTimer>
 
 FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
@@ -24,6 +26,7 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
             return nullptr;
         type = FTEvent::OtherMarriageEvent;
     } else {
+        notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no ordinance is kept here"));
         return nullptr;
     }
     const QString& tag = line->type();
@@ -38,17 +41,16 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
     event->setName(name.isEmpty() ? tag : name);
     use(line);
 
-    bool hasStatusLine = false;
+    std::optional<QString> status, temple;
     for (GedRec* sub : line->subRecords()) {
         const QString& subTag = sub->type();
         if (subTag == QLatin1String("STAT")) {
-            event->setLdsStatus(sub->value());
-            hasStatusLine = true;
+            status = sub->value();
             use(sub);
         } else if (subTag == QLatin1String("DATE")) {
             processEventDateFor(event, sub);
         } else if (subTag == QLatin1String("TEMP")) {
-            event->setLdsTempleCode(sub->value());
+            temple = sub->value();
             use(sub);
         } else if (subTag == QLatin1String("PLAC")) {
             processPLACEFor(event, sub);
@@ -64,9 +66,24 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
     }
     keepDateNoteOnce(event);
     // Some programs write the status on the ordinance line itself.
-    if (!hasStatusLine && !line->value().isEmpty())
-        event->setLdsStatus(line->value());
+    if (!status && !line->value().isEmpty())
+        status = line->value();
+    setLdsStatusAndTemple(event, status, temple);
     return event;
+}
+
+void ImportGedcomThread::setLdsStatusAndTemple(FTEvent* event, const std::optional<QString>& status,
+                                              const std::optional<QString>& temple)
+{
+    // In the order the export writes them, whatever the file's: the database a file gives is the one its export
+    // gives back, byte for byte.
+    for (const char* key : {"ldsStatus", "ldsTempleCode"})
+        if (event->extraDataMap().contains(QLatin1String(key)))
+            event->setExtraDataValue(QLatin1String(key), QVariant());
+    if (status)
+        event->setLdsStatus(*status);
+    if (temple)
+        event->setLdsTempleCode(*temple);
 }
 
 void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing)
@@ -121,9 +138,18 @@ void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing
         own->setYear(sealing->year());
         own->setGedcomDate(sealing->gedcomDate());
     });
-    join("temple", own->ldsTempleCode(), sealing->ldsTempleCode(),
-         [own, sealing] { own->setLdsTempleCode(sealing->ldsTempleCode()); });
-    join("status", own->ldsStatus(), sealing->ldsStatus(), [own, sealing] { own->setLdsStatus(sealing->ldsStatus()); });
+    const auto given = [](const FTEvent* e, const char* key) {
+        const QCborValue value = e->extraDataMap().value(QLatin1String(key));
+        return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    };
+    std::optional<QString> temple = given(own, "ldsTempleCode"), status = given(own, "ldsStatus");
+    join("temple", temple.value_or(QString()), sealing->ldsTempleCode(), [&temple, sealing] {
+        temple = sealing->ldsTempleCode();
+    });
+    join("status", status.value_or(QString()), sealing->ldsStatus(), [&status, sealing] {
+        status = sealing->ldsStatus();
+    });
+    setLdsStatusAndTemple(own, status, temple);
     join("place", own->place(), sealing->place(), [own, sealing] { own->setPlace(sealing->place()); });
     for (FTSourceRel* citation : sealing->sourceRels())
         citation->setEvent(own);
@@ -158,8 +184,10 @@ bool ImportGedcomThread::processLDSChildSealingFamcRecords()
     QElapsedTimer timer;
     timer.start();
     for (GedRec* famc : std::as_const(m_ldsChildSealingFamcRecords)) {
-        if (!famc->valueIsPointer())
+        if (!famc->valueIsPointer()) {
+            printBadPointer(famc);
             continue;
+        }
         auto* event = dynamic_cast<FTEvent*>(famc->owner()->subjectId());
         if (!event)
             continue;
@@ -169,8 +197,10 @@ bool ImportGedcomThread::processLDSChildSealingFamcRecords()
             continue;
         }
         auto* couple = dynamic_cast<FTSpouseRel*>(family->subjectId());
-        if (!couple)
-            continue; // no couple was made of the family: the line stays for the log
+        if (!couple) {
+            notTaken(famc, GedRec::ReasonInvalidValue, QStringLiteral("no couple was made of the family"));
+            continue;
+        }
         FTPerson* father = nullptr;
         FTPerson* mother = nullptr;
         for (FTPerson* partner : couple->partners())
@@ -218,7 +248,7 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
     use(line);
     for (GedRec* sub : line->subRecords()) {
         if (sub->hasType("TYPE")) {
-            continue;
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("every association is of people"));
         } else if (sub->hasType("RELA")) {
             association->setFromRelationship(sub->value());
             use(sub);
@@ -227,6 +257,7 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
             processNOTE_STRUCTURE_For(association, sub);
         } else {
             FTLog(QStringLiteral(" *-OTHER-*"));
+            processInvalidTagFor(QStringLiteral("ASSOCIATION_STRUCTURE"), sub);
         }
     }
 }

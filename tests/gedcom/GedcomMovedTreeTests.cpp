@@ -1450,3 +1450,58 @@ TEST_F(MovedTree, EveryLinkKindMarriageCitationAndPlaceFormTheFileStates)
     };
     runCases(cases, true);
 }
+
+// Every line the import does not take has a reason in the log, given by the reader that left it, and counts in the
+// log's summary: a line of each kind a reader leaves, in a file of another program, and the files of tests/data.
+TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
+{
+    const QByteArray leftLines =
+        "0 HEAD\n1 SOUR OTHERPROGRAM\n2 VERS 2.1\n2 CORP Other Ltd\n1 DEST ANY\n1 SUBM @U1@\n1 SUBN @U2@\n"
+        "1 FILE left.ged\n1 COPR 2024\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 LANG English\n1 NOTE About it\n"
+        "1 CHAR UTF-8\n"
+        "0 @U1@ SUBM\n1 NAME Sub Mitter\n0 @U2@ SUBN\n0 @N9@ NOTE Nobody points here\n0 @R9@ REPO\n1 NAME Archive\n"
+        "0 @M9@ OBJE\n1 FILE nowhere.jpg\n0 @X1@ _PLACES\n1 PLAC Leeds\n"
+        "0 @N1@ NOTE A shared note\n1 REFN N-1\n1 RIN 5\n1 CHAN\n2 DATE 1 JAN 2000\n"
+        "0 @S1@ SOUR\n1 TITL Register\n1 RIN 7\n1 DATA\n2 EVEN BIRT\n2 AGNC Parish\n2 NOTE Kept at the church\n"
+        "0 @I1@ INDI\n1 NAME Lou /Left/\n2 _ALIAS Lulu\n1 SEX M\n1 RESN locked\n1 SUBM @U1@\n1 RFN 12\n1 RIN 13\n"
+        "1 REFN A-1\n2 TYPE user\n1 CHAN\n2 DATE 1 JAN 2000\n3 TIME 12\n2 NOTE changed\n"
+        "1 NOTE @N1@\n1 NOTE Text\n2 CONT more\n3 CONC nested\n"
+        "1 BIRT\n2 DATE 1900\n2 AGE 0\n2 AGNC Registry\n2 FAMC @F1@\n2 SOUR @S1@\n3 EVEN BIRT\n"
+        "1 FAMS @F2@\n2 NOTE first wife\n1 ASSO @I2@\n2 TYPE INDI\n2 RELA Friend\n2 ROLE odd\n"
+        "0 @I2@ INDI\n1 NAME Lea /Left/\n1 SEX F\n1 FAMS @F2@\n1 FAMC\n"
+        "0 @I3@ INDI\n1 NAME Kid /Left/\n1 SEX M\n1 FAMC @F2@\n"
+        "0 @F2@ FAM\n1 HUSB @I1@\n2 AGE 30\n1 WIFE @I2@\n1 NCHI 1\n1 SUBM @U1@\n1 RIN 9\n"
+        "1 MARR\n2 DATE 1925\n2 HUSB\n3 AGE 30\n1 CHIL\n1 CHIL @I3@\n2 NOTE adopted late\n2 _FREL Natural\n3 _PROB 85\n"
+        "0 TRLR\n";
+
+    QStringList files = {write(leftLines)};
+    const QDir data(QStringLiteral(KINLOOM_TEST_DATA_DIR));
+    for (const QString& folder : {QString(), QStringLiteral("gedcom-import"), QStringLiteral("charsets")})
+        for (const QFileInfo& f : QDir(data.filePath(folder)).entryInfoList({"*.ged"}, QDir::Files))
+            files << f.absoluteFilePath();
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const Imported imported = import(file);
+        if (!imported.db && file != files.first())
+            continue; // (a fixture of exported text, no whole file)
+        ASSERT_TRUE(imported.db) << imported.failure.toStdString();
+        const QString& log = imported.log;
+        // No reader left a line for the log's own reason.
+        EXPECT_FALSE(log.contains("not read by any part of the import")) << log.toStdString();
+        // The summary counts them, by reason, and at least every line no pass used.
+        const QRegularExpressionMatch total = QRegularExpression("\nLines not taken, by reason: (\\d+)\n").match(log);
+        const QRegularExpressionMatch unprocessed = QRegularExpression("Total unprocessed GedRecs: (\\d+) ").match(log);
+        ASSERT_TRUE(unprocessed.hasMatch());
+        if (unprocessed.captured(1).toInt() == 0)
+            continue;
+        ASSERT_TRUE(total.hasMatch()) << log.toStdString();
+        int byReason = 0;
+        const qsizetype end = log.indexOf("\nTotal unprocessed GedRecs", total.capturedEnd());
+        const QString summary = log.mid(total.capturedEnd(), end - total.capturedEnd());
+        for (const QRegularExpressionMatch& m : QRegularExpression("^   [^\n]+: (\\d+)$",
+                                                 QRegularExpression::MultilineOption).globalMatch(summary))
+            byReason += m.captured(1).toInt();
+        EXPECT_EQ(byReason, total.captured(1).toInt()) << summary.toStdString();
+        EXPECT_GE(total.captured(1).toInt(), unprocessed.captured(1).toInt());
+    }
+}
