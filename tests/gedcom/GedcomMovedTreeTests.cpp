@@ -1486,7 +1486,30 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
             continue; // (a fixture of exported text, no whole file)
         ASSERT_TRUE(imported.db) << imported.failure.toStdString();
         const QString& log = imported.log;
-        // No reader left a line for the log's own reason.
+        // Each line listed as not imported has its reason in the log, or is under a line not taken that has one.
+        const QString separator = "--------------------------- \nUnprocessed GedRecs follow";
+        QSet<int> reasoned, ignored;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression("^line (\\d+)\\. \\S+, (.*)$", QRegularExpression::MultilineOption)
+                 .globalMatch(log.left(log.indexOf(separator)))) {
+            reasoned.insert(m.captured(1).toInt());
+            if (m.captured(2).contains(", record ignored"))
+                ignored.insert(m.captured(1).toInt());
+        }
+        std::vector<std::pair<qsizetype, bool>> above; // the lines listed above: indentation, gives its reason down
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression("^line (\\d+)\\. (->)?( *)\\d", QRegularExpression::MultilineOption)
+                 .globalMatch(log.mid(log.indexOf(separator)))) {
+            const int number = m.captured(1).toInt();
+            const bool arrow = !m.captured(2).isEmpty();
+            while (!above.empty() && above.back().first >= m.captured(3).size())
+                above.pop_back();
+            const bool hasReason = reasoned.contains(number) || (!above.empty() && above.back().second);
+            if (arrow)
+                EXPECT_TRUE(hasReason) << "line " << number << " has no reason in the log";
+            above.emplace_back(m.captured(3).size(), hasReason && (arrow || ignored.contains(number)));
+        }
+        // No reader left a line for the log's own reason: each gave its own.
         EXPECT_FALSE(log.contains("not read by any part of the import")) << log.toStdString();
         // The summary counts them, by reason, and at least every line no pass used.
         const QRegularExpressionMatch total = QRegularExpression("\nLines not taken, by reason: (\\d+)\n").match(log);
