@@ -551,13 +551,13 @@ bool ImportGedcomThread::runRecordPass(const RecordPass& pass)
 
 void ImportGedcomThread::recordsNoPassReads()
 {
-    static const QHash<QString, QString> kinds{
-        {QStringLiteral("SUBM"), QStringLiteral("submitters are not kept")},
-        {QStringLiteral("SUBN"), QStringLiteral("submissions are not kept")},
-        {QStringLiteral("NOTE"), QStringLiteral("a note no line points to")},
-        {QStringLiteral("REPO"), QStringLiteral("a repository no source cites")},
-        {QStringLiteral("OBJE"), QStringLiteral("a picture nothing links to")},
-        {QStringLiteral("_CMTS"), QStringLiteral("comments no person points to")},
+    static const QHash<QString, QString> kinds {
+        { QStringLiteral("SUBM"), QStringLiteral("submitters are not kept") },
+        { QStringLiteral("SUBN"), QStringLiteral("submissions are not kept") },
+        { QStringLiteral("NOTE"), QStringLiteral("a note no line points to") },
+        { QStringLiteral("REPO"), QStringLiteral("a repository no source cites") },
+        { QStringLiteral("OBJE"), QStringLiteral("a picture nothing links to") },
+        { QStringLiteral("_CMTS"), QStringLiteral("comments no person points to") },
     };
     for (GedRec* record : m_forest->records()) {
         if (record->isConsumed() || record->errorReason() != 0)
@@ -565,7 +565,7 @@ void ImportGedcomThread::recordsNoPassReads()
         const auto kind = kinds.constFind(record->type());
         if (kind != kinds.constEnd())
             notTaken(record, record->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised,
-                     *kind);
+                *kind);
         else
             processInvalidTagFor(QStringLiteral("RECORD"), record);
     }

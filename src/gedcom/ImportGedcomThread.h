@@ -212,8 +212,8 @@ protected:
     // A child's sealing to parents given by a family's child line that the child's own record gives too is one
     // sealing: `sealing`, read from the family's line, joins the person's and goes.
     void joinStatedSealing(GedRec* chilSealing, FTEvent* sealing);
-    static void setLdsStatusAndTemple(FTEvent* event, const std::optional<QString>& status,
-                                      const std::optional<QString>& temple);
+    static void setLdsStatusAndTemple(
+        FTEvent* event, const std::optional<QString>& status, const std::optional<QString>& temple);
     void processLdsChildSealingFamcRecord(FTEvent* event, GedRec* famc);
     virtual void processINDIAssocs(GedRec* indi);
     void processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to, GedRec* line);

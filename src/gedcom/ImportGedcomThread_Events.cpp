@@ -280,7 +280,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         } else if (sub->hasType("FAMC") && line->hasType("ADOP")) {
             continue; // the family that adopted: read once the families exist
         } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC") || sub->hasType("HUSB")
-                   || sub->hasType("WIFE")) {
+            || sub->hasType("WIFE")) {
             notTaken(sub, GedRec::ReasonTagNotRecognised);
         } else if (sub->hasType("CAUS")) {
             // The person's cause of death was written when the person was made (writeValuesFromEventLines).

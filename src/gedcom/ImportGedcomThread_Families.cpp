@@ -2,11 +2,11 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
-#include "model/EventDetails.h"
 #include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
 #include "gedcom/PartnerPlaces.h"
+#include "model/EventDetails.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -15,8 +15,8 @@
 #include "model/FTSpouseRel.h"
 #include "model/MadeUpPartner.h"
 #include "platform/FTLog.h"
-#include "platform/store/ReleasingWalk.h"
 #include "platform/Localizer.h"
+#include "platform/store/ReleasingWalk.h"
 
 #include <QElapsedTimer>
 
@@ -28,11 +28,11 @@ namespace {
 // words of any program: this one's, older files of this one in the user's language, and the GEDCOM pedigree words.
 struct LinkKind {
     enum How {
-        Exact,     // one of the program's types
-        Nearest,   // a kind the program has no type for, taken as the nearest type
-        Unstated,  // a kind that is none of the program's: the link's kind is left unstated
+        Exact, // one of the program's types
+        Nearest, // a kind the program has no type for, taken as the nearest type
+        Unstated, // a kind that is none of the program's: the link's kind is left unstated
         SaysNothing, // an LDS sealing: it says nothing of the kind, which stays as other lines give it
-        Empty,     // no word
+        Empty, // no word
     };
     int type = FTPcRel::kUnknown;
     How how = Empty;
@@ -45,24 +45,29 @@ LinkKind linkKindOf(const QString& value)
         int type;
         LinkKind::How how;
     } kWords[] = {
-        {"Natural", FTPcRel::kNatural, LinkKind::Exact}, {"Adopted", FTPcRel::kAdopted, LinkKind::Exact},
-        {"Step", FTPcRel::kStep, LinkKind::Exact}, {"Foster", FTPcRel::kFoster, LinkKind::Exact},
-        {"Unknown", FTPcRel::kUnknown, LinkKind::Exact},
+        { "Natural", FTPcRel::kNatural, LinkKind::Exact },
+        { "Adopted", FTPcRel::kAdopted, LinkKind::Exact },
+        { "Step", FTPcRel::kStep, LinkKind::Exact },
+        { "Foster", FTPcRel::kFoster, LinkKind::Exact },
+        { "Unknown", FTPcRel::kUnknown, LinkKind::Exact },
         // The pedigree's word for a natural child, and other programs' words for it.
-        {"birth", FTPcRel::kNatural, LinkKind::Exact}, {"Biological", FTPcRel::kNatural, LinkKind::Exact},
+        { "birth", FTPcRel::kNatural, LinkKind::Exact },
+        { "Biological", FTPcRel::kNatural, LinkKind::Exact },
         // A guardian brings up a child not his own, as a foster parent does.
-        {"Guardian", FTPcRel::kFoster, LinkKind::Nearest},
-        {"sealing", FTPcRel::kUnknown, LinkKind::SaysNothing}, {"Sealed", FTPcRel::kUnknown, LinkKind::SaysNothing},
+        { "Guardian", FTPcRel::kFoster, LinkKind::Nearest },
+        { "sealing", FTPcRel::kUnknown, LinkKind::SaysNothing },
+        { "Sealed", FTPcRel::kUnknown, LinkKind::SaysNothing },
     };
     const QString word = value.trimmed();
     if (word.isEmpty())
         return {};
     for (const auto& w : kWords)
         if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0
-            || (w.how == LinkKind::Exact && word.compare(LocalizedString(QLatin1String(w.word)), Qt::CaseInsensitive) == 0))
-            return {w.type, w.how};
+            || (w.how == LinkKind::Exact
+                && word.compare(LocalizedString(QLatin1String(w.word)), Qt::CaseInsensitive) == 0))
+            return { w.type, w.how };
     // "Private", "Related", "Other" and whatever else a program calls a link: not said to be any of the kinds.
-    return {FTPcRel::kUnknown, LinkKind::Unstated};
+    return { FTPcRel::kUnknown, LinkKind::Unstated };
 }
 
 // The log's words for a kind of link that is not one of the program's, on its line.
@@ -72,11 +77,16 @@ void sayLinkKind(GedRec* line, const LinkKind& kind);
 QString kindWord(int type)
 {
     switch (type) {
-    case FTPcRel::kNatural: return QStringLiteral("Natural");
-    case FTPcRel::kStep: return QStringLiteral("Step");
-    case FTPcRel::kFoster: return QStringLiteral("Foster");
-    case FTPcRel::kAdopted: return QStringLiteral("Adopted");
-    default: return QStringLiteral("Unknown");
+    case FTPcRel::kNatural:
+        return QStringLiteral("Natural");
+    case FTPcRel::kStep:
+        return QStringLiteral("Step");
+    case FTPcRel::kFoster:
+        return QStringLiteral("Foster");
+    case FTPcRel::kAdopted:
+        return QStringLiteral("Adopted");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
@@ -96,8 +106,7 @@ void sayLinkKind(GedRec* line, const LinkKind& kind)
 {
     if (kind.how == LinkKind::SaysNothing)
         line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNone,
-                             QStringLiteral("a sealing says nothing of the kind of link: it is as the other lines "
-                                            "give it"));
+            QStringLiteral("a sealing says nothing of the kind of link: it is as the other lines give it"));
     else if (kind.how == LinkKind::Nearest)
         line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNearestLinkKind, kindWord(kind.type));
     else if (kind.how == LinkKind::Unstated)
@@ -323,8 +332,7 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
             other = person;
             use(line);
         } else {
-            notTaken(line, GedRec::ReasonInvalidValue,
-                                 QStringLiteral("a third partner in one family: not linked"));
+            notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("a third partner in one family: not linked"));
         }
     }
 }
@@ -395,8 +403,7 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
         if (line->isFamilyEvent()) {
             if (line->hasType("DIV") && line->value().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
                 // "Not divorced" (PAF and others write it): no divorce to make. The line, left unused, is listed.
-                notTaken(line, GedRec::ReasonInvalidValue,
-                    QStringLiteral("not divorced: no divorce event made"));
+                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("not divorced: no divorce event made"));
                 continue;
             }
             FTEvent* event = processEVENT_STRUCTURE_For(couple, line);
@@ -646,8 +653,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
             if (kind.how != LinkKind::Empty && !linked) {
                 notTaken(sub, GedRec::ReasonInvalidValue,
                     (child == father || child == mother
-                         ? QStringLiteral("the person is a partner in the family @%1@")
-                         : QStringLiteral("the family @%1@ does not list this person as a child"))
+                            ? QStringLiteral("the person is a partner in the family @%1@")
+                            : QStringLiteral("the family @%1@ does not list this person as a child"))
                         .arg(famc->fwdPtr()));
             } else if (kind.how != LinkKind::Empty) {
                 sayLinkKind(sub, kind);
@@ -656,7 +663,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                     if (!link || kind.how == LinkKind::SaysNothing || linkType(link) == kind.type)
                         continue;
                     if (kindStated(link)) {
-                        ownKinds << QStringLiteral("%1's link %2").arg(link->parent()->name(), kindWord(linkType(link)));
+                        ownKinds
+                            << QStringLiteral("%1's link %2").arg(link->parent()->name(), kindWord(linkType(link)));
                         continue;
                     }
                     setLinkType(link, kind.type);
@@ -665,8 +673,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                 }
                 if (!ownKinds.isEmpty() && sub->errorReason() == 0)
                     sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
-                                        QStringLiteral("a line of the parent's own gives another kind: %1, kept")
-                                            .arg(ownKinds.join(QStringLiteral(", "))));
+                        QStringLiteral("a line of the parent's own gives another kind: %1, kept")
+                            .arg(ownKinds.join(QStringLiteral(", "))));
             }
             use(sub);
         } else if (sub->hasType("NOTE")) {

@@ -110,8 +110,9 @@ void ImportGedcomThread::processHEAD(GedRec* head)
                     m_header.sourceApplication = sub->value();
                     use(sub);
                 } else {
-                    notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("of the program that wrote the "
-                                                                                 "file, only its name is kept"));
+                    notTaken(sub, GedRec::ReasonTagNotRecognised,
+                        QStringLiteral("of the program that wrote the "
+                                       "file, only its name is kept"));
                 }
             }
             m_header.setProgramFlags();
@@ -132,7 +133,7 @@ void ImportGedcomThread::processHEAD(GedRec* head)
                     use(sub);
                 }
             }
-        } else if (isOneOf(tag, {"DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "NOTE"})) {
+        } else if (isOneOf(tag, { "DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "NOTE" })) {
             notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a family database keeps nothing of it"));
         } else {
             processInvalidTagFor(QStringLiteral("HEAD RECORD"), line);
@@ -193,7 +194,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             continue; // the associations pass reads it
         } else if (line->hasType("SUBM")) {
             notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("submitters are not kept"));
-        } else if (isOneOf(tag, {"ALIA", "ANCI", "DESI"})) {
+        } else if (isOneOf(tag, { "ALIA", "ANCI", "DESI" })) {
             QString text;
             appendStringByRecursingGedRecs(line, text, true);
             appendComments(text, person);
@@ -221,7 +222,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         } else if (m_header.bKinloom && (line->hasType("_FocalPerson") || line->hasType("_FPER"))) {
             processFocalPerson(person, line);
         } else if (line->isLDSIndividualOrdinance() || line->isIndividualAttribute() || line->isIndividualEvent()
-                   || line->isEventStructure()) {
+            || line->isEventStructure()) {
             continue; // the events pass reads them
         } else if (line->hasType("SOUR")) {
             continue; // the citations pass reads it
@@ -518,7 +519,7 @@ void ImportGedcomThread::processInvalidTagFor(const QString& label, GedRec* line
 void ImportGedcomThread::printBadPointer(GedRec* line)
 {
     notTaken(line, GedRec::ReasonInvalidPointer,
-             line->fwdPtr().isEmpty() ? QStringLiteral("no pointer") : QStringLiteral("Pointer = %1").arg(line->fwdPtr()));
+        line->fwdPtr().isEmpty() ? QStringLiteral("no pointer") : QStringLiteral("Pointer = %1").arg(line->fwdPtr()));
 }
 
 void ImportGedcomThread::notTaken(GedRec* line, int reason, const QString& why)

@@ -72,12 +72,12 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
     return event;
 }
 
-void ImportGedcomThread::setLdsStatusAndTemple(FTEvent* event, const std::optional<QString>& status,
-                                              const std::optional<QString>& temple)
+void ImportGedcomThread::setLdsStatusAndTemple(
+    FTEvent* event, const std::optional<QString>& status, const std::optional<QString>& temple)
 {
     // In the order the export writes them, whatever the file's: the database a file gives is the one its export
     // gives back, byte for byte.
-    for (const char* key : {"ldsStatus", "ldsTempleCode"})
+    for (const char* key : { "ldsStatus", "ldsTempleCode" })
         if (event->extraDataMap().contains(QLatin1String(key)))
             event->setExtraDataValue(QLatin1String(key), QVariant());
     if (status)
@@ -110,7 +110,8 @@ void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing
             if (famc->hasType("FAMC") && family != 1)
                 family = recordForPointerOf(famc) == fam ? 1 : -1;
         if (family == 1
-            || (family == 0 && dateOf(event) == dateOf(sealing) && event->ldsTempleCode() == sealing->ldsTempleCode())) {
+            || (family == 0 && dateOf(event) == dateOf(sealing)
+                && event->ldsTempleCode() == sealing->ldsTempleCode())) {
             own = event;
             break;
         }
@@ -143,12 +144,10 @@ void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing
         return value.isString() ? std::optional(value.toString()) : std::nullopt;
     };
     std::optional<QString> temple = given(own, "ldsTempleCode"), status = given(own, "ldsStatus");
-    join("temple", temple.value_or(QString()), sealing->ldsTempleCode(), [&temple, sealing] {
-        temple = sealing->ldsTempleCode();
-    });
-    join("status", status.value_or(QString()), sealing->ldsStatus(), [&status, sealing] {
-        status = sealing->ldsStatus();
-    });
+    join("temple", temple.value_or(QString()), sealing->ldsTempleCode(),
+        [&temple, sealing] { temple = sealing->ldsTempleCode(); });
+    join("status", status.value_or(QString()), sealing->ldsStatus(),
+        [&status, sealing] { status = sealing->ldsStatus(); });
     setLdsStatusAndTemple(own, status, temple);
     join("place", own->place(), sealing->place(), [own, sealing] { own->setPlace(sealing->place()); });
     for (FTSourceRel* citation : sealing->sourceRels())
@@ -160,9 +159,9 @@ void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing
         const QString text = differ.join(QStringLiteral(", "));
         appendNotes(QStringLiteral("Also stated under the family record: %1").arg(text), own);
         chilSealing->setErrorReason(GedRec::ReasonStatedTwice, GedRec::ActionAppendedToNotes,
-                                    QStringLiteral("the person's own record states this sealing otherwise: one "
-                                                   "sealing, the person's, whose notes keep this line's %1")
-                                        .arg(text));
+            QStringLiteral("the person's own record states this sealing otherwise: one "
+                           "sealing, the person's, whose notes keep this line's %1")
+                .arg(text));
     }
     m_moc->deleteObject(sealing);
 }
