@@ -2,6 +2,7 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
+#include "gedcom/ExportToGedcomRun.h"
 #include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
@@ -71,23 +72,16 @@ LinkKind linkKindOf(const QString& value)
 }
 
 // The log's words for a kind of link that is not one of the program's, on its line.
-void sayLinkKind(GedRec* line, const LinkKind& kind);
-
-// The English word of a link type, for the log.
-QString kindWord(int type)
+void sayLinkKind(GedRec* line, const LinkKind& kind)
 {
-    switch (type) {
-    case FTPcRel::kNatural:
-        return QStringLiteral("Natural");
-    case FTPcRel::kStep:
-        return QStringLiteral("Step");
-    case FTPcRel::kFoster:
-        return QStringLiteral("Foster");
-    case FTPcRel::kAdopted:
-        return QStringLiteral("Adopted");
-    default:
-        return QStringLiteral("Unknown");
-    }
+    if (kind.how == LinkKind::SaysNothing)
+        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNone,
+            QStringLiteral("a sealing says nothing of the kind of link: it is as the other lines give it"));
+    else if (kind.how == LinkKind::Nearest)
+        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNearestLinkKind,
+            ExportToGedcomRun::pcRelTypeWord(kind.type));
+    else if (kind.how == LinkKind::Unstated)
+        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionLinkKindUnstated);
 }
 
 // The person of an individual record; nullptr for any other record. Only individual records have people as their
@@ -100,17 +94,6 @@ FTPerson* personOf(const GedRec* record)
 QString elapsed(const QElapsedTimer& timer)
 {
     return QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 3);
-}
-
-void sayLinkKind(GedRec* line, const LinkKind& kind)
-{
-    if (kind.how == LinkKind::SaysNothing)
-        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNone,
-            QStringLiteral("a sealing says nothing of the kind of link: it is as the other lines give it"));
-    else if (kind.how == LinkKind::Nearest)
-        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNearestLinkKind, kindWord(kind.type));
-    else if (kind.how == LinkKind::Unstated)
-        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionLinkKindUnstated);
 }
 
 } // namespace
@@ -663,8 +646,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                     if (!link || kind.how == LinkKind::SaysNothing || linkType(link) == kind.type)
                         continue;
                     if (kindStated(link)) {
-                        ownKinds
-                            << QStringLiteral("%1's link %2").arg(link->parent()->name(), kindWord(linkType(link)));
+                        ownKinds << QStringLiteral("%1's link %2")
+                                        .arg(link->parent()->name(), ExportToGedcomRun::pcRelTypeWord(linkType(link)));
                         continue;
                     }
                     setLinkType(link, kind.type);
