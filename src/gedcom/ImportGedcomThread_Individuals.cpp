@@ -111,8 +111,7 @@ void ImportGedcomThread::processHEAD(GedRec* head)
                     use(sub);
                 } else {
                     notTaken(sub, GedRec::ReasonTagNotRecognised,
-                        QStringLiteral("of the program that wrote the "
-                                       "file, only its name is kept"));
+                        QStringLiteral("of the program that wrote the file, only its name is kept"));
                 }
             }
             m_header.setProgramFlags();
@@ -120,7 +119,8 @@ void ImportGedcomThread::processHEAD(GedRec* head)
             m_header.creationDate = line->value();
             use(line);
             for (GedRec* sub : line->subRecords())
-                notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the day the file was written is kept"));
+                notTaken(
+                    sub, GedRec::ReasonTagNotRecognised, QStringLiteral("only the day the file was written is kept"));
         } else if (tag == QLatin1String("CHAR")) {
             m_header.characterSet = line->value();
             use(line);

@@ -77,8 +77,9 @@ void ImportGedcomThread::setLdsStatusAndTemple(
 {
     // In the order the export writes them, whatever the file's: the database a file gives is the one its export
     // gives back, byte for byte.
+    const QCborMap given = event->extraDataMap();
     for (const char* key : { "ldsStatus", "ldsTempleCode" })
-        if (event->extraDataMap().contains(QLatin1String(key)))
+        if (given.contains(QLatin1String(key)))
             event->setExtraDataValue(QLatin1String(key), QVariant());
     if (status)
         event->setLdsStatus(*status);
@@ -132,7 +133,7 @@ void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing
             differ << QStringLiteral("%1 %2").arg(QLatin1String(what), theirs);
     };
     join("date", dateOf(own), dateOf(sealing), [own, sealing] {
-        own->setString(Key("date"), sealing->date());
+        own->setString(Key("date"), sealing->stringValue("date"));
         own->setQual(sealing->qual());
         own->setDay(sealing->day());
         own->setMonth(sealing->month());
@@ -159,8 +160,8 @@ void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing
         const QString text = differ.join(QStringLiteral(", "));
         appendNotes(QStringLiteral("Also stated under the family record: %1").arg(text), own);
         chilSealing->setErrorReason(GedRec::ReasonStatedTwice, GedRec::ActionAppendedToNotes,
-            QStringLiteral("the person's own record states this sealing otherwise: one "
-                           "sealing, the person's, whose notes keep this line's %1")
+            QStringLiteral("the person's own record states this sealing otherwise: one sealing, the person's, "
+                           "whose notes keep this line's %1")
                 .arg(text));
     }
     m_moc->deleteObject(sealing);
