@@ -280,7 +280,7 @@ void GedcomImportLog::keepTextOfReleasedLines(GedRec* record)
         ReleasedText& run = runs.back();
         sub->forEachLine([&](GedRec* r) {
             if (const int why = reasonNotTaken(r))
-                ++run.notTaken[why];
+                ++m_notTakenReleased[why];
             if (r->errorReason() != 0)
                 Sink{nullptr, &run.errors}.put(errorLine(*r) + u'\n');
         });
@@ -343,11 +343,11 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
                 if (r->errorReason() != 0)
                     toUnprocessed.put(errorLine(*r) + u'\n');
             },
-            [&](const ReleasedText& run) {
-                toUnprocessed.put(run.errors);
-                for (const auto& [why, n] : run.notTaken)
-                    m_notTaken[why] += n;
-            });
+            [&](const ReleasedText& run) { toUnprocessed.put(run.errors); });
+    // The lines released early were counted as they went.
+    for (const auto& [why, n] : m_notTakenReleased)
+        m_notTaken[why] += n;
+    m_notTakenReleased.clear();
 
     toUnprocessed.put(QStringLiteral("--------------------------- \nUnprocessed GedRecs follow  \n"
                                      "Unprocessed Custom Tags GedRecs (if any) are also in file %1\n"

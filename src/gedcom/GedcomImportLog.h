@@ -53,9 +53,6 @@ public:
     // Counters of the last report.
     int numCustomTagRecords() const { return m_numCustomTagRecords; }
     int totalUnprocessed() const { return m_totalUnprocessed; }
-    // The lines the import did not take (no pass used them, or the reader ignored them), by the reason they count
-    // under.
-    const std::map<int, int>& notTakenByReason() const { return m_notTaken; }
 
     // Texts of the error reasons and actions as the log prints them.
     static QString reasonTitle(int reason);  // without the line's value
@@ -79,7 +76,6 @@ private:
         QByteArray errors;         // the error-reason lines
         QByteArray unprocessed;    // the unprocessed lines, less the record's own line
         QByteArray custom;
-        std::map<int, int> notTaken;  // by reason
         int unprocessedCount = 0;
         int customCount = 0;
         bool needsRecordLine = false;  // the record's line must come first, unless written already
@@ -96,4 +92,5 @@ private:
     int m_numCustomTagRecords = 0;
     int m_totalUnprocessed = 0;
     std::map<int, int> m_notTaken;
+    std::map<int, int> m_notTakenReleased; // of the lines released early, counted as they go
 };
