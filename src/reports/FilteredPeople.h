@@ -17,7 +17,7 @@ class RtfWriter;
 //   FilteredPeople report(moc);
 //   report.filters.lastName = "son";
 //   report.modelName = doc->modelName();
-//   RtfWriter writer;
+//   RtfWriter writer(moc);
 //   writer.setFileType("rtf");
 //   if (report.generate(writer, report.people(), progress)) writer.handOver();
 class FilteredPeople {

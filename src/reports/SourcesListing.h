@@ -15,7 +15,7 @@ class RtfWriter;
 //
 //   SourcesListing listing(moc);
 //   listing.richTextFormat = false;
-//   RtfWriter writer;                          // its type is set by generate()
+//   RtfWriter writer(moc);                       // its type is set by generate()
 //   if (listing.generate(writer, progress)) writer.handOver();
 class SourcesListing {
 public:
