@@ -4,7 +4,6 @@
 #include "model/ResultReads.h"
 #include "shell/ui/WholeNote.h"
 
-
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
