@@ -10,7 +10,6 @@
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 
-#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
@@ -127,12 +126,9 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
     const QString& oldName, const QString& newNameTyped, const QList<FTPerson*>& people)
 {
     const QString newName = newNameTyped.trimmed();
+    // A family name of several words ("van der Berg") is renamed as typed, as one of one word is.
     if (!m_moc || oldName.isEmpty() || newName.isEmpty() || oldName == newName)
         return 0;
-    if (newName.contains(QLatin1Char(' '))) {
-        DisplayAlert(AlertStyle::Warning, L("SpaceNames"));
-        return 0;
-    }
     int changed = 0;
     {
         UppercaseOff uppercaseOff;

@@ -55,8 +55,6 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
     EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", " Smith ", smiths), 0);
     EXPECT_EQ(editing.changeFamilyNamesFrom("", "Smyth", smiths), 0);
     EXPECT_THAT(messages(), IsEmpty());
-    EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", "Smy th", smiths), 0);
-    EXPECT_THAT(messages(), ElementsAre(L("SpaceNames")));
 
     // Mary's family name is not "Smith" as written: she is not asked about a change that changes nothing. Tom's
     // suffix stays.
@@ -77,6 +75,42 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
 
     undo();
     EXPECT_EQ(people[0]->name(), "John Smith");
+}
+
+// A family name of several words, as the list shows it, is renamed as typed: to another of several words, or to
+// one of one word, and back.
+TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
+{
+    people << person("Jan van der Berg") << person("Piet van der Berg Sr");
+    FamilyNamesEditing editing(moc.get());
+    ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
+    const struct {
+        const char* from;
+        const char* to;
+        QStringList names; // of everybody afterwards
+    } rows[] = {
+        { "van der Berg", "van den Berg",
+            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean de la Fontaine", "Tom Smith Jr", "Cher",
+                "Eve Hart-Davis", "Jan van den Berg", "Piet van den Berg Sr" } },
+        { "de la Fontaine", "De La Fontaine",
+            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean De La Fontaine", "Tom Smith Jr", "Cher",
+                "Eve Hart-Davis", "Jan van den Berg", "Piet van den Berg Sr" } },
+        { "van den Berg", "Berg",
+            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean De La Fontaine", "Tom Smith Jr", "Cher",
+                "Eve Hart-Davis", "Jan Berg", "Piet Berg Sr" } },
+        { "Berg", "ter Berg",
+            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean De La Fontaine", "Tom Smith Jr", "Cher",
+                "Eve Hart-Davis", "Jan ter Berg", "Piet ter Berg Sr" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.to);
+        prompts.clear();
+        const QList<FTPerson*> holders = editing.peopleWithFamilyName(row.from);
+        EXPECT_EQ(editing.changeFamilyNamesFrom(row.from, row.to, holders), int(holders.size()));
+        EXPECT_EQ(prompts.records.size(), holders.size()) << "one question a person, and no refusal";
+        EXPECT_EQ(names(), row.names);
+        EXPECT_TRUE(editing.familyNames().contains(row.to));
+    }
 }
 
 TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsThem)

@@ -35,7 +35,6 @@ public:
     void mergeField(int tag);
     void mergeSourceReferences();
     void deleteMergedPerson();
-    void mergeAll();
     void undoStep();
     void undoAll();
     void help();

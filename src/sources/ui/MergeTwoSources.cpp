@@ -168,10 +168,15 @@ void MergeTwoSources::merge()
     endEditing();
     FTSource* first = m_pair.source1();
     const SourcePairMerge::Outcome outcome = m_pair.merge();
+    // Cancelled at the question about the texts both hold: nothing changed, and the user may edit them here first.
+    if (outcome.cancelled)
+        return;
     if (outcome.deleted) {
         m_sides[0].source = nullptr;
-        if (m_sourcesArrayController)
+        if (m_sourcesArrayController) {
             m_sourcesArrayController->removeDeletedSources();
+            m_sourcesArrayController->sourcesEdited({ m_pair.source2() });
+        }
     } else if (m_sourcesArrayController && first) {
         m_sourcesArrayController->sourcesEdited({ first, m_pair.source2() });
     }
