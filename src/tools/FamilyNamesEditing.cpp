@@ -1,5 +1,6 @@
 #include "tools/FamilyNamesEditing.h"
 
+#include "platform/Counted.h"
 #include "platform/store/UndoStep.h"
 
 #include "shell/DisplayMsg.h"
@@ -203,7 +204,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
     }
     if (progress)
         progress->setPercent(0);
-    DisplayResult(*m_moc, QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
+    DisplayResult(*m_moc, Counted::text(changed, "NumNamesChanged"));
     // One message: each reason, then its names.
     QString title;
     QString info;

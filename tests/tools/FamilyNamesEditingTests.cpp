@@ -126,7 +126,7 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
                                     "Tom SMITH Jr", "Cher", "Eve Hart-Davis"}));
     // A hyphen leaves the capitals to the user: listed.
     ASSERT_EQ(prompts.records.size(), 3);
-    EXPECT_EQ(prompts.records[1].text, "5 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "5 names were changed.");
     EXPECT_EQ(prompts.records[2].kind, ScriptedPrompts::ShowMe);
     EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  Hart-Davis\n"))
         << prompts.records[2].info.toStdString();
@@ -135,7 +135,7 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     // A second time nobody changes.
     prompts.clear();
     EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 0);
-    EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "0 names were changed.");
 
     prompts.clear();
     EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 6);
@@ -216,7 +216,7 @@ TEST_F(FamilyNamesFixture, CapitaliseKeepsMixedCaseAndListsNamesWithAHyphenOrApo
                            "Tom Smith Jr", "Cher", "Eve Hart-Davis", "Rose Macaluso", "Ugo Macaluso",
                            "Ann FitzGerald", "Jean d'Arcy", "Luc D'ESTE", "Piotr Maciejewski"}));
     ASSERT_EQ(prompts.records.size(), 3);
-    EXPECT_EQ(prompts.records[1].text, "3 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "3 names were changed.");
     EXPECT_TRUE(prompts.records[2].info.endsWith(
         L("NamesIgnored") + "\n\n  d'Arcy\n  D'ESTE\n  Hart-Davis\n"))
         << prompts.records[2].info.toStdString();

@@ -307,7 +307,7 @@ TEST_F(CompareAndMergeWindow, CompareAllIsWholeAfterRemoveIdenticalAndASearch)
     const QString text = QString::fromLatin1(TestSupport::readFile(launched.last()));
     EXPECT_TRUE(text.contains(L("ComparedPeople") + " = " + L("ComparedPeopleCounts").arg(2).arg(3)))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("2 " + L("ConjunctiveOf") + " 2 " + L("peopleInThe"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("2 of 2 people in")) << text.toStdString();
     EXPECT_TRUE(text.contains("Ruth Hale")) << "the open database's unmatched person is listed";
 }
 

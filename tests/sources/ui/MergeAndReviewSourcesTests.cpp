@@ -53,7 +53,9 @@ TEST_F(MergeTwoSourcesWindow, OpensOnlyForTwoSourcesAndShowsWhatDiffers)
         e->mergeTwoSources();
         EXPECT_EQ(visible<MergeTwoSources>(), nullptr);
         const qsizetype n = qsizetype(selection.size());
-        EXPECT_THAT(texts(), ElementsAre(L("MustHaveTwoSources").arg(n).arg(n > 1 ? "s are" : " is")));
+        EXPECT_THAT(texts(), ElementsAre(QString("Select exactly two sources to merge them: %1 %2 selected.")
+                                             .arg(n)
+                                             .arg(n == 1 ? "source is" : "sources are")));
         EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     }
 

@@ -75,11 +75,11 @@ TEST_F(FamilyNamesWindow, UppercasingEveryNameTwiceChangesNobodyTheSecondTime)
     QPushButton* upper = e->findChild<QPushButton*>("uppercaseAllFamilyNames");
     upper->click();
     ASSERT_GE(prompts.records.size(), 2);
-    EXPECT_NE(prompts.records[1].text, "0 " + L("NumNamesChanged"));
+    EXPECT_NE(prompts.records[1].text, "0 names were changed.");
     EXPECT_TRUE(e->people().first()->name().endsWith(e->people().first()->familyName().toUpper()));
     prompts.clear();
     upper->click();
-    EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "0 names were changed.");
     EXPECT_EQ(e->progressIndicator()->value(), 0);
 }
 
