@@ -5,8 +5,8 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
+#include "model/BidiText.h"
 #include "platform/Counted.h"
-#include "shell/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
