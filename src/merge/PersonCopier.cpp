@@ -359,7 +359,7 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     // The person there takes the copy's place in the family copied around it; among several namesakes the copy
     // cannot tell which one is meant, and links none.
     if (present) {
-        if (one) {
+        if (candidates.size() == 1) {
             m_personXref.insert(person, candidates.first());
             m_linkedInstead << L("CopyLinkedExisting")
                                    .arg(quotedName(person), quotedName(candidates.first()));

@@ -100,7 +100,7 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
         m_numOtherPeople += int(group.size());
         if (!m_rows.isEmpty())
             m_rows << Row{};
-        m_rows << Row{QStringLiteral("------  %1 %2 (%3 %4 %5) ------")
+        m_rows << Row{QStringLiteral("------  %1 %2 (%3 %4) ------")
                           .arg(L("MinorDynNum"))
                           .arg(number)
                           .arg(L("contains"), Counted::text(group.size(), "CountPeople")),

@@ -356,8 +356,9 @@ TEST_F(OtherDatabaseEvents, IdenticalEventsAndUnplacedMarriagesAreReported)
     merge.mergeField(MergeTag::Event, theirEvent("RESI"), &window);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Message);
+    // The event named as the user knows it: its description, which says only its type again, not said twice.
     EXPECT_EQ(prompts.records[0].text, L("MergeEventHeld").arg(same->subtypeName(), BidiText::shownNameWithYears(ours),
-                                           same->subtypeName() + ", 1890, Wells, Residence"));
+                                           same->subtypeName() + ", 1890, Wells"));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     prompts.clear();

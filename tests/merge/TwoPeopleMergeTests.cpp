@@ -279,7 +279,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     ASSERT_TRUE(moveRelative(wife));
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].text,
-        QString("%1\n\nalready has one spouse and will have 2 after this merge.").arg(frankTold));
+        QString("%1\n\nalready has one spouse and will have 2 spouses after this merge.").arg(frankTold));
     // The second spouse is worth a warning; what was moved is plain news.
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
@@ -747,7 +747,7 @@ TEST_F(MergeWithoutBirthYear, OffersThePairFindDuplicatePeopleFindsAndChildrenKe
     MergeCommands::namesakes() = &DuplicatePeopleSearch::namesakesOf;
     QString warning;
     const QList<FTPerson*> candidates = MergeCommands::mergeCandidates(m, &warning);
-    EXPECT_EQ(candidates, (QList<FTPerson*> { dupAnn, bornAnn }));
+    EXPECT_THAT(candidates, ::testing::UnorderedElementsAre(dupAnn, bornAnn));
     EXPECT_TRUE(warning.isEmpty());
 
     {

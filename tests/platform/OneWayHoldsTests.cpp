@@ -99,7 +99,7 @@ QList<Rule> rules()
 
     // A text chosen by whether a count is one, or a plural made of pieces ("s", "s have", "pluralization").
     list.push_back({"A count with its noun",
-        re(R"((==|!=|>)\s*1\s*\?\s*(L\(|LocalizedString\(|QStringLiteral\("[a-zA-Z ]|QLatin1String\("[a-zA-Z ]|"[a-zA-Z ])|"(hasPlural|wasPlural|isPlural|pluralization)"|\?\s*QStringLiteral\("s"\)|\?\s*"s"\s*:)"),
+        re(R"re((==|!=|>)\s*1\s*\?\s*(L\(|LocalizedString\(|QStringLiteral\("[a-zA-Z ]|QLatin1String\("[a-zA-Z ]|"[a-zA-Z ])|"(hasPlural|wasPlural|isPlural|pluralization)"|\?\s*QStringLiteral\("s"\)|\?\s*"s"\s*:)re"),
         re(R"(Counted::|\b(labelStyle|style|section|matchMode|g)\s*==\s*1\b|buttons\.size\(\))"), {},
         {"platform/Counted.cpp", "platform/Counted.h"},
         {{"editor/FamilyCouple.cpp", "L(\"pluralization\")",

@@ -81,7 +81,9 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
 // one of one word, and back.
 TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
 {
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
     people << person("Jan van der Berg") << person("Piet van der Berg Sr");
+    UserDefaults::standard().setBool("uppercaseFamilyName", true);
     FamilyNamesEditing editing(moc.get());
     ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
     const struct {

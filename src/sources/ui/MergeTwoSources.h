@@ -59,6 +59,8 @@ private:
         NotesTextEdit* notes = nullptr;
     };
     QWidget* buildSide(int side, const QString& heading);
+    // The fields of one side as its source holds them now.
+    void showSource(int side);
     void writeField(int side, const QString& key, const QString& text);
     void endEditing();
 

@@ -21,7 +21,7 @@
 
 #include "diagrams/DiagramHooks.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
@@ -36,10 +36,11 @@
 #include "DatabaseContents.h"
 #include "MenuItems.h"
 #include "Screenshot.h"
-#include "TableKeys.h"
+#include "TableTabs.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -682,9 +683,8 @@ TEST_F(MergeWindows, EveryDuplicatePairMerges)
     menuItem(doc->dovurWindow()->menuBar(), "People > Find Duplicate People...")->trigger();
     auto* sheet = doc->dovurWindow()->findChild<DuplicatePeople*>();
     ASSERT_NE(sheet, nullptr);
-    int pairs = 0;
+    QList<std::pair<FTPerson*, FTPerson*>> pairs;
     for (const bool birthYear : { false, true }) {
-        SCOPED_TRACE(birthYear ? "name and birth year" : "name");
         sheet->criterionButton(1)->setChecked(birthYear);
         sheet->findDuplicates();
         const QList<FTPerson*> listed = sheet->arrangedObjects();
@@ -693,25 +693,25 @@ TEST_F(MergeWindows, EveryDuplicatePairMerges)
             FTPerson* a = listed[i];
             FTPerson* b = listed[i + 1];
             // A pair as the list shows it: neighbours alike in every criterion ticked.
-            if (TextMatch::foldName(a->name()) != TextMatch::foldName(b->name()) || a->gender() != b->gender()
-                || (birthYear && (a->birth() ? a->birth()->year() : 0) != (b->birth() ? b->birth()->year() : 0)))
-                continue;
-            ++pairs;
-            for (const auto& [focal, other] : { std::pair(a, b), std::pair(b, a) }) {
-                SCOPED_TRACE((focal->nameWithBirthAndDeathYears() + " with " + other->nameWithBirthAndDeathYears()).toStdString());
-                m->setFocalPerson(focal);
-                bool seen = false;
-                QList<FTPerson*> offered;
-                whenModal<MergeTwoPeople>([&](MergeTwoPeople* w) { offered = w->merge().peopleArray(); }, &seen);
-                prompts.clear();
-                menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
-                EXPECT_TRUE(seen) << texts().join("\n").toStdString();
-                EXPECT_TRUE(offered.contains(other));
-            }
+            if (TextMatch::foldName(a->name()) == TextMatch::foldName(b->name()) && a->gender() == b->gender()
+                && (!birthYear || (a->birth() ? a->birth()->year() : 0) == (b->birth() ? b->birth()->year() : 0)))
+                pairs << std::pair(a, b);
         }
     }
-    EXPECT_EQ(pairs, 4 + 1) << "Frank, the three Anns and the men Tom with the name alone; the Anns without a year";
+    EXPECT_EQ(pairs.size(), 4 + 1) << "Frank, the three Anns and the men Tom with the name alone; the Anns without a year";
     sheet->close();
+    for (const auto& [a, b] : pairs)
+        for (const auto& [focal, other] : { std::pair(a, b), std::pair(b, a) }) {
+            SCOPED_TRACE((focal->nameWithBirthAndDeathYears() + " with " + other->nameWithBirthAndDeathYears()).toStdString());
+            m->setFocalPerson(focal);
+            bool seen = false;
+            QList<FTPerson*> offered;
+            whenModal<MergeTwoPeople>([&](MergeTwoPeople* w) { offered = w->merge().peopleArray(); }, &seen);
+            prompts.clear();
+            menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+            EXPECT_TRUE(seen) << texts().join("\n").toStdString();
+            EXPECT_TRUE(offered.contains(other));
+        }
 }
 
 // In Merge Two People, Tab follows the screen row by row: a row's two fields, then the buttons of the group it
@@ -739,13 +739,14 @@ TEST_F(MergeWindows, TabWalksTheFieldsRowByRowWithTheirButtons)
     w.show();
     w.mergeFromComboBox()->setCurrentIndex(0);
     w.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return w.isActiveWindow(); }, "the merge window active"));
     QWidget* first = w.findChild<QWidget*>("from_name");
     ASSERT_NE(first, nullptr);
     first->setFocus(Qt::TabFocusReason);
     QStringList walked { first->objectName() };
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < 34 && QApplication::focusWidget(); ++i) {
         pressKeyAt(QApplication::focusWidget(), Qt::Key_Tab);
-        walked << QApplication::focusWidget()->objectName();
+        walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("nothing"));
     }
     const QStringList expected { "from_name", "into_name", "mergeField501", "from_gender", "into_gender",
         "from_birth.date", "into_birth.date", "from_birth.place", "into_birth.place", "from_birth.notes",

@@ -120,8 +120,10 @@ TEST_F(MergeTwoSourcesWindow, DeletingTheMergedActiveSourceClearsItAndTheListFol
     e->sourcesArrayController()->loadSources();
     selectRows(e, { b, c });
     e->mergeTwoSources();
-    prompts.answer(1);
+    prompts.answer(1); // the titles differ: the second keeps its own
+    prompts.answer(1); // keep the first
     visible<MergeTwoSources>()->merge();
+    EXPECT_EQ(c->title(), "Will");
     EXPECT_FALSE(b->isDeleted());
     EXPECT_EQ(b->numSourceRels(), 0);
     EXPECT_EQ(c->numSourceRels(), 4);
