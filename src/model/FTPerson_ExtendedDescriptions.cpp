@@ -231,7 +231,7 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
         const int count = int(person->pictures().size());
         if (count > 0) {
             w.bold(QStringLiteral("\n\n%1: ").arg(LocalizedString("Pictures")));
-            w.text(Counted::text(count, "CountPictures") + QLatin1Char('\n'));
+            w.text(Counted::text(count, "CountPicturesTitle") + QLatin1Char('\n'));
         }
     }
 }
