@@ -1,6 +1,7 @@
 #include "gedcom/ExportToGedcom.h"
 
 #include "gedcom/ExportToGedcomRun.h"
+#include "gedcom/GedcomHeaderInfo.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/FTMoc.h"
@@ -163,6 +164,7 @@ bool ExportToGedcom::run(QIODevice* device)
         header.fileName = path.isEmpty() ? modelName() + QStringLiteral(".GED") : QFileInfo(path).fileName();
         header.version = d->version;
         header.now = now;
+        header.placeForm = GedcomHeaderInfo::placeFormOf(d->moc->metadata());
         writer.writeHeaderRecords(header);
         progress(50);
 

@@ -267,6 +267,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     if (ok)
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
+    m_joinedSealings.clear();
     m_familyPartners.clear();
     m_oneNamedFamilies.clear();
     m_couples.clear();
@@ -418,6 +419,7 @@ bool ImportGedcomThread::runPipeline()
     }
 
     setOverallProgress(++k * 100.0 / total);
+    recordsNoPassReads();
     m_log->printUnprocessedGedRecs(*m_forest, m_errorMessages, m_numLines, m_blobRecordsIgnored);
     m_unprocessedLines = m_log->totalUnprocessed();
     m_log.reset();
@@ -425,6 +427,7 @@ bool ImportGedcomThread::runPipeline()
     // Nothing reads the records after the report: their memory is given back before the validation, which
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
+    m_joinedSealings.clear();
     m_familyPartners.clear();
     m_oneNamedFamilies.clear();
     m_couples.clear();
@@ -543,6 +546,28 @@ bool ImportGedcomThread::runRecordPass(const RecordPass& pass)
         return false;
     FTLog(QStringLiteral("%1 msecs in %2\n\n").arg(msecs(timer), pass.methodName));
     return true;
+}
+
+void ImportGedcomThread::recordsNoPassReads()
+{
+    static const QHash<QString, QString> kinds {
+        { QStringLiteral("SUBM"), QStringLiteral("submitters are not kept") },
+        { QStringLiteral("SUBN"), QStringLiteral("submissions are not kept") },
+        { QStringLiteral("NOTE"), QStringLiteral("a note no line points to") },
+        { QStringLiteral("REPO"), QStringLiteral("a repository no source cites") },
+        { QStringLiteral("OBJE"), QStringLiteral("a picture nothing links to") },
+        { QStringLiteral("_CMTS"), QStringLiteral("comments no person points to") },
+    };
+    for (GedRec* record : m_forest->records()) {
+        if (record->isConsumed() || record->errorReason() != 0)
+            continue;
+        const auto kind = kinds.constFind(record->type());
+        if (kind != kinds.constEnd())
+            notTaken(record, record->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised,
+                *kind);
+        else
+            processInvalidTagFor(QStringLiteral("RECORD"), record);
+    }
 }
 
 void ImportGedcomThread::recordFailed(GedRec* record, const QString& method, const QString& reason)
