@@ -135,11 +135,8 @@ protected:
     // and son, one source cited once, one picture (with its file) and one place.
     QString makeFamily()
     {
-        const QString path = data + "/Counts.RezUdu";
-        QDir().mkpath(data);
-        QFile empty(path);
-        EXPECT_TRUE(empty.open(QIODevice::WriteOnly));
-        empty.close();
+        // A new database is an empty file, opened.
+        const QString path = TestSupport::writtenFile(data + "/Counts.RezUdu", {});
         std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
         if (!moc)
             return {};

@@ -84,25 +84,18 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
     UserDefaults::standard().setBool("uppercaseFamilyName", false);
     people << person("Jan van der Berg") << person("Piet van der Berg Sr");
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    const QStringList before = names();
     FamilyNamesEditing editing(moc.get());
     ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
     const struct {
         const char* from;
         const char* to;
-        QStringList names; // of everybody afterwards
+        QStringList changed; // Jean's, Jan's and Piet's names afterwards
     } rows[] = {
-        { "van der Berg", "van den Berg",
-            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean de la Fontaine", "Tom Smith Jr", "Cher",
-                "Eve Hart-Davis", "Jan van den Berg", "Piet van den Berg Sr" } },
-        { "de la Fontaine", "De La Fontaine",
-            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean De La Fontaine", "Tom Smith Jr", "Cher",
-                "Eve Hart-Davis", "Jan van den Berg", "Piet van den Berg Sr" } },
-        { "van den Berg", "Berg",
-            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean De La Fontaine", "Tom Smith Jr", "Cher",
-                "Eve Hart-Davis", "Jan Berg", "Piet Berg Sr" } },
-        { "Berg", "ter Berg",
-            { "John Smith", "Mary SMITH", "Anne McDONALD", "Ann O'Brien", "Jean De La Fontaine", "Tom Smith Jr", "Cher",
-                "Eve Hart-Davis", "Jan ter Berg", "Piet ter Berg Sr" } },
+        { "van der Berg", "van den Berg", { "Jean de la Fontaine", "Jan van den Berg", "Piet van den Berg Sr" } },
+        { "de la Fontaine", "De La Fontaine", { "Jean De La Fontaine", "Jan van den Berg", "Piet van den Berg Sr" } },
+        { "van den Berg", "Berg", { "Jean De La Fontaine", "Jan Berg", "Piet Berg Sr" } },
+        { "Berg", "ter Berg", { "Jean De La Fontaine", "Jan ter Berg", "Piet ter Berg Sr" } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.to);
@@ -110,7 +103,10 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
         const QList<FTPerson*> holders = editing.peopleWithFamilyName(row.from);
         EXPECT_EQ(editing.changeFamilyNamesFrom(row.from, row.to, holders), int(holders.size()));
         EXPECT_EQ(prompts.records.size(), holders.size()) << "one question a person, and no refusal";
-        EXPECT_EQ(names(), row.names);
+        const QStringList now = names();
+        EXPECT_EQ(QStringList({ now[4], now[8], now[9] }), row.changed);
+        for (int i : { 0, 1, 2, 3, 5, 6, 7 })
+            EXPECT_EQ(now[i], before[i]) << "nobody else is renamed";
         EXPECT_TRUE(editing.familyNames().contains(row.to));
     }
 }
