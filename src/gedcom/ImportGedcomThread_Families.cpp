@@ -343,7 +343,7 @@ void ImportGedcomThread::setGender(FTPerson* person, const QString& gender)
 quint8 ImportGedcomThread::genderOf(const FTPerson* person) const
 {
     const size_t key = size_t(person->primaryKey());
-    return key < m_personFacts.size() ? quint8(m_personFacts[key] & kGenderMask) : kGenderUnknown;
+    return key < m_personFacts.size() ? quint8(m_personFacts[key] & kGenderMask) : quint8(kGenderUnknown);
 }
 
 quint8& ImportGedcomThread::factsOf(const FTPerson* person)
