@@ -12,6 +12,7 @@
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/WholeFile.h"
 
@@ -231,9 +232,8 @@ bool ExportToGedcom::run(QIODevice* device)
 
 QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
 {
-    const QString summary = d->log.size() == 1
-        ? QStringLiteral("1 place holds characters GEDCOM cannot carry")
-        : QStringLiteral("%1 places hold characters GEDCOM cannot carry").arg(d->log.size());
+    const QString summary = Counted::form(d->log.size(), QStringLiteral("%1 place holds characters GEDCOM cannot carry|%1 "
+                                                                         "places hold characters GEDCOM cannot carry"));
     if (gedcomPath.isEmpty())
         return summary + u'.';
     const QString logPath = exportLogPathFor(gedcomPath);

@@ -15,6 +15,7 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
+#include "platform/Counted.h"
 #include "platform/FreeName.h"
 #include "platform/FTLog.h"
 #include "platform/HugePageScope.h"
@@ -237,12 +238,10 @@ int ImportGedcomThread::calculateLoadTime(int numGedRecs, int numLines, QString*
     const int minutes = seconds / 60;
     const int rest = seconds % 60;
     if (text)
-        *text = QStringLiteral("Number of Lines in Gedcom File = %1.\nEstimated load time = %2 minute%3 and %4 second%5.")
+        *text = QStringLiteral("Number of Lines in Gedcom File = %1.\nEstimated load time = %2 and %3.")
                     .arg(numLines)
-                    .arg(minutes)
-                    .arg(minutes == 1 ? QString() : QStringLiteral("s"))
-                    .arg(rest)
-                    .arg(rest == 1 ? QString() : QStringLiteral("s"));
+                    .arg(Counted::form(minutes, QStringLiteral("%1 minute|%1 minutes")),
+                        Counted::form(rest, QStringLiteral("%1 second|%1 seconds")));
     return seconds;
 }
 

@@ -15,6 +15,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/MadeUpPartner.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
@@ -252,26 +253,25 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
             ++sealings;
     }
     QStringList added;
-    const auto count = [&added](int n, const char* one, const char* many) {
+    const auto count = [&added](int n, const char* forms) {
         if (n > 0)
-            added << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+            added << Counted::form(n, QString::fromLatin1(forms));
     };
     if (marriageReplaced && marriages > 0) {
         added << (citationsKept == 0 ? QStringLiteral("its marriage")
                                      : QStringLiteral("its marriage, in place of the earlier record's marriage that "
                                                       "held nothing but %1, kept with it")
-                                           .arg(citationsKept == 1 ? QStringLiteral("1 citation")
-                                                                   : QStringLiteral("%1 citations").arg(citationsKept)));
+                                           .arg(Counted::form(citationsKept, QStringLiteral("%1 citation|%1 citations"))));
         --marriages;
     }
-    count(marriages, "alternate marriage", "alternate marriages");
-    count(events, "other family event", "other family events");
-    count(notes, "note", "notes");
-    count(citations, "citation", "citations");
-    count(pictures, "picture", "pictures");
-    count(references, "reference number", "reference numbers");
-    count(sealings, "sealing", "sealings");
-    count(children, "child", "children");
+    count(marriages, "%1 alternate marriage|%1 alternate marriages");
+    count(events, "%1 other family event|%1 other family events");
+    count(notes, "%1 note|%1 notes");
+    count(citations, "%1 citation|%1 citations");
+    count(pictures, "%1 picture|%1 pictures");
+    count(references, "%1 reference number|%1 reference numbers");
+    count(sealings, "%1 sealing|%1 sealings");
+    count(children, "%1 child|%1 children");
     m_errorMessages.append(
         QStringLiteral("Family record at line %1 names a couple that an earlier family record joined; %2.")
             .arg(fam->lineNo())

@@ -9,6 +9,7 @@
 #include "model/StoredPeople.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -402,7 +403,7 @@ int FTMoc::removeGhosts(QString* report, bool showMessages)
     }
     if (!ghosts.isEmpty() && showMessages)
         DisplayAlert(AlertStyle::Informational,
-            LocalizedString(ghosts.size() == 1 ? "RemovedGhost" : "RemovedGhosts").arg(ghosts.size()));
+            Counted::text(ghosts.size(), "RemovedGhosts"));
     return int(ghosts.size());
 }
 
@@ -419,8 +420,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
         isolated.removeAll(focalPerson());
     // The user is asked first, with how many would go; the report names them, one list rather than an alert each.
     if (showMessages && !isolated.isEmpty()) {
-        const QString question = LocalizedString(isolated.size() == 1 ? "IsolatedPersonQuery" : "IsolatedPeopleQuery")
-                                     .arg(isolated.size());
+        const QString question = Counted::text(isolated.size(), "IsolatedPeopleQuery");
         if (Prompts::current().chooseSafely(
                 Prompts::kAlertTitle, question, {}, { LocalizedString("Yes"), LocalizedString("No") }, 1)
             != 0)
@@ -441,7 +441,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
     }
     if (removed > 0 && showMessages)
         DisplayAlert(AlertStyle::Informational,
-            LocalizedString(removed == 1 ? "RemovedIsolatedPerson" : "RemovedIsolatedPeople").arg(removed));
+            Counted::text(removed, "RemovedIsolatedPeople"));
     FTLog(QStringLiteral("%1 msecs in removeIsolatedPeople").arg(timer.nsecsElapsed() / 1e6, 6, 'f', 3));
     return removed;
 }
