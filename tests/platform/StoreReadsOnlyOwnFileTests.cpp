@@ -115,6 +115,8 @@ struct Reader {
     std::function<QStringList(ObjectContext&, ManagedObject* about)> read;
     // What it answers from this database, once the file is this database again.
     QStringList ours;
+    // What it answers from memory while reads are refused: a record not read is left out, or reads as nil.
+    QStringList whileRefused;
 };
 void PrintTo(const Reader& r, std::ostream* os)
 {
@@ -135,7 +137,7 @@ const Reader kReaders[] = {
         [](ObjectContext& ctx, ManagedObject*) {
             return namesOf(FetchRequest("Event").where(FR::isNotNil("place")).execute(ctx)).mid(0, 1);
         },
-        { "York" } },
+        { "York" }, {} },
     { "Fault",
         [](ObjectContext& ctx) {
             ManagedObject* p = personThree(ctx);
@@ -143,11 +145,11 @@ const Reader kReaders[] = {
             return p;
         },
         [](ObjectContext&, ManagedObject* p) { return QStringList { nameOf(p) }; },
-        { "Ours 3" } },
+        { "Ours 3" }, { "" } },
     { "Count",
         [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) { return QStringList { QString::number(ctx.count("Person")) }; },
-        { QString::number(kOurs) } },
+        { QString::number(kOurs) }, { "0" } },
     { "NameIndex",
         [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) {
@@ -158,11 +160,11 @@ const Reader kReaders[] = {
                                  .execute(ctx));
             return found;
         },
-        { "Ours 7" } },
+        { "Ours 7" }, {} },
     { "RelationWalk",
         personThree,
         [](ObjectContext&, ManagedObject* p) { return namesOf(p->objects("events").toList()); },
-        { "York" } },
+        { "York" }, {} },
     { "LinkNotFollowedYet",
         [](ObjectContext& ctx) {
             ManagedObject* e = ctx.objectWithPrimaryKey("Event", 7);
@@ -173,10 +175,10 @@ const Reader kReaders[] = {
             const ManagedObject* p = e->objectValue("person");
             return p ? QStringList { nameOf(p) } : QStringList();
         },
-        { "Ours 7" } },
+        { "Ours 7" }, {} },
     // The people not read yet, a table read whole (in a large database, in blocks).
     { "Walk", [](ObjectContext&) { return nullptr; }, [](ObjectContext& ctx, ManagedObject*) { return firstNames(ctx); },
-        { "Ours 1", "Ours 2", "Ours 3" } },
+        { "Ours 1", "Ours 2", "Ours 3" }, {} },
     // Everybody read and given back: the faults of a table read in one pass.
     { "WalkOfRecordsGivenBack",
         [](ObjectContext& ctx) {
@@ -184,7 +186,7 @@ const Reader kReaders[] = {
                 EXPECT_TRUE(StoreFaults::refreshObject(p));
             return nullptr;
         },
-        [](ObjectContext& ctx, ManagedObject*) { return firstNames(ctx); }, { "Ours 1", "Ours 2", "Ours 3" } },
+        [](ObjectContext& ctx, ManagedObject*) { return firstNames(ctx); }, { "Ours 1", "Ours 2", "Ours 3" }, {} },
     { "StoredRows", [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) {
             QStringList names;
@@ -194,17 +196,17 @@ const Reader kReaders[] = {
             });
             return names;
         },
-        { "Ours 1", "Ours 2", "Ours 3" } },
+        { "Ours 1", "Ours 2", "Ours 3" }, {} },
     { "StoredRowsOfSomeKeys", [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) {
             QStringList names;
             StoredRows::forKeys(ctx, "Person", { 3, 7 }, { "name" }, [&](const StoredRows::Row& row) { names << row.text(0); });
             return names;
         },
-        { "Ours 3", "Ours 7" } },
+        { "Ours 3", "Ours 7" }, {} },
     { "LargeValue", personThree,
         [](ObjectContext&, ManagedObject* p) { return QStringList { QString::fromUtf8(p->dataValue("photo")) }; },
-        { "photo of Ours 3" } },
+        { "photo of Ours 3" }, { "" } },
 };
 
 bool holdsAnyOfTheirs(const QStringList& found)
@@ -241,6 +243,7 @@ TEST_P(ReadsOnlyOwnFile, AnotherDatabaseCopiedOverTheFileGivesNothingAndReadingG
         const quint64 refused = StoreReads::refusedCount(ctx);
         const QStringList found = reader.read(ctx, about);
         EXPECT_FALSE(holdsAnyOfTheirs(found)) << qPrintable(found.join(", "));
+        EXPECT_EQ(found, reader.whileRefused);
         EXPECT_TRUE(StoreReads::refused(ctx));
         EXPECT_GT(StoreReads::refusedCount(ctx), refused) << "the read counts as refused";
         EXPECT_EQ(ctx.lastErrorCode(), ObjectContext::ErrorCode::Replaced);
