@@ -254,3 +254,48 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
     // Closed with the window: the other database may be opened again at once.
     EXPECT_NE(FTMoc::initForStoreURL(data + "/Other.RezUdu", true), nullptr);
 }
+
+// Another database copied over the chosen one while the window is open (in place, as cp writes): the copy reads
+// nothing of it, copies nothing, and the window says what happened; choosing the database again reads it as its
+// file holds it now.
+TEST_F(OtherDatabaseWindows, CloneSourcesFromAFileCopiedOverSaysSoAndCopiesNothing)
+{
+    source(1, { { "title", "Parish register" } });
+    moc->saveMoc();
+    const QString path = otherDatabase(data + "/Other.RezUdu",
+        { { { "title", "1881 census of Kew" } }, { { "title", "Will of John Brown" } } });
+    const QByteArray copied = TestSupport::readFile(otherDatabase(dir.path() + "/elsewhere/Third.RezUdu",
+        { { { "title", "Lincoln cathedral rolls" } }, { { "title", "Lincoln poll book" } },
+            { { "title", "Lincoln gazette" } } }));
+
+    SourcesMenuActions::cloneSourcesFromAnotherDatabase();
+    auto* sheet = doc->dovurWindow()->findChild<CloneSources*>();
+    ASSERT_NE(sheet, nullptr);
+    choose(sheet->chooser(), "Other.RezUdu");
+    ASSERT_EQ(sheet->sourcesArrayController()->rowCount(), 2);
+    selectTitles(sheet->tv(), sheet->sourcesArrayController(), { "1881 census of Kew", "Will of John Brown" });
+
+    ASSERT_TRUE(TestSupport::writeFile(path, copied));
+    prompts.clear();
+    const SourceCloner::Result result = sheet->cloneSelectedSources();
+    EXPECT_TRUE(result.refused);
+    EXPECT_EQ(moc->count<FTSource>(), 1) << "nothing of the other file copied";
+    EXPECT_FALSE(moc->hasChanges());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return std::any_of(prompts.records.begin(), prompts.records.end(),
+                [](const auto& r) { return r.text.contains("Nothing more of \"Other\" can be read"); });
+        },
+        "the window's message"));
+    const auto& told = prompts.records.back();
+    EXPECT_EQ(told.style, AlertStyle::Warning);
+    EXPECT_TRUE(told.info.contains("is no longer the Kinloom database that was opened here")) << qPrintable(told.info);
+    EXPECT_TRUE(told.info.contains("Choose the database again")) << qPrintable(told.info);
+    for (const auto& r : prompts.records)
+        EXPECT_FALSE(r.text.contains(L("CopiedSources3"))) << "no count of a copy taken back: " << qPrintable(r.text);
+
+    choose(sheet->chooser(), "Other.RezUdu");
+    ASSERT_NE(sheet->sourceMoc(), nullptr);
+    EXPECT_EQ(sheet->sourcesArrayController()->rowCount(), 3) << "the database as its file holds it now";
+    sheet->close();
+}
