@@ -2,7 +2,7 @@
 
 #include "diagrams/CdPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"

@@ -10,7 +10,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "platform/Localizer.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -12,7 +12,7 @@
 #include "model/Hierarchy.h"
 #include "model/Relative.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

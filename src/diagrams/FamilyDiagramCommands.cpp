@@ -4,7 +4,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/DiagramHooks.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 

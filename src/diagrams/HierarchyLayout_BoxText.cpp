@@ -8,7 +8,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

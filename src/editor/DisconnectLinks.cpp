@@ -1,6 +1,6 @@
 #include "editor/DisconnectLinks.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"

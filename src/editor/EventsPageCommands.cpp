@@ -1,6 +1,6 @@
 #include "editor/EventsPageCommands.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 

@@ -1,6 +1,6 @@
 #include "editor/EventsPageList.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/EventInfo.h"
 #include "model/FTEvent.h"

@@ -1,6 +1,6 @@
 #include "editor/FamilyChildren.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 

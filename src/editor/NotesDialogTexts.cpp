@@ -4,7 +4,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

@@ -1,6 +1,6 @@
 #include "editor/PcRelCleanup.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"

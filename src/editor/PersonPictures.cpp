@@ -1,6 +1,6 @@
 #include "editor/PersonPictures.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 
 #include "model/FTMoc.h"

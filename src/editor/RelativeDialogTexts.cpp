@@ -1,6 +1,6 @@
 #include "editor/RelativeDialogTexts.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"

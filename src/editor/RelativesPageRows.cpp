@@ -2,7 +2,7 @@
 
 #include "editor/PersonFields.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTPerson.h"
 

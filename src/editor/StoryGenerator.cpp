@@ -10,7 +10,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/UtilsPics.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

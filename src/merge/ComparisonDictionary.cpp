@@ -10,7 +10,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

@@ -7,7 +7,7 @@
 #include "sources/SourceCloner.h"
 
 #include "shell/AlertHooks.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTEvent.h"

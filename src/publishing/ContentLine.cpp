@@ -1,6 +1,6 @@
 #include "publishing/ContentLine.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 namespace {
 constexpr qsizetype kMaxOctets = 75;

@@ -1,6 +1,6 @@
 #include "publishing/HtmlEscape.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <QUrl>
 

@@ -2,7 +2,7 @@
 
 #include "publishing/MapProvider.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 

@@ -12,7 +12,7 @@
 #include "model/ModelProgress.h"
 #include "model/StoredPeople.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/RtfWriter.h"
 
 #include "platform/Localizer.h"

@@ -11,7 +11,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/UtilsPics.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 

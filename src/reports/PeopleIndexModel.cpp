@@ -2,7 +2,7 @@
 
 #include "reports/ListingReport.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"

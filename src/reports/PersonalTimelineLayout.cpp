@@ -4,7 +4,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <QTextDocument>
 #include <QTextOption>

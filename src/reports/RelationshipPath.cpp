@@ -3,7 +3,7 @@
 #include "model/FTPerson.h"
 #include "model/RelativesHierarchy.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ReportFile.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"

@@ -1,6 +1,6 @@
 #include "shell/AncestralViewsList.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"

@@ -1,6 +1,6 @@
 #include "shell/CsvWriter.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "shell/ReportFile.h"
 

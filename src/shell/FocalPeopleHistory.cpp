@@ -1,6 +1,6 @@
 #include "shell/FocalPeopleHistory.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"

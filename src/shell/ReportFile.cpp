@@ -1,6 +1,6 @@
 #include "shell/ReportFile.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "shell/Utils.h"
 

@@ -1,6 +1,6 @@
 #include "shell/RtfWriter.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "shell/Utils.h"
 
 #include "shell/BackupPanel.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/UtilsFunctions.h"
 

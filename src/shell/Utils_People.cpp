@@ -1,4 +1,4 @@
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 

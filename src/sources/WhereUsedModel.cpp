@@ -4,7 +4,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"

@@ -3,7 +3,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 
 #include "model/FTEvent.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <algorithm>
 #include <utility>

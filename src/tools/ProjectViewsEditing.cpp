@@ -2,7 +2,7 @@
 
 #include "tools/RtfText.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 

@@ -43,7 +43,7 @@
 #include "diagrams/ui/CdDiagram.h"
 #include "diagrams/ui/HdView.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/WindowPlacement.h"
 
 #include "model/Dates.h"

@@ -2,7 +2,7 @@
 
 #include "diagrams/DiagramMenuBuilder.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"

@@ -6,7 +6,7 @@
 
 #include "merge/ComparisonDictionary.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

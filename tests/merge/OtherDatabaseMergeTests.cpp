@@ -6,7 +6,7 @@
 
 #include "DatabaseContents.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "merge/MergeLists.h"
 #include "merge/OtherDatabaseMerge.h"

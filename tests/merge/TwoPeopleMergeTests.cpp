@@ -6,7 +6,7 @@
 
 #include "DatabaseContents.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/MergeCommands.h"
 #include "shell/UtilsFunctions.h"
 

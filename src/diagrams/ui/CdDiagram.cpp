@@ -9,7 +9,7 @@
 #include "diagrams/ui/CdSpeaker.h"
 #include "diagrams/ui/DiagramPopupMenu.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/PersonEditorPane.h"

@@ -5,7 +5,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/ui/CdEditBox.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/DOvurDocument.h"
 
 #include "model/FTModelDefaults.h"

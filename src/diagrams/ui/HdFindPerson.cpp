@@ -3,7 +3,7 @@
 #include "diagrams/ui/HdView.h"
 #include "diagrams/ui/HdWindowParts.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "model/FTEvent.h"

@@ -4,7 +4,7 @@
 #include "diagrams/PersonalDetailsTexts.h"
 #include "diagrams/ui/HdWindowParts.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 
 #include "model/BirthDateCheck.h"

@@ -2,7 +2,7 @@
 
 #include "editor/AttachExistingPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTPerson.h"

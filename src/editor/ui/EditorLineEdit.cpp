@@ -2,7 +2,7 @@
 
 #include "editor/ui/LineEditDateField.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Prompts.h"
 

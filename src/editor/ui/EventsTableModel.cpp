@@ -5,7 +5,7 @@
 #include "model/EventInfo.h"
 #include "model/FTEvent.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

@@ -6,7 +6,7 @@
 #include "editor/ui/LineEditDateField.h"
 #include "editor/ui/PlaceField.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 
 #include "model/FTMoc.h"

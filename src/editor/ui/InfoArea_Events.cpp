@@ -9,7 +9,7 @@
 #include "editor/ui/InfoArea_Events_TableView.h"
 #include "editor/ui/LineEditDateField.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/PlaceCompletion.h"
 #include "shell/ui/SetFontSize.h"

@@ -14,7 +14,7 @@
 #include "editor/ui/PlaceField.h"
 #include "editor/ui/SelectSpouseController.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"

@@ -5,7 +5,7 @@
 #include "editor/PicturesMenuBuilder.h"
 #include "editor/ui/EditorHooks.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/SystemFlags.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"

@@ -3,7 +3,7 @@
 #include "editor/PcRelAssessment.h"
 #include "editor/ui/CertaintySlider.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"

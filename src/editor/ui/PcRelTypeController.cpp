@@ -3,7 +3,7 @@
 #include "editor/ui/CertaintySlider.h"
 #include "editor/ui/PcRelNotesController.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"

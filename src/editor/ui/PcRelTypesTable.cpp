@@ -2,7 +2,7 @@
 
 #include "editor/PcRelCleanup.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "model/FTEvent.h"

@@ -3,7 +3,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "platform/Localizer.h"

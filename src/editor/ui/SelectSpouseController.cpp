@@ -2,7 +2,7 @@
 
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"

@@ -7,7 +7,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ReportHandOver.h"

@@ -7,7 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/Hierarchy.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/SetFontSize.h"
 

@@ -5,7 +5,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 

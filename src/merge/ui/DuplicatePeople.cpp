@@ -2,7 +2,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"

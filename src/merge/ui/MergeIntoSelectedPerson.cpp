@@ -6,7 +6,7 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"

@@ -8,7 +8,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowPlacement.h"

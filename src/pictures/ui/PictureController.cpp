@@ -8,7 +8,7 @@
 #include "editor/ui/LineEditDateField.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"

@@ -2,7 +2,7 @@
 
 #include "pictures/PictureTitleChoices.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 

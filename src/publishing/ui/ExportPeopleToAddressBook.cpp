@@ -5,7 +5,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"

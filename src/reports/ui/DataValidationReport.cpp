@@ -8,7 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"

@@ -7,7 +7,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 

@@ -11,7 +11,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"

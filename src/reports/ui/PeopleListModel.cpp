@@ -1,6 +1,6 @@
 #include "reports/ui/PeopleListModel.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"

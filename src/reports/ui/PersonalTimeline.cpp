@@ -5,7 +5,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"

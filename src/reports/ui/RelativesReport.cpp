@@ -8,7 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/RelativesHierarchy.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 
 #include "platform/AlertStyle.h"

@@ -1,4 +1,4 @@
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/AppController.h"
 
 #include "shell/AppStartup.h"

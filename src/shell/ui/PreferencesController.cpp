@@ -1,6 +1,6 @@
 #include "shell/ui/PreferencesController.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/CroppingModes.h"
 #include "shell/DiagramPreferences.h"
 #include "shell/SystemFlags.h"

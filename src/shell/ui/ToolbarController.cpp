@@ -1,5 +1,5 @@
 #include "shell/ui/ToolbarController.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "shell/ui/ThemeIcon.h"
 

@@ -1,6 +1,6 @@
 // The toolbar's find-person search: the field with its kinds menu and the floating list of the people found.
 // What the list holds and says comes from FindPersonSearch; this file shows it and forwards the user's choices.
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/ToolbarController.h"
 
 #include "shell/ui/ThemeIcon.h"

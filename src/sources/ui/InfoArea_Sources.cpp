@@ -11,7 +11,7 @@
 #include "editor/ui/NotesTextEdit.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"

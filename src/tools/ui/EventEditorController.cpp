@@ -13,7 +13,7 @@
 #include "editor/ui/LineEditDateField.h"
 #include "editor/ui/NotesTextEdit.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 

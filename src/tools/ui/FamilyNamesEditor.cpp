@@ -7,7 +7,7 @@
 
 #include "editor/ui/EditorTableView.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"

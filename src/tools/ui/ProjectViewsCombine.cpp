@@ -5,7 +5,7 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
 
 #include "model/FTMoc.h"

@@ -10,7 +10,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"

@@ -20,7 +20,7 @@
 #include "model/RelativeDialogs.h"
 #include "model/FTSpouseRel.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"

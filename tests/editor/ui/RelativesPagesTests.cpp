@@ -20,7 +20,7 @@
 
 #include "diagrams/DiagramHooks.h"
 
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTAssociation.h"
 #include "model/FTEvent.h"

@@ -1,4 +1,4 @@
-#include "shell/BidiText.h"
+#include "model/BidiText.h"
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
