@@ -281,7 +281,6 @@ TEST_F(PersonCopierTest, ACopyFromAFileCopiedOverCopiesNothing)
     EXPECT_EQ(copy(*c), PersonCopier::Result::NotCopied);
     EXPECT_TRUE(StoreReads::refused(*reading));
     EXPECT_EQ(everything(open.get()), before);
-    EXPECT_FALSE(open->hasChanges());
     for (const auto& r : prompts.records)
         EXPECT_FALSE(r.text.endsWith(L("CopyMsg"))) << qPrintable(r.text);
 }

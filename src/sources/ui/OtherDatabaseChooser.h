@@ -46,6 +46,9 @@ public:
     void browseDidEnd(const QString& path);
     // Lets go of the other database (the window closes).
     void closeDatabase();
+    // The other database's file stopped being the database chosen (`reason` says how): the window says so, and that
+    // what needed more of it stopped and took back its changes; choosing it again reads it as its file now holds it.
+    void tellReadsStopped(const QString& reason);
 
     QComboBox* comboBox() const { return m_comboBox; }
     QPushButton* browseButton() const { return m_browseButton; }
@@ -54,10 +57,6 @@ Q_SIGNALS:
     // The other database changed: null first while the former one is about to go (drop its records then), then
     // the new one once it is open.
     void databaseChanged(FTMoc* otherMoc);
-
-    // The other database's file stopped being the database chosen (`reason` says how): the window says so, and that
-    // what needed more of it stopped and took back its changes; choosing it again reads it as its file now holds it.
-    void tellReadsStopped(const QString& reason);
 
 private:
     void setPromptColour(bool prompt);

@@ -86,7 +86,9 @@ TEST_F(ReadsOnlyOwnFileWindow, TheChangesAreSavedOnceTheDatabaseIsCopiedBackInPl
     ASSERT_TRUE(moc->saveMoc());
     const QByteArray own = TestSupport::readFile(path);
     const QString other = makeDatabase(data + "/Other.RezUdu", 35);
-    moc->fetchFirst<FTPerson>()->setName("Changed Here");
+    FTPerson* changed = moc->fetchFirst<FTPerson>();
+    changed->setName("Changed Here");
+    const QString name = changed->name();
     ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
 
     prompts.clear();
@@ -108,6 +110,6 @@ TEST_F(ReadsOnlyOwnFileWindow, TheChangesAreSavedOnceTheDatabaseIsCopiedBackInPl
     EXPECT_FALSE(moc->hasChanges());
     std::unique_ptr<FTMoc> check = FTMoc::initForReadingStoreURL(path);
     ASSERT_TRUE(check);
-    EXPECT_NE(personNamed(*check, "Changed Here"), nullptr);
+    EXPECT_NE(personNamed(*check, name), nullptr) << qPrintable(name);
     EXPECT_EQ(check->count<FTPerson>(), moc->count<FTPerson>());
 }

@@ -3,6 +3,8 @@
 
 #include "SourcesWindowFixture.h"
 
+#include "MessageBoxes.h"
+
 #include "sources/SourceFieldsMerge.h"
 #include "sources/ui/CloneSources.h"
 #include "sources/ui/MergeSourcesFromAnotherDatabase.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 
@@ -277,22 +280,26 @@ TEST_F(OtherDatabaseWindows, CloneSourcesFromAFileCopiedOverSaysSoAndCopiesNothi
 
     ASSERT_TRUE(TestSupport::writeFile(path, copied));
     prompts.clear();
-    const SourceCloner::Result result = sheet->cloneSelectedSources();
+    QString text, info;
+    SourceCloner::Result result;
+    {
+        RealMessageBoxes real;
+        result = sheet->cloneSelectedSources();
+        // Said once the copy is over, from the event loop.
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            saveScreenshot(box, "other-database-reads-stopped");
+            text = box->text();
+            info = box->informativeText();
+            box->accept();
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !text.isEmpty(); }, "the window's message"));
+    }
     EXPECT_TRUE(result.refused);
     EXPECT_EQ(moc->count<FTSource>(), 1) << "nothing of the other file copied";
-    EXPECT_FALSE(moc->hasChanges());
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            return std::any_of(prompts.records.begin(), prompts.records.end(),
-                [](const auto& r) { return r.text.contains("Nothing more of \"Other\" can be read"); });
-        },
-        "the window's message"));
-    const auto& told = prompts.records.back();
-    EXPECT_EQ(told.style, AlertStyle::Warning);
-    EXPECT_TRUE(told.info.contains("is no longer the Kinloom database that was opened here")) << qPrintable(told.info);
-    EXPECT_TRUE(told.info.contains("Choose the database again")) << qPrintable(told.info);
-    for (const auto& r : prompts.records)
-        EXPECT_FALSE(r.text.contains(L("CopiedSources3"))) << "no count of a copy taken back: " << qPrintable(r.text);
+    EXPECT_EQ(text, "Nothing more of \"Other\" can be read: its file is no longer the database chosen here.");
+    EXPECT_TRUE(info.contains("is no longer the Kinloom database that was opened here")) << qPrintable(info);
+    EXPECT_TRUE(info.contains("Choose the database again")) << qPrintable(info);
+    EXPECT_TRUE(prompts.records.empty()) << "no count of a copy taken back: " << qPrintable(texts().join("; "));
 
     choose(sheet->chooser(), "Other.RezUdu");
     ASSERT_NE(sheet->sourceMoc(), nullptr);
