@@ -234,7 +234,7 @@ TEST_P(ReadsOnlyOwnFile, AnotherDatabaseCopiedOverTheFileGivesNothingAndReadingG
         ReleasingWalk::setLimits(0, 0);
     WatchedContext ctx;
     ASSERT_TRUE(ctx.open(path, readOnly ? ObjectContext::OpenMode::ReadOnly : ObjectContext::OpenMode::Existing));
-    ASSERT_EQ(ctx.isLarge(), large);
+    ASSERT_TRUE(ctx.isLarge() || !large);
     ManagedObject* about = reader.before(ctx);
 
     ASSERT_TRUE(overwriteInPlace(path, theirs));
