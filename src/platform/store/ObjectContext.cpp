@@ -870,20 +870,9 @@ bool ObjectContext::Private::refresh(ManagedObject* o, bool keepRelationships)
 
 void ObjectContext::Private::releaseHeldLinks(ManagedObject* o)
 {
-    const EntityMap& m = mapOf(o);
-    if (!m.linkBits)
+    if (!mapOf(o).linkBits)
         return;
-    for (const PropertyDescription* p : o->entity()->properties()) {
-        if (size_t(p->index) >= m.linkBitOf.size() || m.linkBitOf[size_t(p->index)] < 0)
-            continue;
-        if (p->isToMany()) {
-            ObjectSet& set = rawMany(o, p);
-            set.~ObjectSet();
-            new (&set) ObjectSet();
-        } else {
-            rawOne(o, p) = nullptr;
-        }
-    }
+    emptyLinks(o, -1);
     o->m_flags &= ~kFaultMembers;
     markLinksPending(o);
 }

@@ -260,6 +260,8 @@ struct ObjectContext::Private {
     void fillLinks(ManagedObject* o, const PropertyDescription* p);
     // Empties the relationships of the record filled the way `bit` says, to be filled again when next used.
     void unfillLinks(ManagedObject* o, int bit);
+    // Empties the relationships that other rows hold, those filled the way `bit` says (-1: all of them).
+    void emptyLinks(ManagedObject* o, int bit);
     void dropLink(ManagedObject* o, const PropertyDescription* p, const char* what, qint64 key);
     bool everything = true; // every row of the file is in memory
     qint64 readStatements = 0; // statements run to read records, for tests

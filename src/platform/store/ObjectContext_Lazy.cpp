@@ -643,11 +643,12 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
     }
 }
 
-void ObjectContext::Private::unfillLinks(ManagedObject* o, int bit)
+void ObjectContext::Private::emptyLinks(ManagedObject* o, int bit)
 {
     const EntityMap& m = mapOf(o);
     for (const PropertyDescription* p : o->entity()->properties()) {
-        if (size_t(p->index) >= m.linkBitOf.size() || m.linkBitOf[size_t(p->index)] != bit)
+        const int filled = size_t(p->index) < m.linkBitOf.size() ? m.linkBitOf[size_t(p->index)] : -1;
+        if (filled < 0 || (bit >= 0 && filled != bit))
             continue;
         if (p->isToMany()) {
             ObjectSet& set = rawMany(o, p);
@@ -657,6 +658,11 @@ void ObjectContext::Private::unfillLinks(ManagedObject* o, int bit)
             rawOne(o, p) = nullptr;
         }
     }
+}
+
+void ObjectContext::Private::unfillLinks(ManagedObject* o, int bit)
+{
+    emptyLinks(o, bit);
     o->m_pendingLinks |= quint32(1) << bit;
     o->m_flags |= kLinksPending;
 }

@@ -38,6 +38,45 @@ QMutex& openStoresMutex()
     return m;
 }
 
+// Among the stores open for changes, unless another context has it already.
+bool registerOpen(const std::pair<quint64, quint64>& identity)
+{
+    QMutexLocker locker(&openStoresMutex());
+    return openStores().insert(identity).second;
+}
+void unregisterOpen(const std::pair<quint64, quint64>& identity)
+{
+    QMutexLocker locker(&openStoresMutex());
+    openStores().erase(identity);
+}
+
+// The lock on the file itself, which every name of it meets in any process: 0 when held, EWOULDBLOCK when another
+// holds it, another error where the file system has no such locks.
+int lockExclusively(int fd)
+{
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+// SQLite's file format: the count of changes at offset 24, the user version at 60, both big-endian. A file shorter
+// than a header reads as zeros.
+std::optional<StoreFile::Header> headerOf(int fd, bool* whole = nullptr)
+{
+    uchar bytes[64] = {};
+    ssize_t n;
+    do
+        n = ::pread(fd, bytes, sizeof bytes, 0);
+    while (n < 0 && errno == EINTR);
+    if (whole)
+        *whole = n == ssize_t(sizeof bytes);
+    if (n < 0)
+        return std::nullopt;
+    return StoreFile::Header { qFromBigEndian<quint32>(bytes + 24), qFromBigEndian<quint32>(bytes + 60) };
+}
+
 std::optional<std::pair<quint64, quint64>> identityOf(const struct stat& st)
 {
     return std::make_pair(quint64(st.st_dev), quint64(st.st_ino));
@@ -129,12 +168,9 @@ bool StoreFile::registerIdentity(const QString& shown, QString* out)
     m_identity = fileIdentity(d.path);
     if (!m_identity)
         return true; // opening the file fails with its own message
-    {
-        QMutexLocker locker(&openStoresMutex());
-        if (!openStores().insert(*m_identity).second) {
-            m_identity.reset();
-            return d.fail(ErrorCode::InUse, inUseMessage(shown), out);
-        }
+    if (!registerOpen(*m_identity)) {
+        m_identity.reset();
+        return d.fail(ErrorCode::InUse, inUseMessage(shown), out);
     }
     m_registered = true;
     // The lock file is named after one path, and another process may reach the same file by another name (a
@@ -145,14 +181,10 @@ bool StoreFile::registerIdentity(const QString& shown, QString* out)
         return true; // opening the file fails with its own message
     struct stat st;
     const bool same = ::fstat(fd, &st) == 0 && identityOf(st) == m_identity;
-    int rc;
-    do
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno == EWOULDBLOCK) {
+    const int rc = lockExclusively(fd);
+    if (rc == EWOULDBLOCK) {
         ::close(fd);
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*m_identity);
+        unregisterOpen(*m_identity);
         m_identity.reset();
         m_registered = false;
         return d.fail(ErrorCode::InUse, inUseMessage(shown), out);
@@ -194,10 +226,8 @@ void StoreFile::release()
         ::close(m_descriptor);
         m_descriptor = -1;
     }
-    if (m_identity && m_registered) {
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*m_identity);
-    }
+    if (m_identity && m_registered)
+        unregisterOpen(*m_identity);
     m_identity.reset();
     m_registered = false;
     m_reader = false;
@@ -209,10 +239,8 @@ void StoreFile::release()
 
 void StoreFile::keepToRead()
 {
-    if (m_identity && m_registered) {
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*m_identity);
-    }
+    if (m_identity && m_registered)
+        unregisterOpen(*m_identity);
     m_registered = false;
     if (m_descriptor >= 0)
         ::flock(m_descriptor, LOCK_UN);
@@ -269,17 +297,10 @@ std::optional<StoreFile::Header> StoreFile::readHeader() const
     const int fd = m_descriptor >= 0 ? m_descriptor : ::open(QFile::encodeName(d.path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    uchar bytes[64] = {};
-    ssize_t n;
-    do
-        n = ::pread(fd, bytes, sizeof bytes, 0);
-    while (n < 0 && errno == EINTR);
+    const std::optional<Header> header = headerOf(fd);
     if (fd != m_descriptor)
         ::close(fd);
-    if (n < 0)
-        return std::nullopt;
-    // SQLite's file format: the count of changes at offset 24, the user version at 60, both big-endian.
-    return Header { qFromBigEndian<quint32>(bytes + 24), qFromBigEndian<quint32>(bytes + 60) };
+    return header;
 }
 
 bool StoreFile::wentBack(const std::optional<Header>& header) const
@@ -321,36 +342,24 @@ StoreFile::Check StoreFile::takeBack(const QString& shown)
             ::close(fd);
         return Check::Replaced;
     }
-    const std::optional<std::pair<quint64, quint64>> identity = identityOf(st);
-    uchar bytes[64] = {};
-    const bool whole = ::pread(fd, bytes, sizeof bytes, 0) == ssize_t(sizeof bytes);
-    const Header header { qFromBigEndian<quint32>(bytes + 24), qFromBigEndian<quint32>(bytes + 60) };
+    const std::pair<quint64, quint64> identity = *identityOf(st);
+    bool whole = false;
+    const std::optional<Header> header = headerOf(fd, &whole);
     if (!whole || wentBack(header)) {
         ::close(fd);
         return whole ? Check::WentBack : Check::Replaced;
     }
     // Held as the file opened was: among the stores of this process, and locked.
-    {
-        QMutexLocker locker(&openStoresMutex());
-        if (!openStores().insert(*identity).second) {
-            ::close(fd);
-            return Check::Replaced;
-        }
-    }
-    int rc;
-    do
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno == EWOULDBLOCK) {
+    if (!registerOpen(identity)) {
         ::close(fd);
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*identity);
         return Check::Replaced;
     }
-    {
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*m_identity);
+    if (lockExclusively(fd) == EWOULDBLOCK) {
+        ::close(fd);
+        unregisterOpen(identity);
+        return Check::Replaced;
     }
+    unregisterOpen(*m_identity);
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     m_identity = identity;
