@@ -283,7 +283,7 @@ TEST_F(PersonCopierTest, ACopyFromAFileCopiedOverCopiesNothing)
     EXPECT_TRUE(StoreReads::refused(*reading));
     EXPECT_EQ(everything(open.get()), before);
     for (const auto& r : prompts.records)
-        EXPECT_FALSE(r.text.endsWith(L("CopyMsg"))) << qPrintable(r.text);
+        EXPECT_FALSE(r.text.endsWith("copied from the other database.")) << qPrintable(r.text);
 }
 
 TEST_F(PersonCopierTest, AParentsAgeAtTheBirthDecidesWhetherTheChildMayBeCopied)
