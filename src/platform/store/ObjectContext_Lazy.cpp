@@ -490,12 +490,12 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
     const quint64 refusedBefore = file.refusedCount();
     bool refused = false;
     const auto readMembers = [&](TableState& t, SqliteStatement& st, int ownerColumn) {
-        bindOwners(st);
-        ++readStatements;
         std::vector<std::pair<ManagedObject*, qint64>> found;
         std::vector<ManagedObject*> fresh;
         if (refused)
             return found;
+        bindOwners(st);
+        ++readStatements;
         while (st.next()) {
             const qint64 pk = st.columnInt(0);
             const bool known = size_t(pk) < t.byPk.size() && t.byPk[size_t(pk)];
