@@ -1,6 +1,9 @@
 #include "gedcom/ExportToGedcom.h"
 
+#include "model/ResultReads.h"
+
 #include "gedcom/ExportToGedcomRun.h"
+#include "gedcom/GedcomHeaderInfo.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/FTMoc.h"
@@ -9,6 +12,7 @@
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/WholeFile.h"
 
@@ -132,6 +136,13 @@ bool ExportToGedcom::run(QIODevice* device)
             messageChanged(text);
     };
 
+    // A file of part of the database would pass for the whole: none is begun while reads of it are refused, and
+    // one during whose writing a read was refused is dropped.
+    const ResultReads reads(d->moc);
+    if (!reads.whole()) {
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
     GedcomWriter writer(d->options);
     QString error;
     QString path;
@@ -162,6 +173,7 @@ bool ExportToGedcom::run(QIODevice* device)
         header.fileName = path.isEmpty() ? modelName() + QStringLiteral(".GED") : QFileInfo(path).fileName();
         header.version = d->version;
         header.now = now;
+        header.placeForm = GedcomHeaderInfo::placeFormOf(d->moc->metadata());
         writer.writeHeaderRecords(header);
         progress(50);
 
@@ -188,6 +200,13 @@ bool ExportToGedcom::run(QIODevice* device)
         return false;
     }
 
+    if (finished && !reads.whole()) {
+        writer.abandon();
+        d->writtenPath.clear();
+        d->exportedPictures.clear();
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
     if (!finished)
         writer.abandon();
     if (!finished || !writer.finish(&error)) {
@@ -213,9 +232,8 @@ bool ExportToGedcom::run(QIODevice* device)
 
 QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
 {
-    const QString summary = d->log.size() == 1
-        ? QStringLiteral("1 place holds characters GEDCOM cannot carry")
-        : QStringLiteral("%1 places hold characters GEDCOM cannot carry").arg(d->log.size());
+    const QString summary = Counted::form(d->log.size(), QStringLiteral("%1 place holds characters GEDCOM cannot carry|%1 "
+                                                                         "places hold characters GEDCOM cannot carry"));
     if (gedcomPath.isEmpty())
         return summary + u'.';
     const QString logPath = exportLogPathFor(gedcomPath);

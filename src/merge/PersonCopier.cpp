@@ -15,11 +15,13 @@
 #include "model/ModelFlags.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/TextMatch.h"
 #include "platform/store/UndoStep.h"
 
@@ -168,9 +170,7 @@ PersonCopier::Result PersonCopier::copy()
     }
 
     auto countMessage = [this, there] {
-        const QString count = QStringLiteral("%1 %2 %3")
-                                  .arg(m_numPeopleCopied)
-                                  .arg(L(m_numPeopleCopied == 1 ? "personWas" : "peopleWere"), L("CopyMsg"));
+        const QString count = Counted::text(m_numPeopleCopied, "CopyMsg");
         if (there)
             DisplayAlert(AlertStyle::Informational, count, m_linkedInstead.value(0));
         else
@@ -188,6 +188,7 @@ PersonCopier::Result PersonCopier::copy()
     // cached lists with the records. Nothing of it reaches the file before it is whole: a kill while a question
     // waits, or half way through the cloning, leaves the file as it was.
     UndoStep step(m_moc, L("MergeFromDB"));
+    const quint64 refusedBefore = StoreReads::refusedCount(*m_moc);
     m_moc->holdSaves();
     // The places of the copied events join the list as they come (cloneEvent): it is read before they do.
     m_moc->places();
@@ -219,7 +220,9 @@ PersonCopier::Result PersonCopier::copy()
             nothingNew = true;
             DisplayAlert(AlertStyle::Informational, L("CopyNothingNew").arg(quotedName(there), targetText()));
         } else if (copied) {
-            generateReport();
+            // No report of a copy about to be taken back (a read of either database refused meanwhile).
+            if (StoreReads::refusedCount(*m_moc) == refusedBefore)
+                generateReport();
         } else {
             countMessage();
         }
@@ -235,7 +238,8 @@ PersonCopier::Result PersonCopier::copy()
     else
         step.end();
     m_moc->releaseSaves();
-    if (failed || nothingNew)
+    // Taken back because the other database could not be read whole: its window says why, and nothing was copied.
+    if (failed || nothingNew || step.refused())
         return Result::NotCopied;
     if (!copied)
         return Result::Refused;
@@ -346,12 +350,10 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     if (candidates.isEmpty())
         return false;
 
-    const bool one = candidates.size() == 1;
-    const QString text = one ? L("ThereIs1")
-                             : QStringLiteral("%1 %2 %3").arg(L("ThereAre")).arg(candidates.size()).arg(L("InModel"));
-    QString info = QStringLiteral("%1\n\n\"%2\"\n\n%3%4 %5\n\n")
-                       .arg(L("CopyPersonResult1"), person->nameWithBirthAndDeathYears(), L("CopyPersonResult2"),
-                            L(one ? "was" : "wasPlural"), L("CopyPersonResult3"));
+    const QString text = Counted::text(candidates.size(), "CopySameName");
+    QString info = QStringLiteral("%1\n\n\"%2\"\n\n%3\n\n")
+                       .arg(L("CopyPersonResult1"), person->nameWithBirthAndDeathYears(),
+                            Counted::text(candidates.size(), "CopyPersonResult2"));
     for (const FTPerson* c : std::as_const(candidates))
         info += c->nameWithBirthAndDeathYears() + QLatin1Char('\n');
     info += QLatin1Char('\n');
@@ -362,7 +364,7 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     // The person there takes the copy's place in the family copied around it; among several namesakes the copy
     // cannot tell which one is meant, and links none.
     if (present) {
-        if (one) {
+        if (candidates.size() == 1) {
             m_personXref.insert(person, candidates.first());
             m_linkedInstead << L("CopyLinkedExisting")
                                    .arg(quotedName(person), quotedName(candidates.first()));
@@ -611,10 +613,7 @@ void PersonCopier::generateReport()
     for (const FTPerson* p : m_peopleAdded)
         added << p->nameWithBirthAndDeathYears();
     TextMatch::sortNames(added);
-    text += QStringLiteral("\n\n%1 %2 %3 %4 %5 %6\n")
-                .arg(L("TheFollowing"))
-                .arg(added.size())
-                .arg(L(added.size() == 1 ? "wasIncluded" : "wereIncluded"), sourceName, L("ConjunctiveTo"), targetName);
+    text += QStringLiteral("\n\n%1\n").arg(Counted::text(added.size(), "CopyIncluded").arg(sourceName, targetName));
     for (const QString& line : std::as_const(added))
         text += line + QLatin1Char('\n');
 

@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -22,7 +23,8 @@ QDateTime earliest(int days, const QDateTime& now)
 }
 
 DatabaseChanges::DatabaseChanges(FTMoc* moc)
-    : m_people(moc->fetch<FTPerson>())
+    : m_moc(moc)
+    , m_people(moc->fetch<FTPerson>())
 {
 }
 
@@ -70,7 +72,7 @@ bool DatabaseChanges::writeReport(const QList<FTPerson*>& changed, int days, con
 {
     if (progress)
         progress->setPercent(0);
-    ReportFile file(QStringLiteral("txt"));
+    ReportFile file(QStringLiteral("txt"), m_moc);
     file.setByteOrderMark(false);
     file.setLastNumber(1000);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
@@ -85,8 +87,5 @@ bool DatabaseChanges::writeReport(const QList<FTPerson*>& changed, int days, con
 
 QString DatabaseChanges::noChangesMessage(int days)
 {
-    return QStringLiteral("%1%2 %3%4")
-        .arg(LocalizedString(QStringLiteral("NoChanges")))
-        .arg(days)
-        .arg(LocalizedString(QStringLiteral("ADay")), days > 1 ? QStringLiteral("s") : QString());
+    return Counted::text(days, "NoChanges");
 }

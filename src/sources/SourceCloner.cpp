@@ -6,6 +6,7 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
@@ -161,21 +162,33 @@ SourceCloner::Result SourceCloner::cloneSources(const QList<FTSource*>& sources)
     result.selected = int(sources.size());
     m_citationsLeftOut = 0;
     QList<std::pair<const FTSource*, FTSource*>> copied;
-    // The other database is read a little at a time (each source, then each copy's picture): one read of its file.
-    const ReadBurst burst(sources.isEmpty() || !sources.first() ? nullptr : sources.first()->context());
-    const UndoStep step(m_target, L("CloneSourcesTitle"));
-    for (const FTSource* other : sources) {
-        if (!other || findExistingSourceInTargetDatabase(other)) {
-            ++result.ignored;
-            continue;
+    // The copies are one step, which ends after the reads: when the other database's file was written over while
+    // they read it, the copies made from it are taken back.
+    UndoStep step(m_target, L("CloneSourcesTitle"));
+    {
+        // The other database is read a little at a time (each source, then each copy's picture): one read of its
+        // file.
+        const ReadBurst burst(sources.isEmpty() || !sources.first() ? nullptr : sources.first()->context());
+        for (const FTSource* other : sources) {
+            if (!other || findExistingSourceInTargetDatabase(other)) {
+                ++result.ignored;
+                continue;
+            }
+            FTSource* copy = copyOf(other);
+            copied << std::pair { other, copy };
+            result.copies << copy;
+            ++result.copied;
         }
-        FTSource* copy = copyOf(other);
-        copied << std::pair { other, copy };
-        result.copies << copy;
-        ++result.copied;
+        for (const auto& [other, copy] : copied)
+            clonePicturesFrom(other, copy);
     }
-    for (const auto& [other, copy] : copied)
-        clonePicturesFrom(other, copy);
+    step.end();
+    if (step.refused()) {
+        result.copied = 0;
+        result.copies.clear();
+        result.refused = true;
+        return result;
+    }
     result.citationsLeftOut = m_citationsLeftOut;
     return result;
 }
@@ -183,23 +196,19 @@ SourceCloner::Result SourceCloner::cloneSources(const QList<FTSource*>& sources)
 QString SourceCloner::reportText(const Result& result)
 {
     QString text;
-    if (result.ignored == 0) {
-        text = QStringLiteral("%1 %2%3 %4")
-                   .arg(QString::number(result.selected), L("Source"), result.selected > 1 ? L("hasPlural") : L("has"),
-                       L("CopiedSources3"));
-    } else {
-        text = QStringLiteral("%1 %2\n\n%3 %4%5 %6.\n\n")
-                   .arg(QString::number(result.copied), L(result.copied == 1 ? "CopiedSource1" : "CopiedSources1"),
-                       QString::number(result.ignored),
-                       L("CopiedSources2"), result.ignored != 1 ? L("wasPlural") : L("was"), L("ignored"));
-    }
+    if (result.ignored == 0)
+        text = Counted::text(result.selected, "SourcesCopied");
+    else
+        text = Counted::text(result.copied, "SourcesCopiedSome") + QStringLiteral("\n\n")
+            + Counted::text(result.ignored, "SourcesIgnored");
     if (result.citationsLeftOut > 0)
-        text += (text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n\n"))
-            + L("CitationsLeftOut").arg(result.citationsLeftOut);
+        text += QStringLiteral("\n\n") + Counted::text(result.citationsLeftOut, "CitationsLeftOut");
     return text;
 }
 
 void SourceCloner::tell(const Result& result)
 {
+    if (result.refused)
+        return;
     DisplayAlert(result.citationsLeftOut > 0 ? AlertStyle::Warning : AlertStyle::Informational, reportText(result));
 }

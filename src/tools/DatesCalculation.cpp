@@ -11,6 +11,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/UndoStep.h"
@@ -179,8 +180,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     if (progress)
         progress->setPercent(100);
     if (outcome.ignored > 0)
-        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(outcome.ignored).arg(
-            L(outcome.ignored == 1 ? "NumIgnoredDate" : "NumIgnoredDates")));
+        DisplayAlert(AlertStyle::Warning, Counted::text(outcome.ignored, "NumIgnoredDates"));
     if (outcome.added == 0) {
         m_progressMessage = L(w.nothingAdded);
         return outcome;
@@ -188,7 +188,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     // Saved as a run of its own, like every tool over the whole database: the message is where a save that failed
     // or was refused says so.
     m_progressMessage = m_moc->saveWithResult(QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates)));
-    ReportFile file(QStringLiteral("txt"));
+    ReportFile file(QStringLiteral("txt"), m_moc);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("CalculatedDatesLogNotWritten"));

@@ -10,6 +10,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -218,7 +219,7 @@ int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress*
         if (progress)
             progress->setPercent(0);
     }
-    const QString result = QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NumCommentChanged" : "NumCommentsChanged"));
+    const QString result = Counted::text(count, "NumCommentsChanged");
     if (m_moc)
         DisplayResult(*m_moc, result);
     else
@@ -292,7 +293,7 @@ int PersonalTextEditing::changeAll(const char* questionKey, const char* undoKey,
         if (progress)
             progress->setPercent(0);
     }
-    const QString result = QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NoteUpdated" : "NotesUpdated"));
+    const QString result = Counted::text(count, "NotesUpdated");
     if (m_moc)
         DisplayResult(*m_moc, result);
     else
@@ -315,7 +316,7 @@ QString PersonalTextEditing::writeCsv(ModelProgress* progress)
     if (!m_moc)
         return {};
     const bool comments = m_field == Comments;
-    CsvWriter csv;
+    CsvWriter csv(m_moc);
     if (!csv.create(QStringLiteral("%1_%2").arg(m_moc->modelName(),
                                                  L(comments ? "PersonalCommentsFileName" : "PersonalNotesFileName"))))
         return {};

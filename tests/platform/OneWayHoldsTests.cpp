@@ -1,7 +1,8 @@
 // docs/one-way.md names one way for each task that cuts across the program. These tests read the source tree and
 // fail, naming the file and line, where a second way appears for a row that a search can recognise: a message box
 // of its own, a file written whole by hand, undo switched off by hand, a name folded or sorted by hand, a loop that
-// looks for the next free file name. Each place allowed to do so anyway is listed below with its reason.
+// looks for the next free file name, a text chosen by whether a count is one. Each place allowed to do so anyway is
+// listed below with its reason.
 #include "TestSupport.h"
 
 #include <QDir>
@@ -94,6 +95,17 @@ QList<Rule> rules()
                 "a source type's word looked for in a source's titles and notes: words of a source, not names"},
             {"reports/PeopleIndexModel.cpp", "gender().toCaseFolded()", "a person's sex letter, not a name"},
             {"merge/DuplicatePeopleSearch.cpp", "gender.toCaseFolded()", "a person's sex letter, not a name"}},
+        {}});
+
+    // A text chosen by whether a count is one, or a plural made of pieces ("s", "s have", "pluralization").
+    list.push_back({"A count with its noun",
+        re(R"re((==|!=|>)\s*1\s*\?\s*(L\(|LocalizedString\(|QStringLiteral\("[a-zA-Z ]|QLatin1String\("[a-zA-Z ]|"[a-zA-Z ])|"(hasPlural|wasPlural|isPlural|pluralization)"|\?\s*QStringLiteral\("s"\)|\?\s*"s"\s*:)re"),
+        re(R"(Counted::|\b(labelStyle|style|section|matchMode|g)\s*==\s*1\b|buttons\.size\(\))"), {},
+        {"platform/Counted.cpp", "platform/Counted.h"},
+        {{"editor/FamilyCouple.cpp", "L(\"pluralization\")",
+             "the heading of a list of partners (\"Husbands\", \"Wives\"), which says no number"},
+            {"reports/PeopleIndexCsv.cpp", "L(\"pluralization\")",
+                "the CSV listing's column heading \"Spouse(s)\", which the programs that read the listing know it by"}},
         {}});
 
     // A counting loop that makes numbered paths and asks the disk which are there (a walk over a list's items,
@@ -205,7 +217,9 @@ TEST(OneWayHolds, APlantedSecondWayIsFoundAtItsLine)
         "QBuffer buffer;\n"
         "buffer.open(QIODevice::WriteOnly);\n"
         "for (int i = 0; i < rows.size(); ++i)\n"
-        "    total += rows[i].size();\n");
+        "    total += rows[i].size();\n"
+        "const char* role = style == 1 ? \"Spouse\" : \"Partner\";\n"
+        "DisplayMsg(Counted::text(count, \"PicturesAdded\"));\n");
     plant("reports/Second.cpp",
         "void f()\n"
         "{\n"
@@ -219,6 +233,7 @@ TEST(OneWayHolds, APlantedSecondWayIsFoundAtItsLine)
         "        target = QStringLiteral(\"%1/%2_%3.tif\").arg(folder, base, QString::number(n));\n"
         "    QSaveFile saved(path);\n"
         "    Prompts::install(&mine);\n"
+        "    DisplayMsg(L(count == 1 ? \"PictureAdded\" : \"PicturesAdded\"));\n"
         "}\n");
     plant("gedcom/Unbounded.cpp",
         "QString uniquePath(const QString& folder, const QString& name)\n"
@@ -242,6 +257,7 @@ TEST(OneWayHolds, APlantedSecondWayIsFoundAtItsLine)
         "reports/Second.cpp:11 A file the user keeps (by hand, below Qt)",
         "reports/Second.cpp:6 A command that changes many records (undo switched off by hand)",
         "reports/Second.cpp:7 Comparing, finding and sorting names",
+        "reports/Second.cpp:13 A count with its noun",
         "reports/Second.cpp:9 The next free name for a new file",
     };
     EXPECT_EQ(found, expected) << describe(hits);

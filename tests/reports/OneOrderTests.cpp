@@ -94,7 +94,7 @@ TEST_F(OneOrder, EveryListOfNamesUsesTheOneSortKey)
         {"siblings born on one day", [&] { return namesOf(people.first()->siblingsArrayWithSelf()); }},
         {"the sources listing's citations", [&] {
              SourcesListing listing(moc.get());
-             RtfWriter writer;
+             RtfWriter writer(nullptr);
              return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), sorted)
                                             : QStringList();
          }},
@@ -174,7 +174,7 @@ TEST_F(OneOrder, OneRuleForNamesGroupsByTheFamilyNameWithoutItsSuffix)
         {"the pictures listing by family name", [&] {
              PicturesListing listing(moc.get());
              listing.order = PicturesListing::ByFamilyName;
-             RtfWriter writer;
+             RtfWriter writer(nullptr);
              return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), byFamily)
                                             : QStringList();
          }},

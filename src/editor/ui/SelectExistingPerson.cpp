@@ -1,11 +1,15 @@
 #include "editor/ui/SelectExistingPerson.h"
 
+#include "model/ResultReads.h"
+#include "shell/ui/WholeNote.h"
+
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <QAbstractListModel>
@@ -56,6 +60,7 @@ SelectExistingPerson::SelectExistingPerson(FTMoc* moc, QWidget* parent)
 {
     setObjectName(QStringLiteral("SelectExistingPerson"));
     setWindowTitle(LocalizedString("SelectExistingTitle"));
+    const ResultReads reads(moc);
     if (moc)
         m_people.setPeople(moc->fetch<FTPerson>());
     m_model = new ExistingPeopleListModel(m_people, this);
@@ -94,6 +99,10 @@ SelectExistingPerson::SelectExistingPerson(FTMoc* moc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addWidget(m_filterField);
+    // Everybody read while part of the database could not be: the list says so.
+    QLabel* note = newWholeNote(this);
+    showWholeNote(note, reads.note());
+    layout->addWidget(note);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(460, 520);
@@ -108,9 +117,7 @@ void SelectExistingPerson::setFilter()
     if (m_people.setFilterString(m_filterField->text()))
         m_model->changed();
     const auto total = m_people.totalCount();
-    m_count->setText(LocalizedString(total == 1 ? "SelectExistingCountOne" : "SelectExistingCount")
-                         .arg(m_people.shown().size())
-                         .arg(total));
+    m_count->setText(Counted::text(total, "SelectExistingCount").arg(m_people.shown().size()));
     if (!m_people.shown().isEmpty() && !m_list->currentIndex().isValid())
         m_list->setCurrentIndex(m_model->index(0, 0));
 }

@@ -1,5 +1,7 @@
 #include "reports/ui/FilteredPeopleReport.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/PeopleListModel.h"
@@ -7,6 +9,7 @@
 #include "shell/RtfWriter.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -106,7 +109,7 @@ void FilteredPeopleReport::refilter()
     for (int f = 0; f < FilteredPeople::FieldCount; ++f)
         m_report.filters[f] = m_fields[f]->text().trimmed();
     m_model->setPeople(m_report.people());
-    m_count->setText(L(m_model->rowCount() == 1 ? "FilteredPersonCount" : "FilteredPeopleCount").arg(m_model->rowCount()));
+    m_count->setText(Counted::text(m_model->rowCount(), "FilteredPeopleCount"));
 }
 
 void FilteredPeopleReport::generate()
@@ -125,7 +128,7 @@ void FilteredPeopleReport::generate()
         if (Prompts::current().chooseWithTitle(L("FilteredReportTitle"), text, {}, { L("Continue"), L("Cancel") }) != 0)
             return;
     }
-    RtfWriter writer;
+    RtfWriter writer(m_report.moc());
     writer.setFileType(QStringLiteral("rtf"));
     WindowProgress progress(nullptr, m_progress);
     m_generate->setEnabled(false);
