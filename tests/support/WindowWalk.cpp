@@ -351,19 +351,8 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
     m_before.push_back(before);
     PendingWork* workNow = nullptr;
     const auto handle = [&] {
-        if (depth != m_depth)
+        if (depth != m_depth || exploreNew(before, what, workNow))
             return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!isWindowOfItsOwn(w) || before.contains(w) || m_handled.contains(w))
-                continue;
-            m_handled << w;
-            QPointer<QWidget> alive = w;
-            explore(w, what, workNow);
-            // A window shown again later (one of its kind per database) is met again then.
-            if (!alive || !alive->isVisible())
-                m_handled.remove(w);
-            return;
-        }
         if (QWidget* popup = QApplication::activePopupWidget(); popup && !m_menuOpen)
             popup->close();
     };
@@ -441,21 +430,26 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
     m_nodes.remove(w);
 }
 
+bool WindowWalk::exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!isWindowOfItsOwn(w) || before.contains(w) || m_handled.contains(w))
+            continue;
+        m_handled << w;
+        QPointer<QWidget> alive = w;
+        explore(w, what, work);
+        // A window shown again later (one of its kind per database) is met again then.
+        if (!alive || !alive->isVisible())
+            m_handled.remove(w);
+        return true;
+    }
+    return false;
+}
+
 void WindowWalk::exploreOthers(const QString& opener)
 {
-    for (bool found = true; found && !m_before.empty();) {
-        found = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!isWindowOfItsOwn(w) || m_before.back().contains(w) || m_handled.contains(w))
-                continue;
-            m_handled << w;
-            QPointer<QWidget> alive = w;
-            explore(w, opener, nullptr);
-            if (!alive || !alive->isVisible())
-                m_handled.remove(w);
-            found = true;
-            break;
-        }
+    // (A copy: the steps inside add to the list.)
+    while (!m_before.empty() && exploreNew(QSet<QWidget*>(m_before.back()), opener, nullptr)) {
     }
 }
 

@@ -109,6 +109,9 @@ private:
     void step(const QString& what, const std::function<void()>& walk);
     void drive(const QString& what, const QString& node, const std::function<void()>& act);
     void explore(QWidget* window, const QString& what, PendingWork* work);
+    // Explores the first window of its own that is open now, and was not before nor is being explored; false when
+    // there is none.
+    bool exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work);
     void exploreOthers(const QString& opener);
     void walkScopes(QWidget* window, QWidget* root, const QString& where, bool stepsOfTheirOwn,
                     QList<QPointer<QAbstractButton>>* enders);
