@@ -7,14 +7,16 @@
 //     tables, lists and trees is chosen;
 //   - opens the context menu of each table, list and tree (at its first row) and of each view the program draws
 //     itself (the family diagram, the charts, the pictures), and chooses each item in turn;
-//   - presses every button, those that end the window (OK, Done, Save, Generate) last;
-// and walks every window those open the same way, alerts answered as Escape would (RecordingPrompts). It leaves out
-// only what deletes, ends the program or reaches outside this machine: leftOut() names each with its reason, and
-// each control left out is listed in notDriven. A window met again by another way (its kind and title the same) is
-// looked at, not walked again, until newPass().
+//   - presses every button with the mouse, those that end the window (OK, Done, Save, Generate) last, and chooses
+//     each item of the menu a button shows;
+// and walks every window those open the same way (and one that opens beside a window by itself, as the web pages'
+// options do), alerts answered as Escape would (RecordingPrompts). It leaves out only what deletes, ends the program
+// or reaches outside this machine: leftOut() names each with its reason, and each control left out is listed in
+// notDriven. A window met again by another way (its class and controls the same, whatever its title) is looked at,
+// not walked again, until newPass().
 //
 //   WindowWalk walk(main, recorder);
-//   walk.onWindow = [&](QWidget* w, const QString& where) { check(textsOf(w), where); };
+//   walk.onWindow = [&](QWidget* w, const QString& where, const QString&) { check(textsOf(w), where); };
 //   walk.walkWindow(main, "Main window");   // its pages, buttons and context menus; it stays open
 //   walk.walkMenus();                          // every item of its menus and all they open
 //
@@ -104,7 +106,6 @@ public:
     int windowsWalked = 0;  // windows walked (not only looked at)
 
 private:
-    struct Scope;
     bool open() const;
     void step(const QString& what, const std::function<void()>& walk);
     void drive(const QString& what, const QString& node, const std::function<void()>& act);
@@ -127,7 +128,7 @@ private:
 
     QPointer<QMainWindow> m_main;
     RecordingPrompts& m_prompts;
-    QSet<QString> m_walked;     // the windows walked, by kind and title
+    QSet<QString> m_walked;     // the windows walked, by class and controls
     QSet<QWidget*> m_handled;   // windows being explored
     QHash<const QWidget*, QString> m_nodes; // the node of each window open in the walk
     QList<QSet<QWidget*>> m_before;         // the windows open before each step under way
