@@ -623,20 +623,9 @@ void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>
                             onMenu(menu, at, where);
                     });
                 });
-            for (const QString& item : std::as_const(disabled))
-                notDriven << at + " > " + item + ": disabled here";
-            for (const QStringList& path : std::as_const(paths)) {
-                if (const QString why = whyLeftOut(path.last()); !why.isEmpty()) {
-                    notDriven << at + " > " + path.join(" > ") + ": left out (" + why + ")";
-                    continue;
-                }
-                if (!b || !window || !open())
-                    return;
-                drive(at + " > " + path.join(" > "), where, [&] {
-                    if (!whileAMenuShows(push, [&](QMenu* menu) { chooseAt(menu, path); }))
-                        notDriven << at + " > " + path.join(" > ") + ": the menu did not show again";
-                });
-            }
+            chooseEachItem(at, where, paths, disabled,
+                [&](const std::function<void(QMenu*)>& inMenu) { return whileAMenuShows(push, inMenu); },
+                [&] { return b && window; });
         };
         if (stepsOfTheirOwn)
             step(at, press);
@@ -728,19 +717,26 @@ void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QS
     });
     if (!shown)
         return; // no menu of its own
-    for (const QString& item : std::as_const(disabled))
+    chooseEachItem(where, node, paths, disabled,
+        [&](const std::function<void(QMenu*)>& inMenu) { return showMenu(alive, inMenu); }, [&] { return !alive.isNull(); });
+}
+
+void WindowWalk::chooseEachItem(const QString& where, const QString& node, const QList<QStringList>& paths,
+                                const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn)
+{
+    for (const QString& item : disabled)
         notDriven << where + " > " + item + ": disabled here";
-    for (const QStringList& path : std::as_const(paths)) {
+    for (const QStringList& path : paths) {
+        const QString at = where + " > " + path.join(" > ");
         if (const QString why = whyLeftOut(path.last()); !why.isEmpty()) {
-            notDriven << where + " > " + path.join(" > ") + ": left out (" + why + ")";
+            notDriven << at + ": left out (" + why + ")";
             continue;
         }
-        if (!alive || !open())
+        if (!canGoOn() || !open())
             return;
-        drive(where + " > " + path.join(" > "), node, [&] {
-            const bool again = showMenu(alive, [&](QMenu* menu) { chooseAt(menu, path); });
-            if (!again)
-                notDriven << where + " > " + path.join(" > ") + ": the menu did not show again";
+        drive(at, node, [&] {
+            if (!show([&](QMenu* menu) { chooseAt(menu, path); }))
+                notDriven << at + ": the menu did not show again";
         });
     }
 }

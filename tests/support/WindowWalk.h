@@ -121,6 +121,12 @@ private:
     void pressButtons(QWidget* window, const QList<QPointer<QAbstractButton>>& buttons, const QString& where,
                       bool stepsOfTheirOwn);
     void walkContextMenu(QWidget* widget, const QString& where, const QString& node);
+    // Shows a menu again and runs its argument while it shows; false when none showed.
+    using ShowMenu = std::function<bool(const std::function<void(QMenu*)>& inMenu)>;
+    // Each item of a menu (at `paths`, those `disabled` noted) chosen in turn as a step of its own, the menu shown
+    // again by `show` each time; `canGoOn` tells whether what shows it is still there.
+    void chooseEachItem(const QString& where, const QString& node, const QList<QStringList>& paths,
+                        const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn);
     bool whileAMenuShows(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu,
                          bool* filterOn = nullptr);
     bool showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu);
