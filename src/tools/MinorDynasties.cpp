@@ -6,6 +6,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
@@ -141,7 +142,7 @@ QString MinorDynasties::selectionSummary(const QList<int>& rows) const
     sortByNameWithYears(people);
     QString text = Counted::text(people.size(), "SelectedForDeletion") + QLatin1Char('\n');
     for (const FTPerson* p : std::as_const(people))
-        text += QStringLiteral("\n%1").arg(p->nameWithBirthAndDeathYears());
+        text += QStringLiteral("\n%1").arg(BidiText::shownNameWithYears(p));
     return text;
 }
 
