@@ -2,6 +2,7 @@
 
 #include "diagrams/DiagramHooks.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -38,7 +39,7 @@ CdPictureDrop::Outcome CdPictureDrop::performDragOperation(const QMimeData& mime
         // The picture, its citations and its thumbnail.
         const UndoStep step(moc,
             QStringLiteral("%1 %2").arg(
-                LocalizedString(QStringLiteral("AddPic")), person->nameWithBirthAndDeathYears()));
+                LocalizedString(QStringLiteral("AddPic")), BidiText::shownNameWithYears(person)));
         FTPicture* picture = FTPicture::initInMoc(moc, dragged->filename(), person);
         if (!picture)
             return outcome;
@@ -64,6 +65,6 @@ QString CdPictureDrop::confirmationMessage(int numPicturesAdded, const FTPerson*
 {
     return QStringLiteral("%1 %2%3 %4\n%5.")
         .arg(QString::number(numPicturesAdded), LocalizedString(QStringLiteral("NumFiles")),
-             numPicturesAdded > 1 ? QStringLiteral("s") : QString(), LocalizedString(QStringLiteral("AddedTo")),
-             person ? person->name() : QString());
+            numPicturesAdded > 1 ? QStringLiteral("s") : QString(), LocalizedString(QStringLiteral("AddedTo")),
+            BidiText::shownNameOf(person));
 }

@@ -1,9 +1,10 @@
 #include "model/FTMoc.h"
 
+#include "model/BidiText.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
-#include "model/FTModelDefaults.h"
 #include "model/FTMocState.h"
+#include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/StoredPeople.h"
@@ -115,7 +116,7 @@ int searchAncestors(AncestorWalk& walk, FTPerson* person, int level, QList<FTPer
             if (showMessages)
                 DisplayAlert(AlertStyle::Warning,
                     QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
-                        .arg(frame.person->name(), parent->name()));
+                        .arg(BidiText::shownNameOf(frame.person), BidiText::shownNameOf(parent)));
             link->setFlagBits(link->flagBits() | kReportedLink);
             reported.push_back(link);
             ++found;
@@ -150,7 +151,8 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         if (l.type != FTPcRel::kNatural || !l.child)
             continue;
         const int gender = people[l.parent].gender;
-        keyed.push_back({ qint64(people[l.child].number), l.child, people.genderRank(gender), l.parent && gender == male });
+        keyed.push_back(
+            { qint64(people[l.child].number), l.child, people.genderRank(gender), l.parent && gender == male });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.childId != b.childId)
@@ -166,10 +168,10 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         QStringList names;
         for (const FTPerson* parent : child->naturalParents())
             if (parent->isMale() == fathers)
-                names << parent->nameWithBirthAndDeathYears();
+                names << BidiText::shownNameWithYears(parent);
         report->append(QString::fromLatin1(fathers ? "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4"
-                                              : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
-                           .arg(child->nameWithBirthAndDeathYears())
+                                                   : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
+                           .arg(BidiText::shownNameWithYears(child))
                            .arg(child->numericId())
                            .arg(names.size())
                            .arg(names.join(QStringLiteral(", "))));
@@ -195,7 +197,7 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         if (showMessages)
             DisplayAlert(AlertStyle::Warning,
                 QString::fromLatin1(isFather ? "%1 has %2 natural fathers." : "%1 has %2 natural mothers.")
-                    .arg(child->name())
+                    .arg(BidiText::shownNameOf(child))
                     .arg(count));
         found << child;
         if (count == 2)
@@ -354,7 +356,7 @@ int FTMoc::recursionCheck(bool showMessages)
                     const auto* parent = static_cast<FTPerson*>(objectWithPrimaryKey(personEntity, up.parent));
                     DisplayAlert(AlertStyle::Warning,
                         QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
-                            .arg(child ? child->name() : QString(), parent ? parent->name() : QString()));
+                            .arg(BidiText::shownNameOf(child), BidiText::shownNameOf(parent)));
                 }
                 if (size_t(up.link) >= reported.size())
                     reported.resize(size_t(up.link) + 1);
@@ -427,7 +429,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
             if (report)
                 report->append(u'\n'
                     + LocalizedString("IsolatedPersonRemoved")
-                          .arg(person->nameWithBirthAndDeathYears(), QString::number(person->numericId())));
+                          .arg(BidiText::shownNameWithYears(person), QString::number(person->numericId())));
             deleteObject(person);
             ++removed;
         }

@@ -5,6 +5,7 @@
 #include "model/FTSourceRel.h"
 
 #include "model/BidiText.h"
+#include "model/FamilyNames.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
@@ -20,7 +21,8 @@ QString cellText(const FTSourceRel* citation, int column)
 {
     switch (column) {
     case kFamilyNameKey:
-        return citation->person() ? citation->person()->familyName() : QString();
+        // Tom SMITH Jr. among the SMITHs.
+        return citation->person() ? FamilyNames::listedUnder(*citation->person()) : QString();
     case WhereUsedModel::WhereUsedColumn:
         return citation->whereUsedString();
     case WhereUsedModel::PageRefColumn:
@@ -92,15 +94,29 @@ void WhereUsedModel::rearrange()
     }
     if (m_sortColumn >= 0) {
         // The where-used text is composed from the citing records: made once a row here, not at each comparison.
-        std::vector<std::pair<QString, FTSourceRel*>> keyed;
-        keyed.reserve(m_arranged.size());
+        // Its rows begin with names, and the family names are names: every column in the order of names, and the
+        // people of one family name by their names.
+        struct Keyed {
+            TextMatch::SortName key;
+            TextMatch::SortName name;
+            FTSourceRel* citation;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(size_t(m_arranged.size()));
+        const bool byFamily = m_sortColumn == kFamilyNameKey;
         for (FTSourceRel* c : m_arranged)
-            keyed.emplace_back(TextMatch::fold(cellText(c, m_sortColumn)), c);
+            keyed.push_back({ TextMatch::SortName(cellText(c, m_sortColumn)),
+                byFamily && c->person() ? TextMatch::SortName(c->person()->name()) : TextMatch::SortName(), c });
         const bool descending = m_sortOrder == Qt::DescendingOrder;
-        std::stable_sort(keyed.begin(), keyed.end(),
-            [descending](const auto& a, const auto& b) { return descending ? b.first < a.first : a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+            const Keyed& x = descending ? b : a;
+            const Keyed& y = descending ? a : b;
+            if (x.key < y.key)
+                return true;
+            return !(y.key < x.key) && x.name < y.name;
+        });
         for (size_t i = 0; i < keyed.size(); ++i)
-            m_arranged[qsizetype(i)] = keyed[i].second;
+            m_arranged[qsizetype(i)] = keyed[i].citation;
     }
     endResetModel();
 }
