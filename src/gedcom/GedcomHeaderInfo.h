@@ -14,7 +14,7 @@ public:
     QString sourceVersion;
     QString creationDate;
     QString characterSet;
-    QString gedcomVersion; // HEAD.GEDC.VERS
+    QString gedcomVersion;  // HEAD.GEDC.VERS
 
     bool bReunion = false;
     bool bFamilyHistorian = false;
@@ -38,5 +38,6 @@ public:
     QString infoText() const;
 
     // The "GedcomLoadInformation" dictionary of the new database's metadata.
-    QVariantMap loadInformation(const QString& gedcomPath, const QString& databasePath, const QDateTime& readAt) const;
+    QVariantMap loadInformation(const QString& gedcomPath, const QString& databasePath,
+                                const QDateTime& readAt) const;
 };

@@ -101,28 +101,21 @@ QString GedcomImportLog::errorReasonText(const GedRec& rec)
     switch (rec.errorReason()) {
     case 1: return QStringLiteral("custom tag not recognised by Kinloom");
     case 2: return QStringLiteral("tag not defined in Gedcom V5.5");
-    case 4:
-        return QStringLiteral("invalid value = ") + quoted(rec.value());
-    case 8:
-        return QStringLiteral("invalid record format %1").arg(rec.recordText());
-    case 16:
-        return QStringLiteral("date format not valid for Kinloom, value = ") + quoted(rec.value());
+    case 4: return QStringLiteral("invalid value = ") + quoted(rec.value());
+    case 8: return QStringLiteral("invalid record format %1").arg(rec.recordText());
+    case 16: return QStringLiteral("date format not valid for Kinloom, value = ") + quoted(rec.value());
     case 32: return QStringLiteral("tag not recognised by Kinloom");
-    case 64:
-        return QStringLiteral("invalid Gedcom pointer value = ") + quoted(rec.fwdPtr());
+    case 64: return QStringLiteral("invalid Gedcom pointer value = ") + quoted(rec.fwdPtr());
     case 128:
         return QStringLiteral("wrong file extension or it is a movie file that is ignored by Gedcom Load, value = ")
             + quoted(rec.value());
     case 256: return QStringLiteral("duplicate name");
-    case 512:
-        return QStringLiteral("unrecognised value ") + quoted(rec.value());
+    case 512: return QStringLiteral("unrecognised value ") + quoted(rec.value());
     case 1024: return QStringLiteral("Unable to process a Family Reference No for a single parent family");
     case 2048: return QStringLiteral("Overlength PAGE record");
-    case 4096:
-        return QStringLiteral("Empty Source Citation Record. Value = ") + quoted(rec.value());
+    case 4096: return QStringLiteral("Empty Source Citation Record. Value = ") + quoted(rec.value());
     case 8192: return QStringLiteral("the CONC and CONT subrecords not defined in Gedcom V5.5");
-    case 16384:
-        return QStringLiteral("the source has a picture already and a source holds only one");
+    case 16384: return QStringLiteral("the source has a picture already and a source holds only one");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }
@@ -137,8 +130,7 @@ QString GedcomImportLog::errorActionText(int action)
     case 8: return QStringLiteral("appended to Comments");
     case 16: return QStringLiteral("appended to Comments with sub-records");
     case 32: return QStringLiteral("date converted to an about date");
-    case 64:
-        return QStringLiteral("loaded as an EVEN event record");
+    case 64: return QStringLiteral("loaded as an EVEN event record");
     default: return QStringLiteral("no action");
     }
 }

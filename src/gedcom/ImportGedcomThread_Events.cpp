@@ -279,8 +279,8 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
                 if (FTPerson* wife = couple->wife())
                     processMULTIMEDIA_LINK_For(wife, sub);
             }
-        } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC") || sub->hasType("HUSB")
-            || sub->hasType("WIFE")) {
+        } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC")
+                   || sub->hasType("HUSB") || sub->hasType("WIFE")) {
             continue;
         } else if (sub->hasType("CAUS")) {
             // The person's cause of death was written when the person was made (writeValuesFromEventLines).

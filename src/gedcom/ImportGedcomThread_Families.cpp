@@ -2,10 +2,10 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
+#include "model/EventDetails.h"
 #include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
-#include "model/EventDetails.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -14,8 +14,8 @@
 #include "model/FTSpouseRel.h"
 #include "model/MadeUpPartner.h"
 #include "platform/FTLog.h"
-#include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/Localizer.h"
 
 #include <QElapsedTimer>
 
@@ -273,7 +273,7 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
             use(line);
         } else {
             line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                QStringLiteral("a third partner in one family: not linked"));
+                                 QStringLiteral("a third partner in one family: not linked"));
         }
     }
 }
@@ -556,8 +556,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
             } else if (!linked) {
                 sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
                     (child == father || child == mother
-                            ? QStringLiteral("the person is a partner in the family @%1@")
-                            : QStringLiteral("the family @%1@ does not list this person as a child"))
+                         ? QStringLiteral("the person is a partner in the family @%1@")
+                         : QStringLiteral("the family @%1@ does not list this person as a child"))
                         .arg(famc->fwdPtr()));
             } else if (type > 0) {
                 for (FTPcRel* link : { fatherLink, motherLink }) {

@@ -118,7 +118,7 @@ void ImportGedcomThread::processHEAD(GedRec* head)
         } else if (tag == QLatin1String("CHAR")) {
             m_header.characterSet = line->value();
             use(line);
-        } else if (isOneOf(tag, { "DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "PLAC", "NOTE" })) {
+        } else if (isOneOf(tag, {"DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "PLAC", "NOTE"})) {
             // Nothing of these goes into a family database: the log lists them.
         } else {
             processInvalidTagFor(QStringLiteral("HEAD RECORD"), line);
@@ -177,7 +177,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             flagRedundantGedRecs(line);
         } else if (line->hasType("SUBM") || line->hasType("ASSO")) {
             continue;
-        } else if (isOneOf(tag, { "ALIA", "ANCI", "DESI" })) {
+        } else if (isOneOf(tag, {"ALIA", "ANCI", "DESI"})) {
             QString text;
             appendStringByRecursingGedRecs(line, text, true);
             appendComments(text, person);
@@ -205,7 +205,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         } else if (m_header.bKinloom && (line->hasType("_FocalPerson") || line->hasType("_FPER"))) {
             processFocalPerson(person, line);
         } else if (line->isLDSIndividualOrdinance() || line->isIndividualAttribute() || line->isIndividualEvent()
-            || line->isEventStructure()) {
+                   || line->isEventStructure()) {
             continue; // the events pass reads them
         } else if (line->hasType("SOUR")) {
             continue; // the citations pass reads it
@@ -382,7 +382,7 @@ void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
     }
     if (!chosen) {
         line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-            QStringLiteral("the picture this line chooses could not be made"));
+                             QStringLiteral("the picture this line chooses could not be made"));
         return;
     }
     QList<FTPicture*> pictures = person->pictures();
@@ -488,6 +488,6 @@ void ImportGedcomThread::processInvalidTagFor(const QString& label, GedRec* line
 
 void ImportGedcomThread::printBadPointer(GedRec* line)
 {
-    line->setErrorReason(
-        GedRec::ReasonInvalidPointer, GedRec::ActionIgnored, QStringLiteral("Pointer = %1").arg(line->fwdPtr()));
+    line->setErrorReason(GedRec::ReasonInvalidPointer, GedRec::ActionIgnored,
+                         QStringLiteral("Pointer = %1").arg(line->fwdPtr()));
 }

@@ -249,7 +249,7 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
             // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
             // under a picture's name): as a link to no picture, only the log line is left of it.
             file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
+                                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
             m_moc->deleteObject(picture);
             use(file);
             return false;

@@ -3,8 +3,8 @@
 #include "model/BidiText.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
-#include "model/FTMocState.h"
 #include "model/FTModelDefaults.h"
+#include "model/FTMocState.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/StoredPeople.h"
@@ -151,8 +151,7 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         if (l.type != FTPcRel::kNatural || !l.child)
             continue;
         const int gender = people[l.parent].gender;
-        keyed.push_back(
-            { qint64(people[l.child].number), l.child, people.genderRank(gender), l.parent && gender == male });
+        keyed.push_back({ qint64(people[l.child].number), l.child, people.genderRank(gender), l.parent && gender == male });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.childId != b.childId)
@@ -170,7 +169,7 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
             if (parent->isMale() == fathers)
                 names << BidiText::shownNameWithYears(parent);
         report->append(QString::fromLatin1(fathers ? "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4"
-                                                   : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
+                                              : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
                            .arg(BidiText::shownNameWithYears(child))
                            .arg(child->numericId())
                            .arg(names.size())

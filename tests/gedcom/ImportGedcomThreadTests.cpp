@@ -1445,16 +1445,16 @@ TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromTheProgramsThatWrite
         const char* logged;  // what the log says of the first line under the child, "" for nothing
     };
     const QList<Case> cases = {
-        { "2 _FREL Step\n", FTPcRel::kStep, "" },
-        { "2 _FREL step\n", FTPcRel::kStep, "" },
-        { "2 _FREL ADOPTED\n", FTPcRel::kAdopted, "" },
-        { "2 _FREL Foster\n", FTPcRel::kFoster, "" },
-        { "2 _FREL Natural\n", FTPcRel::kNatural, "" },
-        { "2 _RelToFather Adopted\n", FTPcRel::kAdopted, "" },
-        { "2 _FREL Godson\n", FTPcRel::kNatural, "unrecognised value \"Godson\", record ignored" },
-        { "2 _FREL Natural\n3 _PROB 85 101001\n3 NOTE Baptism entry\n", FTPcRel::kNatural, "" },
-        { "2 _FREL Natural\n3 _PROB 150 010000\n", FTPcRel::kNatural, "" },
-        { "2 _FREL Natural\n3 _PROB 85\n", FTPcRel::kNatural, "" },
+        {"2 _FREL Step\n", FTPcRel::kStep, ""},
+        {"2 _FREL step\n", FTPcRel::kStep, ""},
+        {"2 _FREL ADOPTED\n", FTPcRel::kAdopted, ""},
+        {"2 _FREL Foster\n", FTPcRel::kFoster, ""},
+        {"2 _FREL Natural\n", FTPcRel::kNatural, ""},
+        {"2 _RelToFather Adopted\n", FTPcRel::kAdopted, ""},
+        {"2 _FREL Godson\n", FTPcRel::kNatural, "unrecognised value \"Godson\", record ignored"},
+        {"2 _FREL Natural\n3 _PROB 85 101001\n3 NOTE Baptism entry\n", FTPcRel::kNatural, ""},
+        {"2 _FREL Natural\n3 _PROB 150 010000\n", FTPcRel::kNatural, ""},
+        {"2 _FREL Natural\n3 _PROB 85\n", FTPcRel::kNatural, ""},
     };
     QString body = "0 @I1@ INDI\n1 NAME Dad /Word/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mum /Word/\n1 SEX F\n"
                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n";
