@@ -9,6 +9,7 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <QSet>
@@ -41,7 +42,7 @@ QString ahnentafelLabel(const QList<quint64>& numbers, quint64 paths, bool binar
         if (numbers[i] == 0)
             continue;
         if (i == 0)
-            label = QStringLiteral("Ahnentafel No%1 = ").arg(numbers.size() > 1 ? QStringLiteral("s") : QString());
+            label = Counted::form(numbers.size(), QStringLiteral("Ahnentafel No|Ahnentafel Nos")) + QStringLiteral(" = ");
         else
             label += QStringLiteral(", ");
         label += QString::number(numbers[i], binary ? 2 : 10);

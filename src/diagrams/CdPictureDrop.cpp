@@ -9,6 +9,7 @@
 #include "model/PicturePlist.h"
 #include "model/UtilsPics.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/UndoStep.h"
 
@@ -63,8 +64,7 @@ CdPictureDrop::Outcome CdPictureDrop::performDragOperation(const QMimeData& mime
 
 QString CdPictureDrop::confirmationMessage(int numPicturesAdded, const FTPerson* person)
 {
-    return QStringLiteral("%1 %2%3 %4\n%5.")
-        .arg(QString::number(numPicturesAdded), LocalizedString(QStringLiteral("NumFiles")),
-            numPicturesAdded > 1 ? QStringLiteral("s") : QString(), LocalizedString(QStringLiteral("AddedTo")),
-            BidiText::shownNameOf(person));
+    return QStringLiteral("%1 %2\n%3.")
+        .arg(Counted::text(numPicturesAdded, "NumFiles"), LocalizedString(QStringLiteral("AddedTo")),
+             BidiText::shownNameOf(person));
 }

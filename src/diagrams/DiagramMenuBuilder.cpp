@@ -14,6 +14,7 @@
 
 #include "model/BidiText.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 namespace {
@@ -191,10 +192,8 @@ void DiagramMenuBuilder::addCommonBlock(DiagramMenu& menu, FTPerson* p, const Fa
     menu.push_back(DiagramMenuItem::separator());
     const int n = state.imagesOnClipboard;
     if (n > 0)
-        menu.push_back(item(QStringLiteral("%1 %2 %3 %4")
-                                .arg(L("Paste"))
-                                .arg(n)
-                                .arg(n > 1 ? L("Images") : L("Image"), L("CdPopupMenuPasteImages2")),
+        menu.push_back(item(QStringLiteral("%1 %2 %3")
+                                .arg(L("Paste"), Counted::text(n, "CountImages"), L("CdPopupMenuPasteImages2")),
                             Action::Paste, p));
     else
         menu.push_back(item(L("CdPopupMenuPasteImages"), Action::None, p));

@@ -17,6 +17,7 @@
 #include "model/RelativeDialogs.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/UndoStep.h"
@@ -298,11 +299,10 @@ void FamilyDiagramCommands::copyPersonFromOtherModel(const CdCopyRequest* reques
     if (open > 2) {
         const qsizetype extra = open - 2;
         DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("You currently have %1 databases open and %2 database%3 must be closed for this "
-                           "function to work.")
-                .arg(open)
-                .arg(extra)
-                .arg(extra > 1 ? QStringLiteral("s") : QString()));
+            Counted::form(extra, QStringLiteral("You currently have %2 databases open and %1 database must be closed for "
+                                                "this function to work.|You currently have %2 databases open and %1 "
+                                                "databases must be closed for this function to work."))
+                .arg(open));
     }
     Utils::displayMsgWithTitle(
         QStringLiteral("To copy a person from another database"),
@@ -344,7 +344,7 @@ void FamilyDiagramCommands::activeEventClone(FTEvent* event)
     if (!clone)
         return;
     if (const int n = clone->cloneSourceRefsfromEvent(event))
-        DisplayMsg(QStringLiteral("%1 Source References have also been cloned.").arg(n));
+        DisplayMsg(Counted::text(n, "CitationsAlsoCloned"));
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"), nullptr, moc);
     m_host.showEventInEditor(clone);
 }
@@ -441,9 +441,9 @@ void FamilyDiagramCommands::paste(FTPerson* person)
         if (DiagramHooks::isAvailable(hooks().pictureEditor, L("PictureEditorWindow")))
             hooks().pictureEditor(picture->owner() ? picture->owner() : person, picture);
     } else {
-        DisplayMsg(QStringLiteral("%1 image/sound file%2 added to %3")
-                       .arg(added.size())
-                       .arg(added.size() > 1 ? QStringLiteral("s") : QString(), BidiText::shownNameOf(person)));
+        DisplayMsg(Counted::form(added.size(), QStringLiteral("%1 image/sound file added to %2|%1 image/sound files added "
+                                                             "to %2"))
+                       .arg(BidiText::shownNameOf(person)));
     }
 }
 

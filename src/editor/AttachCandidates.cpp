@@ -7,6 +7,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
 
@@ -168,8 +169,7 @@ QString AttachCandidates::spouseDetails(const FTPerson* candidate)
     const qsizetype n = candidate ? candidate->spouses().size() : 0;
     if (n >= 1)
         text += QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(candidate)
-            + QLatin1Char(' ') + L("alreadyHas") + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-            + L("spouse") + (n > 1 ? L("pluralization") : QString());
+            + QLatin1Char(' ') + L("alreadyHas") + QLatin1Char(' ') + Counted::text(n, "CountSpouses");
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
@@ -113,7 +114,7 @@ FTEvent* EventsPageCommands::activeEventClone(FTMoc* moc, FTPerson* person)
     if (!clone)
         return nullptr;
     if (const int cited = clone->cloneSourceRefsfromEvent(active); cited > 0)
-        DisplayMsg(QStringLiteral("%1 Source References have also been cloned.").arg(cited));
+        DisplayMsg(Counted::text(cited, "CitationsAlsoCloned"));
     return clone;
 }
 

@@ -9,6 +9,7 @@
 #include "model/FTSourceRel.h"
 #include "model/UtilsPics.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/UndoStep.h"
@@ -185,10 +186,8 @@ void PersonPictures::sortByDate()
     const auto undated = std::count_if(
         m_pictures.cbegin(), m_pictures.cend(), [&dates](const FTPicture* p) { return dates.value(p) == 0; });
     QString text;
-    if (undated == 1)
-        text = QStringLiteral("The first picture did not have a valid date.");
-    else if (undated > 1)
-        text = QStringLiteral("The first %1 pictures did not have a valid date.").arg(undated);
+    if (undated > 0)
+        text = Counted::form(undated, QStringLiteral("The first picture did not have a valid date.|The first %1 pictures did not have a valid date."));
     if (m_person->defaultPicture() != m_pictures.first()) {
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
@@ -240,8 +239,7 @@ void PersonPictures::removeDuplicates()
         DisplayMsg(QStringLiteral("No duplicate pictures for %1").arg(BidiText::shownNameWithYears(m_person)));
         return;
     }
-    DisplayMsg(duplicates.size() == 1 ? QStringLiteral("1 duplicate deleted.")
-                                      : QStringLiteral("%1 duplicates deleted.").arg(duplicates.size()));
+    DisplayMsg(Counted::form(duplicates.size(), QStringLiteral("%1 duplicate deleted.|%1 duplicates deleted.")));
     FTMoc* moc = m_person->moc();
     {
         const UndoStep step(moc, L("DeleteDupePics"));

@@ -11,6 +11,7 @@
 #include "model/FTSource.h"
 #include "model/UtilsPics.h"
 
+#include "platform/Counted.h"
 #include "platform/Workspace.h"
 
 namespace {
@@ -71,9 +72,7 @@ PicturesMenu PicturesMenuBuilder::emptySpaceMenu(int count, int imagesOnClipboar
     menu.push_back(item(QStringLiteral("Add Picture..."), A::PictureAdd, nullptr, "list-add"));
     PicturesMenuItem paste = item(QStringLiteral("Paste Images"), A::Paste, nullptr, "edit-paste");
     if (imagesOnClipboard > 0)
-        paste.title = QStringLiteral("Paste %1 Image%2 from Clipboard")
-                          .arg(imagesOnClipboard)
-                          .arg(imagesOnClipboard > 1 ? QStringLiteral("s") : QString());
+        paste.title = Counted::form(imagesOnClipboard, QStringLiteral("Paste %1 Image from Clipboard|Paste %1 Images from Clipboard"));
     else
         paste.enabled = false;
     menu.push_back(paste);

@@ -1,6 +1,7 @@
 #include "gedcom/ExportToGedcom.h"
 
 #include "gedcom/ExportToGedcomRun.h"
+#include "gedcom/GedcomHeaderInfo.h"
 #include "gedcom/GedcomWriter.h"
 
 #include "model/FTMoc.h"
@@ -9,6 +10,7 @@
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/WholeFile.h"
 
@@ -162,6 +164,7 @@ bool ExportToGedcom::run(QIODevice* device)
         header.fileName = path.isEmpty() ? modelName() + QStringLiteral(".GED") : QFileInfo(path).fileName();
         header.version = d->version;
         header.now = now;
+        header.placeForm = GedcomHeaderInfo::placeFormOf(d->moc->metadata());
         writer.writeHeaderRecords(header);
         progress(50);
 
@@ -213,9 +216,8 @@ bool ExportToGedcom::run(QIODevice* device)
 
 QString ExportToGedcom::writeExportLog(const QString& gedcomPath)
 {
-    const QString summary = d->log.size() == 1
-        ? QStringLiteral("1 place holds characters GEDCOM cannot carry")
-        : QStringLiteral("%1 places hold characters GEDCOM cannot carry").arg(d->log.size());
+    const QString summary = Counted::form(d->log.size(), QStringLiteral("%1 place holds characters GEDCOM cannot carry|%1 "
+                                                                         "places hold characters GEDCOM cannot carry"));
     if (gedcomPath.isEmpty())
         return summary + u'.';
     const QString logPath = exportLogPathFor(gedcomPath);

@@ -12,7 +12,8 @@ class FTSpouseRel;
 class FTFamily {
 public:
     // The parent becomes the husband when male (or when neither sex says otherwise), else the wife; the spouse
-    // takes the other place.
+    // takes the other place. Where the sexes do not tell the two apart, the places the couple's file gave them
+    // (PartnerPlaces) come first.
     FTFamily(FTPerson* parent, FTPerson* spouse, FTSpouseRel* spouseRel);
 
     // Places the links by the first link's parent: the husband's link is the father's.

@@ -54,6 +54,8 @@ public:
         ReasonEmptySourceCitation = 4096,
         ReasonContinuationNotAllowed = 8192,
         ReasonSourceHasPicture = 16384,  // a link to a picture for a source that holds one already
+        ReasonStatedTwice = 32768,       // what another line states already, with other details
+        ReasonNotRead = 65536,           // no reader gave the line a reason: the log's own, for a line left so
     };
 
     // What the reader did with such a line instead.
@@ -66,6 +68,8 @@ public:
         ActionAppendedToCommentsWithSubRecords = 16,
         ActionConvertedToAboutDate = 32,
         ActionLoadedAsEven = 64,
+        ActionNearestLinkKind = 128,   // a kind of parent-child link the program has no type for: the nearest type
+        ActionLinkKindUnstated = 256,  // a kind of link that is none of the program's: the link's kind is left unstated
     };
 
     // With an owner, the new record is appended to the owner's subRecords and the owner owns it.

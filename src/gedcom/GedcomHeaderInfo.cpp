@@ -46,6 +46,9 @@ bool isKinloom(const QString& app)
     return firstWord.compare(QLatin1String("Kinloom"), Qt::CaseInsensitive) == 0;
 }
 
+const QString kLoadInformationKey = QStringLiteral("GedcomLoadInformation");
+const QString kPlaceFormKey = QStringLiteral("Place form");
+
 QString orUnknown(const QString& s)
 {
     return s.isEmpty() ? QStringLiteral("Unknown") : s;
@@ -133,5 +136,12 @@ QVariantMap GedcomHeaderInfo::loadInformation(const QString& gedcomPath, const Q
     m.insert(QStringLiteral("Gedcom file that was read"), orUnknown(gedcomPath));
     m.insert(QStringLiteral("Kinloom database created"), orUnknown(databasePath));
     m.insert(QStringLiteral("Kinloom version used"), QStringLiteral("V%1").arg(QStringLiteral(KINLOOM_VERSION)));
+    if (!placeForm.isEmpty())
+        m.insert(kPlaceFormKey, placeForm);
     return m;
+}
+
+QString GedcomHeaderInfo::placeFormOf(const QVariantMap& metadata)
+{
+    return metadata.value(kLoadInformationKey).toMap().value(kPlaceFormKey).toString().trimmed();
 }

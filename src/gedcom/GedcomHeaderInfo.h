@@ -15,6 +15,9 @@ public:
     QString creationDate;
     QString characterSet;
     QString gedcomVersion;  // HEAD.GEDC.VERS
+    // HEAD.PLAC.FORM: the parts of the file's places, from the smallest ("Town, Parish, County, Country"). Kept with
+    // the new database (in its load information), and named again by its exports.
+    QString placeForm;
 
     bool bReunion = false;
     bool bFamilyHistorian = false;
@@ -37,7 +40,10 @@ public:
     // "The Gedcom file was created by\n...\nVersion: ...\nCreated on: ...\nCharacter Set: ..."
     QString infoText() const;
 
-    // The "GedcomLoadInformation" dictionary of the new database's metadata.
+    // The "GedcomLoadInformation" dictionary of the new database's metadata; it holds the place form only when the
+    // file named one.
     QVariantMap loadInformation(const QString& gedcomPath, const QString& databasePath,
                                 const QDateTime& readAt) const;
+    // The place form a database was given by the file it was imported from, from its metadata; "" when none.
+    static QString placeFormOf(const QVariantMap& metadata);
 };

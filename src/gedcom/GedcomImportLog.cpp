@@ -96,29 +96,63 @@ bool GedcomImportLog::appendToLogFile(const QString& fileName, const QByteArray&
     return !in.error() && out.write(bytes) && out.commit();
 }
 
-QString GedcomImportLog::errorReasonText(const GedRec& rec)
+QString GedcomImportLog::reasonTitle(int reason)
 {
-    switch (rec.errorReason()) {
+    switch (reason) {
     case 1: return QStringLiteral("custom tag not recognised by Kinloom");
     case 2: return QStringLiteral("tag not defined in Gedcom V5.5");
-    case 4: return QStringLiteral("invalid value = ") + quoted(rec.value());
-    case 8: return QStringLiteral("invalid record format %1").arg(rec.recordText());
-    case 16: return QStringLiteral("date format not valid for Kinloom, value = ") + quoted(rec.value());
+    case 4: return QStringLiteral("invalid value");
+    case 8: return QStringLiteral("invalid record format");
+    case 16: return QStringLiteral("date format not valid for Kinloom");
     case 32: return QStringLiteral("tag not recognised by Kinloom");
-    case 64: return QStringLiteral("invalid Gedcom pointer value = ") + quoted(rec.fwdPtr());
-    case 128:
-        return QStringLiteral("wrong file extension or it is a movie file that is ignored by Gedcom Load, value = ")
-            + quoted(rec.value());
+    case 64: return QStringLiteral("invalid Gedcom pointer value");
+    case 128: return QStringLiteral("wrong file extension or it is a movie file that is ignored by Gedcom Load");
     case 256: return QStringLiteral("duplicate name");
-    case 512: return QStringLiteral("unrecognised value ") + quoted(rec.value());
+    case 512: return QStringLiteral("unrecognised value");
     case 1024: return QStringLiteral("Unable to process a Family Reference No for a single parent family");
     case 2048: return QStringLiteral("Overlength PAGE record");
-    case 4096: return QStringLiteral("Empty Source Citation Record. Value = ") + quoted(rec.value());
+    case 4096: return QStringLiteral("Empty Source Citation Record");
     case 8192: return QStringLiteral("the CONC and CONT subrecords not defined in Gedcom V5.5");
     case 16384: return QStringLiteral("the source has a picture already and a source holds only one");
+    case 32768: return QStringLiteral("stated a second time");
+    case 65536: return QStringLiteral("not read by any part of the import");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }
+}
+
+QString GedcomImportLog::errorReasonText(const GedRec& rec)
+{
+    const QString title = reasonTitle(rec.errorReason());
+    switch (rec.errorReason()) {
+    case 4: return title + QStringLiteral(" = ") + quoted(rec.value());
+    case 8: return title + u' ' + rec.recordText();
+    case 16: return title + QStringLiteral(", value = ") + quoted(rec.value());
+    case 128: return rec.value().isEmpty() ? title : title + QStringLiteral(", value = ") + quoted(rec.value());
+    case 64: return title + QStringLiteral(" = ") + quoted(rec.fwdPtr());
+    case 512: return title + u' ' + quoted(rec.value());
+    case 4096: return title + QStringLiteral(". Value = ") + quoted(rec.value());
+    default: return title;
+    }
+}
+
+bool GedcomImportLog::taken(const GedRec& rec)
+{
+    return (rec.flags() & GedRec::Consumed) && rec.errorAction() != GedRec::ActionIgnored;
+}
+
+int GedcomImportLog::reasonNotTaken(GedRec* rec)
+{
+    if (taken(*rec))
+        return 0;
+    if (rec->errorReason() != 0)
+        return rec->errorReason();
+    // Pre-order: the lines above were looked at first, and one not taken holds its reason by now.
+    for (const GedRec* above = rec->owner(); above && !taken(*above); above = above->owner())
+        if (above->errorReason() != 0)
+            return above->errorReason();
+    rec->setErrorReason(GedRec::ReasonNotRead, GedRec::ActionIgnored);
+    return GedRec::ReasonNotRead;
 }
 
 QString GedcomImportLog::errorActionText(int action)
@@ -131,6 +165,8 @@ QString GedcomImportLog::errorActionText(int action)
     case 16: return QStringLiteral("appended to Comments with sub-records");
     case 32: return QStringLiteral("date converted to an about date");
     case 64: return QStringLiteral("loaded as an EVEN event record");
+    case 128: return QStringLiteral("kept as the nearest kind of link");
+    case 256: return QStringLiteral("the kind of link left unstated");
     default: return QStringLiteral("no action");
     }
 }
@@ -225,6 +261,8 @@ void GedcomImportLog::keepTextOfReleasedLines(GedRec* record)
     // A line gives the report text only when it has an error reason or no pass used it; the lines of
     // most records all were used, so they are looked over once, without building any text.
     auto givesText = [](const GedRec* r) { return r->errorReason() != 0 || !(r->flags() & GedRec::Consumed); };
+    // The record's own reason first, as the report finds it before its lines (it counts there).
+    reasonNotTaken(record);
     std::vector<ReleasedText> runs;
     qsizetype kept = 0;
     bool runOpen = false;  // the current run of released sub-records has its entry in `runs`
@@ -241,6 +279,8 @@ void GedcomImportLog::keepTextOfReleasedLines(GedRec* record)
         runOpen = true;
         ReleasedText& run = runs.back();
         sub->forEachLine([&](GedRec* r) {
+            if (const int why = reasonNotTaken(r))
+                ++m_notTakenReleased[why];
             if (r->errorReason() != 0)
                 Sink{nullptr, &run.errors}.put(errorLine(*r) + u'\n');
         });
@@ -266,6 +306,7 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
     m_observer->setCurrentProgress(0, forest.size());
     m_numCustomTagRecords = 0;
     m_totalUnprocessed = 0;
+    m_notTaken.clear();
 
     std::unique_ptr<WholeFile> unprocessed = createOutputFile(kUnprocessedFileName);
     std::unique_ptr<WholeFile> custom = createOutputFile(kCustomFileName);
@@ -297,10 +338,16 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
         inFileOrder(
             root,
             [&](GedRec* r) {
+                if (const int why = reasonNotTaken(r))
+                    ++m_notTaken[why];
                 if (r->errorReason() != 0)
                     toUnprocessed.put(errorLine(*r) + u'\n');
             },
             [&](const ReleasedText& run) { toUnprocessed.put(run.errors); });
+    // The lines released early were counted as they went.
+    for (const auto& [why, n] : m_notTakenReleased)
+        m_notTaken[why] += n;
+    m_notTakenReleased.clear();
 
     toUnprocessed.put(QStringLiteral("--------------------------- \nUnprocessed GedRecs follow  \n"
                                      "Unprocessed Custom Tags GedRecs (if any) are also in file %1\n"
@@ -331,6 +378,15 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
             .arg(m_numCustomTagRecords);
     toUnprocessed.put(customCount);
     toCustom.put(customCount);
+    // Every line not taken, under the reason its error line gives (a line under one not taken, under that one's).
+    int notTaken = 0;
+    for (const auto& [why, n] : m_notTaken)
+        notTaken += n;
+    if (notTaken > 0) {
+        toUnprocessed.put(QStringLiteral("\nLines not taken, by reason: %1\n").arg(notTaken));
+        for (const auto& [why, n] : m_notTaken)
+            toUnprocessed.put(QStringLiteral("   %1: %2\n").arg(reasonTitle(why)).arg(n));
+    }
     const double percent = numLines > 0 ? m_totalUnprocessed * 100.0 / numLines : 0.0;
     toUnprocessed.put(QStringLiteral("\nTotal unprocessed GedRecs: %1 = %2% of %3 lines\n")
                           .arg(m_totalUnprocessed)

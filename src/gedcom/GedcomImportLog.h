@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,13 @@ public:
     int totalUnprocessed() const { return m_totalUnprocessed; }
 
     // Texts of the error reasons and actions as the log prints them.
+    static QString reasonTitle(int reason);  // without the line's value
     static QString errorReasonText(const GedRec& rec);
+    // Whether a pass used the line as it stands (used, and not ignored).
+    static bool taken(const GedRec& rec);
+    // The reason a line not taken counts under (0 for one taken): its own, or that of the nearest line above it not
+    // taken either. Every line not taken has one in the log: a line no reader gave any gets ReasonNotRead here.
+    static int reasonNotTaken(GedRec* rec);
     static QString errorActionText(int action);
     // "line N. path, reason, action[, text]"
     static QString errorLine(const GedRec& rec);
@@ -84,4 +91,6 @@ private:
     GedcomReadObserver* m_observer;
     int m_numCustomTagRecords = 0;
     int m_totalUnprocessed = 0;
+    std::map<int, int> m_notTaken;
+    std::map<int, int> m_notTakenReleased; // of the lines released early, counted as they go
 };

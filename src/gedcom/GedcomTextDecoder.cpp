@@ -1,6 +1,7 @@
 #include "gedcom/GedcomTextDecoder.h"
 
 #include "gedcom/AnselTable.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 
 #include <algorithm>
@@ -165,10 +166,9 @@ QString GedcomTextDecoder::decodeUtf8(QByteArrayView bytes, QStringList* message
             line += int(bytes.sliced(counted, start - counted).count('\n'));
             counted = start;
             const int shown = lineNumbers && line <= int(lineNumbers->size()) ? (*lineNumbers)[line - 1] : line;
-            QString m = QStringLiteral("UTF-8 encoding error in line %1, %2 char%3 = ")
+            QString m = QStringLiteral("UTF-8 encoding error in line %1, %2 = ")
                             .arg(shown)
-                            .arg(len)
-                            .arg(len == 1 ? "" : "s");
+                            .arg(Counted::form(len, QStringLiteral("%1 char|%1 chars")));
             appendHexBytes(m, bytes.sliced(start, len));
             messages->append(m);
         }

@@ -572,10 +572,10 @@ void GedcomWriter::writeHeadRecord(const HeaderInfo& info)
     writeLine(2, QStringLiteral("VERS"), QStringLiteral("5.5"));
     writeLine(1, QStringLiteral("CHAR"), QStringLiteral("UTF-8"));
     writeLine(1, QStringLiteral("LANG"), QStringLiteral("ENGLISH"));
-    // Places are written as typed, their parts parted by commas from the smallest to the largest: the usual form,
-    // named so that other programs part them into a hierarchy.
+    // Places are written as typed: their form is named so that other programs part them into a hierarchy, the form
+    // the database's own file named (a town, parish and county are no city, county and state).
     writeLine(1, QStringLiteral("PLAC"));
-    writeLine(2, QStringLiteral("FORM"), QStringLiteral("City, County, State, Country"));
+    writeLine(2, QStringLiteral("FORM"), info.placeForm.isEmpty() ? kDefaultPlaceForm : info.placeForm);
 
     writeLine(1, QStringLiteral("NOTE"), QStringLiteral("Options used when generating this Gedcom file"));
     for (const QString& line : scopeNoteLines(d->options))

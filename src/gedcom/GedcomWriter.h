@@ -34,6 +34,8 @@ public:
         QString fileName;
         QString version;
         QDateTime now;
+        // The form of the places, as the file the database was imported from named it; kDefaultPlaceForm when empty.
+        QString placeForm;
     };
 
     static constexpr int kTextLineLength = 150;
@@ -45,6 +47,8 @@ public:
     static inline const QString kProgramName = QStringLiteral("Kinloom");
     static inline const QString kSubmitterXref = QStringLiteral("SM1");
     static inline const QString kSubmissionXref = QStringLiteral("SUBN1");
+    // Places as typed, their parts parted by commas from the smallest to the largest: the usual form.
+    static inline const QString kDefaultPlaceForm = QStringLiteral("City, County, State, Country");
 
     explicit GedcomWriter(GedcomExportOptions options = {});
     ~GedcomWriter();

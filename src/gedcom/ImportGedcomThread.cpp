@@ -15,6 +15,7 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
+#include "platform/Counted.h"
 #include "platform/FreeName.h"
 #include "platform/FTLog.h"
 #include "platform/HugePageScope.h"
@@ -237,12 +238,10 @@ int ImportGedcomThread::calculateLoadTime(int numGedRecs, int numLines, QString*
     const int minutes = seconds / 60;
     const int rest = seconds % 60;
     if (text)
-        *text = QStringLiteral("Number of Lines in Gedcom File = %1.\nEstimated load time = %2 minute%3 and %4 second%5.")
+        *text = QStringLiteral("Number of Lines in Gedcom File = %1.\nEstimated load time = %2 and %3.")
                     .arg(numLines)
-                    .arg(minutes)
-                    .arg(minutes == 1 ? QString() : QStringLiteral("s"))
-                    .arg(rest)
-                    .arg(rest == 1 ? QString() : QStringLiteral("s"));
+                    .arg(Counted::form(minutes, QStringLiteral("%1 minute|%1 minutes")),
+                        Counted::form(rest, QStringLiteral("%1 second|%1 seconds")));
     return seconds;
 }
 
@@ -268,6 +267,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     if (ok)
         fillCounts(outcome);
     m_ldsChildSealingFamcRecords.clear();
+    m_joinedSealings.clear();
     m_familyPartners.clear();
     m_oneNamedFamilies.clear();
     m_couples.clear();
@@ -419,6 +419,7 @@ bool ImportGedcomThread::runPipeline()
     }
 
     setOverallProgress(++k * 100.0 / total);
+    recordsNoPassReads();
     m_log->printUnprocessedGedRecs(*m_forest, m_errorMessages, m_numLines, m_blobRecordsIgnored);
     m_unprocessedLines = m_log->totalUnprocessed();
     m_log.reset();
@@ -426,6 +427,7 @@ bool ImportGedcomThread::runPipeline()
     // Nothing reads the records after the report: their memory is given back before the validation, which
     // makes more of its own.
     m_ldsChildSealingFamcRecords.clear();
+    m_joinedSealings.clear();
     m_familyPartners.clear();
     m_oneNamedFamilies.clear();
     m_couples.clear();
@@ -544,6 +546,28 @@ bool ImportGedcomThread::runRecordPass(const RecordPass& pass)
         return false;
     FTLog(QStringLiteral("%1 msecs in %2\n\n").arg(msecs(timer), pass.methodName));
     return true;
+}
+
+void ImportGedcomThread::recordsNoPassReads()
+{
+    static const QHash<QString, QString> kinds {
+        { QStringLiteral("SUBM"), QStringLiteral("submitters are not kept") },
+        { QStringLiteral("SUBN"), QStringLiteral("submissions are not kept") },
+        { QStringLiteral("NOTE"), QStringLiteral("a note no line points to") },
+        { QStringLiteral("REPO"), QStringLiteral("a repository no source cites") },
+        { QStringLiteral("OBJE"), QStringLiteral("a picture nothing links to") },
+        { QStringLiteral("_CMTS"), QStringLiteral("comments no person points to") },
+    };
+    for (GedRec* record : m_forest->records()) {
+        if (record->isConsumed() || record->errorReason() != 0)
+            continue;
+        const auto kind = kinds.constFind(record->type());
+        if (kind != kinds.constEnd())
+            notTaken(record, record->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised,
+                *kind);
+        else
+            processInvalidTagFor(QStringLiteral("RECORD"), record);
+    }
 }
 
 void ImportGedcomThread::recordFailed(GedRec* record, const QString& method, const QString& reason)

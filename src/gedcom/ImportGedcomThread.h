@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,12 @@ protected:
     void addLastChangeDateTo(FTManagedObject* row, GedRec* line);
     void processInvalidTagFor(const QString& label, GedRec* line);
     void printBadPointer(GedRec* line);
+    // The one way a reader leaves a line it does not take: the line gets its reason (`why` adds what the log should
+    // say of it), which the log writes and counts with the lines under it.
+    static void notTaken(GedRec* line, int reason, const QString& why = QString());
+    // The level-0 records no pass reads (submitters, notes and repositories nothing points to ...), each given its
+    // reason before the log is written.
+    void recordsNoPassReads();
     static QString nameValueFromPieces(const GedRec* line);
     // The person's values that his event lines give: the title (TITL and OCCU lines, givesTitle) and the cause of
     // death (the CAUS lines of the first DEAT). Written once, when the person is made, so that they go into his
@@ -169,11 +176,14 @@ protected:
     // with a date or place).
     bool isOwnFamilyEventOfFile(const GedRec* line) const;
     void addEventTypeRelTo(FTEvent* event, const QString& tag);
-    void processEventDateFor(FTEvent* event, GedRec* line);
+    // The readers of an event's date and place answer whether they read a citation under the line (some programs
+    // write every citation of an event under its date or place): it is the event's, with its page and notes.
+    bool processEventDateFor(FTEvent* event, GedRec* line);
+    bool processCitationsUnder(FTEvent* event, GedRec* line);
     void keepDateNoteOnce(FTEvent* event);
     // An event's PLAC line: the place (with its continuation lines in files of that kind), and the map
     // coordinates our own files write under it.
-    void processPLACEFor(FTEvent* event, GedRec* line);
+    bool processPLACEFor(FTEvent* event, GedRec* line);
     void processEventGeocodingFor(FTEvent* event, GedRec* line);
     void processADDRESSFor(FTManagedObject* row, GedRec* line);
     void processPHONEFor(FTManagedObject* row, GedRec* line);
@@ -181,6 +191,8 @@ protected:
     // ---- Notes and text ----
     void processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec* line);
     void processNOTE_RECORD_For(FTManagedObject* row, GedRec* record);
+    // A citation under a note: the person's (a note of anything else keeps none).
+    void processNoteCitationFor(FTManagedObject* row, GedRec* line);
     void processCOMMENT_STRUCTURE_For(FTManagedObject* row, GedRec* line);
     void processCOMMENT_RECORD_For(FTManagedObject* row, GedRec* record);
     void appendTextSubRecordsOf(GedRec* line, QString& text);
@@ -196,7 +208,12 @@ protected:
     static void appendLocation(const QString& text, FTManagedObject* row);
 
     // ---- LDS ordinances and associations ----
-    void processLDSEvent(FTManagedObject* owner, GedRec* line);
+    FTEvent* processLDSEvent(FTManagedObject* owner, GedRec* line);
+    // A child's sealing to parents given by a family's child line that the child's own record gives too is one
+    // sealing: `sealing`, read from the family's line, joins the person's and goes.
+    void joinStatedSealing(GedRec* chilSealing, FTEvent* sealing);
+    static void setLdsStatusAndTemple(
+        FTEvent* event, const std::optional<QString>& status, const std::optional<QString>& temple);
     void processLdsChildSealingFamcRecord(FTEvent* event, GedRec* famc);
     virtual void processINDIAssocs(GedRec* indi);
     void processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to, GedRec* line);
@@ -234,6 +251,9 @@ protected:
     FTPcRel* attachParent(FTPerson* parent, FTPerson* child, int pcRelType);
     // The `_FREL` / `_MREL` line of a parent-child link: its type word, notes and evidence.
     void processAttributesOfPcRel(FTPcRel* link, GedRec* line);
+    // The kind a `_FREL` or `_MREL` word gives the link (none: only the log hears of the word); a word that is none
+    // of the program's kinds is taken as the nearest or left unstated, and the line says which.
+    void takeLinkKind(FTPcRel* link, GedRec* line);
     void processFAM_CHIL_SLGC_Records(GedRec* chil);
     // A person's FAMC and FAMS lines repeat what the family records say; they are marked here, and what stands
     // under a FAMC line (the pedigree type, notes, the link types of some programs) is read once the families
@@ -262,6 +282,11 @@ protected:
     // after the families pass is not read again to learn that a line names the type it has already.
     int linkType(const FTPcRel* link) const;
     void setLinkType(FTPcRel* link, int type);
+    // Whether a line of the link's own (`_FREL`, `_MREL`) gave its kind, which a pedigree word of the whole family
+    // does not override.
+    bool kindStated(const FTPcRel* link) const;
+    quint8& linkFactsOf(const FTPcRel* link);
+    enum LinkFact : quint8 { kLinkTypeBits = 0x0F, kLinkNoted = 0x10, kLinkKindStated = 0x20 };
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -323,6 +348,8 @@ protected:
     QMap<QString, QString> m_eventNamesDictionary;
     QStringList m_errorMessages;
     QList<GedRec*> m_ldsChildSealingFamcRecords;
+    // The sealings of people's own records that a family's child line has joined already.
+    QSet<const FTEvent*> m_joinedSealings;
     NumberSet m_personIds;
     // Repository identifier -> its text, built once.
     QHash<QString, QString> m_repositories;
@@ -346,7 +373,7 @@ protected:
     // (_PHOTO), whatever the record's key.
     QHash<std::pair<const GedRec*, const FTManagedObject*>, FTPicture*> m_picturesOfRecords;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
-    std::vector<qint8> m_linkTypes; // by the link's key: its type, 0 for a link made elsewhere
+    std::vector<quint8> m_linkTypes; // by the link's key: its type and LinkFacts, 0 for a link made elsewhere
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.

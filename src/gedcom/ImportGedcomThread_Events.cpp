@@ -133,14 +133,14 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         else if (line->isEventStructure())
             type = FTEvent::OtherPersonalEvent, tag = QStringLiteral("EVEN");
         else
-            return nullptr;
+            return processInvalidTagFor(QStringLiteral("EVENT"), line), nullptr;
     } else if (couple) {
         if (line->hasType("MARR"))
             type = FTEvent::MarriageEvent;
         else if (line->isFamilyEvent() || tag == QLatin1String("EVEN") || isOwnFamilyEventOfFile(line))
             type = FTEvent::OtherMarriageEvent;
         else
-            return nullptr;
+            return processInvalidTagFor(QStringLiteral("FAMILY_EVENT"), line), nullptr;
     } else {
         showError(QStringLiteral("Something is wrong - unknown class for eventOwner"));
         return nullptr;
@@ -211,8 +211,8 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         } else if (!value.isEmpty() && !isY(value)) {
             event->setName(value);
             nameFromLine = lineText;
-        } else if (isY(value) && type == FTEvent::DeathEvent) {
-            // "Y": the death is known to have happened, and keeps that as its date.
+        } else if (isY(value) && (type == FTEvent::DeathEvent || type == FTEvent::MarriageEvent)) {
+            // "Y": the death or marriage is known to have happened, and keeps that as its date.
             event->setString(kDate, QStringLiteral("Y"));
         } else {
             event->setName(nameOfEventKind(tag));
@@ -235,9 +235,9 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
             continue;
         // Tags compared in place: this loop sees every line under an event.
         if (sub->hasType("DATE")) {
-            processEventDateFor(event, sub);
+            cited = processEventDateFor(event, sub) || cited;
         } else if (sub->hasType("PLAC")) {
-            processPLACEFor(event, sub);
+            cited = processPLACEFor(event, sub) || cited;
         } else if (sub->hasType("ADDR")) {
             processADDRESSFor(event, sub);
         } else if (sub->hasType("PHON")) {
@@ -270,18 +270,18 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
         } else if (sub->hasType("NOTE")) {
             processNOTE_STRUCTURE_For(event, sub);
         } else if (sub->hasType("OBJE")) {
-            // A picture of a couple's event belongs to the two people, not to the event.
+            // A picture of a couple's event belongs to the two people, not to the event (whatever their sexes).
             if (person) {
                 processMULTIMEDIA_LINK_For(person, sub);
             } else {
-                if (FTPerson* husband = couple->husband())
-                    processMULTIMEDIA_LINK_For(husband, sub);
-                if (FTPerson* wife = couple->wife())
-                    processMULTIMEDIA_LINK_For(wife, sub);
+                for (FTPerson* partner : couple->partners())
+                    processMULTIMEDIA_LINK_For(partner, sub);
             }
-        } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC")
-                   || sub->hasType("HUSB") || sub->hasType("WIFE")) {
-            continue;
+        } else if (sub->hasType("FAMC") && line->hasType("ADOP")) {
+            continue; // the family that adopted: read once the families exist
+        } else if (sub->hasType("AGE") || sub->hasType("AGNC") || sub->hasType("FAMC") || sub->hasType("HUSB")
+            || sub->hasType("WIFE")) {
+            notTaken(sub, GedRec::ReasonTagNotRecognised);
         } else if (sub->hasType("CAUS")) {
             // The person's cause of death was written when the person was made (writeValuesFromEventLines).
             event->setCauseOfEvent(sub->value());
@@ -306,13 +306,27 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     }
     // A death line says the person died, whatever stood under it: one that kept nothing of those lines (a bare
     // line, or one with only the identifiers and record numbers some programs write under every death) keeps
-    // that as "Y", as a death known to have happened, so that the person is not taken for living.
-    if (event->type() == FTEvent::DeathEvent && !cited && !holdsDetails(*event, nameOfEventKind(tag)))
+    // that as "Y", as a death known to have happened, so that the person is not taken for living. A marriage line
+    // says the couple married in the same way, and leaves again as a marriage.
+    if ((event->type() == FTEvent::DeathEvent || event->type() == FTEvent::MarriageEvent) && !cited
+        && !holdsDetails(*event, nameOfEventKind(tag)))
         event->setString(kDate, QStringLiteral("Y"));
     return event;
 }
 
-void ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
+bool ImportGedcomThread::processCitationsUnder(FTEvent* event, GedRec* line)
+{
+    bool cited = false;
+    for (GedRec* sub : line->subRecords()) {
+        if (!sub->hasType("SOUR") || sub->isConsumed())
+            continue;
+        processSOURCE_CITATION_STRUCTURE_For(event, sub, QString());
+        cited = cited || sub->isConsumed();
+    }
+    return cited;
+}
+
+bool ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
 {
     const QString& value = line->value();
     event->setGedcomDate(value);
@@ -339,6 +353,7 @@ void ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
     if (r.errorReason != 0)
         line->setErrorReason(r.errorReason, r.errorAction);
     use(line);
+    return processCitationsUnder(event, line);
 }
 
 // A date read only after an edit leaves its value as written in the event's notes. The export writes those notes,
@@ -354,8 +369,10 @@ void ImportGedcomThread::keepDateNoteOnce(FTEvent* event)
         event->setNotes(notes.sliced(head));
 }
 
-void ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
+bool ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
 {
+    // Read first: a citation is no part of the place's text.
+    const bool cited = processCitationsUnder(event, line);
     if (m_header.bFTW) {
         // The coordinates first: the lines they use are not part of the place's text.
         processEventGeocodingFor(event, line);
@@ -371,6 +388,7 @@ void ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
         processEventGeocodingFor(event, line);
     }
     use(line);
+    return cited;
 }
 
 void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)

@@ -2,10 +2,12 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
-#include "model/EventDetails.h"
+#include "gedcom/ExportToGedcomRun.h"
 #include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
+#include "gedcom/PartnerPlaces.h"
+#include "model/EventDetails.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -13,9 +15,10 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/MadeUpPartner.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
-#include "platform/store/ReleasingWalk.h"
 #include "platform/Localizer.h"
+#include "platform/store/ReleasingWalk.h"
 
 #include <QElapsedTimer>
 
@@ -23,35 +26,63 @@
 
 namespace {
 
-// The type bit of a parent-child word. Files of this program and others write the English words; older files of
-// this program wrote the words of the user's language. 0 for a word that is neither.
-int pcRelTypeForWord(const QString& value)
+// What a word for the kind of a parent-child link says (a `_FREL` or `_MREL` line, a person's PEDI line), in the
+// words of any program: this one's, older files of this one in the user's language, and the GEDCOM pedigree words.
+struct LinkKind {
+    enum How {
+        Exact, // one of the program's types
+        Nearest, // a kind the program has no type for, taken as the nearest type
+        Unstated, // a kind that is none of the program's: the link's kind is left unstated
+        SaysNothing, // an LDS sealing: it says nothing of the kind, which stays as other lines give it
+        Empty, // no word
+    };
+    int type = FTPcRel::kUnknown;
+    How how = Empty;
+};
+
+LinkKind linkKindOf(const QString& value)
 {
     static const struct {
         const char* word;
         int type;
-    } kWords[] = { { "Natural", FTPcRel::kNatural }, { "Adopted", FTPcRel::kAdopted }, { "Step", FTPcRel::kStep },
-        { "Foster", FTPcRel::kFoster } };
+        LinkKind::How how;
+    } kWords[] = {
+        { "Natural", FTPcRel::kNatural, LinkKind::Exact },
+        { "Adopted", FTPcRel::kAdopted, LinkKind::Exact },
+        { "Step", FTPcRel::kStep, LinkKind::Exact },
+        { "Foster", FTPcRel::kFoster, LinkKind::Exact },
+        { "Unknown", FTPcRel::kUnknown, LinkKind::Exact },
+        // The pedigree's word for a natural child, and other programs' words for it.
+        { "birth", FTPcRel::kNatural, LinkKind::Exact },
+        { "Biological", FTPcRel::kNatural, LinkKind::Exact },
+        // A guardian brings up a child not his own, as a foster parent does.
+        { "Guardian", FTPcRel::kFoster, LinkKind::Nearest },
+        { "sealing", FTPcRel::kUnknown, LinkKind::SaysNothing },
+        { "Sealed", FTPcRel::kUnknown, LinkKind::SaysNothing },
+    };
     const QString word = value.trimmed();
     if (word.isEmpty())
-        return 0;
+        return {};
     for (const auto& w : kWords)
         if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0
-            || word.compare(LocalizedString(QLatin1String(w.word)), Qt::CaseInsensitive) == 0)
-            return w.type;
-    return 0;
+            || (w.how == LinkKind::Exact
+                && word.compare(LocalizedString(QLatin1String(w.word)), Qt::CaseInsensitive) == 0))
+            return { w.type, w.how };
+    // "Private", "Related", "Other" and whatever else a program calls a link: not said to be any of the kinds.
+    return { FTPcRel::kUnknown, LinkKind::Unstated };
 }
 
-// The pedigree word of a person's link to a family (GEDCOM PEDI): the link type it gives, -1 for "sealing" (an
-// ordinance that says nothing about the kind of link), 0 for a word not known.
-int pcRelTypeForPedigree(const QString& value)
+// The log's words for a kind of link that is not one of the program's, on its line.
+void sayLinkKind(GedRec* line, const LinkKind& kind)
 {
-    const QString word = value.trimmed();
-    if (word.compare(QLatin1String("birth"), Qt::CaseInsensitive) == 0)
-        return FTPcRel::kNatural;
-    if (word.compare(QLatin1String("sealing"), Qt::CaseInsensitive) == 0)
-        return -1;
-    return pcRelTypeForWord(word);
+    if (kind.how == LinkKind::SaysNothing)
+        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNone,
+            QStringLiteral("a sealing says nothing of the kind of link: it is as the other lines give it"));
+    else if (kind.how == LinkKind::Nearest)
+        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNearestLinkKind,
+            ExportToGedcomRun::pcRelTypeWord(kind.type));
+    else if (kind.how == LinkKind::Unstated)
+        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionLinkKindUnstated);
 }
 
 // The person of an individual record; nullptr for any other record. Only individual records have people as their
@@ -96,6 +127,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     // Identity, not the number: two records may carry the same digits.
     if (husband == wife) {
         FTLog(QStringLiteral("GedRecFAM(identical partner IDs): %1").arg(fam->lineNo()));
+        notTaken(fam, GedRec::ReasonInvalidRecordFormat, QStringLiteral("one person is named as both partners"));
         return;
     }
     m_familyPartners.insert(fam, { husband, wife });
@@ -108,10 +140,11 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     if (couple) {
         // A second family record of a couple already joined: what it says of the couple is added to them. A
         // marriage the first record left with nothing but citations (no MARR line, one that held only citations,
-        // or the family's own citations) takes this record's marriage: one marriage, with every citation of both.
-        // Any other marriage stays, and this one's is an alternate.
+        // or the family's own citations), or with nothing but that it happened, takes this record's marriage: one
+        // marriage, with every citation of both. Any other marriage stays, and this one's is an alternate.
         FTEvent* undated = couple->marriage();
-        if (!undated || !fam->firstSubRecord("MARR") || holdsDetails(*undated, nameOfEventKind(QStringLiteral("MARR"))))
+        if (!undated || !fam->firstSubRecord("MARR")
+            || holdsDetails(*undated, nameOfEventKind(QStringLiteral("MARR")), false))
             undated = nullptr;
         if (undated)
             couple->setMarriage(nullptr);
@@ -134,6 +167,9 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             couple->setNumericId(fam->numericId());
             m_maxSpouseRelId = qMax(m_maxSpouseRelId, fam->numericId());
             marriage = getMarriageEventsFor(couple, fam);
+            // Partners whose sexes do not tell them apart: the couple keeps the places the file gave them.
+            if (genderOf(husband) == genderOf(wife))
+                PartnerPlaces::mark(couple->marriage(), husband);
         }
     }
 
@@ -151,13 +187,15 @@ void ImportGedcomThread::processFAM(GedRec* fam)
         } else if (line->isFamilyEvent() || line->hasType("HUSB") || line->hasType("WIFE")) {
             continue;
         } else if (line->hasType("NCHI") || line->hasType("SUBM") || line->hasType("RIN")) {
-            continue;
+            notTaken(line, GedRec::ReasonTagNotRecognised);
         } else if (line->hasType("SLGS")) {
             processLDSEvent(couple, line);
         } else if (line->hasType("SOUR")) {
             if (marriage) {
                 processSOURCE_CITATION_STRUCTURE_For(marriage, line, QStringLiteral("Marriage"));
                 gaveMarriage = true;
+            } else {
+                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the family made no couple to cite"));
             }
         } else if (line->hasType("OBJE")) {
             processMULTIMEDIA_LINK_For(husband, line);
@@ -169,7 +207,7 @@ void ImportGedcomThread::processFAM(GedRec* fam)
             if (couple)
                 processUSER_REFERENCE_NUMBER_For(couple, line);
             else
-                line->setErrorReason(GedRec::ReasonSingleParentFamilyRefn, GedRec::ActionIgnored);
+                notTaken(line, GedRec::ReasonSingleParentFamilyRefn);
         } else if (line->hasType("CHAN")) {
             addLastChangeDateTo(couple, line);
         } else if (m_header.bFTW && (line->hasType("_MEND") || line->hasType("_MSTAT"))) {
@@ -215,26 +253,25 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
             ++sealings;
     }
     QStringList added;
-    const auto count = [&added](int n, const char* one, const char* many) {
+    const auto count = [&added](int n, const char* forms) {
         if (n > 0)
-            added << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+            added << Counted::form(n, QString::fromLatin1(forms));
     };
     if (marriageReplaced && marriages > 0) {
         added << (citationsKept == 0 ? QStringLiteral("its marriage")
                                      : QStringLiteral("its marriage, in place of the earlier record's marriage that "
                                                       "held nothing but %1, kept with it")
-                                           .arg(citationsKept == 1 ? QStringLiteral("1 citation")
-                                                                   : QStringLiteral("%1 citations").arg(citationsKept)));
+                                           .arg(Counted::form(citationsKept, QStringLiteral("%1 citation|%1 citations"))));
         --marriages;
     }
-    count(marriages, "alternate marriage", "alternate marriages");
-    count(events, "other family event", "other family events");
-    count(notes, "note", "notes");
-    count(citations, "citation", "citations");
-    count(pictures, "picture", "pictures");
-    count(references, "reference number", "reference numbers");
-    count(sealings, "sealing", "sealings");
-    count(children, "child", "children");
+    count(marriages, "%1 alternate marriage|%1 alternate marriages");
+    count(events, "%1 other family event|%1 other family events");
+    count(notes, "%1 note|%1 notes");
+    count(citations, "%1 citation|%1 citations");
+    count(pictures, "%1 picture|%1 pictures");
+    count(references, "%1 reference number|%1 reference numbers");
+    count(sealings, "%1 sealing|%1 sealings");
+    count(children, "%1 child|%1 children");
     m_errorMessages.append(
         QStringLiteral("Family record at line %1 names a couple that an earlier family record joined; %2.")
             .arg(fam->lineNo())
@@ -251,8 +288,12 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
     std::vector<std::pair<GedRec*, FTPerson*>> further;
     for (GedRec* line : fam->subRecords()) {
         const bool isHusband = line->hasType("HUSB");
-        if ((!isHusband && !line->hasType("WIFE")) || !line->valueIsPointer())
+        if (!isHusband && !line->hasType("WIFE"))
             continue;
+        if (!line->valueIsPointer()) {
+            printBadPointer(line);
+            continue;
+        }
         FTPerson* person = personOf(recordForPointerOf(line));
         FTPerson*& slot = isHusband ? *husband : *wife;
         if (slot && person && person != slot) {
@@ -265,6 +306,8 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
         else if (!slot)
             slot = person;
         use(line);
+        for (GedRec* sub : line->subRecords())
+            notTaken(sub, GedRec::ReasonTagNotRecognised);
     }
     for (const auto& [line, person] : further) {
         FTPerson*& other = line->hasType("HUSB") ? *wife : *husband;
@@ -272,8 +315,7 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
             other = person;
             use(line);
         } else {
-            line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                                 QStringLiteral("a third partner in one family: not linked"));
+            notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("a third partner in one family: not linked"));
         }
     }
 }
@@ -301,7 +343,7 @@ void ImportGedcomThread::setGender(FTPerson* person, const QString& gender)
 quint8 ImportGedcomThread::genderOf(const FTPerson* person) const
 {
     const size_t key = size_t(person->primaryKey());
-    return key < m_personFacts.size() ? quint8(m_personFacts[key] & kGenderMask) : kGenderUnknown;
+    return key < m_personFacts.size() ? quint8(m_personFacts[key] & kGenderMask) : quint8(kGenderUnknown);
 }
 
 quint8& ImportGedcomThread::factsOf(const FTPerson* person)
@@ -344,8 +386,7 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
         if (line->isFamilyEvent()) {
             if (line->hasType("DIV") && line->value().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
                 // "Not divorced" (PAF and others write it): no divorce to make. The line, left unused, is listed.
-                line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                    QStringLiteral("not divorced: no divorce event made"));
+                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("not divorced: no divorce event made"));
                 continue;
             }
             FTEvent* event = processEVENT_STRUCTURE_For(couple, line);
@@ -370,11 +411,10 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
     int linked = 0;
     if (!husband && !wife)
         return linked;
-    const bool readsLinkTypes = m_header.bKinloom || m_header.bFTW;
     for (GedRec* line : fam->subRecords()) {
-        if (!line->hasType("CHIL") || !line->valueIsPointer())
+        if (!line->hasType("CHIL"))
             continue;
-        FTPerson* child = personOf(recordForPointerOf(line));
+        FTPerson* child = line->valueIsPointer() ? personOf(recordForPointerOf(line)) : nullptr;
         if (!child) {
             printBadPointer(line);
             continue;
@@ -383,13 +423,15 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
         const bool toWife = wife && attachParent(wife, child, FTPcRel::kNatural);
         if (toHusband || toWife)
             ++linked;
-        if (readsLinkTypes) {
-            for (GedRec* sub : line->subRecords()) {
-                if (sub->hasType("_RelToFather") || sub->hasType("_FREL"))
-                    processAttributesOfPcRel(linkBetween(husband, child), sub);
-                else if (sub->hasType("_RelToMother") || sub->hasType("_MREL"))
-                    processAttributesOfPcRel(linkBetween(wife, child), sub);
-            }
+        // The kind of each parent's link, whichever program wrote it: a child adopted in another program stays
+        // adopted.
+        for (GedRec* sub : line->subRecords()) {
+            if (sub->hasType("_RelToFather") || sub->hasType("_FREL"))
+                processAttributesOfPcRel(linkBetween(husband, child), sub);
+            else if (sub->hasType("_RelToMother") || sub->hasType("_MREL"))
+                processAttributesOfPcRel(linkBetween(wife, child), sub);
+            else if (!sub->hasType("SLGC")) // (the sealings are read with the family's other lines)
+                processInvalidTagFor(QStringLiteral("FAM_CHILD"), sub);
         }
         use(line);
     }
@@ -424,8 +466,16 @@ FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child) cons
 int ImportGedcomThread::linkType(const FTPcRel* link) const
 {
     const size_t key = size_t(link->primaryKey());
-    const int noted = key < m_linkTypes.size() ? m_linkTypes[key] : 0;
-    return noted != 0 ? noted : link->intPcRelType();
+    const quint8 noted = key < m_linkTypes.size() ? m_linkTypes[key] : 0;
+    return (noted & kLinkNoted) ? noted & kLinkTypeBits : link->intPcRelType();
+}
+
+quint8& ImportGedcomThread::linkFactsOf(const FTPcRel* link)
+{
+    const size_t key = size_t(link->primaryKey());
+    if (key >= m_linkTypes.size())
+        m_linkTypes.resize(std::max(key + 1, m_linkTypes.size() * 2), 0);
+    return m_linkTypes[key];
 }
 
 void ImportGedcomThread::setLinkType(FTPcRel* link, int type)
@@ -435,21 +485,36 @@ void ImportGedcomThread::setLinkType(FTPcRel* link, int type)
     if (linkType(link) == stored)
         return;
     link->setPcRelType(stored);
+    quint8& facts = linkFactsOf(link);
+    facts = quint8(kLinkNoted | (facts & kLinkKindStated) | (stored & kLinkTypeBits));
+}
+
+bool ImportGedcomThread::kindStated(const FTPcRel* link) const
+{
     const size_t key = size_t(link->primaryKey());
-    if (key >= m_linkTypes.size())
-        m_linkTypes.resize(std::max(key + 1, m_linkTypes.size() * 2), 0);
-    m_linkTypes[key] = qint8(stored);
+    return key < m_linkTypes.size() && (m_linkTypes[key] & kLinkKindStated);
+}
+
+void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line)
+{
+    const LinkKind kind = linkKindOf(line->value());
+    sayLinkKind(line, kind);
+    if (!link || kind.how == LinkKind::Empty || kind.how == LinkKind::SaysNothing)
+        return;
+    setLinkType(link, kind.type);
+    // The link's own word: a pedigree word for the whole family does not override it (one that is none of the
+    // kinds states nothing).
+    if (kind.how != LinkKind::Unstated)
+        linkFactsOf(link) |= kLinkKindStated;
 }
 
 void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
 {
-    const int type = pcRelTypeForWord(line->value());
-    if (type != 0) {
-        if (link)
-            setLinkType(link, type);
-    } else if (!line->value().trimmed().isEmpty()) {
-        line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
+    if (!link) {
+        notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the child has no link to this parent"));
+        return;
     }
+    takeLinkKind(link, line);
     for (GedRec* sub : line->subRecords()) {
         if (sub->hasType("NOTE")) {
             // A file of this program writes a link's note under the family's child line and again under the
@@ -465,8 +530,10 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
         } else if (sub->hasType("_PROB")) {
             // "<certainty> <six 0/1 flags>": direct, indirect, primary, secondary, original, derivative.
             const QStringList parts = sub->value().split(u' ');
-            if (parts.size() != 2)
+            if (parts.size() != 2) {
+                notTaken(sub, GedRec::ReasonInvalidValue);
                 continue;
+            }
             bool ok = false;
             const uint certainty = parts[0].toUInt(&ok);
             if (link && ok && certainty <= 100)
@@ -489,6 +556,8 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
                     link->setDerivativeSource(true);
             }
             use(sub);
+        } else {
+            processInvalidTagFor(QStringLiteral("PARENT_CHILD_LINK"), sub);
         }
     }
     use(line);
@@ -503,7 +572,8 @@ void ImportGedcomThread::processFAM_CHIL_SLGC_Records(GedRec* chil)
         return;
     for (GedRec* sub : chil->subRecords())
         if (sub->hasType("SLGC"))
-            processLDSEvent(child, sub);
+            if (FTEvent* sealing = processLDSEvent(child, sub))
+                joinStatedSealing(sub, sealing);
 }
 
 std::pair<FTPerson*, FTPerson*> ImportGedcomThread::familyPartners(GedRec* fam) const
@@ -520,6 +590,9 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
     if (!line->hasType("FAMC") && !line->hasType("FAMS"))
         return;
     use(line);
+    if (line->hasType("FAMS"))
+        for (GedRec* sub : line->subRecords())
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("nothing under a FAMS line is kept"));
     // A link to a family the file does not hold cannot be made: the log names it.
     if (line->valueIsPointer()) {
         const GedRec* fam = recordForPointerOf(line);
@@ -530,8 +603,10 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
 
 void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc)
 {
-    if (!famc->valueIsPointer())
+    if (!famc->valueIsPointer()) {
+        printBadPointer(famc);
         return;
+    }
     GedRec* fam = recordForPointerOf(famc);
     if (!fam || !fam->hasType("FAM")) {
         if (famc->hasSubRecords())
@@ -546,40 +621,54 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
     if (!famc->hasSubRecords())
         return;
     const bool linked = fatherLink || motherLink;
-    const bool readsLinkTypes = m_header.bKinloom || m_header.bFTW;
+    const auto isFathers = [](const GedRec* sub) { return sub->hasType("_FREL") || sub->hasType("_RelToFather"); };
+    const auto isMothers = [](const GedRec* sub) { return sub->hasType("_MREL") || sub->hasType("_RelToMother"); };
+    // Each parent's own word first, whichever program wrote it: it is more specific than the pedigree's.
     for (GedRec* sub : famc->subRecords()) {
-        const QString& tag = sub->type();
-        if (tag == QLatin1String("PEDI")) {
-            const int type = pcRelTypeForPedigree(sub->value());
-            if (type == 0) {
-                sub->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
-            } else if (!linked) {
-                sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
+        if (isFathers(sub))
+            processAttributesOfPcRel(fatherLink, sub);
+        else if (isMothers(sub))
+            processAttributesOfPcRel(motherLink, sub);
+    }
+    for (GedRec* sub : famc->subRecords()) {
+        if (sub->hasType("PEDI")) {
+            const LinkKind kind = linkKindOf(sub->value());
+            if (kind.how != LinkKind::Empty && !linked) {
+                notTaken(sub, GedRec::ReasonInvalidValue,
                     (child == father || child == mother
-                         ? QStringLiteral("the person is a partner in the family @%1@")
-                         : QStringLiteral("the family @%1@ does not list this person as a child"))
+                            ? QStringLiteral("the person is a partner in the family @%1@")
+                            : QStringLiteral("the family @%1@ does not list this person as a child"))
                         .arg(famc->fwdPtr()));
-            } else if (type > 0) {
+            } else if (kind.how != LinkKind::Empty) {
+                sayLinkKind(sub, kind);
+                QStringList ownKinds;
                 for (FTPcRel* link : { fatherLink, motherLink }) {
-                    if (!link || linkType(link) == type)
+                    if (!link || kind.how == LinkKind::SaysNothing || linkType(link) == kind.type)
                         continue;
-                    setLinkType(link, type);
+                    if (kindStated(link)) {
+                        ownKinds << QStringLiteral("%1's link %2")
+                                        .arg(link->parent()->name(), ExportToGedcomRun::pcRelTypeWord(linkType(link)));
+                        continue;
+                    }
+                    setLinkType(link, kind.type);
                     FTLog(QStringLiteral("change %1 -> %2 to %3")
                               .arg(link->parent()->name(), child->name(), link->stringPcRelType()));
                 }
+                if (!ownKinds.isEmpty() && sub->errorReason() == 0)
+                    sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
+                        QStringLiteral("a line of the parent's own gives another kind: %1, kept")
+                            .arg(ownKinds.join(QStringLiteral(", "))));
             }
             use(sub);
-        } else if (tag == QLatin1String("NOTE")) {
+        } else if (sub->hasType("NOTE")) {
             // A note on the link belongs to both parents' links; without a link it stays for the log.
             if (fatherLink)
                 processNOTE_STRUCTURE_For(fatherLink, sub);
             if (motherLink)
                 processNOTE_STRUCTURE_For(motherLink, sub);
-        } else if (readsLinkTypes && (tag == QLatin1String("_FREL") || tag == QLatin1String("_RelToFather"))) {
-            processAttributesOfPcRel(fatherLink, sub);
-        } else if (readsLinkTypes && (tag == QLatin1String("_MREL") || tag == QLatin1String("_RelToMother"))) {
-            processAttributesOfPcRel(motherLink, sub);
-        } else {
+            if (!linked)
+                notTaken(sub, GedRec::ReasonInvalidValue, QStringLiteral("no link to the family's parents"));
+        } else if (!isFathers(sub) && !isMothers(sub)) {
             processInvalidTagFor(QStringLiteral("CHILD_TO_FAMILY_LINK"), sub);
         }
     }
@@ -662,7 +751,7 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
                     byHusband = who == QLatin1String("HUSB") || who == QLatin1String("BOTH");
                     byWife = who == QLatin1String("WIFE") || who == QLatin1String("BOTH");
                     if (!byHusband && !byWife) {
-                        by->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
+                        notTaken(by, GedRec::ReasonUnrecognisedValue);
                         byHusband = byWife = true;
                     }
                     use(by);

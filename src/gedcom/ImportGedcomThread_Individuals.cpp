@@ -109,17 +109,32 @@ void ImportGedcomThread::processHEAD(GedRec* head)
                 } else if (sub->hasType("NAME") && m_header.sourceApplication.isEmpty()) {
                     m_header.sourceApplication = sub->value();
                     use(sub);
+                } else {
+                    notTaken(sub, GedRec::ReasonTagNotRecognised,
+                        QStringLiteral("of the program that wrote the file, only its name is kept"));
                 }
             }
             m_header.setProgramFlags();
         } else if (tag == QLatin1String("DATE")) {
             m_header.creationDate = line->value();
             use(line);
+            for (GedRec* sub : line->subRecords())
+                notTaken(
+                    sub, GedRec::ReasonTagNotRecognised, QStringLiteral("only the day the file was written is kept"));
         } else if (tag == QLatin1String("CHAR")) {
             m_header.characterSet = line->value();
             use(line);
-        } else if (isOneOf(tag, {"DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "PLAC", "NOTE"})) {
-            // Nothing of these goes into a family database: the log lists them.
+        } else if (tag == QLatin1String("PLAC")) {
+            // The form of the file's places: the database keeps it, and its exports name it again.
+            use(line);
+            for (GedRec* sub : line->subRecords()) {
+                if (sub->hasType("FORM") && m_header.placeForm.isEmpty()) {
+                    m_header.placeForm = withoutControlEnds(sub->value()).trimmed();
+                    use(sub);
+                }
+            }
+        } else if (isOneOf(tag, { "DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "NOTE" })) {
+            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a family database keeps nothing of it"));
         } else {
             processInvalidTagFor(QStringLiteral("HEAD RECORD"), line);
         }
@@ -151,7 +166,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         if (eventTag && !(m_header.bReunion && line->hasType("IMMI")))
             continue; // the events pass reads them (writeValuesFromEventLines below takes the person's values)
         if (line->hasType("RESN")) {
-            continue;
+            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a person's restriction is not kept"));
         } else if (line->hasType("NAME")) {
             processNAME_STRUCTURE_For(person, line);
         } else if (line->hasType("SEX")) {
@@ -162,7 +177,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             else if (value.startsWith(u'F', Qt::CaseInsensitive))
                 setGender(person, m_female);
             else if (!value.isEmpty() && value.compare(QLatin1String("U"), Qt::CaseInsensitive) != 0)
-                line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
+                notTaken(line, GedRec::ReasonUnrecognisedValue);
             use(line);
         } else if (line->hasType("IMMI") && m_header.bReunion && line->valueIsPointer()
                    && line->value().startsWith(QLatin1String("@N"))) {
@@ -175,9 +190,11 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             processEVENT_STRUCTURE_For(person, line);
         } else if (line->hasType("FAMC") || line->hasType("FAMS")) {
             flagRedundantGedRecs(line);
-        } else if (line->hasType("SUBM") || line->hasType("ASSO")) {
-            continue;
-        } else if (isOneOf(tag, {"ALIA", "ANCI", "DESI"})) {
+        } else if (line->hasType("ASSO")) {
+            continue; // the associations pass reads it
+        } else if (line->hasType("SUBM")) {
+            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("submitters are not kept"));
+        } else if (isOneOf(tag, { "ALIA", "ANCI", "DESI" })) {
             QString text;
             appendStringByRecursingGedRecs(line, text, true);
             appendComments(text, person);
@@ -189,7 +206,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         } else if (line->hasType("NOTE")) {
             processNOTE_STRUCTURE_For(person, line);
         } else if (line->hasType("RFN") || line->hasType("RIN")) {
-            continue;
+            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("another program's record number"));
         } else if (line->hasType("AFN")) {
             person->setAncestralFileNumber(line->value());
             use(line);
@@ -205,7 +222,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         } else if (m_header.bKinloom && (line->hasType("_FocalPerson") || line->hasType("_FPER"))) {
             processFocalPerson(person, line);
         } else if (line->isLDSIndividualOrdinance() || line->isIndividualAttribute() || line->isIndividualEvent()
-                   || line->isEventStructure()) {
+            || line->isEventStructure()) {
             continue; // the events pass reads them
         } else if (line->hasType("SOUR")) {
             continue; // the citations pass reads it
@@ -381,8 +398,7 @@ void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
                 chosen = picture;
     }
     if (!chosen) {
-        line->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                             QStringLiteral("the picture this line chooses could not be made"));
+        notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the picture this line chooses could not be made"));
         return;
     }
     QList<FTPicture*> pictures = person->pictures();
@@ -406,8 +422,10 @@ void ImportGedcomThread::processFocalPerson(FTPerson* person, GedRec* line)
 
 void ImportGedcomThread::processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, GedRec* line)
 {
-    if (!row || !hasAttribute(row, kUserId))
+    if (!row || !hasAttribute(row, kUserId)) {
+        notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no reference number is kept here"));
         return;
+    }
     // A record may carry several reference numbers; the row has one field for them, so they are joined.
     const QString first = row->value(kUserId).toString();
     const QString value = line->value();
@@ -419,12 +437,20 @@ void ImportGedcomThread::processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, 
                              QStringLiteral("a further reference number: joined to \"%1\"").arg(first));
     }
     use(line);
+    for (GedRec* sub : line->subRecords()) {
+        if (sub->hasType("TYPE"))
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the kind of a reference number is not kept"));
+        else
+            processInvalidTagFor(QStringLiteral("USER_REFERENCE_NUMBER"), sub);
+    }
 }
 
 void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
 {
-    if (!row || !hasAttribute(row, kLastChange))
+    if (!row || !hasAttribute(row, kLastChange)) {
+        notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no change date is kept here"));
         return;
+    }
     use(line);
     for (GedRec* sub : line->subRecords()) {
         const QString& tag = sub->type();
@@ -433,7 +459,7 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
             const QDate date = changeDate(sub->value());
             if (!date.isValid()) {
                 // Not a date this import can read: the log shows it rather than losing it.
-                sub->setErrorReason(GedRec::ReasonInvalidDate, GedRec::ActionIgnored);
+                notTaken(sub, GedRec::ReasonInvalidDate);
                 continue;
             }
             QTime time(0, 0);
@@ -443,15 +469,19 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
                     continue;
                 }
                 const QStringList pieces = under->value().trimmed().split(u':');
-                if (pieces.size() != 2 && pieces.size() != 3)
+                if (pieces.size() != 2 && pieces.size() != 3) {
+                    notTaken(under, GedRec::ReasonInvalidValue);
                     continue;
+                }
                 bool hOk = false, mOk = false, sOk = true;
                 const int h = pieces[0].toInt(&hOk);
                 const int m = pieces[1].toInt(&mOk);
                 const int s = pieces.size() == 3 ? int(pieces[2].toDouble(&sOk)) : 0;
                 const QTime t(h, m, s);
-                if (!hOk || !mOk || !sOk || !t.isValid())
+                if (!hOk || !mOk || !sOk || !t.isValid()) {
+                    notTaken(under, GedRec::ReasonInvalidValue);
                     continue;
+                }
                 time = t;
                 use(under);
             }
@@ -463,7 +493,7 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
                 stamp = m_changeStamps.insert(when, QDateTime(date, time, zone));
             row->setValue(kLastChange, *stamp);
         } else if (tag == QLatin1String("NOTE")) {
-            continue;
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a note on a change is not kept"));
         } else if (tag == QLatin1String("SOUR") && m_header.bFTW) {
             processSOURCE_CITATION_STRUCTURE_For(row, sub, QString());
         } else {
@@ -483,11 +513,16 @@ void ImportGedcomThread::processInvalidTagFor(const QString& label, GedRec* line
         reason = GedRec::ReasonCustomTag;
     else if (label == QLatin1String("FAM_RECORD") && (line->isFamilyEvent() || familyRecordTags.contains(line->type())))
         reason = GedRec::ReasonTagNotRecognised;
-    line->setErrorReason(reason, GedRec::ActionIgnored);
+    notTaken(line, reason);
 }
 
 void ImportGedcomThread::printBadPointer(GedRec* line)
 {
-    line->setErrorReason(GedRec::ReasonInvalidPointer, GedRec::ActionIgnored,
-                         QStringLiteral("Pointer = %1").arg(line->fwdPtr()));
+    notTaken(line, GedRec::ReasonInvalidPointer,
+        line->fwdPtr().isEmpty() ? QStringLiteral("no pointer") : QStringLiteral("Pointer = %1").arg(line->fwdPtr()));
+}
+
+void ImportGedcomThread::notTaken(GedRec* line, int reason, const QString& why)
+{
+    line->setErrorReason(reason, GedRec::ActionIgnored, why);
 }

@@ -6,45 +6,51 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "platform/FTLog.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QElapsedTimer>
 
-void ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
+FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
 {
     int type = 0;
     if (dynamic_cast<FTPerson*>(owner)) {
         if (!line->isLDSIndividualOrdinance())
-            return;
+            return nullptr;
         type = FTEvent::OtherPersonalEvent;
     } else if (dynamic_cast<FTSpouseRel*>(owner)) {
         if (!line->hasType("SLGS"))
-            return;
+            return nullptr;
         type = FTEvent::OtherMarriageEvent;
     } else {
-        return;
+        notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no ordinance is kept here"));
+        return nullptr;
     }
     const QString& tag = line->type();
     FTEvent* event = createEventOfType(type, tag);
     if (!event)
-        return;
+        return nullptr;
     event->setOwner(owner);
+    // A sealing to parents is found again by its line: a family's child line may state it a second time.
+    if (line->hasType("SLGC"))
+        line->setSubjectId(event);
     const QString name = m_eventNamesDictionary.value(tag);
     event->setName(name.isEmpty() ? tag : name);
     use(line);
 
-    bool hasStatusLine = false;
+    std::optional<QString> status, temple;
     for (GedRec* sub : line->subRecords()) {
         const QString& subTag = sub->type();
         if (subTag == QLatin1String("STAT")) {
-            event->setLdsStatus(sub->value());
-            hasStatusLine = true;
+            status = sub->value();
             use(sub);
         } else if (subTag == QLatin1String("DATE")) {
             processEventDateFor(event, sub);
         } else if (subTag == QLatin1String("TEMP")) {
-            event->setLdsTempleCode(sub->value());
+            temple = sub->value();
             use(sub);
         } else if (subTag == QLatin1String("PLAC")) {
             processPLACEFor(event, sub);
@@ -60,8 +66,105 @@ void ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
     }
     keepDateNoteOnce(event);
     // Some programs write the status on the ordinance line itself.
-    if (!hasStatusLine && !line->value().isEmpty())
-        event->setLdsStatus(line->value());
+    if (!status && !line->value().isEmpty())
+        status = line->value();
+    setLdsStatusAndTemple(event, status, temple);
+    return event;
+}
+
+void ImportGedcomThread::setLdsStatusAndTemple(
+    FTEvent* event, const std::optional<QString>& status, const std::optional<QString>& temple)
+{
+    // In the order the export writes them, whatever the file's: the database a file gives is the one its export
+    // gives back, byte for byte.
+    const QCborMap given = event->extraDataMap();
+    for (const char* key : { "ldsStatus", "ldsTempleCode" })
+        if (given.contains(QLatin1String(key)))
+            event->setExtraDataValue(QLatin1String(key), QVariant());
+    if (status)
+        event->setLdsStatus(*status);
+    if (temple)
+        event->setLdsTempleCode(*temple);
+}
+
+void ImportGedcomThread::joinStatedSealing(GedRec* chilSealing, FTEvent* sealing)
+{
+    GedRec* chil = chilSealing->owner();
+    GedRec* fam = chil ? chil->owner() : nullptr;
+    GedRec* indi = chil ? recordForPointerOf(chil) : nullptr;
+    if (!fam || !indi)
+        return;
+    // The date as the file wrote it, where it kept one.
+    const auto dateOf = [](const FTEvent* e) {
+        const QString written = e->gedcomDate();
+        return (written.isEmpty() ? e->date() : written).trimmed();
+    };
+    // The sealing of the person's own record to this family (its FAMC line names it), or one that names no family
+    // and was given on the same day in the same temple.
+    FTEvent* own = nullptr;
+    for (GedRec* line : indi->subRecords()) {
+        auto* event = line->hasType("SLGC") ? exactOrDynamicCast<FTEvent>(line->subjectId()) : nullptr;
+        if (!event || event == sealing || m_joinedSealings.contains(event))
+            continue;
+        int family = 0; // 1: names this family, -1: names another
+        for (const GedRec* famc : line->subRecords())
+            if (famc->hasType("FAMC") && family != 1)
+                family = recordForPointerOf(famc) == fam ? 1 : -1;
+        if (family == 1
+            || (family == 0 && dateOf(event) == dateOf(sealing)
+                && event->ldsTempleCode() == sealing->ldsTempleCode())) {
+            own = event;
+            break;
+        }
+    }
+    if (!own)
+        return;
+    m_joinedSealings.insert(own);
+
+    // One sealing: the person's, with what only the family's line gives; what the two give differently stays in its
+    // notes, and the log says so.
+    QStringList differ;
+    const auto join = [&differ](const char* what, const QString& mine, const QString& theirs, const auto& take) {
+        if (theirs.isEmpty() || mine == theirs)
+            return;
+        if (mine.isEmpty())
+            take();
+        else
+            differ << QStringLiteral("%1 %2").arg(QLatin1String(what), theirs);
+    };
+    join("date", dateOf(own), dateOf(sealing), [own, sealing] {
+        own->setString(Key("date"), sealing->stringValue("date"));
+        own->setQual(sealing->qual());
+        own->setDay(sealing->day());
+        own->setMonth(sealing->month());
+        own->setYear(sealing->year());
+        own->setGedcomDate(sealing->gedcomDate());
+    });
+    const auto given = [](const FTEvent* e, const char* key) {
+        const QCborValue value = e->extraDataMap().value(QLatin1String(key));
+        return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    };
+    std::optional<QString> temple = given(own, "ldsTempleCode"), status = given(own, "ldsStatus");
+    join("temple", temple.value_or(QString()), sealing->ldsTempleCode(),
+        [&temple, sealing] { temple = sealing->ldsTempleCode(); });
+    join("status", status.value_or(QString()), sealing->ldsStatus(),
+        [&status, sealing] { status = sealing->ldsStatus(); });
+    setLdsStatusAndTemple(own, status, temple);
+    join("place", own->place(), sealing->place(), [own, sealing] { own->setPlace(sealing->place()); });
+    for (FTSourceRel* citation : sealing->sourceRels())
+        citation->setEvent(own);
+    const QString notes = sealing->notes().trimmed();
+    if (!notes.isEmpty() && !own->notes().contains(notes))
+        appendNotes(notes, own);
+    if (!differ.isEmpty()) {
+        const QString text = differ.join(QStringLiteral(", "));
+        appendNotes(QStringLiteral("Also stated under the family record: %1").arg(text), own);
+        chilSealing->setErrorReason(GedRec::ReasonStatedTwice, GedRec::ActionAppendedToNotes,
+            QStringLiteral("the person's own record states this sealing otherwise: one sealing, the person's, "
+                           "whose notes keep this line's %1")
+                .arg(text));
+    }
+    m_moc->deleteObject(sealing);
 }
 
 void ImportGedcomThread::processLdsChildSealingFamcRecord(FTEvent* event, GedRec* famc)
@@ -81,8 +184,10 @@ bool ImportGedcomThread::processLDSChildSealingFamcRecords()
     QElapsedTimer timer;
     timer.start();
     for (GedRec* famc : std::as_const(m_ldsChildSealingFamcRecords)) {
-        if (!famc->valueIsPointer())
+        if (!famc->valueIsPointer()) {
+            printBadPointer(famc);
             continue;
+        }
         auto* event = dynamic_cast<FTEvent*>(famc->owner()->subjectId());
         if (!event)
             continue;
@@ -92,8 +197,10 @@ bool ImportGedcomThread::processLDSChildSealingFamcRecords()
             continue;
         }
         auto* couple = dynamic_cast<FTSpouseRel*>(family->subjectId());
-        if (!couple)
-            continue; // no couple was made of the family: the line stays for the log
+        if (!couple) {
+            notTaken(famc, GedRec::ReasonInvalidValue, QStringLiteral("no couple was made of the family"));
+            continue;
+        }
         FTPerson* father = nullptr;
         FTPerson* mother = nullptr;
         for (FTPerson* partner : couple->partners())
@@ -141,7 +248,7 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
     use(line);
     for (GedRec* sub : line->subRecords()) {
         if (sub->hasType("TYPE")) {
-            continue;
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("every association is of people"));
         } else if (sub->hasType("RELA")) {
             association->setFromRelationship(sub->value());
             use(sub);
@@ -150,6 +257,7 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
             processNOTE_STRUCTURE_For(association, sub);
         } else {
             FTLog(QStringLiteral(" *-OTHER-*"));
+            processInvalidTagFor(QStringLiteral("ASSOCIATION_STRUCTURE"), sub);
         }
     }
 }

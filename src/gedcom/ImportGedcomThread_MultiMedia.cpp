@@ -116,7 +116,7 @@ void ImportGedcomThread::processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec
     // the source's citations) would replace it and leave the first picture with no owner: it makes nothing, and
     // the log names it.
     if (const auto* source = dynamic_cast<FTSource*>(row); source && source->picture()) {
-        line->setErrorReason(GedRec::ReasonSourceHasPicture, GedRec::ActionIgnored);
+        notTaken(line, GedRec::ReasonSourceHasPicture);
         return;
     }
     if (line->valueIsPointer()) {
@@ -172,16 +172,20 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
             text = QFileInfo(cleanFilename(file->value())).suffix();
         }
     } else {
+        notTaken(obje, GedRec::ReasonInvalidRecordFormat, QStringLiteral("it names no file"));
         return nullptr;
     }
     text = fileKind(text);
     if (format)
         *format = text;
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        notTaken(obje, GedRec::ReasonInvalidRecordFormat, QStringLiteral("its file is of no kind a picture is"));
         return nullptr;
+    }
     if (!pictureTypes().contains(text)) {
         if (form)
-            form->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionIgnored);
+            notTaken(form, GedRec::ReasonUnrecognisedValue);
+        notTaken(obje, GedRec::ReasonWrongFileExtension, QStringLiteral("a %1 file").arg(text));
         return nullptr;
     }
     FTPicture* picture = FTPicture::initInMoc(m_moc.get(), QString(), row);
@@ -217,7 +221,7 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
     if (kind.isEmpty() || !pictureTypes().contains(kind)) {
         // A link to no picture at all (a device, a movie, a file of another kind): the picture made for it goes,
         // and the log line is all that is left of it.
-        file->setErrorReason(GedRec::ReasonWrongFileExtension, GedRec::ActionIgnored);
+        notTaken(file, GedRec::ReasonWrongFileExtension);
         m_moc->deleteObject(picture);
         return false;
     } else {
@@ -248,8 +252,8 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         } else {
             // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
             // under a picture's name): as a link to no picture, only the log line is left of it.
-            file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored,
-                                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
+            notTaken(file, GedRec::ReasonInvalidValue,
+                !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
             m_moc->deleteObject(picture);
             use(file);
             return false;
@@ -281,7 +285,7 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
         } else if (is(tag, "SOUR")) {
             processSOURCE_CITATION_STRUCTURE_For(picture, line, QString());
         } else if (is(tag, "BLOB") || is(tag, "OBJE") || is(tag, "RIN")) {
-            continue;
+            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a picture keeps its file, not this"));
         } else if (is(tag, "REFN")) {
             processUSER_REFERENCE_NUMBER_For(picture, line);
         } else if (is(tag, "CHAN")) {

@@ -81,6 +81,9 @@ bool ImportGedcomThread::appendContinuation(GedRec* sub, QString& text)
     // Some programs nest further continuation lines one level too deep.
     if (m_header.bReunion || m_header.bLegacy)
         text += getLegacyCONT_Subrecords(sub);
+    for (GedRec* nested : sub->subRecords())
+        if (!nested->isConsumed())
+            notTaken(nested, GedRec::ReasonContinuationNotAllowed);
     return true;
 }
 
@@ -95,8 +98,10 @@ void ImportGedcomThread::appendTextSubRecordsOf(GedRec* line, QString& text)
 
 void ImportGedcomThread::processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec* line)
 {
-    if (!takesNotes(row))
+    if (!takesNotes(row)) {
+        notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no notes are kept here"));
         return;
+    }
     if (line->valueIsPointer()) {
         GedRec* record = recordForPointerOf(line);
         if (!record || !record->hasType("NOTE")) {
@@ -107,8 +112,7 @@ void ImportGedcomThread::processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec*
         use(line);
         for (GedRec* sub : line->subRecords()) {
             if (sub->hasType("SOUR")) {
-                if (isPerson(row))
-                    processSOURCE_CITATION_STRUCTURE_For(row, sub, QStringLiteral("Note"));
+                processNoteCitationFor(row, sub);
             } else {
                 processInvalidTagFor(QStringLiteral("NOTE_STRUCTURE"), sub);
             }
@@ -121,13 +125,20 @@ void ImportGedcomThread::processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec*
         if (appendContinuation(sub, text))
             continue;
         if (sub->hasType("SOUR")) {
-            if (isPerson(row))
-                processSOURCE_CITATION_STRUCTURE_For(row, sub, QStringLiteral("Note"));
+            processNoteCitationFor(row, sub);
         } else {
             processInvalidTagFor(QStringLiteral("NOTE_STRUCTURE"), sub);
         }
     }
     appendNotes(text, row);
+}
+
+void ImportGedcomThread::processNoteCitationFor(FTManagedObject* row, GedRec* line)
+{
+    if (isPerson(row))
+        processSOURCE_CITATION_STRUCTURE_For(row, line, QStringLiteral("Note"));
+    else
+        notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a note's citation is kept for a person"));
 }
 
 void ImportGedcomThread::processNOTE_RECORD_For(FTManagedObject* row, GedRec* record)
@@ -139,10 +150,9 @@ void ImportGedcomThread::processNOTE_RECORD_For(FTManagedObject* row, GedRec* re
         if (appendContinuation(sub, text))
             continue;
         if (sub->hasType("SOUR")) {
-            if (isPerson(row))
-                processSOURCE_CITATION_STRUCTURE_For(row, sub, QStringLiteral("Note"));
+            processNoteCitationFor(row, sub);
         } else if (sub->hasType("REFN") || sub->hasType("RIN") || sub->hasType("CHAN")) {
-            continue;
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a note keeps only its text"));
         } else {
             processInvalidTagFor(QStringLiteral("NOTE_RECORD"), sub);
         }
@@ -156,8 +166,10 @@ void ImportGedcomThread::processNOTE_RECORD_For(FTManagedObject* row, GedRec* re
 
 void ImportGedcomThread::processCOMMENT_STRUCTURE_For(FTManagedObject* row, GedRec* line)
 {
-    if (!line->valueIsPointer())
+    if (!line->valueIsPointer()) {
+        printBadPointer(line);
         return;
+    }
     GedRec* record = recordForPointerOf(line);
     // Only a comment record is read as one: a pointer to a person or family would mark that record's lines used
     // and so hide them from the log.

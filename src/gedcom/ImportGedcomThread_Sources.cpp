@@ -101,7 +101,7 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
         } else if (is(tag, "REFN")) {
             processUSER_REFERENCE_NUMBER_For(source, line);
         } else if (is(tag, "RIN")) {
-            continue;
+            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("another program's record number"));
         } else if (is(tag, "CHAN")) {
             addLastChangeDateTo(source, line);
         } else if ((m_header.bKinloom && (is(tag, "_Type") || is(tag, "_TYPE")))
@@ -130,14 +130,17 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
 
 void ImportGedcomThread::processSourceDATA_For(FTManagedObject* owner, GedRec* line)
 {
-    if (!dynamic_cast<FTSource*>(owner))
+    if (!dynamic_cast<FTSource*>(owner)) {
+        notTaken(line, GedRec::ReasonTagNotRecognised);
         return;
+    }
     use(line);
     for (GedRec* sub : line->subRecords()) {
         const QString& tag = sub->type();
         if (is(tag, "EVEN") || is(tag, "AGNC") || is(tag, "NOTE"))
-            continue; // what the source records: no field of a source holds it, so the log lists it
-        processInvalidTagFor(QStringLiteral("SOURCE_DATA"), sub);
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("no field of a source holds it"));
+        else
+            processInvalidTagFor(QStringLiteral("SOURCE_DATA"), sub);
     }
 }
 
@@ -250,12 +253,12 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
     if (auto* event = exactOrDynamicCast<FTEvent>(row))
         item = event->name();
     else if (!exactOrDynamicCast<FTPerson>(row) && !dynamic_cast<FTPicture*>(row))
-        return;
+        return notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no citation is kept here"));
 
     if (!line->valueIsPointer() && !line->isSourceCitationWithMissingPointer()) {
         // The citation's text stands in the line itself: a source of its own, never shared.
         if (line->value().trimmed().isEmpty() && !line->hasSubRecords()) {
-            line->setErrorReason(GedRec::ReasonEmptySourceCitation, GedRec::ActionIgnored);
+            notTaken(line, GedRec::ReasonEmptySourceCitation);
             return;
         }
         // CONC continues the title; what follows a CONT line break goes to the notes.
@@ -334,7 +337,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
             }
             use(sub);
         } else if (is(tag, "EVEN")) {
-            continue;
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a citation keeps no event of its own"));
         } else if (is(tag, "DATA")) {
             processSourceCitationDATA_For(citation, sub);
         } else if (is(tag, "QUAY")) {
@@ -344,7 +347,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
                 citation->setCertainty(quality);
                 use(sub);
             } else {
-                sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionIgnored);
+                notTaken(sub, GedRec::ReasonInvalidValue);
             }
         } else if (is(tag, "OBJE")) {
             processMULTIMEDIA_LINK_For(source, sub);
@@ -372,7 +375,7 @@ void ImportGedcomThread::processSourceCitationDATA_For(FTManagedObject* owner, G
 {
     auto* citation = dynamic_cast<FTSourceRel*>(owner);
     if (!citation)
-        return;
+        return notTaken(line, GedRec::ReasonTagNotRecognised);
     use(line);
     for (GedRec* sub : line->subRecords()) {
         if (sub->hasType("DATE")) {

@@ -10,6 +10,7 @@
 #include "model/MadeUpPartner.h"
 #include "model/DateSpans.h"
 #include "model/StoredPeople.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
@@ -104,7 +105,7 @@ void ImportGedcomThread::validateDates(QString& report)
     QElapsedTimer timer;
     timer.start();
     if (const int corrected = m_moc->cleanDateFormats())
-        report += QStringLiteral("\n\n%1 %2").arg(corrected).arg(LocalizedString(corrected == 1 ? "CorrectedDate" : "CorrectedDates"));
+        report += QStringLiteral("\n\n") + Counted::text(corrected, "CorrectedDates");
 
     // The deaths with a year whose owner's dates look wrong, found from the stored rows: only they are read. A
     // person's death is the death event of the person's dates (another one naming the person lost to it).
@@ -167,10 +168,7 @@ void ImportGedcomThread::removeGhosts(QString& report, const std::vector<qint64>
     for (FTPerson* ghost : std::as_const(ghosts))
         m_moc->deleteObject(ghost);
     if (!ghosts.isEmpty())
-        report += QStringLiteral("\n\n%1 %2")
-                      .arg(ghosts.size())
-                      .arg(LocalizedString(ghosts.size() == 1 ? "GhostRemoved" : "GhostsRemoved"))
-            + list;
+        report += QStringLiteral("\n\n") + Counted::text(ghosts.size(), "GhostsRemoved") + list;
     FTLog(QStringLiteral("%1 msecs in removeGhosts\n\n").arg(elapsed(timer)));
 }
 
@@ -188,10 +186,7 @@ int ImportGedcomThread::removeUnconnectedPeople(QString& report, const std::vect
     }
     TextMatch::sortNames(names);
     if (!names.isEmpty()) {
-        report += QStringLiteral("\n\n%1 %2 %3:\n")
-                      .arg(LocalizedString(names.size() == 1 ? "UnconnectedPerson1" : "UnconnectedPeople1"),
-                          QString::number(names.size()),
-                          LocalizedString(names.size() == 1 ? "UnconnectedPerson2" : "UnconnectedPeople2"));
+        report += QStringLiteral("\n\n%1:\n").arg(Counted::text(names.size(), "UnconnectedPeople1"));
         for (const QString& name : std::as_const(names))
             report += u'\n' + name;
     }
@@ -247,12 +242,10 @@ int ImportGedcomThread::checkForMultipleNaturalParents(QString& report)
         changed = m_moc->convertMultipleNaturalParentsIntoStepRels(children);
     if (changed) {
         const qsizetype n = children.size();
-        report += QStringLiteral("\n\n%1 %2 %3\n%4\n%5 %6\n%7\n\n%8")
-                      .arg(QString::number(n), n == 1 ? LocalizedString("person") : LocalizedString("people"),
-                          LocalizedString("SameGenderNaturals"), LocalizedString("SameGenderNaturals2"),
-                          QString::number(changed),
-                          LocalizedString(changed == 1 ? "SameGenderNatural3" : "SameGenderNaturals3"), list.trimmed(),
-                          LocalizedString("ValidationFileFooter"));
+        report += QStringLiteral("\n\n%1 %2\n%3\n%4\n%5\n\n%6")
+                      .arg(Counted::text(n, "CountPeople"), LocalizedString("SameGenderNaturals"),
+                          LocalizedString("SameGenderNaturals2"), Counted::text(changed, "SameGenderNaturals3"),
+                          list.trimmed(), LocalizedString("ValidationFileFooter"));
     }
     FTLog(QStringLiteral("%1 msecs in checkForMultipleNaturalParents\n\n").arg(elapsed(timer)));
     return changed;

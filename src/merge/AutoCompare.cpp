@@ -16,8 +16,9 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
-#include "platform/WholeFile.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
@@ -358,21 +359,17 @@ AutoCompare::Result AutoCompare::compareBasedOnNumericId(QTextDocument* report, 
 void AutoCompare::appendSummaries(QTextDocument* report, const Result& r)
 {
     QTextCursor cursor = endOf(report);
-    auto matchedLine = [](int matched, int count, const char* side, const char* other) {
-        return QStringLiteral("\n%1 %2 %3 %4 %5 %6 %7.\n")
-            .arg(matched)
-            .arg(L("ConjunctiveOf"))
-            .arg(count)
-            .arg(L(count == 1 ? "personInThe" : "peopleInThe"), L(side), L(count == 1 ? "hasMatching" : "haveMatching"),
-                L(other));
+    // "2 of 3 people in the other database have a match": the noun goes with all of them, the verb with those
+    // counted.
+    auto line = [](const char* key, int counted, int count, const char* side, const char* other) {
+        return QStringLiteral("\n%1\n").arg(Counted::text(count, key).arg(QString::number(counted), L(side),
+            Counted::text(counted, "HasOrHave"), L(other)));
     };
-    auto unmatchedLine = [](int unmatched, int count, const char* side, const char* other) {
-        return QStringLiteral("\n%1 %2 %3 %4 %5 %6 %7, %8:\n")
-            .arg(unmatched)
-            .arg(L("ConjunctiveOf"))
-            .arg(count)
-            .arg(L(count == 1 ? "personInThe" : "peopleInThe"), L(side),
-                L(count == 1 ? "hasNotMatching" : "haveNotMatching"), L(other), L("asFollows"));
+    auto matchedLine = [&line](int matched, int count, const char* side, const char* other) {
+        return line("AutoCompareMatched", matched, count, side, other);
+    };
+    auto unmatchedLine = [&line](int unmatched, int count, const char* side, const char* other) {
+        return line("AutoCompareUnmatched", unmatched, count, side, other);
     };
     auto list = [&](const QList<FTPerson*>& people) {
         QString text;
@@ -395,11 +392,7 @@ void AutoCompare::appendSummaries(QTextDocument* report, const Result& r)
 
 QString AutoCompare::finalCountText(const Result& r)
 {
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(r.matchedPairs)
-        .arg(L("ConjunctiveOf"))
-        .arg(r.sourceCount)
-        .arg(L(r.sourceCount == 1 ? "personMatched" : "peopleMatched"));
+    return Counted::text(r.sourceCount, "AutoComparePeopleMatched").arg(r.matchedPairs);
 }
 
 void AutoCompare::createEventIndexesInMoc(FTMoc* moc)

@@ -10,6 +10,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
@@ -340,40 +341,30 @@ std::vector<char> DuplicatePeopleSearch::pairs(Criteria& criteria, ModelProgress
     return paired;
 }
 
-QList<qint64> DuplicatePeopleSearch::pairedWith(qint64 key)
-{
-    Criteria criteria;
-    criteria.bBirthYear = true;
-    const std::vector<char> paired = pairs(criteria, nullptr);
-    const auto at = std::find_if(m_people.begin(), m_people.end(), [key](const Entry& e) { return e.key == key; });
-    if (at == m_people.end())
-        return {};
-    // The run of neighbours paired one to the next that holds the person: everyone the list shows beside them.
-    size_t first = size_t(at - m_people.begin());
-    size_t last = first;
-    while (first > 0 && paired[first - 1])
-        --first;
-    while (last + 1 < m_people.size() && paired[last])
-        ++last;
-    QList<qint64> keys;
-    for (size_t i = first; i <= last; ++i)
-        if (m_people[i].key != key)
-            keys << m_people[i].key;
-    return keys;
-}
-
-QList<FTPerson*> DuplicatePeopleSearch::pairedPeople(FTPerson* person)
+QList<FTPerson*> DuplicatePeopleSearch::namesakesOf(FTPerson* person)
 {
     FTMoc* moc = person ? person->moc() : nullptr;
     if (!moc)
         return {};
-    const QList<qint64> keys = DuplicatePeopleSearch(moc).pairedWith(person->primaryKey());
-    const QString entity = QString::fromLatin1(FTPerson::kEntityName);
-    StoredRows::read(*moc, entity, std::vector<qint64>(keys.begin(), keys.end()));
+    // Names alike as the name criterion has it hold the same words, which the file's index of words finds; the
+    // criterion itself then looks at each: the folded name, and the first letter of the gender as written.
+    const QString name = TextMatch::foldName(person->name());
+    const QString gender = person->gender();
+    const QChar first = gender.isEmpty() ? QChar() : gender.at(0);
+    std::vector<FetchRequest::Condition> words;
+    for (const QString& word : TextMatch::searchWords(name))
+        words.push_back(FetchRequest::beginsWord(QStringLiteral("name"), word));
+    FetchRequest request(QString::fromLatin1(FTPerson::kEntityName));
+    request.where(FetchRequest::allOf(std::move(words))).filter([&](const ManagedObject* o) {
+        const auto* p = static_cast<const FTPerson*>(o);
+        const QString g = p->gender();
+        return p != person && (g.isEmpty() ? QChar() : g.at(0)) == first && TextMatch::foldName(p->name()) == name;
+    });
     QList<FTPerson*> people;
-    for (const qint64 key : keys)
-        if (auto* p = static_cast<FTPerson*>(moc->objectWithPrimaryKey(entity, key)); p && !p->isDeleted())
-            people << p;
+    for (ManagedObject* o : request.execute(*moc))
+        people << static_cast<FTPerson*>(o);
+    std::sort(people.begin(), people.end(),
+        [](const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); });
     return people;
 }
 

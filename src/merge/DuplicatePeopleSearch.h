@@ -48,12 +48,11 @@ public:
     // No record is made for the search: in a database too large to read whole, the people's columns are read.
     QList<Found> findDuplicates(Criteria& criteria, ModelProgress* progress);
 
-    // The people the list pairs with the person of `key` when the name and the birth year are ticked (the same
-    // folded name, gender and birth year, a missing birth counting as the year 0): the others of their run of
-    // neighbours, in the sorted order. None when the person is not in the database.
-    QList<qint64> pairedWith(qint64 key);
-    // The same for a person, read from their database: whom Merge Two People offers a person without a birth year.
-    static QList<FTPerson*> pairedPeople(FTPerson* person);
+    // Everyone the list can show beside `person`, whichever criteria are ticked: the people of the same name, as
+    // the name criterion compares names (TextMatch::foldName()), whose gender begins with the same letter, whatever
+    // their years. Every pair the list shows is two such namesakes, so Merge Two People offers them all, from
+    // either side. Found through the name's words, without reading everybody; by number.
+    static QList<FTPerson*> namesakesOf(FTPerson* person);
 
     // The CSV listing of the people of these keys (the list as shown) in the reports folder,
     // "<database>_DuplicatePeople.csv" or the first free numbered name; false after a message when it cannot be

@@ -17,9 +17,11 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/EntityDescription.h"
+#include "platform/store/TextMatch.h"
 
 #include <algorithm>
 
@@ -66,12 +68,14 @@ QList<EventField> eventFieldsTaken(const FTEvent* from, const FTEvent* into)
     return taken;
 }
 
-// An event as the user knows it: its type's name, then its date, place and description where it has them.
+// An event as the user knows it: its type's name, then its date, place and description where it has them; a
+// description that only says the type again ("Burial") is not said twice.
 QString inWords(const FTEvent* event)
 {
-    QStringList parts { event->subtypeName() };
+    const QString type = event->subtypeName();
+    QStringList parts { type };
     for (const QString& part : { event->date(), event->place(), event->stringValue(Key("name")) })
-        if (!part.isEmpty())
+        if (!part.trimmed().isEmpty() && !TextMatch::equals(part.trimmed(), type))
             parts << part;
     return parts.join(QStringLiteral(", "));
 }
@@ -186,11 +190,13 @@ bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
         if (Prompts::current().choose(question, info.join(QLatin1Char('\n')), { L("Merge"), L("Ignore") }) == 0)
             return mergeEvent(fromEvent, candidate, m_into) != nullptr;
     }
-    // A marriage belongs to a couple: without an event of its kind there is no couple here to give it to.
+    // A marriage belongs to a couple: without an event of its kind there is no couple here to give it to. Where
+    // the user turned down every one there is, the question says so rather than that there is none.
+    const QString create = candidates.isEmpty()
+        ? L("MergeEventCreate").arg(typeName, intoName)
+        : Counted::text(candidates.size(), "MergeEventCreateDeclined").arg(typeName, intoName);
     if (fromEvent->type() == FTEvent::OtherPersonalEvent
-        && Prompts::current().choose(L("MergeEventCreate").arg(typeName, intoName), L("MergeEventTheirs").arg(theirs),
-               { L("CreateEvent"), L("Ignore") })
-            == 0)
+        && Prompts::current().choose(create, L("MergeEventTheirs").arg(theirs), { L("CreateEvent"), L("Ignore") }) == 0)
         return mergeEvent(fromEvent, nullptr, m_into) != nullptr;
     return false;
 }

@@ -16,6 +16,7 @@
 #include "model/ModelFlags.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
 #include "platform/NotificationCenter.h"
@@ -169,9 +170,7 @@ PersonCopier::Result PersonCopier::copy()
     }
 
     auto countMessage = [this, there] {
-        const QString count = QStringLiteral("%1 %2 %3")
-                                  .arg(m_numPeopleCopied)
-                                  .arg(L(m_numPeopleCopied == 1 ? "personWas" : "peopleWere"), L("CopyMsg"));
+        const QString count = Counted::text(m_numPeopleCopied, "CopyMsg");
         if (there)
             DisplayAlert(AlertStyle::Informational, count, m_linkedInstead.value(0));
         else
@@ -347,12 +346,10 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     if (candidates.isEmpty())
         return false;
 
-    const bool one = candidates.size() == 1;
-    const QString text = one ? L("ThereIs1")
-                             : QStringLiteral("%1 %2 %3").arg(L("ThereAre")).arg(candidates.size()).arg(L("InModel"));
-    QString info = QStringLiteral("%1\n\n\"%2\"\n\n%3%4 %5\n\n")
-                       .arg(L("CopyPersonResult1"), BidiText::shownNameWithYears(person), L("CopyPersonResult2"),
-                           L(one ? "was" : "wasPlural"), L("CopyPersonResult3"));
+    const QString text = Counted::text(candidates.size(), "CopySameName");
+    QString info = QStringLiteral("%1\n\n\"%2\"\n\n%3\n\n")
+                       .arg(L("CopyPersonResult1"), BidiText::shownNameWithYears(person),
+                            Counted::text(candidates.size(), "CopyPersonResult2"));
     for (const FTPerson* c : std::as_const(candidates))
         info += BidiText::shownNameWithYears(c) + QLatin1Char('\n');
     info += QLatin1Char('\n');
@@ -363,7 +360,7 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
     // The person there takes the copy's place in the family copied around it; among several namesakes the copy
     // cannot tell which one is meant, and links none.
     if (present) {
-        if (one) {
+        if (candidates.size() == 1) {
             m_personXref.insert(person, candidates.first());
             m_linkedInstead << L("CopyLinkedExisting")
                                    .arg(quotedName(person), quotedName(candidates.first()));
@@ -611,10 +608,7 @@ void PersonCopier::generateReport()
     for (const FTPerson* p : m_peopleAdded)
         added << p->nameWithBirthAndDeathYears();
     TextMatch::sortNames(added);
-    text += QStringLiteral("\n\n%1 %2 %3 %4 %5 %6\n")
-                .arg(L("TheFollowing"))
-                .arg(added.size())
-                .arg(L(added.size() == 1 ? "wasIncluded" : "wereIncluded"), sourceName, L("ConjunctiveTo"), targetName);
+    text += QStringLiteral("\n\n%1\n").arg(Counted::text(added.size(), "CopyIncluded").arg(sourceName, targetName));
     for (const QString& line : std::as_const(added))
         text += line + QLatin1Char('\n');
 

@@ -20,6 +20,7 @@
 #include "model/Relative.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -220,24 +221,25 @@ bool TwoPeopleMerge::mergeSelectedRelative(const Relative* row)
 
 bool TwoPeopleMerge::mergeRelative(const Relative* row)
 {
-    const QString text = row->relationship();
-    const struct {
-        const char* word;
-        bool (TwoPeopleMerge::*move)(FTPerson*);
-    } roles[] = {
-        { "Father", &TwoPeopleMerge::mergeParent },
-        { "Mother", &TwoPeopleMerge::mergeParent },
-        { "Husband", &TwoPeopleMerge::mergeSpouse },
-        { "Wife", &TwoPeopleMerge::mergeSpouse },
-        { "Son", &TwoPeopleMerge::mergeChild },
-        { "Daughter", &TwoPeopleMerge::mergeChild },
-    };
-    for (const auto& role : roles)
-        if (text.contains(L(role.word), Qt::CaseInsensitive))
-            return (this->*role.move)(row->person());
-    // Without a gender the word cannot tell a father from a mother, so the checks of a natural parent cannot be
-    // made: the user gives the person a gender first.
-    DisplayAlert(AlertStyle::Warning, L("MergeUnknownGender").arg(BidiText::shownNameWithYears(row->person())));
+    FTPerson* person = row->person();
+    // The link behind the row says which place the relative takes, not the words of its text: a person of neither
+    // gender is a "Parent", "Spouse" or "Child", and a word could be part of another ("Grandson").
+    if (row->spouseRel())
+        return mergeSpouse(person);
+    if (const FTPcRel* link = row->pcRel()) {
+        if (link->parent() == person && link->child() == m_from)
+            return mergeParent(person);
+        if (link->child() == person && link->parent() == m_from)
+            return mergeChild(person);
+    }
+    // A row made without its link: the duplicate's own links tell.
+    if (linkTo(m_from->parents(), person, true))
+        return mergeParent(person);
+    if (m_from->spouses().contains(person))
+        return mergeSpouse(person);
+    if (linkTo(m_from->childRels(), person, false))
+        return mergeChild(person);
+    DisplayAlert(AlertStyle::Warning, L("SelectRelTryAgain"));
     return false;
 }
 
@@ -265,6 +267,11 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
             }
             if (parent->isFemale() && m_into->naturalMother()) {
                 DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(told[2], L("MergeParent4")));
+                return false;
+            }
+            // A parent of neither gender can take the place of neither; a person has two natural parents at most.
+            if (!parent->isMale() && !parent->isFemale() && m_into->naturalParents().size() >= 2) {
+                DisplayAlert(AlertStyle::Warning, L("MergeParentNaturalTwo").arg(told[2]));
                 return false;
             }
         }
@@ -339,22 +346,16 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
         }
     if (!couple)
         return false;
-    if (const qsizetype had = spouses.size(); had > 0) {
-        const QString after = QString::number(had + 1);
+    if (const qsizetype had = spouses.size(); had > 0)
         DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1\n\n%2")
-                .arg(told[2], had == 1 ? L("MergeSpouse3").arg(after)
-                                       : L("MergeSpouse3Plural").arg(QString::number(had), after)));
-    }
+            QStringLiteral("%1\n\n%2").arg(told[2], Counted::text(had, "MergeSpouse3").arg(had + 1)));
     couple->removePartnersObject(m_from);
     couple->addPartnersObject(m_into);
     QString text = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5")
                        .arg(told[0], L("MergeClarifySpouse1"), told[1], L("MergeClarifySpouse2"), told[2]);
     const int events = int(couple->otherMarriageEvents().size()) + (couple->marriage() ? 1 : 0);
     if (events != 0)
-        text += QStringLiteral("\n\n%1 %2%3 %4 %5 %6 %7")
-                    .arg(QString::number(events), L("MergeClarifySpouse3"), events == 1 ? L("has") : L("hasPlural"),
-                        L("MergeClarifySpouse4"), told[2], L("ConjunctiveAnd"), told[0]);
+        text += QStringLiteral("\n\n") + Counted::text(events, "MergeClarifySpouseEvents").arg(told[2], told[0]);
     DisplayMsg(text);
     return true;
 }
@@ -405,9 +406,8 @@ int TwoPeopleMerge::mergeSourceReferences()
     if (moved == 0)
         DisplayMsg(QStringLiteral("%1 %2.").arg(L("MergeScRef2"), told[0]));
     else
-        DisplayMsg(QStringLiteral("%1 %2%3 %4\n\n%5\n\n%6\n\n%7")
-                       .arg(QString::number(moved), L("SourceRef"), moved == 1 ? L("has") : L("hasPlural"),
-                           L("MergeScRef1"), told[0], L("ConjunctiveTo"), told[1]));
+        DisplayMsg(Counted::text(moved, "MergeScRefMoved")
+            + QStringLiteral("\n\n%1\n\n%2\n\n%3").arg(told[0], L("ConjunctiveTo"), told[1]));
     return moved;
 }
 
@@ -416,7 +416,23 @@ int TwoPeopleMerge::citationsToMove(const FTPerson* person)
     return person ? int(ownCitations(person).size()) : 0;
 }
 
-TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person)
+QList<FTPicture*> TwoPeopleMerge::picturesToMove(const FTPerson* from, const FTPerson* into)
+{
+    QList<FTPicture*> out;
+    if (!from || !into || from == into)
+        return out;
+    QSet<QString> had;
+    for (const FTPicture* picture : into->pictures())
+        if (!picture->filename().isEmpty())
+            had.insert(picture->filename());
+    // A picture without a file is its record alone: nothing tells that the focal person has it.
+    for (FTPicture* picture : from->pictures())
+        if (picture->filename().isEmpty() || !had.contains(picture->filename()))
+            out << picture;
+    return out;
+}
+
+TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person, const QList<FTPicture*>& leaving)
 {
     Holdings h;
     if (!person)
@@ -447,9 +463,15 @@ TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person)
     h.childLinks = int(person->children().size());
     cite(person->sourceRels());
     for (const FTPicture* picture : person->pictures()) {
+        if (leaving.contains(picture))
+            continue;
         ++h.pictures;
         cite(picture->sourceRels());
     }
+    // A citation of a picture that leaves goes with it, even where it names the person too.
+    for (const FTPicture* picture : leaving)
+        for (const FTSourceRel* c : picture->sourceRels())
+            citations.remove(c);
     h.citations = int(citations.size());
     h.story = person->story() ? 1 : 0;
     h.associations = int(person->associationsTo().size() + person->associationsFrom().size());
@@ -484,12 +506,32 @@ bool TwoPeopleMerge::deleteMergedPerson()
     const QString question = QStringLiteral("%1\n%2 %3 %4")
                                  .arg(BidiText::shownNameWithIdAndYears(m_from), L("MergeAlert1"),
                                      m_from->isMale() ? L("his") : L("her"), L("MergeAlert2"));
-    const QString held = holdingsText(holdings(m_from));
-    if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, held, { L("OK"), L("Cancel") }, 1) != 0)
+    const QList<FTPicture*> moving = picturesToMove(m_from, m_into);
+    QStringList info;
+    if (!moving.isEmpty()) {
+        QStringList titles;
+        for (const FTPicture* picture : moving)
+            titles << QStringLiteral("  %1").arg(picture->filename().isEmpty() ? picture->name() : picture->filename());
+        info << Counted::text(moving.size(), "MergeDeleteMovesPictures").arg(namesTold({ m_into, m_from })[0])
+                + QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
+    }
+    if (const QString held = holdingsText(holdings(m_from, moving)); !held.isEmpty())
+        info << held;
+    if (Prompts::current().chooseSafely(
+            Prompts::kAlertTitle, question, info.join(QStringLiteral("\n\n")), { L("OK"), L("Cancel") }, 1)
+        != 0)
         return false;
     try {
         FTPerson* duplicate = m_from;
-        mergeStep(m_moc, QStringLiteral("%1 %2").arg(L("Delete"), duplicate->name()), [&] {
+        mergeStep(m_moc, QStringLiteral("%1 %2").arg(L("Delete"), BidiText::shownNameOf(duplicate)), [&] {
+            for (FTPicture* picture : moving) {
+                picture->setOwner(m_into);
+                picture->setSequenceNumber();
+                // Its citations that name the duplicate as well would go with it.
+                for (FTSourceRel* citation : picture->sourceRels())
+                    if (citation->person() == duplicate)
+                        citation->setPerson(m_into);
+            }
             NotificationCenter::defaultCenter().post(QStringLiteral("PersonToBeDeleted"), duplicate, m_moc);
             m_moc->deleteObject(duplicate);
             return true;

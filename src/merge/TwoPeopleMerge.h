@@ -6,6 +6,7 @@
 class FTEvent;
 class FTMoc;
 class FTPerson;
+class FTPicture;
 class Relative;
 
 // Folding a duplicate person of the open database (the merge-from person) into the focal person (the merge-into
@@ -24,7 +25,8 @@ class Relative;
 // the focal person holds, the user is asked first. Every refusal says why and changes nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
-// Deleting the duplicate deletes what it still holds, and the question before it lists that by kind and count.
+// Deleting the duplicate first gives the focal person the pictures it lacks, then deletes what the duplicate still
+// holds; the question before it names those pictures and lists the rest by kind and count.
 //
 //   TwoPeopleMerge merge(moc, candidates);        // into: the focal person
 //   merge.setMergeFromPerson(candidates.first());
@@ -54,13 +56,14 @@ public:
     // Answers whether the database changed.
     bool mergeField(int tag, const Relative* selectedRelative, FTEvent* selectedEvent);
 
-    // The row's relationship word decides: a father or mother is moved as a parent, a husband or wife as a
-    // spouse, a son or daughter as a child. A relative of neither gender is not moved. Afterwards the merge-into
-    // person is the focal person again (the diagram redraws around it).
+    // The row's link decides, whatever the words of its text: a parent is moved as a parent, a partner as a
+    // spouse, a child as a child, a relative of neither gender too. Afterwards the merge-into person is the focal
+    // person again (the diagram redraws around it).
     bool mergeSelectedRelative(const Relative* row);
     // Each refuses the merge-into person itself, a relative it already has in that role, and a link that would
     // make a loop: a parent who is its descendant, a child who is its ancestor; a natural parent also when it has
-    // one of that gender. A parent and a child keep the link's type (the two records are one person); a spouse moves
+    // one of that gender, and a natural parent of neither gender when it has two natural parents already. A parent
+    // and a child keep the link's type (the two records are one person); a spouse moves
     // with the couple's marriage events.
     bool mergeParent(FTPerson* parent);
     bool mergeChild(FTPerson* child);
@@ -97,10 +100,14 @@ public:
         int associations = 0;
         int ancestralView = 0;
     };
-    static Holdings holdings(const FTPerson* person);
+    // `leaving`: pictures of the person that go elsewhere first, with their citations.
+    static Holdings holdings(const FTPerson* person, const QList<FTPicture*>& leaving = {});
     // One line per kind that is not empty; empty when it holds nothing.
     static QString holdingsText(const Holdings& holdings);
-    // Asks (OK / Cancel) with what the duplicate still holds, then deletes it; the views are told first
+    // The duplicate's pictures of files the merge-into person has no picture of: Delete Duplicate moves them to it.
+    static QList<FTPicture*> picturesToMove(const FTPerson* from, const FTPerson* into);
+    // Asks (OK / Cancel), naming the pictures that move to the merge-into person and what the duplicate still holds
+    // besides, then moves those pictures (with their citations) and deletes the duplicate; the views are told first
     // ("PersonToBeDeleted"). No merge-from person: "SelectMerger". Answers whether it was deleted.
     bool deleteMergedPerson();
 

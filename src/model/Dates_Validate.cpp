@@ -1,6 +1,7 @@
 #include "model/Dates.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -27,7 +28,7 @@ QString fatherOrMother(const QString& gender)
 int yearGap(quint32 later, quint32 earlier) { return int((qint64(later) - qint64(earlier)) >> 16); }
 
 QString n(qint64 v) { return QString::number(v); }
-QString years(qint64 v) { return v == 1 ? QStringLiteral("1 year") : QStringLiteral("%1 years").arg(v); }
+QString years(qint64 v) { return Counted::form(v, QStringLiteral("%1 year|%1 years")); }
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "model/StoredPeople.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -147,11 +148,15 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
     };
     std::vector<Keyed> keyed;
     const qsizetype male = people.genders().indexOf(LocalizedString("MaleShort"), 1);
+    const qsizetype female = people.genders().indexOf(LocalizedString("FemaleShort"), 1);
     for (const StoredPeople::Link& l : people.links()) {
-        if (l.type != FTPcRel::kNatural || !l.child)
+        if (l.type != FTPcRel::kNatural || !l.child || !l.parent)
             continue;
+        // A parent whose sex is not known is no second father, nor a second mother.
         const int gender = people[l.parent].gender;
-        keyed.push_back({ qint64(people[l.child].number), l.child, people.genderRank(gender), l.parent && gender == male });
+        if (gender != male && gender != female)
+            continue;
+        keyed.push_back({ qint64(people[l.child].number), l.child, people.genderRank(gender), gender == male });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.childId != b.childId)
@@ -166,7 +171,7 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
             return;
         QStringList names;
         for (const FTPerson* parent : child->naturalParents())
-            if (parent->isMale() == fathers)
+            if (fathers ? parent->isMale() : parent->isFemale())
                 names << BidiText::shownNameWithYears(parent);
         report->append(QString::fromLatin1(fathers ? "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4"
                                               : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
@@ -218,7 +223,10 @@ int FTMoc::convertMultipleNaturalParentsIntoStepRels(const QList<FTPerson*>& chi
         for (FTPcRel* link : links) {
             if (link->intPcRelType() != FTPcRel::kNatural)
                 continue;
-            int& count = link->parent()->isMale() ? fathers : mothers;
+            const FTPerson* parent = link->parent();
+            if (!parent->isMale() && !parent->isFemale())
+                continue; // neither a father nor a mother as far as the database knows
+            int& count = parent->isMale() ? fathers : mothers;
             if (++count > 1) {
                 link->setPcRelType(FTPcRel::kStep);
                 ++changed;
@@ -396,7 +404,7 @@ int FTMoc::removeGhosts(QString* report, bool showMessages)
     }
     if (!ghosts.isEmpty() && showMessages)
         DisplayAlert(AlertStyle::Informational,
-            LocalizedString(ghosts.size() == 1 ? "RemovedGhost" : "RemovedGhosts").arg(ghosts.size()));
+            Counted::text(ghosts.size(), "RemovedGhosts"));
     return int(ghosts.size());
 }
 
@@ -413,8 +421,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
         isolated.removeAll(focalPerson());
     // The user is asked first, with how many would go; the report names them, one list rather than an alert each.
     if (showMessages && !isolated.isEmpty()) {
-        const QString question = LocalizedString(isolated.size() == 1 ? "IsolatedPersonQuery" : "IsolatedPeopleQuery")
-                                     .arg(isolated.size());
+        const QString question = Counted::text(isolated.size(), "IsolatedPeopleQuery");
         if (Prompts::current().chooseSafely(
                 Prompts::kAlertTitle, question, {}, { LocalizedString("Yes"), LocalizedString("No") }, 1)
             != 0)
@@ -435,7 +442,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
     }
     if (removed > 0 && showMessages)
         DisplayAlert(AlertStyle::Informational,
-            LocalizedString(removed == 1 ? "RemovedIsolatedPerson" : "RemovedIsolatedPeople").arg(removed));
+            Counted::text(removed, "RemovedIsolatedPeople"));
     FTLog(QStringLiteral("%1 msecs in removeIsolatedPeople").arg(timer.nsecsElapsed() / 1e6, 6, 'f', 3));
     return removed;
 }

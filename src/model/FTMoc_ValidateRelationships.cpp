@@ -14,6 +14,7 @@
 #include "model/StoredPeople.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
@@ -121,8 +122,7 @@ int FTMoc::validateAllRelationships(ModelProgress* progress, QString* report, in
     add(validateParentChildBirthDates(progress, report));
     // The links removed head the report, so that what the check changed is read first.
     if (report && !removed.isEmpty()) {
-        QString head = LocalizedString(removed.size() == 1 ? "BrokenLinksRemovedOne" : "BrokenLinksRemoved")
-                           .arg(removed.size());
+        QString head = Counted::text(removed.size(), "BrokenLinksRemoved");
         for (const QString& line : removed)
             head += QLatin1Char('\n') + line;
         report->prepend(report->isEmpty() ? head : head + QStringLiteral("\n\n"));
@@ -347,8 +347,7 @@ int FTMoc::validateSourceRelRels(ModelProgress* progress)
     }
     if (deleted > 0)
         DisplayAlert(AlertStyle::Informational,
-            QStringLiteral("%1 %2").arg(deleted).arg(
-                LocalizedString(deleted == 1 ? "InvalidatedSource" : "InvalidatedSources")));
+            Counted::text(deleted, "InvalidatedSources"));
     if (progress)
         progress->setPercent(100);
     return deleted;

@@ -3,6 +3,7 @@
 #include "model/FTEvent.h"
 #include "model/PersonSummary.h"
 #include "model/PersonYears.h"
+#include "platform/Counted.h"
 
 #include <QDate>
 
@@ -22,9 +23,17 @@ QDate dateOf(const FTEvent* e)
     return QDate(e->year(), e->month(), e->day());
 }
 
-QString plural(int n)
+QString yearsText(qint64 n)
 {
-    return n == 1 ? QString() : QStringLiteral("s");
+    return Counted::form(n, QStringLiteral("%1 year|%1 years"));
+}
+QString monthsText(qint64 n)
+{
+    return Counted::form(n, QStringLiteral("%1 month|%1 months"));
+}
+QString daysText(qint64 n)
+{
+    return Counted::form(n, QStringLiteral("%1 day|%1 days"));
 }
 
 // Whole years, months and days from `from` to `to` (to >= from), as a calendar counts them.
@@ -152,34 +161,25 @@ QString PersonSummary::ageAtDeathInYearsMonthsAndDays(const FTPerson* person, co
     int days = 0;
     if (hasFullDate(b) && hasFullDate(d) && dateOf(b).isValid() && dateOf(d).isValid() && dateOf(b) <= dateOf(d)) {
         difference(dateOf(b), dateOf(d), &years, &months, &days);
-        return QStringLiteral("Died at %1 year%2, %3 month%4 and %5 day%6")
-            .arg(years)
-            .arg(plural(years))
-            .arg(months)
-            .arg(plural(months))
-            .arg(days)
-            .arg(plural(days));
+        return QStringLiteral("Died at %1, %2 and %3").arg(yearsText(years), monthsText(months), daysText(days));
     }
     const QString age = person->ageAtDeath().trimmed();
-    if (!age.isEmpty())
-        return QStringLiteral("Died at about %1 year%2").arg(age, age == QLatin1String("1") ? QString() : QStringLiteral("s"));
+    if (!age.isEmpty()) {
+        // The age as typed: a number takes its noun as a count does, anything else stands as it is.
+        bool number = false;
+        const qint64 n = age.toLongLong(&number);
+        return QStringLiteral("Died at about %1").arg(number ? yearsText(n) : age + QStringLiteral(" years"));
+    }
     if (yearOf(b) == 0)
         return QString(QLatin1String(""));
     const QDate today = QDate::currentDate();
     const QString name = shownName ? shownName(person->firstName()) : person->firstName();
     if (hasFullDate(b) && dateOf(b).isValid() && dateOf(b) <= today) {
         difference(dateOf(b), today, &years, &months, &days);
-        return QStringLiteral("Now %1 year%2, %3 month%4 and %5 day%6 since %7's birth")
-            .arg(years)
-            .arg(plural(years))
-            .arg(months)
-            .arg(plural(months))
-            .arg(days)
-            .arg(plural(days))
-            .arg(name);
+        return QStringLiteral("Now %1, %2 and %3 since %4's birth").arg(yearsText(years), monthsText(months), daysText(days), name);
     }
     const int about = today.year() - b->year();
-    return QStringLiteral("Now about %1 year%2 since %3's birth").arg(about).arg(plural(about)).arg(name);
+    return QStringLiteral("Now about %1 since %2's birth").arg(yearsText(about), name);
 }
 
 bool FTPerson::isLiving() const

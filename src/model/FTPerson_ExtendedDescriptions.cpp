@@ -7,6 +7,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <algorithm>
@@ -229,9 +230,8 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
     if (options & FTPerson::SummaryPictures) {
         const int count = int(person->pictures().size());
         if (count > 0) {
-            const QString word = count == 1 ? LocalizedString("Picture") : LocalizedString("Pictures");
             w.bold(QStringLiteral("\n\n%1: ").arg(LocalizedString("Pictures")));
-            w.text(QStringLiteral("%1 %2\n").arg(count).arg(word));
+            w.text(Counted::text(count, "CountPicturesTitle") + QLatin1Char('\n'));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
@@ -252,11 +253,8 @@ int MissingPictureFiles::findMissingPictures(const QStringList& paths)
 
     if (messageChanged) {
         if (!m_missing.isEmpty())
-            messageChanged(QStringLiteral("%1 %2 %3 %4")
-                               .arg(QString::number(m_missing.size()),
-                                   L(m_missing.size() == 1 ? "ImportPicInfo1" : "ImportPicsInfo1"),
-                                   QString::number(m_filenames.size()),
-                                   L(m_filenames.size() == 1 ? "ImportPicInfo2" : "ImportPicsInfo2")));
+            messageChanged(QStringLiteral("%1 %2").arg(
+                Counted::text(m_missing.size(), "ImportPicsInfo1"), Counted::text(m_filenames.size(), "ImportPicsInfo2")));
         else
             messageChanged(QStringLiteral("%1 %2%3").arg(
                 L("ImportPicsInfoSuccess1"), QStringLiteral("KinloomData"), L("ImportPicsInfoSuccess2")));

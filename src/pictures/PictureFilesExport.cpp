@@ -8,6 +8,7 @@
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
 
 #include "platform/Localizer.h"
@@ -23,11 +24,6 @@ namespace {
 QString L(const char* key)
 {
     return LocalizedString(QString::fromLatin1(key));
-}
-
-QString picturesWord(qint64 count)
-{
-    return LocalizedString(count == 1 ? QStringLiteral("Picture") : QStringLiteral("Pictures")).toLower();
 }
 
 // The file's own name, without the " alias" that links in the pictures folder carry.
@@ -164,7 +160,7 @@ bool PictureFilesExport::finishExportFolder(WholeFile& folder)
 
 QString PictureFilesExport::doneText(int count, const char* copiedKey, const QString& folder, bool thumbnails) const
 {
-    QString text = QStringLiteral("%1 %2:\n\n %3").arg(QString::number(count), L(copiedKey), folder);
+    QString text = QStringLiteral("%1:\n\n %2").arg(Counted::text(count, copiedKey), folder);
     const QString base = exportFolder(thumbnails);
     if (folder != base)
         text += QStringLiteral("\n\n") + L("ExportFolderHeldFiles").arg(base);
@@ -215,8 +211,7 @@ int PictureFilesExport::exportPictureFiles()
     const qint64 notCopied = m_pictures.size() - exported;
     if (notCopied != 0)
         DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1 %2 %3 %4")
-                .arg(L("UnableToCopy"), QString::number(notCopied), picturesWord(notCopied), L("duplicateFilenames")));
+            QStringLiteral("%1 %2 %3").arg(L("UnableToCopy"), Counted::text(notCopied, "CountPictures"), L("duplicateFilenames")));
     if (!finishExportFolder(*whole))
         return -1;
     DisplayMsg(doneText(exported, "imagesCopied", m_lastFolder, false));

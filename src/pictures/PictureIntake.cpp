@@ -8,6 +8,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/UndoStep.h"
@@ -93,10 +94,9 @@ bool copyIntoPicturesFolder(const QString& path)
 
 QString addedMessage(qsizetype count)
 {
-    return QStringLiteral("%1 %2 %3 - %4")
-        .arg(QString::number(count),
-            LocalizedString(count == 1 ? QStringLiteral("Picture") : QStringLiteral("Pictures")),
-            LocalizedString(QStringLiteral("Added")).toLower(), LocalizedString(QStringLiteral("DragDropComplete")))
+    return QStringLiteral("%1 %2 - %3")
+        .arg(Counted::text(count, "CountPictures"), LocalizedString(QStringLiteral("Added")).toLower(),
+            LocalizedString(QStringLiteral("DragDropComplete")))
         .toLower();
 }
 

@@ -1,4 +1,5 @@
 #include "pictures/PictureMetadataReader.h"
+#include "platform/Counted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ PictureMetadataReader::PictureMetadataReader(const QString& path)
     m_filePath = info.absoluteFilePath();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     m_fileType = QStringLiteral("%1\n%2").arg(type.comment(), type.name());
-    m_fileSize = QStringLiteral("%1 bytes").arg(info.size());
+    m_fileSize = Counted::form(info.size(), QStringLiteral("%1 byte|%1 bytes"));
 }
 
 bool PictureMetadataReader::readTree(const QString& path)

@@ -10,6 +10,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/WholeFile.h"
 #include "shell/Utils.h"
 
@@ -208,13 +209,9 @@ QList<GoogleMapsSave::Listing> GoogleMapsSave::showMeTexts() const
     for (const FTEvent* e : m_allEvents)
         events << e->name();
     return {
-        {QStringLiteral("%1 %2 %3 %4")
-             .arg(QString::number(m_allPeople.size()), m_allPeople.size() > 1 ? L("People") : L("Person"),
-                  L("InvolvedAtPlace"), place),
+        {QStringLiteral("%1 %2 %3").arg(Counted::text(m_allPeople.size(), "CountPeopleTitle"), L("InvolvedAtPlace"), place),
          people.join(QStringLiteral(", "))},
-        {QStringLiteral("%1 %2 %3 %4")
-             .arg(QString::number(m_allEvents.size()), m_allEvents.size() > 1 ? L("Events") : L("Event"),
-                  L("EventOccurredAt"), place),
+        {QStringLiteral("%1 %2 %3").arg(Counted::text(m_allEvents.size(), "CountEventsTitle"), L("EventOccurredAt"), place),
          events.join(QStringLiteral(", "))},
     };
 }

@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 
@@ -85,8 +86,5 @@ bool DatabaseChanges::writeReport(const QList<FTPerson*>& changed, int days, con
 
 QString DatabaseChanges::noChangesMessage(int days)
 {
-    return QStringLiteral("%1%2 %3%4")
-        .arg(LocalizedString(QStringLiteral("NoChanges")))
-        .arg(days)
-        .arg(LocalizedString(QStringLiteral("ADay")), days > 1 ? QStringLiteral("s") : QString());
+    return Counted::text(days, "NoChanges");
 }

@@ -15,6 +15,7 @@
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <QLocale>
@@ -107,9 +108,8 @@ QString FamilyGroupSheet::initialWindowTitle(const FTPerson* person, const Optio
 
 QString FamilyGroupSheet::windowTitle() const
 {
-    return QStringLiteral("%1%2 %3 %4")
-        .arg(L("CustomiseFgsFor"), m_tableCount > 1 ? L("pluralization") : QString(), L("ConjunctiveFor"),
-            nameOf(m_person, m_options));
+    return QStringLiteral("%1 %2 %3")
+        .arg(Counted::text(m_tableCount, "CustomiseFgsFor"), L("ConjunctiveFor"), nameOf(m_person, m_options));
 }
 
 std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()

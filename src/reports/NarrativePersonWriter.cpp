@@ -17,6 +17,7 @@
 
 #include "shell/RtfWriter.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 
@@ -368,7 +369,7 @@ QString NarrativePersonWriter::ahnentafelNumbersText(const FTPerson* person) con
         if (n == 0)
             continue;
         text += text.isEmpty()
-            ? t(L("AhnentafelNumber")) + (numbers.size() > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" = ")
+            ? t(Counted::text(numbers.size(), "AhnentafelNumbers")) + QStringLiteral(" = ")
             : QStringLiteral(", ");
         text += numberText(n, m_binaryNumbers);
     }

@@ -12,6 +12,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
 #include "platform/Prompts.h"
@@ -22,10 +23,9 @@
 
 namespace {
 // "\n\n<count> <text>", the line that follows a check's title when it found something.
-// The count and the text of `oneKey` or `manyKey`, whichever agrees with it.
-QString countLine(qsizetype count, const char* oneKey, const char* manyKey)
+QString countLine(qsizetype count, const char* key)
 {
-    return QStringLiteral("\n\n%1 %2").arg(QString::number(count), LocalizedString(count == 1 ? oneKey : manyKey));
+    return QStringLiteral("\n\n") + Counted::text(count, key);
 }
 }
 
@@ -71,7 +71,7 @@ QString DatabaseIntegrityChecks::removeGhosts()
     const int count = m_moc.removeGhosts(nullptr, true);
     QString report = LocalizedString("GhostRemoval1");
     if (count != 0)
-        report += countLine(count, "GhostRemovalOne", "GhostRemoval2");
+        report += countLine(count, "GhostRemoval2");
     return report;
 }
 
@@ -82,7 +82,7 @@ QString DatabaseIntegrityChecks::removeIsolatedPeople()
     QString report = LocalizedString("IsolatedPeople1");
     // Who was deleted stays on record in the report, not only in the alerts that went by.
     if (count != 0)
-        report += countLine(count, "IsolatedPerson2", "IsolatedPeople2") + removed;
+        report += countLine(count, "IsolatedPeople2") + removed;
     return report;
 }
 
@@ -129,7 +129,7 @@ QString DatabaseIntegrityChecks::cleanDateFormats()
     const int count = m_moc.cleanDateFormats();
     QString report = LocalizedString("DatesComplete1");
     if (count != 0)
-        report += countLine(count, "DateComplete2", "DatesComplete2");
+        report += countLine(count, "DatesComplete2");
     return report;
 }
 
@@ -139,18 +139,16 @@ QString DatabaseIntegrityChecks::multipleNaturalParents()
     const QList<FTPerson*> children = m_moc.findChildrenWithMultipleNaturalParents(&detail, true);
     QString report;
     if (!detail.isEmpty())
-        report += QStringLiteral("\n\n%1 %2:\n%3")
-                      .arg(QString::number(children.size()),
-                          LocalizedString(children.size() == 1 ? "SameSexCheck1One" : "SameSexCheck1"), detail)
+        report += QStringLiteral("\n\n%1:\n%2").arg(Counted::text(children.size(), "SameSexCheck1"), detail)
                 + QStringLiteral("\n\n");
     report += LocalizedString("PcCheckComplete");
-    report += countLine(children.size(), "SameSexCheck2One", "SameSexCheck2");
+    report += countLine(children.size(), "SameSexCheck2");
     int changed = 0;
     {
         const UndoStep step(&m_moc, LocalizedString("ExtraNaturalParentsToStep"));
         changed = m_moc.convertMultipleNaturalParentsIntoStepRels(children);
     }
-    report += countLine(changed, "SameGenderNatural3", "SameGenderNaturals3");
+    report += countLine(changed, "SameGenderNaturals3");
     if (!children.isEmpty())
         report += QStringLiteral("\n\n") + LocalizedString("ValidationFileFooter");
     return report;
@@ -171,10 +169,9 @@ QString DatabaseIntegrityChecks::validateRelationships()
                                      LocalizedString("UserInfo"), QString());
         DisplayAlert(AlertStyle::Critical, text);
         report += QStringLiteral("\n\n") + text;
-        report += countLine(total, "SameSexCheck3One", "SameSexCheck3");
+        report += countLine(total, "SameSexCheck3");
     }
-    report += QStringLiteral("\n%1 %2\n\n")
-                  .arg(QString::number(total), LocalizedString(total == 1 ? "SameSexCheck4One" : "SameSexCheck4"));
+    report += QStringLiteral("\n%1\n\n").arg(Counted::text(total, "SameSexCheck4"));
     report += detail;
     return report;
 }
@@ -204,8 +201,7 @@ QString DatabaseIntegrityChecks::removeStoredThumbnails()
     if (removed > 0)
         m_moc.undoManager()->removeAllActions();
 
-    QString report = QStringLiteral("\n%1 %2").arg(
-        QString::number(removed), LocalizedString(removed == 1 ? "ThumbRemove1" : "ThumbsRemove1"));
+    QString report = QStringLiteral("\n") + Counted::text(removed, "ThumbsRemove1");
     report += QStringLiteral("\n\n") + LocalizedString("ThumbsRemove2");
     report += QStringLiteral("\n\n%1 %2.").arg(LocalizedString("ThumbsRemove3"), Prompts::kAlertTitle);
     return report;

@@ -13,6 +13,8 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
+#include <QSet>
+
 
 namespace {
 // The guarded blocks of the merge are reported under this name, as the exception report lists them.
@@ -40,9 +42,9 @@ QString genderNoun(const FTPerson* person)
 }
 }
 
-MergeCommands::WithoutBirthYear& MergeCommands::withoutBirthYear()
+MergeCommands::Namesakes& MergeCommands::namesakes()
 {
-    static WithoutBirthYear finder;
+    static Namesakes finder;
     return finder;
 }
 
@@ -52,18 +54,7 @@ QList<FTPerson*> MergeCommands::mergeCandidates(FTMoc* moc, QString* warning)
     if (!focal)
         return {};
     const int year = birthYear(focal);
-    // Two records of one person often both lack the year: asking for one would have the user invent a date.
-    if (year == 0 && withoutBirthYear()) {
-        QList<FTPerson*> candidates = withoutBirthYear()(focal);
-        candidates.removeAll(focal);
-        if (candidates.isEmpty() && warning)
-            *warning = L("MergeWarnNoBirthYear").arg(genderNoun(focal), BidiText::shownName(focal->name()));
-        std::sort(candidates.begin(), candidates.end(),
-            [](const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); });
-        TextMatch::sortByName(candidates, [](const FTPerson* p) { return p->name(); });
-        return candidates;
-    }
-    if (year == 0) {
+    if (year == 0 && !namesakes()) {
         if (warning)
             *warning = QStringLiteral("%1 %2 %3 %4 %5")
                            .arg(L("MergeWarn1"), BidiText::shownNameOf(focal), L("because"), pronoun(focal),
@@ -71,25 +62,35 @@ QList<FTPerson*> MergeCommands::mergeCandidates(FTMoc* moc, QString* warning)
         return {};
     }
     const QString gender = focal->gender();
-    // Walking the birth events finds the year without visiting every person and then their birth: a person is
-    // read only when the year matches.
     QList<FTPerson*> candidates;
-    ReleasingWalk walk(*moc);
-    moc->forEachObject(QStringLiteral("BirthEvent"), [&](ManagedObject* o) {
-        walk.releasePoint();
-        const auto* birth = static_cast<const FTEvent*>(o);
-        if (birth->year() != year)
+    if (year != 0) {
+        // Walking the birth events finds the year without visiting every person and then their birth: a person is
+        // read only when the year matches.
+        ReleasingWalk walk(*moc);
+        moc->forEachObject(QStringLiteral("BirthEvent"), [&](ManagedObject* o) {
+            walk.releasePoint();
+            const auto* birth = static_cast<const FTEvent*>(o);
+            if (birth->year() != year)
+                return true;
+            FTPerson* p = birth->person();
+            if (p && p != focal && !p->isDeleted() && p->gender() == gender)
+                candidates.push_back(p);
             return true;
-        FTPerson* p = birth->person();
-        if (p && p != focal && !p->isDeleted() && p->gender() == gender)
-            candidates.push_back(p);
-        return true;
-    });
+        });
+    }
+    // Two records of one person often differ in the year, or one lacks it: Find Duplicate People lists them side by
+    // side, and asking for the same year would have the user invent a date.
+    if (namesakes()) {
+        const QSet<FTPerson*> born(candidates.begin(), candidates.end());
+        for (FTPerson* p : namesakes()(focal))
+            if (p != focal && !p->isDeleted() && !born.contains(p))
+                candidates.push_back(p);
+    }
     if (candidates.isEmpty()) {
         if (warning)
-            *warning = QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(L("MergeWarn3"), genderNoun(focal), L("MergeWarn4"), QString::number(year),
-                               L("MergeWarn5"));
+            *warning = year == 0
+                ? L("MergeWarnNoBirthYear").arg(genderNoun(focal), BidiText::shownName(focal->name()))
+                : L("MergeWarnNobody").arg(genderNoun(focal), QString::number(year), BidiText::shownName(focal->name()));
         return {};
     }
     // By name, people of one name by number.

@@ -14,16 +14,17 @@ class FTPerson;
 // compared with this one.
 class MergeCommands {
 public:
-    // Whom a focal person without a birth year may be merged with: the people the duplicate search pairs with
-    // them. The merge subsystem installs it at start-up (MergeMenuActions::install()).
-    using WithoutBirthYear = std::function<QList<FTPerson*>(FTPerson* focal)>;
-    static WithoutBirthYear& withoutBirthYear();
+    // Whom Find Duplicate People may list beside the focal person: its namesakes, whatever their years. The merge
+    // subsystem installs it at start-up (MergeMenuActions::install()).
+    using Namesakes = std::function<QList<FTPerson*>(FTPerson* focal)>;
+    static Namesakes& namesakes();
 
-    // The people the focal person may be merged with: born in the same year, of the same gender, not the focal
-    // person, sorted by name; for a focal person without a birth year, those withoutBirthYear() gives (the same
-    // name and gender, without a birth year either), sorted the same way. Empty with the warning to show when
-    // nobody matches ("MergeWarn3" ... "MergeWarn5", or "MergeWarnNoBirthYear"), or, with nothing installed, when
-    // the focal person has no birth year ("MergeWarn1" ... "MergeWarn2").
+    // The people the focal person may be merged with, sorted by name (one name by number): those born in the same
+    // year, of the same gender, and every namesake namesakes() gives, so that every pair Find Duplicate People
+    // shows can be merged from either side, also where only one of the two has a birth year. Empty with the
+    // warning to show when nobody matches ("MergeWarnNobody", or "MergeWarnNoBirthYear" for a focal person without
+    // a birth year), or, with nothing installed, when the focal person has no birth year ("MergeWarn1" ...
+    // "MergeWarn2").
     static QList<FTPerson*> mergeCandidates(FTMoc* moc, QString* warning);
 
     // Merging two people of the database: the candidates (or the warning), then `runMergeTwoPeople` with them

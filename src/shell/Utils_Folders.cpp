@@ -10,6 +10,7 @@
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
 #include "platform/Workspace.h"
@@ -174,9 +175,8 @@ QString Utils::backupsFolderSummary()
     for (const QFileInfo& fi : files)
         bytes += fi.size();
     const int count = int(files.size());
-    return QStringLiteral("The Kinloom Backups folder contains %1 file%2 totalling %3 Mb")
-        .arg(count)
-        .arg(count > 1 ? QStringLiteral("s") : QString())
+    return Counted::form(count, QStringLiteral("The Kinloom Backups folder contains %1 file totalling %2 Mb|The Kinloom "
+                                               "Backups folder contains %1 files totalling %2 Mb"))
         .arg(QString::asprintf("%0.0f", double(bytes) / 1048576.0));
 }
 

@@ -4,6 +4,7 @@
 #include "model/EventTypesVocabulary.h"
 #include "model/FamilyNames.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 
@@ -144,11 +145,8 @@ QString Utils::timeToText(int seconds)
     const int s = seconds % 60;
     QString out;
     if (m != 0)
-        out = QStringLiteral("%1 %2 %3 ")
-                  .arg(m)
-                  .arg(m == 1 ? LocalizedString("minute") : LocalizedString("minutes"),
-                       LocalizedString("ConjunctiveAnd"));
-    return out + QStringLiteral("%1 %2").arg(s).arg(s == 1 ? LocalizedString("second") : LocalizedString("seconds"));
+        out = QStringLiteral("%1 %2 ").arg(Counted::text(m, "minutes"), LocalizedString("ConjunctiveAnd"));
+    return out + Counted::text(s, "seconds");
 }
 
 QString Utils::replaceForwardSlashInString(const QString& text)

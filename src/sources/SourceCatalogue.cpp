@@ -9,6 +9,7 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/WholeFile.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -83,7 +84,7 @@ bool SourceCatalogue::deleteSource(FTSource* source)
         return false;
     }
     if (const int count = source->numSourceRels(); count > 0) {
-        const QString message = count == 1 ? L("OneCitationAssociated") : L("MultipleCitationsAssociated").arg(count);
+        const QString message = Counted::text(count, "CitationsAssociated");
         if (Prompts::current().chooseSafely(
                 L("DeleteSource"), message, L("DeleteCitationsAlert"), { L("Continue"), L("Cancel") }, 1)
             != 0)
@@ -210,10 +211,10 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
     }
     step.end();
     QString summary = L("MergeSourcesSummary")
-                          .arg(L(result.merged == 1 ? "SourceMerged" : "SourcesMerged").arg(result.merged),
-                              L(result.moved == 1 ? "CitationMovedCount" : "CitationsMovedCount").arg(result.moved));
+                          .arg(Counted::text(result.merged, "SourcesMerged"),
+                              Counted::text(result.moved, "CitationsMovedCount"));
     if (result.keptApart > 0)
-        summary += QLatin1Char(' ') + L(result.keptApart == 1 ? "MergeSourceKeptApartSummary" : "MergeSourcesKeptApartSummary").arg(result.keptApart);
+        summary += QLatin1Char(' ') + Counted::text(result.keptApart, "MergeSourcesKeptApartSummary");
     DisplayMsg(L("UndoAdviceWithSummary").arg(summary));
     if (result.merged == 0 && result.moved == 0 && result.keptApart == 0)
         return result;
@@ -250,7 +251,7 @@ std::optional<int> SourceCatalogue::moveNotesToTitle(const QList<FTSource*>& sou
         source->setFlags(0);
         ++count;
     }
-    DisplayResult(*m_moc, L(count == 1 ? "MoveNoteToTitleConfirm" : "MoveNotesToTitleConfirm").arg(count));
+    DisplayResult(*m_moc, Counted::text(count, "MoveNotesToTitleConfirm"));
     return count;
 }
 

@@ -34,7 +34,7 @@ public:
     static bool mergeLosesPicture(const FTSource* merged, const FTSource* survivor);
 
     // Deleting the editor's current source: without one "PleaseReselectSource"; with citations the user confirms
-    // first ("OneCitationAssociated", or "MultipleCitationsAssociated" with the count). The deletion is named
+    // first ("CitationsAssociated" with the count). The deletion is named
     // "DeleteSource" for undo and saved. True when the source was deleted.
     bool deleteSource(FTSource* source);
 

@@ -6,6 +6,7 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
@@ -183,19 +184,13 @@ SourceCloner::Result SourceCloner::cloneSources(const QList<FTSource*>& sources)
 QString SourceCloner::reportText(const Result& result)
 {
     QString text;
-    if (result.ignored == 0) {
-        text = QStringLiteral("%1 %2%3 %4")
-                   .arg(QString::number(result.selected), L("Source"), result.selected > 1 ? L("hasPlural") : L("has"),
-                       L("CopiedSources3"));
-    } else {
-        text = QStringLiteral("%1 %2\n\n%3 %4%5 %6.\n\n")
-                   .arg(QString::number(result.copied), L(result.copied == 1 ? "CopiedSource1" : "CopiedSources1"),
-                       QString::number(result.ignored),
-                       L("CopiedSources2"), result.ignored != 1 ? L("wasPlural") : L("was"), L("ignored"));
-    }
+    if (result.ignored == 0)
+        text = Counted::text(result.selected, "SourcesCopied");
+    else
+        text = Counted::text(result.copied, "SourcesCopiedSome") + QStringLiteral("\n\n")
+            + Counted::text(result.ignored, "SourcesIgnored");
     if (result.citationsLeftOut > 0)
-        text += (text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n\n"))
-            + L("CitationsLeftOut").arg(result.citationsLeftOut);
+        text += QStringLiteral("\n\n") + Counted::text(result.citationsLeftOut, "CitationsLeftOut");
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/UndoStep.h"
@@ -60,9 +61,7 @@ SourceFieldsMerge::Comparison SourceFieldsMerge::highlightDifferences(const FTSo
     if (c.count == 0)
         c.message = L("SourceAndTargetSame");
     else
-        c.message
-            = QStringLiteral("%1 %2%3 %4.")
-                  .arg(QString::number(c.count), L("field"), c.count != 1 ? L("isPlural") : L("is"), L("different"));
+        c.message = Counted::text(c.count, "FieldsDifferent");
     return c;
 }
 
@@ -115,7 +114,6 @@ std::optional<int> SourceFieldsMerge::merge(const FTSource* source1, FTSource* s
             source2->setValueForKey(field, valueOf(source1, field).toString());
     }
     const int merged = int(taken.size());
-    DisplayMsg(QStringLiteral("%1 %2%3 %4.")
-                   .arg(QString::number(merged), L("field"), merged != 1 ? L("wasPlural") : L("was"), L("merged")));
+    DisplayMsg(Counted::text(merged, "FieldsMerged"));
     return merged;
 }

@@ -7,6 +7,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/UndoStep.h"
@@ -20,6 +21,11 @@ QString L(const char* key)
 QString number(const FTSource* source)
 {
     return source ? QString::number(source->numericId()) : QString();
+}
+
+QString textOf(const FTSource* source, const QString& field)
+{
+    return source ? source->valueForKey(field).toString() : QString();
 }
 
 // "a", "a and b", "a, b and c".
@@ -40,6 +46,20 @@ const QStringList& SourcePairMerge::shownFields()
     return fields;
 }
 
+const QStringList& SourcePairMerge::mergedFields()
+{
+    // The reference number is shown nowhere in this window, but it is the user's text all the same: deleting the
+    // first source must not lose it unnamed.
+    static const QStringList fields = shownFields() + QStringList { QStringLiteral("userId") };
+    return fields;
+}
+
+QString SourcePairMerge::label(const QString& field)
+{
+    const QString label = field == QLatin1String("userId") ? L("SourceLabelUserId") : SourceFieldsMerge::label(field);
+    return label.isEmpty() ? field : QString(label).remove(QLatin1Char(':'));
+}
+
 SourcePairMerge::SourcePairMerge(FTSource* source1, FTSource* source2)
     : m_source1(source1)
     , m_source2(source2)
@@ -48,11 +68,32 @@ SourcePairMerge::SourcePairMerge(FTSource* source1, FTSource* source2)
 
 QStringList SourcePairMerge::differentFields() const
 {
+    QStringList out;
     if (!m_source1 || !m_source2)
-        return {};
-    const unsigned options = FTManagedObject::CompareWithoutLastChange | FTManagedObject::CompareWithoutNumericId
-        | FTManagedObject::CompareWithoutThumbNailImageData;
-    return m_source1->compareWith(m_source2, options).value_or(QStringList());
+        return out;
+    // An emptied field holds no value and one never filled an empty text: both show nothing, and are the same.
+    for (const QString& field : mergedFields())
+        if (textOf(m_source1, field) != textOf(m_source2, field))
+            out << field;
+    return out;
+}
+
+QStringList SourcePairMerge::fieldsToTake() const
+{
+    QStringList out;
+    for (const QString& field : differentFields())
+        if (textOf(m_source2, field).isEmpty())
+            out << field;
+    return out;
+}
+
+QStringList SourcePairMerge::fieldsInConflict() const
+{
+    QStringList out;
+    for (const QString& field : differentFields())
+        if (!textOf(m_source1, field).isEmpty() && !textOf(m_source2, field).isEmpty())
+            out << field;
+    return out;
 }
 
 bool SourcePairMerge::differs(const QString& field) const
@@ -67,10 +108,8 @@ QString SourcePairMerge::differences() const
         return L("SameFields");
     // In the words the window labels them with ("short title"), not as the record names them.
     QStringList words;
-    for (const QString& name : names) {
-        const QString label = SourceFieldsMerge::label(name).remove(QLatin1Char(':')).toLower();
-        words << (label.isEmpty() ? name : label);
-    }
+    for (const QString& name : names)
+        words << label(name).toLower();
     return L("DifferentFields") + listed(words);
 }
 
@@ -94,16 +133,34 @@ int SourcePairMerge::moveCitations()
     return int(citations.size());
 }
 
-QString SourcePairMerge::movedMessage(int moved) const
+QString SourcePairMerge::movedMessage(int moved, const QStringList& taken) const
 {
-    QString message = QString::number(moved) + L("RefsMoved1") + number(m_source1) + L("RefsMoved2")
-        + number(m_source2) + QStringLiteral("\n\n") + L("RefsMoved3") + number(m_source1) + L("RefsMoved4");
+    QString message = Counted::text(moved, "MergePairMoved").arg(number(m_source1), number(m_source2));
+    if (!taken.isEmpty()) {
+        QStringList words;
+        for (const QString& field : taken)
+            words << label(field).toLower();
+        message += QLatin1Char(' ') + L("MergePairTook").arg(number(m_source2), listed(words), number(m_source1));
+    }
+    return message + QStringLiteral("\n\n") + L("MergePairDeleteAsk").arg(number(m_source1));
+}
+
+QString SourcePairMerge::deletionLosses(const QStringList& kept) const
+{
+    QStringList lines;
+    if (!kept.isEmpty()) {
+        lines << L("MergePairDeleteLoses").arg(number(m_source1), number(m_source2));
+        for (const QString& field : kept)
+            lines << L("MergePairValue").arg(label(field), textOf(m_source1, field));
+    }
     if (m_source1 && m_source1->picture()) {
         const char* key = SourceCatalogue::mergeLosesPicture(m_source1, m_source2) ? "MergeDeletesPicture"
                                                                                      : "MergeMovesPicture";
-        message += QStringLiteral("\n\n") + L(key).arg(number(m_source1), number(m_source2));
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << L(key).arg(number(m_source1), number(m_source2));
     }
-    return message;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString SourcePairMerge::deleteButtonTitle() const
@@ -122,12 +179,45 @@ SourcePairMerge::Outcome SourcePairMerge::merge()
     if (!m_source1 || !m_source2 || m_source1 == m_source2)
         return outcome;
     FTMoc* moc = m_source2->moc();
+    QStringList taken = fieldsToTake();
+    QStringList kept = fieldsInConflict();
+    if (!kept.isEmpty()) {
+        // Both values named, before anything changes; Return and Escape cancel.
+        QStringList words, lines;
+        for (const QString& field : kept) {
+            words << label(field).toLower();
+            lines << L("MergePairValues").arg(label(field), textOf(m_source2, field), number(m_source2),
+                textOf(m_source1, field), number(m_source1));
+        }
+        const QString question = L("MergePairConflictAsk").arg(number(m_source1), number(m_source2), listed(words));
+        const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"), question,
+            lines.join(QLatin1Char('\n')),
+            { L("MergePairTakeFirst").arg(number(m_source1)), L("MergePairKeepSecond").arg(number(m_source2)),
+                L("Cancel") },
+            2);
+        if (answer != 0 && answer != 1) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        if (answer == 0) {
+            // In the order of the fields, for the message that names them.
+            const QStringList different = differentFields();
+            taken.clear();
+            for (const QString& field : different)
+                if (!textOf(m_source1, field).isEmpty())
+                    taken << field;
+            kept.clear();
+        }
+    }
     {
-        // The move and the deletion are one step, the question between them included.
+        // The texts, the move and the deletion are one step, the question between them included.
         const UndoStep step(moc, L("MergeSourceTitle"));
+        for (const QString& field : std::as_const(taken))
+            m_source2->setValueForKey(field, textOf(m_source1, field));
+        outcome.taken = taken;
         outcome.moved = moveCitations();
-        const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"), movedMessage(outcome.moved),
-            QString(), { deleteButtonTitle(), retainButtonTitle() }, 1);
+        const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"),
+            movedMessage(outcome.moved, taken), deletionLosses(kept), { deleteButtonTitle(), retainButtonTitle() }, 1);
         if (answer == 0) {
             SourceCatalogue::deleteMergedSource(m_source1, m_source2);
             m_source1 = nullptr;

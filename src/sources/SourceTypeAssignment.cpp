@@ -5,6 +5,7 @@
 
 #include "shell/DisplayMsg.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -88,8 +89,7 @@ std::optional<int> SourceTypeAssignment::autoPopulateSourceTypes(FTMoc* moc)
         if (source->type().trimmed().isEmpty() && setSourceTypeFor(source, names))
             ++count;
     }
-    DisplayMsg(QStringLiteral("%1 %2").arg(count).arg(
-        LocalizedString(count == 1 ? QStringLiteral("SrcRecTypeUpdatedOne") : QStringLiteral("SrcRecTypeUpdated"))));
+    DisplayMsg(Counted::text(count, "SrcRecTypeUpdated"));
     return count;
 }
 

@@ -12,6 +12,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/UndoStep.h"
@@ -180,8 +181,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     if (progress)
         progress->setPercent(100);
     if (outcome.ignored > 0)
-        DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(outcome.ignored).arg(
-            L(outcome.ignored == 1 ? "NumIgnoredDate" : "NumIgnoredDates")));
+        DisplayAlert(AlertStyle::Warning, Counted::text(outcome.ignored, "NumIgnoredDates"));
     if (outcome.added == 0) {
         m_progressMessage = L(w.nothingAdded);
         return outcome;

@@ -1,5 +1,6 @@
 #include "tools/FamilyNamesEditing.h"
 
+#include "platform/Counted.h"
 #include "platform/store/UndoStep.h"
 
 #include "shell/DisplayMsg.h"
@@ -10,7 +11,6 @@
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 
-#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
@@ -127,12 +127,9 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
     const QString& oldName, const QString& newNameTyped, const QList<FTPerson*>& people)
 {
     const QString newName = newNameTyped.trimmed();
+    // A family name of several words ("van der Berg") is renamed as typed, as one of one word is.
     if (!m_moc || oldName.isEmpty() || newName.isEmpty() || oldName == newName)
         return 0;
-    if (newName.contains(QLatin1Char(' '))) {
-        DisplayAlert(AlertStyle::Warning, L("SpaceNames"));
-        return 0;
-    }
     int changed = 0;
     {
         UppercaseOff uppercaseOff;
@@ -207,7 +204,7 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
     }
     if (progress)
         progress->setPercent(0);
-    DisplayResult(*m_moc, QStringLiteral("%1 %2").arg(changed).arg(L(changed == 1 ? "NumNameChanged" : "NumNamesChanged")));
+    DisplayResult(*m_moc, Counted::text(changed, "NumNamesChanged"));
     // One message: each reason, then its names.
     QString title;
     QString info;

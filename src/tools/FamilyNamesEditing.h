@@ -39,7 +39,7 @@ public:
 
     // Asks, person by person among `people`, whether the name with the family name written exactly `oldName`
     // should have `newName` in its place (a suffix after it stays), and stores each name agreed to. Answers how many
-    // changed. Nothing for an empty or unchanged name; a new name with a blank is refused with a message. People
+    // changed. Nothing for an empty or unchanged name; a name of several words is renamed as typed too. People
     // whose family name is not `oldName` as written are not asked: their name would not change.
     int changeFamilyNamesFrom(const QString& oldName, const QString& newName, const QList<FTPerson*>& people);
     // After a question, every person's family name capitalised or in capitals, as converted() writes it. The names

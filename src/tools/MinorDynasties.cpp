@@ -12,6 +12,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
@@ -100,12 +101,10 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
         m_numOtherPeople += int(group.size());
         if (!m_rows.isEmpty())
             m_rows << Row{};
-        m_rows << Row{QStringLiteral("------  %1 %2 (%3 %4 %5) ------")
+        m_rows << Row{QStringLiteral("------  %1 %2 (%3 %4) ------")
                           .arg(L("MinorDynNum"))
                           .arg(number)
-                          .arg(L("contains"))
-                          .arg(group.size())
-                          .arg(L(group.size() == 1 ? "person" : "people")),
+                          .arg(L("contains"), Counted::text(group.size(), "CountPeople")),
                       nullptr};
         for (FTPerson* p : std::as_const(group))
             m_rows << Row{{}, p};
@@ -141,9 +140,7 @@ QString MinorDynasties::selectionSummary(const QList<int>& rows) const
         if (row >= 0 && row < m_rows.size() && m_rows[row].person)
             people << m_rows[row].person;
     sortByNameWithYears(people);
-    QString text = QStringLiteral("%1 %2 %3:\n")
-                       .arg(people.size())
-                       .arg(L(people.size() == 1 ? "personIs" : "peopleAre"), L("selectedForDeletion"));
+    QString text = Counted::text(people.size(), "SelectedForDeletion") + QLatin1Char('\n');
     for (const FTPerson* p : std::as_const(people))
         text += QStringLiteral("\n%1").arg(BidiText::shownNameWithYears(p));
     return text;
@@ -174,7 +171,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         }
         // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.
         if (!Utils::backupCurrentModel(databasePath, *panel)
-            && !Utils::askBeforeDeleting(L(people.size() == 1 ? "PruneQueryOne" : "PruneQuery").arg(people.size()),
+            && !Utils::askBeforeDeleting(Counted::text(people.size(), "PruneQuery"),
                                          L("Yes"), L("No")))
             return 0;
     }
@@ -194,8 +191,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
         if (progress)
             progress->setPercent(0);
     }
-    DisplayResult(*m_moc, QStringLiteral("%1 %2 %3").arg(count).arg(L(count == 1 ? "personWas" : "peopleWere"),
-                                                                    L("PruneComplete")));
+    DisplayResult(*m_moc, Counted::text(count, "PruneComplete"));
     loadDynasties(progress);
     return count;
 }

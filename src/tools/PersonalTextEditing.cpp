@@ -11,6 +11,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -219,7 +220,7 @@ int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress*
         if (progress)
             progress->setPercent(0);
     }
-    const QString result = QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NumCommentChanged" : "NumCommentsChanged"));
+    const QString result = Counted::text(count, "NumCommentsChanged");
     if (m_moc)
         DisplayResult(*m_moc, result);
     else
@@ -293,7 +294,7 @@ int PersonalTextEditing::changeAll(const char* questionKey, const char* undoKey,
         if (progress)
             progress->setPercent(0);
     }
-    const QString result = QStringLiteral("%1 %2").arg(count).arg(L(count == 1 ? "NoteUpdated" : "NotesUpdated"));
+    const QString result = Counted::text(count, "NotesUpdated");
     if (m_moc)
         DisplayResult(*m_moc, result);
     else

@@ -12,6 +12,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
@@ -55,8 +56,6 @@ QString capitalisedWords(const QString& text)
     }
     return out;
 }
-
-QString eventOrEvents(qsizetype count) { return (count > 1 ? L("Events") : L("Event")).toLower(); }
 
 // A place written as a change of the event's attribute: undoable and stamped like any edit, but without the place
 // setter's upkeep of the places list, which counts every event of the database once per call. The caller has the
@@ -153,11 +152,9 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
                 // A place the stored list still names but no event holds any more has nothing to change.
                 if (events.isEmpty())
                     continue;
-                const QString question = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5 %6 %7")
+                const QString question = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5 %6")
                                              .arg(L("ChangePlaceName"), place, L("ConjunctiveTo"), tidy,
-                                                  L("ConjunctiveIn"))
-                                             .arg(events.size())
-                                             .arg(eventOrEvents(events.size()));
+                                                  L("ConjunctiveIn"), Counted::text(events.size(), "CountEvents"));
                 const bool blanks = place.startsWith(QLatin1Char(' ')) || place.contains(QLatin1String("  "));
                 const int answer = Prompts::current().choose(
                     question, blanks ? L("PlaceWithLeadingSpace") : QString(), {L("Change"), L("Skip"), L("Stop")});
@@ -193,7 +190,7 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
     }
     m_moc->rebuildPlaces();
     refreshPlaceNamesArray(false);
-    DisplayResult(*m_moc, QStringLiteral("%1 %2").arg(total).arg(L(total == 1 ? "PlaceNameChanged" : "PlaceNamesChanged")));
+    DisplayResult(*m_moc, Counted::text(total, "PlaceNamesChanged"));
     return total;
 }
 
@@ -206,10 +203,9 @@ bool PlacesEditing::deleteMapInfo(FTEvent* event)
     QList<FTEvent*> cleared{event};
     if (atPlace.size() > 1) {
         const qsizetype others = atPlace.size() - 1;
-        const QString question = QStringLiteral("%1 %2 %3 %4 %5?")
-                                     .arg(L("DeleteGeocodeFor"))
-                                     .arg(others)
-                                     .arg(L("other"), eventOrEvents(others), L("withSamePlaceName"));
+        const QString question = QStringLiteral("%1 %2 %3?")
+                                     .arg(L("DeleteGeocodeFor"), Counted::text(others, "CountOtherEvents"),
+                                         L("withSamePlaceName"));
         if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, {}, {L("DeleteAll"), L("SelectedEventOnly")}, 1)
             == 0)
             cleared = atPlace;

@@ -9,6 +9,7 @@
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/store/TextMatch.h"
@@ -55,10 +56,9 @@ int PlacesReplacement::confirmReplacementOf(const QString& oldText, const QStrin
 {
     if (eventCount <= 0)
         return Ignore;
-    const QString question = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5 %6 %7")
-                                 .arg(L("ReplacePlaceName"), oldText, L("ReplacePlaceWith"), newText, L("ConjunctiveIn"))
-                                 .arg(eventCount)
-                                 .arg((eventCount > 1 ? L("Events") : L("Event")).toLower());
+    const QString question = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5 %6")
+                                 .arg(L("ReplacePlaceName"), oldText, L("ReplacePlaceWith"), newText, L("ConjunctiveIn"),
+                                     Counted::text(eventCount, "CountEvents"));
     // Closing the question stops the run: the last button, which closing gives otherwise, replaces everything.
     constexpr int kAbortButton = 2;
     const int button = Prompts::current().chooseWithEscape(L("EventFindAndReplace"), question, {},
@@ -138,10 +138,6 @@ PlacesReplacement::Outcome PlacesReplacement::replaceSelectedPlaceNames(
     m_findString.clear();
     m_replacementString.clear();
     m_foundPlaces = m_moc->places();
-    DisplayResult(*m_moc, QStringLiteral("%1 %2 %3 %4")
-                              .arg(outcome.places)
-                              .arg(L("placesUpdated"))
-                              .arg(outcome.events)
-                              .arg(L("Events").toLower()));
+    DisplayResult(*m_moc, Counted::text(outcome.places, "placesUpdated").arg(Counted::text(outcome.events, "CountEvents")));
     return outcome;
 }

@@ -257,7 +257,7 @@ TEST_F(FamilyDiagramCommandsTest, OnlyAnOtherPersonalEventIsClonedWithItsCitatio
     FTEvent* clone = son->otherEvents()[0];
     EXPECT_EQ(clone->subtype(), "BAPM");
     EXPECT_EQ(clone->sourceRels().size(), 2);
-    EXPECT_EQ(messages(), QStringList {"2 Source References have also been cloned."});
+    EXPECT_EQ(messages(), QStringList {"2 citations have also been cloned."});
     EXPECT_EQ(refreshAllViews, 1);
     EXPECT_EQ(host.eventsShown, QList<FTEvent*> {clone});
 }

@@ -363,7 +363,7 @@ TEST_F(EventsPageCommandsTest, OnlyCensusesMigrationsOtherEventsAndResidencesCan
     EXPECT_EQ(clone->date(), "03 Apr 1881");
     EXPECT_EQ(clone->sourceRels().size(), 2);
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_EQ(prompts.records[0].text, "2 Source References have also been cloned.");
+    EXPECT_EQ(prompts.records[0].text, "2 citations have also been cloned.");
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
 
     EventsPageCommands::activeEventDeactivate(moc.get());

@@ -135,7 +135,7 @@ TEST_F(IsolatedOnScreenTitles, DialogsAndAlertsKeepTheWordsAfterANameInOrder)
                 "'" + L("possessiveSuffix") + " " + L("Natural") },
             { stepWarning, L("hasNatural") + " " + L("father") + ", \"Dan Root\"" },
             { details, L("hasNatural") + " " + L("father") },
-            { details, L("alreadyHas") + " 1 " + L("spouse") },
+            { details, L("alreadyHas") + " 1 spouse" },
             { alerts, L("AttachChild2") + " Kit Root." },
             { alerts, L("ConjunctiveFrom") + " Ann Root" },
             { alerts, "'s default picture has changed." },

@@ -432,9 +432,9 @@ TEST_F(RelativeDialogRules, DetailsWarnOfNaturalParentsAndSpouses)
 
     couple(otherMan, woman);
     EXPECT_EQ(AttachCandidates::spouseDetails(woman), AttachCandidates::details(woman) + warning + "Ann Other "
-            + LocalizedString("alreadyHas") + " 1 " + LocalizedString("spouse"));
+            + LocalizedString("alreadyHas") + " 1 spouse");
     couple(person("Carl Third", M()), woman);
-    EXPECT_TRUE(AttachCandidates::spouseDetails(woman).endsWith(" 2 " + LocalizedString("spouse") + LocalizedString("pluralization")));
+    EXPECT_TRUE(AttachCandidates::spouseDetails(woman).endsWith(" 2 spouses"));
 
     EXPECT_EQ(AttachCandidates::noParentsTitle(true, { 1950, 1940 }),
         LocalizedString("AttachParentMsgTitle1") + " " + LocalizedString("father") + " "

@@ -107,7 +107,11 @@ TEST(GedcomImportLog, CustomTagsGoToBothFiles)
     EXPECT_EQ(f.custom(), header(f.dir.path()) + lines
                               + "\n\nGedRecs with custom tags (incl their subRecords) that were ignored = 3\n");
     EXPECT_EQ(f.log->numCustomTagRecords(), 3);
-    EXPECT_TRUE(f.unprocessed().endsWith("ignored = 3\n\nTotal unprocessed GedRecs: 3 = 42.86% of 7 lines\n"));
+    // No reader gave them a reason here: the log gives its own, and counts them.
+    EXPECT_TRUE(f.unprocessed().endsWith("ignored = 3\n\nLines not taken, by reason: 3\n"
+                                         "   not read by any part of the import: 3\n\n"
+                                         "Total unprocessed GedRecs: 3 = 42.86% of 7 lines\n"))
+        << f.unprocessed().toStdString();
 }
 
 TEST(GedcomImportLog, ErrorReasonsAndParserMessagesComeFirst)

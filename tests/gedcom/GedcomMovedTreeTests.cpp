@@ -1260,3 +1260,271 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
     // (in capitals when the user's preference says so)
     EXPECT_EQ(recordLines(exported, "0 @I1@ INDI").filter("NAME").value(0).toLower(), "1 name una /named/");
 }
+
+TEST_F(MovedTree, EveryLinkKindMarriageCitationAndPlaceFormTheFileStates)
+{
+    // The lines under a family's child line for that child ("@I3@").
+    const auto underChild = [](const QStringList& family, const QString& child) {
+        QStringList out;
+        const qsizetype at = family.indexOf("1 CHIL " + child);
+        for (qsizetype i = at + 1; at >= 0 && i < family.size() && !family[i].startsWith(u'1'); ++i)
+            out << family[i];
+        return out;
+    };
+    // "reference | notes" of each citation of the event, sorted.
+    const auto citations = [](const FTEvent* event) {
+        QStringList out;
+        if (event)
+            for (const FTSourceRel* c : event->sourceRels())
+                out << c->reference() + " | " + c->notes();
+        out.sort();
+        return out;
+    };
+    const Case cases[] = {
+        {"adopted, step and foster children of another program's file stay so, each parent's word before the "
+         "pedigree's; a kind the program has no type for is the nearest or unstated, and the log names it",
+         "0 HEAD\n1 SOUR FTM\n2 VERS 24.0\n1 CHAR UTF-8\n"
+         "0 @I1@ INDI\n1 NAME Ray /Rel/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Rita /Rel/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Ada /Rel/\n1 SEX F\n1 FAMC @F1@\n0 @I4@ INDI\n1 NAME Sam /Rel/\n1 SEX M\n1 FAMC @F1@\n"
+         "0 @I5@ INDI\n1 NAME Fay /Rel/\n1 SEX F\n1 FAMC @F1@\n0 @I6@ INDI\n1 NAME Gus /Rel/\n1 SEX M\n1 FAMC @F1@\n"
+         "0 @I7@ INDI\n1 NAME Pia /Rel/\n1 SEX F\n1 FAMC @F1@\n"
+         "0 @I8@ INDI\n1 NAME Ben /Rel/\n1 SEX M\n1 FAMC @F1@\n2 PEDI birth\n"
+         "0 @I9@ INDI\n1 NAME Kit /Rel/\n1 SEX F\n1 FAMC @F1@\n2 PEDI foster\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+         "1 CHIL @I3@\n2 _FREL Adopted\n2 _MREL Adopted\n1 CHIL @I4@\n2 _FREL Step\n2 _MREL Natural\n"
+         "1 CHIL @I5@\n2 _FREL Foster\n2 _MREL Foster\n1 CHIL @I6@\n2 _FREL Guardian\n2 _MREL Unknown\n"
+         "1 CHIL @I7@\n2 _FREL Private\n2 _MREL Related\n1 CHIL @I8@\n2 _FREL Adopted\n1 CHIL @I9@\n0 TRLR\n",
+         [&underChild](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = {"Ray Rel > Ada Rel: Adopted ", "Ray Rel > Ben Rel: Adopted ",
+                 "Ray Rel > Fay Rel: Foster ", "Ray Rel > Gus Rel: Foster ", "Ray Rel > Kit Rel: Foster ",
+                 "Ray Rel > Pia Rel: Unknown ", "Ray Rel > Sam Rel: Step ", "Rita Rel > Ada Rel: Adopted ",
+                 "Rita Rel > Ben Rel: Natural ", "Rita Rel > Fay Rel: Foster ", "Rita Rel > Gus Rel: Unknown ",
+                 "Rita Rel > Kit Rel: Foster ", "Rita Rel > Pia Rel: Unknown ", "Rita Rel > Sam Rel: Natural "};
+             EXPECT_EQ(parentChildLinks(*first.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
+             const QStringList family = recordLines(exported, "0 @F1@ FAM");
+             for (const auto& [child, lines] :
+                  {std::pair{"@I3@", QStringList{"2 _FREL Adopted", "2 _MREL Adopted"}},
+                   std::pair{"@I4@", QStringList{"2 _FREL Step", "2 _MREL Natural"}},
+                   std::pair{"@I6@", QStringList{"2 _FREL Foster", "2 _MREL Unknown"}},
+                   std::pair{"@I7@", QStringList{"2 _FREL Unknown", "2 _MREL Unknown"}},
+                   std::pair{"@I8@", QStringList{"2 _FREL Adopted", "2 _MREL Natural"}}})
+                 EXPECT_EQ(underChild(family, QString::fromLatin1(child)), lines)
+                     << child << family.join('\n').toStdString();
+             for (const char* line :
+                  {"FAM.CHIL._FREL, unrecognised value \"Guardian\", kept as the nearest kind of link, Foster",
+                   "FAM.CHIL._FREL, unrecognised value \"Private\", the kind of link left unstated",
+                   "FAM.CHIL._MREL, unrecognised value \"Related\", the kind of link left unstated",
+                   "INDI.FAMC.PEDI, invalid value = \"birth\", no action, a line of the parent's own gives another "
+                   "kind: Ray Rel's link Adopted, kept"})
+                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("\"Unknown\""));
+         }},
+        {"a marriage line with nothing under it, or with Y, is a marriage, and leaves as one; a couple the file "
+         "gives no marriage leaves with none",
+         "0 @I1@ INDI\n1 NAME Mal /Marr/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mia /Marr/\n1 SEX F\n"
+         "0 @I3@ INDI\n1 NAME Yves /Yes/\n1 SEX M\n0 @I4@ INDI\n1 NAME Yola /Yes/\n1 SEX F\n"
+         "0 @I5@ INDI\n1 NAME Nils /None/\n1 SEX M\n0 @I6@ INDI\n1 NAME Nora /None/\n1 SEX F\n"
+         "0 @I7@ INDI\n1 NAME Jon /Join/\n1 SEX M\n0 @I8@ INDI\n1 NAME Joy /Join/\n1 SEX F\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n"
+         "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR Y\n"
+         "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I6@\n"
+         "0 @F4@ FAM\n1 HUSB @I7@\n1 WIFE @I8@\n1 MARR\n"
+         "0 @F5@ FAM\n1 HUSB @I7@\n1 WIFE @I8@\n1 MARR\n2 DATE 1910\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 for (const char* name : {"Mal Marr", "Yves Yes"}) {
+                     FTSpouseRel* couple = coupleWith(*db->db, name);
+                     ASSERT_TRUE(couple && couple->marriage()) << name;
+                     EXPECT_EQ(couple->marriage()->date(), "Y") << name;
+                 }
+                 FTSpouseRel* none = coupleWith(*db->db, "Nils None");
+                 ASSERT_TRUE(none && none->marriage());
+                 EXPECT_EQ(none->marriage()->date(), "");
+                 // A second record's dated marriage is the one the first only said happened.
+                 FTSpouseRel* joined = coupleWith(*db->db, "Jon Join");
+                 ASSERT_TRUE(joined && joined->marriage());
+                 EXPECT_EQ(joined->marriage()->year(), 1910);
+                 EXPECT_TRUE(joined->otherMarriageEvents().isEmpty());
+             }
+             for (const char* family : {"0 @F1@ FAM", "0 @F2@ FAM"})
+                 EXPECT_TRUE(recordLines(exported, family).contains("1 MARR Y")) << family << exported.toStdString();
+             EXPECT_TRUE(recordLines(exported, "0 @F3@ FAM").filter("MARR").isEmpty());
+             EXPECT_EQ(recordLines(exported, "0 @F4@ FAM").filter("MARR"), QStringList{"1 MARR"});
+         }},
+        {"citations written under an event's date or place are the event's, with their pages and notes",
+         "0 @S1@ SOUR\n1 TITL Parish register\n"
+         "0 @I1@ INDI\n1 NAME Cy /Ted/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n3 SOUR @S1@\n4 PAGE folio 12\n"
+         "4 NOTE Seen in 1990\n2 PLAC Leeds\n3 SOUR @S1@\n4 PAGE folio 13\n"
+         "0 @I2@ INDI\n1 NAME Cat /Ted/\n1 SEX F\n1 BAPL\n2 DATE 1 JAN 1910\n3 SOUR @S1@\n4 PAGE p 3\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC York\n3 SOUR @S1@\n4 PAGE entry 5\n",
+         [&citations](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* cy = personNamed(*db->db, "Cy Ted");
+                 ASSERT_TRUE(cy && cy->birth());
+                 EXPECT_EQ(citations(cy->birth()), QStringList({"folio 12 | Seen in 1990", "folio 13 | "}));
+                 for (const FTSourceRel* c : cy->birth()->sourceRels())
+                     EXPECT_EQ(c->person(), cy);
+                 EXPECT_EQ(cy->birth()->place(), "Leeds");
+                 FTPerson* cat = personNamed(*db->db, "Cat Ted");
+                 ASSERT_TRUE(cat && cat->otherEvents().size() == 1);
+                 EXPECT_EQ(citations(cat->otherEvents().first()), QStringList({"p 3 | "}));
+                 FTSpouseRel* couple = coupleWith(*db->db, "Cy Ted");
+                 ASSERT_TRUE(couple && couple->marriage());
+                 EXPECT_EQ(citations(couple->marriage()), QStringList({"entry 5 | "}));
+                 EXPECT_EQ(couple->marriage()->place(), "York");
+             }
+             const QStringList cy = recordLines(exported, "0 @I1@ INDI");
+             EXPECT_EQ(cy.filter(QRegularExpression("^2 SOUR @S1@$")).size(), 2) << cy.join('\n').toStdString();
+             EXPECT_TRUE(cy.contains("3 PAGE folio 12"));
+             EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("3 PAGE entry 5"));
+             EXPECT_FALSE(first.log.contains(".SOUR")) << first.log.toStdString();
+         }},
+        {"the place form the file names is kept with the database and named by its export",
+         "0 HEAD\n1 SOUR OTHERPROGRAM\n1 CHAR UTF-8\n1 PLAC\n2 FORM Town, Parish, County, Country\n"
+         "0 @I1@ INDI\n1 NAME Pam /Place/\n1 SEX F\n1 BIRT\n2 PLAC Ash, Ripon, Yorkshire, England\n0 TRLR\n",
+         [this](Imported& first, const QString& exported, Imported& second) {
+             const QString form = "\r\n1 PLAC\r\n2 FORM Town, Parish, County, Country\r\n";
+             EXPECT_TRUE(exported.contains(form)) << exported.toStdString();
+             EXPECT_FALSE(exported.contains("City, County"));
+             EXPECT_FALSE(first.log.contains("HEAD.PLAC")) << first.log.toStdString();
+             // Every round trip after it.
+             QString again;
+             exportAll(second.db.get(), &again);
+             EXPECT_TRUE(again.contains(form));
+         }},
+        {"a child's sealing to parents stated under the person and again under the family's child line is one "
+         "sealing; the log says when the two differ",
+         "0 @I1@ INDI\n1 NAME Sid /Seal/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Sue /Seal/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Kai /Seal/\n1 SEX M\n1 FAMC @F1@\n"
+         "1 SLGC\n2 DATE 5 MAY 1990\n2 TEMP SLAKE\n2 FAMC @F1@\n"
+         "0 @I4@ INDI\n1 NAME Lia /Seal/\n1 SEX F\n1 FAMC @F1@\n"
+         "1 SLGC\n2 DATE 6 JUN 1991\n2 TEMP SLAKE\n2 FAMC @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+         "1 CHIL @I3@\n2 SLGC\n3 DATE 5 MAY 1990\n3 TEMP SLAKE\n"
+         "1 CHIL @I4@\n2 SLGC\n3 DATE 7 JUL 1992\n3 TEMP LOGAN\n3 STAT COMPLETED\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 for (const auto& [name, year, notes, status] :
+                      {std::tuple{"Kai Seal", 1990, "LDS Sealing to Parents \"Sid Seal\" and \"Sue Seal\"", ""},
+                       std::tuple{"Lia Seal", 1991,
+                                  "Also stated under the family record: date 7 JUL 1992, temple LOGAN\nLDS Sealing to "
+                                  "Parents \"Sid Seal\" and \"Sue Seal\"",
+                                  "COMPLETED"}}) {
+                     FTPerson* p = personNamed(*db->db, name);
+                     ASSERT_TRUE(p);
+                     ASSERT_EQ(p->otherEvents().size(), 1) << name;
+                     const FTEvent* sealing = p->otherEvents().first();
+                     EXPECT_EQ(sealing->subtype(), "SLGC");
+                     EXPECT_EQ(sealing->year(), year);
+                     EXPECT_EQ(sealing->ldsTempleCode(), "SLAKE");
+                     EXPECT_EQ(sealing->ldsStatus(), status) << name;
+                     EXPECT_EQ(sealing->notes(), notes) << name;
+                 }
+             }
+             for (const char* person : {"0 @I3@ INDI", "0 @I4@ INDI"})
+                 EXPECT_EQ(recordLines(exported, person).filter("SLGC").size(), 1) << exported.toStdString();
+             EXPECT_EQ(first.log.count("stated a second time"), 1) << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("FAM.CHIL.SLGC, stated a second time, appended to Notes, the person's own "
+                                            "record states this sealing otherwise: one sealing, the person's, whose "
+                                            "notes keep this line's date 7 JUL 1992, temple LOGAN"));
+         }},
+        {"partners of unknown sex keep the places the file gave them, and neither is a second natural mother",
+         "0 @I1@ INDI\n1 NAME Pat /Una/\n1 SEX U\n0 @I2@ INDI\n1 NAME Kim /Una/\n"
+         "0 @I3@ INDI\n1 NAME Jo /Una/\n1 SEX M\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n",
+         [this](Imported& first, const QString& exported, Imported& second) {
+             const QStringList expected = {"Kim Una > Jo Una: Natural ", "Pat Una > Jo Una: Natural "};
+             EXPECT_EQ(parentChildLinks(*first.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
+             QString again;
+             exportAll(second.db.get(), &again);
+             for (const QString& text : {exported, again}) {
+                 const QStringList family = recordLines(text, "0 @F1@ FAM");
+                 EXPECT_EQ(family.filter(QRegularExpression("^1 (HUSB|WIFE)")),
+                           QStringList({"1 HUSB @I2@", "1 WIFE @I1@"}))
+                     << family.join('\n').toStdString();
+             }
+             EXPECT_FALSE(first.log.contains("natural mothers")) << first.log.toStdString();
+         }},
+    };
+    runCases(cases, true);
+}
+
+// Every line the import does not take has a reason in the log, given by the reader that left it, and counts in the
+// log's summary: a line of each kind a reader leaves, in a file of another program, and the files of tests/data.
+TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
+{
+    const QByteArray leftLines =
+        "0 HEAD\n1 SOUR OTHERPROGRAM\n2 VERS 2.1\n2 CORP Other Ltd\n1 DEST ANY\n1 SUBM @U1@\n1 SUBN @U2@\n"
+        "1 FILE left.ged\n1 COPR 2024\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 LANG English\n1 NOTE About it\n"
+        "1 CHAR UTF-8\n"
+        "0 @U1@ SUBM\n1 NAME Sub Mitter\n0 @U2@ SUBN\n0 @N9@ NOTE Nobody points here\n0 @R9@ REPO\n1 NAME Archive\n"
+        "0 @M9@ OBJE\n1 FILE nowhere.jpg\n0 @X1@ _PLACES\n1 PLAC Leeds\n"
+        "0 @N1@ NOTE A shared note\n1 REFN N-1\n1 RIN 5\n1 CHAN\n2 DATE 1 JAN 2000\n"
+        "0 @S1@ SOUR\n1 TITL Register\n1 RIN 7\n1 DATA\n2 EVEN BIRT\n2 AGNC Parish\n2 NOTE Kept at the church\n"
+        "0 @I1@ INDI\n1 NAME Lou /Left/\n2 _ALIAS Lulu\n1 SEX M\n1 RESN locked\n1 SUBM @U1@\n1 RFN 12\n1 RIN 13\n"
+        "1 REFN A-1\n2 TYPE user\n1 CHAN\n2 DATE 1 JAN 2000\n3 TIME 12\n2 NOTE changed\n"
+        "1 NOTE @N1@\n1 NOTE Text\n2 CONT more\n3 CONC nested\n"
+        "1 BIRT\n2 DATE 1900\n2 AGE 0\n2 AGNC Registry\n2 FAMC @F1@\n2 SOUR @S1@\n3 EVEN BIRT\n"
+        "1 FAMS @F2@\n2 NOTE first wife\n1 ASSO @I2@\n2 TYPE INDI\n2 RELA Friend\n2 ROLE odd\n"
+        "0 @I2@ INDI\n1 NAME Lea /Left/\n1 SEX F\n1 FAMS @F2@\n1 FAMC\n"
+        "0 @I3@ INDI\n1 NAME Kid /Left/\n1 SEX M\n1 FAMC @F2@\n"
+        "0 @F2@ FAM\n1 HUSB @I1@\n2 AGE 30\n1 WIFE @I2@\n1 NCHI 1\n1 SUBM @U1@\n1 RIN 9\n"
+        "1 MARR\n2 DATE 1925\n2 HUSB\n3 AGE 30\n1 CHIL\n1 CHIL @I3@\n2 NOTE adopted late\n2 _FREL Natural\n3 _PROB 85\n"
+        "0 TRLR\n";
+
+    QStringList files = {write(leftLines)};
+    const QDir data(QStringLiteral(KINLOOM_TEST_DATA_DIR));
+    for (const QString& folder : {QString(), QStringLiteral("gedcom-import"), QStringLiteral("charsets")})
+        for (const QFileInfo& f : QDir(data.filePath(folder)).entryInfoList({"*.ged"}, QDir::Files))
+            files << f.absoluteFilePath();
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const Imported imported = import(file);
+        if (!imported.db && file != files.first())
+            continue; // (a fixture of exported text, no whole file)
+        ASSERT_TRUE(imported.db) << imported.failure.toStdString();
+        const QString& log = imported.log;
+        // Each line listed as not imported has its reason in the log, or is under a line not taken that has one.
+        const QString separator = "--------------------------- \nUnprocessed GedRecs follow";
+        QSet<int> reasoned, ignored;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression("^line (\\d+)\\. \\S+, (.*)$", QRegularExpression::MultilineOption)
+                 .globalMatch(log.left(log.indexOf(separator)))) {
+            reasoned.insert(m.captured(1).toInt());
+            if (m.captured(2).contains(", record ignored"))
+                ignored.insert(m.captured(1).toInt());
+        }
+        std::vector<std::pair<qsizetype, bool>> above; // the lines listed above: indentation, gives its reason down
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression("^line (\\d+)\\. (->)?( *)\\d", QRegularExpression::MultilineOption)
+                 .globalMatch(log.mid(log.indexOf(separator)))) {
+            const int number = m.captured(1).toInt();
+            const bool arrow = !m.captured(2).isEmpty();
+            while (!above.empty() && above.back().first >= m.captured(3).size())
+                above.pop_back();
+            const bool hasReason = reasoned.contains(number) || (!above.empty() && above.back().second);
+            if (arrow)
+                EXPECT_TRUE(hasReason) << "line " << number << " has no reason in the log";
+            above.emplace_back(m.captured(3).size(), hasReason && (arrow || ignored.contains(number)));
+        }
+        // No reader left a line for the log's own reason: each gave its own.
+        EXPECT_FALSE(log.contains("not read by any part of the import")) << log.toStdString();
+        // The summary counts them, by reason, and at least every line no pass used.
+        const QRegularExpressionMatch total = QRegularExpression("\nLines not taken, by reason: (\\d+)\n").match(log);
+        const QRegularExpressionMatch unprocessed = QRegularExpression("Total unprocessed GedRecs: (\\d+) ").match(log);
+        ASSERT_TRUE(unprocessed.hasMatch());
+        if (unprocessed.captured(1).toInt() == 0)
+            continue;
+        ASSERT_TRUE(total.hasMatch()) << log.toStdString();
+        int byReason = 0;
+        const qsizetype end = log.indexOf("\nTotal unprocessed GedRecs", total.capturedEnd());
+        const QString summary = log.mid(total.capturedEnd(), end - total.capturedEnd());
+        for (const QRegularExpressionMatch& m : QRegularExpression("^   [^\n]+: (\\d+)$",
+                                                 QRegularExpression::MultilineOption).globalMatch(summary))
+            byReason += m.captured(1).toInt();
+        EXPECT_EQ(byReason, total.captured(1).toInt()) << summary.toStdString();
+        EXPECT_GE(total.captured(1).toInt(), unprocessed.captured(1).toInt());
+    }
+}

@@ -1360,7 +1360,8 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
     EXPECT_EQ(linkType(dora, eve), FTPcRel::kAdopted);
     EXPECT_EQ(linkType(carl, eve), FTPcRel::kStep);
     EXPECT_EQ(linkType(bob, tom), -1);
-    EXPECT_EQ(errorLineFor(log, "FAM.CHIL._MREL"), "FAM.CHIL._MREL, unrecognised value \"sometimes\", record ignored");
+    EXPECT_EQ(errorLineFor(log, "FAM.CHIL._MREL"),
+              "FAM.CHIL._MREL, unrecognised value \"sometimes\", the kind of link left unstated");
 
     // One note record serves both people.
     EXPECT_EQ(john->notes(), "The Smiths came from Leeds.\nThey moved in 1880.");
@@ -1437,7 +1438,7 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
                               "1 natural parent-child link was changed into a step link."));
 }
 
-TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromTheProgramsThatWriteThem)
+TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromEveryProgram)
 {
     struct Case {
         const char* lines;   // under the child's line of the family
@@ -1451,7 +1452,7 @@ TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromTheProgramsThatWrite
         {"2 _FREL Foster\n", FTPcRel::kFoster, ""},
         {"2 _FREL Natural\n", FTPcRel::kNatural, ""},
         {"2 _RelToFather Adopted\n", FTPcRel::kAdopted, ""},
-        {"2 _FREL Godson\n", FTPcRel::kNatural, "unrecognised value \"Godson\", record ignored"},
+        {"2 _FREL Godson\n", FTPcRel::kUnknown, "unrecognised value \"Godson\", the kind of link left unstated"},
         {"2 _FREL Natural\n3 _PROB 85 101001\n3 NOTE Baptism entry\n", FTPcRel::kNatural, ""},
         {"2 _FREL Natural\n3 _PROB 150 010000\n", FTPcRel::kNatural, ""},
         {"2 _FREL Natural\n3 _PROB 85\n", FTPcRel::kNatural, ""},
@@ -1476,7 +1477,7 @@ TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromTheProgramsThatWrite
         EXPECT_EQ(linkType(personNumbered(*moc, 2), child), FTPcRel::kNatural);
     }
     const QString log = unprocessedLog();
-    EXPECT_TRUE(log.contains("FAM.CHIL._FREL, unrecognised value \"Godson\", record ignored"));
+    EXPECT_TRUE(log.contains("FAM.CHIL._FREL, unrecognised value \"Godson\", the kind of link left unstated"));
     FTPcRel* proved = linkFrom(dad, personNumbered(*moc, 17));
     EXPECT_EQ(proved->certainty(), 85);
     EXPECT_EQ(proved->evidenceAsString().isEmpty(), false);
@@ -1488,13 +1489,13 @@ TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromTheProgramsThatWrite
     EXPECT_TRUE(tooCertain->indirectEvidence());
     EXPECT_TRUE(log.contains("->         3 FAM.CHIL._FREL._PROB 85\n"));
 
-    // Another program's file: the words are its own business and stay in the log; every link stays natural.
+    // Another program's file: the same words say the same.
     moc = open(importText(gedcom(body)));
     ASSERT_TRUE(moc);
     dad = personNumbered(*moc, 1);
     for (int i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(linkType(dad, personNumbered(*moc, i + 10)), FTPcRel::kNatural);
-    EXPECT_TRUE(unprocessedLog().contains("->      2 FAM.CHIL._FREL Step"));
+        EXPECT_EQ(linkType(dad, personNumbered(*moc, i + 10)), cases[i].fatherType) << cases[i].lines;
+    EXPECT_FALSE(unprocessedLog().contains("->      2 FAM.CHIL._FREL Step"));
 }
 
 TEST_F(ImportGedcomTest, FamiliesWithMissingRepeatedOrOddPartners)

@@ -91,7 +91,7 @@ TEST_F(AutoCompareTest, ByNameEachTargetPersonIsTakenOnceAndGenderAndYearsMustAg
     EXPECT_THAT(r->result.unmatchedSource, ElementsAre(second, woman)) << "the first John Brown in list order wins";
     EXPECT_THAT(r->result.unmatchedTarget, ElementsAre(man));
     (void)first, (void)capitals, (void)johnHere;
-    EXPECT_EQ(AutoCompare::finalCountText(r->result), "2 " + L("ConjunctiveOf") + " 4 " + L("peopleMatched"));
+    EXPECT_EQ(AutoCompare::finalCountText(r->result), "2 of 4 people matched");
     EXPECT_EQ(r->progress.percents.first(), 5);
     EXPECT_EQ(r->progress.percents.last(), 0);
     EXPECT_EQ(r->progress.statuses.last(), AutoCompare::finalCountText(r->result));

@@ -343,6 +343,20 @@ TEST_F(OtherDatabaseEvents, SameTagCandidatesAreOfferedInTurn)
     EXPECT_EQ(second->comments(), "check the parish");
     EXPECT_EQ(second->subtype(), "OCCU");
     EXPECT_EQ(ours->otherEvents().size(), 2);
+
+    // Every one turned down: the question to make a new one says so, not that there is none to take it.
+    event(theirs, "RESI", "1890", "Wells");
+    event(ours, "RESI", "1860", "Bath");
+    prompts.clear();
+    prompts.answer(1);
+    prompts.answer(1); // and no new one either
+    EXPECT_FALSE(merge.mergeField(MergeTag::Event, theirEvent("RESI"), nullptr));
+    ASSERT_EQ(prompts.records.size(), 2);
+    const QString residence = theirEvent("RESI")->subtypeName();
+    EXPECT_EQ(prompts.records[1].text,
+        QString("You did not merge the other database's %1 into the %1 of %2. Create a new event with its values?")
+            .arg(residence, willTold));
+    EXPECT_EQ(ours->otherEvents().size(), 3);
 }
 
 // An event already there is only reported; a marriage with no event of its kind on this side cannot be placed;
@@ -356,8 +370,9 @@ TEST_F(OtherDatabaseEvents, IdenticalEventsAndUnplacedMarriagesAreReported)
     merge.mergeField(MergeTag::Event, theirEvent("RESI"), &window);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Message);
+    // The event named as the user knows it: its description, which says only its type again, not said twice.
     EXPECT_EQ(prompts.records[0].text, L("MergeEventHeld").arg(same->subtypeName(), BidiText::shownNameWithYears(ours),
-                                           same->subtypeName() + ", 1890, Wells, Residence"));
+                                           same->subtypeName() + ", 1890, Wells"));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 
     prompts.clear();

@@ -164,7 +164,8 @@ TEST_F(PersonCopierTest, APersonIsAskedAboutOnlyWhenANamesakeHereWasBornWithinTe
             continue;
         const auto& asked = prompts.records[0];
         EXPECT_EQ(asked.buttons, QStringList({L("CopyConfirmYes"), L("CopyConfirmNo")}));
-        EXPECT_EQ(asked.text, c.candidates == 1 ? L("ThereIs1") : QString("%1 2 %2").arg(L("ThereAre"), L("InModel")));
+        EXPECT_EQ(asked.text, c.candidates == 1 ? "This database has a person of the same name."
+                                                : "This database has 2 people of the same name.");
         EXPECT_TRUE(asked.info.contains("\"" + there->nameWithBirthAndDeathYears() + "\""));
         // Asked once: the answer stands for the rest of the copy.
         EXPECT_TRUE(copy->personExistsInTargetModel(there));
@@ -234,7 +235,7 @@ TEST_F(PersonCopierTest, TheCountIsToldOnceTheCopyIsSaved)
         QList<bool> savedWhenTold;
         void message(const QString& text, const QString& info) override
         {
-            if (text.endsWith(L("CopyMsg")))
+            if (text.endsWith("copied from the other database."))
                 savedWhenTold << !moc->hasChanges();
             ScriptedPrompts::message(text, info);
         }
@@ -582,7 +583,7 @@ TEST_F(PersonCopierTest, DontCopyNamesWhatIsLeftBehind)
     prompts.clear();
     prompts.answer(1); // Dora: "Don't Copy"
     ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
-    EXPECT_EQ(prompts.records.first().text, L("ThereIs1"));
+    EXPECT_EQ(prompts.records.first().text, "This database has a person of the same name.");
     EXPECT_EQ(c->numPeopleCopied(), 1);
     const QString dorasName = "\"" + dora->nameWithBirthAndDeathYears() + "\"";
     EXPECT_THAT(c->leftOut(),

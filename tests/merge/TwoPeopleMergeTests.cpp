@@ -19,6 +19,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTProjectView.h"
 
+#include "platform/Counted.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/PropertyDescription.h"
 #include "platform/store/StoreSchema.h"
@@ -232,10 +233,7 @@ TEST_F(TwoPeopleMergeTest, RelativesThatCannotMoveAreRefusedWithTheirReason)
         { "an ancestor as child", mary,
             QString("%1 %2 %3 %4.\n\n%5")
                 .arg(L("MergeChild3"), mary->name(), L("ConjunctiveAnd"), frankTold, L("MergeChild4")) },
-        { "a parent of unknown gender", unknownParent,
-            L("MergeUnknownGender").arg(unknownParent->nameWithBirthAndDeathYears()) },
-        { "a child of unknown gender", unknownChild,
-            L("MergeUnknownGender").arg(unknownChild->nameWithBirthAndDeathYears()) },
+        { "a third natural parent, of unknown gender", unknownParent, L("MergeParentNaturalTwo").arg(frankTold) },
     };
     const QStringList before = snapshot(*open);
     for (const auto& c : cases) {
@@ -280,7 +278,8 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     prompts.clear();
     ASSERT_TRUE(moveRelative(wife));
     ASSERT_EQ(prompts.records.size(), 2);
-    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n%2").arg(frankTold, L("MergeSpouse3").arg(2)));
+    EXPECT_EQ(prompts.records[0].text,
+        QString("%1\n\nalready has one spouse and will have 2 spouses after this merge.").arg(frankTold));
     // The second spouse is worth a warning; what was moved is plain news.
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Informational);
@@ -289,9 +288,8 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
                                           .arg(wife->nameWithBirthAndDeathYears(), L("MergeClarifySpouse1"), dupTold,
                                               L("MergeClarifySpouse2"), frankTold)))
         << lastText().toStdString();
-    EXPECT_TRUE(lastText().endsWith(QString("\n\n2 %1%2 %3 %4 %5 %6")
-                                        .arg(L("MergeClarifySpouse3"), L("hasPlural"), L("MergeClarifySpouse4"),
-                                            frankTold, L("ConjunctiveAnd"), wife->name())))
+    EXPECT_TRUE(lastText().endsWith(
+        QString("\n\n2 marriage events have gone with the couple to %1 and %2.").arg(frankTold, wife->name())))
         << lastText().toStdString();
     EXPECT_TRUE(frank->spouses().contains(wife));
     EXPECT_FALSE(dup->spouses().contains(wife));
@@ -317,8 +315,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     prompts.clear();
     EXPECT_EQ(merge->mergeSourceReferences(), 2);
     EXPECT_EQ(lastText(),
-        QString("2 %1%2 %3\n\n%4\n\n%5\n\n%6")
-            .arg(L("SourceRef"), L("hasPlural"), L("MergeScRef1"), dupTold, L("ConjunctiveTo"), frankTold));
+        QString("2 citations have been moved from\n\n%1\n\n%2\n\n%3").arg(dupTold, L("ConjunctiveTo"), frankTold));
     QStringList kept;
     for (const FTSourceRel* c : dup->sourceRels())
         kept << c->reference();
@@ -498,6 +495,13 @@ TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesWhatGoesAndUndoBringsItBack)
 {
     ASSERT_TRUE(moveRelative(son));
     merge->mergeSourceReferences();
+    // Frank has a picture of one of the duplicate's files: that one goes; the duplicate's frank.jpg, with the
+    // citation of it, moves to him.
+    FTPicture* franks = picture(frank, "same.jpg");
+    picture(dup, "same.jpg");
+    FTPicture* moving = dup->pictures().first();
+    ASSERT_EQ(moving->filename(), "frank.jpg");
+    FTSourceRel* ofMoving = FTSourceRel::initInMoc(open.get(), frank->sourceRels().first()->source(), moving, "Portrait");
     open->undoManager()->closeOpenGroups();
     const QStringList before = snapshot(*open);
     const QList<ManagedObject*> records = liveRecords(*open);
@@ -505,6 +509,8 @@ TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesWhatGoesAndUndoBringsItBack)
     QMap<ManagedObject*, const char*> kinds;
     for (ManagedObject* o : records) {
         const QString entity = o->entityName();
+        if (o == moving || o == ofMoving)
+            continue; // moves to Frank
         if (entity == "PcRel")
             kinds[o] = static_cast<FTPcRel*>(o)->child() == dup ? "MergeHoldsParents" : "MergeHoldsChildren";
         else if (entity == "MarriageEvent" || entity == "OtherMarriageEvent")
@@ -561,7 +567,14 @@ TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesWhatGoesAndUndoBringsItBack)
              "MergeHoldsAssociations", "MergeHoldsAncestralView" })
         if (gone.value(key))
             lines << L(key).arg(gone.value(key));
-    EXPECT_EQ(prompts.records.last().info, lines.join('\n'));
+    EXPECT_EQ(prompts.records.last().info,
+        Counted::text(1, "MergeDeleteMovesPictures").arg(frank->nameWithIdBirthAndDeathYears()) + "\n  frank.jpg\n\n"
+            + lines.join('\n'));
+    EXPECT_EQ(gone.value("MergeHoldsPictures"), 1) << "same.jpg, which Frank has";
+    EXPECT_THAT(frank->pictures(), ::testing::UnorderedElementsAre(franks, moving));
+    EXPECT_EQ(moving->seqNo(), franks->seqNo() + 1);
+    EXPECT_EQ(ofMoving->picture(), moving);
+    EXPECT_FALSE(ofMoving->isDeleted());
     EXPECT_EQ(gone.value("MergeHoldsCitations"), 3) << "the birth's, the residence's and the kept equal one";
     EXPECT_EQ(gone.value("MergeHoldsParents"), 6);
     EXPECT_EQ(gone.value("MergeHoldsMarriageEvents"), 3);
@@ -699,8 +712,9 @@ TEST_F(MergeUndoneWhole, MergeIsOneChangeNothingReachesTheFileBeforeTheMergeEnds
 }
 
 // Two records of one person, neither with a birth year, as Find Duplicate People pairs them (the same folded name
-// and sex, no birth year): Merge Two People offers the one for the other, and no namesake of the other sex or with
-// a year; the duplicate's children then come over keeping their links. Nobody to pair with: a warning in words.
+// and sex, no birth year): Merge Two People offers the one for the other, and the namesake with a year, but no
+// namesake of the other sex; the duplicate's children then come over keeping their links. Nobody to pair with: a
+// warning in words.
 class MergeWithoutBirthYear : public MergeFixture {};
 
 TEST_F(MergeWithoutBirthYear, OffersThePairFindDuplicatePeopleFindsAndChildrenKeepTheirLinks)
@@ -709,7 +723,7 @@ TEST_F(MergeWithoutBirthYear, OffersThePairFindDuplicatePeopleFindsAndChildrenKe
     FTPerson* ann = person(m, "Ann Lee", "F");
     FTPerson* dupAnn = person(m, "ann  LEE", "F");
     person(m, "Ann Lee", "M");
-    person(m, "Ann Lee", "F", "1850");
+    FTPerson* bornAnn = person(m, "Ann Lee", "F", "1850");
     person(m, "Anne Lee", "F");
     FTPerson* zed = person(m, "Zed Lone", "M");
     FTPerson* kit = person(m, "Kit Lee", "M");
@@ -728,12 +742,12 @@ TEST_F(MergeWithoutBirthYear, OffersThePairFindDuplicatePeopleFindsAndChildrenKe
         listed << found.key;
     EXPECT_EQ(listed, (QList<qint64> { ann->primaryKey(), dupAnn->primaryKey() }));
 
-    const auto installed = MergeCommands::withoutBirthYear();
-    const auto restore = qScopeGuard([installed] { MergeCommands::withoutBirthYear() = installed; });
-    MergeCommands::withoutBirthYear() = &DuplicatePeopleSearch::pairedPeople;
+    const auto installed = MergeCommands::namesakes();
+    const auto restore = qScopeGuard([installed] { MergeCommands::namesakes() = installed; });
+    MergeCommands::namesakes() = &DuplicatePeopleSearch::namesakesOf;
     QString warning;
     const QList<FTPerson*> candidates = MergeCommands::mergeCandidates(m, &warning);
-    EXPECT_EQ(candidates, QList<FTPerson*> { dupAnn });
+    EXPECT_THAT(candidates, ::testing::UnorderedElementsAre(dupAnn, bornAnn));
     EXPECT_TRUE(warning.isEmpty());
 
     {
@@ -756,4 +770,62 @@ TEST_F(MergeWithoutBirthYear, OffersThePairFindDuplicatePeopleFindsAndChildrenKe
     m->setFocalPerson(zed);
     EXPECT_TRUE(MergeCommands::mergeCandidates(m, &warning).isEmpty());
     EXPECT_EQ(warning, L("MergeWarnNoBirthYear").arg(L("male"), BidiText::shownName("Zed Lone")));
+}
+
+// A relative of each sex and each kind of link moves to the focal person into the place the row's link gives it,
+// whatever the words of the row say: a child of unknown sex moves as a child, a parent as a parent, a partner as a
+// spouse.
+class UnknownSexRelativeMoves : public MergeFixture {};
+
+TEST_F(UnknownSexRelativeMoves, EachSexAndKindOfLinkMovesToItsPlace)
+{
+    FTMoc* m = open.get();
+    enum Kind { Parent, Spouse, Child };
+    const struct {
+        Kind kind;
+        const char* sex;
+        const char* words; // the row's text
+    } cases[] = {
+        { Parent, "M", "Father" }, { Parent, "F", "Mother" }, { Parent, "", "Parent" },
+        { Spouse, "M", "Husband" }, { Spouse, "F", "Wife" }, { Spouse, "", "Spouse" },
+        { Child, "M", "Son" }, { Child, "F", "Daughter" }, { Child, "", "Child" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        // Each case a pair of its own, born in a year of its own.
+        const QString born = QString::number(1850 + n++);
+        FTPerson* focal = person(m, "Kim Moss", "F", born);
+        FTPerson* dup = person(m, "Kim Moss", "F", born);
+        FTPerson* relative = person(m, "Robin Moss", c.sex);
+        if (c.kind == Parent)
+            parentOf(relative, dup);
+        else if (c.kind == Spouse)
+            marry(dup, relative);
+        else
+            parentOf(dup, relative);
+        m->setFocalPerson(focal);
+        ASSERT_TRUE(m->saveMoc());
+        prompts.clear();
+        TwoPeopleMerge merge(m, { dup });
+        merge.setMergeFromPerson(dup);
+        const QList<Relative> rows = MergeLists::relatives(dup, focal);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].relationship(), L(c.words));
+
+        ASSERT_TRUE(merge.mergeField(MergeTag::Relative, &rows[0], nullptr)) << messages().join('\n').toStdString();
+
+        EXPECT_TRUE(MergeLists::relatives(dup, focal).isEmpty()) << "nothing left with the duplicate";
+        switch (c.kind) {
+        case Parent:
+            EXPECT_EQ(focal->parentsOfType(FTPcRel::kNatural), QList<FTPerson*> { relative });
+            break;
+        case Spouse:
+            EXPECT_EQ(focal->spouses(), QList<FTPerson*> { relative });
+            break;
+        case Child:
+            EXPECT_EQ(focal->childrenOfType(FTPcRel::kNatural), QList<FTPerson*> { relative });
+            break;
+        }
+    }
 }

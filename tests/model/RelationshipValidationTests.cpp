@@ -6,6 +6,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/ModelProgress.h"
+#include "platform/Counted.h"
 
 namespace {
 struct RecordingProgress : ModelProgress {
@@ -113,7 +114,7 @@ TEST_F(RelationshipValidation, ValidateSaysWhatIsBrokenAndListsTheLinksRemoved)
     EXPECT_EQ(told, expected);
     QStringList listed = report.split('\n');
     ASSERT_EQ(listed.size(), 4) << report.toStdString();
-    EXPECT_EQ(listed.takeFirst(), LocalizedString("BrokenLinksRemoved").arg(3));
+    EXPECT_EQ(listed.takeFirst(), Counted::text(3, "BrokenLinksRemoved"));
     listed.sort();
     QStringList sortedWords = words;
     sortedWords.sort();

@@ -217,7 +217,7 @@ TEST_F(Repairs, IsolatedPeopleAreRemovedButNeverTheFocalPerson)
     EXPECT_FALSE(focal->isDeleted());
     EXPECT_TRUE(alone->isDeleted());
     EXPECT_FALSE(dad->isDeleted() || kid->isDeleted());
-    EXPECT_EQ(messages(), (QStringList { LocalizedString("IsolatedPersonQuery").arg(1),
+    EXPECT_EQ(messages(), (QStringList { "1 person is related to no one: no parents, no children, no partner. Delete this person?",
                               "Removed 1 isolated person from the database" }));
     EXPECT_EQ(report, QStringLiteral("\nHugh Hunt (1901 - ) with ID = %1 was not related to anyone else and has been "
                                      "removed from the database")

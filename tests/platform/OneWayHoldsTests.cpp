@@ -321,6 +321,18 @@ QList<Rule> rules()
             return !kFixedWord.match(line).hasMatch() && kNameWords.match(linesBefore(f.lines, f.line)).hasMatch();
         } });
 
+    // ---- Counts with their nouns ----
+    // A text chosen by whether a count is one, or a plural made of pieces ("s", "s have", "pluralization").
+    list.push_back({.row = "A count with its noun (a text chosen by whether a count is one)",
+        .pattern = re(R"re((==|!=|>)\s*1\s*\?\s*(L\(|LocalizedString\(|QStringLiteral\("[a-zA-Z ]|QLatin1String\("[a-zA-Z ]|"[a-zA-Z ])|"(hasPlural|wasPlural|isPlural|pluralization)"|\?\s*QStringLiteral\("s"\)|\?\s*"s"\s*:)re"),
+        .unless = re(R"(Counted::|\b(labelStyle|style|section|matchMode|g)\s*==\s*1\b|buttons\.size\(\))"),
+        .homes = {"platform/Counted.cpp", "platform/Counted.h"},
+        .allowed = {{"editor/FamilyCouple.cpp", "L(\"pluralization\")",
+                        "the heading of a list of partners (\"Husbands\", \"Wives\"), which says no number"},
+            {"reports/PeopleIndexCsv.cpp", "L(\"pluralization\")",
+                "the CSV listing's column heading \"Spouse(s)\", which the programs that read the listing know it "
+                "by"}}});
+
     // ---- Names beside other text ----
     // A message a window shows (an alert, a question, a result, a refusal's reason, an undo step's name) that puts a
     // person's name in raw: in the call itself, or in a text made on the lines just before and passed to it.
@@ -602,6 +614,15 @@ TEST(OneWayHolds, EachSpellingPlantedIsFoundAtItsLine)
             "if (kind.toLower() == QLatin1String(\"sql\"))\n"
             "    return true;\n",
             {}, {} },
+
+        // Counts with their nouns.
+        {"a text chosen by whether a count is one", "src/reports/Count.cpp",
+            "DisplayMsg(L(count == 1 ? \"PictureAdded\" : \"PicturesAdded\"));\n", {1},
+            "A count with its noun (a text chosen by whether a count is one)"},
+        {"a count through Counted, a style that is one", "src/reports/Counted.cpp",
+            "const char* role = style == 1 ? \"Spouse\" : \"Partner\";\n"
+            "DisplayMsg(Counted::text(count, \"PicturesAdded\"));\n",
+            {}, {}},
 
         // Names beside other text.
         { "a person's name raw in an alert", "src/model/Refusal.cpp",

@@ -174,11 +174,13 @@ TEST(Localizer, MissingKeyAnswersTheKey)
 }
 
 // Every key the code asks for has its English text: scans the sources for LocalizedString("...") and
-// LocalizedHelpString("...") and looks each key up in the shipped tables.
+// LocalizedHelpString("...") (and the keys of counting texts, Counted::text(n, "...")) and looks each key up in the
+// shipped tables.
 TEST(Localizer, EveryKeyUsedInTheCodeHasText)
 {
     QStringList missing;
-    const QRegularExpression re(R"re(Localized(Help)?String\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)")re");
+    const QRegularExpression re(
+        R"re((?:Localized(Help)?String\(\s*|Counted::text\([^,;]+,\s*)(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)")re");
     QDirIterator it(TestSupport::sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     QSet<QString> seen;
     while (it.hasNext()) {

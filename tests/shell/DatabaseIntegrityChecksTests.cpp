@@ -8,6 +8,7 @@
 #include "model/FTSourceRel.h"
 #include "model/ModelProgress.h"
 
+#include "platform/Counted.h"
 #include "platform/UserDefaults.h"
 
 #include "../model/PeopleFixture.h"
@@ -143,7 +144,7 @@ const RowCase kRows[] = {
     {"DatesNone", 4, {}, [](IntegrityChecks&) { return L("DatesComplete1"); }, false, {}},
     {"NaturalParentsNone", 5, {},
         [](IntegrityChecks&) {
-            return L("PcCheckComplete") + "\n\n0 " + L("SameSexCheck2") + "\n\n0 " + L("SameGenderNaturals3");
+            return L("PcCheckComplete") + "\n\n" + Counted::text(0, "SameSexCheck2") + "\n\n" + Counted::text(0, "SameGenderNaturals3");
         },
         false, {}},
     // Dan, a second natural father of Cara, becomes her step father; the footer follows.
@@ -161,7 +162,7 @@ const RowCase kRows[] = {
                 + L("ValidationFileFooter");
         },
         true, [](IntegrityChecks& t) { EXPECT_EQ(t.cara->naturalParents().size(), 2); }},
-    {"ValidationSound", 6, {}, [](IntegrityChecks&) { return "\n0 " + L("SameSexCheck4") + "\n\n"; }, false, {}},
+    {"ValidationSound", 6, {}, [](IntegrityChecks&) { return "\n" + Counted::text(0, "SameSexCheck4") + "\n\n"; }, false, {}},
     {"UnknownRowAbove", 8, {}, [](IntegrityChecks&) { return QString(); }, false, {}},
     {"UnknownRowBelow", -1, {}, [](IntegrityChecks&) { return QString(); }, false, {}},
 };
@@ -190,7 +191,7 @@ TEST_F(IntegrityChecks, RemovingPeopleRelatedToNoOneIsChosenAndShown)
     undo->removeAllActions();
     const QString path = moc->databaseURL();
     const QStringList before = databaseContents(path, false);
-    const QString question = L("IsolatedPeopleQuery").arg(2);
+    const QString question = Counted::text(2, "IsolatedPeopleQuery");
     const QString listed
         = QStringLiteral("\n%1 with ID = 4 was not related to anyone else and has been removed from the database"
                          "\n%2 with ID = 5 was not related to anyone else and has been removed from the database")
@@ -207,7 +208,7 @@ TEST_F(IntegrityChecks, RemovingPeopleRelatedToNoOneIsChosenAndShown)
 
     modal.clear();
     EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveIsolatedPeople),
-        L("IsolatedPeople1") + "\n\n2 " + L("IsolatedPeople2") + listed + savingLines());
+        L("IsolatedPeople1") + "\n\n" + Counted::text(2, "IsolatedPeople2") + listed + savingLines());
     QStringList alerts;
     for (const auto& r : modal.records)
         alerts << r.text;
@@ -233,7 +234,7 @@ TEST_F(IntegrityChecks, ARelationshipCheckStoppedByAnExceptionSaysWhy)
     const QString problem = L("Exception") + " = std::runtime_error\n" + L("Reason") + " = the disk went away\n"
         + L("UserInfo") + " = ";
     EXPECT_EQ(report,
-        "\n\n" + problem + "\n\n0 " + L("SameSexCheck3") + "\n0 " + L("SameSexCheck4") + "\n\n" + nothingSaved());
+        "\n\n" + problem + "\n\n" + Counted::text(0, "SameSexCheck3") + "\n" + Counted::text(0, "SameSexCheck4") + "\n\n" + nothingSaved());
     EXPECT_EQ(messages(), QStringList { problem });
 }
 
@@ -272,7 +273,7 @@ TEST_F(IntegrityChecks, StoredThumbnailsGoOnlyWhenTheUserContinues)
     adam->setNotes("edited");
     moc->undoManager()->closeOpenGroups();
     EXPECT_EQ(run(DatabaseIntegrityChecks::RemoveStoredThumbnails),
-        "\n2 " + L("ThumbsRemove1") + "\n\n" + L("ThumbsRemove2") + "\n\n" + L("ThumbsRemove3")
+        "\n" + Counted::text(2, "ThumbsRemove1") + "\n\n" + L("ThumbsRemove2") + "\n\n" + L("ThumbsRemove3")
             + " Kinloom." + savingLines());
     EXPECT_EQ(moc->count<FTOriginalPicture>(), 0);
     EXPECT_EQ(moc->count<FTPicture>(), 3);

@@ -216,7 +216,7 @@ TEST_F(DataFolder, BackupNumbersAndTheMaximum)
 TEST_F(DataFolder, BackupFolderSummaryCountsMegabytes)
 {
     const QString backups = Utils::backupsDirectory();
-    EXPECT_EQ(Utils::backupsFolderSummary(), "The Kinloom Backups folder contains 0 file totalling 0 Mb");
+    EXPECT_EQ(Utils::backupsFolderSummary(), "The Kinloom Backups folder contains 0 files totalling 0 Mb");
     QFile a(backups + "/a.RezUdu");
     ASSERT_TRUE(a.open(QIODevice::WriteOnly));
     ASSERT_TRUE(a.resize(3 * 1048576));
@@ -246,7 +246,7 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
     panel.answer = backups + "/Royal92_Backup01";  // the panel's file type is added
     ASSERT_TRUE(Utils::backupCurrentModel(db, panel));
     EXPECT_EQ(panel.seen, (QStringList{"Save Backup of Royal92",
-                                       "The Kinloom Backups folder contains 0 file totalling 0 Mb", backups,
+                                       "The Kinloom Backups folder contains 0 files totalling 0 Mb", backups,
                                        "Royal92_Backup01.RezUdu"}));
     const QString copy = backups + "/Royal92_Backup01.RezUdu";
     EXPECT_EQ(peopleIn(copy), people);

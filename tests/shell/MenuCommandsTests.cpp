@@ -148,7 +148,7 @@ TEST_F(MenuCommands, MergeCandidatesShareTheFocalPersonsBirthYearAndGenderSorted
 
     moc->setFocalPerson(bob);
     EXPECT_TRUE(MergeCommands::mergeCandidates(moc.get(), &warning).isEmpty());
-    EXPECT_EQ(warning, QString("%1 %2 %3 1900 %4").arg(L("MergeWarn3"), L("male"), L("MergeWarn4"), L("MergeWarn5")));
+    EXPECT_EQ(warning, L("MergeWarnNobody").arg(L("male"), "1900", "Bob Ash"));
 
     moc->setFocalPerson(eve);
     EXPECT_TRUE(MergeCommands::mergeCandidates(moc.get(), &warning).isEmpty());
@@ -162,8 +162,7 @@ TEST_F(MenuCommands, MergeCandidatesShareTheFocalPersonsBirthYearAndGenderSorted
               QString("%1 Kim Ash %2 %3 %4").arg(L("MergeWarn1"), L("because"), L("heOrShe"), L("MergeWarn2")));
     year(kim, "birth", 1900);
     MergeCommands::mergeCandidates(moc.get(), &warning);
-    EXPECT_EQ(warning,
-              QString("%1 %2 %3 1900 %4").arg(L("MergeWarn3"), L("person"), L("MergeWarn4"), L("MergeWarn5")));
+    EXPECT_EQ(warning, L("MergeWarnNobody").arg(L("person"), "1900", "Kim Ash"));
 }
 
 TEST_F(MenuCommands, MergingTwoPeopleRunsTheWindowOnTheCandidatesThenSavesAndRefreshes)

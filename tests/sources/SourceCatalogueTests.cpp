@@ -27,8 +27,8 @@ TEST_F(SourceCatalogueTest, DeletingAsksAboutCitationsThenPostsClearsTheActiveSo
     };
     const Case cases[] = {
         {0, ""},
-        {1, LocalizedString("OneCitationAssociated")},
-        {3, LocalizedString("MultipleCitationsAssociated").arg(3)},
+        {1, "This source is cited once."},
+        {3, "This source is cited 3 times."},
     };
     for (const Case& c : cases) {
         prompts.clear();
@@ -287,7 +287,7 @@ TEST_F(SourceCatalogueTest, NotesMoveOnlyIntoEmptyTitlesWithoutUndo)
     EXPECT_EQ(blankTitle->title(), "Census");
     EXPECT_EQ(titled->title(), "Will");
     EXPECT_EQ(titled->notes(), "kept");
-    EXPECT_EQ(messages().last(), LocalizedString("MoveNotesToTitleConfirm").arg(2));
+    EXPECT_EQ(messages().last(), "The notes of 2 sources were moved to their titles.");
     EXPECT_FALSE(moc->hasChanges()); // saved
 
     // The texts were written raw: an undo of what was recorded leaves them.

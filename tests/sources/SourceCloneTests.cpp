@@ -228,7 +228,7 @@ TEST_F(SourceClonerTest, CopiesEveryAttributeButTheNumberAndIgnoresASourceHeldAl
     EXPECT_EQ(copy->moc(), moc.get());
     EXPECT_EQ(copy->numericId(), 3); // the next number here
     EXPECT_EQ(copy->compareWith(theirs, FTManagedObject::CompareWithoutNumericId), QStringList());
-    EXPECT_EQ(SourceCloner::reportText(first), "2 " + L("Source") + L("hasPlural") + " " + L("CopiedSources3"));
+    EXPECT_EQ(SourceCloner::reportText(first), "2 sources have been copied.");
 
     // The second time every attribute but the number matches: ignored.
     SourceCloner::Result again = SourceCloner(moc.get()).cloneSources({ theirs });
@@ -236,7 +236,7 @@ TEST_F(SourceClonerTest, CopiesEveryAttributeButTheNumberAndIgnoresASourceHeldAl
     EXPECT_EQ(again.ignored, 1);
     EXPECT_EQ(moc->count<FTSource>(), 4);
     EXPECT_EQ(SourceCloner::reportText(again),
-        "0 " + L("CopiedSources1") + "\n\n1 " + L("CopiedSources2") + L("was") + " " + L("ignored") + ".\n\n");
+        "0 sources copied.\n\n1 source was left out: this database holds it already.");
     EXPECT_FALSE(other->hasChanges());
 }
 
@@ -301,7 +301,8 @@ TEST_F(SourceClonerTest, PicturesNameTheSameFileAndTheirCitationsCiteOnlyThisDat
     ASSERT_EQ(r.copied, 2);
     EXPECT_EQ(r.citationsLeftOut, 1);
     EXPECT_EQ(SourceCloner::reportText(r),
-        "2 " + L("Source") + L("hasPlural") + " " + L("CopiedSources3") + "\n\n" + L("CitationsLeftOut").arg(1));
+        "2 sources have been copied.\n\n1 citation of the copied pictures was left out: the source it cites is not in "
+        "this database.");
     // Citations missing from the copies are worth a warning; a plain count is not.
     prompts.clear();
     SourceCloner::tell(r);

@@ -73,10 +73,12 @@ TEST_F(SourcePairMergeTest, MergeMovesTheCitationsThenDeletesOrKeepsTheFirstAndS
         for (const FTSourceRel* c : moved)
             EXPECT_EQ(c->source(), b);
         EXPECT_EQ(b->numSourceRels(), 4);
-        ASSERT_EQ(prompts.records.size(), 1);
+        ASSERT_EQ(prompts.records.size(), 1) << "the texts are the same: nothing to ask about them";
         const QString a1 = QString::number(a->numericId()), b1 = QString::number(b->numericId());
         EXPECT_EQ(prompts.records[0].text,
-            "3" + L("RefsMoved1") + a1 + L("RefsMoved2") + b1 + "\n\n" + L("RefsMoved3") + a1 + L("RefsMoved4"));
+            QString("3 citations moved from source %1 to source %2.\n\n").arg(a1, b1)
+                + L("MergePairDeleteAsk").arg(a1));
+        EXPECT_EQ(prompts.records[0].info, "") << "deleting it loses nothing more";
         EXPECT_THAT(
             prompts.records[0].buttons, ElementsAre(L("DeleteSource") + " " + a1, L("RetainSource") + " " + a1));
         if (keep) {
@@ -97,8 +99,8 @@ TEST_F(SourcePairMergeTest, MergeMovesTheCitationsThenDeletesOrKeepsTheFirstAndS
 
 TEST_F(SourcePairMergeTest, ASourceWithoutCitationsReportsNoneMovedAndMayStillBeDeleted)
 {
-    FTSource* a = source({ { "title", "Empty" } });
-    FTSource* b = source({ { "title", "Full" } });
+    FTSource* a = source({ { "title", "Parish register" } });
+    FTSource* b = source({ { "title", "Parish register" } });
     cite(b, 2);
     EXPECT_EQ(SourcePairMerge::citationCount(a), L("NumRefs") + " = 0");
     EXPECT_EQ(SourcePairMerge::citationCount(b), L("NumRefs") + " = 2");
@@ -106,7 +108,7 @@ TEST_F(SourcePairMergeTest, ASourceWithoutCitationsReportsNoneMovedAndMayStillBe
     EXPECT_EQ(outcome.moved, 0);
     EXPECT_TRUE(outcome.deleted);
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("0" + L("RefsMoved1")));
+    EXPECT_TRUE(prompts.records[0].text.startsWith("0 citations moved"));
     EXPECT_TRUE(a->isDeleted());
     EXPECT_EQ(b->numSourceRels(), 2);
 }
@@ -125,8 +127,8 @@ TEST_F(SourcePairMergeTest, DeletingTheFirstSourceMovesItsPictureOrSaysFirstThat
         EXPECT_TRUE(SourcePairMerge(a, b).merge().deleted);
 
         ASSERT_EQ(prompts.records.size(), 1);
-        EXPECT_TRUE(prompts.records[0].text.endsWith(
-            L("RefsMoved4") + "\n\n" + L(secondHasPicture ? "MergeDeletesPicture" : "MergeMovesPicture").arg(a1, b1)));
+        EXPECT_EQ(prompts.records[0].info,
+            L(secondHasPicture ? "MergeDeletesPicture" : "MergeMovesPicture").arg(a1, b1));
         EXPECT_TRUE(a->isDeleted());
         if (secondHasPicture) {
             EXPECT_TRUE(picture->isDeleted()); // as the question said
@@ -137,6 +139,82 @@ TEST_F(SourcePairMergeTest, DeletingTheFirstSourceMovesItsPictureOrSaysFirstThat
             EXPECT_EQ(picture->transcription(), "<p>Witnessed by</p>");
         }
         EXPECT_FALSE(moc->hasChanges());
+    }
+}
+
+// The second source takes every text the first holds and it lacks. Where both hold one and they differ, the user
+// is asked first with both values: Take gives the second the first's, Keep keeps the second's (and the question
+// before deleting the first names each value deleting it loses), Cancel changes nothing. One undo step.
+TEST_F(SourcePairMergeTest, TheSecondTakesTheTextsItLacksAndNoValueGoesUnnamed)
+{
+    enum Answer { Take, Keep, Cancel };
+    for (const Answer answer : { Take, Keep, Cancel }) {
+        SCOPED_TRACE(int(answer));
+        prompts.clear();
+        FTSource* a = source({ { "title", "1881 census" }, { "author", "GRO" }, { "publisher", "HMSO" },
+            { "notes", "Piece 12" }, { "userId", "C81" }, { "location", "" } });
+        FTSource* b = source({ { "title", "1881 Census" }, { "notes", "Piece 13" }, { "date", "1881" } });
+        const QList<FTSourceRel*> citations = cite(a, 2);
+        ASSERT_TRUE(moc->saveMoc());
+        moc->undoManager()->closeOpenGroups();
+        const QString a1 = QString::number(a->numericId()), b1 = QString::number(b->numericId());
+        SourcePairMerge pair(a, b);
+        EXPECT_EQ(pair.fieldsToTake(), QStringList({ "author", "publisher", "userId" }));
+        EXPECT_EQ(pair.fieldsInConflict(), QStringList({ "title", "notes" }));
+        prompts.answer(int(answer));
+        prompts.answer(0); // delete the first
+
+        const SourcePairMerge::Outcome outcome = pair.merge();
+
+        ASSERT_GE(prompts.records.size(), 1);
+        const ScriptedPrompts::Record& ask = prompts.records[0];
+        EXPECT_EQ(ask.text, L("MergePairConflictAsk").arg(a1, b1, "title " + L("ConjunctiveAnd") + " notes"));
+        EXPECT_EQ(ask.info,
+            L("MergePairValues").arg("Title", "1881 Census", b1, "1881 census", a1) + "\n"
+                + L("MergePairValues").arg("Notes", "Piece 13", b1, "Piece 12", a1));
+        EXPECT_EQ(ask.buttons, QStringList({ L("MergePairTakeFirst").arg(a1), L("MergePairKeepSecond").arg(b1), L("Cancel") }));
+        EXPECT_EQ(ask.defaultButton, 2) << "Return changes nothing";
+        if (answer == Cancel) {
+            EXPECT_TRUE(outcome.cancelled);
+            EXPECT_EQ(prompts.records.size(), 1);
+            EXPECT_EQ(b->title(), "1881 Census");
+            EXPECT_TRUE(b->isNil(Key("author")));
+            EXPECT_FALSE(a->isDeleted());
+            EXPECT_EQ(citations[0]->source(), a);
+            EXPECT_FALSE(moc->hasChanges());
+            continue;
+        }
+        EXPECT_EQ(b->author(), "GRO");
+        EXPECT_EQ(b->publisher(), "HMSO");
+        EXPECT_EQ(b->userId(), "C81");
+        EXPECT_EQ(b->date(), "1881") << "the first has none to give";
+        EXPECT_EQ(b->title(), answer == Take ? "1881 census" : "1881 Census");
+        EXPECT_EQ(b->notes(), answer == Take ? "Piece 12" : "Piece 13");
+        EXPECT_EQ(citations[1]->source(), b);
+        ASSERT_EQ(prompts.records.size(), 2);
+        const ScriptedPrompts::Record& deleting = prompts.records[1];
+        EXPECT_EQ(deleting.text,
+            QString("2 citations moved from source %1 to source %2. ").arg(a1, b1)
+                + L("MergePairTook").arg(b1,
+                    answer == Take ? "title, author, publisher, notes " + L("ConjunctiveAnd") + " reference number"
+                                   : "author, publisher " + L("ConjunctiveAnd") + " reference number",
+                    a1)
+                + "\n\n" + L("MergePairDeleteAsk").arg(a1));
+        EXPECT_EQ(deleting.info,
+            answer == Take ? QString()
+                           : QStringList({ L("MergePairDeleteLoses").arg(a1, b1), L("MergePairValue").arg("Title", "1881 census"),
+                                 L("MergePairValue").arg("Notes", "Piece 12") })
+                                 .join('\n'));
+        EXPECT_TRUE(outcome.deleted);
+        EXPECT_TRUE(a->isDeleted());
+
+        EXPECT_EQ(moc->undoManager()->undoActionName(), L("MergeSourceTitle"));
+        moc->undoManager()->undo();
+        EXPECT_FALSE(a->isDeleted());
+        EXPECT_EQ(a->author(), "GRO");
+        EXPECT_TRUE(b->isNil(Key("author")));
+        EXPECT_EQ(b->title(), "1881 Census");
+        EXPECT_EQ(citations[0]->source(), a);
     }
 }
 
@@ -166,16 +244,16 @@ TEST_F(SourceFieldsMergeTest, DifferencesCountPresentFieldsOfTheOtherSourceAndTh
         // Equal but for the number: one field.
         { numbered(9, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" } }), here,
             { true, false, false, false, false, false, false, false, false },
-            "1 " + L("field") + L("is") + " " + L("different") + "." },
+            "1 field is different." },
         // A field the other source lacks never differs; an empty text does.
         { numbered(4, { { "title", "KEW" }, { "notes", "" } }), here,
             { false, false, true, false, false, false, false, false, true },
-            "2 " + L("field") + L("isPlural") + " " + L("different") + "." },
+            "2 fields are different." },
         { numbered(4, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" } }), here,
             { false, false, false, false, false, false, false, false, false }, L("SourceAndTargetSame") },
         // Nothing selected here: every present field differs.
         { numbered(7, { { "title", "Kew" } }), nullptr, { true, false, true, false, false, false, false, false, false },
-            "2 " + L("field") + L("isPlural") + " " + L("different") + "." },
+            "2 fields are different." },
         { nullptr, here, QList<bool>(9, false), L("SourceAndTargetSame") },
     };
     for (const Case& c : cases) {
@@ -217,7 +295,7 @@ TEST_F(SourceFieldsMergeTest, MergeCopiesTheDifferingTextsAsOneUndoableAction)
     EXPECT_EQ(here->notes(), "RG11/123");
     EXPECT_EQ(here->date(), "1881"); // absent there: kept
     EXPECT_EQ(here->numericId(), 4); // the number is never merged
-    EXPECT_THAT(messages(), ElementsAre(question, "3 " + L("field") + L("wasPlural") + " " + L("merged") + "."));
+    EXPECT_THAT(messages(), ElementsAre(question, "3 fields were merged."));
 
     EXPECT_EQ(moc->undoManager()->undoActionName(), L("MergeSourceFromDb"));
     moc->undoManager()->undo();

@@ -77,7 +77,7 @@ TEST_F(SourceTypeAssignmentTest, OnlyUntypedSourcesAreTypedAndTheCountIsReported
 
     prompts.clear();
     EXPECT_EQ(SourceTypeAssignment::autoPopulateSourceTypes(moc.get()), 0);
-    EXPECT_EQ(messages().last(), "0 " + LocalizedString("SrcRecTypeUpdated"));
+    EXPECT_EQ(messages().last(), "0 sources have been given a type.");
 }
 
 TEST_F(SourceTypeAssignmentTest, TrailingBlanksOfTypesAreTrimmed)

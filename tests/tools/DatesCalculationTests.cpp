@@ -178,7 +178,8 @@ TEST_F(DatesCalculationFixture, ImplausibleDatesAreCountedAsIgnoredAndLeftAlone)
     const DatesCalculation::Outcome done = deaths.createDates();
     EXPECT_EQ(done.added, 1);
     EXPECT_EQ(done.ignored, 2);
-    EXPECT_THAT(messages(), ElementsAre(QString("2 %1").arg(L("NumIgnoredDates"))));
+    EXPECT_THAT(messages(), ElementsAre("2 people were left unchanged: the date calculated for them would not fit their "
+                                        "other dates."));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     EXPECT_EQ(early->death(), nullptr);
     EXPECT_EQ(old->death(), nullptr);

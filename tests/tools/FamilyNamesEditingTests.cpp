@@ -55,8 +55,6 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
     EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", " Smith ", smiths), 0);
     EXPECT_EQ(editing.changeFamilyNamesFrom("", "Smyth", smiths), 0);
     EXPECT_THAT(messages(), IsEmpty());
-    EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", "Smy th", smiths), 0);
-    EXPECT_THAT(messages(), ElementsAre(L("SpaceNames")));
 
     // Mary's family name is not "Smith" as written: she is not asked about a change that changes nothing. Tom's
     // suffix stays.
@@ -79,6 +77,40 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
     EXPECT_EQ(people[0]->name(), "John Smith");
 }
 
+// A family name of several words, as the list shows it, is renamed as typed: to another of several words, or to
+// one of one word, and back.
+TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
+{
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
+    people << person("Jan van der Berg") << person("Piet van der Berg Sr");
+    UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    const QStringList before = names();
+    FamilyNamesEditing editing(moc.get());
+    ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
+    const struct {
+        const char* from;
+        const char* to;
+        QStringList changed; // Jean's, Jan's and Piet's names afterwards
+    } rows[] = {
+        { "van der Berg", "van den Berg", { "Jean de la Fontaine", "Jan van den Berg", "Piet van den Berg Sr" } },
+        { "de la Fontaine", "De La Fontaine", { "Jean De La Fontaine", "Jan van den Berg", "Piet van den Berg Sr" } },
+        { "van den Berg", "Berg", { "Jean De La Fontaine", "Jan Berg", "Piet Berg Sr" } },
+        { "Berg", "ter Berg", { "Jean De La Fontaine", "Jan ter Berg", "Piet ter Berg Sr" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.to);
+        prompts.clear();
+        const QList<FTPerson*> holders = editing.peopleWithFamilyName(row.from);
+        EXPECT_EQ(editing.changeFamilyNamesFrom(row.from, row.to, holders), int(holders.size()));
+        EXPECT_EQ(prompts.records.size(), holders.size()) << "one question a person, and no refusal";
+        const QStringList now = names();
+        EXPECT_EQ(QStringList({ now[4], now[8], now[9] }), row.changed);
+        for (int i : { 0, 1, 2, 3, 5, 6, 7 })
+            EXPECT_EQ(now[i], before[i]) << "nobody else is renamed";
+        EXPECT_TRUE(editing.familyNames().contains(row.to));
+    }
+}
+
 TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsThem)
 {
     FamilyNamesEditing editing(moc.get());
@@ -92,7 +124,7 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
                                     "Tom SMITH Jr", "Cher", "Eve Hart-Davis"}));
     // A hyphen leaves the capitals to the user: listed.
     ASSERT_EQ(prompts.records.size(), 3);
-    EXPECT_EQ(prompts.records[1].text, "5 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "5 names were changed.");
     EXPECT_EQ(prompts.records[2].kind, ScriptedPrompts::ShowMe);
     EXPECT_TRUE(prompts.records[2].info.endsWith(L("NamesIgnored") + "\n\n  Hart-Davis\n"))
         << prompts.records[2].info.toStdString();
@@ -101,7 +133,7 @@ TEST_F(FamilyNamesFixture, ConvertingEveryFamilyNameLeavesOddNamesAloneAndListsT
     // A second time nobody changes.
     prompts.clear();
     EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Uppercase), 0);
-    EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "0 names were changed.");
 
     prompts.clear();
     EXPECT_EQ(editing.convertAllFamilyNamesUsingMode(FamilyNamesEditing::Capitalised), 6);
@@ -182,7 +214,7 @@ TEST_F(FamilyNamesFixture, CapitaliseKeepsMixedCaseAndListsNamesWithAHyphenOrApo
                            "Tom Smith Jr", "Cher", "Eve Hart-Davis", "Rose Macaluso", "Ugo Macaluso",
                            "Ann FitzGerald", "Jean d'Arcy", "Luc D'ESTE", "Piotr Maciejewski"}));
     ASSERT_EQ(prompts.records.size(), 3);
-    EXPECT_EQ(prompts.records[1].text, "3 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "3 names were changed.");
     EXPECT_TRUE(prompts.records[2].info.endsWith(
         L("NamesIgnored") + "\n\n  d'Arcy\n  D'ESTE\n  Hart-Davis\n"))
         << prompts.records[2].info.toStdString();

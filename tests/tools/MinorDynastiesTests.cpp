@@ -59,7 +59,7 @@ protected:
             .arg(number)
             .arg(L("contains"))
             .arg(count)
-            .arg(L(count == 1 ? "person" : "people"));
+            .arg(count == 1 ? "person" : "people");
     }
 };
 
@@ -190,7 +190,7 @@ TEST_F(MinorDynastiesFixture, DeletingOnePersonAsksNoBackupAndSeveralOfferOne)
     EXPECT_EQ(d.deleteSelectedPeople({hermit}, path, &panel), 1);
     EXPECT_EQ(panel.runs, 0) << "one person: no backup";
     EXPECT_THAT(announced, ElementsAre("Hermit Alone"));
-    EXPECT_EQ(messages().last(), QString("1 %1 %2").arg(L("personWas"), L("PruneComplete")));
+    EXPECT_EQ(messages().last(), "1 person was deleted.");
     EXPECT_FALSE(rowTexts(d).contains("Hermit Alone")) << "grouped again";
 
     // Several: the backup is offered, then they go, as one undo step.
@@ -202,7 +202,7 @@ TEST_F(MinorDynastiesFixture, DeletingOnePersonAsksNoBackupAndSeveralOfferOne)
     EXPECT_EQ(panel.runs, 1);
     EXPECT_EQ(QDir(dataFolder() + "/Backups").entryList(QDir::Files).size(), 1);
     EXPECT_THAT(announced, ElementsAre("Child1 Small", "Father Small", "Mother Small"));
-    EXPECT_EQ(messages().last(), QString("3 %1 %2").arg(L("peopleWere"), L("PruneComplete")));
+    EXPECT_EQ(messages().last(), "3 people were deleted.");
     EXPECT_TRUE(d.rows().isEmpty());
     EXPECT_FALSE(moc->hasChanges());
     EXPECT_EQ(moc->undoManager()->undoActionName(), L("Prune"));
@@ -227,7 +227,7 @@ TEST_F(MinorDynastiesFixture, CancelledBackupDeletesNothingUnlessTheUserDeletesW
         prompts.answer(answer);
         EXPECT_EQ(d.deleteSelectedPeople({ 1, 2, 3 }, moc->path(), &panel), answer == 0 ? 3 : 0);
         ASSERT_EQ(prompts.records.size(), answer == 0 ? 2 : 1) << "the question, then the count";
-        EXPECT_EQ(prompts.records[0].text, L("PruneQuery").arg(3));
+        EXPECT_EQ(prompts.records[0].text, "No backup was made. Delete 3 people without a backup?");
         EXPECT_EQ(prompts.records[0].buttons, QStringList({ L("Yes"), L("No") }));
         EXPECT_EQ(prompts.records[0].defaultButton, 1) << "Return must not delete";
         EXPECT_EQ(moc->count<FTPerson>(), answer == 0 ? 5 : 8);

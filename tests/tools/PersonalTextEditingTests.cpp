@@ -129,7 +129,8 @@ TEST_F(PersonalTextFixture, DeletingTheLinesThatHoldTheFilterAsksPersonByPerson)
         EXPECT_EQ(editing.deleteAllLinesThatContainTheFilterString(), c.changed);
         EXPECT_EQ(QStringList({al->comments(), bo->comments(), cy->comments(), di->comments()}), c.after);
         ASSERT_EQ(prompts.records.size(), c.questions + 1);
-        EXPECT_EQ(prompts.records.last().text, QString("%1 %2").arg(c.changed).arg(L(c.changed == 1 ? "NumCommentChanged" : "NumCommentsChanged")));
+        EXPECT_EQ(prompts.records.last().text,
+            QString(c.changed == 1 ? "%1 person's comments were changed." : "%1 people's comments were changed.").arg(c.changed));
         EXPECT_EQ(prompts.records[0].text,
                   QString("%1 Al\n\n%2\n\n%3\n\n%4\n\nkeep me")
                       .arg(L("For"), L("replaceComments"), kAl, L("ReplaceCommentsWith")));

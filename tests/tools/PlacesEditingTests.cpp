@@ -85,12 +85,12 @@ TEST_F(PlacesEditor, CleaningAsksPlaceByPlaceAndStopKeepsAndReportsWhatWasDone)
     EXPECT_EQ(placesOf({leeds1, leeds2, paris, york, clean}),
               QStringList({"Leeds, Yorkshire", "Leeds, Yorkshire", "Paris, France", "York.", "Bath, Somerset"}));
     ASSERT_EQ(prompts.records.size(), 4);
-    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n Paris,France\n\n%2\n\nParis, France\n\n%3 1 %4")
-                                           .arg(L("ChangePlaceName"), L("ConjunctiveTo"), L("ConjunctiveIn"), L("Event").toLower()));
+    EXPECT_EQ(prompts.records[0].text, QString("%1\n\n Paris,France\n\n%2\n\nParis, France\n\n%3 1 event")
+                                           .arg(L("ChangePlaceName"), L("ConjunctiveTo"), L("ConjunctiveIn")));
     EXPECT_EQ(prompts.records[0].info, L("PlaceWithLeadingSpace"));
     EXPECT_EQ(prompts.records[0].buttons, QStringList({L("Change"), L("Skip"), L("Stop")}));
     EXPECT_EQ(prompts.records[1].text.section("\n\n", 1, 1), "Leeds ,Yorkshire");
-    EXPECT_TRUE(prompts.records[1].text.endsWith("2 " + L("Events").toLower()));
+    EXPECT_TRUE(prompts.records[1].text.endsWith("2 events"));
     EXPECT_EQ(prompts.records[1].info, "");
     EXPECT_EQ(prompts.records[2].text.section("\n\n", 1, 1), "York.");
     EXPECT_EQ(prompts.records[3].text, QString("3 place names were changed."));
@@ -142,8 +142,7 @@ TEST_F(PlacesEditor, ClearingMapInformationAsksOnlyWhenOtherEventsShareThePlace)
 
     prompts.answer(1); // the selected event only
     EXPECT_TRUE(editing.deleteMapInfo(kew1));
-    EXPECT_THAT(messages(), ElementsAre(QString("%1 2 %2 %3 %4?")
-                                            .arg(L("DeleteGeocodeFor"), L("other"), L("Events").toLower(), L("withSamePlaceName"))));
+    EXPECT_THAT(messages(), ElementsAre(QString("%1 2 other events %2?").arg(L("DeleteGeocodeFor"), L("withSamePlaceName"))));
     EXPECT_EQ(kew1->latitude(), 0.0f);
     EXPECT_NE(kew2->latitude(), 0.0f);
 

@@ -64,12 +64,11 @@ TEST_F(PlacesFindAndReplace, ReplaceIgnoreAndReplaceAllInOneUndoStep)
     EXPECT_EQ(placesOf(events), QStringList({"St Ives", "Saint Albans", "Saint Albans", "Saint Neots", "Saint Kew",
                                              "Stow", "Kirkby st Mary"}));
     ASSERT_EQ(prompts.records.size(), 4) << "no question after Replace All";
-    EXPECT_EQ(prompts.records[0].text, QString("%1\n\nSt Albans\n\n%2\n\nSaint Albans\n\n%3 2 %4")
-                                           .arg(L("ReplacePlaceName"), L("ReplacePlaceWith"), L("ConjunctiveIn"),
-                                                L("Events").toLower()));
+    EXPECT_EQ(prompts.records[0].text, QString("%1\n\nSt Albans\n\n%2\n\nSaint Albans\n\n%3 2 events")
+                                           .arg(L("ReplacePlaceName"), L("ReplacePlaceWith"), L("ConjunctiveIn")));
     EXPECT_EQ(prompts.records[0].buttons,
               QStringList({L("ReplacePlaceButton"), L("Ignore"), L("Abort"), L("ReplaceAllNoPrompt")}));
-    EXPECT_EQ(prompts.records[3].text, QString("3 %1 4 %2").arg(L("placesUpdated"), L("Events").toLower()));
+    EXPECT_EQ(prompts.records[3].text, "3 places updated in 4 events");
     // Afterwards: saved, the texts cleared and every place shown, built from the events.
     EXPECT_FALSE(moc->hasChanges());
     EXPECT_EQ(r.findString(), "");
@@ -96,7 +95,7 @@ TEST_F(PlacesFindAndReplace, AbortOrClosingTheQuestionKeepsWhatWasDone)
         EXPECT_EQ(outcome.places, 1);
         EXPECT_EQ(outcome.events, 2);
         EXPECT_EQ(prompts.records.size(), 3);
-        EXPECT_EQ(prompts.records.last().text, QString("1 %1 2 %2").arg(L("placesUpdated"), L("Events").toLower()));
+        EXPECT_EQ(prompts.records.last().text, "1 place updated in 2 events");
         undo();
     }
     EXPECT_EQ(placesOf(events).mid(0, 3), QStringList({"St Ives", "St Albans", "St Albans"}));
@@ -113,7 +112,7 @@ TEST_F(PlacesFindAndReplace, APlaceWhoseEventsWentIsDeselectedWithoutAQuestion)
     const auto outcome = r.replaceSelectedPlaceNames(rows, [this](int row) { deselected << row; });
     EXPECT_EQ(deselected, rows);
     EXPECT_EQ(outcome.places, 0);
-    EXPECT_THAT(messages(), ElementsAre(QString("0 %1 0 %2").arg(L("placesUpdated"), L("Events").toLower())));
+    EXPECT_THAT(messages(), ElementsAre("0 places updated in 0 events"));
 }
 
 TEST_F(PlacesFindAndReplace, NothingRunsWithoutAFindTextOrARow)

@@ -14,6 +14,7 @@
 #include "model/FTPerson.h"
 #include "model/ModelHooks.h"
 
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -224,7 +225,7 @@ void InfoArea_Relatives::refreshArrayContents()
         const QList<Relative> rows = createRelsArray(&count);
         if (count >= 0) {
             m_numRelatives = count;
-            m_numRels->setText(LocalizedString(count == 1 ? "RelativeCount" : "RelativesCount").arg(count));
+            m_numRels->setText(Counted::text(count, "RelativesCount"));
         }
         m_model->setRows(rows, m_person);
         setColumnHeadings();

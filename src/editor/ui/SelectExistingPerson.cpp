@@ -6,6 +6,7 @@
 #include "model/BidiText.h"
 #include "shell/ui/SetFontSize.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <QAbstractListModel>
@@ -108,9 +109,7 @@ void SelectExistingPerson::setFilter()
     if (m_people.setFilterString(m_filterField->text()))
         m_model->changed();
     const auto total = m_people.totalCount();
-    m_count->setText(LocalizedString(total == 1 ? "SelectExistingCountOne" : "SelectExistingCount")
-                         .arg(m_people.shown().size())
-                         .arg(total));
+    m_count->setText(Counted::text(total, "SelectExistingCount").arg(m_people.shown().size()));
     if (!m_people.shown().isEmpty() && !m_list->currentIndex().isValid())
         m_list->setCurrentIndex(m_model->index(0, 0));
 }

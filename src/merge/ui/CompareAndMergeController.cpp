@@ -19,6 +19,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
@@ -559,11 +560,8 @@ void CompareAndMergeController::removeMatchedRecords()
     setBusy(false);
     m_compareCount->clear();
     m_progressIndicator->setValue(100);
-    DisplayMsg(QStringLiteral("%1 %2 %3 %4")
-                   .arg(kept.size())
-                   .arg(L("ConjunctiveOf"))
-                   .arg(examined)
-                   .arg(L(examined == 1 ? "NumLeftInSourceOne" : "NumLeftInSource")));
+    DisplayMsg(Counted::text(examined, "NumExaminedInSource") + QLatin1Char(' ')
+        + Counted::text(kept.size(), "NumLeftInSource"));
     m_progressIndicator->setValue(0);
     m_m1List.setPeople(kept);
     reloadLists();

@@ -13,6 +13,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
 
@@ -240,7 +241,7 @@ void DuplicatePeople::rearrangeObjects()
                 shown << f;
         m_model->setPeople(shown);
     }
-    m_count->setText(L(m_model->rowCount() == 1 ? "DupCountOne" : "DupCount").arg(m_model->rowCount()));
+    m_count->setText(Counted::text(m_model->rowCount(), "DupCount"));
 }
 
 QList<FTPerson*> DuplicatePeople::arrangedObjects() const

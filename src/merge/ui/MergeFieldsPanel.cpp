@@ -109,7 +109,10 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
         grid->addWidget(m_fromValues[key], i + 1, 1);
         grid->addWidget(m_intoValues[key], i + 1, 3);
     }
+    // The buttons of each group, by the last row of its fields.
+    QHash<int, QList<QWidget*>> buttonsAfterRow;
     for (const Group& g : kGroups) {
+        QList<QWidget*>& buttons = buttonsAfterRow[g.row + g.span - 1];
         auto* cell = new QWidget;
         auto* column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +123,7 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
                 QString::fromLatin1(icon));
             button->setToolTip(L(tip));
             column->addWidget(button);
+            buttons << button;
             m_buttons[tag] = button;
             m_tips[tag] = button->toolTip();
         };
@@ -128,6 +132,15 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
             add(g.append, "MergeAppend", "MergeAppendTip", "list-add");
         grid->addWidget(cell, g.row + 1, 2, g.span, 1, Qt::AlignVCenter);
     }
+    // Tab follows the screen, row by row: a row's fields, the duplicate's and the focal person's, then the buttons
+    // of the group it ends, before the next row's fields.
+    QList<QWidget*> tabOrder;
+    for (int row = 0; row < int(fields.size()); ++row) {
+        const QString key = QString::fromLatin1(fields[row].colourField);
+        tabOrder << m_fromValues[key] << m_intoValues[key] << buttonsAfterRow.value(row);
+    }
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 }

@@ -33,7 +33,7 @@ void MergeMenuActions::registerMenuItems(AppController& app)
 
 void MergeMenuActions::install()
 {
-    MergeCommands::withoutBirthYear() = &DuplicatePeopleSearch::pairedPeople;
+    MergeCommands::namesakes() = &DuplicatePeopleSearch::namesakesOf;
     DiagramHooks::shared().copyPersonFromOtherModel = &MergeMenuActions::copyPersonFromOtherModel;
     DiagramHooks::shared().mergeSelectedPersonFromAnotherDatabase
         = [](FTPerson* person) { mergeSelectedPersonFromAnotherDatabase(person); };

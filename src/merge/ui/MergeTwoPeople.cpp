@@ -16,6 +16,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     m_comboBox->setMaxVisibleItems(int(candidates.size()) + 3);
     m_comboBox->setCurrentIndex(-1);
     // Until one is chosen the box would be blank, and the lists below it empty, with no word why.
-    m_comboBox->setPlaceholderText(L("MergeChooseDuplicate").arg(candidates.size()));
+    m_comboBox->setPlaceholderText(Counted::text(candidates.size(), "MergeChooseDuplicate"));
     m_comboBox->setMinimumContentsLength(30);
     connect(m_comboBox, &QComboBox::currentIndexChanged, this, [this](int index) { chooseCandidate(index); });
     choice->addWidget(m_comboBox, 1);
@@ -85,7 +86,6 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     m_citationsButton = makeButton(
         "go-next", "MergeCitationsButton", QStringLiteral("mergeSourceReferences"), [this] { mergeSourceReferences(); });
     buttons->addWidget(m_citationsButton);
-    buttons->addWidget(makeButton("", "MergeAllButton", QStringLiteral("mergeAll"), [this] { mergeAll(); }));
     // The window is modal: Edit > Undo cannot be reached while it is open, so it takes back its own steps.
     m_undoButton = makeButton("edit-undo", "MergeUndoStep", QStringLiteral("undoButton"), [this] { undoStep(); });
     m_undoButton->setToolTip(L("MergeUndoStepTip"));
@@ -188,11 +188,6 @@ void MergeTwoPeople::deleteMergedPerson()
 {
     if (m_merge->deleteMergedPerson())
         done(QDialog::Accepted);
-}
-
-void MergeTwoPeople::mergeAll()
-{
-    DisplayMsg(L("mergeReminder"));
 }
 
 void MergeTwoPeople::undoStep()

@@ -19,8 +19,9 @@ class TwoPeopleMerge;
 // the combo box; its fields, relatives, other events and citations are merged or moved one at a time. While it is
 // open, Undo (Ctrl+Z) takes back the newest step and Undo All every step; once it is closed, one Edit > Undo
 // takes back the whole merge. Nothing of the merge is saved while the window is open: closing it, whichever way,
-// saves the whole merge at once. Delete Duplicate deletes the duplicate (after naming what it still holds) and
-// closes the window. It opens at the size the last one had.
+// saves the whole merge at once. Delete Duplicate gives the focal person the duplicate's pictures it lacks and
+// deletes the duplicate (after naming both what moves and what still goes), and closes the window. It opens at the
+// size the last one had.
 //
 //   MergeTwoPeople window(moc, MergeCommands::mergeCandidates(moc, &warning));
 //   window.run();
@@ -35,7 +36,6 @@ public:
     void mergeField(int tag);
     void mergeSourceReferences();
     void deleteMergedPerson();
-    void mergeAll();
     void undoStep();
     void undoAll();
     void help();

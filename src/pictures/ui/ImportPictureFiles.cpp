@@ -11,6 +11,7 @@
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -207,7 +208,7 @@ void ImportPictureFiles::closeSheet()
         m_progress->setValue(0);
         if (needing > 0
             && !Utils::displayYesNoQuery(
-                QStringLiteral("%1 %2 %3").arg(L("ThereAre"), QString::number(needing), L("CreateThumbnails")),
+                Counted::text(needing, "CreateThumbnails"),
                 L("Close"), L("DontClose")))
             return;
     }

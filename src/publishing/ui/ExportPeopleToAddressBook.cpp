@@ -6,6 +6,7 @@
 
 #include "platform/AlertStyle.h"
 #include "model/BidiText.h"
+#include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -149,8 +150,7 @@ void ExportPeopleToAddressBook::exportSelectedPeople()
     const QList<FTPerson*> people = selectedPeople();
     const QString path = AddressBookExport::exportToGroup(people, group);
     if (!path.isEmpty()) {
-        DisplayMsg(QStringLiteral("%1 %2 %3").arg(QString::number(people.size()),
-            L(people.size() == 1 ? "AddrBookCompletionMsgOne" : "AddrBookCompletionMsg"), group));
+        DisplayMsg(QStringLiteral("%1 %2").arg(Counted::text(people.size(), "AddrBookCompletionMsg"), group));
         Utils::displayFile(path, QString());
         showExistingAddressBookGroups();
     }

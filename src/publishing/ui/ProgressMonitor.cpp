@@ -3,6 +3,7 @@
 #include "model/FTMoc.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -167,7 +168,7 @@ void ProgressMonitor::runPass(const QStringList& only)
             }
             const int files = copy->fileCount();
             post([files](ProgressMonitor* m) {
-                m->m_results->topLevelItem(0)->setText(2, QStringLiteral("%1 %2").arg(files).arg(L(files == 1 ? "FileToProcess" : "FilesToProcess")));
+                m->m_results->topLevelItem(0)->setText(2, Counted::text(files, "FilesToProcess"));
             });
         }
         SiteFolderCopy::Callbacks callbacks;
@@ -222,7 +223,7 @@ void ProgressMonitor::showNotCopied()
         lines << QStringLiteral("%1: %2").arg(what, n.reason);
     }
     if (m_notCopied.size() > kShown)
-        lines << L("MoreReasons").arg(m_notCopied.size() - kShown);
+        lines << Counted::text(m_notCopied.size() - kShown, "MoreReasons");
     m_notCopiedField->setText(lines.join(QLatin1Char('\n')));
     m_fields->setRowVisible(m_notCopiedField, !lines.isEmpty());
 }
@@ -286,7 +287,7 @@ bool ProgressMonitor::processFailedTransactions()
     if (m_failed.isEmpty())
         return false;
     raise();
-    if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3").arg(L("UploadRetry1")).arg(m_failed.size()).arg(L(m_failed.size() == 1 ? "UploadRetry2One" : "UploadRetry2")),
+    if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2").arg(L("UploadRetry1"), Counted::text(m_failed.size(), "UploadRetry2")),
                                   L("Retry"), L("Ignore")))
         return false;
     addRow(L("RetryProgress"), {}, {}, 0);
@@ -299,9 +300,7 @@ void ProgressMonitor::showErrors()
     if (m_failed.isEmpty())
         m_errors->setText(L("NoErrors"));
     else
-        m_errors->setText(QStringLiteral("%1 %2 %3")
-                              .arg(m_failed.size())
-                              .arg(m_failed.size() > 1 ? L("files") : L("file"), L("toBeResubmitted")));
+        m_errors->setText(QStringLiteral("%1 %2").arg(Counted::text(m_failed.size(), "CountFiles"), L("toBeResubmitted")));
 }
 
 void ProgressMonitor::abortUpload()
@@ -313,7 +312,7 @@ void ProgressMonitor::closeMonitor()
 {
     if (isRunning()) {
         const int left = m_filesLeft->text().toInt();
-        if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2 %3?").arg(L("AbortUpload")).arg(left).arg(L("files")), L("Abort"),
+        if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2?").arg(L("AbortUpload"), Counted::text(left, "CountFiles")), L("Abort"),
                                       L("ContinueUpload")))
             return;
         m_closing = true;

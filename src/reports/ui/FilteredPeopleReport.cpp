@@ -7,6 +7,7 @@
 #include "shell/RtfWriter.h"
 #include "shell/ui/WindowProgress.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
@@ -106,7 +107,7 @@ void FilteredPeopleReport::refilter()
     for (int f = 0; f < FilteredPeople::FieldCount; ++f)
         m_report.filters[f] = m_fields[f]->text().trimmed();
     m_model->setPeople(m_report.people());
-    m_count->setText(L(m_model->rowCount() == 1 ? "FilteredPersonCount" : "FilteredPeopleCount").arg(m_model->rowCount()));
+    m_count->setText(Counted::text(m_model->rowCount(), "FilteredPeopleCount"));
 }
 
 void FilteredPeopleReport::generate()

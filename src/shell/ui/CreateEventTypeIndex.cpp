@@ -10,6 +10,7 @@
 #include "model/FTMoc.h"
 #include "model/ModelHooks.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 
 #include <QHBoxLayout>
@@ -34,8 +35,7 @@ CreateEventTypeIndex::CreateEventTypeIndex(
     setPalette(palette);
     setAutoFillBackground(true);
 
-    auto* info = new QLabel(LocalizedString(events.size() == 1 ? "EventTypeIndexInfoOne" : "EventTypeIndexInfo")
-                                      .arg(QString::number(events.size())));
+    auto* info = new QLabel(Counted::text(events.size(), "EventTypeIndexInfo"));
     info->setWordWrap(true);
     m_estimate = new QLabel(QStringLiteral("%1 %2").arg(LocalizedString("EventTypeIndexEstimate"), m_estimatedTime));
     m_estimate->setObjectName(QStringLiteral("estimatedTime"));

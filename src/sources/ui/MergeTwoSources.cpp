@@ -109,6 +109,21 @@ QWidget* MergeTwoSources::buildSide(int side, const QString& heading)
     return box;
 }
 
+void MergeTwoSources::showSource(int side)
+{
+    const Side& s = m_sides[side - 1];
+    for (const QString& key : SourcePairMerge::shownFields()) {
+        const QString value = s.source ? s.source->valueForKey(key).toString() : QString();
+        if (key == QLatin1String("notes")) {
+            if (s.notes)
+                s.notes->setValue(value);
+        } else if (QLineEdit* line = s.lines.value(key)) {
+            line->setText(value);
+            line->setCursorPosition(0);
+        }
+    }
+}
+
 QString MergeTwoSources::differences() const
 {
     return m_differences->text();
@@ -168,10 +183,17 @@ void MergeTwoSources::merge()
     endEditing();
     FTSource* first = m_pair.source1();
     const SourcePairMerge::Outcome outcome = m_pair.merge();
+    // Cancelled at the question about the texts both hold: nothing changed, and the user may edit them here first.
+    if (outcome.cancelled)
+        return;
+    // The second source's fields took texts: what the sheet still shows of them is no edit to write back on closing.
+    showSource(2);
     if (outcome.deleted) {
         m_sides[0].source = nullptr;
-        if (m_sourcesArrayController)
+        if (m_sourcesArrayController) {
             m_sourcesArrayController->removeDeletedSources();
+            m_sourcesArrayController->sourcesEdited({ m_pair.source2() });
+        }
     } else if (m_sourcesArrayController && first) {
         m_sourcesArrayController->sourcesEdited({ first, m_pair.source2() });
     }

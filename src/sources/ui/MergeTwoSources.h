@@ -14,8 +14,9 @@ class QPushButton;
 class SourceListModel;
 
 // The sheet on the sources editor that merges the first of two selected sources into the second: both side by
-// side, each field that differs in red with the list of differences beneath, both editable; the merge button moves
-// the first source's citations to the second and then asks whether the emptied first source is deleted or kept.
+// side, each field that differs in red with the list of differences beneath, both editable; the merge button gives
+// the second source the first's texts it lacks and its citations (asking first, with both values, which text the
+// second keeps where both hold one) and then asks whether the emptied first source is deleted or kept.
 //
 //   auto* sheet = new MergeTwoSources(moc, editor->selectedSources(), editor);
 //   sheet->setSourcesArrayController(editor->sourcesArrayController());
@@ -40,7 +41,8 @@ public:
     QLabel* sourceCount(int side) const { return side == 1 ? m_source1Count : m_source2Count; }
     QPushButton* mergeButton() const { return m_mergeButton; }
 
-    // Moves the citations, asks, deletes or keeps the first source, and closes the sheet.
+    // Takes the texts and moves the citations, asks, deletes or keeps the first source, and closes the sheet; the
+    // sheet stays open when the user cancels at the question about texts both sources hold.
     void merge();
     // Ends editing, saves and ends the sheet.
     void close();
@@ -57,6 +59,8 @@ private:
         NotesTextEdit* notes = nullptr;
     };
     QWidget* buildSide(int side, const QString& heading);
+    // The fields of one side as its source holds them now.
+    void showSource(int side);
     void writeField(int side, const QString& key, const QString& text);
     void endEditing();
 

@@ -15,6 +15,7 @@
 #include "model/FTSource.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "shell/Utils.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
@@ -497,7 +498,7 @@ void SourcesAddModDel::selectionDidChange()
     emptySilently(m_pageRefSearchField);
     m_whereUsed->setSource(currentSource());
     const qsizetype total = m_sources->sourcesArray().size();
-    m_countLabel->setText(L(total == 1 ? "SourcesCountOne" : "SourcesCount").arg(m_sources->rowCount()).arg(total));
+    m_countLabel->setText(Counted::text(total, "SourcesCount").arg(m_sources->rowCount()));
     showSelection();
     Q_EMIT currentSourceChanged(currentSource());
 }
@@ -769,7 +770,7 @@ void SourcesAddModDel::mergeTwoSources()
     const QList<FTSource*> selected = selectedSources();
     if (const qsizetype n = selected.size(); n != 2) {
         DisplayAlert(AlertStyle::Warning,
-            L("MustHaveTwoSources").arg(n).arg(n > 1 ? QStringLiteral("s are") : QStringLiteral(" is")));
+            Counted::text(n, "MustHaveTwoSources"));
         return;
     }
     auto* sheet = new MergeTwoSources(m_moc, selected, this);

@@ -13,7 +13,6 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
 #include <QHBoxLayout>
@@ -122,12 +121,8 @@ void FamilyNamesEditor::loadSelectedPeople()
 
 void FamilyNamesEditor::findFamilyName(const QString& typed)
 {
-    const QString text = typed.trimmed();
-    if (text.contains(QLatin1Char(' '))) {
-        DisplayAlert(AlertStyle::Warning, L("RemoveSpace"));
-        return;
-    }
-    m_filter = text;
+    // The list holds family names of several words ("van der Berg"): a blank is part of what is looked for.
+    m_filter = typed.trimmed();
     showFamilyNames(selectedFamilyName());
 }
 

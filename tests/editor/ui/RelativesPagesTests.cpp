@@ -170,7 +170,7 @@ TEST_F(RelativesPages, TheRelativesPageListsGroupsWithSeparatorsThatCannotBeChos
                            "Ian Smith: Self", "--", "Ann Jones: Wife", "--", "Tom Smith: Son", "--",
                            "Bob Smith: Brother", "--"}));
     EXPECT_EQ(page->numRelatives(), 7);
-    EXPECT_EQ(page->numRels()->text(), LocalizedString("RelativesCount").arg(7));
+    EXPECT_EQ(page->numRels()->text(), "7 people listed");
     EXPECT_EQ(model->headerData(Rows::Name, Qt::Horizontal, Qt::DisplayRole).toString(), "Relatives of Ian Smith");
     EXPECT_TRUE(model->data(model->index(rowOf(model, me), Rows::Name), Qt::FontRole).value<QFont>().bold());
     saveScreenshot(doc->dovurWindow(), "relatives-page");
@@ -205,7 +205,7 @@ TEST_F(RelativesPages, TheRelativesPageListsGroupsWithSeparatorsThatCannotBeChos
     moc->modelDefaults()->setSelectedPerson(nullptr);
     drawn();
     EXPECT_EQ(model->rowCount(), 0);
-    EXPECT_EQ(page->numRels()->text(), LocalizedString("RelativesCount").arg(0));
+    EXPECT_EQ(page->numRels()->text(), "0 people listed");
 }
 
 TEST_F(RelativesPages, TheFamilyPageShowsTheImmediateFamily)

@@ -237,7 +237,8 @@ TEST_F(CompareAndMergeWindow, ThePersonSelectedOnTheLeftIsMatchedOnTheRightWithI
     // Leaving only the unmatched people: Joanna is the same on both sides.
     prompts.clear();
     w->removeMatchedRecords();
-    EXPECT_THAT(texts(), ElementsAre("3 " + L("ConjunctiveOf") + " 4 " + L("NumLeftInSource")));
+    EXPECT_THAT(texts(), ElementsAre("4 people of the other database were compared. 3 are left in its list: no person "
+                                     "of the open database equals them in everything."));
     EXPECT_EQ(named(w->m1People(), "Joanna Brown"), nullptr);
     EXPECT_EQ(w->m1People().count(), 3);
     EXPECT_EQ(w->progressIndicator()->value(), 0);
@@ -294,7 +295,7 @@ TEST_F(CompareAndMergeWindow, CompareAllIsWholeAfterRemoveIdenticalAndASearch)
         w->searchField()->setText(search);
         prompts.clear();
         w->autoCompare();
-        EXPECT_EQ(w->compareCount()->text(), "2 " + L("ConjunctiveOf") + " 2 " + L("peopleMatched")) << search;
+        EXPECT_EQ(w->compareCount()->text(), "2 of 2 people matched") << search;
         QStringList left;
         for (const FTPerson* p : w->m1People().arranged())
             left << p->name();
@@ -306,7 +307,7 @@ TEST_F(CompareAndMergeWindow, CompareAllIsWholeAfterRemoveIdenticalAndASearch)
     const QString text = QString::fromLatin1(TestSupport::readFile(launched.last()));
     EXPECT_TRUE(text.contains(L("ComparedPeople") + " = " + L("ComparedPeopleCounts").arg(2).arg(3)))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("2 " + L("ConjunctiveOf") + " 2 " + L("peopleInThe"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("2 of 2 people in")) << text.toStdString();
     EXPECT_TRUE(text.contains("Ruth Hale")) << "the open database's unmatched person is listed";
 }
 
@@ -339,7 +340,7 @@ TEST_F(CompareAndMergeWindow, NameFoldEverywhereTheSelectionAndCompareAllMatchNa
     WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
     prompts.clear();
     w->autoCompare();
-    EXPECT_EQ(w->compareCount()->text(), "2 " + L("ConjunctiveOf") + " 2 " + L("peopleMatched"));
+    EXPECT_EQ(w->compareCount()->text(), "2 of 2 people matched");
     const QStringList launched = workspace.launched();
     ASSERT_FALSE(launched.isEmpty());
     const QString text = QString::fromLatin1(TestSupport::readFile(launched.last()));

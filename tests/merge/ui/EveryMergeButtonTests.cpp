@@ -1,7 +1,8 @@
 // Every button of every merge window, found from the window itself (its buttons as it shows them, not a list made
 // here), clicked on a fresh pair whose fields are set on the other side only, on this side only, and on both with
 // different values: nothing of this side is emptied, nothing it holds is replaced without a question that names
-// the value, and nothing is taken that the other side lacks.
+// the value, and nothing is taken that the other side lacks. In the source windows a source deleted by the merge
+// takes none of its texts away unnamed: each is in the source kept, or a question named it.
 
 #include "../../shell/ui/ApplicationFixture.h"
 
@@ -112,7 +113,7 @@ void fillSource(FTSource* s, int which, int variant)
 {
     // The titles match but for letter case, so that the source windows pair them.
     s->setTitle(which == 0 ? "KEW ROLLS" : "Kew rolls");
-    const QStringList keys { "type", "abbreviatedTitle", "author", "publisher", "date", "location", "notes" };
+    const QStringList keys { "type", "abbreviatedTitle", "author", "publisher", "date", "location", "notes", "userId" };
     setTexts(keys, variant, [&](int side, const QString& key, const QString& value) {
         if (side == which)
             s->setValueForKey(key, value);
@@ -126,18 +127,29 @@ struct Click {
 };
 
 // What the click did to this side, measured against what it held and what the other side held before.
+// `goneNamed`: a record deleted with its texts must have given each to a record that stays, or named it in a
+// question first.
 void expectNothingLost(const Click& click, const std::map<QString, QString>& before, const std::map<QString, QString>& after,
-    const QSet<QString>& given)
+    const QSet<QString>& given, bool goneNamed)
 {
     SCOPED_TRACE(QString("%1: %2").arg(click.window, click.button).toStdString());
     QString questions;
     for (const auto& r : click.asked)
         if (r.kind == ScriptedPrompts::Choose)
             questions += r.text + "\n" + r.info + "\n";
+    QSet<QString> kept;
+    for (const auto& [field, value] : after)
+        kept << value;
     for (const auto& [field, was] : before) {
         const auto now = after.find(field);
-        if (now == after.end() || now->second == was)
-            continue; // gone with its record (asked before a delete), or as it was
+        if (now == after.end()) {
+            EXPECT_TRUE(!goneNamed || was.isEmpty() || kept.contains(was) || questions.contains(was))
+                << field.toStdString() << " deleted with \"" << was.toStdString()
+                << "\", which no question named; asked: " << questions.toStdString();
+            continue;
+        }
+        if (now->second == was)
+            continue;
         const QString& is = now->second;
         if (!was.isEmpty()) {
             EXPECT_FALSE(is.isEmpty()) << field.toStdString() << " emptied: it held \"" << was.toStdString() << "\"";
@@ -210,8 +222,9 @@ protected:
     // For each button the window made by `open` offers, clicked on a fresh pair of each variant: `open` makes the
     // window on the pair and answers it, its buttons are counted once, and each is clicked on a window of its own.
     // `sameDatabase`: both sides are in this side's database (the other side's records change as they move).
+    // `goneNamed`: see expectNothingLost().
     void clickEveryButton(const QString& name, const std::function<void(FTMoc*, int which, int variant)>& make,
-        const std::function<QWidget*(Pair&)>& open, bool sameDatabase = false)
+        const std::function<QWidget*(Pair&)>& open, bool sameDatabase = false, bool goneNamed = false)
     {
         for (int variant = 0; variant < 3; ++variant) {
             QStringList titles;
@@ -242,7 +255,7 @@ protected:
                 QCoreApplication::processEvents();
                 Click click { QString("%1 (variant %2)").arg(name).arg(variant),
                     titles[i], prompts.records };
-                expectNothingLost(click, before, textsOf(*pair.ours), given);
+                expectNothingLost(click, before, textsOf(*pair.ours), given, goneNamed);
                 window.reset();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
@@ -342,7 +355,8 @@ TEST_F(EveryMergeButton, MergeASourceFromAnotherDatabase)
             Q_EMIT chooser->comboBox()->activated(index);
             w->tv1()->selectRow(0);
             return w;
-        });
+        },
+        false, true);
 }
 
 TEST_F(EveryMergeButton, MergeTwoSources)
@@ -365,5 +379,5 @@ TEST_F(EveryMergeButton, MergeTwoSources)
             w->show();
             return w;
         },
-        true);
+        true, true);
 }

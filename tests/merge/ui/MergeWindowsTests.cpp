@@ -9,6 +9,7 @@
 #include "merge/PersonFieldsMerge.h"
 #include "merge/TwoPeopleMerge.h"
 #include "merge/ui/CompareAndMergeController.h"
+#include "merge/ui/DuplicatePeople.h"
 #include "merge/ui/MergeFieldsPanel.h"
 #include "merge/ui/MergeIntoSelectedPerson.h"
 #include "merge/ui/MergeIntoTheCurrentModel.h"
@@ -20,6 +21,8 @@
 
 #include "diagrams/DiagramHooks.h"
 
+#include "model/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
@@ -27,14 +30,17 @@
 #include "model/FTSourceRel.h"
 
 #include "platform/store/ObjectContext.h"
+#include "platform/store/TextMatch.h"
 #include "platform/ui/QtPrompts.h"
 
 #include "DatabaseContents.h"
 #include "MenuItems.h"
 #include "Screenshot.h"
+#include "TableTabs.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -660,7 +666,96 @@ TEST_F(MergeWindows, MergeTwoPeopleWithoutCandidatesWarns)
     QCoreApplication::processEvents();
     EXPECT_FALSE(seen);
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_TRUE(prompts.records[0].text.startsWith(L("MergeWarn3"))) << prompts.records[0].text.toStdString();
+    EXPECT_EQ(prompts.records[0].text, L("MergeWarnNobody").arg(L("male"), "1850", BidiText::shownName("Frank Moss")));
+}
+
+// Every pair Find Duplicate People lists, with the name alone ticked and with the birth year too, opens in Merge Two
+// People from either side: each of the two, made the focal person, is offered the other, also where only one of
+// them has a birth year, or their years differ.
+TEST_F(MergeWindows, EveryDuplicatePairMerges)
+{
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "Frank Moss", "M", "1850", "" }, { "Frank Moss", "M", "", "Farmer" }, { "Ann Lee", "F", "", "" },
+            { "ann  LEE", "F", "", "" }, { "Ann Lee", "F", "3 Mar 1851", "" }, { "Tom Ash", "M", "1820", "" },
+            { "Tom Ash", "M", "1822", "" }, { "Tom Ash", "F", "1820", "" }, { "Eve Ash", "F", "1820", "" } }));
+    ASSERT_NE(doc, nullptr);
+    FTMoc* m = doc->moc();
+    menuItem(doc->dovurWindow()->menuBar(), "People > Find Duplicate People...")->trigger();
+    auto* sheet = doc->dovurWindow()->findChild<DuplicatePeople*>();
+    ASSERT_NE(sheet, nullptr);
+    QList<std::pair<FTPerson*, FTPerson*>> pairs;
+    for (const bool birthYear : { false, true }) {
+        sheet->criterionButton(1)->setChecked(birthYear);
+        sheet->findDuplicates();
+        const QList<FTPerson*> listed = sheet->arrangedObjects();
+        ASSERT_GE(listed.size(), 2);
+        for (qsizetype i = 0; i + 1 < listed.size(); ++i) {
+            FTPerson* a = listed[i];
+            FTPerson* b = listed[i + 1];
+            // A pair as the list shows it: neighbours alike in every criterion ticked.
+            if (TextMatch::foldName(a->name()) == TextMatch::foldName(b->name()) && a->gender() == b->gender()
+                && (!birthYear || (a->birth() ? a->birth()->year() : 0) == (b->birth() ? b->birth()->year() : 0)))
+                pairs << std::pair(a, b);
+        }
+    }
+    EXPECT_EQ(pairs.size(), 4 + 1) << "Frank, the three Anns and the men Tom with the name alone; the Anns without a year";
+    sheet->close();
+    for (const auto& [a, b] : pairs)
+        for (const auto& [focal, other] : { std::pair(a, b), std::pair(b, a) }) {
+            SCOPED_TRACE((focal->nameWithBirthAndDeathYears() + " with " + other->nameWithBirthAndDeathYears()).toStdString());
+            m->setFocalPerson(focal);
+            bool seen = false;
+            QList<FTPerson*> offered;
+            whenModal<MergeTwoPeople>([&](MergeTwoPeople* w) { offered = w->merge().peopleArray(); }, &seen);
+            prompts.clear();
+            menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+            EXPECT_TRUE(seen) << texts().join("\n").toStdString();
+            EXPECT_TRUE(offered.contains(other));
+        }
+}
+
+// In Merge Two People, Tab follows the screen row by row: a row's two fields, then the buttons of the group it
+// ends, and only then the next row.
+TEST_F(MergeWindows, TabWalksTheFieldsRowByRowWithTheirButtons)
+{
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "Frank Moss", "M", "1850", "" }, { "Frank Moss", "M", "2 May 1850", "Farmer" } }));
+    ASSERT_NE(doc, nullptr);
+    FTMoc* m = doc->moc();
+    FTPerson* frank = named(m, "Frank Moss", "1850");
+    FTPerson* dup = named(m, "Frank Moss", "May");
+    // Something in every group, so that every button is offered.
+    dup->setValueForKeyPath("birth.place", "Bath");
+    dup->setValueForKeyPath("birth.notes", "Baptised late");
+    dup->setValueForKeyPath("death.date", "1901");
+    dup->setValueForKeyPath("death.place", "Wells");
+    dup->setValueForKeyPath("death.notes", "Of a fever");
+    dup->setValueForKey("causeOfDeath", "Fever");
+    dup->setNotes("Notes");
+    dup->setComments("Comments");
+    m->setFocalPerson(frank);
+    ASSERT_TRUE(m->saveMoc());
+    MergeTwoPeople w(m, { dup }, doc->dovurWindow());
+    w.show();
+    w.mergeFromComboBox()->setCurrentIndex(0);
+    w.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return w.isActiveWindow(); }, "the merge window active"));
+    QWidget* first = w.findChild<QWidget*>("from_name");
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walked { first->objectName() };
+    for (int i = 0; i < 34 && QApplication::focusWidget(); ++i) {
+        pressKeyAt(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("nothing"));
+    }
+    const QStringList expected { "from_name", "into_name", "mergeField501", "from_gender", "into_gender",
+        "from_birth.date", "into_birth.date", "from_birth.place", "into_birth.place", "from_birth.notes",
+        "into_birth.notes", "mergeField502", "from_death.date", "into_death.date", "from_death.place",
+        "into_death.place", "from_death.notes", "into_death.notes", "mergeField503", "from_title", "into_title",
+        "mergeField504", "from_causeOfDeath", "into_causeOfDeath", "mergeField505", "from_notes", "into_notes",
+        "mergeField506", "mergeField507", "from_comments", "into_comments", "mergeField508", "mergeField509" };
+    EXPECT_EQ(walked.mid(0, expected.size()), expected);
+    w.close();
 }
 
 // A focal person without a birth year: the menu offers the record Find Duplicate People pairs them with (the same

@@ -112,7 +112,7 @@ TEST_F(ExportWindows, TheContactsWindowMakesAGroupAndAddsToItOnlyWhenAsked)
         w->groupNameField()->setText("Family");
         w->exportButton()->click();
         const QString path = AddressBookExport::groupFilePath("Family");
-        EXPECT_EQ(texts().last(), "2 " + LocalizedString("AddrBookCompletionMsg") + " Family");
+        EXPECT_EQ(texts().last(), "2 people were exported as contact cards to the group Family");
         EXPECT_EQ(desktop.launched(), QStringList({"--editor", path}));
         ASSERT_EQ(w->groupsList()->count(), 1);
         EXPECT_EQ(w->groupsList()->item(0)->text(), "Family");

@@ -53,7 +53,9 @@ TEST_F(MergeTwoSourcesWindow, OpensOnlyForTwoSourcesAndShowsWhatDiffers)
         e->mergeTwoSources();
         EXPECT_EQ(visible<MergeTwoSources>(), nullptr);
         const qsizetype n = qsizetype(selection.size());
-        EXPECT_THAT(texts(), ElementsAre(L("MustHaveTwoSources").arg(n).arg(n > 1 ? "s are" : " is")));
+        EXPECT_THAT(texts(), ElementsAre(QString("Select exactly two sources to merge them: %1 %2 selected.")
+                                             .arg(n)
+                                             .arg(n == 1 ? "source is" : "sources are")));
         EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
     }
 
@@ -118,8 +120,10 @@ TEST_F(MergeTwoSourcesWindow, DeletingTheMergedActiveSourceClearsItAndTheListFol
     e->sourcesArrayController()->loadSources();
     selectRows(e, { b, c });
     e->mergeTwoSources();
-    prompts.answer(1);
+    prompts.answer(1); // the titles differ: the second keeps its own
+    prompts.answer(1); // keep the first
     visible<MergeTwoSources>()->merge();
+    EXPECT_EQ(c->title(), "Will");
     EXPECT_FALSE(b->isDeleted());
     EXPECT_EQ(b->numSourceRels(), 0);
     EXPECT_EQ(c->numSourceRels(), 4);

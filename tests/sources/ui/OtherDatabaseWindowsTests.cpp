@@ -107,15 +107,14 @@ TEST_F(OtherDatabaseWindows, CloneSourcesCopiesTheChosenSourcesOnce)
 
     prompts.clear();
     sheet->findChild<QPushButton*>("cloneSelectedSources")->click();
-    EXPECT_THAT(texts(), ElementsAre("2 " + L("Source") + L("hasPlural") + " " + L("CopiedSources3")));
+    EXPECT_THAT(texts(), ElementsAre("2 sources have been copied."));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
     EXPECT_EQ(moc->count<FTSource>(), 3);
     EXPECT_TRUE(moc->hasChanges()); // the window saves nothing
     prompts.clear();
     sheet->cloneSelectedSources();
     EXPECT_THAT(texts(),
-        ElementsAre("0 " + L("CopiedSources1") + "\n\n2 " + L("CopiedSources2") + L("wasPlural") + " " + L("ignored")
-            + ".\n\n"));
+        ElementsAre("0 sources copied.\n\n2 sources were left out: this database holds them already."));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational); // what this database holds already is not lost
     EXPECT_EQ(moc->count<FTSource>(), 3);
 
@@ -217,7 +216,7 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
         for (const QString& key : { "numericId", "type", "title", "author", "location" })
             EXPECT_EQ(window->fieldColour(key), QColor(Qt::blue)) << key.toStdString();
         EXPECT_EQ(window->fieldColour("date"), QColor(Qt::black));
-        EXPECT_EQ(window->message(), "5 " + L("field") + L("isPlural") + " " + L("different") + ".");
+        EXPECT_EQ(window->message(), "5 fields are different.");
         // The type is read whole.
         QTableView* tv1 = window->tv1();
         EXPECT_GT(tv1->columnWidth(SourceListModel::TypeColumn),
@@ -229,11 +228,11 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
         const auto field = [](const char* key) { return SourceFieldsMerge::label(key).remove(':').toLower(); };
         EXPECT_THAT(texts(),
             ElementsAre(L("MergeSourceReplaceAsk").arg(field("type") + " " + L("ConjunctiveAnd") + " " + field("title"), "3"),
-                "4 " + L("field") + L("wasPlural") + " " + L("merged") + "."));
+                "4 fields were merged."));
         EXPECT_EQ(register1->title(), "PARISH register of St Anne");
         EXPECT_EQ(register1->author(), "Vicar");
         EXPECT_EQ(register1->numericId(), 3);
-        EXPECT_EQ(window->message(), "1 " + L("field") + L("is") + " " + L("different") + ".");
+        EXPECT_EQ(window->message(), "1 field is different.");
         moc->undoManager()->undo();
         EXPECT_EQ(register1->type(), "Register");
         EXPECT_EQ(register1->title(), "Parish Register of St Anne");

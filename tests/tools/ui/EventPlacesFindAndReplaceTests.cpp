@@ -43,7 +43,7 @@ TEST_F(FindAndReplaceWindow, TheSecondColumnFollowsTheReplacementAndTheRunEndsWi
     EXPECT_EQ(moc->count<FTEvent>([](const FTEvent* e) { return e->place() == "Manchester, Lancashire, England"; }) > 0, true)
         << "not selected, not changed";
     ASSERT_EQ(prompts.records.size(), 2);
-    EXPECT_TRUE(prompts.records[1].text.startsWith("2 " + L("placesUpdated")));
+    EXPECT_TRUE(prompts.records[1].text.startsWith("2 places updated in"));
     EXPECT_EQ(w->filterSearchField()->text(), "");
     EXPECT_EQ(w->replacementTextField()->text(), "");
     EXPECT_FALSE(w->tv()->selectionModel()->hasSelection());

@@ -43,9 +43,10 @@ TEST_F(FamilyNamesWindow, ChoosingFilteringAndRenamingAFamilyName)
         EXPECT_TRUE(p->name().endsWith(" Smith"));
     saveScreenshot(e, "FamilyNamesEditor");
 
-    e->filterSearchField()->setText("smi th");
-    EXPECT_THAT(texts(), ElementsAre(L("RemoveSpace")));
-    EXPECT_EQ(e->familyNamesModel()->texts(), QStringList({"Smith", "Smithers"})) << "the filter stays as it was";
+    // A family name of several words is found with its blank.
+    e->filterSearchField()->setText("van d");
+    EXPECT_EQ(e->familyNamesModel()->texts(), QStringList({"van Dijk"}));
+    EXPECT_TRUE(texts().isEmpty());
 
     // Renaming with the default to write family names in capitals: stored as typed, the default kept.
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
@@ -74,11 +75,11 @@ TEST_F(FamilyNamesWindow, UppercasingEveryNameTwiceChangesNobodyTheSecondTime)
     QPushButton* upper = e->findChild<QPushButton*>("uppercaseAllFamilyNames");
     upper->click();
     ASSERT_GE(prompts.records.size(), 2);
-    EXPECT_NE(prompts.records[1].text, "0 " + L("NumNamesChanged"));
+    EXPECT_NE(prompts.records[1].text, "0 names were changed.");
     EXPECT_TRUE(e->people().first()->name().endsWith(e->people().first()->familyName().toUpper()));
     prompts.clear();
     upper->click();
-    EXPECT_EQ(prompts.records[1].text, "0 " + L("NumNamesChanged"));
+    EXPECT_EQ(prompts.records[1].text, "0 names were changed.");
     EXPECT_EQ(e->progressIndicator()->value(), 0);
 }
 

@@ -38,7 +38,7 @@ TEST_F(PersonalTextWindows, CommentsFilteredEditedAndTheirLinesDeleted)
     e->findChild<QPushButton*>("deleteAllLinesThatContainTheFilterString")->click();
     EXPECT_EQ(people[0]->comments(), "born at sea");
     EXPECT_EQ(people[1]->comments(), "");
-    EXPECT_EQ(texts().last(), "2 " + L("NumCommentsChanged"));
+    EXPECT_EQ(texts().last(), "2 people's comments were changed.");
     EXPECT_TRUE(e->peopleModel()->texts().isEmpty()) << "neither holds the filter any more";
     EXPECT_EQ(e->progressIndicator()->value(), 0);
 

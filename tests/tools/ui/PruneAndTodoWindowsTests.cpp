@@ -102,12 +102,12 @@ TEST_F(PruneAndTodoWindows, PruningListsTheMinorGroupsAndDeletesTheChosenPeople)
         chosen << i.row();
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, QList<int>({pairRow - 1, pairRow, pairRow + 1}));
-    EXPECT_TRUE(p->textView2()->toPlainText().startsWith("2 " + L("peopleAre"))) << "the header is nobody";
+    EXPECT_TRUE(p->textView2()->toPlainText().startsWith("2 people are selected for deletion:")) << "the header is nobody";
     saveScreenshot(p, "PruneMinorDynasties");
     p->findChild<QPushButton*>("deleteSelectedPeople")->click();
     EXPECT_EQ(panel.runs, 1);
     EXPECT_TRUE(pair->isDeleted());
-    EXPECT_EQ(texts().last(), QString("2 %1 %2").arg(L("peopleWere"), L("PruneComplete")));
+    EXPECT_EQ(texts().last(), "2 people were deleted.");
     EXPECT_FALSE(p->otherModel()->texts().contains("Pairs Wife"));
     p->close();
 }

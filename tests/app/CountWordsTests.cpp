@@ -1,0 +1,271 @@
+// Every text the program shows says a count as a person says it: "1 picture", "3 pictures", never "1 pictures",
+// "citation(s)" or "There are 1". The walk chooses every item of the database window's menus on a family where most
+// things come one at a time (one picture, one source cited once, one duplicate of the focal person), reads each
+// window that opens (title, labels, buttons, fields, lists, the cells and headings of its tables), presses each of
+// its buttons but those that close, cancel or delete, reads what those open, and reads every alert it meets.
+
+#include "MenuWalkFixture.h"
+
+#include "PendingWork.h"
+
+#include "shell/ui/DOvurDocument.h"
+#include "shell/ui/DocumentController.h"
+#include "shell/ui/WindowPlacement.h"
+
+#include "model/FTEvent.h"
+#include "model/FTMoc.h"
+#include "model/FTPerson.h"
+#include "model/FTPicture.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Words after a "1 " that end in "s" and are no plural noun.
+const QSet<QString> kNotPlural { "is", "was", "has", "does", "this", "his", "as", "its", "us", "yes", "plus", "thus",
+    "always", "across", "unless", "less", "perhaps", "towards", "upwards", "onwards", "afterwards", "backwards",
+    "forwards", "besides" };
+
+// Where a text says a count as no person would: "1 ...s" (a noun, or an adjective and a noun), "1 people",
+// "(s)", "There are 1".
+QStringList countFaults(const QString& text)
+{
+    QStringList found;
+    static const QRegularExpression one(R"((?<![\d.,])\b1 (?:([A-Za-z]+) )?([A-Za-z]+)\b)");
+    for (auto it = one.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString first = m.captured(1).toLower(), last = m.captured(2).toLower();
+        const auto plural = [](const QString& w) {
+            return (w.endsWith(u's') && w.size() > 2 && !kNotPlural.contains(w)) || w == u"people" || w == u"children";
+        };
+        // "1 pictures", "1 more reasons"; not "1 person was" nor "1 of 3 people".
+        if ((first.isEmpty() && plural(last)) || (!first.isEmpty() && !kNotPlural.contains(last) && plural(last)
+                                                     && !plural(first) && first != u"of"))
+            found << m.captured(0);
+        else if (!first.isEmpty() && plural(first))
+            found << QStringLiteral("1 ") + m.captured(1);
+    }
+    static const QRegularExpression others(R"(\w\(s\)|\b[Tt]here are 1\b)");
+    for (auto it = others.globalMatch(text); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
+// Every text a window shows.
+QStringList textsOf(QWidget* w)
+{
+    QStringList out { w->windowTitle() };
+    for (QLabel* l : w->findChildren<QLabel*>())
+        out << l->text();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        out << b->text() << b->toolTip();
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        out << g->title();
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        out << e->text() << e->placeholderText();
+    for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
+        out << e->toPlainText();
+    for (QTextEdit* e : w->findChildren<QTextEdit*>())
+        out << e->toPlainText();
+    for (QComboBox* c : w->findChildren<QComboBox*>()) {
+        out << c->placeholderText();
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+    }
+    for (QTabBar* t : w->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i)
+            out << t->tabText(i);
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = v->model();
+        if (!model)
+            continue;
+        for (int c = 0; c < model->columnCount(); ++c)
+            out << model->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < std::min(model->rowCount(), 200); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                out << model->index(r, c).data().toString();
+    }
+    return out;
+}
+
+// The buttons the walk presses: shown, offered, and none that closes, cancels, deletes or stops.
+bool pressable(const QAbstractButton* b, const QWidget* window)
+{
+    static const QStringList leftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop", "Abort",
+        "Browse", "Print", "Done", "OK" };
+    if (!b->isVisibleTo(window) || !b->isEnabled() || qobject_cast<QAbstractItemView*>(b->parentWidget())
+        || qobject_cast<QTabBar*>(b->parentWidget()))
+        return false;
+    const QString text = b->text().remove(u'&');
+    return !text.isEmpty() && std::none_of(leftAlone.begin(), leftAlone.end(), [&](const QString& word) {
+        return text.startsWith(word, Qt::CaseInsensitive);
+    });
+}
+
+void closeWindow(QWidget* w)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        dialog->reject();
+    else
+        w->close();
+}
+}
+
+class CountWords : public MenuWalkFixture {
+protected:
+    // A family where things come one at a time: Frank Moss (1850) and his duplicate without a birth year, his wife
+    // and son, one source cited once, one picture (with its file) and one place.
+    QString makeFamily()
+    {
+        // A new database is an empty file, opened.
+        const QString path = TestSupport::writtenFile(data + "/Counts.RezUdu", {});
+        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
+        if (!moc)
+            return {};
+        FTMoc* m = moc.get();
+        FTPerson* frank = FTPerson::initInMoc(m, "Frank Moss", "M");
+        frank->setValueForKeyPath("birth.date", "2 May 1850");
+        frank->setValueForKeyPath("birth.place", "Bath");
+        FTPerson::initInMoc(m, "Frank Moss", "M")->setTitle("Farmer");
+        FTPerson* ann = FTPerson::initInMoc(m, "Ann Lee", "F");
+        frank->addSpouseRel(ann);
+        frank->attachChild(FTPerson::initInMoc(m, "Tom Moss", "M"), 1, false, nullptr);
+        FTSource* census = FTSource::initInMoc(m);
+        census->setTitle("1881 census");
+        FTSourceRel::initInMoc(m, census, frank, QString())->setReference("RG11");
+        const QString picture = dir.path() + "/Frank.png";
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(picture));
+        FTPicture::initInMoc(m, picture, frank);
+        m->setFocalPerson(frank);
+        m->setSelectedPerson(frank);
+        EXPECT_TRUE(m->saveMoc());
+        return path;
+    }
+
+    // Runs `act` (a menu item chosen, a button pressed) and walks each window that shows meanwhile, modal or not,
+    // at `depth`; a panel that asks for a file goes at once. Whatever is left open afterwards goes too.
+    void whileActing(const QString& where, int depth, const std::function<void()>& act)
+    {
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before << w;
+        const auto walkNewWindows = [&] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || before.contains(w) || m_handled.contains(w) || WindowPlacement::leftAlone(w))
+                    continue;
+                if (qobject_cast<QFileDialog*>(w)) {
+                    closeWindow(w);
+                    continue;
+                }
+                ++m_windows;
+                walk(w, depth == 1 ? where : where + " > " + w->windowTitle(), depth);
+            }
+        };
+        // A modal window shows while `act` runs, a window of its own once it has returned.
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, walkNewWindows);
+        watcher.start();
+        PendingWork work;
+        act();
+        work.waitUntilOver(5000);
+        watcher.stop();
+        walkNewWindows();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w))
+                closeWindow(w);
+        work.waitUntilOver(5000);
+        readAlerts(where);
+    }
+
+    // Reads `window`, and, at the first depth, presses each of its buttons in turn and reads what that raises.
+    void walk(QWidget* window, const QString& where, int depth)
+    {
+        m_handled << window;
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        read(where, textsOf(window));
+        if (depth == 1) {
+            QList<QPointer<QAbstractButton>> buttons;
+            for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                if (b->window() == window && pressable(b, window))
+                    buttons << b;
+            for (const QPointer<QAbstractButton>& b : buttons) {
+                if (!b || !window->isVisible() || !pressable(b, window))
+                    continue;
+                const QString what = where + " > " + b->text().remove(u'&');
+                whileActing(what, 2, [&] { b->click(); });
+                if (window->isVisible())
+                    read(what, textsOf(window));
+            }
+        }
+        if (window->isVisible())
+            closeWindow(window);
+    }
+
+    void read(const QString& where, const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            for (const QString& fault : countFaults(text))
+                m_faults << QStringLiteral("%1: \"%2\" in \"%3\"").arg(where, fault, text.left(160));
+    }
+    void readAlerts(const QString& where)
+    {
+        read(where + " (alert)", recorder.seen);
+        recorder.seen.clear();
+    }
+
+    QSet<QWidget*> m_handled;
+    QStringList m_faults;
+    int m_windows = 0;
+};
+
+TEST_F(CountWords, EveryMessageAndWindowSaysACountWithItsNoun)
+{
+    // The check itself: the faults it is there to find, and texts that say their counts right.
+    for (const char* wrong : { "There are 1 pictures without thumbnails.", "1 citation(s) moved", "and 1 more reasons",
+             "1 picture files copied to:", "1 Source References have also been cloned." })
+        EXPECT_FALSE(countFaults(QString::fromLatin1(wrong)).isEmpty()) << wrong;
+    for (const char* right : { "1 picture file copied to:", "1 person was deleted.", "1 of 3 people in the other database",
+             "21 pictures", "1 citation has been moved from", "Born 1 May 1850", "1.5 seconds" })
+        EXPECT_TRUE(countFaults(QString::fromLatin1(right)).isEmpty()) << right;
+
+    AppController controller;
+    QPointer<QMainWindow> main = openDatabase(controller, [this] { return makeFamily(); });
+    ASSERT_TRUE(main);
+    read("Main window", textsOf(main));
+    for (const MenuItem& entry : menuItems(main->menuBar())) {
+        const QString text = entry.action->text().remove(u'&');
+        if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
+            continue;
+        m_handled.clear();
+        whileActing(entry.path, 1, [&] { entry.action->trigger(); });
+        if (!DocumentController::shared().documents().contains(document))
+            break;
+    }
+    EXPECT_GE(m_windows, 20);
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join('\n').toStdString();
+}
