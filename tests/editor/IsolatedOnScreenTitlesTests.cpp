@@ -33,16 +33,24 @@
 
 namespace {
 
-class IsolatedOnScreenTitles : public PeopleFixture { };
+class IsolatedOnScreenTitles : public PeopleFixture {
+protected:
+    // A man of the name, born in 1918 and dead in 1946: "<name> (1918 - 1946)".
+    FTPerson* bornAndDied(const QString& name)
+    {
+        FTPerson* he = person(name, M());
+        he->setValueForKeyPath("birth.date", "1918");
+        he->setValueForKeyPath("death.date", "1946");
+        return he;
+    }
+};
 
 TEST_F(IsolatedOnScreenTitles, WordsAndYearsAfterANameKeepTheirOrder)
 {
     for (const auto& row : ReadingOrder::kNames) {
         SCOPED_TRACE(row.what);
         // He (1918 - 1946) is Ann's husband and Ivy's father, and the son of Dan.
-        FTPerson* he = person(row.name, M());
-        he->setValueForKeyPath("birth.date", "1918");
-        he->setValueForKeyPath("death.date", "1946");
+        FTPerson* he = bornAndDied(row.name);
         FTPerson* ann = person("Ann Root", F());
         FTSpouseRel* marriage = couple(he, ann);
         FTPerson* ivy = person("Ivy Root", F());
@@ -98,9 +106,7 @@ TEST_F(IsolatedOnScreenTitles, DialogsAndAlertsKeepTheWordsAfterANameInOrder)
         SCOPED_TRACE(row.what);
         // He (1918 - 1946) is the natural son of Dan and the step son of Sam; he and Ann have a child, Kit, of no
         // stated gender; his first picture is the default, and dated; nothing cites him.
-        FTPerson* he = person(row.name, M());
-        he->setValueForKeyPath("birth.date", "1918");
-        he->setValueForKeyPath("death.date", "1946");
+        FTPerson* he = bornAndDied(row.name);
         link(person("Dan Root", M()), he);
         FTPerson* sam = person("Sam Root", M());
         link(sam, he, FTPcRel::kStep);
@@ -142,11 +148,8 @@ TEST_F(IsolatedOnScreenTitles, DialogsAndAlertsKeepTheWordsAfterANameInOrder)
             { alerts, "(1918 - 1946)" },
             { doubts.toPlainText(), "(1918 - 1946) " + L("NoCitations") },
         };
-        for (const auto& [text, after] : sentences) {
-            const QStringList lines = text.split('\n').filter(after);
-            ASSERT_EQ(lines.size(), 1) << after.toStdString() << " in " << text.toStdString();
-            EXPECT_TRUE(ReadingOrder::readsInOrder(lines.first(), after));
-        }
+        for (const auto& [text, after] : sentences)
+            EXPECT_TRUE(ReadingOrder::linesReadInOrder(text, after));
     }
 }
 
@@ -160,9 +163,7 @@ TEST_F(IsolatedOnScreenTitles, TheModelsTextsKeepTheWordsAfterANameInOrder)
         SCOPED_TRACE(row.what);
         // He (1918 - 1946) is the natural son of Dan (born 1913, too close) and of Sam, who was his step father
         // first, and of Ann; he is married to Eve, a man; Kit is his son and, by a link made by hand, his father.
-        FTPerson* he = person(row.name, M());
-        he->setValueForKeyPath("birth.date", "1918");
-        he->setValueForKeyPath("death.date", "1946");
+        FTPerson* he = bornAndDied(row.name);
         FTPerson* dan = person("Dan Root", M());
         dan->setValueForKeyPath("birth.date", "1913");
         link(dan, he);
@@ -215,12 +216,8 @@ TEST_F(IsolatedOnScreenTitles, TheModelsTextsKeepTheWordsAfterANameInOrder)
             { namesakes, "(1918 - 1946)" },
             { found, "(1918 - 1946) + Eve" },
         };
-        for (const auto& [text, after] : sentences) {
-            const QStringList lines = text.split('\n').filter(after);
-            ASSERT_FALSE(lines.isEmpty()) << after.toStdString() << " in " << text.toStdString();
-            for (const QString& line : lines)
-                EXPECT_TRUE(ReadingOrder::readsInOrder(line, after));
-        }
+        for (const auto& [text, after] : sentences)
+            EXPECT_TRUE(ReadingOrder::linesReadInOrder(text, after));
         // Texts that end with the name: the undo names of a person added, and the drop's confirmation.
         moc->undoManager()->closeOpenGroups();
         FTPerson* added = person(row.name + " Jr", M());

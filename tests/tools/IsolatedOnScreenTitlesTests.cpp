@@ -70,12 +70,8 @@ TEST_F(IsolatedOnScreenTitles, TheToolsTextsKeepTheWordsAfterANameInOrder)
             { EventEditing::eventOwnersName(burial, he, nullptr), "(1918 - 1946)" },
             { heading, "(1918 - 1946)" },
         };
-        for (const auto& [text, after] : sentences) {
-            const QStringList lines = text.split('\n').filter(after);
-            ASSERT_FALSE(lines.isEmpty()) << after.toStdString() << " in " << text.toStdString();
-            for (const QString& line : lines)
-                EXPECT_TRUE(ReadingOrder::readsInOrder(line, after));
-        }
+        for (const auto& [text, after] : sentences)
+            EXPECT_TRUE(ReadingOrder::linesReadInOrder(text, after));
     }
 }
 
