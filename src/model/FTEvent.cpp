@@ -4,10 +4,10 @@
 #include "model/Dates.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
+#include "model/ModelFlags.h"
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
-#include "model/ModelFlags.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
