@@ -106,7 +106,7 @@ double floorSeconds(const QString& imported, const QString& scratch, QString* er
     std::vector<StoredTable> tables;
     {
         // Tables before indexes, so that each index is kept up while the rows go in, as it was for the import.
-        SqliteStatement st(source.handle(),
+        SqliteStatement st(source,
             QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
                            "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
         while (st.next()) {
@@ -120,11 +120,11 @@ double floorSeconds(const QString& imported, const QString& scratch, QString* er
         }
     }
     for (StoredTable& t : tables) {
-        SqliteStatement info(source.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(t.name)));
+        SqliteStatement info(source, QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(t.name)));
         while (info.next())
             ++t.columns;
         // In the table's own key order (join tables have no row id), the order the rows go back in.
-        SqliteStatement st(source.handle(), QStringLiteral("SELECT * FROM %1").arg(quotedName(t.name)));
+        SqliteStatement st(source, QStringLiteral("SELECT * FROM %1").arg(quotedName(t.name)));
         while (st.next()) {
             for (int c = 0; c < t.columns; ++c) {
                 StoredValue v;
@@ -166,7 +166,7 @@ double floorSeconds(const QString& imported, const QString& scratch, QString* er
         QStringList marks;
         for (int c = 0; c < t.columns; ++c)
             marks << QStringLiteral("?");
-        SqliteStatement insert(target.handle(),
+        SqliteStatement insert(target,
             QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quotedName(t.name), marks.join(QLatin1Char(','))));
         for (size_t row = 0; row < t.values.size(); row += size_t(t.columns)) {
             for (int c = 0; c < t.columns; ++c) {

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         options.numGenerations = generations;
         return medianMs(3, [&] {
             NarrativeReport report(moc.get(), person, options);
-            RtfWriter writer;
+            RtfWriter writer(nullptr);
             writer.setFileType(QStringLiteral("rtf"));
             if (!report.generate(writer))
                 std::fprintf(stderr, "the report could not be written\n");
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     std::printf("narrative_ancestors_ms: %.1f\n", ancestorsMs);
     std::printf("ancestors_by_generation_ms: %.1f\n", medianMs(3, [&] {
         AncestorsByGeneration report(moc.get(), deepest, NarrativeReportOptions::fromAncestorsReportDefaults());
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType(QStringLiteral("rtf"));
         if (!report.generate(writer))
             std::fprintf(stderr, "the report could not be written\n");
@@ -184,14 +184,14 @@ int main(int argc, char** argv)
     std::printf("filtered_everybody_ms: %.1f\n", medianMs(3, [&] {
         FilteredPeople report(moc.get());
         report.modelName = moc->modelName();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType(QStringLiteral("rtf"));
         failed(report.generate(writer, report.people()));
     }));
     std::printf("sources_report_ms: %.1f\n", medianMs(3, [&] {
         SourcesListing listing(moc.get());
         listing.modelName = moc->modelName();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         failed(listing.generate(writer));
     }));
     std::printf("statistics_counts_ms: %.1f\n", medianMs(3, [&] {
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     std::printf("no_ancestors_ms: %.1f\n", medianMs(3, [&] {
         PeopleWithoutAncestorsListing listing(moc.get());
         listing.modelName = moc->modelName();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         failed(listing.generate(writer, listing.people(), true));
     }));
 
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     std::printf("validation_report_ms: %.1f\n", medianMs(3, [&] {
         DataValidation checks(moc.get());
         checks.modelName = moc->modelName();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         failed(checks.generate(writer, findings, true));
     }));
     const QDateTime now = QDateTime::currentDateTime();

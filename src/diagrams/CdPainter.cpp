@@ -7,7 +7,9 @@
 #include "diagrams/CdTimeline.h"
 #include "diagrams/TextMeasurer.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 
 namespace {
 // A box's lines reach from it to its owner, and its stubs 25 points beyond.
@@ -45,4 +47,22 @@ void CdPainter::paintDiagram(QPainter& painter, CdLayout& layout, const QRectF& 
     CdDefaultPicture::displayFocalPersonsDefaultPicture(painter, layout);
     painter.restore();
     layout.setShowShadows(false);
+}
+
+void CdPainter::paintNote(QPainter& painter, const QRectF& area, const QString& note)
+{
+    if (note.isEmpty())
+        return;
+    constexpr qreal margin = 6;
+    const QPalette palette = QGuiApplication::palette();
+    const QRectF room = area.adjusted(2 * margin, margin, -2 * margin, 0);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    QRectF text = painter.fontMetrics().boundingRect(room.toAlignedRect(), flags, note);
+    text.setWidth(room.width());
+    painter.save();
+    painter.setPen(palette.color(QPalette::ToolTipText));
+    painter.setBrush(palette.color(QPalette::ToolTipBase));
+    painter.drawRect(text.adjusted(-margin, -margin / 2, margin, margin / 2));
+    painter.drawText(text, flags, note);
+    painter.restore();
 }

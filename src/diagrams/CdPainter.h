@@ -13,4 +13,7 @@ class TextMeasurer;
 namespace CdPainter {
 void paintDiagram(QPainter& painter, CdLayout& layout, const QRectF& dirty, const TextMeasurer& measurer);
 void paintDiagram(QPainter& painter, CdLayout& layout, const QRectF& dirty = {});
+// A note across the top of a diagram's `area` (a family or hierarchy diagram made while part of the database
+// could not be read, ResultReads::note()), in the tool tips' colours, wrapped to the width.
+void paintNote(QPainter& painter, const QRectF& area, const QString& note);
 }

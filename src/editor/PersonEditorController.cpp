@@ -162,6 +162,8 @@ void PersonEditorController::setFontSize(double size)
 
 void PersonEditorController::refreshDisplay()
 {
+    m_reads.restart(m_moc);
+    m_readsDecided = false;
     InfoAreaPage* page = visiblePage();
     const double chosen = UserDefaults::standard().doubleForKey(QStringLiteral("fontSize"));
     if (chosen > 0 && long(chosen) != m_fontSize)
@@ -178,6 +180,16 @@ void PersonEditorController::refreshDisplay()
     const int family = indexOf(QStringLiteral("pFamily2"));
     if (family >= 0)
         m_view.setKeyViewChain(family, familyKeyViewTags());
+    m_view.pageBeingMade();
+}
+
+QString PersonEditorController::wholeNote()
+{
+    if (!m_readsDecided) {
+        m_readsDecided = true;
+        m_note = m_reads.note();
+    }
+    return m_note;
 }
 
 void PersonEditorController::setContentMarks()

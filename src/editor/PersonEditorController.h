@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ResultReads.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,9 @@ public:
         virtual void setKeyViewChain(int index, const QList<int>& tags) = 0;
         // Redraws the tab's page.
         virtual void setNeedsDisplay(int index) = 0;
+        // The visible page is being made again from the data: once it is built (the pages build as they are
+        // about to be drawn), the view shows wholeNote(). None by default.
+        virtual void pageBeingMade() { }
     };
 
     // The twelve page identifiers in tab order; tab 0 shows the person's own fields.
@@ -84,6 +89,10 @@ public:
     void refreshDisplay();
     // The content marks of the tabs alone (a page's own mark changed).
     void setContentMarks();
+    // Once the visible page is built after refreshDisplay(): what the editor says above it, empty while it holds
+    // every relative it asked for; a page made while reads of the database were refused says so (ResultReads).
+    // The first call after a refresh decides, later ones answer the same until the next refresh.
+    QString wholeNote();
 
     // Tab switching: should (ends editing; refused while a field keeps a refused edit), will (the page left
     // frees its memory), did (font size, "previousTabViewIndex", a deferred save, refresh).
@@ -114,6 +123,9 @@ private:
     FTProjectView* m_projectView = nullptr;
     long m_fontSize = kStartFontSize;
     int m_visible = -1;
+    ResultReads m_reads; // since the visible page was last made
+    bool m_readsDecided = true;
+    QString m_note;
     bool m_settingUp = false;
     bool m_observing = false;
 };

@@ -5,6 +5,7 @@
 #include "shell/ReportFile.h"
 #include "shell/Utils.h"
 
+#include "model/FTMoc.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 
@@ -62,7 +63,7 @@ QString RelativesCsv::pathFor(const FTPerson* person, const QString& reportsFold
 
 QString RelativesCsv::write(const FTPerson* person, const QList<Relative>& rows)
 {
-    ReportFile file(QStringLiteral("csv"));
+    ReportFile file(QStringLiteral("csv"), person ? person->moc() : nullptr);
     // The page has always said that the file could not be created, whatever stopped it.
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
     CsvWriter csv(file);
@@ -74,8 +75,9 @@ QString RelativesCsv::write(const FTPerson* person, const QList<Relative>& rows)
     if (!written)
         csv.discardOutputFile();
     if (!written || !csv.close()) {
-        DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), csv.outputPath()));
+        if (!csv.toldWhy())
+            DisplayAlert(AlertStyle::Critical,
+                QStringLiteral("%1: %2").arg(LocalizedString("UnableToCreateReport"), csv.outputPath()));
         return {};
     }
     return csv.outputPath();

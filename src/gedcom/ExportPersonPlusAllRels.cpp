@@ -204,7 +204,7 @@ QString ExportPersonPlusAllRels::peopleText(const QList<FTPerson*>& people)
 QString ExportPersonPlusAllRels::writeDynastiesReport()
 {
     setProgress(0);
-    m_report = std::make_unique<RtfWriter>();
+    m_report = std::make_unique<RtfWriter>(m_moc);
     RtfWriter& rtf = *m_report;
     rtf.setFileType(QStringLiteral("rtf"));
     rtf.setColourTable(RtfWriter::standardColourTable(9));
@@ -237,9 +237,11 @@ QString ExportPersonPlusAllRels::writeDynastiesReport()
     if (!written)
         rtf.discardOutputFile();
     if (!written || !rtf.closeOutputFile()) {
+        const bool told = rtf.toldWhy();
         m_report.reset();
-        DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), path));
+        if (!told)
+            DisplayAlert(AlertStyle::Critical,
+                QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), path));
         return {};
     }
     setProgress(100);

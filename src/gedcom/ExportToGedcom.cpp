@@ -1,5 +1,7 @@
 #include "gedcom/ExportToGedcom.h"
 
+#include "model/ResultReads.h"
+
 #include "gedcom/ExportToGedcomRun.h"
 #include "gedcom/GedcomHeaderInfo.h"
 #include "gedcom/GedcomWriter.h"
@@ -134,6 +136,13 @@ bool ExportToGedcom::run(QIODevice* device)
             messageChanged(text);
     };
 
+    // A file of part of the database would pass for the whole: none is begun while reads of it are refused, and
+    // one during whose writing a read was refused is dropped.
+    const ResultReads reads(d->moc);
+    if (!reads.whole()) {
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
     GedcomWriter writer(d->options);
     QString error;
     QString path;
@@ -191,6 +200,13 @@ bool ExportToGedcom::run(QIODevice* device)
         return false;
     }
 
+    if (finished && !reads.whole()) {
+        writer.abandon();
+        d->writtenPath.clear();
+        d->exportedPictures.clear();
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
     if (!finished)
         writer.abandon();
     if (!finished || !writer.finish(&error)) {

@@ -483,9 +483,9 @@ bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path, W
     return true;
 }
 
-QString AutoCompare::writeReport(const QTextDocument& report)
+QString AutoCompare::writeReport(const QTextDocument& report, const FTMoc* madeFrom)
 {
-    ReportFile file(QStringLiteral("rtf"));
+    ReportFile file(QStringLiteral("rtf"), madeFrom);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));

@@ -22,7 +22,7 @@ class QTextDocument;
 // opened in the user's word processor. Neither database is changed.
 //
 //   AutoCompare::Result r = AutoCompare::autoCompare(otherList, openList, moc1, moc2, mode, now, &progress, &report);
-//   const QString path = AutoCompare::writeReport(*report);
+//   const QString path = AutoCompare::writeReport(*report, moc1);
 class AutoCompare {
 public:
     // What the report's heading block says.
@@ -73,7 +73,7 @@ public:
 
     // Writes the report as a new RTF file in the reports folder and opens it; answers its path (empty after a
     // message when it cannot be written).
-    static QString writeReport(const QTextDocument& report);
+    static QString writeReport(const QTextDocument& report, const FTMoc* madeFrom);
     // The printout of a pair shown side by side: a heading and the text of each side, written as "temp.rtf" in the
     // reports folder over an earlier printout, and opened; answers its path (empty after a message).
     static QString printSelected(const QString& m1Filename, const ComparisonDictionary::SideText& person1Details,

@@ -405,7 +405,7 @@ QStringList DuplicatePeopleSearch::csvFields(const FTPerson* p)
 bool DuplicatePeopleSearch::writeCsv(const FTMoc& moc, const std::vector<qint64>& people,
                                      const QString& databaseName, ModelProgress* progress, QString* path)
 {
-    CsvWriter csv;
+    CsvWriter csv(&moc);
     if (!csv.create(QStringLiteral("%1_%2").arg(databaseName, LocalizedString(QStringLiteral("DuplicatePeopleFile")))))
         return false;
     if (path)

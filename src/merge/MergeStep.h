@@ -10,14 +10,14 @@
 // alerts inside it let the event loop run, and saves it as soon as it is made, as any other change is saved: a
 // crash in the middle of a merge loses at most the step in hand. A merge that must reach the file whole holds the
 // context's saves while it lasts (FTMoc::holdSaves(), as both person merges do): its steps then wait for its end.
-// Answers what the step answered.
+// Answers what the step answered, or false when it was taken back because a read of the database, or of the other
+// database it merges from, was refused meanwhile (StoreReads).
 template <class Step> bool mergeStep(FTMoc* moc, const QString& actionName, Step step)
 {
-    bool changed = false;
-    {
-        UndoStep undoStep(moc, actionName);
-        changed = step();
-    }
+    UndoStep undoStep(moc, actionName);
+    bool changed = step();
+    undoStep.end();
+    changed = changed && !undoStep.refused();
     if (changed)
         moc->saveMoc();
     return changed;

@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/TextMatch.h"
 #include "platform/store/UndoStep.h"
 
@@ -188,6 +189,7 @@ PersonCopier::Result PersonCopier::copy()
     // cached lists with the records. Nothing of it reaches the file before it is whole: a kill while a question
     // waits, or half way through the cloning, leaves the file as it was.
     UndoStep step(m_moc, L("MergeFromDB"));
+    const quint64 refusedBefore = StoreReads::refusedCount(*m_moc);
     m_moc->holdSaves();
     // The places of the copied events join the list as they come (cloneEvent): it is read before they do.
     m_moc->places();
@@ -219,7 +221,9 @@ PersonCopier::Result PersonCopier::copy()
             nothingNew = true;
             DisplayAlert(AlertStyle::Informational, L("CopyNothingNew").arg(quotedName(there), targetText()));
         } else if (copied) {
-            generateReport();
+            // No report of a copy about to be taken back (a read of either database refused meanwhile).
+            if (StoreReads::refusedCount(*m_moc) == refusedBefore)
+                generateReport();
         } else {
             countMessage();
         }
@@ -235,7 +239,8 @@ PersonCopier::Result PersonCopier::copy()
     else
         step.end();
     m_moc->releaseSaves();
-    if (failed || nothingNew)
+    // Taken back because the other database could not be read whole: its window says why, and nothing was copied.
+    if (failed || nothingNew || step.refused())
         return Result::NotCopied;
     if (!copied)
         return Result::Refused;

@@ -174,8 +174,9 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
             const ModelHooks& hooks = ModelHooks::shared();
             if (!firstFailure) {
                 FTLog(QStringLiteral("The save failed again: %1").arg(failure));
-            } else if (tellUser && s->lastSaveErrorCode == ErrorCode::Reverted && hooks.fileWentBack
-                       && hooks.fileWentBack(*this, failure)) {
+            } else if (tellUser
+                       && (s->lastSaveErrorCode == ErrorCode::Reverted || s->lastSaveErrorCode == ErrorCode::Replaced)
+                       && hooks.fileWentBack && hooks.fileWentBack(*this, failure)) {
                 // Saving again cannot help: the window has offered to show what the file holds now.
                 appendSaveErrorReport(failure);
             } else if (tellUser) {

@@ -33,10 +33,11 @@ struct ModelHooks {
     std::function<void()> beep;
     // The context of the front document, or null when none is open. Fallback: none is open.
     std::function<FTMoc*()> currentDocumentMoc;
-    // A save of `moc` was refused because its file went back to an earlier state under the program (another
-    // program copied an older copy of the database over it); `reason` says so. The document tells the user and
-    // offers to show the database as the file holds it now; false when no window shows that database. Fallback
-    // (and on false): the failed-save alert (reportSaveError).
+    // A save of `moc` was refused because its file is no longer that database as the context left it: another
+    // program put an older copy of it (ErrorCode::Reverted) or another database (Replaced) in its place; `reason`
+    // says so. The document tells the user, once: where reads of the file have stopped too, the question about
+    // that has said it; where the file went back, it offers to show the database as the file holds it now. False
+    // when no window said anything. Fallback (and on false): the failed-save alert (reportSaveError).
     std::function<bool(FTMoc& moc, const QString& reason)> fileWentBack;
     // Reads of `moc` have stopped: its file is no longer the database that was opened (another program copied
     // another database, or an earlier copy of this one, over it; StoreReads::refused()); `reason` says so.

@@ -1,5 +1,7 @@
 #include "publishing/AddressBookExport.h"
 
+#include "model/ResultReads.h"
+
 #include "diagrams/DiagramFileName.h"
 
 #include "model/FTEvent.h"
@@ -111,6 +113,8 @@ VCardWriter::Card AddressBookExport::cardFor(const FTPerson* person, const QStri
 QString AddressBookExport::exportToGroup(const QList<FTPerson*>& people, const QString& group)
 {
     const QString path = groupFilePath(group);
+    // Cards of people read while part of the database could not be would replace good ones: none are written.
+    const ResultReads reads(people.isEmpty() ? nullptr : people.first()->context());
     QByteArray bytes;
     if (QFileInfo(path).isFile()) {
         QFile earlier(path);
@@ -129,6 +133,10 @@ QString AddressBookExport::exportToGroup(const QList<FTPerson*>& people, const Q
     }
     for (const FTPerson* p : people)
         bytes += VCardWriter::card(cardFor(p, group));
+    if (!reads.whole()) {
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return {};
+    }
     // Rewritten whole and put in place in one step: the group's earlier cards survive a failed write.
     QString error;
     if (!WholeFile::writeFile(path, bytes, &error, WholeFile::Existing::Replace)) {

@@ -1,5 +1,7 @@
 #include "publishing/ICalExport.h"
 
+#include "model/ResultReads.h"
+
 #include "publishing/ICalWriter.h"
 
 #include "model/BidiText.h"
@@ -127,8 +129,14 @@ bool ICalExport::exportToICal()
         DisplayAlert(AlertStyle::Warning, L("iCalEmailWarn"));
         return false;
     }
+    // A calendar of part of the database would pass for the whole: none is made then.
+    const ResultReads reads(m_moc);
     const QList<FTPerson*> chosen = people();
     numPeople = chosen.size();
+    if (!reads.whole()) {
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
     m_outputFilePath = Utils::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
     if (m_outputFilePath.isEmpty()) {
         DisplayAlert(
@@ -144,7 +152,13 @@ bool ICalExport::exportToICal()
         return false;
     }
     // The calendar has its name only once it is whole.
-    if (!write(file.device(), chosen) || !file.commit()) {
+    const bool written = write(file.device(), chosen);
+    if (written && !reads.whole()) {
+        file.cancel();
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
+    if (!written || !file.commit()) {
         file.cancel();
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
         return false;

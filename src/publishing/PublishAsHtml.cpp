@@ -1,5 +1,7 @@
 #include "publishing/PublishAsHtml.h"
 
+#include "model/ResultReads.h"
+
 #include "publishing/HtmlWords.h"
 
 #include "publishing/ContextDiagramImage.h"
@@ -160,6 +162,14 @@ bool PublishAsHtml::generateReport()
 {
     if (g_runIsActive)
         return false;
+    // Pages of part of the database would pass for the whole: none are made while reads of it are refused, and
+    // those of a run during which a read was refused are neither shown nor offered for saving.
+    const ResultReads reads(m_moc);
+    if (!reads.whole()) {
+        m_filenameToOpen.clear();
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        return false;
+    }
     g_runIsActive = true;
     m_threadIsActive = true;
     bool ok = false;
@@ -173,6 +183,11 @@ bool PublishAsHtml::generateReport()
     m_files->waitForAll();
     m_threadIsActive = false;
     g_runIsActive = false;
+    if (ok && !reads.whole()) {
+        m_filenameToOpen.clear();
+        DisplayAlert(AlertStyle::Warning, reads.notMade());
+        ok = false;
+    }
     return ok;
 }
 

@@ -23,7 +23,8 @@ QDateTime earliest(int days, const QDateTime& now)
 }
 
 DatabaseChanges::DatabaseChanges(FTMoc* moc)
-    : m_people(moc->fetch<FTPerson>())
+    : m_moc(moc)
+    , m_people(moc->fetch<FTPerson>())
 {
 }
 
@@ -71,7 +72,7 @@ bool DatabaseChanges::writeReport(const QList<FTPerson*>& changed, int days, con
 {
     if (progress)
         progress->setPercent(0);
-    ReportFile file(QStringLiteral("txt"));
+    ReportFile file(QStringLiteral("txt"), m_moc);
     file.setByteOrderMark(false);
     file.setLastNumber(1000);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));

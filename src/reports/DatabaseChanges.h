@@ -37,5 +37,6 @@ public:
     static QString noChangesMessage(int days);
 
 private:
+    FTMoc* m_moc;
     QList<FTPerson*> m_people;
 };

@@ -45,6 +45,7 @@ public:
     // Writes the rows as RTF under the first free "<database>_Statistics" name. False after the writer's message.
     bool save(RtfWriter& writer) const;
 
+    FTMoc* moc() const { return m_moc; }
 private:
     void add(const QString& name, int count, bool showCount) { m_rows.push_back({ name, count, showCount }); }
     void blank() { add(QString(), 0, false); }

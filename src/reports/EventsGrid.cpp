@@ -236,7 +236,7 @@ bool EventsGrid::generate(const QList<FTPerson*>& people, QString* path, ModelPr
 {
     ModelProgress::begin(progress, QString());
     // The grid has always been UTF-8 without a byte-order mark.
-    ReportFile file(QStringLiteral("csv"));
+    ReportFile file(QStringLiteral("csv"), m_moc);
     file.setByteOrderMark(false);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));
     CsvWriter csv(file);
@@ -269,7 +269,8 @@ bool EventsGrid::generate(const QList<FTPerson*>& people, QString* path, ModelPr
     if (!written)
         csv.discardOutputFile();
     if (!written || !csv.close()) {
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
+        if (!csv.toldWhy())
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
         return false;
     }
     if (path)

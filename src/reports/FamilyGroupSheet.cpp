@@ -442,7 +442,7 @@ std::pair<int, int> FamilyGroupSheet::adjustedSelection(const QTextDocument& doc
 
 QString FamilyGroupSheet::writeRtf(const QTextDocument& document, const FTPerson* person, const Options& options)
 {
-    ReportFile file(QStringLiteral("rtf"));
+    ReportFile file(QStringLiteral("rtf"), person ? person->moc() : nullptr);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("FgsCannotWrite"));

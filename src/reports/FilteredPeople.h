@@ -17,7 +17,7 @@ class RtfWriter;
 //   FilteredPeople report(moc);
 //   report.filters.lastName = "son";
 //   report.modelName = doc->modelName();
-//   RtfWriter writer;
+//   RtfWriter writer(moc);
 //   writer.setFileType("rtf");
 //   if (report.generate(writer, report.people(), progress)) writer.handOver();
 class FilteredPeople {
@@ -51,6 +51,7 @@ public:
     // after the writer's message, when the file could not be made or written.
     bool generate(RtfWriter& writer, const QList<FTPerson*>& people, ModelProgress* progress = nullptr) const;
 
+    FTMoc* moc() const { return m_moc; }
 private:
     QString oneLine(const FTPerson* person) const;
     QString block(const FTPerson* person) const;

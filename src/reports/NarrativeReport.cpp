@@ -99,7 +99,7 @@ bool NarrativeReport::endReportFile(RtfWriter& writer, bool written)
     if (!written)
         writer.discardOutputFile();
     written = written && writer.closeOutputFile();
-    if (!written)
+    if (!written && !writer.toldWhy())
         DisplayAlert(AlertStyle::Critical,
             QStringLiteral("%1: %2").arg(LocalizedString(QStringLiteral("UnableToCreateReport")), writer.outputPath()));
     return written;

@@ -19,7 +19,7 @@ class RtfWriter;
 // goes, in the reports folder, A4, and the database is left as it was.
 //
 //   NarrativeReport report(moc, moc->selectedPerson(), NarrativeReportOptions::forType(0));
-//   RtfWriter writer;
+//   RtfWriter writer(moc);
 //   writer.setFileType("rtf");
 //   if (report.generate(writer, &progress)) handOverReport(window, field, writer);
 class NarrativeReport {

@@ -1,5 +1,6 @@
 #include "reports/PeopleIndexCsv.h"
 
+#include "model/FTMoc.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
@@ -537,6 +538,7 @@ QString PeopleIndexCsv::personLine(const FTPerson* person, const QString& databa
 
 QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& databaseName, ModelProgress* progress) const
 {
+    CsvWriter csv(people.isEmpty() ? nullptr : people.first()->context());
     // Only lines of text come out: the relatives and events read for them go once the listing is written.
     std::optional<ReleasingWalk> walk;
     if (!people.isEmpty())
@@ -556,13 +558,13 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
             spouseColumns = maxSpouses(people);
         }
     }
-    CsvWriter csv;
     if (!csv.create(QStringLiteral("%1_%2").arg(databaseName, L("Index"))))
         return {};
     // A listing cut short (a full disk) is not left behind looking complete.
     const auto failed = [&csv] {
         csv.discardOutputFile();
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
+        if (!csv.toldWhy())
+            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), csv.outputPath()));
         return QString();
     };
     // Each line goes out as it is made, so the whole file is never held in memory.

@@ -1,5 +1,7 @@
 #include "reports/PeopleIndexModel.h"
 
+#include "model/ResultReads.h"
+
 #include "reports/ListingReport.h"
 
 #include "model/BidiText.h"
@@ -234,6 +236,26 @@ void PeopleIndexModel::populateFamilyNames()
 
 void PeopleIndexModel::refresh()
 {
+    const ResultReads made(m_moc);
+    readEverybody();
+    m_everybodyNote = made.note();
+    m_filterNote.clear();
+}
+
+void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
+{
+    const ResultReads made(m_moc);
+    applyFilters(progress);
+    m_filterNote = made.note();
+}
+
+QString PeopleIndexModel::wholeNote() const
+{
+    return m_everybodyNote.isEmpty() ? m_filterNote : m_everybodyNote;
+}
+
+void PeopleIndexModel::readEverybody()
+{
     const QString spouses = filters.spousesName;
     filters = Filters();
     filters.spousesName = spouses;
@@ -302,7 +324,7 @@ void PeopleIndexModel::removePerson(FTPerson* person)
     }
 }
 
-void PeopleIndexModel::changeFilter(const std::function<void(int)>& progress)
+void PeopleIndexModel::applyFilters(const std::function<void(int)>& progress)
 {
     QString family, spouseFamily, given, spouseGiven;
     splitAtAmpersand(filters.familyName, &family, &spouseFamily);

@@ -61,6 +61,9 @@ public:
     const QList<FTPerson*>& shown() const { return m_shown; }
     // Everybody the list holds.
     const QList<FTPerson*>& everybody() const { return m_people; }
+    // What the index says beside its count when everybody, or the filtered list, was made while reads of the
+    // database were refused (ResultReads::note()); empty when the list is the whole answer.
+    QString wholeNote() const;
 
     // A person about to be deleted leaves the list.
     void removePerson(FTPerson* person);
@@ -97,6 +100,8 @@ public:
     static QString withoutBlanks(const QString& text);
 
 private:
+    void readEverybody();
+    void applyFilters(const std::function<void(int)>& progress);
     struct Columns;
     void keepPartnersOf(const std::vector<char>& matches);
     // Keeps the people shown for whom `keep` answers true, in their order.
@@ -107,6 +112,8 @@ private:
     FTMoc* m_moc;
     QList<FTPerson*> m_people;
     QList<FTPerson*> m_shown;
+    QString m_everybodyNote; // as everybody was read
+    QString m_filterNote; // as the filters last read what they test
     // What the filters test of m_people, row for row.
     std::unique_ptr<Columns> m_columns;
     // The row in m_people of each person shown.

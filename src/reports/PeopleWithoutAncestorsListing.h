@@ -31,6 +31,7 @@ public:
     bool generate(RtfWriter& writer, const QList<FTPerson*>& selected, bool longForm,
                   ModelProgress* progress = nullptr) const;
 
+    FTMoc* moc() const { return m_moc; }
 private:
     FTMoc* m_moc;
 };

@@ -30,6 +30,7 @@ public:
     // could not be made or written.
     bool generate(RtfWriter& writer, ModelProgress* progress = nullptr) const;
 
+    FTMoc* moc() const { return m_moc; }
 private:
     FTMoc* m_moc;
 };

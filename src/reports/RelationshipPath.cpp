@@ -1,5 +1,6 @@
 #include "reports/RelationshipPath.h"
 
+#include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/RelativesHierarchy.h"
 
@@ -204,7 +205,7 @@ std::unique_ptr<QTextDocument> RelationshipPath::document() const
 
 QString RelationshipPath::writeReport() const
 {
-    ReportFile file(QStringLiteral("rtf"));
+    ReportFile file(QStringLiteral("rtf"), m_source ? m_source->moc() : nullptr);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));

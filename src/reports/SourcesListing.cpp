@@ -1,5 +1,7 @@
 #include "reports/SourcesListing.h"
 
+#include "model/ResultReads.h"
+
 #include "platform/store/TextMatch.h"
 
 #include "reports/ListingReport.h"
@@ -139,9 +141,11 @@ QStringList SourcesListing::csvFields(const FTSource* s)
 
 bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
 {
+    const ResultReads reads(m_moc);
     const QList<FTSource*> all = sources();
     if (all.isEmpty()) {
-        DisplayAlert(AlertStyle::Warning, L("NoSourcesDefined"));
+        // No source found is no answer when part of the database could not be read.
+        DisplayAlert(AlertStyle::Warning, reads.whole() ? L("NoSourcesDefined") : reads.notMade());
         return false;
     }
     if (moment.isValid())
@@ -188,7 +192,7 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
         if (!written)
             csv.discardOutputFile();
         written = written && csv.close();
-        if (!written)
+        if (!written && !csv.toldWhy())
             DisplayAlert(
                 AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), writer.outputPath()));
         return written;

@@ -15,7 +15,7 @@ class RtfWriter;
 //
 //   SourcesListing listing(moc);
 //   listing.richTextFormat = false;
-//   RtfWriter writer;                          // its type is set by generate()
+//   RtfWriter writer(moc);                       // its type is set by generate()
 //   if (listing.generate(writer, progress)) writer.handOver();
 class SourcesListing {
 public:
@@ -38,6 +38,7 @@ public:
     // written (the writer's message); nothing is written then. The progress status names each source's number.
     bool generate(RtfWriter& writer, ModelProgress* progress = nullptr) const;
 
+    FTMoc* moc() const { return m_moc; }
 private:
     QString paragraph(const FTSource* source) const;
     QString block(const FTSource* source) const;

@@ -63,8 +63,8 @@ QString CsvWriter::spreadsheetSafe(const QString& text)
     return startsFormula(out) ? QLatin1Char('\'') + out : out;
 }
 
-CsvWriter::CsvWriter()
-    : m_own(std::make_unique<ReportFile>(QStringLiteral("csv")))
+CsvWriter::CsvWriter(const ObjectContext* madeFrom)
+    : m_own(std::make_unique<ReportFile>(QStringLiteral("csv"), madeFrom))
     , m_file(m_own.get())
 {
 }
@@ -87,6 +87,8 @@ bool CsvWriter::write(const QString& text) { return m_file->write(text); }
 bool CsvWriter::writeLine(const QStringList& fields) { return write(line(fields)); }
 
 bool CsvWriter::close() { return m_file->closeOutputFile(); }
+
+bool CsvWriter::toldWhy() const { return m_file->toldWhy(); }
 
 void CsvWriter::discardOutputFile() { m_file->discardOutputFile(); }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class ObjectContext;
 class ReportFile;
 
 // Comma-separated values: every field the program writes into a CSV file (the listings in the reports folder, the
@@ -13,14 +14,14 @@ class ReportFile;
 // made. The listings differ only in how a field is quoted; each rule is one function, named for what it does to the
 // text.
 //
-//   CsvWriter csv;
+//   CsvWriter csv(moc);
 //   if (!csv.create(databaseName + "_Sources")) return;
 //   csv.writeLine({CsvWriter::escapedQuoted(source->title()), ...});
 //   csv.close();
 class CsvWriter {
 public:
-    // A listing in a file of its own.
-    CsvWriter();
+    // A listing in a file of its own, made from the database `madeFrom` (ReportFile).
+    explicit CsvWriter(const ObjectContext* madeFrom);
     // A listing in a file that the caller keeps and hands over (a report window's writer, which writes RTF when
     // the user asks for that instead).
     explicit CsvWriter(ReportFile& file);
@@ -34,8 +35,10 @@ public:
     bool write(const QString& text);
     // line() of the fields, as UTF-8.
     bool writeLine(const QStringList& fields);
-    // Gives the file its name once whole; false, leaving nothing, when a write failed.
+    // Gives the file its name once whole; false, leaving nothing, when a write failed, or (after a message,
+    // toldWhy()) when a read of its database was refused meanwhile.
     bool close();
+    bool toldWhy() const;
     // Drops the file begun.
     void discardOutputFile();
     QString localFilename() const;

@@ -1,5 +1,7 @@
 #include "shell/FindPersonSearch.h"
 
+#include "model/ResultReads.h"
+
 #include "shell/SystemFlags.h"
 #include "shell/UtilsFunctions.h"
 
@@ -202,14 +204,21 @@ void FindPersonSearch::setMoc(FTMoc* moc)
     m_moc = moc;
     m_keys.clear();
     m_message.clear();
+    m_incomplete = false;
     m_sortColumn = -1;
 }
 
 bool FindPersonSearch::findPerson(const QString& text)
 {
     const Kind kind = currentKind();
+    const ResultReads reads(m_moc);
     setRows(m_moc ? searchFor(text, kind) : QList<FTPerson*>());
-    if (m_keys.isEmpty()) {
+    if (!reads.whole()) {
+        // Nobody found, or some, is not the answer when part of the database could not be read.
+        m_incomplete = true;
+        m_message = reads.note();
+        m_keys.prepend(0);
+    } else if (m_keys.isEmpty()) {
         if (kind == UnconnectedPeople)
             m_message = LocalizedString("NoUnconnectedPeople");
         else
@@ -353,6 +362,7 @@ void FindPersonSearch::setRows(const QList<FTPerson*>& people)
 {
     m_keys.clear();
     m_message.clear();
+    m_incomplete = false;
     m_sortColumn = -1;
     m_sortAscending = true;
     m_needsValidating = false;
@@ -432,7 +442,7 @@ QVariant FindPersonSearch::cellValue(int row, Column column) const
 
 void FindPersonSearch::sortByColumn(Column column)
 {
-    if (hasMessageRow())
+    if (hasMessageRow() && !m_incomplete)
         return;
     QList<FTPerson*> people = this->people();
     bool ascending = true;
@@ -458,6 +468,8 @@ void FindPersonSearch::sortByColumn(Column column)
         break;
     }
     m_keys.clear();
+    if (m_incomplete)
+        m_keys << 0; // the note stays above the rows
     for (const FTPerson* p : people)
         m_keys << p->primaryKey();
     m_sortColumn = column;

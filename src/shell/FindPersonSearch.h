@@ -68,8 +68,10 @@ public:
     void setMoc(FTMoc* moc);
 
     // Runs the search of the current kind for the typed text and makes its answer the rows, in the order the
-    // kind gives them; no hit gives one message row. Answers true when the list is so long for an empty (or
-    // blank) text that the user should be told to narrow it.
+    // kind gives them; no hit gives one message row. A search during which a read of the database was refused
+    // (ResultReads) begins with a message row that says the list is incomplete, in place of "no ... found" when
+    // it found nobody. Answers true when the list is so long for an empty (or blank) text that the user should
+    // be told to narrow it.
     bool findPerson(const QString& text);
 
     // The searches. An empty text finds nothing (except the unconnected people, who ignore it); a text of blanks
@@ -94,6 +96,8 @@ public:
 
     int rowCount() const { return int(m_keys.size()); }
     bool hasMessageRow() const { return !m_message.isEmpty(); }
+    // Whether the message row says that the rows are part of the answer only.
+    bool isIncomplete() const { return m_incomplete; }
     QString message() const { return m_message; }
     // The person of a row; null for the message row, a row outside the list, or a person no longer there.
     FTPerson* personAt(int row) const;
@@ -123,6 +127,7 @@ private:
     FTMoc* m_moc = nullptr;
     QList<qint64> m_keys; // one 0 for the message row
     QString m_message;
+    bool m_incomplete = false;
     bool m_needsValidating = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;

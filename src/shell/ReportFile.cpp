@@ -21,7 +21,22 @@ bool isReportExtension(const QString& suffix)
 }
 }
 
-ReportFile::ReportFile(const QString& type) { setFileType(type); }
+ReportFile::ReportFile(const QString& type, const ObjectContext* madeFrom)
+    : m_reads(madeFrom)
+{
+    setFileType(type);
+}
+
+bool ReportFile::refuseIncomplete()
+{
+    if (m_reads.whole())
+        return false;
+    discardOutputFile();
+    m_error = m_reads.notMade();
+    m_toldWhy = true;
+    DisplayAlert(AlertStyle::Warning, m_error);
+    return true;
+}
 
 // A file not closed was not finished: it leaves nothing.
 ReportFile::~ReportFile() = default;
@@ -95,6 +110,9 @@ bool ReportFile::openOutputFile()
 {
     if (m_textFilePath.isEmpty())
         return false;
+    // Nothing of a database whose reads are refused would be whole: no file is begun.
+    if (refuseIncomplete())
+        return false;
     if (m_folder) {
         // Inside a folder that is itself named only when whole.
         m_file = std::make_unique<WholeFile>(folderInProgress() + QLatin1Char('/') + textFileInFolder());
@@ -144,6 +162,9 @@ bool ReportFile::closeOutputFile()
 {
     if (!m_file)
         return false;
+    // A read refused while the file was written left part of the database out of it.
+    if (refuseIncomplete())
+        return false;
     // Only a file written whole gets its name; one that failed anywhere leaves nothing.
     bool ok = !m_failed && m_file->commit();
     if (!ok && m_error.isEmpty())
@@ -179,6 +200,8 @@ bool ReportFile::writeWhole(const QString& baseName, const QByteArray& bytes)
         return false;
     if (!writeBytes(bytes) || !closeOutputFile()) {
         discardOutputFile();
+        if (m_toldWhy)
+            return false;
         return fail(m_messageWhenNotMade, outputPath());
     }
     return true;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/ResultReads.h"
+
 #include <QString>
 
 #include <memory>
 
+class ObjectContext;
 class QByteArray;
 class WholeFile;
 
@@ -14,20 +17,25 @@ class WholeFile;
 // pictures beside its text is a folder of that name holding the text file, named only once whole too. What the
 // file holds is the writer's: RtfWriter writes RTF into it, CsvWriter comma-separated lines.
 //
-//   ReportFile file(QStringLiteral("txt"));
+// A file is made from a database, which it names as it is made: a report of part of the database is never left
+// passing for the whole (ResultReads). While that database's reads are refused no file is begun, and one during
+// whose making a read was refused is dropped at its close; either way the user is told why, once.
+//
+//   ReportFile file(QStringLiteral("txt"), moc);
 //   if (!file.createOutputFileName(baseName) || !file.openOutputFile()) return;   // told why
 //   file.write(text);
 //   if (file.closeOutputFile()) file.handOver();
 //
 // A report made whole in memory (a document converted to RTF) is written in one call:
 //
-//   ReportFile file(QStringLiteral("rtf"));
+//   ReportFile file(QStringLiteral("rtf"), moc);
 //   file.setByteOrderMark(false);
 //   if (file.writeWhole(baseName, bytes)) Utils::displayFile(file.outputPath(), ...);
 class ReportFile {
 public:
-    // "rtf", "csv", "txt" ...: the extension of the file (or folder) made.
-    explicit ReportFile(const QString& type);
+    // "rtf", "csv", "txt" ...: the extension of the file (or folder) made. `madeFrom`: the database the file is
+    // made from (null only for a file that reads none); its reads are counted from here.
+    ReportFile(const QString& type, const ObjectContext* madeFrom);
     virtual ~ReportFile();
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
@@ -57,8 +65,11 @@ public:
     static QByteArray textBytes(const QString& text);
     bool writeBytes(const QByteArray& bytes);
     // Gives the file its name once it is whole (the next free one when another file took it meanwhile);
-    // false, leaving nothing, when any write failed. A file never closed leaves nothing either.
+    // false, leaving nothing, when any write failed. A file never closed leaves nothing either. False too, after
+    // a message (toldWhy()), when a read of its database was refused while it was made.
     bool closeOutputFile();
+    // Whether the user has been told why the file was not made (a refused read): a caller says nothing more.
+    bool toldWhy() const { return m_toldWhy; }
     // Drops the file begun.
     void discardOutputFile();
     // Chooses the name, writes `bytes` and closes: false, after a message, when the file could not be made whole
@@ -102,6 +113,8 @@ protected:
 
 private:
     bool fail(const QString& key, const QString& path);
+    // Drops the file begun and tells why when a read of its database was refused (ResultReads::whole()).
+    bool refuseIncomplete();
     QString nextName() const;
     QString m_fileType;
     QString m_messageWhenNotMade = QStringLiteral("UnableToOpenReport");
@@ -117,4 +130,6 @@ private:
     std::unique_ptr<WholeFile> m_folder;
     std::unique_ptr<WholeFile> m_file;
     bool m_failed = false;
+    ResultReads m_reads;
+    bool m_toldWhy = false;
 };

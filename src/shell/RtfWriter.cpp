@@ -46,8 +46,8 @@ QString fileTypeChosen()
 }
 }
 
-RtfWriter::RtfWriter()
-    : ReportFile(fileTypeChosen())
+RtfWriter::RtfWriter(const ObjectContext* madeFrom)
+    : ReportFile(fileTypeChosen(), madeFrom)
 {
 }
 

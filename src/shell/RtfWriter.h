@@ -20,8 +20,9 @@ class QSizeF;
 class RtfWriter : public ReportFile {
 public:
     // The file type comes from the user default "rtfFileType" ("rtfd" or "rtf"); setFileType() may set another
-    // extension ("csv", "txt") for a file that gets no RTF header.
-    RtfWriter();
+    // extension ("csv", "txt") for a file that gets no RTF header. `madeFrom`: the database it reports on
+    // (ReportFile).
+    explicit RtfWriter(const ObjectContext* madeFrom);
     ~RtfWriter() override;
 
     bool isRtfd() const { return fileType() == QLatin1String("rtfd"); }

@@ -5,6 +5,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/TextMatch.h"
 
 #include <QDir>
@@ -91,5 +92,10 @@ std::unique_ptr<FTMoc> OtherSourceDatabase::open(const QString& path, const FTMo
         DisplayAlert(AlertStyle::Warning, L("SameDbSelected"));
         return nullptr;
     }
-    return FTMoc::initForReadingStoreURL(path);
+    std::unique_ptr<FTMoc> other = FTMoc::initForReadingStoreURL(path);
+    // What the open database's commands read of the other counts as their own reads: a merge or copy during which
+    // the other file stopped being the database chosen is taken back (UndoStep).
+    if (other && openMoc)
+        StoreReads::countAlsoIn(*other, *openMoc);
+    return other;
 }

@@ -28,6 +28,8 @@ public:
     // Whether `path` is the store file of `moc` (by any name that leads to it).
     static bool isFileOf(const QString& path, const FTMoc* moc);
     // Opens the other database; the open database's own file is refused with "SameDbSelected" before anything
-    // is tried. Null after a message (the store's own error when it cannot be opened).
+    // is tried. Null after a message (the store's own error when it cannot be opened). Its file is checked as the
+    // open database's is: a command of the open database during which a read of the other was refused is taken
+    // back (StoreReads::countAlsoIn()).
     static std::unique_ptr<FTMoc> open(const QString& path, const FTMoc* openMoc);
 };

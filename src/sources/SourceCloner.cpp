@@ -162,21 +162,33 @@ SourceCloner::Result SourceCloner::cloneSources(const QList<FTSource*>& sources)
     result.selected = int(sources.size());
     m_citationsLeftOut = 0;
     QList<std::pair<const FTSource*, FTSource*>> copied;
-    // The other database is read a little at a time (each source, then each copy's picture): one read of its file.
-    const ReadBurst burst(sources.isEmpty() || !sources.first() ? nullptr : sources.first()->context());
-    const UndoStep step(m_target, L("CloneSourcesTitle"));
-    for (const FTSource* other : sources) {
-        if (!other || findExistingSourceInTargetDatabase(other)) {
-            ++result.ignored;
-            continue;
+    // The copies are one step, which ends after the reads: when the other database's file was written over while
+    // they read it, the copies made from it are taken back.
+    UndoStep step(m_target, L("CloneSourcesTitle"));
+    {
+        // The other database is read a little at a time (each source, then each copy's picture): one read of its
+        // file.
+        const ReadBurst burst(sources.isEmpty() || !sources.first() ? nullptr : sources.first()->context());
+        for (const FTSource* other : sources) {
+            if (!other || findExistingSourceInTargetDatabase(other)) {
+                ++result.ignored;
+                continue;
+            }
+            FTSource* copy = copyOf(other);
+            copied << std::pair { other, copy };
+            result.copies << copy;
+            ++result.copied;
         }
-        FTSource* copy = copyOf(other);
-        copied << std::pair { other, copy };
-        result.copies << copy;
-        ++result.copied;
+        for (const auto& [other, copy] : copied)
+            clonePicturesFrom(other, copy);
     }
-    for (const auto& [other, copy] : copied)
-        clonePicturesFrom(other, copy);
+    step.end();
+    if (step.refused()) {
+        result.copied = 0;
+        result.copies.clear();
+        result.refused = true;
+        return result;
+    }
     result.citationsLeftOut = m_citationsLeftOut;
     return result;
 }
@@ -196,5 +208,7 @@ QString SourceCloner::reportText(const Result& result)
 
 void SourceCloner::tell(const Result& result)
 {
+    if (result.refused)
+        return;
     DisplayAlert(result.citationsLeftOut > 0 ? AlertStyle::Warning : AlertStyle::Informational, reportText(result));
 }

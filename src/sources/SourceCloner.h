@@ -43,6 +43,8 @@ public:
         // Citations of copied pictures whose source has no counterpart here.
         int citationsLeftOut = 0;
         QList<FTSource*> copies;
+        // Taken back: the other database could not be read whole (its window says why). Nothing to report.
+        bool refused = false;
     };
     // Each of `sources`, in order, copied unless held already. The pictures are copied after all the sources, so
     // that a picture's citation of a source copied later in the same run cites that copy.
@@ -50,7 +52,8 @@ public:
     Result cloneSources(const QList<FTSource*>& sources);
     // What the user is told afterwards.
     static QString reportText(const Result& result);
-    // Shows the report: as a warning when citations were left out, for they are missing from the copies.
+    // Shows the report: as a warning when citations were left out, for they are missing from the copies; nothing for a
+    // copy taken back.
     static void tell(const Result& result);
 
 private:

@@ -108,11 +108,13 @@ std::optional<int> SourceFieldsMerge::merge(const FTSource* source1, FTSource* s
             != 0)
             return std::nullopt;
     }
-    {
-        const UndoStep step(source2->moc(), L("MergeSourceFromDb"));
-        for (const QString& field : taken)
-            source2->setValueForKey(field, valueOf(source1, field).toString());
-    }
+    UndoStep step(source2->moc(), L("MergeSourceFromDb"));
+    for (const QString& field : taken)
+        source2->setValueForKey(field, valueOf(source1, field).toString());
+    step.end();
+    // Taken back: the other database could not be read whole (its window says why).
+    if (step.refused())
+        return std::nullopt;
     const int merged = int(taken.size());
     DisplayMsg(Counted::text(merged, "FieldsMerged"));
     return merged;

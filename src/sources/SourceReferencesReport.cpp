@@ -146,7 +146,7 @@ QString SourceReferencesReport::print(const FTSource* source, const QDateTime& n
     if (!source || source->isDeleted() || !source->moc())
         return {};
     const QString name = QStringLiteral("%1_%2").arg(source->moc()->modelName(), L("LatestChangesFilename"));
-    ReportFile file(QStringLiteral("rtf"));
+    ReportFile file(QStringLiteral("rtf"), source->moc());
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));

@@ -189,7 +189,7 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     // Saved as a run of its own, like every tool over the whole database: the message is where a save that failed
     // or was refused says so.
     m_progressMessage = m_moc->saveWithResult(QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates)));
-    ReportFile file(QStringLiteral("txt"));
+    ReportFile file(QStringLiteral("txt"), m_moc);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("CalculatedDatesLogNotWritten"));

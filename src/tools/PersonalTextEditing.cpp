@@ -317,7 +317,7 @@ QString PersonalTextEditing::writeCsv(ModelProgress* progress)
     if (!m_moc)
         return {};
     const bool comments = m_field == Comments;
-    CsvWriter csv;
+    CsvWriter csv(m_moc);
     if (!csv.create(QStringLiteral("%1_%2").arg(m_moc->modelName(),
                                                  L(comments ? "PersonalCommentsFileName" : "PersonalNotesFileName"))))
         return {};

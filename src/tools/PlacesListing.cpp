@@ -168,7 +168,7 @@ QString PlacesListing::writeCsv(ModelProgress* progress)
 {
     if (!m_moc || !checkFreeName(QStringLiteral("csv")))
         return {};
-    CsvWriter csv;
+    CsvWriter csv(m_moc);
     if (!csv.create(baseName()))
         return {};
     csv.write(L("EventsListCsvHeader") + QLatin1Char('\n'));
@@ -222,7 +222,7 @@ QString PlacesListing::writeRtf(ModelProgress* progress)
 {
     if (!m_moc || !checkFreeName(QStringLiteral("rtf")))
         return {};
-    RtfWriter writer;
+    RtfWriter writer(m_moc);
     writer.setFileType(QStringLiteral("rtf"));
     writer.setColourTable(RtfWriter::standardColourTable(8));
     writer.setStyles({});

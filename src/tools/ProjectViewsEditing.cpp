@@ -125,7 +125,7 @@ QString ProjectViewsEditing::writeReport(FTProjectView* view, bool longEntries)
 {
     if (!view)
         return {};
-    RtfWriter writer;
+    RtfWriter writer(moc());
     writer.setFileType(QStringLiteral("rtf"));
     writer.setColourTable(RtfWriter::standardColourTable(8));
     writer.setStyles({});

@@ -50,7 +50,7 @@ QString TodoNotes::writeListing()
 {
     if (!m_moc)
         return {};
-    RtfWriter writer;
+    RtfWriter writer(m_moc);
     writer.setFileType(QStringLiteral("rtf"));
     writer.setColourTable(RtfWriter::standardColourTable(8));
     writer.setStyles({});

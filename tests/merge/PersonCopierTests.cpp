@@ -8,6 +8,7 @@
 #include "merge/DuplicatePeopleSearch.h"
 #include "merge/PersonCopier.h"
 #include "merge/SelectedPersonCandidates.h"
+#include "sources/OtherSourceDatabase.h"
 
 #include "shell/BackupPanel.h"
 
@@ -17,6 +18,7 @@
 
 #include "platform/store/EntityDescription.h"
 #include "platform/store/PropertyDescription.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/TextMatch.h"
 
@@ -252,6 +254,36 @@ TEST_F(PersonCopierTest, TheCountIsToldOnceTheCopyIsSaved)
     }();
     EXPECT_EQ(result, PersonCopier::Result::Copied);
     EXPECT_THAT(watching.savedWhenTold, ElementsAre(true));
+}
+
+// Another database copied over the other database's file while the window shows it (in place, as cp writes): the copy
+// reads nothing of that file, copies nothing, and tells no count; the other database's window says why.
+TEST_F(PersonCopierTest, ACopyFromAFileCopiedOverCopiesNothing)
+{
+    parentOf(person(other.get(), "Ann Lee", "F", "1902"), person(other.get(), "Tom Lee", "M", "1930"));
+    ASSERT_TRUE(other->saveMoc());
+    const QString path = other->databaseURL();
+    other.reset();
+    std::unique_ptr<FTMoc> third = newDatabase("Third.RezUdu");
+    for (int i = 0; i < 40; ++i)
+        parentOf(person(third.get(), QString("Lincoln %1").arg(i), "F", "1850"), person(third.get(), "Lincoln child"));
+    ASSERT_TRUE(third->saveMoc());
+    const QByteArray copied = TestSupport::readFile(third->databaseURL());
+    ASSERT_TRUE(open->saveMoc());
+    const QStringList before = everything(open.get());
+
+    std::unique_ptr<FTMoc> reading = OtherSourceDatabase::open(path, open.get());
+    ASSERT_TRUE(reading);
+    FTPerson* ann = named(reading.get(), "Ann Lee");
+    ASSERT_TRUE(ann);
+    ASSERT_TRUE(TestSupport::writeFile(path, copied));
+    auto c = copier(ann, owner, kSpouse);
+    c->setIncludeAncestors(true);
+    EXPECT_EQ(copy(*c), PersonCopier::Result::NotCopied);
+    EXPECT_TRUE(StoreReads::refused(*reading));
+    EXPECT_EQ(everything(open.get()), before);
+    for (const auto& r : prompts.records)
+        EXPECT_FALSE(r.text.endsWith("copied from the other database.")) << qPrintable(r.text);
 }
 
 TEST_F(PersonCopierTest, AParentsAgeAtTheBirthDecidesWhetherTheChildMayBeCopied)

@@ -71,7 +71,7 @@ TEST_F(SpreadsheetSafe, EveryCsvWriterWritesFormulasAsTextAndKeepsNumbersBare)
                 SourcesListing listing(moc);
                 listing.richTextFormat = false;
                 listing.modelName = "Family";
-                RtfWriter writer;
+                RtfWriter writer(nullptr);
                 return listing.generate(writer) ? writer.outputPath() : QString();
             },
             "'=cmd|' /C calc'!A0"},

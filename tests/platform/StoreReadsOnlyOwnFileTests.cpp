@@ -1,16 +1,21 @@
-// A context reads rows only from the database it opened. Another database copied over its file in place (the same
-// file, rewritten, as cp does), or this one put back to an earlier state, gives it nothing: each reader (a fetch, a
-// fault, a count, the name index, a relation walk, a link not followed yet) answers from memory alone and says why,
-// and reading goes on once the file is this database again. A file moved or deleted is still this database: it is
-// read as before.
+// A context reads rows only from the database it opened, a context opened only to read as well. Another database
+// copied over its file in place (the same file, rewritten, as cp does), or this one put back to an earlier state,
+// gives it nothing: each reader (a fetch, a fault, a count, the name index, a relation walk, a link not followed yet,
+// a walk over a table, the stored rows, a large value) answers from memory alone and says why, and reading goes on
+// once the file is this database again. A copy written while a burst of reads or a walk goes on is found as it ends,
+// and what it read goes again. A file moved or deleted is still this database: it is read as before.
 
 #include "StoreTestSchema.h"
 
 #include "platform/store/Faults.h"
+#include "WalkLimits.h"
+
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreReads.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/StoredRows.h"
 #include "platform/store/UndoManager.h"
 #include "platform/store/UndoStep.h"
 
@@ -25,13 +30,15 @@
 namespace {
 using FR = FetchRequest;
 
-// People with word-indexed names, each with events of two kinds that share one table and a folded place.
+// People with word-indexed names and a photo read only when used, each with events of two kinds that share one
+// table and a folded place.
 const StoreSchema& familySchema()
 {
     static StoreSchema* schema = [] {
         auto* s = new StoreSchema("OwnFileSchema");
         s->entity("Person")
             .attribute("name", AttributeType::String, {}, { .words = true })
+            .attribute("photo", AttributeType::Binary, {}, { .lazy = true })
             .toMany("events", "Event", "person", DeleteRule::Cascade);
         s->entity("Event")
             .abstract()
@@ -45,8 +52,8 @@ const StoreSchema& familySchema()
     return *schema;
 }
 
-// A store of `people` people named "<family> <n>", person n with event n, a birth at `place`: keys of both stores
-// name records of the other.
+// A store of `people` people named "<family> <n>" with a photo "photo of <family> <n>", person n with event n, a
+// birth at `place`: keys of both stores name records of the other.
 QString familyStore(const QString& family, const QString& place, int people)
 {
     const QString path = freshStorePath(family);
@@ -55,6 +62,7 @@ QString familyStore(const QString& family, const QString& place, int people)
     for (int n = 1; n <= people; ++n) {
         ManagedObject* p = ctx.insertObject("Person");
         p->setString("name", QString("%1 %2").arg(family).arg(n));
+        p->setData("photo", QString("photo of %1 %2").arg(family).arg(n).toUtf8());
         ManagedObject* e = ctx.insertObject("Birth");
         e->setString("place", place);
         e->setObject("person", p);
@@ -76,6 +84,7 @@ struct WatchedContext : ObjectContext {
     QStringList told;
 };
 
+
 QString nameOf(const ManagedObject* o)
 {
     return o ? o->stringValue("name") : QString();
@@ -88,6 +97,16 @@ QStringList namesOf(const QList<ManagedObject*>& found)
     return out;
 }
 
+QStringList firstNames(const ObjectContext& ctx)
+{
+    QStringList names;
+    ctx.forEachObject("Person", [&](ManagedObject* p) {
+        names << nameOf(p);
+        return names.size() < 3;
+    });
+    return names;
+}
+
 struct Reader {
     const char* name;
     // What is in memory before the file changes (answers what the reader is about).
@@ -96,6 +115,8 @@ struct Reader {
     std::function<QStringList(ObjectContext&, ManagedObject* about)> read;
     // What it answers from this database, once the file is this database again.
     QStringList ours;
+    // What it answers from memory while reads are refused: a record not read is left out, or reads as nil.
+    QStringList whileRefused;
 };
 void PrintTo(const Reader& r, std::ostream* os)
 {
@@ -116,7 +137,7 @@ const Reader kReaders[] = {
         [](ObjectContext& ctx, ManagedObject*) {
             return namesOf(FetchRequest("Event").where(FR::isNotNil("place")).execute(ctx)).mid(0, 1);
         },
-        { "York" } },
+        { "York" }, {} },
     { "Fault",
         [](ObjectContext& ctx) {
             ManagedObject* p = personThree(ctx);
@@ -124,11 +145,11 @@ const Reader kReaders[] = {
             return p;
         },
         [](ObjectContext&, ManagedObject* p) { return QStringList { nameOf(p) }; },
-        { "Ours 3" } },
+        { "Ours 3" }, { "" } },
     { "Count",
         [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) { return QStringList { QString::number(ctx.count("Person")) }; },
-        { QString::number(kOurs) } },
+        { QString::number(kOurs) }, { "0" } },
     { "NameIndex",
         [](ObjectContext&) { return nullptr; },
         [](ObjectContext& ctx, ManagedObject*) {
@@ -139,11 +160,11 @@ const Reader kReaders[] = {
                                  .execute(ctx));
             return found;
         },
-        { "Ours 7" } },
+        { "Ours 7" }, {} },
     { "RelationWalk",
         personThree,
         [](ObjectContext&, ManagedObject* p) { return namesOf(p->objects("events").toList()); },
-        { "York" } },
+        { "York" }, {} },
     { "LinkNotFollowedYet",
         [](ObjectContext& ctx) {
             ManagedObject* e = ctx.objectWithPrimaryKey("Event", 7);
@@ -154,7 +175,38 @@ const Reader kReaders[] = {
             const ManagedObject* p = e->objectValue("person");
             return p ? QStringList { nameOf(p) } : QStringList();
         },
-        { "Ours 7" } },
+        { "Ours 7" }, {} },
+    // The people not read yet, a table read whole (in a large database, in blocks).
+    { "Walk", [](ObjectContext&) { return nullptr; }, [](ObjectContext& ctx, ManagedObject*) { return firstNames(ctx); },
+        { "Ours 1", "Ours 2", "Ours 3" }, {} },
+    // Everybody read and given back: the faults of a table read in one pass.
+    { "WalkOfRecordsGivenBack",
+        [](ObjectContext& ctx) {
+            for (ManagedObject* p : ctx.fetch("Person"))
+                EXPECT_TRUE(StoreFaults::refreshObject(p));
+            return nullptr;
+        },
+        [](ObjectContext& ctx, ManagedObject*) { return firstNames(ctx); }, { "Ours 1", "Ours 2", "Ours 3" }, {} },
+    { "StoredRows", [](ObjectContext&) { return nullptr; },
+        [](ObjectContext& ctx, ManagedObject*) {
+            QStringList names;
+            StoredRows::forEach(ctx, "Person", { "name" }, [&](const StoredRows::Row& row) {
+                if (names.size() < 3)
+                    names << row.text(0);
+            });
+            return names;
+        },
+        { "Ours 1", "Ours 2", "Ours 3" }, {} },
+    { "StoredRowsOfSomeKeys", [](ObjectContext&) { return nullptr; },
+        [](ObjectContext& ctx, ManagedObject*) {
+            QStringList names;
+            StoredRows::forKeys(ctx, "Person", { 3, 7 }, { "name" }, [&](const StoredRows::Row& row) { names << row.text(0); });
+            return names;
+        },
+        { "Ours 3", "Ours 7" }, {} },
+    { "LargeValue", personThree,
+        [](ObjectContext&, ManagedObject* p) { return QStringList { QString::fromUtf8(p->dataValue("photo")) }; },
+        { "photo of Ours 3" }, { "" } },
 };
 
 bool holdsAnyOfTheirs(const QStringList& found)
@@ -166,19 +218,23 @@ bool holdsAnyOfTheirs(const QStringList& found)
 }
 } // namespace
 
-class ReadsOnlyOwnFile : public ::testing::TestWithParam<std::tuple<Reader, bool>> {};
+// Each reader, in a database read whole or in one too large to be (every walk in blocks, the stored rows from the
+// file), and in a context that changes the database or one that only reads it (the other database of a merge).
+class ReadsOnlyOwnFile : public ::testing::TestWithParam<std::tuple<Reader, bool, bool>> {};
 
 TEST_P(ReadsOnlyOwnFile, AnotherDatabaseCopiedOverTheFileGivesNothingAndReadingGoesOnOnceItIsBack)
 {
-    const auto& [reader, large] = GetParam();
+    const auto& [reader, large, readOnly] = GetParam();
     const QString path = familyStore("Ours", "York", kOurs);
     const QByteArray ours = fileBytes(path);
     const QByteArray theirs = fileBytes(familyStore("Theirs", "Lincoln", kTheirs));
 
-    WatchedContext ctx;
-    ASSERT_TRUE(ctx.open(path));
+    const DefaultWalkLimitsAfter limits;
     if (large)
-        ctx.setLarge();
+        ReleasingWalk::setLimits(0, 0);
+    WatchedContext ctx;
+    ASSERT_TRUE(ctx.open(path, readOnly ? ObjectContext::OpenMode::ReadOnly : ObjectContext::OpenMode::Existing));
+    ASSERT_TRUE(ctx.isLarge() || !large);
     ManagedObject* about = reader.before(ctx);
 
     ASSERT_TRUE(overwriteInPlace(path, theirs));
@@ -187,6 +243,7 @@ TEST_P(ReadsOnlyOwnFile, AnotherDatabaseCopiedOverTheFileGivesNothingAndReadingG
         const quint64 refused = StoreReads::refusedCount(ctx);
         const QStringList found = reader.read(ctx, about);
         EXPECT_FALSE(holdsAnyOfTheirs(found)) << qPrintable(found.join(", "));
+        EXPECT_EQ(found, reader.whileRefused);
         EXPECT_TRUE(StoreReads::refused(ctx));
         EXPECT_GT(StoreReads::refusedCount(ctx), refused) << "the read counts as refused";
         EXPECT_EQ(ctx.lastErrorCode(), ObjectContext::ErrorCode::Replaced);
@@ -212,9 +269,11 @@ TEST_P(ReadsOnlyOwnFile, AnotherDatabaseCopiedOverTheFileGivesNothingAndReadingG
     EXPECT_EQ(fileBytes(path), ours) << "nothing written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReadsOnlyOwnFile, ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<Reader, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InALargeDatabase" : "");
+INSTANTIATE_TEST_SUITE_P(Readers, ReadsOnlyOwnFile,
+    ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::Bool(), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Reader, bool, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InALargeDatabase" : "")
+            + (std::get<2>(info.param) ? "ReadOnly" : "");
     });
 
 // The file put back to an earlier state of this database: nothing read from it, and the code says so.
@@ -301,4 +360,113 @@ TEST(ReadsOnlyOwnFileGoneBack, ACommandThatWasRefusedAReadLeavesNothingBehind)
     ASSERT_TRUE(check.open(path, ObjectContext::OpenMode::ReadOnly));
     EXPECT_EQ(nameOf(check.objectWithPrimaryKey("Person", 3)), "Typed before");
     EXPECT_EQ(FetchRequest("Event").where(FR::equals("place", "york")).count(check), kOurs);
+}
+
+// A copy written over the file while a burst of reads goes on (cp takes no notice of SQLite's locks) is read by the
+// rest of the burst: as the burst ends the file is looked at once more, what the burst read goes again, and the
+// command that worked on it is taken back, as for a refused read.
+TEST(ReadsOnlyOwnFileInTransaction, ACopyWrittenDuringABurstIsGivenBackAndItsCommandTakenBack)
+{
+    const QString path = familyStore("Ours", "York", kOurs);
+    const QByteArray ours = fileBytes(path);
+    const QByteArray theirs = fileBytes(familyStore("Theirs", "Lincoln", kTheirs));
+    WatchedContext ctx;
+    ASSERT_TRUE(ctx.open(path));
+    ManagedObject* three = personThree(ctx);
+    three->setString("name", "Typed before");
+    ctx.undoManager()->closeOpenGroups();
+
+    ManagedObject* nine = nullptr;
+    ManagedObject* event = nullptr;
+    {
+        UndoStep step(&ctx, "Rename");
+        const ReadBurst burst(&ctx);
+        event = ctx.objectWithPrimaryKey("Event", 7); // the burst's first read: the events' pages
+        ASSERT_EQ(event->stringValue("place"), "York");
+        ASSERT_TRUE(overwriteInPlace(path, theirs));
+        nine = ctx.objectWithPrimaryKey("Person", 9); // the people's pages, read from the copy
+        ASSERT_TRUE(nine);
+        nine->setString("name", nameOf(nine) + ", renamed");
+        three->setString("name", "Changed by the command");
+    }
+    EXPECT_TRUE(StoreReads::refused(ctx));
+    EXPECT_EQ(ctx.lastErrorCode(), ObjectContext::ErrorCode::Replaced);
+    EXPECT_EQ(ctx.told.size(), 1);
+    EXPECT_EQ(nameOf(nine), "") << "nothing the burst read of the other file stays";
+    EXPECT_EQ(nameOf(three), "Typed before") << "the command taken back";
+    EXPECT_NE(ctx.undoManager()->undoActionName(), "Rename");
+
+    ASSERT_TRUE(overwriteInPlace(path, ours));
+    EXPECT_EQ(nameOf(nine), "Ours 9");
+    EXPECT_EQ(nameOf(event->objectValue("person")), "Ours 7");
+    ASSERT_TRUE(ctx.save());
+    ObjectContext check(familySchema());
+    ASSERT_TRUE(check.open(path, ObjectContext::OpenMode::ReadOnly));
+    EXPECT_EQ(nameOf(check.objectWithPrimaryKey("Person", 3)), "Typed before");
+    EXPECT_EQ(nameOf(check.objectWithPrimaryKey("Person", 9)), "Ours 9");
+    EXPECT_EQ(check.count("Person"), kOurs);
+}
+
+// The same for a walk over a database too large to read whole (one read transaction): a step the walker made and
+// closed inside it is taken back too, and nothing of the other file is left to save.
+TEST(ReadsOnlyOwnFileInTransaction, ACopyWrittenDuringAWalkIsGivenBackAndWhatTheWalkerDidTakenBack)
+{
+    const QString path = familyStore("Ours", "York", kOurs);
+    const QByteArray ours = fileBytes(path);
+    const QByteArray theirs = fileBytes(familyStore("Theirs", "Lincoln", kTheirs));
+    const DefaultWalkLimitsAfter limits;
+    ReleasingWalk::setLimits(0, 0);
+    WatchedContext ctx;
+    ASSERT_TRUE(ctx.open(path));
+    ASSERT_TRUE(ctx.isLarge());
+
+    QStringList seen;
+    {
+        ReleasingWalk walk(ctx);
+        ctx.forEachObject("Event", [](ManagedObject*) { return true; });
+        ASSERT_TRUE(overwriteInPlace(path, theirs));
+        UndoStep step(&ctx, "Number");
+        ctx.forEachObject("Person", [&](ManagedObject* p) {
+            seen << nameOf(p);
+            p->setString("name", nameOf(p) + " (numbered)");
+            walk.releasePoint();
+            return true;
+        });
+    }
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(StoreReads::refused(ctx));
+    EXPECT_EQ(ctx.told.size(), 1);
+    EXPECT_FALSE(ctx.hasChanges()) << "nothing of the other file is left to save";
+    EXPECT_NE(ctx.undoManager()->undoActionName(), "Number");
+    for (const ManagedObject* p : ctx.fetch("Person"))
+        EXPECT_FALSE(holdsAnyOfTheirs({ nameOf(p) })) << qPrintable(nameOf(p));
+
+    ASSERT_TRUE(overwriteInPlace(path, ours));
+    EXPECT_EQ(firstNames(ctx), (QStringList { "Ours 1", "Ours 2", "Ours 3" }));
+    EXPECT_EQ(ctx.count("Person"), kOurs);
+    EXPECT_FALSE(ctx.hasChanges());
+    ASSERT_TRUE(ctx.save());
+    EXPECT_EQ(fileBytes(path), ours);
+}
+
+// The other database of a merge may be open for changes elsewhere: its own saves are read as they come, not taken
+// for another database.
+TEST(ReadsOfAnotherWritersDatabase, AStoreOnlyReadFollowsTheSavesOfItsWriter)
+{
+    const QString path = familyStore("Ours", "York", kOurs);
+    WatchedContext reader;
+    ASSERT_TRUE(reader.open(path, ObjectContext::OpenMode::ReadOnly));
+    ASSERT_EQ(nameOf(reader.objectWithPrimaryKey("Person", 3)), "Ours 3");
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        {
+            ObjectContext writer(familySchema());
+            ASSERT_TRUE(writer.open(path));
+            writer.objectWithPrimaryKey("Person", 8 + save)->setString("name", QString("Saved %1").arg(save));
+            ASSERT_TRUE(writer.save());
+        }
+        EXPECT_EQ(nameOf(reader.objectWithPrimaryKey("Person", 8 + save)), QString("Saved %1").arg(save));
+        EXPECT_FALSE(StoreReads::refused(reader));
+    }
+    EXPECT_TRUE(reader.told.isEmpty());
 }

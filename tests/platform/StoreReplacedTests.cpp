@@ -1,5 +1,6 @@
 // A store file that another program replaces, moves or deletes while a context has it open: the save writes nothing
-// anywhere, says what happened, keeps the changes, and writes them once the database is back at its place.
+// anywhere, says what happened, keeps the changes, and writes them once the database is back at its place, moved back
+// or a copy of it as the context left it put back (a new file, taken back).
 
 #include "StoreTestSchema.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cstdio>
 
 #include <functional>
 
@@ -114,5 +117,41 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplacedUnderTheProgram,
             "has been moved, renamed or deleted",
             [](const QString& path, const QString&, const QString& aside) { ASSERT_TRUE(QFile::rename(aside, path)); } },
         Case { "Deleted", [](const QString& path, const QString&, const QString&) { ASSERT_TRUE(QFile::remove(path)); },
-            "has been deleted", {} }),
+            "has been deleted", {} },
+        // mv of another file onto the path, then the database's own file copied back: a new file, this database.
+        Case { "AnotherMovedOverItThenItsOwnCopiedBack",
+            [](const QString& path, const QString& other, const QString& aside) {
+                ASSERT_TRUE(QFile::copy(other, aside));
+                ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()), 0);
+            },
+            "put another file in its place",
+            [](const QString& path, const QString& original, const QString&) {
+                ASSERT_TRUE(overwriteInPlace(path, fileBytes(original)));
+            } },
+        Case { "DeletedThenItsOwnCopiedBack",
+            [](const QString& path, const QString&, const QString&) { ASSERT_TRUE(QFile::remove(path)); },
+            "has been deleted",
+            [](const QString& path, const QString& original, const QString&) { ASSERT_TRUE(QFile::copy(original, path)); } }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A copy of the database put back that is older than the context left it (saved since) is not taken for it: the
+// save says the file went back to an earlier state, and writes nothing into it.
+TEST(ReplacedUnderTheProgramTakenBack, AnEarlierCopyPutBackIsNotSavedInto)
+{
+    const QString path = storeWithAuthors("open", 3);
+    const QString earlier = freshStorePath("earlier");
+    ASSERT_TRUE(QFile::copy(path, earlier));
+    ObjectContext ctx(testSchema());
+    ASSERT_TRUE(ctx.open(path));
+    ctx.fetch("Author").first()->setString("name", "Saved here");
+    ASSERT_TRUE(ctx.save());
+    ctx.fetch("Author").last()->setString("name", "Changed here");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(earlier, path));
+
+    QString error;
+    EXPECT_FALSE(ctx.save(&error));
+    EXPECT_EQ(ctx.lastErrorCode(), ObjectContext::ErrorCode::Reverted) << qPrintable(error);
+    EXPECT_EQ(fileBytes(path), fileBytes(earlier));
+    EXPECT_TRUE(ctx.hasChanges());
+}

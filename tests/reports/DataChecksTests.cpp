@@ -224,7 +224,7 @@ TEST_F(DataChecks, TheReportListsTheFindingsWithOrWithoutDetails)
     EXPECT_LT(rows[1].reason(), rows[2].reason());
 
     for (const bool details : { true, false }) {
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         ASSERT_TRUE(checks.generate(writer, rows, details));
         const QByteArray rtf = readAll(writer.rtfFilePath());
         EXPECT_TRUE(wellFormed(rtf));

@@ -40,7 +40,7 @@ protected:
     {
         report.modelName = moc->modelName();
         report.moment = moment();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType("rtf");
         if (!report.generate(writer, report.people()))
             return {};
@@ -57,7 +57,7 @@ protected:
         listing.sortByType = byType;
         listing.modelName = moc->modelName();
         listing.moment = moment();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return listing.generate(writer) ? readAll(writer.outputPath()) : QByteArray();
     }
     QByteArray statistics(DatabaseStatistics::Order order)
@@ -67,7 +67,7 @@ protected:
         stats.moment = moment();
         stats.countRecords();
         stats.addLifespans(order);
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return stats.save(writer) ? readAll(writer.outputPath()) : QByteArray();
     }
     QByteArray pictures(int order)
@@ -76,7 +76,7 @@ protected:
         listing.order = order;
         listing.modelName = moc->modelName();
         listing.moment = moment();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return listing.generate(writer) ? readAll(writer.outputPath()) : QByteArray();
     }
     QByteArray withoutAncestors(const QList<FTPerson*>& selected, bool longForm)
@@ -84,7 +84,7 @@ protected:
         PeopleWithoutAncestorsListing listing(moc.get());
         listing.modelName = moc->modelName();
         listing.moment = moment();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return listing.generate(writer, selected, longForm) ? readAll(writer.outputPath()) : QByteArray();
     }
 

@@ -145,26 +145,26 @@ public:
     {
         FilteredPeople report(moc.get());
         report.oneLinePerPerson = oneLine;
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType("rtf");
         return written(stamped(report).generate(writer, report.people()), writer);
     }
     QString withoutAncestorsText()
     {
         PeopleWithoutAncestorsListing listing(moc.get());
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return written(stamped(listing).generate(writer, listing.people(), true), writer);
     }
     QString sourcesText()
     {
         SourcesListing listing(moc.get());
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return written(stamped(listing).generate(writer), writer);
     }
     QString picturesText()
     {
         PicturesListing listing(moc.get());
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return written(stamped(listing).generate(writer), writer);
     }
     QString statisticsText()
@@ -172,7 +172,7 @@ public:
         DatabaseStatistics stats(moc.get());
         stamped(stats).countRecords();
         stats.addLifespans(DatabaseStatistics::ByName);
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return written(stats.save(writer), writer);
     }
     QString validationText()
@@ -182,7 +182,7 @@ public:
         QList<Inconsistency> rows = stamped(checks).run();
         for (FTPerson* p : { will, hilda, chessa })
             rows << Inconsistency(p, "A finding");
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         return written(checks.generate(writer, DataValidation::sorted(rows), true), writer);
     }
     QString changesText()

@@ -97,7 +97,7 @@ TEST_F(OneOrder, EveryListOfNamesUsesTheOneSortKey)
         {"siblings born on one day", [&] { return namesOf(people.first()->siblingsArrayWithSelf()); }},
         {"the sources listing's citations", [&] {
              SourcesListing listing(moc.get());
-             RtfWriter writer;
+             RtfWriter writer(nullptr);
              return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), sorted)
                                             : QStringList();
          }},
@@ -205,48 +205,43 @@ TEST_F(OneOrder, OneRuleForNamesGroupsByTheFamilyNameWithoutItsSuffix)
         FTPicture::initInMoc(moc.get(), imageFile(name.left(3) + ".png", QSize(8, 6), Qt::blue), p);
     }
     const std::pair<const char*, std::function<QStringList()>> lists[] = {
-        { "the statistics by family name",
-            [&] {
-                DatabaseStatistics stats(moc.get());
-                stats.countRecords();
-                stats.addLifespans(DatabaseStatistics::ByFamilyName);
-                // The list of those who reached 80 (the earliest person, one of them, is named above it).
-                QString text;
-                for (const DatabaseStatistics::Row& row : stats.rows())
-                    text += row.name + '\n';
-                return orderIn(text.mid(text.indexOf(LocalizedString("Octigenarians"))), byFamily);
-            } },
-        { "the people index by family name",
-            [&] {
-                PeopleIndexModel index(moc.get());
-                index.refresh();
-                index.sortByFamilyName();
-                return namesOf(index.shown());
-            } },
-        { "the events grid by family name",
-            [&] {
-                EventsGrid grid(moc.get());
-                grid.sortByFamilyName();
-                return namesOf(grid.shownPeople());
-            } },
-        { "the where-used list by family name",
-            [&] {
-                WhereUsedModel rows;
-                rows.setSource(census);
-                rows.sortByFamilyName();
-                QStringList out;
-                for (const FTSourceRel* c : rows.arrangedObjects())
-                    out << c->person()->name();
-                return out;
-            } },
-        { "the pictures listing by family name",
-            [&] {
-                PicturesListing listing(moc.get());
-                listing.order = PicturesListing::ByFamilyName;
-                RtfWriter writer;
-                return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), byFamily)
-                                                : QStringList();
-            } },
+        {"the statistics by family name", [&] {
+             DatabaseStatistics stats(moc.get());
+             stats.countRecords();
+             stats.addLifespans(DatabaseStatistics::ByFamilyName);
+             // The list of those who reached 80 (the earliest person, one of them, is named above it).
+             QString text;
+             for (const DatabaseStatistics::Row& row : stats.rows())
+                 text += row.name + '\n';
+             return orderIn(text.mid(text.indexOf(LocalizedString("Octigenarians"))), byFamily);
+         }},
+        {"the people index by family name", [&] {
+             PeopleIndexModel index(moc.get());
+             index.refresh();
+             index.sortByFamilyName();
+             return namesOf(index.shown());
+         }},
+        {"the events grid by family name", [&] {
+             EventsGrid grid(moc.get());
+             grid.sortByFamilyName();
+             return namesOf(grid.shownPeople());
+         }},
+        {"the where-used list by family name", [&] {
+             WhereUsedModel rows;
+             rows.setSource(census);
+             rows.sortByFamilyName();
+             QStringList out;
+             for (const FTSourceRel* c : rows.arrangedObjects())
+                 out << c->person()->name();
+             return out;
+         }},
+        {"the pictures listing by family name", [&] {
+             PicturesListing listing(moc.get());
+             listing.order = PicturesListing::ByFamilyName;
+             RtfWriter writer(nullptr);
+             return listing.generate(writer) ? orderIn(QString::fromLatin1(readAll(writer.outputPath())), byFamily)
+                                            : QStringList();
+         }},
     };
     for (const auto& [list, names] : lists) {
         QStringList got = names();

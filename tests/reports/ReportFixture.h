@@ -166,7 +166,7 @@ protected:
         FTPerson* selected, const NarrativeReportOptions& o, QString* path = nullptr, const QString& fileType = "rtf")
     {
         NarrativeReport report(moc.get(), selected, o);
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType(fileType);
         if (!report.generate(writer))
             return {};
@@ -177,7 +177,7 @@ protected:
     QByteArray byGeneration(FTPerson* selected, const NarrativeReportOptions& o)
     {
         AncestorsByGeneration report(moc.get(), selected, o);
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType("rtf");
         return report.generate(writer) ? readAll(writer.rtfFilePath()) : QByteArray();
     }

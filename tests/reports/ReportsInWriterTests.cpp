@@ -33,7 +33,7 @@ protected:
         report.oneLinePerPerson = oneLine;
         report.modelName = moc->modelName();
         report.moment = moment();
-        RtfWriter writer;
+        RtfWriter writer(nullptr);
         writer.setFileType("rtf");
         return report.generate(writer, report.people()) ? writer.outputPath() : QString();
     }
@@ -157,7 +157,7 @@ TEST_F(ReportsInWriter, BlockListingsFillTheirPagesAndBreakBetweenBlocks)
     pictures.order = PicturesListing::ByOwner;
     pictures.modelName = moc->modelName();
     pictures.moment = moment();
-    RtfWriter writer;
+    RtfWriter writer(nullptr);
     ASSERT_TRUE(pictures.generate(writer));
     const QString pictured = pdfOf(writer.outputPath());
     ASSERT_FALSE(pictured.isEmpty());
@@ -186,7 +186,7 @@ TEST_F(ReportsInWriter, OneLineListingPagesFillAsWithoutKeepingTogether)
     pictures.order = PicturesListing::ByFileName;
     pictures.modelName = moc->modelName();
     pictures.moment = moment();
-    RtfWriter writer;
+    RtfWriter writer(nullptr);
     ASSERT_TRUE(pictures.generate(writer));
     // A one-line listing fills its pages as the loose text does; the pictures, entries of eight lines that each
     // keep together, lose at most a few lines a page.

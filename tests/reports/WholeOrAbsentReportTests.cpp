@@ -12,7 +12,7 @@ bool listEverybody(FTMoc* moc, QString* path)
 {
     FilteredPeople report(moc);
     report.modelName = moc->modelName();
-    RtfWriter writer;
+    RtfWriter writer(nullptr);
     writer.setFileType(QStringLiteral("rtf"));
     const bool written = report.generate(writer, report.people());
     *path = writer.outputPath();

@@ -92,7 +92,7 @@ TEST_F(CsvFiles, AFileReadsBackFieldForFieldAndNeverReplacesAnother)
     const QString awkward = "O'Brien, \"Paddy\" \\ {x}\nsecond line";
     QString first;
     for (int run = 0; run < 2; ++run) {
-        CsvWriter csv;
+        CsvWriter csv(nullptr);
         ASSERT_TRUE(csv.create("Royal92_List.csv"));
         ASSERT_TRUE(csv.writeLine({"Name", "Notes", "Year"}));
         ASSERT_TRUE(csv.writeLine({CsvWriter::quoted(awkward), CsvWriter::escapedQuoted(awkward), CsvWriter::number(0)}));
@@ -121,7 +121,7 @@ TEST_F(CsvFiles, AFileThatCannotBeMadeIsReportedAndLeavesNothing)
     bool made = true;
     {
         WithoutPermissionOverride asAUser;
-        CsvWriter csv;
+        CsvWriter csv(nullptr);
         made = csv.create("Locked");
     }
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -132,7 +132,7 @@ TEST_F(CsvFiles, AFileThatCannotBeMadeIsReportedAndLeavesNothing)
 
 TEST(RtfWriterMoment, TitleDateIsEnglishWhateverTheLocale)
 {
-    RtfWriter w;
+    RtfWriter w(nullptr);
     w.setDateTime(QDateTime(QDate(2026, 12, 10), QTime(14, 5)));
     EXPECT_EQ(s(w.titleDateText()), "Thursday 10-Dec-26 at 14:05");
     EXPECT_EQ(s(w.dateText()), "10 December, 2026");

@@ -92,7 +92,7 @@ TEST(RtfEscaping, LineBreaksBecomeParagraphs)
 
 TEST_F(RtfFiles, GoldenHeaderAndShortReport)
 {
-    RtfWriter w;
+    RtfWriter w(nullptr);
     w.setFileType("rtf");
     w.setDate(QDate(2024, 3, 5));
     w.setColourTable(RtfWriter::standardColourTable(9));
@@ -123,7 +123,7 @@ TEST_F(RtfFiles, GoldenHeaderAndShortReport)
 
 TEST_F(RtfFiles, HeaderVariants)
 {
-    RtfWriter w;
+    RtfWriter w(nullptr);
     w.setFileType("rtf");
     w.setColourTable(RtfWriter::standardColourTable(8));
     w.setStyles({});
@@ -150,7 +150,7 @@ TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
     QFile(reports + "/List.rtf").open(QIODevice::WriteOnly);
     for (int n = 1; n <= 99; ++n)
         QFile(QStringLiteral("%1/List_%2.rtf").arg(reports).arg(n)).open(QIODevice::WriteOnly);
-    RtfWriter w;
+    RtfWriter w(nullptr);
     w.setFileType("rtf");
     ASSERT_TRUE(w.createOutputFileName("List"));
     EXPECT_EQ(w.rtfFilePath(), reports + "/List_100.rtf");
@@ -169,7 +169,7 @@ TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
     EXPECT_EQ(TestSupport::readFile(w.rtfFilePath()), "someone else's");
     EXPECT_EQ(QDir(reports).entryList(QDir::Files | QDir::Hidden).size(), 101);
 
-    RtfWriter again;
+    RtfWriter again(nullptr);
     again.setFileType("rtf");
     EXPECT_FALSE(again.createOutputFileName("List"));
     ASSERT_EQ(prompts.records.size(), 1);
@@ -180,7 +180,7 @@ TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
 
 TEST_F(RtfFiles, CsvThroughTheSameOpeningKeepsTheByteOrderMark)
 {
-    RtfWriter w;
+    RtfWriter w(nullptr);
     w.setFileType("csv");
     ASSERT_TRUE(w.createOutputFileName("People/Index"));
     EXPECT_EQ(w.localFilename(), "People|Index.csv");
@@ -195,7 +195,7 @@ TEST_F(RtfFiles, PicturesInRtfdAndInlineInRtf)
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
 
-    RtfWriter d;
+    RtfWriter d(nullptr);
     d.setFileType("rtfd");
     ASSERT_TRUE(d.createOutputFileName("Pictures"));
     EXPECT_EQ(d.rtfFilePath(), d.wrapperPath() + "/TXT.rtf");
@@ -215,7 +215,7 @@ TEST_F(RtfFiles, PicturesInRtfdAndInlineInRtf)
     EXPECT_TRUE(text.contains("{{\\NeXTGraphic Mary_Ann|Smith_P12.tiff \\width1600 \\height800 } \xC2\xAC}"));
     EXPECT_EQ(QImage(tiff).size(), QSize(40, 20));
 
-    RtfWriter r;
+    RtfWriter r(nullptr);
     r.setFileType("rtf");
     ASSERT_TRUE(r.createOutputFileName("Pictures"));
     ASSERT_TRUE(r.openOutputFile());

@@ -1,5 +1,7 @@
 #include "diagrams/ui/CdDiagram.h"
 
+#include "model/ResultReads.h"
+
 #include "diagrams/CdDefaultPicture.h"
 #include "diagrams/CdPainter.h"
 #include "diagrams/CdPerson.h"
@@ -356,6 +358,7 @@ void CdDiagram::prepare()
     if (m_refreshArray && isEditBoxActive()) {
         FTLog(QStringLiteral("Attempted to refresh the pcd array whilst pEditBox was active."));
     } else if (m_refreshArray && moc) {
+        const ResultReads made(moc);
         m_layout.refreshPersonArray();
         ++m_rebuildCount;
         // The pointer rested on a box that has gone.
@@ -364,6 +367,11 @@ void CdDiagram::prepare()
         deleteLinksWithoutChild();
         m_layout.loadPictures();
         m_refreshArray = false;
+        // A family read in part says so above the boxes, until the diagram is made again.
+        if (const QString note = made.note(); note != m_wholeNote) {
+            m_wholeNote = note;
+            update();
+        }
     }
     layoutBoxes();
     // After a child was typed in, the next one can be typed at once.
@@ -459,6 +467,8 @@ void CdDiagram::paintEvent(QPaintEvent* event)
     if (m_focalPictureRing)
         m_layout.pictureState().bDrawFocusRing = true;
     CdPainter::paintDiagram(painter, m_layout, QRectF(event->rect()));
+    if (!m_wholeNote.isEmpty())
+        CdPainter::paintNote(painter, QRectF(rect()), m_wholeNote);
     if (!m_enlargedImage.isNull())
         CdDefaultPicture::displayMugshotImage(painter, m_enlargedImage, m_enlargedMugShot, m_layout.pictureState().gPicNum,
                                               m_enlargedCount);

@@ -76,6 +76,9 @@ public:
     CdLayout& cdLayout() override { return m_layout; }
     const CdLayout& cdLayout() const { return m_layout; }
     bool refreshArray() const { return m_refreshArray; }
+    // What the diagram says above its boxes when the family was made while reads of the database were refused
+    // (ResultReads); empty when it shows everyone it asked for.
+    QString wholeNote() const { return m_wholeNote; }
     CdPerson* getClickedPerson(const QPointF& point) const { return m_layout.getClickedPerson(point); }
     CdPerson* getClickedMugShot(const QPointF& point) const { return m_layout.getClickedMugShot(point); }
 
@@ -233,6 +236,7 @@ private:
     bool m_focalPicturePaged = false;
     QSizeF m_laidOutSize;
     int m_rebuildCount = 0;
+    QString m_wholeNote;
     int m_focalChanges = 0;
     QRectF m_lastRedrawRect;
     QImage m_enlargedImage;

@@ -1,5 +1,8 @@
 #include "diagrams/ui/HdView.h"
 
+#include "model/FTMoc.h"
+#include "model/ResultReads.h"
+
 #include "diagrams/HdPageGeometry.h"
 #include "diagrams/HdPrinting.h"
 #include "diagrams/ui/DiagramPopupMenu.h"
@@ -99,9 +102,13 @@ void HdView::prepare()
         return;
     }
     const bool rebuild = m_commands.needsRebuild();
+    const ResultReads made(m_commands.moc());
     const QSizeF frame = m_commands.prepare(QSizeF(visibleSize()), HdPrinting::paperSizeFromPoints(sharedPaperSize()));
-    if (rebuild)
+    if (rebuild) {
         ++m_rebuildCount;
+        if (onWholeNote)
+            onWholeNote(made.note());
+    }
     const QSize wanted(int(std::ceil(frame.width())), int(std::ceil(frame.height())));
     if (wanted != size())
         resize(wanted);

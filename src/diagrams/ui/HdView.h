@@ -51,6 +51,9 @@ public:
     std::function<void(FTPerson* person)> onShowMiniPersonalDetails;
     // The root person has been deleted (an undo of its making): the tree is not built again.
     std::function<void()> onRootPersonGone;
+    // The tree was built again: `note` says it was made while part of the database could not be read
+    // (ResultReads::note()), empty when it holds everyone it asked for.
+    std::function<void(const QString& note)> onWholeNote;
     // Asked before a press or a key moves the selection: false leaves it where it is (the details window keeps a
     // value it refused, and has said why).
     std::function<bool()> endEditing;

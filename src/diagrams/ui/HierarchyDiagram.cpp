@@ -1,5 +1,7 @@
 #include "diagrams/ui/HierarchyDiagram.h"
 
+#include "shell/ui/WholeNote.h"
+
 #include "diagrams/HdOptions.h"
 #include "diagrams/ui/HdCustomise.h"
 #include "diagrams/ui/HdFindPerson.h"
@@ -217,7 +219,9 @@ void HierarchyDiagram::makeControls()
     foot->addWidget(m_pdfButton);
     foot->addSpacing(8);
     foot->addWidget(m_helpButton);
+    m_wholeNote = newWholeNote(this);
     layout->addLayout(controls);
+    layout->addWidget(m_wholeNote);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_info);
     layout->addLayout(foot);
@@ -262,6 +266,7 @@ void HierarchyDiagram::makeControls()
     // A value the details window refused keeps its person there, and so the selection here.
     m_view->endEditing = [this] { return !m_pd || m_pd->endEditing(); };
     m_view->onRootPersonGone = [this] { closeWhenSafe(); };
+    m_view->onWholeNote = [this](const QString& note) { showWholeNote(m_wholeNote, note); };
 }
 
 void HierarchyDiagram::syncControls()

@@ -14,6 +14,7 @@ class PersonalDetails;
 class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -108,6 +109,7 @@ private:
     FTMoc* m_moc = nullptr;
     HdView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QLabel* m_wholeNote = nullptr; // a tree made while part of the database could not be read says so
     QSpinBox* m_generations = nullptr;
     QSpinBox* m_pointSize = nullptr;
     QDoubleSpinBox* m_columnWidth = nullptr;

@@ -1,5 +1,8 @@
 #include "editor/ui/AttachPersonDialog.h"
 
+#include "model/FTMoc.h"
+#include "model/ResultReads.h"
+#include "shell/ui/WholeNote.h"
 
 #include "model/FTPerson.h"
 
@@ -104,6 +107,8 @@ AttachPersonDialog::AttachPersonDialog(const Setup& setup, QWidget* parent)
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(new QLabel(LocalizedString(QStringLiteral("AttachCandidates"))));
+    m_wholeNote = newWholeNote(this);
+    listLayout->addWidget(m_wholeNote);
     listLayout->addWidget(m_tv);
     auto* split = new QSplitter;
     split->setChildrenCollapsible(false);
@@ -128,8 +133,12 @@ AttachPersonDialog::~AttachPersonDialog() = default;
 
 const AttachCandidates& AttachPersonDialog::people(const FTPerson* person)
 {
-    if (!m_people)
+    if (!m_people) {
+        // Everybody is read once, for every list the dialog builds: read in part, each list says so.
+        const ResultReads reads(person ? person->moc() : nullptr);
         m_people = std::make_unique<AttachCandidates>(person ? person->moc() : nullptr);
+        m_everybodyNote = reads.note();
+    }
     return *m_people;
 }
 
@@ -182,6 +191,7 @@ void AttachPersonDialog::rebuild()
 {
     m_candidates = loadCandidates();
     m_model->setPeople(m_candidates);
+    showWholeNote(m_wholeNote, m_everybodyNote);
     showDetails();
     candidatesLoaded();
 }

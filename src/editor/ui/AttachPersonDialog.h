@@ -71,6 +71,8 @@ private:
     class CandidatesModel;
     CandidatesModel* m_model;
     std::unique_ptr<AttachCandidates> m_people;
+    QString m_everybodyNote; // what the lists say when everybody was read in part (ResultReads)
+    QLabel* m_wholeNote;
     QList<FTPerson*> m_candidates;
     QListView* m_tv;
     QPlainTextEdit* m_details;

@@ -1,5 +1,7 @@
 #include "editor/ui/InfoAreaController.h"
 
+#include "shell/ui/WholeNote.h"
+
 #include "editor/ui/EditorHooks.h"
 #include "editor/ui/EditorPage.h"
 #include "editor/ui/EditorTags.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTabBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -115,6 +118,9 @@ InfoAreaController::InfoAreaController(QWidget* parent)
     m_tabs->tabBar()->setExpanding(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_wholeNote = newWholeNote(this);
+    layout->addWidget(m_wholeNote);
     layout->addWidget(m_tabs);
 
     for (const QString& identifier : PersonEditorController::pageIdentifiers()) {
@@ -298,6 +304,25 @@ void InfoAreaController::setNeedsDisplay(int index)
         view->update();
 }
 
+void InfoAreaController::pageBeingMade()
+{
+    // The pages build as the window is about to draw them: the note is decided once that drawing is done.
+    m_notePending = true;
+    QWidget* main = window();
+    if (main != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = main;
+        main->installEventFilter(this);
+    }
+    update();
+}
+
+void InfoAreaController::decideWholeNote()
+{
+    showWholeNote(m_wholeNote, m_controller.wholeNote());
+}
+
 void InfoAreaController::currentChanged(int index)
 {
     m_controller.willSelectTab(index);
@@ -308,6 +333,10 @@ void InfoAreaController::currentChanged(int index)
 
 bool InfoAreaController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::UpdateRequest && m_notePending) {
+        m_notePending = false;
+        QMetaObject::invokeMethod(this, &InfoAreaController::decideWholeNote, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab
         && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
         if (auto* next = qobject_cast<QWidget*>(watched->property(kNextKeyView).value<QObject*>())) {

@@ -11,6 +11,7 @@
 
 class EditorPage;
 class InfoArea_Self;
+class QLabel;
 class QTabWidget;
 
 // The person editor of one open database: the lower pane of its main window, a tab view whose pages show and
@@ -55,6 +56,10 @@ public:
     PersonEditorController& controller() { return m_controller; }
     FTPerson* selectedPerson() const { return m_controller.selectedPerson(); }
 
+    // The line above the pages that says the visible page was made while part of the database could not be
+    // read (PersonEditorController::wholeNote()); hidden otherwise.
+    QLabel* wholeNote() const { return m_wholeNote; }
+
     // Switches tabs as the user does: editing ends first; false when a field keeps a refused edit.
     bool chooseTab(int index);
     bool choosePage(const QString& identifier);
@@ -66,12 +71,17 @@ private:
     bool endFieldEditing() override;
     void setKeyViewChain(int index, const QList<int>& tags) override;
     void setNeedsDisplay(int index) override;
+    void pageBeingMade() override;
 
+    void decideWholeNote();
     void currentChanged(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     PersonEditorController m_controller;
     QTabWidget* m_tabs = nullptr;
+    QLabel* m_wholeNote = nullptr;
+    QPointer<QWidget> m_watchedWindow; // whose drawing builds the visible page
+    bool m_notePending = false;
     QHash<QString, EditorPage*> m_pages;
     QHash<int, QPointer<QWidget>> m_initialFocus;
 };

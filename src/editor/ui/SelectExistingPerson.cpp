@@ -1,5 +1,8 @@
 #include "editor/ui/SelectExistingPerson.h"
 
+#include "model/ResultReads.h"
+#include "shell/ui/WholeNote.h"
+
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
@@ -57,6 +60,7 @@ SelectExistingPerson::SelectExistingPerson(FTMoc* moc, QWidget* parent)
 {
     setObjectName(QStringLiteral("SelectExistingPerson"));
     setWindowTitle(LocalizedString("SelectExistingTitle"));
+    const ResultReads reads(moc);
     if (moc)
         m_people.setPeople(moc->fetch<FTPerson>());
     m_model = new ExistingPeopleListModel(m_people, this);
@@ -95,6 +99,10 @@ SelectExistingPerson::SelectExistingPerson(FTMoc* moc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addWidget(m_filterField);
+    // Everybody read while part of the database could not be: the list says so.
+    QLabel* note = newWholeNote(this);
+    showWholeNote(note, reads.note());
+    layout->addWidget(note);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(460, 520);

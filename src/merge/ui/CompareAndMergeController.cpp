@@ -610,7 +610,7 @@ void CompareAndMergeController::autoCompare()
         button->setChecked(true);
     reloadLists();
     if (report)
-        AutoCompare::writeReport(*report);
+        AutoCompare::writeReport(*report, moc1());
     const QPointer<CompareAndMergeController> self(this);
     QCoreApplication::processEvents();
     if (!self)

@@ -480,21 +480,20 @@ QList<ManagedObject*> FetchRequest::execute(const ObjectContext& context) const
         if (!o->isDeleted() && o->entity()->isKindOf(c.entity) && holds(o, m_condition))
             found << o;
     }
-    // While the file is not this database, the records in memory answer, as when the file cannot be read.
-    if (d->db.isOpen() && !d->readsOwnFile())
-        return sorted(context.fetch(m_entityName, [this](const ManagedObject* o) { return matches(o); }));
     QString sql = c.sql;
     // The first rows of the order, and as many more as changed records could take the place of.
     if (m_limit > 0 && !c.order.isEmpty() && !m_residual && !c.verify)
         sql += c.order + QStringLiteral(" LIMIT %1").arg(qint64(m_limit) + changed.size());
-    SqliteStatement st(d->db.handle(), sql);
+    SqliteStatement st(d->db, sql);
     bindAll(st, c.binds);
     std::vector<qint64> keys;
     while (st.next())
         keys.push_back(st.columnInt(0));
     if (!st.ok()) {
-        FTLog(QStringLiteral("Store: a fetch of %1 failed in the file (%2); the records in memory answer it")
-                  .arg(m_entityName, st.error()));
+        // While the file is not this database, the records in memory answer, as when the file cannot be read.
+        if (!st.refused())
+            FTLog(QStringLiteral("Store: a fetch of %1 failed in the file (%2); the records in memory answer it")
+                      .arg(m_entityName, st.error()));
         return sorted(context.fetch(m_entityName, [this](const ManagedObject* o) { return matches(o); }));
     }
     std::sort(keys.begin(), keys.end());
@@ -525,8 +524,8 @@ int FetchRequest::count(const ObjectContext& context) const
         ObjectContext::Private* d = ObjectContext::Private::of(context);
         const bool anyChanged = std::any_of(d->changed.begin(), d->changed.end(),
             [&](const ManagedObject* o) { return o->entity()->tableIndex() == c.table; });
-        if (!anyChanged && (!d->db.isOpen() || d->readsOwnFile())) {
-            SqliteStatement st(d->db.handle(), c.counting);
+        if (!anyChanged) {
+            SqliteStatement st(d->db, c.counting);
             bindAll(st, c.binds);
             if (st.next())
                 return int(st.columnInt(0));

@@ -29,7 +29,7 @@
 
 namespace {
 const QString kMetadataTable = QStringLiteral("_metadata");
-const QString kUUIDKey = QStringLiteral("StoreUUID");
+const QString& kUUIDKey = StoreFile::kUUIDKey;
 const QString kScheme = QStringLiteral("x-kinloom://");
 
 QByteArray encodeMetadataValue(const QVariant& v)
@@ -50,46 +50,6 @@ void applyPragmas(SqliteDatabase& db, int busyTimeout)
     // ten thousand pictures then writes hundreds of megabytes. Deleted content is still overwritten wherever that
     // costs no extra writing.
     db.exec(QStringLiteral("PRAGMA secure_delete=FAST"));
-}
-
-// The stores this process has open, by file identity (device, inode): the lock file is named after a path, and
-// a second name of the same file (a hard link) would find a lock file of its own.
-std::set<std::pair<quint64, quint64>>& openStores()
-{
-    static std::set<std::pair<quint64, quint64>> stores;
-    return stores;
-}
-QMutex& openStoresMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-std::optional<std::pair<quint64, quint64>> fileIdentity(const QString& path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return std::make_pair(quint64(st.st_dev), quint64(st.st_ino));
-}
-
-// Named after the real file, so that every symbolic link to it finds the same lock.
-QString lockPathFor(const QFileInfo& info)
-{
-    QString real = info.exists() ? info.canonicalFilePath() : QString();
-    if (real.isEmpty()) {
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        real = (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
-    }
-    const QFileInfo r(real);
-    return r.absolutePath() + QStringLiteral("/.") + r.fileName() + QStringLiteral(".lock");
-}
-
-QString inUseMessage(const QString& shown)
-{
-    return QStringLiteral("The Kinloom database \"%1\" is already open in another Kinloom window or program. Only "
-                          "one of them may change it at a time: close it there, then try again.")
-        .arg(shown);
 }
 
 QString busyMessage(const QString& shown)
@@ -125,6 +85,8 @@ ObjectContext::Private::Private(ObjectContext* q, const StoreSchema& schema)
     , schema(schema)
     , thread(QThread::currentThread())
 {
+    // Every statement that reads the file passes here, whichever reader runs it (StoreFile::mayRead()).
+    db.setReadGate([this] { return file.mayRead(); });
 }
 
 ObjectContext::ObjectContext(const StoreSchema& schema)
@@ -149,186 +111,6 @@ ObjectContext::~ObjectContext()
         FreedMemory::giveBack();
 }
 
-bool ObjectContext::Private::claimFile(const QString& shown, QString* out)
-{
-    lock = std::make_unique<QLockFile>(lockPathFor(QFileInfo(path)));
-    // Only a lock whose process is gone is stale; a live holder keeps it however long it has had it.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
-        return true;
-    // A lock of this process that no context here holds is one its folder kept from being removed (it was made
-    // read-only while the store was open): stale like that of a process that is gone.
-    qint64 pid = 0;
-    QString host, application;
-    if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &application)
-        && pid == QCoreApplication::applicationPid()) {
-        const auto id = fileIdentity(path);
-        QMutexLocker locker(&openStoresMutex());
-        if (id && !openStores().count(*id) && lock->removeStaleLockFile() && lock->tryLock(0))
-            return true;
-    }
-    const QLockFile::LockError why = lock->error();
-    lock.reset();
-    switch (why) {
-    case QLockFile::LockFailedError:
-        return fail(ErrorCode::InUse, inUseMessage(shown), out);
-    case QLockFile::PermissionError:
-        return fail(ErrorCode::ReadOnly,
-            QStringLiteral("The Kinloom database \"%1\" cannot be changed where it is: its folder \"%2\" cannot be "
-                           "written to. Copy it to a folder you may write to (or allow writing to this one), then "
-                           "open it again.")
-                .arg(shown, QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
-            out);
-    default:
-        return fail(ErrorCode::Io,
-            QStringLiteral("Could not open \"%1\": no lock could be made beside it.").arg(shown), out);
-    }
-}
-
-bool ObjectContext::Private::registerIdentity(const QString& shown, QString* out)
-{
-    identity = fileIdentity(path);
-    if (!identity)
-        return true; // opening the file fails with its own message
-    {
-        QMutexLocker locker(&openStoresMutex());
-        if (!openStores().insert(*identity).second) {
-            identity.reset();
-            return fail(ErrorCode::InUse, inUseMessage(shown), out);
-        }
-    }
-    // The lock file is named after one path, and another process may reach the same file by another name (a
-    // hard link): the file itself is locked as well. The lock goes with the descriptor, so a process that dies
-    // leaves none behind; the descriptor is never inherited by programs started from here.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true; // opening the file fails with its own message
-    struct stat st;
-    const bool same = ::fstat(fd, &st) == 0 && quint64(st.st_dev) == identity->first
-        && quint64(st.st_ino) == identity->second;
-    int rc;
-    do
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*identity);
-        identity.reset();
-        return fail(ErrorCode::InUse, inUseMessage(shown), out);
-    }
-    // A file system without such locks (ENOLCK) keeps the other two guards; a file replaced meanwhile is not the
-    // one to hold.
-    if (rc != 0 || !same) {
-        ::close(fd);
-        return true;
-    }
-    fileLock = fd;
-    return true;
-}
-
-namespace {
-ObjectContext::Private::FileState fileStateOf(const struct stat& st)
-{
-    constexpr qint64 ns = 1000000000;
-    return { qint64(st.st_ctim.tv_sec) * ns + st.st_ctim.tv_nsec, qint64(st.st_mtim.tv_sec) * ns + st.st_mtim.tv_nsec,
-        qint64(st.st_size) };
-}
-}
-
-ObjectContext::Private::FileCheck ObjectContext::Private::checkFile() const
-{
-    if (!identity)
-        return FileCheck::Same; // nothing to compare with: a reader, or a file system that gave no identity
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        struct stat held;
-        return fileLock >= 0 && ::fstat(fileLock, &held) == 0 && held.st_nlink == 0 ? FileCheck::Deleted
-                                                                                      : FileCheck::Moved;
-    }
-    if (quint64(st.st_dev) != identity->first || quint64(st.st_ino) != identity->second)
-        return FileCheck::Replaced;
-    return seenFile && *seenFile == fileStateOf(st) ? FileCheck::Same : FileCheck::Changed;
-}
-
-void ObjectContext::Private::noteFile()
-{
-    struct stat st;
-    if (identity && ::stat(QFile::encodeName(path).constData(), &st) == 0 && quint64(st.st_dev) == identity->first
-        && quint64(st.st_ino) == identity->second)
-        seenFile = fileStateOf(st);
-    else
-        seenFile.reset();
-    seenHeader = readHeader();
-    // What this context wrote is its own. While reads are refused, the next one asks again whether the file is this
-    // database (a save succeeds only into this database as this context left it).
-    examinedFile = readRefusal ? std::nullopt : stateOfReadFile();
-}
-
-std::optional<ObjectContext::Private::FileState> ObjectContext::Private::stateOfReadFile() const
-{
-    // The file SQLite reads is the one it opened, which a move or another file put in its place does not change
-    // (the descriptor held on it is that file): only a write into it can bring another database's rows.
-    struct stat st;
-    const int rc = fileLock >= 0 ? ::fstat(fileLock, &st) : ::stat(QFile::encodeName(path).constData(), &st);
-    if (rc != 0)
-        return std::nullopt;
-    return fileStateOf(st);
-}
-
-bool ObjectContext::Private::examineFile(bool counted)
-{
-    const std::optional<FileState> now = stateOfReadFile();
-    if (now && now == examinedFile)
-        return counted ? !refused() : !readRefusal;
-    // Written by another program since: the store inside says who it is. A copy written in place may begin with
-    // the bytes SQLite compares to trust the pages it has cached: they go first.
-    sqlite3_db_release_memory(db.handle());
-    QString unknown;
-    const bool same = sameStoreInFile(&unknown);
-    if (same && !unknown.isEmpty())
-        return true; // busy or unreadable, not known to be another database: the read says what it finds
-    const FileCheck why = !same ? FileCheck::Changed : wentBack(readHeader()) ? FileCheck::WentBack : FileCheck::Same;
-    examinedFile = now;
-    if (why == FileCheck::Same) {
-        if (readRefusal) {
-            readRefusal.reset();
-            if (errorCode == ErrorCode::Replaced || errorCode == ErrorCode::Reverted) {
-                errorCode = ErrorCode::None;
-                error.clear();
-            }
-            FTLog(QStringLiteral("Store: \"%1\" is the database opened here again; reading goes on").arg(path));
-        }
-        return true;
-    }
-    const bool told = readRefusal == why;
-    readRefusal = why;
-    if (counted)
-        ++refusedReads;
-    errorCode = why == FileCheck::WentBack ? ErrorCode::Reverted : ErrorCode::Replaced;
-    error = notReadFrom(why);
-    if (!told) {
-        FTLog(QStringLiteral("Store: ") + error);
-        if (readsStopped)
-            readsStopped(error);
-    }
-    return false;
-}
-
-QString ObjectContext::Private::notReadFrom(FileCheck why) const
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    if (why == FileCheck::WentBack)
-        return QStringLiteral("Nothing more can be read from the Kinloom database \"%1\": it was put back to an "
-                              "earlier state by another program while it was open here (an older copy of it, such as "
-                              "a backup, was copied over it). Nothing was read from it or written into it.")
-            .arg(shown);
-    return QStringLiteral("Nothing more can be read from \"%1\": it is no longer the Kinloom database that was opened "
-                          "here. Another program has copied another database over it (a backup restored or a folder "
-                          "synchronised in place). Nothing was read from it or written into it.")
-        .arg(shown);
-}
-
 void ObjectContext::Private::emptyForRefusal(ManagedObject* o)
 {
     // One that kept its block (values kept in memory only, or given back in a small database) keeps it as it is.
@@ -337,105 +119,6 @@ void ObjectContext::Private::emptyForRefusal(ManagedObject* o)
     allocateValues(o);
     o->m_flags |= kRefusedBlock;
     markLinksPending(o);
-}
-
-std::optional<ObjectContext::Private::FileHeader> ObjectContext::Private::readHeader() const
-{
-    // Through the descriptor held on the opened file where there is one (the file SQLite writes), by its name
-    // otherwise.
-    const int fd = fileLock >= 0 ? fileLock : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    uchar bytes[64] = {};
-    ssize_t n;
-    do
-        n = ::pread(fd, bytes, sizeof bytes, 0);
-    while (n < 0 && errno == EINTR);
-    if (fd != fileLock)
-        ::close(fd);
-    if (n < 0)
-        return std::nullopt;
-    // SQLite's file format: the count of changes at offset 24, the user version at 60, both big-endian.
-    return FileHeader { qFromBigEndian<quint32>(bytes + 24), qFromBigEndian<quint32>(bytes + 60) };
-}
-
-bool ObjectContext::Private::wentBack(const std::optional<FileHeader>& header) const
-{
-    if (!seenHeader || !header)
-        return false;
-    if (header->saveMark != seenHeader->saveMark)
-        return true;
-    return seenHeader->saveMark == 0 && header->changes < seenHeader->changes;
-}
-
-bool ObjectContext::Private::sameStoreInFile(QString* failure)
-{
-    SqliteStatement st(db.handle(),
-        QStringLiteral("SELECT value FROM %1 WHERE key=?").arg(StoreSchema::quoted(kMetadataTable)));
-    st.bindText(1, kUUIDKey);
-    QString inFile;
-    if (st.next())
-        inFile = decodeMetadataValue(st.columnBlob(0)).toString();
-    if (!st.ok()) {
-        // A file that is no store of this kind any more is another file; a busy or unreadable one is not known to be.
-        const int rc = db.lastErrorCode();
-        if (rc != SQLITE_ERROR && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
-            *failure = db.lastError();
-            return true;
-        }
-    }
-    return inFile.compare(uuid, Qt::CaseInsensitive) == 0;
-}
-
-QString ObjectContext::Private::notTheOpenedFile(FileCheck why) const
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    switch (why) {
-    case FileCheck::Deleted:
-        return QStringLiteral("The changes could not be saved: the Kinloom database \"%1\" has been deleted by "
-                              "another program while it was open here. Nothing was written.")
-            .arg(shown);
-    case FileCheck::Moved:
-        return QStringLiteral("The changes could not be saved: the Kinloom database \"%1\" has been moved, renamed "
-                              "or deleted by another program while it was open here. Nothing was written. Once it is "
-                              "back under its name, the changes can be saved into it.")
-            .arg(shown);
-    case FileCheck::Replaced:
-        return QStringLiteral("The changes could not be saved: \"%1\" is no longer the Kinloom database that was "
-                              "opened here. Another program has put another file in its place. Nothing was written "
-                              "into it.")
-            .arg(shown);
-    case FileCheck::WentBack:
-        return QStringLiteral("The changes could not be saved: the Kinloom database \"%1\" was put back to an earlier "
-                              "state by another program while it was open here (an older copy of it, such as a "
-                              "backup, was copied over it). Nothing was written into it.")
-            .arg(shown);
-    default: // the same file, holding another store now
-        return QStringLiteral("The changes could not be saved: \"%1\" is no longer the Kinloom database that was "
-                              "opened here. Another program has copied another database over it (a backup restored "
-                              "or a folder synchronised in place). Nothing was written into it.")
-            .arg(shown);
-    }
-}
-
-void ObjectContext::Private::releaseFile()
-{
-    seenFile.reset();
-    seenHeader.reset();
-    dataVersion.clear();
-    if (fileLock >= 0) {
-        ::close(fileLock);
-        fileLock = -1;
-    }
-    if (identity) {
-        QMutexLocker locker(&openStoresMutex());
-        openStores().erase(*identity);
-        identity.reset();
-    }
-    if (lock) {
-        lock->unlock();
-        lock.reset();
-    }
 }
 
 bool ObjectContext::Private::fail(ErrorCode code, const QString& message, QString* out)
@@ -489,14 +172,16 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
         return d->fail(ErrorCode::NotAStore, QStringLiteral("\"%1\" is not a file.").arg(shown), error);
 
     d->path = info.absoluteFilePath();
-    if (!reading && !d->claimFile(shown, error)) {
+    if (!reading && !d->file.claim(shown, error)) {
         d->path.clear();
         return false;
     }
+    // What opening reads and writes is what it checks: the read gate asks nothing until the file is noted.
+    const StoreFile::Examining opening(d->file);
     const auto refuse = [&](ErrorCode code, const QString& text) {
         d->clearObjects();
         d->db.close();
-        d->releaseFile();
+        d->file.release();
         d->path.clear();
         return d->fail(code, text, error);
     };
@@ -511,12 +196,12 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
                 QStringLiteral("Could not create \"%1\": %2")
                     .arg(shown, made.exists() ? QStringLiteral("a file of that name has just been made") : made.errorString()));
         made.close();
-        if (!d->registerIdentity(shown, error) || !d->createStore(&message)) {
-            const bool registered = d->identity.has_value();
+        if (!d->file.registerIdentity(shown, error) || !d->createStore(&message)) {
+            const bool registered = d->file.held();
             d->db.close();
             QFile::remove(d->path);
             if (!registered) {
-                d->releaseFile();
+                d->file.release();
                 d->path.clear();
                 return false;
             }
@@ -525,11 +210,14 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
         return true;
     }
 
-    if (!reading && !d->registerIdentity(shown, error)) {
-        d->releaseFile();
+    if (!reading && !d->file.registerIdentity(shown, error)) {
+        d->file.release();
         d->path.clear();
         return false;
     }
+    // A reader holds the file it reads too, with no lock, so that its reads are checked as a writer's are.
+    if (reading)
+        d->file.holdToRead();
     if (mode == OpenMode::ExistingOrEmpty && info.size() == 0) {
         if (!d->createStore(&message))
             return refuse(busyOr(d->db.lastErrorCode(), ErrorCode::Io),
@@ -577,6 +265,7 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
         d->db.exec(QStringLiteral("PRAGMA query_only=ON"));
         d->readOnly = true;
         d->bulkWriting = false;
+        d->file.note();
         return true;
     }
     applyPragmas(d->db, d->busyTimeout);
@@ -588,30 +277,77 @@ bool ObjectContext::open(const QString& path, OpenMode mode, QString* error)
         d->makeFoldedColumns(&message);
     if (d->bulkWriting)
         d->applyBulkPragmas();
-    d->dataVersion = d->db.queryText(QStringLiteral("PRAGMA data_version"));
-    d->readRefusal.reset();
-    d->noteFile();
+    d->file.dataVersion = d->db.queryText(QStringLiteral("PRAGMA data_version"));
+    d->file.note();
     return true;
+}
+
+void ObjectContext::Private::dropStatements()
+{
+    for (TableState& t : tables) {
+        t.insert.reset();
+        t.insertBlock.reset();
+        t.remove.reset();
+        t.updates.clear();
+        t.lazySelects.clear();
+        t.selectRow.reset();
+        t.words.clear();
+        t.selectByColumn.clear();
+        t.selectBatch.reset();
+        t.selectAfter.reset();
+    }
+    for (JoinState& j : joins) {
+        for (int one = 0; one < 2; ++one) {
+            j.fromSource[one].reset();
+            j.fromDestination[one].reset();
+        }
+    }
+}
+
+StoreFile::Check ObjectContext::Private::takeBackFile()
+{
+    if (readOnly || closed || readHeld)
+        return StoreFile::Check::Replaced;
+    // Asked through a connection of its own: only this store, as this context left it, takes the place of the file
+    // opened.
+    SqliteDatabase candidate;
+    QString message;
+    if (!candidate.open(path, SqliteDatabase::Mode::ReadWrite, &message))
+        return StoreFile::Check::Replaced;
+    sqlite3_busy_timeout(candidate.handle(), busyTimeout);
+    QString inFile;
+    {
+        SqliteStatement st(candidate,
+            QStringLiteral("SELECT value FROM %1 WHERE key=?").arg(StoreSchema::quoted(kMetadataTable)));
+        st.bindText(1, kUUIDKey);
+        if (st.next())
+            inFile = decodeMetadataValue(st.columnBlob(0)).toString();
+    }
+    if (inFile.isEmpty() || inFile.compare(uuid, Qt::CaseInsensitive) != 0)
+        return StoreFile::Check::Replaced;
+    const QString shown = QDir::toNativeSeparators(path);
+    const StoreFile::Check taken = file.takeBack(shown);
+    if (taken != StoreFile::Check::Same)
+        return taken;
+    // From now on the file is this one: the statements of the one opened go with its connection.
+    dropStatements();
+    db.swap(candidate);
+    applyPragmas(db, busyTimeout);
+    if (db.queryText(QStringLiteral("PRAGMA journal_mode")).compare("delete", Qt::CaseInsensitive) != 0)
+        db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (bulkWriting)
+        applyBulkPragmas();
+    {
+        const StoreFile::Examining noting(file);
+        file.dataVersion = db.queryText(QStringLiteral("PRAGMA data_version"));
+    }
+    file.note();
+    return StoreFile::Check::Same;
 }
 
 bool ObjectContext::isOpen() const
 {
     return d->db.isOpen() && !d->closed;
-}
-
-bool StoreReads::refused(const ObjectContext& context)
-{
-    return ObjectContext::Private::of(context)->readRefusal.has_value();
-}
-
-quint64 StoreReads::refusedCount(const ObjectContext& context)
-{
-    return ObjectContext::Private::of(context)->refusedReads;
-}
-
-void StoreReads::onStopped(ObjectContext& context, std::function<void(const QString& message)> fn)
-{
-    ObjectContext::Private::of(context)->readsStopped = std::move(fn);
 }
 
 bool ObjectContext::isReadOnly() const
@@ -624,6 +360,7 @@ void ObjectContext::closeStore()
     d->endHeldRead();
     if (d->closed) {
         d->db.close();
+        d->file.release();
         d->closed = false;
         return;
     }
@@ -638,7 +375,10 @@ void ObjectContext::closeStore()
     bool keepReader = false;
     if (d->db.isOpen() && (!d->everything || d->faults > 0)) {
         QString message;
-        keepReader = openToRead(reader, d->path, &message);
+        // The reader must read the file this context opened, not whatever is at its path now.
+        const StoreFile::Check at = d->file.checkPath();
+        keepReader = (at == StoreFile::Check::Same || at == StoreFile::Check::Changed)
+            && openToRead(reader, d->path, &message);
         if (!keepReader) {
             FTLog(QStringLiteral("Store: \"%1\" cannot be read once closed (%2): reading it whole first")
                       .arg(d->path, message));
@@ -647,29 +387,15 @@ void ObjectContext::closeStore()
             d->fireAllFaults();
         }
     }
-    for (Private::TableState& t : d->tables) {
-        t.insert.reset();
-        t.insertBlock.reset();
-        t.remove.reset();
-        t.updates.clear();
-        t.lazySelects.clear();
-        t.selectRow.reset();
-        t.words.clear();
-        t.selectByColumn.clear();
-        t.selectBatch.reset();
-        t.selectAfter.reset();
-    }
-    for (Private::JoinState& j : d->joins) {
-        for (int one = 0; one < 2; ++one) {
-            j.fromSource[one].reset();
-            j.fromDestination[one].reset();
-        }
-    }
+    d->dropStatements();
     d->db.close();
-    d->releaseFile();
     if (keepReader) {
+        // Its reads are checked still: the file stays held, without the writer's locks.
+        d->file.keepToRead();
         d->db.swap(reader);
         d->closed = true;
+    } else {
+        d->file.release();
     }
 }
 const StoreSchema& ObjectContext::schema() const
@@ -834,7 +560,7 @@ bool ObjectContext::Private::createStore(QString* message)
     metadata.clear();
     metadata.insert(kUUIDKey, uuid);
     SqliteStatement st(
-        db.handle(), QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(StoreSchema::quoted(kMetadataTable)));
+        db, QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(StoreSchema::quoted(kMetadataTable)));
     st.bindText(1, kUUIDKey);
     st.bindBlob(2, encodeMetadataValue(uuid));
     bool stored = st.execute();
@@ -855,14 +581,14 @@ bool ObjectContext::Private::createStore(QString* message)
     }
     metadataDirty = false;
     everything = true;
-    noteFile();
+    file.note();
     return true;
 }
 
 bool ObjectContext::Private::checkStore(QString* message, ErrorCode* code)
 {
     // Reading the schema is the first read of the file: a file that is not SQLite fails here.
-    SqliteStatement tablesQuery(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    SqliteStatement tablesQuery(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
     QSet<QString> present;
     while (tablesQuery.next())
         present.insert(tablesQuery.columnText(0));
@@ -880,7 +606,7 @@ bool ObjectContext::Private::checkStore(QString* message, ErrorCode* code)
     }
     auto columnsOf = [&](const QString& table) {
         QSet<QString> cols;
-        SqliteStatement st(db.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(StoreSchema::quoted(table)));
+        SqliteStatement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(StoreSchema::quoted(table)));
         while (st.next())
             cols.insert(st.columnText(1));
         return cols;
@@ -910,7 +636,7 @@ bool ObjectContext::Private::checkStore(QString* message, ErrorCode* code)
 
     metadata.clear();
     SqliteStatement meta(
-        db.handle(), QStringLiteral("SELECT key, value FROM %1").arg(StoreSchema::quoted(kMetadataTable)));
+        db, QStringLiteral("SELECT key, value FROM %1").arg(StoreSchema::quoted(kMetadataTable)));
     while (meta.next())
         metadata.insert(meta.columnText(0), decodeMetadataValue(meta.columnBlob(1)));
     if (!meta.ok()) {
@@ -1012,10 +738,6 @@ void ObjectContext::Private::fire(ManagedObject* o)
 {
     if (!isFault(o))
         return;
-    if (db.isOpen() && !readsOwnFile()) {
-        emptyForRefusal(o);
-        return;
-    }
     TableState& t = tableOf(o);
     if (t.faults > 1 && db.isOpen()) {
         fireWithNeighbours(t, o);
@@ -1028,6 +750,12 @@ void ObjectContext::Private::fire(ManagedObject* o)
     if (st.next()) {
         refill(t, o, st);
         st.reset();
+        return;
+    }
+    if (st.refused()) {
+        // The file is not this database now: the record stays to be read.
+        st.reset();
+        emptyForRefusal(o);
         return;
     }
     const bool gone = st.ok();
@@ -1074,7 +802,7 @@ bool ObjectContext::Private::refresh(ManagedObject* o, bool keepRelationships)
         return false;
     Private* d = o->context()->d.get();
     // While the file is not this database nothing could be read again: what memory holds stays.
-    if (!d->releasable(o) || d->readRefusal)
+    if (!d->releasable(o) || d->file.refusedNow())
         return false;
     if (isFault(o))
         return true;
@@ -1142,20 +870,9 @@ bool ObjectContext::Private::refresh(ManagedObject* o, bool keepRelationships)
 
 void ObjectContext::Private::releaseHeldLinks(ManagedObject* o)
 {
-    const EntityMap& m = mapOf(o);
-    if (!m.linkBits)
+    if (!mapOf(o).linkBits)
         return;
-    for (const PropertyDescription* p : o->entity()->properties()) {
-        if (size_t(p->index) >= m.linkBitOf.size() || m.linkBitOf[size_t(p->index)] < 0)
-            continue;
-        if (p->isToMany()) {
-            ObjectSet& set = rawMany(o, p);
-            set.~ObjectSet();
-            new (&set) ObjectSet();
-        } else {
-            rawOne(o, p) = nullptr;
-        }
-    }
+    emptyLinks(o, -1);
     o->m_flags &= ~kFaultMembers;
     markLinksPending(o);
 }
@@ -1307,7 +1024,7 @@ QVariantMap ObjectContext::metadataForStoreAt(const QString& path, QString* erro
         return failWith(ErrorCode::Io, message);
     sqlite3_busy_timeout(db.handle(), kDefaultBusyTimeout);
     SqliteStatement st(
-        db.handle(), QStringLiteral("SELECT key, value FROM %1").arg(StoreSchema::quoted(kMetadataTable)));
+        db, QStringLiteral("SELECT key, value FROM %1").arg(StoreSchema::quoted(kMetadataTable)));
     QVariantMap out;
     while (st.next())
         out.insert(st.columnText(0), decodeMetadataValue(st.columnBlob(1)));
@@ -1532,30 +1249,30 @@ void ObjectContext::forEachObject(const QString& entityName, const std::function
         return;
     }
     Private::TableState& table = d->tables[size_t(e->tableIndex())];
-    // While the file is not this database, the records in memory are walked, none read: those given back stay
-    // faults and are left out.
-    const bool refused = d->db.isOpen() && !(table.complete && table.faults == 0) && !d->readsOwnFile();
     // A small table is read whole and kept; the limit of large databases lowers it too, so that a developer's run
     // of the tests as if every database were large walks every table in blocks.
-    if (!refused && d->large && d->db.isOpen()
-        && table.records > std::min(Private::kSmallTable, ReleasingWalk::largeDatabaseRows())) {
+    if (d->large && d->db.isOpen() && table.records > std::min(Private::kSmallTable, ReleasingWalk::largeDatabaseRows())) {
         d->streamTable(table, e, fn);
         return;
     }
+    // While the file is not this database, the records in memory are walked, none read: those given back stay
+    // faults and are left out.
+    const quint64 refusedBefore = d->file.refusedCount();
     // Many faults (memory given back after a whole walk) are read back the way the whole file is first read: every
     // table in one pass, linked in bulk.
-    if (!refused && (!table.complete || table.faults > Private::kSmallTable)) {
+    if (!table.complete || table.faults > Private::kSmallTable) {
         QString message;
         const bool read = table.records <= Private::kSmallTable ? d->loadTable(table, &message) : d->loadEverything(&message);
-        if (!read && d->errorCode == ErrorCode::None) {
+        if (!read && d->file.refusedCount() == refusedBefore && d->errorCode == ErrorCode::None) {
             d->errorCode = ErrorCode::Damaged;
             d->error = QStringLiteral("Could not read the records of %1: %2").arg(entityName, message);
             FTLog(QStringLiteral("Store: ") + d->error);
         }
     }
     // A few faults read their rows in one pass over the table, not one statement each.
-    if (!refused)
+    if (d->file.refusedCount() == refusedBefore)
         d->fireTable(table);
+    const bool refused = d->file.refusedCount() != refusedBefore;
     const bool all = e->parent() == nullptr;
     // By index: a call that inserts an object may grow the table's key index under the loop.
     const std::vector<ManagedObject*>& byPk = d->tables[size_t(e->tableIndex())].byPk;

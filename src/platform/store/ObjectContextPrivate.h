@@ -7,13 +7,13 @@
 #include "platform/store/SharedValues.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
+#include "platform/store/StoreFile.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/StoreTextLimit.h"
 #include "platform/store/UndoManager.h"
 #include "platform/store/UndoOperation.h"
 
 #include <QHash>
-#include <QLockFile>
 #include <QPair>
 #include <QThread>
 
@@ -158,49 +158,10 @@ struct ObjectContext::Private {
     ErrorCode errorCode = ErrorCode::None;
     QString error;
     int busyTimeout = ObjectContext::kDefaultBusyTimeout;
-    // The one-writer guard of the open store: the lock file beside it, the file's identity (device, inode)
-    // among the stores this process has open, and a lock on the file itself (flock on a descriptor held for
-    // the whole session), which every name of the file, a hard link too, meets in any process.
-    std::unique_ptr<QLockFile> lock;
-    std::optional<std::pair<quint64, quint64>> identity;
-    int fileLock = -1;
-    // The file at `path` as this context last saw it: its change and modification times and size after the last
-    // write here (unset until then), and SQLite's count of changes made to it by others. Another program that
-    // copies a database over the file in place, moves it or puts another in its place changes one of them, and
-    // only then is the identity inside the file read again before a save.
-    enum class FileCheck { Same, Changed, Moved, Deleted, Replaced, WentBack };
-    struct FileState {
-        qint64 changedNs = 0;
-        qint64 modifiedNs = 0;
-        qint64 size = 0;
-        bool operator==(const FileState&) const = default;
-    };
-    std::optional<FileState> seenFile;
-    QString dataVersion;
-    // Two numbers of the file's header as this context left it (after opening and after each save): SQLite's count
-    // of the transactions that wrote it, and the mark of the save that wrote it last (its user version, which
-    // every save here sets to a new random number; 0 in a file no save of this version wrote). A copy of the
-    // same database put back over the file (a backup restored, a folder synchronised in place) carries the mark
-    // of an earlier save, whatever its count says: a backup made through SQLite starts its count again.
-    struct FileHeader {
-        quint32 changes = 0;
-        quint32 saveMark = 0;
-        bool operator==(const FileHeader&) const = default;
-    };
-    std::optional<FileHeader> seenHeader;
-    // Reads come only from the database this context opened. Before a read reaches the file, the state of the file
-    // SQLite reads (the descriptor held on it, the same inode) is compared with the one last examined; only when
-    // another program has written it since is the store inside asked who it is (sameStoreInFile(), wentBack()).
-    // While it is another database, or this one put back to an earlier state, nothing is read (`readRefusal`): the
-    // records not in memory read as nil and stay to be read, links not in memory stay unknown, searches find only
-    // records in memory, and each refused read counts in `refusedReads`. Once the file is this database again, as
-    // this context left it, reads go on where they stopped.
-    std::optional<FileState> examinedFile;
-    std::optional<FileCheck> readRefusal;
-    quint64 refusedReads = 0;
-    std::function<void(const QString&)> readsStopped; // StoreReads::onStopped()
+    // The file this context opened: who holds it, whether it still is this database, and why not (StoreFile.h).
+    StoreFile file { *this };
     bool bulkWriting = false;
-    bool readOnly = false; // opened with OpenMode::ReadOnly: no lock, no identity, no writes
+    bool readOnly = false; // opened with OpenMode::ReadOnly: no lock, no writes
     // The store was closed, and `db` is a connection that only reads, kept for the records not in memory yet.
     bool closed = false;
     // Names, places, dates, tags and small data blocks repeat from record to record: while a store loads, and while
@@ -233,52 +194,15 @@ struct ObjectContext::Private {
 
 
     // Opening and loading
-    bool claimFile(const QString& shown, QString* out);
-    bool registerIdentity(const QString& shown, QString* out);
-    // Whether the file at `path` is still the one this context opened, by the file itself (device and inode); when
-    // it is, whether anything but this context has written it since (Changed). WentBack is found inside the file,
-    // by its header (wentBack()).
-    FileCheck checkFile() const;
-    // Notes the file as this context leaves it: its state on disk and its header.
-    void noteFile();
-    // Whether a read may go to the file now: it is still the database this context opened, not put back to an
-    // earlier state (see examinedFile). Cheap while nobody else has written the file: one fstat. Inside a
-    // transaction of this context (a held read, a whole read, a save) the file was examined as it began.
-    bool readsOwnFile()
-    {
-        if (!identity)
-            return true; // a reader, a closed store, or a file system that gave no identity
-        if (db.inTransaction())
-            return !refused();
-        return examineFile();
-    }
-    bool refused()
-    {
-        if (!readRefusal)
-            return false;
-        ++refusedReads;
-        return true;
-    }
-    // `counted`: a read is about to be refused, rather than a transaction begun for reads that may never come.
-    bool examineFile(bool counted = true);
-    std::optional<FileState> stateOfReadFile() const;
-    QString notReadFrom(FileCheck why) const;
     // A record not in memory asked for while reads are refused: it stays a fault, with an empty block of values
     // (kRefusedBlock) for whoever holds it, which its row fills once it can be read.
     void emptyForRefusal(ManagedObject* o);
-    // The header of the file this context has open, read from the disk (one read of its first bytes); nothing when
-    // it cannot be read. A file shorter than a header reads as zeros.
-    std::optional<FileHeader> readHeader() const;
-    // Whether the file, whose header is now `header`, is the same database put back to an earlier state than this
-    // context left it in: another save's mark, or, in a file that no save here has marked yet, fewer changes.
-    // More changes under the same mark are another program's writes into the same file, which go on as before.
-    bool wentBack(const std::optional<FileHeader>& header) const;
-    // Whether the identity kept inside the file (its StoreUUID) is this store's; `failure` says why it could not
-    // be read, when it could not.
-    bool sameStoreInFile(QString* failure);
-    QString notTheOpenedFile(FileCheck why) const;
-    void releaseFile();
     void prepareTables();
+    // The prepared statements of the connection, which go with it.
+    void dropStatements();
+    // The file at the path is another than the one opened: when it is this database as this context left it, it is
+    // the file from now on (StoreFile::takeBack()).
+    StoreFile::Check takeBackFile();
     bool createStore(QString* message);
     bool checkStore(QString* message, ErrorCode* code);
     void clearObjects();
@@ -320,7 +244,8 @@ struct ObjectContext::Private {
             o->m_context->d->loadLinks(const_cast<ManagedObject*>(o), p);
     }
     void fireMembers(ManagedObject* o);
-    void fireBatch(TableState& t, const std::vector<ManagedObject*>& list);
+    // False when the file refused the read: the rest stay faults.
+    bool fireBatch(TableState& t, const std::vector<ManagedObject*>& list);
     void fireTable(TableState& t);
     // The row under `st` (key first) fills its record, if that record is a fault in memory.
     void fireFromRow(TableState& t, SqliteStatement& st, bool share = false);
@@ -333,6 +258,10 @@ struct ObjectContext::Private {
     // is about to be set.
     void resolve(ManagedObject* o, bool fromMemory = false);
     void fillLinks(ManagedObject* o, const PropertyDescription* p);
+    // Empties the relationships of the record filled the way `bit` says, to be filled again when next used.
+    void unfillLinks(ManagedObject* o, int bit);
+    // Empties the relationships that other rows hold, those filled the way `bit` says (-1: all of them).
+    void emptyLinks(ManagedObject* o, int bit);
     void dropLink(ManagedObject* o, const PropertyDescription* p, const char* what, qint64 key);
     bool everything = true; // every row of the file is in memory
     qint64 readStatements = 0; // statements run to read records, for tests
@@ -427,6 +356,55 @@ struct ObjectContext::Private {
     int bursts = 0; // open ReadBursts, which hold the read transaction as a walk of a large database does
     void holdRead();
     void endHeldRead();
+    // What a read transaction of the context (a burst, a walk of a large database, a read of the whole file) brought
+    // into memory, so that it can be given back when the file, looked at once more as the transaction ends, was
+    // written over meanwhile with another database (StoreFile::stillOwn()): the records read or read again, the
+    // relationships filled (with the links that waited before), the large values read and the links dropped as
+    // broken, with whether their columns had changes before. Past kNotedReads of them the transaction gives back
+    // every record in memory but those changed before it began.
+    struct TransactionReads {
+        struct Column {
+            ManagedObject* record;
+            int column;
+            bool wasDirty;
+        };
+        bool on = false;
+        bool overflow = false;
+        std::vector<ManagedObject*> records;
+        std::vector<std::pair<ManagedObject*, quint32>> links;
+        std::vector<Column> large;
+        std::vector<Column> dropped;
+        std::vector<char> complete; // each table's `complete` as it began
+        bool everything = false;
+        size_t changedBefore = 0; // `changed` as it began
+        UndoManager::Mark undo;
+        size_t noted() const { return records.size() + links.size() + large.size() + dropped.size(); }
+    };
+    static constexpr size_t kNotedReads = 4096;
+    TransactionReads transactionReads;
+    void beginTransactionReads();
+    // As the transaction ends: false when the file was another database meanwhile, and what it read has gone again
+    // (the changes made since it began taken back first, as for a refused read).
+    bool endTransactionReads();
+    bool noting()
+    {
+        if (!transactionReads.on || transactionReads.overflow)
+            return false;
+        if (transactionReads.noted() < kNotedReads)
+            return true;
+        transactionReads.overflow = true;
+        return false;
+    }
+    void noteTransactionRead(ManagedObject* o)
+    {
+        if (noting())
+            transactionReads.records.push_back(o);
+    }
+    void giveBackTransactionReads(TransactionReads& r);
+    // A persisted record read as for the first time when next used: its values, relationships and changes go (an
+    // empty block of values stays for whoever holds it, kRefusedBlock).
+    void forgetRead(ManagedObject* o);
+    void discardChanges(ManagedObject* o);
     static void beginBurst(const ObjectContext& context);
     static void endBurst(const ObjectContext& context);
     bool streamTable(TableState& t, const EntityDescription* e, const std::function<bool(ManagedObject*)>& fn);
@@ -552,7 +530,7 @@ struct ObjectContext::Private {
     // The write transaction, once the file inside is this store as this context left it: a file written by others
     // since is asked for its identity, and one that went back to an earlier state is refused.
     bool beginSave(Saving& s);
-    bool refuseSave(FileCheck why, QString* error);
+    bool refuseSave(StoreFile::Check why, QString* error);
     // The rows of saved records that were deleted or changed; new records are gathered for writeNewRows().
     void writeDeletesAndUpdates(Saving& s);
     void writeDelete(Saving& s, TableState& t, ManagedObject* o);

@@ -51,14 +51,14 @@ bool ObjectContext::Private::appendFoldedValue(const ManagedObject* o, const Ent
 bool ObjectContext::Private::foldedColumnsPresent()
 {
     QSet<QString> tablesPresent;
-    SqliteStatement names(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    SqliteStatement names(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
     while (names.next())
         tablesPresent.insert(names.columnText(0));
     for (const StoreSchema::Table& t : schema.tables()) {
         if (t.folded.empty())
             continue;
         QSet<QString> columns;
-        SqliteStatement info(db.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(StoreSchema::quoted(t.name)));
+        SqliteStatement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(StoreSchema::quoted(t.name)));
         while (info.next())
             columns.insert(info.columnText(1));
         for (const StoreSchema::FoldedColumn& f : t.folded)
@@ -89,7 +89,7 @@ bool ObjectContext::Private::makeFoldedColumns(QString* message)
         if (t.folded.empty())
             continue;
         QSet<QString> present;
-        SqliteStatement info(h, QStringLiteral("PRAGMA table_info(%1)").arg(StoreSchema::quoted(t.name)));
+        SqliteStatement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(StoreSchema::quoted(t.name)));
         while (info.next())
             present.insert(info.columnText(1));
         QStringList sets;
@@ -110,10 +110,10 @@ bool ObjectContext::Private::makeFoldedColumns(QString* message)
             run(QStringLiteral("DELETE FROM %1").arg(words));
             if (!ok)
                 break;
-            SqliteStatement rows(h,
+            SqliteStatement rows(db,
                 QStringLiteral("SELECT \"_pk\", %1 FROM %2 WHERE %1 IS NOT NULL")
                     .arg(StoreSchema::quoted(f.name), StoreSchema::quoted(t.name)));
-            SqliteStatement insert(h, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(words));
+            SqliteStatement insert(db, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(words));
             while (ok && rows.next()) {
                 const qint64 pk = rows.columnInt(0);
                 for (const QString& start : TextMatch::wordStarts(rows.columnText(1))) {
@@ -135,7 +135,7 @@ bool ObjectContext::Private::makeFoldedColumns(QString* message)
     for (const QString& sql : schema.foldedIndexStatements())
         run(sql);
     if (ok) {
-        SqliteStatement stamp(h, QStringLiteral("INSERT OR REPLACE INTO \"_metadata\" VALUES (?, ?)"));
+        SqliteStatement stamp(db, QStringLiteral("INSERT OR REPLACE INTO \"_metadata\" VALUES (?, ?)"));
         stamp.bindText(1, StoreSchema::kFoldedColumnsKey);
         stamp.bindBlob(2, QCborValue::fromVariant(StoreSchema::kFoldedColumnsVersion).toCbor());
         ok = stamp.execute();
@@ -168,10 +168,10 @@ bool ObjectContext::Private::removeWords(ManagedObject* o, TableState& t, std::v
             continue;
         auto& [read, remove] = t.words[i];
         if (!read) {
-            read = std::make_unique<SqliteStatement>(db.handle(),
+            read = std::make_unique<SqliteStatement>(db,
                 QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\"=?")
                     .arg(StoreSchema::quoted(f.name), StoreSchema::quoted(t.table->name)));
-            remove = std::make_unique<SqliteStatement>(db.handle(),
+            remove = std::make_unique<SqliteStatement>(db,
                 QStringLiteral("DELETE FROM %1 WHERE \"word\"=? AND \"pk\"=?").arg(StoreSchema::quoted(f.wordsTable)));
         }
         // The words written for the text the file holds now.
@@ -220,7 +220,6 @@ constexpr size_t kKeptWords = 1 << 16;
 
 bool ObjectContext::Private::writeWords(const TableState& t, std::vector<WordTexts>& texts)
 {
-    sqlite3* h = db.handle();
     // Kept from one save to the next on the thread when small: the batches of an import would each be given
     // new memory otherwise, whose first use is costly.
     thread_local std::vector<Word> added;
@@ -275,7 +274,7 @@ bool ObjectContext::Private::writeWords(const TableState& t, std::vector<WordTex
                     return c < 0;
             return a.size != b.size ? a.size < b.size : a.key < b.key;
         });
-        if (!insertPairs(h, StoreSchema::quoted(f.wordsTable), added.size(), [&](SqliteStatement& st, int at, size_t n) {
+        if (!insertPairs(db, StoreSchema::quoted(f.wordsTable), added.size(), [&](SqliteStatement& st, int at, size_t n) {
                 const Word& word = added[n];
                 st.bindStaticUtf8(at, QByteArrayView(bytes + word.at, word.size));
                 st.bindInt(at + 1, word.key);

@@ -38,7 +38,7 @@ QString ObjectContext::Private::rowColumnsOf(const StoreSchema::Table* table, co
 SqliteStatement& ObjectContext::Private::rowSelect(TableState& t)
 {
     if (!t.selectRow)
-        t.selectRow = std::make_unique<SqliteStatement>(db.handle(),
+        t.selectRow = std::make_unique<SqliteStatement>(db,
             QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\"=?")
                 .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name)));
     return *t.selectRow;
@@ -97,7 +97,7 @@ bool ObjectContext::Private::openLazily(QString* message)
 {
     for (TableState& t : tables) {
         const QString table = StoreSchema::quoted(t.table->name);
-        SqliteStatement size(db.handle(), QStringLiteral("SELECT count(*), max(\"_pk\") FROM %1").arg(table));
+        SqliteStatement size(db, QStringLiteral("SELECT count(*), max(\"_pk\") FROM %1").arg(table));
         if (!size.next()) {
             *message = db.lastError();
             return false;
@@ -115,7 +115,7 @@ bool ObjectContext::Private::openLazily(QString* message)
         for (const EntityMap& m : t.entities)
             if (!m.entity->isAbstract())
                 kinds << QLatin1Char('\'') + m.entity->name() + QLatin1Char('\'');
-        SqliteStatement strange(db.handle(),
+        SqliteStatement strange(db,
             QStringLiteral("SELECT \"_entity\" FROM %1 WHERE \"_entity\" NOT IN (%2) LIMIT 1")
                 .arg(table, kinds.join(',')));
         if (strange.next()) {
@@ -128,7 +128,7 @@ bool ObjectContext::Private::openLazily(QString* message)
         }
     }
     // Keys are never given twice, not even those of rows deleted in earlier sessions.
-    SqliteStatement seq(db.handle(), QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+    SqliteStatement seq(db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
     while (seq.next()) {
         const QString name = seq.columnText(0);
         for (TableState& t : tables) {
@@ -192,6 +192,7 @@ ManagedObject* ObjectContext::Private::objectFromRow(TableState& t, SqliteStatem
     readRow(o, *map, st, true, share);
     t.nextPk = std::max(t.nextPk, pk + 1);
     noteRead(o);
+    noteTransactionRead(o);
     return o;
 }
 
@@ -225,7 +226,7 @@ ManagedObject* ObjectContext::Private::objectAt(TableState& t, qint64 key)
         return nullptr;
     if (size_t(key) < t.byPk.size() && t.byPk[size_t(key)])
         return t.byPk[size_t(key)];
-    if (t.complete || !db.isOpen() || !readsOwnFile())
+    if (t.complete || !db.isOpen())
         return nullptr;
     SqliteStatement& st = rowSelect(t);
     st.bindInt(1, key);
@@ -233,7 +234,7 @@ ManagedObject* ObjectContext::Private::objectAt(TableState& t, qint64 key)
     ManagedObject* o = nullptr;
     if (st.next())
         o = objectFromRow(t, st, false);
-    else if (!st.ok())
+    else if (!st.ok() && !st.refused())
         readFailed(t, QStringLiteral("record %1").arg(key), st.error());
     st.reset();
     if (o)
@@ -243,7 +244,7 @@ ManagedObject* ObjectContext::Private::objectAt(TableState& t, qint64 key)
 
 void ObjectContext::Private::readRecords(TableState& t, const std::vector<qint64>& keys)
 {
-    if (!db.isOpen() || !readsOwnFile())
+    if (!db.isOpen())
         return;
     std::vector<qint64> missing;
     std::vector<ManagedObject*> faulted;
@@ -254,8 +255,8 @@ void ObjectContext::Private::readRecords(TableState& t, const std::vector<qint64
         else if (!o && key > 0 && !t.complete)
             missing.push_back(key);
     }
-    if (!faulted.empty())
-        fireBatch(t, faulted);
+    if (!faulted.empty() && !fireBatch(t, faulted))
+        return; // refused: they stay to be read
     if (missing.empty())
         return;
     SqliteStatement& st = batchSelect(t);
@@ -268,9 +269,12 @@ void ObjectContext::Private::readRecords(TableState& t, const std::vector<qint64
         while (st.next())
             if (ManagedObject* o = objectFromRow(t, st, false))
                 made.push_back(o);
-        if (!st.ok())
+        const bool refused = st.refused();
+        if (!st.ok() && !refused)
             readFailed(t, QStringLiteral("records by key"), st.error());
         st.reset();
+        if (refused)
+            break;
     }
     for (ManagedObject* o : made)
         o->awakeFromFetch();
@@ -284,6 +288,8 @@ void ObjectContext::Private::dropLink(ManagedObject* o, const PropertyDescriptio
               .arg(QLatin1String(what), o->entityName(), p->name)
               .arg(o->primaryKey())
               .arg(key));
+    if (noting())
+        transactionReads.dropped.push_back({ o, p->column, (o->m_dirtyColumns & (quint64(1) << p->column)) != 0 });
     rawOne(o, p) = nullptr;
     o->m_dirtyColumns |= quint64(1) << p->column;
     markChanged(o);
@@ -299,16 +305,18 @@ void ObjectContext::Private::resolve(ManagedObject* o, bool fromMemory)
         return target.complete || (size_t(key) < target.byPk.size() && target.byPk[size_t(key)]);
     };
     if (!fromMemory && db.isOpen()) {
+        // The targets not in memory are read first: when the file refuses them, they are neither read from another
+        // database nor dropped, and the keys stay until the file is this one again.
+        const quint64 refusedBefore = file.refusedCount();
         for (const PropertyDescription* p : m.byColumn) {
             if (!p || p->slot != PropertyDescription::Slot::Object)
                 continue;
             qint64 key = 0;
             std::memcpy(&key, &rawOne(o, p), sizeof key);
             if (key > 0 && !inMemory(p, key)) {
-                // Neither read from another database nor dropped: the keys stay until the file is this one again.
-                if (!readsOwnFile())
+                objectAt(tables[size_t(p->target->tableIndex())], key);
+                if (file.refusedCount() != refusedBefore)
                     return;
-                break;
             }
         }
     }
@@ -356,11 +364,9 @@ void ObjectContext::Private::loadLinks(ManagedObject* o, const PropertyDescripti
 
 void ObjectContext::Private::fireMembers(ManagedObject* o)
 {
-    if (db.isOpen() && !readsOwnFile())
-        return; // they come with the next use that may read
-    o->m_flags &= ~kFaultMembers;
     if (!db.isOpen())
         return;
+    o->m_flags &= ~kFaultMembers;
     std::vector<std::vector<ManagedObject*>> byTable(tables.size());
     for (const PropertyDescription* p : o->entity()->properties()) {
         if (!p->isToMany())
@@ -370,14 +376,16 @@ void ObjectContext::Private::fireMembers(ManagedObject* o)
                 byTable[size_t(x->entity()->tableIndex())].push_back(x);
     }
     for (size_t i = 0; i < tables.size(); ++i)
-        if (!byTable[i].empty())
-            fireBatch(tables[i], byTable[i]);
+        if (!byTable[i].empty() && !fireBatch(tables[i], byTable[i])) {
+            o->m_flags |= kFaultMembers; // refused: they come with the next use that may read
+            return;
+        }
 }
 
 SqliteStatement& ObjectContext::Private::batchSelect(TableState& t)
 {
     if (!t.selectBatch)
-        t.selectBatch = std::make_unique<SqliteStatement>(db.handle(),
+        t.selectBatch = std::make_unique<SqliteStatement>(db,
             QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\" IN (%3)")
                 .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name),
                     QStringList(kBatch, QStringLiteral("?")).join(',')));
@@ -392,7 +400,7 @@ void ObjectContext::Private::fireFromRow(TableState& t, SqliteStatement& st, boo
         refill(t, x, st, share);
 }
 
-void ObjectContext::Private::fireBatch(TableState& t, const std::vector<ManagedObject*>& list)
+bool ObjectContext::Private::fireBatch(TableState& t, const std::vector<ManagedObject*>& list)
 {
     SqliteStatement& st = batchSelect(t);
     for (size_t from = 0; from < list.size(); from += kBatch) {
@@ -402,17 +410,21 @@ void ObjectContext::Private::fireBatch(TableState& t, const std::vector<ManagedO
         ++readStatements;
         while (st.next())
             fireFromRow(t, st);
+        const bool refused = st.refused();
         st.reset();
+        if (refused)
+            return false;
     }
     // Those whose rows are gone stay faults and say so when they are used, one by one. Records coming back from
     // being faults are not awakened again (see fire()).
+    return true;
 }
 
 void ObjectContext::Private::fireTable(TableState& t)
 {
-    if (t.faults == 0 || !db.isOpen() || !readsOwnFile())
+    if (t.faults == 0 || !db.isOpen())
         return;
-    SqliteStatement st(db.handle(),
+    SqliteStatement st(db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
             .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name)));
     ++readStatements;
@@ -433,9 +445,6 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
 {
     if (linkLoaded(o, wanted))
         return;
-    // Left waiting while the file is not this database: what memory holds of it is what it shows until then.
-    if (!everything && db.isOpen() && !o->hasFlag(ManagedObject::Deleted) && !readsOwnFile())
-        return;
     // Only the relationships filled the way `wanted` is: a walk that follows a person's events reads no links to
     // parents or children.
     const EntityMap& m = mapOf(o);
@@ -447,6 +456,8 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
     // The records of the same kind that follow it in key order and wait as well come along (a walk over a list of
     // sources, say, asks for each one's citations next): one statement per column for up to kBatch of them.
     TableState& own = tableOf(o);
+    if (noting())
+        transactionReads.links.emplace_back(o, o->m_pendingLinks | mask);
     std::vector<ManagedObject*> owners { o };
     QHash<qint64, ManagedObject*> byKey { { o->primaryKey(), o } };
     // Not when the record before it waits too (memory was given back, and the records are used at random).
@@ -460,6 +471,8 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
         if (!x || x->entity() != o->entity() || !(x->m_pendingLinks & mask) || x->hasFlag(ManagedObject::Deleted)
             || !x->m_values)
             continue;
+        if (noting())
+            transactionReads.links.emplace_back(x, x->m_pendingLinks);
         clearLinkPending(x, bit);
         owners.push_back(x);
         byKey.insert(x->primaryKey(), x);
@@ -474,11 +487,15 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
     const QString keys = one ? QStringLiteral("?") : batchKeys;
     // Runs a statement over the owners' keys whose rows are members of table `t`, their owner's key in column
     // `ownerColumn`: each member with the owner its row names, the records new to memory awakened.
+    const quint64 refusedBefore = file.refusedCount();
+    bool refused = false;
     const auto readMembers = [&](TableState& t, SqliteStatement& st, int ownerColumn) {
-        bindOwners(st);
-        ++readStatements;
         std::vector<std::pair<ManagedObject*, qint64>> found;
         std::vector<ManagedObject*> fresh;
+        if (refused)
+            return found;
+        bindOwners(st);
+        ++readStatements;
         while (st.next()) {
             const qint64 pk = st.columnInt(0);
             const bool known = size_t(pk) < t.byPk.size() && t.byPk[size_t(pk)];
@@ -488,7 +505,8 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
                     fresh.push_back(x);
             }
         }
-        if (!st.ok())
+        refused = st.refused();
+        if (!st.ok() && !refused)
             readFailed(t, QStringLiteral("the links of %1 %2").arg(o->entityName()).arg(o->primaryKey()), st.error());
         st.reset();
         for (ManagedObject* x : fresh)
@@ -523,7 +541,7 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
         TableState& t = tables[size_t(c.table)];
         auto& st = t.selectByColumn[2 * c.column + (one ? 1 : 0)];
         if (!st)
-            st = std::make_shared<SqliteStatement>(db.handle(),
+            st = std::make_shared<SqliteStatement>(db,
                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY \"_pk\"")
                     .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name),
                         StoreSchema::quoted(t.table->columns[size_t(c.column)].name), keys));
@@ -589,7 +607,7 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
         const char* mine = p->joinSource ? "src" : "dst";
         if (!st) {
             const char* theirs = p->joinSource ? "dst" : "src";
-            st = std::make_unique<SqliteStatement>(db.handle(),
+            st = std::make_unique<SqliteStatement>(db,
                 QStringLiteral("SELECT %1, j.\"%5\" FROM %2 j JOIN %3 t ON t.\"_pk\" = j.\"%4\" WHERE j.\"%5\" IN (%6) "
                                "ORDER BY j.\"%5\", j.\"%4\"")
                     .arg(rowColumnsOf(t.table, QStringLiteral("t")), StoreSchema::quoted(j.join->name),
@@ -617,15 +635,45 @@ void ObjectContext::Private::fillLinks(ManagedObject* o, const PropertyDescripti
                 rawMany(owner, p).add(x);
         }
     }
+    // The file is not this database now: what memory holds of these relationships is what they show until then,
+    // and they are read when next used.
+    if (refused || file.refusedCount() != refusedBefore) {
+        for (ManagedObject* owner : owners)
+            unfillLinks(owner, bit);
+    }
+}
+
+void ObjectContext::Private::emptyLinks(ManagedObject* o, int bit)
+{
+    const EntityMap& m = mapOf(o);
+    for (const PropertyDescription* p : o->entity()->properties()) {
+        const int filled = size_t(p->index) < m.linkBitOf.size() ? m.linkBitOf[size_t(p->index)] : -1;
+        if (filled < 0 || (bit >= 0 && filled != bit))
+            continue;
+        if (p->isToMany()) {
+            ObjectSet& set = rawMany(o, p);
+            set.~ObjectSet();
+            new (&set) ObjectSet();
+        } else {
+            rawOne(o, p) = nullptr;
+        }
+    }
+}
+
+void ObjectContext::Private::unfillLinks(ManagedObject* o, int bit)
+{
+    emptyLinks(o, bit);
+    o->m_pendingLinks |= quint32(1) << bit;
+    o->m_flags |= kLinksPending;
 }
 
 bool ObjectContext::Private::loadTable(TableState& t, QString* message)
 {
     if (t.complete)
         return true;
-    if (!db.isOpen() || !readsOwnFile())
+    if (!db.isOpen())
         return false;
-    SqliteStatement st(db.handle(),
+    SqliteStatement st(db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
             .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name)));
     ++readStatements;
@@ -655,7 +703,7 @@ bool ObjectContext::Private::loadEverything(QString* message)
 {
     if (everything)
         return true;
-    if (!db.isOpen() || !readsOwnFile())
+    if (!db.isOpen())
         return false;
     // Every record is about to be in memory: the maps list them all.
     for (ManagedObject* o : inMemory)
@@ -663,11 +711,17 @@ bool ObjectContext::Private::loadEverything(QString* message)
     std::vector<ManagedObject*>().swap(inMemory);
     listedAll = true;
     const bool began = !db.inTransaction() && db.exec(QStringLiteral("BEGIN"));
+    // One read transaction, looked at once more as it ends; inside another, which does that, there is too much to
+    // list of what it read.
+    if (began)
+        beginTransactionReads();
+    else
+        transactionReads.overflow = true;
     bool ok = true;
     for (TableState& t : tables) {
         if (!ok)
             break;
-        SqliteStatement st(db.handle(),
+        SqliteStatement st(db,
             QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
                 .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name)));
         ++readStatements;
@@ -694,7 +748,7 @@ bool ObjectContext::Private::loadEverything(QString* message)
     std::vector<JoinRow> joinRows;
     for (size_t i = 0; ok && i < joins.size(); ++i) {
         SqliteStatement st(
-            db.handle(), QStringLiteral("SELECT src, dst FROM %1").arg(StoreSchema::quoted(joins[i].join->name)));
+            db, QStringLiteral("SELECT src, dst FROM %1").arg(StoreSchema::quoted(joins[i].join->name)));
         ++readStatements;
         while (st.next())
             joinRows.push_back({ i, st.columnInt(0), st.columnInt(1) });
@@ -703,8 +757,11 @@ bool ObjectContext::Private::loadEverything(QString* message)
             ok = false;
         }
     }
-    if (began)
+    if (began) {
         db.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (!endTransactionReads())
+            return false; // another database was read meanwhile, and has gone again
+    }
     if (!ok)
         return false; // what was read stays, each record complete; the rest is read when touched
     for (TableState& t : tables)

@@ -112,10 +112,10 @@ struct ObjectContext::Private::Saving {
     sqlite3* h;
     const TextFit fit;
     const bool folded; // the folded copies of texts are written with the texts, where the store has them
-    Private::FileCheck file = Private::FileCheck::Same; // the file as found before the save
+    StoreFile::Check file = StoreFile::Check::Same; // the file as found before the save
     bool ok = true;
     // Set when the file is not the database that was opened (or not as this context left it): nothing is written.
-    std::optional<Private::FileCheck> refused;
+    std::optional<StoreFile::Check> refused;
     QString failure; // the first step that failed, and why
     int failedRc = SQLITE_OK;
     QByteArray foldedText; // the folded copy of a text, bound as UTF-8
@@ -180,8 +180,11 @@ bool ObjectContext::save(QString* error)
 bool ObjectContext::Private::checkFileBeforeSave(Saving& s)
 {
     endHeldRead();
-    s.file = checkFile();
-    if (s.file != FileCheck::Same && s.file != FileCheck::Changed)
+    s.file = file.checkPath();
+    // Another file at the path may be this database again (a copy of it put back): the save goes into it.
+    if (s.file == StoreFile::Check::Replaced)
+        s.file = takeBackFile();
+    if (s.file != StoreFile::Check::Same && s.file != StoreFile::Check::Changed)
         s.refused = s.file;
     return !s.refused;
 }
@@ -192,41 +195,41 @@ bool ObjectContext::Private::beginSave(Saving& s)
 {
     // A copy written over the file in place may begin as this store's pages did (the same count of changes and
     // of pages), and SQLite would then go on with the pages it has cached: they go first.
-    if (s.file == FileCheck::Changed)
+    if (s.file == StoreFile::Check::Changed)
         sqlite3_db_release_memory(s.h);
+    // The save asks the file itself, whatever reads are refused meanwhile.
+    const StoreFile::Examining saving(file);
     s.ok = s.check(db.exec(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("starting the transaction"));
     if (!s.ok)
         return false;
     // Taking the write lock has read the file's count of changes: SQLite's own, in memory, costs no read. The
     // header, read after it, is as the last writer committed it.
     const QString version = db.queryText(QStringLiteral("PRAGMA data_version"));
-    const std::optional<FileHeader> header = readHeader();
-    if (s.file == FileCheck::Changed || version != dataVersion || header != seenHeader) {
+    const std::optional<StoreFile::Header> header = file.readHeader();
+    if (s.file == StoreFile::Check::Changed || version != file.dataVersion || header != file.seenHeader()) {
         QString unknown;
-        if (!sameStoreInFile(&unknown))
+        if (!file.sameStoreInFile(&unknown))
             s.refused = s.file;
-        else if (unknown.isEmpty() && wentBack(header))
-            s.refused = FileCheck::WentBack;
+        else if (unknown.isEmpty() && file.wentBack(header))
+            s.refused = StoreFile::Check::WentBack;
         if (s.refused) {
             db.exec(QStringLiteral("ROLLBACK"));
             return false;
         }
         s.ok = s.check(unknown.isEmpty(), QStringLiteral("reading the store's identity"));
         // This database as this context left it: reads refused meanwhile may go on (the file is examined again).
-        if (s.ok && readRefusal) {
-            readRefusal.reset();
-            examinedFile.reset();
-        }
+        if (s.ok)
+            file.readsMayGoOn();
     }
-    dataVersion = version;
+    file.dataVersion = version;
     return s.ok;
 }
 
-bool ObjectContext::Private::refuseSave(FileCheck why, QString* error)
+bool ObjectContext::Private::refuseSave(StoreFile::Check why, QString* error)
 {
-    const QString message = notTheOpenedFile(why);
+    const QString message = file.notSavedInto(why);
     FTLog(message);
-    return fail(why == FileCheck::WentBack ? ErrorCode::Reverted : ErrorCode::Replaced, message, error);
+    return fail(why == StoreFile::Check::WentBack ? ErrorCode::Reverted : ErrorCode::Replaced, message, error);
 }
 
 // The changes of records that have rows: deletes and updates, in the order they were made. New records are gathered
@@ -264,7 +267,7 @@ void ObjectContext::Private::writeDelete(Saving& s, TableState& t, ManagedObject
 {
     if (!t.remove)
         t.remove = std::make_unique<SqliteStatement>(
-            s.h, QStringLiteral("DELETE FROM %1 WHERE \"_pk\"=?").arg(StoreSchema::quoted(t.table->name)));
+            s.db, QStringLiteral("DELETE FROM %1 WHERE \"_pk\"=?").arg(StoreSchema::quoted(t.table->name)));
     if (s.folded)
         s.ok = s.check(removeWords(o, t), "indexing the words of " + t.table->name);
     t.remove->bindInt(1, o->primaryKey());
@@ -286,7 +289,7 @@ void ObjectContext::Private::writeUpdate(Saving& s, TableState& t, ManagedObject
             for (const StoreSchema::FoldedColumn& f : t.table->folded)
                 if (mask & (quint64(1) << f.source))
                     sets << StoreSchema::quoted(f.name) + "=?";
-        st = std::make_shared<SqliteStatement>(s.h,
+        st = std::make_shared<SqliteStatement>(s.db,
             QStringLiteral("UPDATE %1 SET %2 WHERE \"_pk\"=?").arg(StoreSchema::quoted(t.table->name), sets.join(',')));
     }
     const EntityMap& m = mapOf(o);
@@ -368,12 +371,12 @@ void ObjectContext::Private::insertRows(Saving& s, TableState& t)
     const int width = int(names.size());
     const QString row = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(',') + QLatin1Char(')');
     if (!t.insert)
-        t.insert = std::make_unique<SqliteStatement>(s.h, QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, row));
+        t.insert = std::make_unique<SqliteStatement>(s.db, QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, row));
     if (!t.insertBlock) {
         const int variables = sqlite3_limit(s.h, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
         t.insertBlockRows = qBound(1, variables / width, 64);
         if (t.insertBlockRows > 1)
-            t.insertBlock = std::make_unique<SqliteStatement>(s.h,
+            t.insertBlock = std::make_unique<SqliteStatement>(s.db,
                 QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, QStringList(t.insertBlockRows, row).join(',')));
     }
     const size_t count = t.newRows.size();
@@ -447,7 +450,7 @@ void ObjectContext::Private::writeLinks(Saving& s)
         // New links go in key order and many to a statement: a join table is ordered by its key, and links taken
         // from the hash in its own order would each land on another page.
         std::vector<QPair<qint64, qint64>> added;
-        SqliteStatement remove(s.h, QStringLiteral("DELETE FROM %1 WHERE src=? AND dst=?").arg(table));
+        SqliteStatement remove(s.db, QStringLiteral("DELETE FROM %1 WHERE src=? AND dst=?").arg(table));
         for (auto it = js.pending.cbegin(); s.ok && it != js.pending.cend(); ++it) {
             if (it.value() > 0) {
                 added.push_back(it.key());
@@ -458,7 +461,7 @@ void ObjectContext::Private::writeLinks(Saving& s)
             s.ok = s.check(remove.execute(), "unlinking in " + js.join->name);
         }
         std::sort(added.begin(), added.end());
-        s.ok = s.ok && s.check(insertPairs(s.h, table, added.size(), [&](SqliteStatement& st, int at, size_t n) {
+        s.ok = s.ok && s.check(insertPairs(s.db, table, added.size(), [&](SqliteStatement& st, int at, size_t n) {
             st.bindInt(at, added[n].first);
             st.bindInt(at + 1, added[n].second);
         }), "linking in " + js.join->name);
@@ -470,7 +473,7 @@ void ObjectContext::Private::writeMetadata(Saving& s)
     if (!s.ok || !metadataDirty)
         return;
     s.ok = s.check(db.exec(QStringLiteral("DELETE FROM \"_metadata\"")), QStringLiteral("writing the metadata"));
-    SqliteStatement st(s.h, QStringLiteral("INSERT INTO \"_metadata\" VALUES (?, ?)"));
+    SqliteStatement st(s.db, QStringLiteral("INSERT INTO \"_metadata\" VALUES (?, ?)"));
     for (auto it = metadata.cbegin(); s.ok && it != metadata.cend(); ++it) {
         st.bindText(1, it.key());
         st.bindBlob(2, QCborValue::fromVariant(it.value()).toCbor());
@@ -485,7 +488,7 @@ void ObjectContext::Private::commitSave(Saving& s)
     if (!s.ok)
         return;
     quint32 mark = 0;
-    while (mark == 0 || (seenHeader && mark == seenHeader->saveMark))
+    while (mark == 0 || (file.seenHeader() && mark == file.seenHeader()->saveMark))
         mark = QRandomGenerator::global()->generate();
     s.ok = s.check(db.exec(QStringLiteral("PRAGMA user_version=%1").arg(qint32(mark))),
                QStringLiteral("marking the save"))
@@ -497,7 +500,7 @@ bool ObjectContext::Private::saveFailed(Saving& s, QString* error)
     if (db.inTransaction())
         db.exec(QStringLiteral("ROLLBACK"));
     // SQLite refuses to write a file moved or deleted since it opened it as it would a read-only one.
-    if (const FileCheck now = checkFile(); now != FileCheck::Same && now != FileCheck::Changed)
+    if (const StoreFile::Check now = file.checkPath(); now != StoreFile::Check::Same && now != StoreFile::Check::Changed)
         return refuseSave(now, error);
     const ErrorCode code = codeForSqlite(s.failedRc);
     const QString message = QStringLiteral("The changes could not be saved to \"%1\" because %2 (%3).")
@@ -527,7 +530,7 @@ void ObjectContext::Private::noteSaved()
     for (JoinState& js : joins)
         js.pending.clear();
     metadataDirty = false;
-    noteFile();
+    file.note();
     errorCode = ErrorCode::None;
     error.clear();
     purgeGraveyard();

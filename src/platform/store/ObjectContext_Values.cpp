@@ -312,19 +312,21 @@ void ObjectContext::Private::loadLazy(ManagedObject* o, const PropertyDescriptio
     const quint64 bit = quint64(1) << p->bit;
     if (!(o->m_unloadedBits & bit))
         return;
-    if (db.isOpen() && !readsOwnFile())
-        return; // nil until it can be read
     o->m_unloadedBits &= ~bit;
+    if (noting())
+        transactionReads.large.push_back({ o, p->column, (o->m_dirtyColumns & (quint64(1) << p->column)) != 0 });
     TableState& t = tableOf(o);
     auto& st = t.lazySelects[p->column];
     if (!st)
-        st = std::make_shared<SqliteStatement>(db.handle(),
+        st = std::make_shared<SqliteStatement>(db,
             QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\"=?")
                 .arg(
                     StoreSchema::quoted(t.table->columns[size_t(p->column)].name), StoreSchema::quoted(t.table->name)));
     st->bindInt(1, o->primaryKey());
     if (st->next())
         *reinterpret_cast<QByteArray*>(o->m_values + p->slotOffset) = st->columnBlob(0);
+    else if (st->refused())
+        o->m_unloadedBits |= bit; // nil until it can be read
     else if (!st->ok())
         FTLog(QStringLiteral("Store: could not read %1.%2 of %3: %4")
                   .arg(o->entityName(), p->name)

@@ -3,8 +3,10 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ReleasingWalk.h"
 
+#include "platform/FTLog.h"
 #include "platform/FreedMemory.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Faults that hold no value block, and walks of large databases that give back what they read.
@@ -66,11 +68,16 @@ void ObjectContext::Private::freeValues(ManagedObject* o)
 void ObjectContext::Private::refill(TableState& t, ManagedObject* x, SqliteStatement& st, bool share)
 {
     // A block made empty while reads were refused holds nothing of the row: the record is read as for the first time.
+    bool first = !x->m_values;
     if (x->m_flags & kRefusedBlock) {
         freeValues(x);
+        if (x->m_flags & kInlineValues)
+            initValues(x);
         x->m_flags &= ~kRefusedBlock;
+        first = true;
     }
-    if (x->m_values) {
+    noteTransactionRead(x);
+    if (!first) {
         // It kept its block for the values that live in memory only, and its relationships with it.
         x->m_flags &= ~kFault;
         --faults;
@@ -80,7 +87,8 @@ void ObjectContext::Private::refill(TableState& t, ManagedObject* x, SqliteState
         noteRead(x);
         return;
     }
-    allocateValues(x);
+    if (!x->m_values)
+        allocateValues(x);
     x->m_flags = (x->m_flags & ~(kFault | kFaultMembers)) | kUnresolved;
     markLinksPending(x);
     --faults;
@@ -155,10 +163,8 @@ bool ObjectContext::Private::streamTable(
     // Reads the table in key order a block at a time and hands each record to fn before the next block is read;
     // inside a ReleasingWalk, what the walk read beyond what it may keep is given back after each block.
     constexpr int kBlock = 512;
-    // While the file is not this database, the records in memory are walked, as when it cannot be read.
-    const bool refusedNow = !readsOwnFile();
     if (!t.selectAfter) {
-        t.selectAfter = std::make_unique<SqliteStatement>(db.handle(),
+        t.selectAfter = std::make_unique<SqliteStatement>(db,
             QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\" > ? ORDER BY \"_pk\" LIMIT %3")
                 .arg(rowColumnsOf(t.table), StoreSchema::quoted(t.table->name))
                 .arg(kBlock));
@@ -171,7 +177,7 @@ bool ObjectContext::Private::streamTable(
     std::vector<ManagedObject*> block;
     std::vector<ManagedObject*> fresh;
     block.reserve(kBlock);
-    for (failed = refusedNow; !refusedNow;) {
+    for (;;) {
         SqliteStatement& st = *t.selectAfter;
         st.bindInt(1, last);
         ++readStatements;
@@ -190,7 +196,8 @@ bool ObjectContext::Private::streamTable(
         }
         const bool ok = st.ok();
         failed = !ok;
-        if (!ok)
+        // While the file is not this database, the records in memory are walked, as when it cannot be read.
+        if (!ok && !st.refused())
             readFailed(t, QStringLiteral("records after key %1").arg(last), st.error());
         st.reset();
         for (ManagedObject* o : fresh)
@@ -224,10 +231,9 @@ void ObjectContext::Private::holdRead()
     const bool wanted = bursts > 0 || (large && !walkMarks.empty());
     if (readHeld || !wanted || !db.isOpen() || db.inTransaction())
         return;
-    // The file is examined as the transaction begins, and the reads inside it trust that (see readsOwnFile()).
-    if (identity)
-        examineFile(false);
     readHeld = db.exec(QStringLiteral("BEGIN"));
+    if (readHeld)
+        beginTransactionReads();
 }
 
 void ObjectContext::Private::beginBurst(const ObjectContext& context)
@@ -251,6 +257,145 @@ void ObjectContext::Private::endHeldRead()
     readHeld = false;
     if (db.inTransaction())
         db.exec(QStringLiteral("COMMIT"));
+    endTransactionReads();
+}
+
+void ObjectContext::Private::beginTransactionReads()
+{
+    TransactionReads& r = transactionReads;
+    if (!file.held())
+        return;
+    r.on = true;
+    r.overflow = false;
+    r.records.clear();
+    r.links.clear();
+    r.large.clear();
+    r.dropped.clear();
+    r.complete.resize(tables.size());
+    for (size_t i = 0; i < tables.size(); ++i)
+        r.complete[i] = tables[i].complete;
+    r.everything = everything;
+    r.changedBefore = changed.size();
+    if (undo)
+        r.undo = undo->mark();
+}
+
+bool ObjectContext::Private::endTransactionReads()
+{
+    TransactionReads& r = transactionReads;
+    const bool read = file.readInTransaction();
+    file.transactionEnded();
+    if (!r.on)
+        return true;
+    r.on = false;
+    // Another program may have written the file while the transaction read it (cp takes no notice of SQLite's
+    // locks): one more look, and what was read from another database goes.
+    if (!read || file.stillOwn())
+        return true;
+    giveBackTransactionReads(r);
+    return false;
+}
+
+void ObjectContext::Private::giveBackTransactionReads(TransactionReads& r)
+{
+    FTLog(QStringLiteral("Store: what the last reads of \"%1\" brought is given back: the file was written over while "
+                         "they read it")
+              .arg(path));
+    // The command worked on what it read: its changes go first, as for a refused read, so that none of them is left
+    // resting on values of the other database.
+    if (undo)
+        undo->rollBackSince(r.undo);
+    if (r.overflow) {
+        // Too much to list: everything in memory goes but the records changed before the transaction, which keep
+        // their values and let go of their relationships.
+        std::vector<ManagedObject*> kept(changed.begin(), changed.begin() + qsizetype(std::min(r.changedBefore, changed.size())));
+        std::sort(kept.begin(), kept.end());
+        for (TableState& t : tables)
+            for (size_t i = 0; i < t.byPk.size(); ++i) {
+                ManagedObject* o = t.byPk[i];
+                if (!o || !o->m_values || (isFault(o) && (o->m_flags & kRefusedBlock)))
+                    continue;
+                if (!std::binary_search(kept.begin(), kept.end(), o)) {
+                    forgetRead(o);
+                    continue;
+                }
+                const EntityMap& m = mapOf(o);
+                for (int bit = 0; bit < 16; ++bit)
+                    if (m.linkBits & (1u << bit))
+                        unfillLinks(o, bit);
+            }
+    } else {
+        const auto forgotten = [](const ManagedObject* o) { return isFault(o) && (o->m_flags & kRefusedBlock); };
+        for (const TransactionReads::Column& c : r.large) {
+            ManagedObject* o = c.record;
+            if (!o->m_values || forgotten(o))
+                continue;
+            const PropertyDescription* p = mapOf(o).byColumn[size_t(c.column)];
+            *reinterpret_cast<QByteArray*>(o->m_values + p->slotOffset) = QByteArray();
+            o->m_unloadedBits |= quint64(1) << p->bit;
+            if (!c.wasDirty)
+                o->m_dirtyColumns &= ~(quint64(1) << c.column);
+        }
+        for (const TransactionReads::Column& c : r.dropped) {
+            ManagedObject* o = c.record;
+            if (forgotten(o))
+                continue;
+            if (!c.wasDirty)
+                o->m_dirtyColumns &= ~(quint64(1) << c.column);
+            // Its link comes back with its row, unless it has changes of its own to keep.
+            if (!o->m_dirtyColumns && !o->hasFlag(ManagedObject::Deleted))
+                forgetRead(o);
+        }
+        for (const auto& [o, waited] : r.links) {
+            if (forgotten(o) || !o->m_values)
+                continue;
+            for (int bit = 0; bit < 16; ++bit)
+                if ((waited & (1u << bit)) && !(o->m_pendingLinks & (1u << bit)))
+                    unfillLinks(o, bit);
+        }
+        for (ManagedObject* o : r.records)
+            forgetRead(o);
+    }
+    for (size_t i = 0; i < tables.size() && i < r.complete.size(); ++i)
+        if (!r.complete[i])
+            tables[i].complete = false;
+    if (!r.everything)
+        everything = false;
+    r.records.clear();
+    r.links.clear();
+    r.large.clear();
+    r.dropped.clear();
+}
+
+void ObjectContext::Private::forgetRead(ManagedObject* o)
+{
+    if (!o->hasFlag(ManagedObject::Persisted) || !o->m_values)
+        return;
+    discardChanges(o);
+    if (!isFault(o)) {
+        ++faults;
+        ++tableOf(o).faults;
+    }
+    freeValues(o);
+    if (o->m_flags & kInlineValues)
+        initValues(o);
+    else
+        allocateValues(o);
+    o->m_flags = (o->m_flags & ~(kUnresolved | kFaultMembers)) | kFault | kRefusedBlock;
+    markLinksPending(o);
+    everything = false;
+}
+
+void ObjectContext::Private::discardChanges(ManagedObject* o)
+{
+    o->m_dirtyColumns = 0;
+    o->setFlag(ManagedObject::Updated, false);
+    if (!o->hasFlag(ManagedObject::InChangeList))
+        return;
+    o->setFlag(ManagedObject::InChangeList, false);
+    std::erase(changed, o);
+    if (large)
+        std::erase(tableOf(o).changedRows, o);
 }
 
 void ObjectContext::Private::beginWalk(const ObjectContext& context, bool keepsNothing)

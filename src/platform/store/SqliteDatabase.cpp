@@ -98,7 +98,7 @@ bool SqliteDatabase::exec(const QString& sql, QString* error)
 
 QString SqliteDatabase::queryText(const QString& sql, QString* error)
 {
-    SqliteStatement st(m_db, sql);
+    SqliteStatement st(*this, sql);
     if (!st.isValid()) {
         if (error)
             *error = st.error();
@@ -113,7 +113,7 @@ QString SqliteDatabase::queryText(const QString& sql, QString* error)
 
 bool SqliteDatabase::tableExists(const QString& name)
 {
-    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+    SqliteStatement st(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
     st.bindText(1, name);
     return st.next();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 struct sqlite3;
@@ -37,6 +38,11 @@ public:
     // limit with megabytes rather than the gigabyte of the real one. Everything else works as it does for users.
     static void setLengthLimitForTesting(int bytes);
 
+    // What every statement that reads the file asks as it begins (SqliteStatement::next()); a statement it refuses
+    // does not run. Stays with this object when connections are swapped. Empty: every read runs.
+    void setReadGate(std::function<bool()> gate) { m_readGate = std::move(gate); }
+    bool mayRead() const { return !m_readGate || m_readGate(); }
+
     // The last error of this connection: message and primary result code (SQLITE_BUSY, SQLITE_FULL, ...).
     QString lastError() const;
     int lastErrorCode() const;
@@ -44,4 +50,5 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    std::function<bool()> m_readGate;
 };

@@ -1,5 +1,7 @@
 #include "platform/store/SqliteStatement.h"
 
+#include "platform/store/SqliteDatabase.h"
+
 #include <sqlite3.h>
 
 #include <QStringList>
@@ -19,11 +21,12 @@ bool fitsBind(qsizetype size)
 }
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
-    : m_db(db)
+SqliteStatement::SqliteStatement(const SqliteDatabase& db, const QString& sql)
+    : m_db(db.handle())
+    , m_database(&db)
 {
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
         != SQLITE_OK) {
         m_stmt = nullptr;
         m_ok = false;
@@ -39,7 +42,9 @@ SqliteStatement::~SqliteStatement()
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_db(other.m_db)
+    , m_database(other.m_database)
     , m_ok(other.m_ok)
+    , m_refused(other.m_refused)
     , m_bindFailed(other.m_bindFailed)
     , m_texts(std::move(other.m_texts))
 {
@@ -52,7 +57,9 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
             sqlite3_finalize(m_stmt);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_db = other.m_db;
+        m_database = other.m_database;
         m_ok = other.m_ok;
+        m_refused = other.m_refused;
         m_bindFailed = other.m_bindFailed;
         m_texts = std::move(other.m_texts);
     }
@@ -142,6 +149,12 @@ bool SqliteStatement::next()
         m_ok = false;
         return false;
     }
+    // As it begins to run: a statement that reads asks the gate, whatever reader runs it.
+    m_refused = !sqlite3_stmt_busy(m_stmt) && sqlite3_stmt_readonly(m_stmt) && !m_database->mayRead();
+    if (m_refused) {
+        m_ok = false;
+        return false;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         m_ok = true;
@@ -167,6 +180,7 @@ bool SqliteStatement::execute()
 void SqliteStatement::reset()
 {
     m_bindFailed = false;
+    m_refused = false;
     if (m_stmt) {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
@@ -216,7 +230,7 @@ QByteArrayView SqliteStatement::columnBytes(int col) const
     return QByteArrayView(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, col));
 }
 
-bool insertPairs(sqlite3* db, const QString& quotedTable, size_t rows,
+bool insertPairs(const SqliteDatabase& db, const QString& quotedTable, size_t rows,
     const std::function<void(SqliteStatement&, int, size_t)>& bind)
 {
     constexpr size_t kBlock = 64;

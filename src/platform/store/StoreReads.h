@@ -7,12 +7,13 @@
 
 class ObjectContext;
 
-// A context reads rows only from the database it opened (docs/store.md, "Reading only the database opened"). Once
-// another program has copied another database over its file, or this one at an earlier state, nothing more is read
-// from it: records not in memory read as nil and stay to be read, links not in memory read as none, searches and
-// walks find only the records in memory, and each such read counts. The context's lastErrorCode() is then Replaced
-// or Reverted, and lastError() says what happened. Reading goes on once the file is this database again, as the
-// context left it. A file moved or deleted is still this database, and is read as before.
+// A context reads rows only from the database it opened, one opened only to read as well (docs/store.md, "The
+// store's file"; StoreFile). Once another program has copied another database over its file, or this one at an
+// earlier state, nothing more is read from it: records not in memory read as nil and stay to be read, links not in
+// memory read as none, searches and walks find only the records in memory, and each such read counts; what a burst
+// of reads or a walk read while the copy was written goes again as it ends. The context's lastErrorCode() is then
+// Replaced or Reverted, and lastError() says what happened. Reading goes on once the file is this database again,
+// as the context left it. A file moved or deleted is still this database, and is read as before.
 namespace StoreReads {
 // Whether reads are refused now (as the file was when a read last asked).
 bool refused(const ObjectContext& context);
@@ -22,4 +23,8 @@ quint64 refusedCount(const ObjectContext& context);
 // Called once each time reads begin to be refused, with the message that says why, from inside the read that
 // found it out: whatever it shows waits for the event loop. One for each context; empty: none.
 void onStopped(ObjectContext& context, std::function<void(const QString& message)> fn);
+// Each read refused by `reader`, another store that commands of `context` read (the other database of a merge), counts
+// in refusedCount(context) too: an UndoStep of `context` during which the other store refused a read takes its changes
+// back as for a refused read of its own. For as long as both live.
+void countAlsoIn(const ObjectContext& reader, const ObjectContext& context);
 }

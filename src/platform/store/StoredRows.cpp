@@ -208,18 +208,19 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
     };
     Row row;
     RowReader::Properties properties { &keys, {} };
-    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
+    const auto fromRecords = [&] {
         context.forEachObject(entityName, [&](ManagedObject* o) {
             RowReader::fromObject(row, o, &keys, properties);
             fn(row);
             return true;
         });
-        return;
-    }
+    };
+    if (!d->large || !d->db.isOpen() || t.complete)
+        return fromRecords();
 
     const Selection selection(t, keys);
     ReadBurst burst(&context);
-    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
+    SqliteStatement st(d->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_pk\"")
                                            .arg(selection.columns, StoreSchema::quoted(t.table->name)));
     ++d->readStatements;
     qint64 last = 0;
@@ -242,6 +243,9 @@ void forEach(const ObjectContext& context, const QString& entityName, const QStr
         RowReader::fromStatement(row, &context, pk, t.entities[map].entity, &st, selection.of(map), &keys);
         fn(row);
     }
+    // While the file is not this database, the records in memory answer, as a walk does.
+    if (st.refused())
+        return fromRecords();
     if (!st.ok())
         d->readFailed(t, QStringLiteral("the rows of %1").arg(entityName), st.error());
     // Records made since the last save have keys above every row of the file.
@@ -264,14 +268,15 @@ void forKeys(const ObjectContext& context, const QString& entityName, const std:
         return;
     Private* d = Private::of(context);
     TableState& t = *table;
-    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
-        for (qint64 key : records)
-            if (const ManagedObject* o = context.objectWithPrimaryKey(entityName, key)) {
+    const auto fromRecords = [&](size_t from) {
+        for (size_t i = from; i < records.size(); ++i)
+            if (const ManagedObject* o = context.objectWithPrimaryKey(entityName, records[i])) {
                 RowReader::fromObject(row, o, &keys, properties);
                 fn(row);
             }
-        return;
-    }
+    };
+    if (!d->large || !d->db.isOpen() || t.complete)
+        return fromRecords(0);
 
     const auto live = [e](const ManagedObject* o) { return !o->isDeleted() && o->entity()->isKindOf(e); };
     const auto inMemory = [&t](qint64 key) {
@@ -280,7 +285,7 @@ void forKeys(const ObjectContext& context, const QString& entityName, const std:
     const Selection selection(t, keys);
     constexpr size_t kBatch = Private::kBatch;
     ReadBurst burst(&context);
-    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\" IN (%3) ORDER BY \"_pk\"")
+    SqliteStatement st(d->db, QStringLiteral("SELECT %1 FROM %2 WHERE \"_pk\" IN (%3) ORDER BY \"_pk\"")
                                            .arg(selection.columns, StoreSchema::quoted(t.table->name),
                                                QStringList(kBatch, QStringLiteral("?")).join(',')));
     size_t map = 0;
@@ -297,6 +302,11 @@ void forKeys(const ObjectContext& context, const QString& entityName, const std:
         if (bound > 0) {
             ++d->readStatements;
             onRow = st.next();
+            // While the file is not this database, the records in memory answer, each read as when it is used.
+            if (st.refused()) {
+                st.reset();
+                return fromRecords(from);
+            }
         }
         for (size_t i = from; i < to; ++i) {
             const qint64 key = records[i];
@@ -331,16 +341,20 @@ qint64 count(const ObjectContext& context, const QString& entityName)
     TableState& t = *table;
     qint64 n = 0;
     // A sub-entity shares its table with others: its rows are told apart by kind, which the count does not read.
-    if (!d->large || !d->db.isOpen() || t.complete || e->parent() || !d->readsOwnFile()) {
+    const auto counted = [&] {
         forEach(context, entityName, {}, [&n](const Row&) { ++n; });
         return n;
-    }
+    };
+    if (!d->large || !d->db.isOpen() || t.complete || e->parent())
+        return counted();
     {
         ReadBurst burst(&context);
-        SqliteStatement st(d->db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(StoreSchema::quoted(t.table->name)));
+        SqliteStatement st(d->db, QStringLiteral("SELECT count(*) FROM %1").arg(StoreSchema::quoted(t.table->name)));
         ++d->readStatements;
         if (st.next())
             n = st.columnInt(0);
+        if (st.refused())
+            return counted();
         if (!st.ok())
             d->readFailed(t, QStringLiteral("the rows of %1").arg(entityName), st.error());
     }
@@ -383,7 +397,7 @@ void forEachInMemory(const ObjectContext& context, const QString& entityName,
     if (!e)
         return;
     const Private::TableState& t = d->tables[size_t(e->tableIndex())];
-    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
+    if (!d->large || !d->db.isOpen() || t.complete) {
         context.forEachObject(entityName, [&fn](ManagedObject* o) {
             fn(o);
             return true;
@@ -414,18 +428,19 @@ void forEachPair(const ObjectContext& context, const QString& entityName, const 
         return;
     }
     const Private::TableState& t = d->tables[size_t(e->tableIndex())];
-    if (!d->large || !d->db.isOpen() || t.complete || !d->readsOwnFile()) {
+    const auto fromRecords = [&] {
         context.forEachObject(entityName, [&](ManagedObject* o) {
             for (const ManagedObject* other : o->objects(p->key))
                 fn(o->primaryKey(), other->primaryKey());
             return true;
         });
-        return;
-    }
+    };
+    if (!d->large || !d->db.isOpen() || t.complete)
+        return fromRecords();
     const Private::JoinState& j = d->joins[size_t(p->joinTable)];
     // The join table's first column holds the keys of its source side's records.
     const bool mine = p->joinSource;
-    SqliteStatement st(d->db.handle(), QStringLiteral("SELECT \"src\", \"dst\" FROM %1").arg(StoreSchema::quoted(j.join->name)));
+    SqliteStatement st(d->db, QStringLiteral("SELECT \"src\", \"dst\" FROM %1").arg(StoreSchema::quoted(j.join->name)));
     ++d->readStatements;
     while (st.next()) {
         const qint64 src = st.columnInt(0), dst = st.columnInt(1);
@@ -434,6 +449,8 @@ void forEachPair(const ObjectContext& context, const QString& entityName, const 
             continue; // deleted, or counted below
         mine ? fn(src, dst) : fn(dst, src);
     }
+    if (st.refused())
+        return fromRecords();
     if (!st.ok())
         d->readFailed(t, QStringLiteral("the rows of %1").arg(j.join->name), st.error());
     for (auto it = j.pending.cbegin(); it != j.pending.cend(); ++it)

@@ -15,6 +15,7 @@ struct UndoManager::Group {
     // What derivedState() answered as the group began; only a session's groups carry it.
     QVariant derived;
     bool hasDerived = false;
+    quint64 serial = 0; // as openGroupSerial() answered while it was open; groups made later have higher ones
 };
 
 struct UndoManager::Private {
@@ -84,7 +85,7 @@ void UndoManager::beginUndoGrouping()
 void UndoManager::openGroup(bool withDerivedState)
 {
     d->open.emplace();
-    ++d->openSerial;
+    d->open->serial = ++d->openSerial;
     d->insertedInOpen.clear();
     if (withDerivedState && d->sessionLevel > 0) {
         d->open->derived = derivedState();
@@ -274,6 +275,48 @@ bool UndoManager::rollBackOpenGroupTo(qsizetype count)
     return true;
 }
 
+UndoManager::Mark UndoManager::mark() const
+{
+    return { d->openSerial, d->open ? qsizetype(d->open->ops.size()) : 0, d->open.has_value() };
+}
+
+bool UndoManager::rollBackSince(const Mark& mark)
+{
+    if (!d->context)
+        return false;
+    bool undone = false;
+    if (d->open && d->openSerial >= mark.serial)
+        undone = rollBackOpenGroupTo(d->openSerial == mark.serial && mark.open ? mark.count : 0);
+    // The groups closed since, newest first; the one open at the mark keeps what came before it.
+    d->undoing = true;
+    while (!d->undoStack.empty()) {
+        Private::Group& last = d->undoStack.back();
+        if (last.serial < mark.serial || (last.serial == mark.serial && !mark.open))
+            break;
+        const qsizetype keep = last.serial == mark.serial ? mark.count : 0;
+        if (qsizetype(last.ops.size()) > keep) {
+            Private::Group tail { last.name, {}, {}, false };
+            tail.ops.assign(std::make_move_iterator(last.ops.begin() + keep), std::make_move_iterator(last.ops.end()));
+            last.ops.erase(last.ops.begin() + keep, last.ops.end());
+            if (keep == 0 && last.hasDerived) {
+                tail.derived = last.derived;
+                tail.hasDerived = true;
+            }
+            // Nothing of it is offered again: the opposite is dropped.
+            Private::Group opposite { tail.name, {}, {}, false };
+            replayGroup(tail, opposite);
+            undone = true;
+        }
+        if (!d->undoStack.back().ops.empty())
+            break;
+        d->undoStack.pop_back();
+    }
+    d->undoing = false;
+    if (d->sessionLevel > 0)
+        d->sessionBase = std::min(d->sessionBase, d->undoStack.size());
+    return undone;
+}
+
 bool UndoManager::undoNestedGroup()
 {
     if (!d->open)
@@ -319,7 +362,8 @@ void UndoManager::endUndoSession()
     if (d->undoStack.size() > base) {
         auto first = d->undoStack.begin() + qsizetype(base);
         // The state before the first step is the state before the whole session.
-        Private::Group whole { d->sessionName, {}, first->hasDerived ? first->derived : d->sessionDerived, true };
+        Private::Group whole { d->sessionName, {}, first->hasDerived ? first->derived : d->sessionDerived, true,
+            first->serial };
         size_t count = 0;
         for (auto it = first; it != d->undoStack.end(); ++it)
             count += it->ops.size();
@@ -384,6 +428,7 @@ void UndoManager::redo()
     replayGroup(group, opposite);
     d->redoing = false;
     if (!opposite.ops.empty()) {
+        opposite.serial = ++d->openSerial;
         d->undoStack.push_back(std::move(opposite));
         d->trim();
     }

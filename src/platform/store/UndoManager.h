@@ -44,6 +44,18 @@ public:
     // every change of a group that keeps derived state gives that state back too. Answers whether there was
     // anything to take back.
     bool rollBackOpenGroupTo(qsizetype count);
+    // Where the recorded changes stand now: rollBackSince() takes back every change recorded after it.
+    struct Mark {
+        quint64 serial = 0;
+        qsizetype count = 0;
+        bool open = false;
+    };
+    Mark mark() const;
+    // Takes back, at once and without a question, every change recorded since `mark`, in the open group and in the
+    // groups closed since, and forgets them: nothing of them is left to undo or redo. For the changes of a command
+    // that turned out to have read another database (a read transaction whose file was written over meanwhile).
+    // Answers whether there was anything to take back.
+    bool rollBackSince(const Mark& mark);
     // Gives the open group, while it holds no change yet, what derivedState() answers now: its undo and redo then
     // give that state back with the records, as a session's groups do.
     void keepDerivedState();

@@ -56,6 +56,7 @@ void UndoStep::end()
     }
     if (const ObjectContext* context = std::exchange(m_context, nullptr);
         context && StoreReads::refusedCount(*context) != m_refusedReads) {
+        m_refused = true;
         rollBack();
         return;
     }

@@ -16,8 +16,9 @@ class UndoManager;
 //  - a step begun while another is open (a command that another command runs) joins the outer one: it neither
 //    splits nor renames it.
 // An undo, a redo or a cleared history while the step is open closes it; its end then does nothing.
-// A step during which the context refused a read (its file was no longer its database, StoreReads::refused())
-// worked on part of what it asked for: its end takes it back as rollBack() does, so that no later save writes it.
+// A step during which the context refused a read (its file was no longer its database, StoreReads::refused(); or the
+// file of another store the command read, StoreReads::countAlsoIn()) worked on part of what it asked for: its end
+// takes it back as rollBack() does, so that no later save writes it, and refused() says so.
 //
 //   UndoStep step(moc, LocalizedString("Prune"));
 //   for (FTPerson* p : people) moc->deleteObject(p);
@@ -63,6 +64,9 @@ public:
     // joined another takes back only its own changes; the outer one goes on. Answers whether there was anything
     // to take back (false too once an undo, a redo or a cleared history has closed the step).
     bool rollBack();
+    // Whether the step ended taken back because a read was refused while it lasted: what the command would tell
+    // of its work did not happen.
+    bool refused() const { return m_refused; }
 
 private:
     bool stillOpen() const;
@@ -74,4 +78,5 @@ private:
     quint64 m_group = 0; // the open group's serial number as the step began
     qsizetype m_firstChange = 0; // how many changes the open group held as the step began
     bool m_joined = false;
+    bool m_refused = false;
 };

@@ -28,7 +28,7 @@ const Choice kChoices[] = {
 }
 
 AncestorsByGenerationReport::AncestorsByGenerationReport(FTMoc* moc, QWidget* parent)
-    : ReportSheet(LocalizedString(QStringLiteral("AncestorsByGenReportTitle")), parent)
+    : ReportSheet(LocalizedString(QStringLiteral("AncestorsByGenReportTitle")), moc, parent)
     , m_report(moc, moc ? moc->selectedPerson() : nullptr, NarrativeReportOptions::fromAncestorsReportDefaults())
 {
     setObjectName(QStringLiteral("AncestorsByGenerationReport"));

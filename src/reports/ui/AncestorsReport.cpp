@@ -21,7 +21,7 @@ QString titleFor(int reportType)
 }
 
 AncestorsReport::AncestorsReport(FTMoc* moc, int reportType, QWidget* parent)
-    : ReportSheet(titleFor(reportType), parent)
+    : ReportSheet(titleFor(reportType), moc, parent)
     , m_report(moc, moc ? moc->selectedPerson() : nullptr, NarrativeReportOptions::forType(reportType))
 {
     setObjectName(QStringLiteral("AncestorsReport"));

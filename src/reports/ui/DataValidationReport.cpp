@@ -210,7 +210,7 @@ void DataValidationReport::printReport()
         return;
     }
     const bool details = Utils::displayYesNoQuery(L("IncludeBDM"), L("IncludeBDMYes"), L("IncludeBDMNo"));
-    RtfWriter writer;
+    RtfWriter writer(m_moc);
     WindowProgress progress(nullptr, m_progress);
     if (m_checks.generate(writer, rows, details, &progress))
         writer.handOver();

@@ -1,6 +1,10 @@
 #include "reports/ui/FamilyGroupSheetDialog.h"
 
 #include "model/FTMoc.h"
+#include "model/ResultReads.h"
+#include "shell/ui/WholeNote.h"
+
+#include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
 #include "shell/Utils.h"
@@ -13,6 +17,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextDocument>
@@ -157,6 +162,8 @@ FamilyGroupSheetDialog::FamilyGroupSheetDialog(FTPerson* person, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
+    m_wholeNote = newWholeNote(this);
+    layout->addWidget(m_wholeNote);
     layout->addWidget(m_textView, 1);
     layout->addLayout(buttons);
     resize(760, 720);
@@ -185,8 +192,10 @@ void FamilyGroupSheetDialog::setOption(bool FamilyGroupSheet::Options::*option, 
 
 void FamilyGroupSheetDialog::refreshDisplay()
 {
+    const ResultReads reads(m_selectedPerson ? m_selectedPerson->moc() : nullptr);
     FamilyGroupSheet sheet(m_selectedPerson, m_options);
     std::unique_ptr<QTextDocument> document = sheet.generateTables();
+    showWholeNote(m_wholeNote, reads.note());
     // The view owns its document: the one shown before goes with it.
     document->setParent(m_textView);
     m_textView->setDocument(document.release());

@@ -6,6 +6,7 @@
 
 class FTMoc;
 class FTPerson;
+class QLabel;
 class QCheckBox;
 class QPushButton;
 class QTextEdit;
@@ -46,6 +47,7 @@ private:
     FTPerson* m_selectedPerson;
     FamilyGroupSheet::Options m_options;
     QTextEdit* m_textView = nullptr;
+    QLabel* m_wholeNote = nullptr; // a sheet made while part of the database could not be read says so
     QPushButton* m_saveButton = nullptr;
     QList<std::pair<bool FamilyGroupSheet::Options::*, QCheckBox*>> m_boxes;
 };

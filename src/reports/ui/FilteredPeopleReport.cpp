@@ -1,5 +1,7 @@
 #include "reports/ui/FilteredPeopleReport.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/PeopleListModel.h"
@@ -126,7 +128,7 @@ void FilteredPeopleReport::generate()
         if (Prompts::current().chooseWithTitle(L("FilteredReportTitle"), text, {}, { L("Continue"), L("Cancel") }) != 0)
             return;
     }
-    RtfWriter writer;
+    RtfWriter writer(m_report.moc());
     writer.setFileType(QStringLiteral("rtf"));
     WindowProgress progress(nullptr, m_progress);
     m_generate->setEnabled(false);

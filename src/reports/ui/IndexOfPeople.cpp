@@ -1,5 +1,7 @@
 #include "reports/ui/IndexOfPeople.h"
 
+#include "shell/ui/WholeNote.h"
+
 #include "reports/PeopleIndexCsv.h"
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/PeopleIndexCsvOptions.h"
@@ -308,6 +310,10 @@ void IndexOfPeople::buildWindow()
     commands->addWidget(help);
     outer->addLayout(commands);
 
+    // A list made while part of the database could not be read says so, above the count.
+    m_wholeNote = newWholeNote(this);
+    outer->addWidget(m_wholeNote);
+
     // The count, the progress of a long filter or listing, the size and placement switches.
     auto* status = new QHBoxLayout;
     m_count = new QLabel(this);
@@ -433,6 +439,7 @@ void IndexOfPeople::showList()
     FTPerson* selected = selectedPerson();
     m_tableModel->setPeople(m_index.shown());
     m_count->setText(QStringLiteral("%1 / %2").arg(m_index.shown().size()).arg(m_index.everybody().size()));
+    showWholeNote(m_wholeNote, m_index.wholeNote());
     if (selected && m_index.shown().contains(selected))
         selectPerson(selected);
     else if (!m_index.shown().isEmpty())

@@ -124,6 +124,7 @@ private:
     QLabel* m_relationshipLabel = nullptr;
     QLabel* m_ancestorLabel = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_wholeNote = nullptr;
     QProgressBar* m_progress = nullptr;
     QHash<QString, QPushButton*> m_buttons;
 };

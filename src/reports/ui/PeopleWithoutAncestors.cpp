@@ -1,5 +1,7 @@
 #include "reports/ui/PeopleWithoutAncestors.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/PeopleListModel.h"
@@ -81,7 +83,7 @@ void PeopleWithoutAncestors::printReport()
     for (const QModelIndex& index : std::as_const(rows))
         selected << m_model->people().at(index.row());
     const bool longForm = Utils::displayYesNoQuery(L("BDMQuery"), L("BDMQueryYes"), L("BDMQueryNo"));
-    RtfWriter writer;
+    RtfWriter writer(m_listing.moc());
     WindowProgress progress(nullptr, m_progress);
     if (m_listing.generate(writer, selected, longForm, &progress))
         writer.handOver();

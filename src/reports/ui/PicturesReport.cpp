@@ -1,5 +1,7 @@
 #include "reports/ui/PicturesReport.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 
@@ -65,7 +67,7 @@ PicturesReport::PicturesReport(FTMoc* moc, QWidget* parent)
 void PicturesReport::generateReport()
 {
     m_listing.order = m_order->checkedId();
-    RtfWriter writer;
+    RtfWriter writer(m_listing.moc());
     WindowProgress progress(m_message, m_progress);
     m_generate->setEnabled(false);
     const bool written = m_listing.generate(writer, &progress);

@@ -1,5 +1,7 @@
 #include "reports/ui/ReportSheet.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ui/PanelSheet.h"
 
 #include "reports/ReportFileType.h"
@@ -37,8 +39,9 @@ UserDefaults& defaults()
 }
 }
 
-ReportSheet::ReportSheet(const QString& title, QWidget* parent)
+ReportSheet::ReportSheet(const QString& title, FTMoc* moc, QWidget* parent)
     : QDialog(parent)
+    , m_moc(moc)
 {
     setUpPanelSheet(this, title);
 
@@ -181,7 +184,7 @@ void ReportSheet::generate()
     m_generateButton->repaint();
     m_exitButton->repaint();
 
-    RtfWriter writer;
+    RtfWriter writer(m_moc);
     writer.setFileType(fileType());
     WindowProgress progress(m_counter, nullptr);
     const bool written = writeReport(writer, &progress);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class FTMoc;
 class ModelProgress;
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,7 @@ class RtfWriter;
 //
 //   class PlacesReport : public ReportSheet {
 //   public:
-//       explicit PlacesReport(FTMoc* moc) : ReportSheet(title) {
+//       explicit PlacesReport(FTMoc* moc) : ReportSheet(title, moc) {
 //           addOption("includeNotes", m_options.includeNotes, [this](bool on) { m_options.includeNotes = on; });
 //           setGenerationsShown(false);
 //       }
@@ -37,7 +38,8 @@ class RtfWriter;
 class ReportSheet : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportSheet(const QString& title, QWidget* parent = nullptr);
+    // `moc`: the database the report is made from.
+    ReportSheet(const QString& title, FTMoc* moc, QWidget* parent = nullptr);
     ~ReportSheet() override;
 
     // "rtf": the one type offered.
@@ -94,6 +96,7 @@ private:
     QPushButton* m_generateButton = nullptr;
     QPushButton* m_exitButton = nullptr;
     std::function<void(int)> m_setGenerations;
+    FTMoc* m_moc = nullptr;
     bool m_busy = false;
     bool m_closed = false;
 };

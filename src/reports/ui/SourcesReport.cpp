@@ -1,5 +1,7 @@
 #include "reports/ui/SourcesReport.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/ApplicationsComboBox.h"
@@ -124,7 +126,7 @@ void SourcesReport::generate()
     m_exit->setText(L("Exit"));
     m_exit->setEnabled(false);
 
-    RtfWriter writer;
+    RtfWriter writer(m_listing.moc());
     WindowProgress progress(m_counter, nullptr);
     const bool written = m_listing.generate(writer, &progress);
     m_exit->setEnabled(true);

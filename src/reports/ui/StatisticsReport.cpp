@@ -1,5 +1,7 @@
 #include "reports/ui/StatisticsReport.h"
 
+#include "model/FTMoc.h"
+
 #include "reports/ListingReport.h"
 #include "reports/ui/PanelSheet.h"
 
@@ -118,7 +120,7 @@ void StatisticsReport::showRows()
 
 void StatisticsReport::printReport()
 {
-    RtfWriter writer;
+    RtfWriter writer(m_stats.moc());
     if (!m_stats.save(writer))
         return;
     DisplayAlert(AlertStyle::Informational, QStringLiteral("%1: %2").arg(L("ReportSavedToFile"), writer.outputPath()));

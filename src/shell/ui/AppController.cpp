@@ -110,10 +110,8 @@ bool AppController::awakeFromNib()
     hooks.terminate = [this] { terminateAfterFailure(); };
     hooks.fileWentBack = [](FTMoc& moc, const QString& reason) {
         for (DOvurDocument* doc : DocumentController::shared().documents()) {
-            if (doc->moc() == &moc) {
-                doc->fileWentBack(reason);
-                return true;
-            }
+            if (doc->moc() == &moc)
+                return doc->fileWentBack(reason);
         }
         return false;
     };

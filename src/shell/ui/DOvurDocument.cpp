@@ -29,6 +29,7 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/store/StoreReads.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/UndoStep.h"
 
@@ -599,41 +600,54 @@ DOvurDocument::UnsavedChanges DOvurDocument::saveOrAskToDiscard()
     return UnsavedChanges::Saved;
 }
 
-void DOvurDocument::fileWentBack(const QString& reason)
+bool DOvurDocument::fileWentBack(const QString& reason)
 {
+    // One message at a time: a save that a diagram move or a person chosen asks for under the question about the
+    // stopped reads (or after Not Now) says nothing of its own.
+    if (StoreReads::refused(*m_moc))
+        return true;
+    if (m_moc->lastSaveErrorCode() != ObjectContext::ErrorCode::Reverted)
+        return false;
     // Saving again cannot help, and Return or Escape keeps what the window shows: reloading gives up the changes.
     const int answer = Prompts::current().chooseSafely(Prompts::kAlertTitle,
         LocalizedString("SaveWentBack").arg(modelName()), LocalizedString("SaveWentBackInfo").arg(reason),
         {LocalizedString("SaveReload"), LocalizedString("SaveNotNow")}, 1);
     if (answer == 0)
         reloadWhenFree();
+    return true;
 }
 
 void DOvurDocument::readsStopped(const QString& reason)
 {
     // Never from inside the read that found it out, nor over the command that asked: from the event loop.
     QTimer::singleShot(0, this, [this, reason] {
-        if (m_closed)
-            return;
-        const int answer = Prompts::current().chooseSafely(Prompts::kAlertTitle,
-            LocalizedString("ReadStopped").arg(modelName()), LocalizedString("ReadStoppedInfo").arg(reason),
-            {LocalizedString("SaveReload"), LocalizedString("ReadStoppedClose"), LocalizedString("SaveNotNow")}, 2);
-        if (answer == 0) {
-            reloadWhenFree();
-        } else if (answer == 1) {
-            // Its changes cannot go into another database: closing gives them up, as the question said.
-            FTLog(QStringLiteral("%1: closed while its file is another database; the changes not saved are given up")
-                      .arg(modelName()));
-            m_discardChanges = true;
-            DocumentController::shared().closeDocument(this);
-        }
+        if (!m_closed)
+            askAboutStoppedReads(reason);
     });
+}
+
+void DOvurDocument::askAboutStoppedReads(const QString& reason)
+{
+    const int answer = Prompts::current().chooseSafely(Prompts::kAlertTitle,
+        LocalizedString("ReadStopped").arg(modelName()), LocalizedString("ReadStoppedInfo").arg(reason),
+        {LocalizedString("SaveReload"), LocalizedString("ReadStoppedClose"), LocalizedString("SaveNotNow")}, 2);
+    if (answer == 0) {
+        reloadWhenFree();
+    } else if (answer == 1) {
+        // Its changes cannot go into another database: closing gives them up, as the question said.
+        FTLog(QStringLiteral("%1: closed while its file is another database; the changes not saved are given up")
+                  .arg(modelName()));
+        m_discardChanges = true;
+        DocumentController::shared().closeDocument(this);
+    }
 }
 
 void DOvurDocument::tellChangesNotSaved(const QString& reason)
 {
     const QString why = reason.isEmpty() ? QStringLiteral("An unexpected error stopped the save.") : reason;
-    if (m_moc->lastSaveErrorCode() == ObjectContext::ErrorCode::Reverted)
+    if (StoreReads::refused(*m_moc))
+        askAboutStoppedReads(why); // asked for: the one question again, which says why and what each choice does
+    else if (m_moc->lastSaveErrorCode() == ObjectContext::ErrorCode::Reverted)
         fileWentBack(why);
     else
         DisplayAlert(AlertStyle::Warning, LocalizedString("SaveNotSaved").arg(modelName()),

@@ -130,18 +130,23 @@ public:
         m_editingEndedForClose = false;
     }
 
-    // A save was refused because another program put the database's file back to an earlier state (`reason`
-    // says so): asks whether to reload, and reloads when the user says so (reloadWhenFree()).
-    void fileWentBack(const QString& reason);
+    // A save was refused because the file is no longer this database as this window left it (`reason` says
+    // so). While its reads are refused too, the question about that (asked, being asked or answered Not Now)
+    // has said what happened and what each choice does: nothing more is said, and true. Else, where another
+    // program put the file back to an earlier state, asks whether to reload, and reloads when the user says so
+    // (reloadWhenFree()): true. False where this window says nothing (the save's own alert stands).
+    bool fileWentBack(const QString& reason);
     // Reads of the database stopped because its file is no longer this database (`reason` says so): once the event
     // loop runs again, asks whether to reload it as the file holds it now, close it, or leave the window as it is.
     void readsStopped(const QString& reason);
     // Tells why the changes are not saved (the reason of the last refused save), offering to reload where the file
-    // went back.
+    // went back, and asking again about the stopped reads while they are refused.
     void tellChangesNotSaved(const QString& reason);
     // Gives up the unsaved changes and opens the database again as the file holds it now, in a new main window in
     // place of this one (this document goes). Waits for a question or sheet that holds the window to end first.
     void reloadWhenFree();
+    // The question about the stopped reads: Reload, Close or Not Now.
+    void askAboutStoppedReads(const QString& reason);
 
     // The user's close of the main window: saves (asking as above when that fails), then asks "Close & Quit",
     // "Close" or "Cancel" when this is the only open database (other windows on it are closed first, and the

@@ -298,9 +298,10 @@ void ToolbarController::reloadFoundPeople()
     m_choosing = true; // a reset clears the selection: that is no choice
     m_foundPeopleModel->reload();
     m_choosing = false;
-    // The message of a search without hits reads across the name and year columns.
+    // The message row (no hits, or a list that is part of the answer only) reads across the name and year
+    // columns, above the people found.
     m_foundPeople->clearSpans();
-    if (m_search.hasMessageRow() && m_search.rowCount() == 1)
+    if (m_search.hasMessageRow())
         m_foundPeople->setSpan(0, 1, 1, 2);
 }
 

@@ -9,6 +9,7 @@
 #include "model/FTMoc.h"
 
 #include "platform/Localizer.h"
+#include "platform/store/StoreReads.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 QString L(const char* key)
@@ -110,15 +112,30 @@ void OtherDatabaseChooser::setSourceFilename(const QString& name)
     m_chosenName = name;
     showChoice();
     setPromptColour(false);
-    // Chosen again: it is open already, and reading it again would show the same.
-    if (m_otherMoc && OtherSourceDatabase::isFileOf(path, m_otherMoc.get()))
+    // Chosen again: it is open already, and reading it again would show the same, unless its file has stopped being
+    // the database chosen: then it is read as its file holds it now.
+    if (m_otherMoc && OtherSourceDatabase::isFileOf(path, m_otherMoc.get()) && !StoreReads::refused(*m_otherMoc))
         return;
     closeDatabase();
     // A large database takes a while to read.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_otherMoc = OtherSourceDatabase::open(path, m_openMoc);
     QGuiApplication::restoreOverrideCursor();
+    if (m_otherMoc) {
+        // Said by the window, once the read that found it out is over.
+        StoreReads::onStopped(*m_otherMoc, [this](const QString& reason) {
+            QTimer::singleShot(0, this, [this, reason] { tellReadsStopped(reason); });
+        });
+    }
     Q_EMIT databaseChanged(m_otherMoc.get());
+}
+
+void OtherDatabaseChooser::tellReadsStopped(const QString& reason)
+{
+    if (!m_otherMoc)
+        return;
+    DisplayAlert(AlertStyle::Warning, L("OtherReadStopped").arg(m_otherMoc->modelName()),
+        L("OtherReadStoppedInfo").arg(reason));
 }
 
 void OtherDatabaseChooser::browse()

@@ -12,7 +12,8 @@ class QPushButton;
 
 // The choice of the other database in the clone-sources and merge-sources windows: a list of the databases of
 // a folder (at first the data folder) and a Browse button for a file elsewhere. The chosen database is opened
-// beside the open one and held until another is chosen or the chooser goes; it is never saved.
+// beside the open one and held until another is chosen or the chooser goes; it is never saved. When its file stops
+// being the database chosen (another copied over it), the window says so.
 //
 //   auto* chooser = new OtherDatabaseChooser(openMoc);
 //   connect(chooser, &OtherDatabaseChooser::databaseChanged, this, [](FTMoc* other) { ... list its sources ... });
@@ -45,6 +46,9 @@ public:
     void browseDidEnd(const QString& path);
     // Lets go of the other database (the window closes).
     void closeDatabase();
+    // The other database's file stopped being the database chosen (`reason` says how): the window says so, and that
+    // what needed more of it stopped and took back its changes; choosing it again reads it as its file now holds it.
+    void tellReadsStopped(const QString& reason);
 
     QComboBox* comboBox() const { return m_comboBox; }
     QPushButton* browseButton() const { return m_browseButton; }

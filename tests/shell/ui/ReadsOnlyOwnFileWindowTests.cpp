@@ -1,8 +1,10 @@
 // A database window whose file another program overwrites in place with another database: nothing of that file is
 // read into the window, and once the read that found it out is over the window says so and offers to reload the
-// database from the file as it now is, to close it, or to leave the window as it is.
+// database from the file as it now is, to close it, or to leave the window as it is. One whose file another program
+// replaced saves its changes once the database is back in its place.
 #include "ApplicationFixture.h"
 #include "MessageBoxes.h"
+#include "NamesOf.h"
 #include "Screenshot.h"
 
 #include "model/FTPerson.h"
@@ -11,9 +13,12 @@
 #include "platform/store/StoreReads.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
 
 using ::testing::HasSubstr;
 
@@ -67,4 +72,44 @@ TEST_F(ReadsOnlyOwnFileWindow, TheWindowSaysSoOnceAndReloadsTheFileAsItIsWhenAsk
     EXPECT_EQ(reloaded->fileURL(), path);
     EXPECT_EQ(reloaded->moc()->count<FTPerson>(), 35);
     EXPECT_FALSE(StoreReads::refused(*reloaded->moc()));
+}
+
+// Another database moved into the database's place (mv), then the database's own file copied back as the window left
+// it: the saves refused meanwhile say what will bring them back, and the next one writes the changes into the copy.
+TEST_F(ReadsOnlyOwnFileWindow, TheChangesAreSavedOnceTheDatabaseIsCopiedBackInPlaceOfAnotherFile)
+{
+    start();
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(makeDatabase(data + "/Family.RezUdu"));
+    ASSERT_TRUE(doc) << texts().join("\n").toStdString();
+    FTMoc* moc = doc->moc();
+    const QString path = doc->fileURL();
+    ASSERT_TRUE(moc->saveMoc());
+    const QByteArray own = TestSupport::readFile(path);
+    const QString other = makeDatabase(data + "/Other.RezUdu", 35);
+    FTPerson* changed = moc->fetchFirst<FTPerson>();
+    changed->setName("Changed Here");
+    const QString name = changed->name();
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+
+    prompts.clear();
+    app->saveData();
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_EQ(prompts.records[0].text, "The changes to \"Family\" are not saved.");
+    EXPECT_THAT(prompts.records[0].info.toStdString(), HasSubstr("put another file in its place"));
+    EXPECT_THAT(prompts.records[0].info.toStdString(),
+        HasSubstr("Once the database is back under its name, as it was left here, the changes can be saved into it"));
+    EXPECT_TRUE(moc->hasChanges());
+
+    // Its own file copied back, a new file at the path: the save goes into it.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(TestSupport::writeFile(path, own));
+    prompts.clear();
+    app->saveData();
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("automatically saves"));
+    EXPECT_FALSE(moc->hasChanges());
+    std::unique_ptr<FTMoc> check = FTMoc::initForReadingStoreURL(path);
+    ASSERT_TRUE(check);
+    EXPECT_NE(personNamed(*check, name), nullptr) << qPrintable(name);
+    EXPECT_EQ(check->count<FTPerson>(), moc->count<FTPerson>());
 }

@@ -270,7 +270,7 @@ protected:
 
 TEST_F(RepairWindows, TheReportHandOverNamesTheFileOpensItAndClosesTheWindowLater)
 {
-    RtfWriter writer;
+    RtfWriter writer(nullptr);
     writer.setFileType("rtf");
     ASSERT_TRUE(writer.createOutputFileName("Hand Over"));
     ASSERT_TRUE(writer.openOutputFile());

@@ -3,6 +3,8 @@
 
 #include "SourcesWindowFixture.h"
 
+#include "MessageBoxes.h"
+
 #include "sources/SourceFieldsMerge.h"
 #include "sources/ui/CloneSources.h"
 #include "sources/ui/MergeSourcesFromAnotherDatabase.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 
@@ -252,4 +255,53 @@ TEST_F(OtherDatabaseWindows, MergeSourcesFollowsTheTitleAndMergesTheFieldsAsOneU
     EXPECT_TRUE(ran);
     // Closed with the window: the other database may be opened again at once.
     EXPECT_NE(FTMoc::initForStoreURL(data + "/Other.RezUdu", true), nullptr);
+}
+
+// Another database copied over the chosen one while the window is open (in place, as cp writes): the copy reads
+// nothing of it, copies nothing, and the window says what happened; choosing the database again reads it as its
+// file holds it now.
+TEST_F(OtherDatabaseWindows, CloneSourcesFromAFileCopiedOverSaysSoAndCopiesNothing)
+{
+    source(1, { { "title", "Parish register" } });
+    moc->saveMoc();
+    const QString path = otherDatabase(data + "/Other.RezUdu",
+        { { { "title", "1881 census of Kew" } }, { { "title", "Will of John Brown" } } });
+    const QByteArray copied = TestSupport::readFile(otherDatabase(dir.path() + "/elsewhere/Third.RezUdu",
+        { { { "title", "Lincoln cathedral rolls" } }, { { "title", "Lincoln poll book" } },
+            { { "title", "Lincoln gazette" } } }));
+
+    SourcesMenuActions::cloneSourcesFromAnotherDatabase();
+    auto* sheet = doc->dovurWindow()->findChild<CloneSources*>();
+    ASSERT_NE(sheet, nullptr);
+    choose(sheet->chooser(), "Other.RezUdu");
+    ASSERT_EQ(sheet->sourcesArrayController()->rowCount(), 2);
+    selectTitles(sheet->tv(), sheet->sourcesArrayController(), { "1881 census of Kew", "Will of John Brown" });
+
+    ASSERT_TRUE(TestSupport::writeFile(path, copied));
+    prompts.clear();
+    QString text, info;
+    SourceCloner::Result result;
+    {
+        RealMessageBoxes real;
+        result = sheet->cloneSelectedSources();
+        // Said once the copy is over, from the event loop.
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            saveScreenshot(box, "other-database-reads-stopped");
+            text = box->text();
+            info = box->informativeText();
+            box->accept();
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !text.isEmpty(); }, "the window's message"));
+    }
+    EXPECT_TRUE(result.refused);
+    EXPECT_EQ(moc->count<FTSource>(), 1) << "nothing of the other file copied";
+    EXPECT_EQ(text, "Nothing more of \"Other\" can be read: its file is no longer the database chosen here.");
+    EXPECT_TRUE(info.contains("is no longer the Kinloom database that was opened here")) << qPrintable(info);
+    EXPECT_TRUE(info.contains("Choose the database again")) << qPrintable(info);
+    EXPECT_TRUE(prompts.records.empty()) << "no count of a copy taken back: " << qPrintable(texts().join("; "));
+
+    choose(sheet->chooser(), "Other.RezUdu");
+    ASSERT_NE(sheet->sourceMoc(), nullptr);
+    EXPECT_EQ(sheet->sourcesArrayController()->rowCount(), 3) << "the database as its file holds it now";
+    sheet->close();
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class ObjectContext;
+
+// What a result made from a database read of it: a list found, a page of a person's relatives, a diagram, a
+// report or an export. While another program has put another database (or an earlier copy of this one) in place of
+// the file, reads are refused (StoreReads) and a result made then holds only what was in memory: a search finds 4
+// of 21 people, a page shows no children. Such a result is never shown as the whole answer: a list or page says so
+// with note(), and a file is not made (notMade() says why). The same rule for every result, as UndoStep is for
+// every command:
+//
+//   ResultReads reads(moc);
+//   ... find, build, write ...
+//   if (!reads.whole()) note->setText(reads.note());   // or: the file is dropped, reads.notMade() told
+//
+// A result counts as incomplete when a read of its database was refused while it was made, and also when reads
+// are refused as it ends: what it read from memory then may be all it could get.
+class ResultReads {
+public:
+    // A null context (no database): always whole.
+    explicit ResultReads(const ObjectContext* context = nullptr);
+
+    // The result is made again from here (another database, or the same one): counts from now.
+    void restart(const ObjectContext* context);
+    void restart() { restart(m_context); }
+    const ObjectContext* context() const { return m_context; }
+
+    // Whether every read the result asked for reached its database, and reads still do.
+    bool whole() const;
+    // The line a list, page or diagram shows beside what it made; empty when whole.
+    QString note() const;
+    // Why a file of this result was not made; empty when whole.
+    QString notMade() const;
+
+    // Whether reads of `context` are refused now, so that a file begun now would hold part of it at best.
+    static bool refusedNow(const ObjectContext* context);
+
+private:
+    const ObjectContext* m_context = nullptr;
+    quint64 m_refused = 0;
+};
