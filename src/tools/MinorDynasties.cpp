@@ -92,9 +92,9 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
                 QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                     .arg(L("MinorDynNum"))
                     .arg(number)
-                    .arg(L("UnableToPruneFocal1"), focal->nameWithBirthAndDeathYears(), L("UnableToPruneFocal2"),
-                        focal->name(), L("ConjunctiveAnd"), focal->gender() == L("MaleShort") ? L("his") : L("her"),
-                        L("UnableToPruneFocal3")));
+                    .arg(L("UnableToPruneFocal1"), BidiText::shownNameWithYears(focal), L("UnableToPruneFocal2"),
+                        BidiText::shownNameOf(focal), L("ConjunctiveAnd"),
+                        focal->gender() == L("MaleShort") ? L("his") : L("her"), L("UnableToPruneFocal3")));
             continue;
         }
         sortByNameWithYears(group);
