@@ -399,8 +399,9 @@ QList<Rule> rules()
             QString condition = callFrom(f.lines, f.line, f.match.capturedEnd() - 1, kLongWindow);
             static const QRegularExpression word(QStringLiteral(R"(\b[A-Za-z_]\w*\b)"));
             for (auto it = word.globalMatch(condition); it.hasNext();) {
+                const QString name = it.next().captured();
                 const QRegularExpression made(
-                    QStringLiteral(R"(\b(?:auto|std::function<bool\s*\(\s*\)>)\s*&?\s*%1\s*=)").arg(it.next().captured()));
+                    QStringLiteral(R"(\b(?:auto|std::function<bool\s*\(\s*\)>)\s*&?\s*%1\s*=)").arg(name));
                 for (qsizetype l = std::max<qsizetype>(0, f.line - kLongWindow); l < f.line; ++l)
                     if (const QRegularExpressionMatch m = made.match(f.lines[l]); m.hasMatch())
                         condition += u'\n' + statementFrom(f.lines, l, m.capturedStart(), kLongWindow);
@@ -771,8 +772,8 @@ TEST(OneWayHolds, EachSpellingPlantedIsFoundAtItsLine)
             "std::cerr << \"walk: \" << took.elapsed() << \" ms\" << std::endl;\n",
             {}, {} },
         { "a time reported by a benchmark, which is no test", "bench/Load.cpp",
-            "QElapsedTimer timer;\ntimer.start();\nwaitUntil([&] { return timer.elapsed() > 100; }, \"load\");\n", {},
-            {} },
+            "QElapsedTimer timer;\ntimer.start();\nload();\nstd::cout << \"load: \" << timer.elapsed() << std::endl;\n",
+            {}, {} },
         { "a loop that is no poll", "tests/reports/Loop.cpp", "while (it.hasNext())\n    files << it.next();\n", {},
             {} },
     };
