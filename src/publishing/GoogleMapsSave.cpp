@@ -2,6 +2,7 @@
 
 #include "diagrams/DiagramFileName.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -204,8 +205,10 @@ QList<GoogleMapsSave::Listing> GoogleMapsSave::showMeTexts() const
 {
     const QString place = m_event ? m_event->place() : QString();
     QStringList people, events;
+    // One name after another: each kept to itself, so that a right-to-left name leaves the years and names after
+    // it in their order.
     for (const FTPerson* p : m_allPeople)
-        people << p->nameWithBirthAndDeathYears();
+        people << BidiText::shownNameWithYears(p);
     for (const FTEvent* e : m_allEvents)
         events << e->name();
     return {

@@ -11,11 +11,11 @@
 #include "model/FTPerson.h"
 
 #include "../shell/ui/ApplicationFixture.h"
+#include "PaintedPage.h"
 #include "Screenshot.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMainWindow>
@@ -85,12 +85,6 @@ protected:
         TestSupport::waitUntil([&] { return done; }, "the script's answer");
         return result;
     }
-    void waitForPainting()
-    {
-        QElapsedTimer painted;
-        painted.start();
-        TestSupport::waitUntil([&] { return painted.elapsed() > 600; }, "the preview to paint");
-    }
     QStringList savedFolders() const
     {
         return QDir(data + "/Reports").entryList({"*_WebPages_*"}, QDir::Dirs);
@@ -116,7 +110,7 @@ TEST_F(WebPagesWindow, OpensFromThePublishMenuPreviewsTheFocalPersonAndSavesWhat
     EXPECT_TRUE(evaluate("document.querySelector(\"img[usemap='#cdDiagram']\").complete && "
                          "document.querySelector(\"img[usemap='#cdDiagram']\").naturalWidth > 0")
                     .toBool());
-    waitForPainting();
+    ASSERT_TRUE(TestSupport::waitForPaintedPage(*sheet->webView()));
     saveScreenshot(sheet, "web-pages-sheet");
 
     // A second after opening, the options panel stands beside the window.

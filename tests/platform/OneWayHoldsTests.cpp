@@ -69,13 +69,13 @@ QString withoutComment(const QString& line)
 }
 
 // The call that opens at the first "(" from `from` on line `i`, to its closing ")", over as many lines as it takes
-// (at most kWindow more): the flags of an open() written on the lines after it too.
-QString callFrom(const QStringList& lines, qsizetype i, qsizetype from)
+// (at most `most` more): the flags of an open() written on the lines after it too.
+QString callFrom(const QStringList& lines, qsizetype i, qsizetype from, qsizetype most = kWindow)
 {
     QString out;
     int depth = 0;
     bool opened = false;
-    for (qsizetype l = i; l < lines.size() && l <= i + kWindow; ++l) {
+    for (qsizetype l = i; l < lines.size() && l <= i + most; ++l) {
         const QString& line = lines[l];
         for (qsizetype c = l == i ? from : 0; c < line.size(); ++c) {
             out += line[c];
@@ -111,19 +111,19 @@ bool declaredAs(const QString& text, const QString& name, const QString& types)
         .hasMatch();
 }
 
-// The statement from `from` on line `i` to its ";" (outside parentheses), over as many lines as it takes (at most
-// kWindow more).
-QString statementFrom(const QStringList& lines, qsizetype i, qsizetype from)
+// The statement from `from` on line `i` to its ";" (outside parentheses and braces: a lambda's body is part of it),
+// over as many lines as it takes (at most `most` more).
+QString statementFrom(const QStringList& lines, qsizetype i, qsizetype from, qsizetype most = kWindow)
 {
     QString out;
     int depth = 0;
-    for (qsizetype l = i; l < lines.size() && l <= i + kWindow; ++l) {
+    for (qsizetype l = i; l < lines.size() && l <= i + most; ++l) {
         const QString& line = lines[l];
         for (qsizetype c = l == i ? from : 0; c < line.size(); ++c) {
             out += line[c];
-            if (line[c] == u'(')
+            if (line[c] == u'(' || line[c] == u'{')
                 ++depth;
-            else if (line[c] == u')')
+            else if (line[c] == u')' || line[c] == u'}')
                 --depth;
             else if (line[c] == u';' && depth <= 0)
                 return out;
@@ -172,6 +172,13 @@ const QRegularExpression kNameWords = re(
 // A comparison whose other side is a fixed word (a file type, a keyword, a localised word): no name.
 const QRegularExpression kFixedWord = re(
     R"((compare|contains|startsWith|endsWith|indexOf|lastIndexOf|replace)\s*\(\s*(QLatin1String|QStringLiteral|QLatin1Char|u?"|u?'|LocalizedString|L\(|k[A-Z]|\w+::k[A-Z]))");
+
+// A lambda or a call written over many lines (a condition of several statements).
+constexpr int kLongWindow = 30;
+
+// What reads the clock: a timer's reading or deadline, the time of day, a standard clock.
+const QRegularExpression kClock = re(
+    R"(\b(elapsed|nsecsElapsed|hasExpired|remainingTime\w*|msecsTo|secsTo)\s*\(|\bQ(DeadlineTimer|ElapsedTimer)\b|\bQ(Date)?Time::current\w*\s*\(|\b\w+_clock::now\s*\(|\bstd::time\s*\()");
 
 QList<Rule> rules()
 {
@@ -383,6 +390,25 @@ QList<Rule> rules()
                 "a second connection holds the database's lock for a set time, by the clock, in a thread of its "
                 "own: how long the store waits for it is what is tested" } },
         .tree = QStringLiteral("tests") });
+    // A fixed wait dressed as a condition: waitUntil asked to go on until a time has passed, in the condition it is
+    // given or in one made on the lines just before and passed by name.
+    list.push_back({ .row = "Test support (a wait on the clock as a condition)",
+        .pattern = re(R"(\bwaitUntil\s*\()"),
+        .homes = { "support/TestSupport.cpp" },
+        .confirm = [](const Found& f) {
+            QString condition = callFrom(f.lines, f.line, f.match.capturedEnd() - 1, kLongWindow);
+            static const QRegularExpression word(QStringLiteral(R"(\b[A-Za-z_]\w*\b)"));
+            for (auto it = word.globalMatch(condition); it.hasNext();) {
+                const QString name = it.next().captured();
+                const QRegularExpression made(
+                    QStringLiteral(R"(\b(?:auto|std::function<bool\s*\(\s*\)>)\s*&?\s*%1\s*=)").arg(name));
+                for (qsizetype l = std::max<qsizetype>(0, f.line - kLongWindow); l < f.line; ++l)
+                    if (const QRegularExpressionMatch m = made.match(f.lines[l]); m.hasMatch())
+                        condition += u'\n' + statementFrom(f.lines, l, m.capturedStart(), kLongWindow);
+            }
+            return kClock.match(condition).hasMatch();
+        },
+        .tree = QStringLiteral("tests") });
     // A loop that turns the event loop by hand until something happens, or that watches a deadline.
     list.push_back({ .row = "Test support (a poll by hand)",
         .pattern = re(R"(^\s*(while|for)\s*\(.*\b(hasExpired|elapsed)\s*\(\)|^\s*while\s*\()"),
@@ -516,6 +542,7 @@ TEST(OneWayHolds, EachSpellingPlantedIsFoundAtItsLine)
     const QString compared = "Comparing, finding and sorting names (a comparison by hand)";
     const QString freeName = "The next free name for a new file (a loop by hand)";
     const QString rawName = "A name a window shows beside other text (a person's name put into a message raw)";
+    const QString clockWait = "Test support (a wait on the clock as a condition)";
     const Planted planted[] = {
         // Alerts and questions.
         { "a message box", "src/reports/Box.cpp", "QMessageBox::warning(nullptr, \"Kinloom\", text);\n", { 1 },
@@ -688,8 +715,65 @@ TEST(OneWayHolds, EachSpellingPlantedIsFoundAtItsLine)
             "while (!worker->isFinished())\n"
             "    QCoreApplication::processEvents();\n",
             { 2, 4 }, "Test support (a poll by hand)" },
-        { "waitUntil in its home, and a loop that is no poll", "tests/support/TestSupport.cpp",
-            "while (!done()) {\n    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);\n}\n", {}, {} },
+        { "waitUntil in its home, its own timer and its loop", "tests/support/TestSupport.cpp",
+            "bool TestSupport::waitUntil(const std::function<bool()>& done, const char* what)\n"
+            "{\n"
+            "    QElapsedTimer waited;\n"
+            "    waited.start();\n"
+            "    while (!done()) {\n"
+            "        if (waited.elapsed() > kHungRunMilliseconds)\n"
+            "            return false;\n"
+            "        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);\n"
+            "    }\n"
+            "    return true;\n"
+            "}\n",
+            {}, {} },
+        { "a wait on a timer's reading as the condition", "tests/publishing/ui/Painted.cpp",
+            "QElapsedTimer painted;\n"
+            "painted.start();\n"
+            "TestSupport::waitUntil([&] { return painted.elapsed() > 500; }, \"the page to paint\");\n"
+            "ASSERT_TRUE(TestSupport::waitUntil([&] { return loaded || painted.elapsed() > 2000; }, \"the page\"));\n",
+            { 3, 4 }, clockWait },
+        { "a wait on the time of day", "tests/app/Clock.cpp",
+            "const QTime until = QTime::currentTime().addMSecs(300);\n"
+            "waitUntil([&] { return QTime::currentTime() > until; }, \"a while\");\n",
+            { 2 }, clockWait },
+        { "a deadline as the condition, over several lines", "tests/app/Deadline.cpp",
+            "const QDeadlineTimer pause(200);\n"
+            "TestSupport::waitUntil(\n"
+            "    [&] {\n"
+            "        return pause.hasExpired();\n"
+            "    },\n"
+            "    \"the pause\");\n",
+            { 2 }, clockWait },
+        { "a standard clock compared in the condition", "tests/diagrams/ui/Steady.cpp",
+            "const auto start = std::chrono::steady_clock::now();\n"
+            "ASSERT_TRUE(TestSupport::waitUntil([&] {\n"
+            "    const auto now = std::chrono::steady_clock::now();\n"
+            "    return now - start > std::chrono::milliseconds(300);\n"
+            "}, \"the grab\"));\n",
+            { 2 }, clockWait },
+        { "a condition on the clock made just before and passed by name", "tests/app/Named.cpp",
+            "QElapsedTimer clock;\n"
+            "clock.start();\n"
+            "const auto late = [&] {\n"
+            "    return clock.elapsed() >= 400;\n"
+            "};\n"
+            "TestSupport::waitUntil(late, \"the preview\");\n",
+            { 6 }, clockWait },
+        { "honest waits: a number that is no time, a limit of the helper's own, a time only reported",
+            "tests/app/Honest.cpp",
+            "TestSupport::waitUntil([&] { return rows() > 500; }, \"500 rows\");\n"
+            "ASSERT_TRUE(pending.waitUntilOver(5000, [&] { return stopped; }));\n"
+            "QElapsedTimer took;\n"
+            "took.start();\n"
+            "const auto done = [&] { return walker.finished(); };\n"
+            "TestSupport::waitUntil(done, \"the walk\");\n"
+            "std::cerr << \"walk: \" << took.elapsed() << \" ms\" << std::endl;\n",
+            {}, {} },
+        { "a time reported by a benchmark, which is no test", "bench/Load.cpp",
+            "QElapsedTimer timer;\ntimer.start();\nload();\nstd::cout << \"load: \" << timer.elapsed() << std::endl;\n",
+            {}, {} },
         { "a loop that is no poll", "tests/reports/Loop.cpp", "while (it.hasNext())\n    files << it.next();\n", {},
             {} },
     };

@@ -1,3 +1,4 @@
+#include "publishing/GoogleMapsSave.h"
 #include "publishing/MapLookup.h"
 #include "publishing/MapProvider.h"
 
@@ -108,15 +109,25 @@ TEST_F(MapLookupTest, TheDescriptionSaysWhatHappenedAndWhen)
     EXPECT_EQ(s(MapLookup::eventDescription(*baptism)), "Ann Smith : " + s(baptism->name()) + " in 1900 at:");
 }
 
-// The description starts with the name: a right-to-left name, or one holding a stray override, keeps to itself, and
-// the words and date after it stay in order.
+// The description starts with the name, and the save sheet's list of the people at the place names one after
+// another: a right-to-left name, or one holding a stray override, keeps to itself, and the words, years and names
+// after it stay in order.
 TEST_F(MapLookupTest, TheDescriptionKeepsANameToItself)
 {
     for (const auto& row : ReadingOrder::kNames) {
         SCOPED_TRACE(row.what);
         FTPerson* he = person(row.name, M());
-        const QString born = MapLookup::eventDescription(*date(he, "birth", 5, 1, 1900));
+        FTEvent* birth = date(he, "birth", 5, 1, 1900);
+        const QString born = MapLookup::eventDescription(*birth);
         EXPECT_TRUE(ReadingOrder::readsInOrder(born, "was born on 05 Jan 1900 at")) << s(born);
+        date(he, "death", 1, 2, 1950);
+        FTPerson* zed = person("Zed Young", M());
+        date(zed, "birth", 1, 2, 1901)->setPlace(row.what);
+        date(zed, "death", 1, 2, 1960);
+        birth->setPlace(row.what);
+        const QString listed = GoogleMapsSave(birth).showMeTexts().value(0).text;
+        EXPECT_TRUE(ReadingOrder::readsInOrder(listed, "(1900 - 1950)")) << s(listed);
+        EXPECT_TRUE(ReadingOrder::readsInOrder(listed, "Zed Young (1901 - 1960)")) << s(listed);
         const QString married
             = MapLookup::eventDescription(*date(couple(he, person(row.name, F())), "marriage", 0, 0, 1925, 1));
         EXPECT_TRUE(ReadingOrder::readsInOrder(married, LocalizedString("ConjunctiveAnd"))) << s(married);

@@ -3,6 +3,7 @@
 
 #include "../PublishFixture.h"
 
+#include "PaintedPage.h"
 #include "Screenshot.h"
 
 #include <QWebEnginePage>
@@ -127,16 +128,12 @@ TEST_F(PagesInBrowser, APersonPageAsAReaderSeesIt)
     QObject::connect(&view, &QWebEngineView::loadFinished, [&] { finished = true; });
     view.load(QUrl::fromLocalFile(root() + "/" + pageOf(f.john)));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return finished; }, "the page to load"));
-    // The first frame after the load.
-    QElapsedTimer painted;
-    painted.start();
-    TestSupport::waitUntil([&] { return painted.elapsed() > 500; }, "the page to paint");
-    saveScreenshot(&view, "web-person-page");
+    ASSERT_TRUE(TestSupport::waitForPaintedPage(view));
+    const QImage person = saveScreenshot(&view, "web-person-page");
     view.load(QUrl::fromLocalFile(root() + "/index.html"));
     finished = false;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return finished; }, "the index to load"));
-    painted.restart();
-    TestSupport::waitUntil([&] { return painted.elapsed() > 500; }, "the index to paint");
+    ASSERT_TRUE(TestSupport::waitForPaintedPage(view, person));
     saveScreenshot(&view, "web-index-page");
 }
 } // namespace
