@@ -610,7 +610,7 @@ void CompareAndMergeController::autoCompare()
         button->setChecked(true);
     reloadLists();
     if (report)
-        AutoCompare::writeReport(*report, moc1());
+        AutoCompare::writeReport(*report, result.reads);
     const QPointer<CompareAndMergeController> self(this);
     QCoreApplication::processEvents();
     if (!self)
