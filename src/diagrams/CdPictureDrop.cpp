@@ -2,6 +2,7 @@
 
 #include "diagrams/DiagramHooks.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -39,7 +40,7 @@ CdPictureDrop::Outcome CdPictureDrop::performDragOperation(const QMimeData& mime
         // The picture, its citations and its thumbnail.
         const UndoStep step(moc,
             QStringLiteral("%1 %2").arg(
-                LocalizedString(QStringLiteral("AddPic")), person->nameWithBirthAndDeathYears()));
+                LocalizedString(QStringLiteral("AddPic")), BidiText::shownNameWithYears(person)));
         FTPicture* picture = FTPicture::initInMoc(moc, dragged->filename(), person);
         if (!picture)
             return outcome;
@@ -65,5 +66,5 @@ QString CdPictureDrop::confirmationMessage(int numPicturesAdded, const FTPerson*
 {
     return QStringLiteral("%1 %2\n%3.")
         .arg(Counted::text(numPicturesAdded, "NumFiles"), LocalizedString(QStringLiteral("AddedTo")),
-             person ? person->name() : QString());
+             BidiText::shownNameOf(person));
 }

@@ -1,6 +1,7 @@
 #include "diagrams/DiagramMenuBuilder.h"
 
 #include "diagrams/CdPerson.h"
+#include "diagrams/HdOptions.h"
 
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
@@ -36,10 +37,12 @@ DiagramMenuItem item(const QString& title, Action action, DiagramMenuItem::Objec
     return i;
 }
 
+using NameOf = DiagramMenuBuilder::NameOf;
+
 // One person's entry in a relatives submenu.
-DiagramMenuItem jumpTo(FTPerson* person, Action jump, const QString& suffix = {})
+DiagramMenuItem jumpTo(FTPerson* person, Action jump, const NameOf& nameOf, const QString& suffix = {})
 {
-    return item(BidiText::shownNameWithYears(person) + suffix, jump, person);
+    return item((nameOf ? nameOf(person) : BidiText::shownNameWithYears(person)) + suffix, jump, person);
 }
 
 // A section's heading "Key (n)"; its submenu lists the people (none without people).
@@ -48,11 +51,11 @@ DiagramMenuItem heading(const char* key, qsizetype count)
     return item(QStringLiteral("%1 (%2)").arg(L(key)).arg(count), Action::None);
 }
 
-DiagramMenuItem section(const char* key, const QList<FTPerson*>& people, Action jump)
+DiagramMenuItem section(const char* key, const QList<FTPerson*>& people, Action jump, const NameOf& nameOf)
 {
     DiagramMenuItem h = heading(key, people.size());
     for (FTPerson* p : people)
-        h.submenu.push_back(jumpTo(p, jump));
+        h.submenu.push_back(jumpTo(p, jump, nameOf));
     return h;
 }
 
@@ -252,7 +255,8 @@ DiagramMenu DiagramMenuBuilder::emptySlotMenu(CdPerson* box, const FamilyState& 
 
 // ---- Relatives sections ----------------------------------------------------------------------------------------
 
-void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Action jump, FTPerson* focal)
+void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Action jump, FTPerson* focal,
+                                               const NameOf& nameOf)
 {
     if (!p)
         return;
@@ -261,11 +265,11 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     DiagramMenu parents;
     for (FTPcRel* link : p->parentRels())
         if (FTPerson* parent = link->parent())
-            parents.push_back(jumpTo(parent, jump, linkTypeSuffix(link->intPcRelType())));
+            parents.push_back(jumpTo(parent, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
     menu.push_back(heading("Parents", qsizetype(parents.size())));
     menu.back().submenu = std::move(parents);
 
-    menu.push_back(section("Grandparents", p->naturalGrandParents(), jump));
+    menu.push_back(section("Grandparents", p->naturalGrandParents(), jump, nameOf));
 
     const QList<FTPerson*> siblings = p->siblingsArrayWithSelf();
     const qsizetype self = siblings.indexOf(p);
@@ -274,7 +278,7 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     if (others > 0) {
         const qsizetype focalAt = focal ? siblings.indexOf(focal) : -1;
         for (qsizetype i = 0; i < siblings.size(); ++i) {
-            DiagramMenuItem entry = jumpTo(siblings[i], jump);
+            DiagramMenuItem entry = jumpTo(siblings[i], jump, nameOf);
             if (i == self) {
                 entry.font = QFont(QStringLiteral("Arial"));
                 entry.font->setPointSizeF(11);
@@ -289,16 +293,16 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     }
     menu.push_back(siblingsItem);
 
-    menu.push_back(section("Spouses", p->spouses(), jump));
+    menu.push_back(section("Spouses", p->spouses(), jump, nameOf));
     QList<FTPerson*> children;
     for (const Relative& row : p->loadChildRels())
         if (row.person())
             children << row.person();
-    menu.push_back(section("Children", children, jump));
-    menu.push_back(section("Grandchildren", p->grandChildren(), jump));
-    menu.push_back(section("NephewsAndNieces", p->nephewsAndNieces(), jump));
-    menu.push_back(section("AuntsAndUncles", p->auntsAndUncles(), jump));
-    menu.push_back(section("Cousins", p->cousins(), jump));
+    menu.push_back(section("Children", children, jump, nameOf));
+    menu.push_back(section("Grandchildren", p->grandChildren(), jump, nameOf));
+    menu.push_back(section("NephewsAndNieces", p->nephewsAndNieces(), jump, nameOf));
+    menu.push_back(section("AuntsAndUncles", p->auntsAndUncles(), jump, nameOf));
+    menu.push_back(section("Cousins", p->cousins(), jump, nameOf));
 }
 
 // ---- Hierarchy diagram -----------------------------------------------------------------------------------------
@@ -330,6 +334,13 @@ DiagramMenu DiagramMenuBuilder::hierarchyMenu(Hierarchy* node, const HierarchySt
             item(L("NudgeRight"), Action::NudgeRight, state.selected, QKeySequence(Qt::ALT | Qt::Key_Right)));
     }
     menu.push_back(DiagramMenuItem::separator());
-    addRelativesSections(menu, p, Action::PromoteToRootPerson, nullptr);
+    // The chart's own rule for names with years: a living person's birth year is left out where it leaves out
+    // their birth dates.
+    NameOf nameOf;
+    if (const HdOptions* options = state.options)
+        nameOf = [options](const FTPerson* person) {
+            return BidiText::shownName(options->nameWithYears(person), person->name().size());
+        };
+    addRelativesSections(menu, p, Action::PromoteToRootPerson, nullptr, nameOf);
     return menu;
 }

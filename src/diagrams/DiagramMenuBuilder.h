@@ -3,8 +3,12 @@
 #include "diagrams/DiagramMenuItem.h"
 
 #include <QList>
+#include <QString>
+
+#include <functional>
 
 class CdPerson;
+struct HdOptions;
 class FTMoc;
 class FTPerson;
 class Hierarchy;
@@ -34,7 +38,10 @@ public:
         bool horizontal = false;       // the tree is laid out from left to right
         bool sizeToWidth = false;      // "hdSizeToWidth"
         Hierarchy* selected = nullptr; // the view's selected node
+        const HdOptions* options = nullptr; // the chart's options: its names with years follow them
     };
+    // A relative's name as an entry shows it; BidiText::shownNameWithYears where none is given.
+    using NameOf = std::function<QString(const FTPerson*)>;
 
     // Empty without a database (nothing is shown).
     static DiagramMenu familyMenu(CdPerson* box, const FamilyState& state);
@@ -44,7 +51,8 @@ public:
     // The relatives sections of `person`: each person's entry runs `jump` on that person. In the siblings'
     // submenu the person's own entry is red, and the entries just before and after `focal` (null: none) show
     // Ctrl+Up and Ctrl+Down.
-    static void addRelativesSections(DiagramMenu& menu, FTPerson* person, Action jump, FTPerson* focal);
+    static void addRelativesSections(DiagramMenu& menu, FTPerson* person, Action jump, FTPerson* focal,
+                                     const NameOf& nameOf = {});
 
 private:
     static DiagramMenu backgroundMenu();

@@ -457,7 +457,7 @@ void FamilyDiagramCommands::showMe(CdPerson* box)
 {
     FTPerson* person = box ? box->person() : nullptr;
     if (person)
-        Utils::showMe(person->nameWithBirthAndDeathYears(), person->nameWithBirthMarriageAndDeathInfoPlusNotesAndComments());
+        Utils::showMe(BidiText::shownNameWithYears(person), BidiText::shownDescriptionOf(person, FTPerson::SummaryAll));
 }
 
 void FamilyDiagramCommands::helpForChangeGender(FTPerson* person)

@@ -491,6 +491,7 @@ DiagramMenu HierarchyDiagramCommands::popupMenu(Hierarchy* node) const
     state.horizontal = m_layout.bHorizontal();
     state.sizeToWidth = sizedToWidth();
     state.selected = selectedHierarchy();
+    state.options = &m_layout.options();
     return DiagramMenuBuilder::hierarchyMenu(node, state);
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -131,7 +132,7 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
             notification = QStringLiteral("AddedParentInPcd");
         }
         if (added) {
-            step.setActionName(QStringLiteral("%1 %2").arg(L("Add"), added->name()));
+            step.setActionName(QStringLiteral("%1 %2").arg(L("Add"), BidiText::shownNameOf(added)));
             NotificationCenter::defaultCenter().post(notification, added, moc);
         }
     } catch (...) {

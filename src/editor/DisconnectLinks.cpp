@@ -110,8 +110,7 @@ namespace {
 void nameUndoStep(UndoStep& step, const char* verbKey, const FTPerson* person)
 {
     if (step.actionName().isEmpty())
-        step.setActionName(QStringLiteral("%1 %2").arg(
-            LocalizedString(verbKey), person ? person->nameWithBirthAndDeathYears() : QString()));
+        step.setActionName(QStringLiteral("%1 %2").arg(LocalizedString(verbKey), BidiText::shownNameWithYears(person)));
 }
 }
 

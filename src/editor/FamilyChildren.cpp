@@ -87,7 +87,7 @@ bool FamilyChildren::deleteChild(FTPerson* child)
         return false;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QStringLiteral("PersonToBeDeleted"), child, moc);
-    moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(L("Delete"), child->nameWithBirthAndDeathYears()));
+    moc->undoManager()->setActionName(QStringLiteral("%1 %2").arg(L("Delete"), BidiText::shownNameWithYears(child)));
     moc->deleteObject(child);
     moc->saveMoc();
     center.post(QStringLiteral("RefreshAllViews"), nullptr, moc);

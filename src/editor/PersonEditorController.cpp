@@ -2,6 +2,7 @@
 
 #include "editor/InfoAreaPage.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelHooks.h"
@@ -175,7 +176,7 @@ void PersonEditorController::refreshDisplay()
         page->setColumnHeadings();
     }
     if (m_selectedPerson && count() > 0)
-        setLabel(0, m_selectedPerson->name());
+        setLabel(0, BidiText::shownNameOf(m_selectedPerson));
     setContentMarks();
     const int family = indexOf(QStringLiteral("pFamily2"));
     if (family >= 0)
@@ -279,7 +280,7 @@ void PersonEditorController::personNameOrDateChanged(const Notification& n)
         return;
     try {
         if (m_selectedPerson && count() > 0) {
-            setLabel(0, m_selectedPerson->name());
+            setLabel(0, BidiText::shownNameOf(m_selectedPerson));
             if (InfoAreaPage* page = visiblePage())
                 page->setColumnHeadings();
         }

@@ -34,7 +34,7 @@ QString RelativesCsv::cleanString(const QString& text)
 
 QString RelativesCsv::cleanDateString(const QString& text)
 {
-    return CsvWriter::tripleQuoted(text);
+    return CsvWriter::quoted(text);
 }
 
 QString RelativesCsv::line(const Relative& row)

@@ -20,7 +20,8 @@ public:
     static QString stringFromInt(int value);
     // A text: empty when empty, else between double quotes with its own double quotes doubled.
     static QString cleanString(const QString& text);
-    // A date: empty when empty, else between three double quotes on each side, its double quotes doubled.
+    // A date, as a text: empty when empty, else quoted with its double quotes doubled, so that a spreadsheet shows it
+    // as typed with no quote marks of its own.
     static QString cleanDateString(const QString& text);
 
     static QString line(const Relative& row);

@@ -2,6 +2,7 @@
 
 #include "gedcom/GedcomWriter.h"
 
+#include "model/BidiText.h"
 #include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -370,7 +371,7 @@ void ExportToGedcomRun::createFamilyRecords()
             DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("Unrecognised PCREL Type = %1 between %2 and %3")
                     .arg(type)
-                    .arg(parent->nameWithBirthAndDeathYears(), child->nameWithBirthAndDeathYears()));
+                    .arg(BidiText::shownNameWithYears(parent), BidiText::shownNameWithYears(child)));
             continue;
         }
         if (!passes(parent) || !passes(child))

@@ -4,6 +4,7 @@
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -39,7 +40,7 @@ QString L(const char* key)
 
 QString quotedName(const FTPerson* p)
 {
-    return QStringLiteral("\"%1\"").arg(p->nameWithBirthAndDeathYears());
+    return QStringLiteral("\"%1\"").arg(BidiText::shownNameWithYears(p));
 }
 
 int birthYear(const FTPerson* p)
@@ -87,8 +88,7 @@ QString PersonCopier::targetText() const
         word = L(m_owner && isMale(m_owner) ? "Wife" : "Husband");
     else
         word = L("Child");
-    return QStringLiteral("%1 %2 %3")
-        .arg(word, L("ConjunctiveOf"), m_owner ? m_owner->nameWithBirthAndDeathYears() : QString());
+    return QStringLiteral("%1 %2 %3").arg(word, L("ConjunctiveOf"), BidiText::shownNameWithYears(m_owner));
 }
 
 QString PersonCopier::windowTitle() const
@@ -152,8 +152,9 @@ PersonCopier::Result PersonCopier::copy()
         if (m_backupPanel && Utils::saveBeforeBackup(*m_moc).isEmpty())
             backedUp = Utils::backupCurrentModel(m_moc->databaseURL(), *m_backupPanel);
         if (!backedUp
-            && !Utils::displayYesNoQuery(QStringLiteral("%1 %2?").arg(L("CopyQuery"), m_initialSourcePerson->name()),
-                                         L("Yes"), L("No")))
+            && !Utils::displayYesNoQuery(
+                QStringLiteral("%1 %2?").arg(L("CopyQuery"), BidiText::shownNameOf(m_initialSourcePerson)), L("Yes"),
+                L("No")))
             return Result::NotCopied;
     }
     m_numPeopleCopied = 0;
@@ -273,7 +274,7 @@ bool PersonCopier::boxTakesThePerson(FTPerson* src)
             return true;
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1'%2 %3 %4")
-                .arg(m_owner->nameWithBirthAndDeathYears(), L("possessiveSuffix"), L("CopyAsSpouse"),
+                .arg(BidiText::shownNameWithYears(m_owner), L("possessiveSuffix"), L("CopyAsSpouse"),
                     L(isMale(m_owner) ? "Female" : "Male")));
         return false;
     }
@@ -352,10 +353,10 @@ bool PersonCopier::personExistsInTargetModel(FTPerson* person)
 
     const QString text = Counted::text(candidates.size(), "CopySameName");
     QString info = QStringLiteral("%1\n\n\"%2\"\n\n%3\n\n")
-                       .arg(L("CopyPersonResult1"), person->nameWithBirthAndDeathYears(),
+                       .arg(L("CopyPersonResult1"), BidiText::shownNameWithYears(person),
                             Counted::text(candidates.size(), "CopyPersonResult2"));
     for (const FTPerson* c : std::as_const(candidates))
-        info += c->nameWithBirthAndDeathYears() + QLatin1Char('\n');
+        info += BidiText::shownNameWithYears(c) + QLatin1Char('\n');
     info += QLatin1Char('\n');
     const bool present = Prompts::current().chooseWithTitle(L("CopyConfirmTitle"), text, info,
                                                             {L("CopyConfirmYes"), L("CopyConfirmNo")})
@@ -595,8 +596,7 @@ void PersonCopier::generateReport()
     const QString targetName = m_moc->modelName();
     text += QStringLiteral("\n\n%1 %2 %3 %4 %5 %6 %7 %8\n")
                 .arg(L("TheFollowing"), L(bAncestors() ? "Ancestors" : "Descendants"), L("ConjunctiveOf"),
-                     m_owner->nameWithBirthAndDeathYears(), L("wereCopied"), sourceName, L("ConjunctiveTo"),
-                     targetName);
+                    BidiText::shownNameWithYears(m_owner), L("wereCopied"), sourceName, L("ConjunctiveTo"), targetName);
     for (const Hierarchy* row : m_outline.rows()) {
         FTPerson* copy = m_personXref.value(row->person());
         if (!copy || !m_added.contains(copy))

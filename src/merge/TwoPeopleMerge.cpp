@@ -7,6 +7,7 @@
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
+#include "model/BidiText.h"
 #include "model/FTAssociation.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -39,17 +40,25 @@ QString L(const char* key)
 // The names of the people one message speaks of, each with their years, and with their number too where two would
 // still read the same: the duplicate and the focal person usually share a name and a birth year, and a relative may
 // share them as well.
-QStringList namesTold(const QList<const FTPerson*>& people)
+QStringList namesTold(const QList<const FTPerson*>& people, bool shown = true)
 {
-    QStringList out;
+    QStringList plain;
     for (const FTPerson* p : people)
-        out << (p ? p->nameWithBirthAndDeathYears() : QString());
-    const QStringList plain = out;
-    for (qsizetype i = 0; i < people.size(); ++i)
-        for (qsizetype j = 0; j < people.size(); ++j)
-            if (i != j && people[i] && people[j] && people[i] != people[j]
-                && TextMatch::sortKey(plain[i]) == TextMatch::sortKey(plain[j]))
-                out[i] = people[i]->nameWithIdBirthAndDeathYears();
+        plain << (p ? p->nameWithBirthAndDeathYears() : QString());
+    QStringList out;
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        const FTPerson* p = people[i];
+        bool alike = false;
+        for (qsizetype j = 0; j < people.size() && p && !alike; ++j)
+            alike
+                = i != j && people[j] && p != people[j] && TextMatch::sortKey(plain[i]) == TextMatch::sortKey(plain[j]);
+        if (!p)
+            out << QString();
+        else if (alike)
+            out << (shown ? BidiText::shownNameWithIdAndYears(p) : p->nameWithIdBirthAndDeathYears());
+        else
+            out << (shown ? BidiText::shownNameWithYears(p) : plain[i]);
+    }
     return out;
 }
 
@@ -183,7 +192,7 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
     if (tag == MergeTag::Relative && selectedRelative && selectedRelative->person())
         step = L("MergeStepRelative")
                    .arg(selectedRelative->relationship().toLower(),
-                       selectedRelative->person()->nameWithBirthAndDeathYears());
+                       BidiText::shownNameWithYears(selectedRelative->person()));
     else if (tag == MergeTag::Event && selectedEvent)
         step = L("MergeStepEvent").arg(selectedEvent->date().isEmpty()
                 ? selectedEvent->name()
@@ -194,7 +203,7 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
         if (tag == MergeTag::Event)
             return mergeSelectedEvent(selectedEvent);
         return PersonFieldsMerge::take(
-            tag, m_from, m_into, PersonFieldsMerge::Giver::Duplicate, namesTold({ m_into, m_from })[0]);
+            tag, m_from, m_into, PersonFieldsMerge::Giver::Duplicate, namesTold({ m_into, m_from }, false)[0]);
     });
 }
 
@@ -246,8 +255,7 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
         const QStringList told = namesTold({ parent, m_from, m_into });
         if (linkTo(m_into->parents(), parent, true)) {
             DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 %2 %3")
-                    .arg(parent->nameWithIdBirthAndDeathYears(), L("MergeParent2"), told[2]));
+                QStringLiteral("%1 %2 %3").arg(BidiText::shownNameWithIdAndYears(parent), L("MergeParent2"), told[2]));
             return false;
         }
         FTPcRel* link = linkTo(m_from->parents(), parent, true);
@@ -378,7 +386,7 @@ int TwoPeopleMerge::mergeSourceReferences()
     const QList<FTSourceRel*> citations = ownCitations(m_from);
     if (citations.isEmpty()) {
         DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1 %2").arg(L("NoSourceRefs"), m_from->nameWithIdBirthAndDeathYears()));
+            QStringLiteral("%1 %2").arg(L("NoSourceRefs"), BidiText::shownNameWithIdAndYears(m_from)));
         return 0;
     }
     const QList<FTSourceRel*> theirs = ownCitations(m_into);
@@ -496,7 +504,7 @@ bool TwoPeopleMerge::deleteMergedPerson()
         return false;
     }
     const QString question = QStringLiteral("%1\n%2 %3 %4")
-                                 .arg(m_from->nameWithIdBirthAndDeathYears(), L("MergeAlert1"),
+                                 .arg(BidiText::shownNameWithIdAndYears(m_from), L("MergeAlert1"),
                                      m_from->isMale() ? L("his") : L("her"), L("MergeAlert2"));
     const QList<FTPicture*> moving = picturesToMove(m_from, m_into);
     QStringList info;
@@ -515,7 +523,7 @@ bool TwoPeopleMerge::deleteMergedPerson()
         return false;
     try {
         FTPerson* duplicate = m_from;
-        mergeStep(m_moc, QStringLiteral("%1 %2").arg(L("Delete"), duplicate->name()), [&] {
+        mergeStep(m_moc, QStringLiteral("%1 %2").arg(L("Delete"), BidiText::shownNameOf(duplicate)), [&] {
             for (FTPicture* picture : moving) {
                 picture->setOwner(m_into);
                 picture->setSequenceNumber();

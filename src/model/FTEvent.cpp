@@ -1,5 +1,6 @@
 #include "model/FTEvent.h"
 
+#include "model/BidiText.h"
 #include "model/Dates.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
@@ -395,7 +396,7 @@ void FTEvent::setDate(const QString& value)
         FTPerson* p = person();
         if (p && !checkOwnersBirthAndDeathDates(120))
             DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("Warning - %1's birth and death dates are inconsistent.").arg(p->name()));
+                QStringLiteral("Warning - %1's birth and death dates are inconsistent.").arg(BidiText::shownNameOf(p)));
         if (p)
             post(QStringLiteral("PersonNameOrDateChanged"), p);
     } else if (t == MarriageEvent) {

@@ -168,8 +168,9 @@ public:
     QString eventDescription() const;
     // Several paragraphs: owner, type, name, date, place, notes and every citation with its source.
     QString eventDescription_full() const;
-    // The title of the citation sheet: "Event = Baptism of John Smith on 05 Jan 1900".
-    QString nameForSourceRefDialog() const;
+    // The title of the citation sheet: "Event = Baptism of John Smith on 05 Jan 1900". `shownName`, where given,
+    // shows each name among the other words, as a window keeps a name to itself (BidiText::shownName).
+    QString nameForSourceRefDialog(const std::function<QString(const QString&)>& shownName = {}) const;
     // "P.12" (a person's event) or "M.3" (a couple's); empty without an owner.
     QString ownersNumericIdAsString() const;
     // The numbers of the cited sources, ascending: "2, 5, 9".

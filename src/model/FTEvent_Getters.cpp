@@ -221,18 +221,19 @@ QString FTEvent::eventDescription_full() const
     return text + entries.join(QStringLiteral("\n\n"));
 }
 
-QString FTEvent::nameForSourceRefDialog() const
+QString FTEvent::nameForSourceRefDialog(const std::function<QString(const QString&)>& shownName) const
 {
+    const auto nameOf = [&shownName](const FTPerson* p) { return shownName ? shownName(p->name()) : p->name(); };
     QString text;
     if (ownedByCoupleType()) {
         const FTSpouseRel* couple = spouseRel();
         const QList<FTPerson*> partners = couple ? couple->partners() : QList<FTPerson*>();
         text = partners.size() == 2
-            ? QStringLiteral("Event = %1 of %2 and %3").arg(name(), partners[0]->name(), partners[1]->name())
+            ? QStringLiteral("Event = %1 of %2 and %3").arg(name(), nameOf(partners[0]), nameOf(partners[1]))
             : QStringLiteral("Event = %1").arg(name());
     } else {
         const FTPerson* p = person();
-        text = p ? QStringLiteral("Event = %1 of %2").arg(name(), p->name()) : QStringLiteral("Event = %1").arg(name());
+        text = p ? QStringLiteral("Event = %1 of %2").arg(name(), nameOf(p)) : QStringLiteral("Event = %1").arg(name());
     }
     const QString when = date();
     if (!when.isEmpty())

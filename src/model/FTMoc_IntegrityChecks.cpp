@@ -1,5 +1,6 @@
 #include "model/FTMoc.h"
 
+#include "model/BidiText.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
@@ -116,7 +117,7 @@ int searchAncestors(AncestorWalk& walk, FTPerson* person, int level, QList<FTPer
             if (showMessages)
                 DisplayAlert(AlertStyle::Warning,
                     QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
-                        .arg(frame.person->name(), parent->name()));
+                        .arg(BidiText::shownNameOf(frame.person), BidiText::shownNameOf(parent)));
             link->setFlagBits(link->flagBits() | kReportedLink);
             reported.push_back(link);
             ++found;
@@ -171,10 +172,10 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         QStringList names;
         for (const FTPerson* parent : child->naturalParents())
             if (fathers ? parent->isMale() : parent->isFemale())
-                names << parent->nameWithBirthAndDeathYears();
+                names << BidiText::shownNameWithYears(parent);
         report->append(QString::fromLatin1(fathers ? "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4"
                                               : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
-                           .arg(child->nameWithBirthAndDeathYears())
+                           .arg(BidiText::shownNameWithYears(child))
                            .arg(child->numericId())
                            .arg(names.size())
                            .arg(names.join(QStringLiteral(", "))));
@@ -200,7 +201,7 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         if (showMessages)
             DisplayAlert(AlertStyle::Warning,
                 QString::fromLatin1(isFather ? "%1 has %2 natural fathers." : "%1 has %2 natural mothers.")
-                    .arg(child->name())
+                    .arg(BidiText::shownNameOf(child))
                     .arg(count));
         found << child;
         if (count == 2)
@@ -362,7 +363,7 @@ int FTMoc::recursionCheck(bool showMessages)
                     const auto* parent = static_cast<FTPerson*>(objectWithPrimaryKey(personEntity, up.parent));
                     DisplayAlert(AlertStyle::Warning,
                         QStringLiteral("Recursion found in the database between \n\nchild = %1 and \n\nparent = %2.")
-                            .arg(child ? child->name() : QString(), parent ? parent->name() : QString()));
+                            .arg(BidiText::shownNameOf(child), BidiText::shownNameOf(parent)));
                 }
                 if (size_t(up.link) >= reported.size())
                     reported.resize(size_t(up.link) + 1);
@@ -434,7 +435,7 @@ int FTMoc::removeIsolatedPeople(QString* report, bool showMessages)
             if (report)
                 report->append(u'\n'
                     + LocalizedString("IsolatedPersonRemoved")
-                          .arg(person->nameWithBirthAndDeathYears(), QString::number(person->numericId())));
+                          .arg(BidiText::shownNameWithYears(person), QString::number(person->numericId())));
             deleteObject(person);
             ++removed;
         }

@@ -1,3 +1,4 @@
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTMocState.h"
 
@@ -226,7 +227,7 @@ int FTMoc::validateSpouseRelRels(ModelProgress* progress)
     const QList<FTSpouseRel*> couples = recordsOf<FTSpouseRel>(*this, suspects);
     ModelProgress::Steps steps(progress, couples.size(), 1);
     auto nameOf = [](const QList<FTPerson*>& partners, int i) {
-        return i < partners.size() ? partners[i]->nameWithBirthAndDeathYears() : LocalizedString("BrokenNoPartner");
+        return i < partners.size() ? BidiText::shownNameWithYears(partners[i]) : LocalizedString("BrokenNoPartner");
     };
     for (qsizetype i = 0; i < couples.size(); ++i) {
         steps.at(i);
@@ -299,7 +300,7 @@ int FTMoc::validateEventRels(ModelProgress* progress)
         for (const QString& part : { event->date(), event->place() })
             if (!part.isEmpty())
                 words << part;
-        const QString whose = owner && !unreadable(owner, event) ? event->ownerName() : QString();
+        const QString whose = owner && !unreadable(owner, event) ? BidiText::shownOwnerNameOf(event) : QString();
         DisplayAlert(AlertStyle::Warning, LocalizedString("EventException"),
             (whose.isEmpty() ? LocalizedString(missing).arg(words.join(QStringLiteral(", ")))
                              : LocalizedString(missing).arg(words.join(QStringLiteral(", ")), whose))
@@ -427,10 +428,10 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
             comparison = LocalizedString("youngerThan");
         }
         const QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 - %8")
-                                 .arg(child->nameWithBirthAndDeathYears(), word, QString::number(number), comparison,
+                                 .arg(BidiText::shownNameWithYears(child), word, QString::number(number), comparison,
                                      LocalizedString(child->isMale() ? "his" : "her"),
                                      LocalizedString(parent->isMale() ? "father" : "mother"),
-                                     parent->nameWithBirthAndDeathYears(), LocalizedString("dbNotChanged"));
+                                     BidiText::shownNameWithYears(parent), LocalizedString("dbNotChanged"));
         if (report) {
             if (!report->isEmpty())
                 report->append(QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 #include "model/FTPcRel.h"
 
+#include "model/BidiText.h"
 #include "model/FTPerson.h"
 
 #include "model/FTMoc.h"
@@ -115,11 +116,13 @@ void FTPcRel::setStringPcRelType(const QString& word)
     const FTPerson* p = parent();
     if (type == kNatural && c && p) {
         if (c->naturalMother() && p->isFemale()) {
-            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(c->name(), LocalizedString("cannotMother")));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2").arg(BidiText::shownNameOf(c), LocalizedString("cannotMother")));
             return;
         }
         if (c->naturalFather() && p->isMale()) {
-            DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(c->name(), LocalizedString("cannotFather")));
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 %2").arg(BidiText::shownNameOf(c), LocalizedString("cannotFather")));
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "model/FTPerson.h"
 
+#include "model/BidiText.h"
 #include "model/FTAssociation.h"
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
@@ -343,7 +344,7 @@ FTPerson* FTPerson::initInMoc(FTMoc* moc, const QString& name, const QString& ge
     if (moc->importThreadIsActive())
         return person;
     if (unnamed)
-        um->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("Add"), person->name()));
+        um->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("Add"), BidiText::shownNameOf(person)));
     person->assignNumericId(FTCounter::Person);
     // The new person cites the source the user is working from.
     if (FTSource* source = moc->activeSource())
@@ -483,7 +484,7 @@ void FTPerson::setTodo(const QString& value)
     } else {
         map.insert(QStringLiteral("Todo"), text);
     }
-    setUndoAction(QStringLiteral("Change Todo for %1").arg(nameWithBirthAndDeathYears()));
+    setUndoAction(QStringLiteral("Change Todo for %1").arg(BidiText::shownNameWithYears(this)));
     setExtraDataMap(map);
 }
 

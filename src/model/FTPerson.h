@@ -101,9 +101,9 @@ public:
     //    No: the spouse's natural links to the children the two share become step links (a child keeps only
     //    one natural parent of each gender), and the count is shown.
     // When accepted the new gender is stored (the editor's own write of it then changes nothing) and
-    // "GenderChanged" is posted with the person. `shownName`, where given, shows each name among the messages'
-    // other words, as a window keeps a name to itself (BidiText::shownName).
-    bool acceptGenderChange(const QString& newGender, const std::function<QString(const QString&)>& shownName = {});
+    // "GenderChanged" is posted with the person. Each name keeps to itself among the messages' other words
+    // (BidiText::shownName).
+    bool acceptGenderChange(const QString& newGender);
 
     // ---- Attributes with undo names and notifications ----
 
@@ -292,9 +292,9 @@ public:
     // or "Discard". The name is matched literally: "*" and "?" are not wildcards.
     static bool checkDuplicateNames(const QString& name, const QString& gender, FTPerson* relative, int relation);
     // False, after a message, for a person with both parents and children or the focal person; with the user
-    // default "showDeleteWarnings", the user confirms. `shownName`, where given, shows the name among the
-    // messages' other words, as a window keeps a name to itself (BidiText::shownName).
-    static bool confirmDeletionOfPerson(FTPerson* person, const std::function<QString(const QString&)>& shownName = {});
+    // default "showDeleteWarnings", the user confirms. The name keeps to itself among the messages' other words
+    // (BidiText::shownName).
+    static bool confirmDeletionOfPerson(FTPerson* person);
 
     // ---- Indexes kept while a GEDCOM file is written (the export only) ----
 

@@ -1,5 +1,6 @@
 #include "model/FTPerson.h"
 
+#include "model/BidiText.h"
 #include "model/CitationDialogs.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -61,7 +62,8 @@ FTSpouseRel* FTPerson::addSpouseRel(FTPerson* other)
     if ((isMale() && other->isMale()) || (isFemale() && other->isFemale()))
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3 %4")
-                .arg(LocalizedString("AddSameSexUnion"), name(), LocalizedString("ConjunctiveAnd"), other->name()));
+                .arg(LocalizedString("AddSameSexUnion"), BidiText::shownNameOf(this), LocalizedString("ConjunctiveAnd"),
+                    BidiText::shownNameOf(other)));
     FTSpouseRel* couple = FTSpouseRel::initInMoc(moc());
     couple->addPartnersObject(this);
     couple->addPartnersObject(other);
@@ -104,15 +106,17 @@ FTPcRel* FTPerson::attachChild(FTPerson* child, int pcRelType, bool checkAncesto
     for (const ManagedObject* o : objects(kChildLinks)) {
         if (static_cast<const FTPcRel*>(o)->child() == child) {
             if (reason)
-                *reason = QStringLiteral("%1 %2 %3").arg(child->name(), LocalizedString("MergeChild2"), name());
+                *reason = QStringLiteral("%1 %2 %3")
+                              .arg(BidiText::shownNameOf(child), LocalizedString("MergeChild2"),
+                                  BidiText::shownNameOf(this));
             return nullptr;
         }
     }
     if (checkAncestors && hasNonStepAncestor(child)) {
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3 %4")
-                .arg(
-                    LocalizedString("AttachChildRecursion"), name(), LocalizedString("ConjunctiveAnd"), child->name()));
+                .arg(LocalizedString("AttachChildRecursion"), BidiText::shownNameOf(this),
+                    LocalizedString("ConjunctiveAnd"), BidiText::shownNameOf(child)));
         if (reason)
             *reason = LocalizedString("RecursionFound");
         return nullptr;

@@ -1,5 +1,6 @@
 #include "model/FTPerson.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTModelDefaults.h"
@@ -76,15 +77,15 @@ bool FTPerson::canGenderBeChangedTo(const QString& newGender, QString* error) co
     if (current.isEmpty() || newGender.left(1) == current.left(1) || spouseRels().isEmpty())
         return true;
     if (error)
-        *error = QStringLiteral("%1 is married").arg(name());
+        *error = QStringLiteral("%1 is married").arg(BidiText::shownNameOf(this));
     return false;
 }
 
-bool FTPerson::acceptGenderChange(const QString& newGender, const std::function<QString(const QString&)>& shownName)
+bool FTPerson::acceptGenderChange(const QString& newGender)
 {
     if (newGender == gender())
         return true;
-    const auto shown = [&shownName](const FTPerson* p) { return shownName ? shownName(p->name()) : p->name(); };
+    const auto shown = [](const FTPerson* p) { return BidiText::shownNameOf(p); };
     const QList<FTPerson*> partners = spouses();
     if (partners.size() >= 2) {
         DisplayAlert(AlertStyle::Warning,
@@ -182,7 +183,7 @@ bool FTPerson::checkDuplicateNames(const QString& name, const QString& gender, F
         return true;
     QString info = QStringLiteral("\n");
     for (const FTPerson* p : matches)
-        info += p->nameWithBirthAndDeathYears() + QLatin1Char('\n');
+        info += BidiText::shownNameWithYears(p) + QLatin1Char('\n');
     info += QStringLiteral("\nTo attach an existing person as a child, spouse or parent: Right click on a ghost box in "
                            "the Context Diagram and then select the appropriate option from the pop-up menu.\n\n");
     const QString message = matches.size() == 1
@@ -192,15 +193,12 @@ bool FTPerson::checkDuplicateNames(const QString& name, const QString& gender, F
         != 1;
 }
 
-bool FTPerson::confirmDeletionOfPerson(FTPerson* person, const std::function<QString(const QString&)>& shownName)
+bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
 {
     if (!person)
         return false;
-    const QString name = person->name();
-    const QString withYears = person->nameWithBirthAndDeathYears();
-    const QString shown = shownName ? shownName(name) : name;
-    const QString shownWithYears
-        = shownName ? shownName(withYears.left(name.size())) + withYears.mid(name.size()) : withYears;
+    const QString shown = BidiText::shownNameOf(person);
+    const QString shownWithYears = BidiText::shownNameWithYears(person);
     const bool male = person->isMale();
     if (!person->children().isEmpty() && !person->parents().isEmpty()) {
         const QString his = male ? LocalizedString("his") : LocalizedString("her");

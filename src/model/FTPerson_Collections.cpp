@@ -12,10 +12,12 @@
 #include "model/FTStory.h"
 
 #include "platform/FTLog.h"
+#include "platform/store/TextMatch.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const Key kParentLinks("parents");
@@ -61,13 +63,30 @@ quint32 birthSortKey(const FTPerson* p)
 QList<FTPcRel*> FTPerson::childRels() const
 {
     QList<FTPcRel*> links = withoutBrokenLinks(children(), true, this);
-    std::stable_sort(links.begin(), links.end(), [](const FTPcRel* a, const FTPcRel* b) {
-        const quint32 ka = birthSortKey(a->child());
-        const quint32 kb = birthSortKey(b->child());
-        if (ka != kb)
-            return ka < kb;
-        return nameOf(a->child()).compare(nameOf(b->child())) < 0;
-    });
+    if (links.size() < 2)
+        return links;
+    // Each child's birth key read once; children of one key (twins, or several undated) in the order of their
+    // names, as every list of names is ordered.
+    std::vector<std::pair<quint32, FTPcRel*>> keyed;
+    keyed.reserve(size_t(links.size()));
+    for (FTPcRel* link : std::as_const(links))
+        keyed.emplace_back(birthSortKey(link->child()), link);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t first = 0; first < keyed.size();) {
+        size_t last = first + 1;
+        while (last < keyed.size() && keyed[last].first == keyed[first].first)
+            ++last;
+        if (last - first == 1) {
+            links[qsizetype(first)] = keyed[first].second;
+        } else {
+            QList<FTPcRel*> run;
+            for (size_t i = first; i < last; ++i)
+                run << keyed[i].second;
+            TextMatch::sortByName(run, [](const FTPcRel* link) { return nameOf(link->child()); });
+            std::copy(run.cbegin(), run.cend(), links.begin() + qsizetype(first));
+        }
+        first = last;
+    }
     return links;
 }
 

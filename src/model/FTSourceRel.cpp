@@ -177,10 +177,10 @@ FTManagedObject* FTSourceRel::owner() const
     return event();
 }
 
-QString FTSourceRel::nameForSourceRefDialog() const
+QString FTSourceRel::nameForSourceRefDialog(const std::function<QString(const QString&)>& shownName) const
 {
     if (const FTEvent* e = event())
-        return e->nameForSourceRefDialog();
+        return e->nameForSourceRefDialog(shownName);
     return LocalizedString(QStringLiteral("SourceRelDialogTitle"));
 }
 

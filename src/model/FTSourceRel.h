@@ -57,8 +57,9 @@ public:
     int numericId() const;
     // The person when set, else the event.
     FTManagedObject* owner() const;
-    // The title of the citation sheet: the event's own for a citation of an event, else "SourceRelDialogTitle".
-    QString nameForSourceRefDialog() const;
+    // The title of the citation sheet: the event's own for a citation of an event, else "SourceRelDialogTitle";
+    // `shownName` as for the event's.
+    QString nameForSourceRefDialog(const std::function<QString(const QString&)>& shownName = {}) const;
     // "*" when the notes hold more than white space, else empty.
     QString lengthIndicator() const;
     // Where the citation is used, for the reviews of citations: "Event: <person>, <event name>",

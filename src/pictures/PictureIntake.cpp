@@ -1,5 +1,6 @@
 #include "pictures/PictureIntake.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -204,7 +205,7 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
     if (!moc)
         return std::nullopt;
     // Every picture added is one step, whatever alert about a file that could not be taken comes between them.
-    UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddPic"), person->nameWithBirthAndDeathYears()));
+    UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddPic"), BidiText::shownNameWithYears(person)));
     QList<FTPicture*> added;
     if (const std::optional<PicturePlist> record = PicturePlist::readFrom(mime)) {
         // A picture of this program: the file it names, as it is.

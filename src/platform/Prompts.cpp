@@ -38,6 +38,16 @@ void ScriptedPrompts::alertAsSheet(QObject* window, AlertStyle style, const QStr
     messageAsSheet(window, text);
     records.last().style = style;
 }
+bool ScriptedPrompts::messageWithSuppression(const QString& text, const QString& suppressText, bool suppressed)
+{
+    message(text);
+    records.last().suppression = suppressText;
+    if (m_suppressions.empty())
+        return suppressed;
+    const bool ticked = m_suppressions.front();
+    m_suppressions.pop_front();
+    return ticked;
+}
 void ScriptedPrompts::showMe(const QString& windowTitle, const QString& text)
 {
     records.append({ShowMe, windowTitle, text, {}});

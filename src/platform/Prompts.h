@@ -18,6 +18,14 @@ public:
     virtual void message(const QString& text, const QString& info = {}) = 0;
     // The same alert as a sheet on `window`; returns at once.
     virtual void messageAsSheet(QObject* window, const QString& text) = 0;
+    // The same alert with a box beside `suppressText` that stops it from then on (a confirmation the user may turn
+    // off), ticked at first as `suppressed` says; answers whether the box is ticked when the alert closes.
+    virtual bool messageWithSuppression(const QString& text, const QString& suppressText, bool suppressed)
+    {
+        (void)suppressText;
+        message(text);
+        return suppressed;
+    }
     // The long-message window: a scrolling text under the window title, modal until closed.
     virtual void showMe(const QString& windowTitle, const QString& text) = 0;
     // Modal alert with the buttons in order; answers the index of the one pressed.

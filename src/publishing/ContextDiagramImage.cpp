@@ -11,6 +11,7 @@
 #include "diagrams/CdWebContext.h"
 #include "diagrams/TextMeasurer.h"
 
+#include "model/BidiText.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -325,8 +326,8 @@ void ContextDiagramImage::calculateAncestorsRects()
             slot.translate(0, father ? b : -b);
             DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("%1: %2 %3\n\n%4")
-                    .arg(L("WARNING"), box->owner()->person()->name(), L(father ? "manyNatDads" : "manyNatMums"),
-                        L("CorrectNow")));
+                    .arg(L("WARNING"), BidiText::shownNameOf(box->owner()->person()),
+                        L(father ? "manyNatDads" : "manyNatMums"), L("CorrectNow")));
             box->setPcRelType(FTPcRel::kUnknown);
         }
         resizeTheTextBox(slot);

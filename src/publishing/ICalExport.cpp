@@ -4,6 +4,7 @@
 
 #include "publishing/ICalWriter.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -101,11 +102,11 @@ QString ICalExport::instructions() const
     }();
     const bool male = focal && focal->gender() == L("MaleShort");
     return QStringLiteral("%1%2 %3 ").arg(L("Export"), kind, L("toCalendar"))
-           + QStringLiteral("\"%1\"").arg(focal ? focal->name() : QString())
-           + QStringLiteral(" %1 %2 %3. %4 = %5, %6 = %7")
-                 .arg(L("ConjunctiveAnd"), male ? L("his") : L("her"), L("closeRelatives"), L("EmailAlarm"),
-                      options.emailAlarm ? L("YES") : L("NO"), L("DisplayAlarm"),
-                      options.displayAlarm ? L("YES") : L("NO"));
+        + QStringLiteral("\"%1\"").arg(BidiText::shownNameOf(focal))
+        + QStringLiteral(" %1 %2 %3. %4 = %5, %6 = %7")
+              .arg(L("ConjunctiveAnd"), male ? L("his") : L("her"), L("closeRelatives"), L("EmailAlarm"),
+                  options.emailAlarm ? L("YES") : L("NO"), L("DisplayAlarm"),
+                  options.displayAlarm ? L("YES") : L("NO"));
 }
 
 QString ICalExport::statistics() const

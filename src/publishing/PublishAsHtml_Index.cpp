@@ -7,6 +7,7 @@
 
 #include "publishing/HtmlEscape.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -388,6 +389,6 @@ void PublishAsHtml::createIndexForPeople()
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3 %4")
                 .arg(L("DepersonalizedNoKinship"), N(m_kinship), L("ConjunctiveWith"),
-                    m_privacy->isHidden(focal) ? focal->name() : focal->nameWithBirthAndDeathYears()));
+                    m_privacy->isHidden(focal) ? BidiText::shownNameOf(focal) : BidiText::shownNameWithYears(focal)));
     FTLog(QStringLiteral("%1 msecs to create the Index").arg(QString::asprintf("%3.3f", double(started.nsecsElapsed()) / 1e6)));
 }

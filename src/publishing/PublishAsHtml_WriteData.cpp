@@ -113,7 +113,7 @@ QString PublishAsHtml::writeHeaderFor(FTPerson* person) const
 QString PublishAsHtml::personalDataFor(FTPerson* person) const
 {
     const auto line = [](const char* label, const QString& value) {
-        return QStringLiteral("%1: %2\n").arg(L(label), value.isNull() ? QStringLiteral("(null)") : HtmlEscape::comment(value));
+        return QStringLiteral("%1: %2\n").arg(L(label), HtmlEscape::comment(value));
     };
     QString out = QStringLiteral("<!--\n");
     out += line("Database", m_modelName);

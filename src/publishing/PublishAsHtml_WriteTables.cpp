@@ -199,8 +199,9 @@ void PublishAsHtml::writeRelativesOf(FTPerson* person, QString& out) const
         const auto cell = [&](const QString& content) { return QStringLiteral("<td>%1%2%3</td>\n").arg(b, content, e); };
         out += QLatin1String("<tr>\n");
         out += cell(T(row.relationship()));
+        // Said as what was hidden: a living relative where only the living are left out.
         if (m_privacy->isHidden(relative)) {
-            out += cell(T(L("IsAliveOrRecentlyDead")));
+            out += cell(T(m_privacy->privacyWordFor(relative)));
             for (int i = 0; i < 5; ++i)
                 out += QLatin1String("<td></td>\n");
             out += QLatin1String("</tr>\n");

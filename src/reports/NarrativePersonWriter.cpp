@@ -12,6 +12,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/FamilyNames.h"
 #include "model/UtilsPics.h"
 
 #include "shell/RtfWriter.h"
@@ -200,10 +201,15 @@ void NarrativePersonWriter::printPersonsName(FTPerson* person, int g, int w)
     }
     s += t(m_births.nameWithBirthAndDeathYears(person)) + kCrLf;
     s += QStringLiteral("\\par \\b0 ") + kCrLf;
-    // The word processor's index: family name, then given names.
-    if (m_layout == Layout::Narrative)
-        s += QStringLiteral("{ \\xe \\v ") + t(person->familyName()) + QStringLiteral(", ") + t(person->givenNames())
-            + QStringLiteral(" }");
+    // The word processor's index: the family name a person is listed under, then the given names and the suffixes
+    // ("SMITH, Tom Jr."), so that Tom SMITH Jr. stands among the SMITHs and apart from his father.
+    if (m_layout == Layout::Narrative) {
+        const QString family = person->familyName();
+        const QString listed = FamilyNames::listedUnder(*person);
+        const QString suffixes = family.startsWith(listed) ? family.mid(listed.size()).trimmed() : QString();
+        const QString given = suffixes.isEmpty() ? person->givenNames() : person->givenNames() + u' ' + suffixes;
+        s += QStringLiteral("{ \\xe \\v ") + t(listed) + QStringLiteral(", ") + t(given) + QStringLiteral(" }");
+    }
     write(s);
 }
 

@@ -38,6 +38,9 @@ const char* const kColumnNames[] = {"Database", "PersonId", "FullName", "GivenNa
     "MothersId", "MothersName", "ToDo", "SpousesOneCol", "SpousesMCol"};
 static_assert(std::size(kColumnNames) == PeopleIndexCsv::ColumnCount);
 
+// Lines end as RFC 4180 asks, so that every spreadsheet reads them alike.
+const QLatin1String kLineEnd("\r\n");
+
 QString text(const QString& value)
 {
     return CsvWriter::escapedQuoted(value);
@@ -408,7 +411,8 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
         first = false;
         line += field;
     };
-    const auto dateOf = [](const EventFacts& e) { return CsvWriter::tripleQuoted(e.date); };
+    // A date is a text like any other: a spreadsheet shows it as typed, without quote marks of its own.
+    const auto dateOf = [](const EventFacts& e) { return text(e.date); };
     const auto yearOf = [](const EventFacts& e) { return CsvWriter::number(e.year); };
     const auto placeOf = [](const EventFacts& e) { return text(e.place); };
     for (int c = 0; c < C::SpousesOneCol; ++c) {
@@ -568,7 +572,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
         return QString();
     };
     // Each line goes out as it is made, so the whole file is never held in memory.
-    if (!csv.write(headerLine(spouseColumns) + QLatin1Char('\n')))
+    if (!csv.write(headerLine(spouseColumns) + kLineEnd))
         return failed();
     if (progress)
         progress->setPercent(0);
@@ -580,7 +584,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
         const FTPerson* person = people[i];
         const QString line = bulk ? lineOf(*this, bulk->factsOf(*this, person), databaseName, spouseColumns)
                                   : personLine(person, databaseName, spouseColumns);
-        if (!csv.write(line + QLatin1Char('\n')))
+        if (!csv.write(line + kLineEnd))
             return failed();
     }
     if (progress)

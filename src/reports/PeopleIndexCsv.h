@@ -8,10 +8,10 @@ class FTPerson;
 class ModelProgress;
 
 // The people index as a CSV file for a spreadsheet: the people it shows, in its order, one line each, with the
-// columns the user chose (the "piCsvInclude..." user defaults). Text fields are quoted with their quotes doubled
-// and line breaks written as "\n" and "\r"; dates get three quotes on each side so that a spreadsheet keeps them
-// as typed; numbers are bare and years and numbers of 0 empty. Spouses go in one field, or one field each, padded
-// to the largest count in the list so that every line has as many fields.
+// columns the user chose (the "piCsvInclude..." user defaults). Text fields, dates as typed among them, are quoted
+// with their quotes doubled and line breaks written as "\n" and "\r"; numbers are bare and years and numbers of 0
+// empty. Spouses go in one field, or one field each, padded to the largest count in the list so that every line
+// has as many fields. Lines end with CR LF (RFC 4180).
 //
 //   PeopleIndexCsv csv = PeopleIndexCsv::fromDefaults();
 //   const QString path = csv.write(index.shown(), doc->modelName(), progress);   // empty after a message

@@ -118,9 +118,4 @@ QString CsvWriter::quotedWhenNeeded(const QString& text)
     return needed ? quoted(safe) : safe;
 }
 
-QString CsvWriter::tripleQuoted(const QString& text)
-{
-    return withQuotes(text, QStringLiteral("\"\"\""), Empty::Bare);
-}
-
 QString CsvWriter::number(long long value) { return value == 0 ? QString() : QString::number(value); }

@@ -66,9 +66,6 @@ public:
     static QString quoted(const QString& text, Empty empty = Empty::Bare);
     // As it stands, unless it holds a comma, a quote or a line break; then as quoted() makes it (RFC 4180).
     static QString quotedWhenNeeded(const QString& text);
-    // A date that a spreadsheet must not turn into a number: empty stays empty, otherwise its quotes doubled and
-    // three quotes on each side.
-    static QString tripleQuoted(const QString& text);
     // 0 gives an empty field, any other number its digits.
     static QString number(long long value);
 

@@ -2,6 +2,7 @@
 
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTOriginalPicture.h"
@@ -117,9 +118,9 @@ QString DatabaseIntegrityChecks::recursionListing() const
     const QString parent = LocalizedString("Parent");
     for (const FTPcRel* link : m_moc.recursionLinks())
         listing += QStringLiteral("\n%1 = %2 (ID = %3), %4 = %5 (ID = %6)")
-                       .arg(child, link->child()->nameWithBirthAndDeathYears(),
+                       .arg(child, BidiText::shownNameWithYears(link->child()),
                            QString::number(link->child()->numericId()), parent,
-                           link->parent()->nameWithBirthAndDeathYears(), QString::number(link->parent()->numericId()));
+                           BidiText::shownNameWithYears(link->parent()), QString::number(link->parent()->numericId()));
     return listing;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/SystemFlags.h"
 #include "shell/UtilsFunctions.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -407,7 +408,7 @@ QString FindPersonSearch::nameDetail(const FTPerson* person, Kind kind) const
     case Names: {
         QString spouses;
         for (const FTPerson* spouse : person->spouses())
-            spouses += QStringLiteral(" + %1").arg(spouse->firstName());
+            spouses += QStringLiteral(" + %1").arg(BidiText::shownName(spouse->firstName()));
         return spouses;
     }
     default:
@@ -428,7 +429,7 @@ QVariant FindPersonSearch::cellValue(int row, Column column) const
     case IdColumn:
         return person->numericId();
     case NameColumn:
-        return person->nameWithBirthAndDeathYears() + nameDetail(person, currentKind());
+        return BidiText::shownNameWithYears(person) + nameDetail(person, currentKind());
     case BirthYearColumn:
         if (const int year = birthYearOf(person))
             return year;

@@ -57,7 +57,8 @@ QList<FTPerson*> MergeCommands::mergeCandidates(FTMoc* moc, QString* warning)
     if (year == 0 && !namesakes()) {
         if (warning)
             *warning = QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(L("MergeWarn1"), focal->name(), L("because"), pronoun(focal), L("MergeWarn2"));
+                           .arg(L("MergeWarn1"), BidiText::shownNameOf(focal), L("because"), pronoun(focal),
+                               L("MergeWarn2"));
         return {};
     }
     const QString gender = focal->gender();

@@ -2,6 +2,7 @@
 
 #include "shell/DisplayMsg.h"
 
+#include "model/BidiText.h"
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -19,7 +20,7 @@ bool PeopleCommands::personAdded(FTPerson* person, AddedAs as)
     const bool focal = as == AddedAs::Unconnected;
     const UndoStep step(moc,
         QStringLiteral("%1 %2").arg(
-            LocalizedString(focal ? "FocusOn" : "Select"), person->nameWithBirthAndDeathYears()));
+            LocalizedString(focal ? "FocusOn" : "Select"), BidiText::shownNameWithYears(person)));
     if (focal)
         moc->setFocalPerson(person);
     else

@@ -1,18 +1,9 @@
-#include "model/BidiText.h"
 #include "shell/FieldValidation.h"
 #include "shell/Utils.h"
 
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
-
-namespace {
-// The people's messages are written below the layer that keeps a name to itself among their words.
-QString shownName(const QString& name)
-{
-    return BidiText::shownName(name);
-}
-}
 
 bool Utils::checkDuplicateNames(const QString& name, const QString& gender, FTPerson* relative, int relation)
 {
@@ -21,7 +12,7 @@ bool Utils::checkDuplicateNames(const QString& name, const QString& gender, FTPe
 
 bool Utils::confirmDeletionOfPerson(FTPerson* person)
 {
-    return FTPerson::confirmDeletionOfPerson(person, shownName);
+    return FTPerson::confirmDeletionOfPerson(person);
 }
 
 FieldValidation ValidateGenderFieldEditor(const QString& typed, FTPerson* person)
@@ -33,7 +24,7 @@ FieldValidation ValidateGenderFieldEditor(const QString& typed, FTPerson* person
         v.text = LocalizedString("MaleShort");
         return v;
     }
-    if (!person->acceptGenderChange(v.text, shownName)) {
+    if (!person->acceptGenderChange(v.text)) {
         // acceptGenderChange has told the user why.
         v.accepted = false;
         v.text = person->gender();

@@ -2,6 +2,7 @@
 
 #include "sources/SourceHooks.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
@@ -89,18 +90,19 @@ QString CitationSheetModel::heading() const
     switch (m_kind) {
     case Kind::Person: {
         const auto* person = dynamic_cast<const FTPerson*>(m_owner);
-        return QStringLiteral("%1 %2\n%3").arg(addTo, L("Person"), person ? person->nameWithBirthAndDeathYears() : QString());
+        return QStringLiteral("%1 %2\n%3").arg(addTo, L("Person"), BidiText::shownNameWithYears(person));
     }
     case Kind::Event: {
         const auto* event = dynamic_cast<const FTEvent*>(m_owner);
         return QStringLiteral("%1 %2 %3\n%4 %5")
-            .arg(addTo, eventTypeName(event), L("Event"), L("ConjunctiveFor"), event ? event->ownerName() : QString());
+            .arg(addTo, eventTypeName(event), L("Event"), L("ConjunctiveFor"), BidiText::shownOwnerNameOf(event));
     }
     case Kind::Picture: {
         const auto* picture = dynamic_cast<const FTPicture*>(m_owner);
         return QStringLiteral("%1 %2 \"%3\" %4 %5")
             .arg(addTo, L("Picture"), picture ? picture->name() : QString(), L("ConjunctiveFor"),
-                picture ? picture->ownersName() : QString());
+                picture && picture->owner() ? BidiText::shownNameWithYears(picture->owner())
+                                            : (picture ? picture->ownersName() : QString()));
     }
     }
     return QString();

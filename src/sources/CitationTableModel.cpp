@@ -1,5 +1,6 @@
 #include "sources/CitationTableModel.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -207,7 +208,7 @@ QString CitationTableModel::relationshipOf(const FTSourceRel* citation) const
         return L("Person");
     if (const FTSpouseRel* couple = event->spouseRel())
         if (const FTPerson* partner = m_person ? couple->partnerOf(m_person) : nullptr)
-            return QStringLiteral("%1 (%2)").arg(event->name(), partner->name());
+            return QStringLiteral("%1 (%2)").arg(event->name(), BidiText::shownNameOf(partner));
     return event->name();
 }
 

@@ -5,6 +5,7 @@
 #include "model/FTSourceRel.h"
 
 #include "model/BidiText.h"
+#include "model/FamilyNames.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
@@ -20,7 +21,8 @@ QString cellText(const FTSourceRel* citation, int column)
 {
     switch (column) {
     case kFamilyNameKey:
-        return citation->person() ? citation->person()->familyName() : QString();
+        // Tom SMITH Jr. among the SMITHs.
+        return citation->person() ? FamilyNames::listedUnder(*citation->person()) : QString();
     case WhereUsedModel::WhereUsedColumn:
         return citation->whereUsedString();
     case WhereUsedModel::PageRefColumn:
@@ -92,15 +94,49 @@ void WhereUsedModel::rearrange()
     }
     if (m_sortColumn >= 0) {
         // The where-used text is composed from the citing records: made once a row here, not at each comparison.
-        std::vector<std::pair<QString, FTSourceRel*>> keyed;
-        keyed.reserve(m_arranged.size());
-        for (FTSourceRel* c : m_arranged)
-            keyed.emplace_back(TextMatch::fold(cellText(c, m_sortColumn)), c);
+        // Its rows begin with names, and the family names are names: every column in the order of names, by each
+        // text's whole sort key (made once a row, as rows may be tens of thousands), then as written; by family
+        // name each family's people by their names.
+        const size_t n = size_t(m_arranged.size());
+        const bool byFamily = m_sortColumn == kFamilyNameKey;
+        std::vector<QString> texts(n), keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            texts[i] = cellText(m_arranged[qsizetype(i)], m_sortColumn);
+            keys[i] = TextMatch::wholeSortKey(texts[i]);
+        }
+        const auto before = [&](quint32 a, quint32 b) {
+            if (const int c = QStringView(keys[a]).compare(QStringView(keys[b])))
+                return c < 0;
+            return texts[a] < texts[b];
+        };
         const bool descending = m_sortOrder == Qt::DescendingOrder;
-        std::stable_sort(keyed.begin(), keyed.end(),
-            [descending](const auto& a, const auto& b) { return descending ? b.first < a.first : a.first < b.first; });
-        for (size_t i = 0; i < keyed.size(); ++i)
-            m_arranged[qsizetype(i)] = keyed[i].second;
+        std::vector<quint32> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = quint32(i);
+        std::stable_sort(order.begin(), order.end(),
+            [&](quint32 a, quint32 b) { return descending ? before(b, a) : before(a, b); });
+        if (byFamily) {
+            // The people of one family name (one text) by their names.
+            for (size_t first = 0; first < n;) {
+                size_t last = first + 1;
+                while (last < n && texts[order[last]] == texts[order[first]])
+                    ++last;
+                if (last - first > 1) {
+                    std::vector<quint32> run(order.begin() + qsizetype(first), order.begin() + qsizetype(last));
+                    TextMatch::sortByName(run, [&](quint32 row) {
+                        const FTPerson* p = m_arranged[qsizetype(row)]->person();
+                        return p ? p->name() : QString();
+                    });
+                    if (descending)
+                        std::reverse(run.begin(), run.end());
+                    std::copy(run.begin(), run.end(), order.begin() + qsizetype(first));
+                }
+                first = last;
+            }
+        }
+        const QList<FTSourceRel*> unsorted = m_arranged;
+        for (size_t i = 0; i < n; ++i)
+            m_arranged[qsizetype(i)] = unsorted[qsizetype(order[i])];
     }
     endResetModel();
 }

@@ -12,7 +12,7 @@ class FTSourceRel;
 // diacritics) and ordered by a column; choosing another source shows its citations unordered and unfiltered.
 //
 // A row's texts are read when it is drawn, so a source with tens of thousands of citations shows at once; ordering
-// reads each row's key once.
+// reads each row's key once. Texts are ordered as names are (TextMatch's order).
 class WhereUsedModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -32,7 +32,8 @@ public:
     // Back to the source's own order of its citations.
     void clearSortDescriptors();
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // By the family name of the person who cites, ascending (citations of no person first).
+    // By the family name the person who cites is listed under (without its suffixes), then by that person's name,
+    // ascending (citations of no person first).
     void sortByFamilyName();
     bool isSorted() const { return m_sortColumn >= 0; }
 

@@ -4,6 +4,7 @@
 #include "shell/ReportFile.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -112,7 +113,7 @@ QString DatesCalculation::logText(const QList<FTPerson*>& people) const
     for (const FTPerson* person : people) {
         const FTEvent* filled = m_kind == Births ? person->birth() : person->death();
         text += QStringLiteral("%1, \t%2 = %3\n")
-                    .arg(person->nameWithBirthAndDeathYears(), label, filled ? filled->date() : QString());
+                    .arg(BidiText::shownNameWithYears(person), label, filled ? filled->date() : QString());
     }
     return text;
 }

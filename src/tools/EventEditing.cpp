@@ -1,5 +1,6 @@
 #include "tools/EventEditing.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
@@ -28,8 +29,8 @@ const QStringList& ldsOrdinances()
 QString EventEditing::eventOwnersName(const FTEvent* event, const FTPerson* person, const FTSpouseRel* spouseRel)
 {
     if (spouseRel)
-        return event ? event->ownerName() : QString();
-    return person ? person->nameWithBirthAndDeathYears() : QString();
+        return BidiText::shownOwnerNameOf(event);
+    return BidiText::shownNameWithYears(person);
 }
 
 bool EventEditing::isNonLdsEvent(const FTEvent* event)

@@ -21,7 +21,7 @@ class QObject;
 namespace EventEditing {
 
 // The owner as the editor heads it: both partners of a couple's event, else the person with the years of birth and
-// death.
+// death, each name kept to itself (BidiText).
 QString eventOwnersName(const FTEvent* event, const FTPerson* person, const FTSpouseRel* spouseRel);
 // Whether the event is not an LDS ordinance ("BAPL", "CONL", "ENDL", "SLGC", "SLGS"), so the LDS fields are hidden.
 bool isNonLdsEvent(const FTEvent* event);

@@ -3,6 +3,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
@@ -150,12 +151,14 @@ bool EventNamesEditing::deleteEvent(FTEvent* event, const std::function<void()>&
 {
     if (!m_moc || !event)
         return false;
-    const QString question = QStringLiteral("%1 %2 %3 %4?")
-                                 .arg(L("DeleteEvent"), event->eventDescription(), L("ConjunctiveFor"), event->ownerName());
+    const QString question
+        = QStringLiteral("%1 %2 %3 %4?")
+              .arg(L("DeleteEvent"), event->eventDescription(), L("ConjunctiveFor"), BidiText::shownOwnerNameOf(event));
     if (Prompts::current().chooseSafely(Prompts::kAlertTitle, question, {}, {L("OK"), L("Cancel")}, 1) != 0)
         return false;
     const QString actionName
-        = QStringLiteral("%1 %2 %3 %4").arg(L("Delete"), event->subtype(), L("EventFor"), event->ownerName());
+        = QStringLiteral("%1 %2 %3 %4")
+              .arg(L("Delete"), event->subtype(), L("EventFor"), BidiText::shownOwnerNameOf(event));
     if (letGo)
         letGo();
     {

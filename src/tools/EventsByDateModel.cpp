@@ -4,6 +4,8 @@
 
 #include "model/BidiText.h"
 
+#include "platform/store/TextMatch.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -22,17 +24,17 @@ void EventsByDateModel::setEvents(const QList<FTEvent*>& events)
 
 void EventsByDateModel::sortEvents()
 {
-    // Each owner's name once, not once per comparison.
-    QList<std::pair<QString, FTEvent*>> keyed;
+    // Each owner's name once, not once per comparison; events of one date in the order of their owners' names.
+    QList<std::pair<TextMatch::SortName, FTEvent*>> keyed;
     keyed.reserve(m_events.size());
     for (FTEvent* e : std::as_const(m_events))
-        keyed.append({e->ownerName(), e});
+        keyed.append({ TextMatch::SortName(e->ownerName()), e });
     const bool ascending = m_dateAscending;
     std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
         const quint32 da = a.second->lDate(), db = b.second->lDate();
         if (da != db)
             return ascending ? da < db : da > db;
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        return a.first < b.first;
     });
     for (qsizetype i = 0; i < keyed.size(); ++i)
         m_events[i] = keyed[i].second;

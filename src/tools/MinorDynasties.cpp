@@ -6,6 +6,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ModelProgress.h"
@@ -91,9 +92,9 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
                 QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                     .arg(L("MinorDynNum"))
                     .arg(number)
-                    .arg(L("UnableToPruneFocal1"), focal->nameWithBirthAndDeathYears(), L("UnableToPruneFocal2"),
-                        focal->name(), L("ConjunctiveAnd"), focal->gender() == L("MaleShort") ? L("his") : L("her"),
-                        L("UnableToPruneFocal3")));
+                    .arg(L("UnableToPruneFocal1"), BidiText::shownNameWithYears(focal), L("UnableToPruneFocal2"),
+                        BidiText::shownNameOf(focal), L("ConjunctiveAnd"),
+                        focal->gender() == L("MaleShort") ? L("his") : L("her"), L("UnableToPruneFocal3")));
             continue;
         }
         sortByNameWithYears(group);
@@ -141,7 +142,7 @@ QString MinorDynasties::selectionSummary(const QList<int>& rows) const
     sortByNameWithYears(people);
     QString text = Counted::text(people.size(), "SelectedForDeletion") + QLatin1Char('\n');
     for (const FTPerson* p : std::as_const(people))
-        text += QStringLiteral("\n%1").arg(p->nameWithBirthAndDeathYears());
+        text += QStringLiteral("\n%1").arg(BidiText::shownNameWithYears(p));
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -201,8 +202,8 @@ int PersonalTextEditing::deleteAllLinesThatContainTheFilterString(ModelProgress*
             const QString replacement = withoutLinesContaining(old, m_filter);
             if (askEach) {
                 const QString question = QStringLiteral("%1 %2\n\n%3\n\n%4\n\n%5\n\n%6")
-                                             .arg(L("For"), p->nameWithBirthAndDeathYears(), L("replaceComments"),
-                                                  old, L("ReplaceCommentsWith"), replacement);
+                                             .arg(L("For"), BidiText::shownNameWithYears(p), L("replaceComments"), old,
+                                                 L("ReplaceCommentsWith"), replacement);
                 // Closing the question stops the run rather than replacing everything.
                 const int answer = Prompts::current().chooseWithEscape(L("ReplaceComments"), question, {},
                     {L("ReplaceCommentsButton"), L("Skip"), L("Stop"), L("ReplaceAllComments")}, Stop);

@@ -181,11 +181,10 @@ QString PlacesListing::writeCsv(ModelProgress* progress)
         const QString placeLabel = CsvWriter::escapedQuoted(label(place));
         for (FTEvent* e : eventsAt(place.name)) {
             const QString owner = CsvWriter::escapedQuoted(e->ownerName());
-            // The rest of a record, the same for both partners of a couple: year, the date in quotes a
-            // spreadsheet keeps as text, the event's name and notes, and the comma that ends every field.
-            const QString date = e->date();
+            // The rest of a record, the same for both partners of a couple: year, the date as typed (a text, with
+            // no quote marks of its own), the event's name and notes, and the comma that ends every field.
             const QStringList rest{CsvWriter::escapedQuoted(CsvWriter::number(e->year())),
-                CsvWriter::escapedQuoted(date.isEmpty() ? QString() : QLatin1Char('"') + date + QLatin1Char('"')),
+                CsvWriter::escapedQuoted(e->date()),
                 CsvWriter::escapedQuoted(e->name()), CsvWriter::escapedQuoted(e->notes()), QString()};
             auto record = [&](const std::pair<QString, QString>& who) {
                 csv.writeLine(QStringList{position, placeLabel, owner, CsvWriter::escapedQuoted(who.first),

@@ -19,8 +19,10 @@ QVariant TextListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_texts.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+    if (role == Qt::EditRole)
         return m_texts[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return shown ? shown(m_texts[index.row()]) : m_texts[index.row()];
     return {};
 }
 

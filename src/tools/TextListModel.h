@@ -20,6 +20,9 @@ public:
 
     // Answers whether the edit is taken; the texts are the owner's to change.
     std::function<bool(int row, const QString& typed)> rename;
+    // How a text shows in its cell and tool tip, where that is not as it stands (a name among the names is kept
+    // to itself, BidiText::shownName); an edit starts from the text as it stands.
+    std::function<QString(const QString& text)> shown;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

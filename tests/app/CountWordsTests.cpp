@@ -1,16 +1,14 @@
 // Every text the program shows says a count as a person says it: "1 picture", "3 pictures", never "1 pictures",
-// "citation(s)" or "There are 1". The walk chooses every item of the database window's menus on a family where most
-// things come one at a time (one picture, one source cited once, one duplicate of the focal person), reads each
-// window that opens (title, labels, buttons, fields, lists, the cells and headings of its tables), presses each of
-// its buttons but those that close, cancel or delete, reads what those open, and reads every alert it meets.
+// "citation(s)" or "There are 1". The walk of every window (WindowWalk) reads, on a family where most things come one
+// at a time (one picture, one source cited once, one duplicate of the focal person), the database's window and each
+// window that its buttons and menus, and the items of every menu of its menu bar, open (title, labels, buttons,
+// fields, lists, the cells and headings of its tables), and every menu and alert it meets.
 
 #include "MenuWalkFixture.h"
-
-#include "PendingWork.h"
+#include "WindowWalk.h"
 
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
-#include "shell/ui/WindowPlacement.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -23,18 +21,15 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDialog>
-#include <QFileDialog>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +38,8 @@ namespace {
 const QSet<QString> kNotPlural { "is", "was", "has", "does", "this", "his", "as", "its", "us", "yes", "plus", "thus",
     "always", "across", "unless", "less", "perhaps", "towards", "upwards", "onwards", "afterwards", "backwards",
     "forwards", "besides" };
+// Words after a "1 " that say nothing is counted ("from 1 up shows", "1 or more").
+const QSet<QString> kNoCount { "up", "or", "and", "to", "in", "on", "at", "by", "for" };
 
 // Where a text says a count as no person would: "1 ...s" (a noun, or an adjective and a noun), "1 people",
 // "(s)", "There are 1".
@@ -53,6 +50,8 @@ QStringList countFaults(const QString& text)
     for (auto it = one.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString first = m.captured(1).toLower(), last = m.captured(2).toLower();
+        if (kNoCount.contains(first))
+            continue;
         const auto plural = [](const QString& w) {
             return (w.endsWith(u's') && w.size() > 2 && !kNotPlural.contains(w)) || w == u"people" || w == u"children";
         };
@@ -105,28 +104,6 @@ QStringList textsOf(QWidget* w)
     }
     return out;
 }
-
-// The buttons the walk presses: shown, offered, and none that closes, cancels, deletes or stops.
-bool pressable(const QAbstractButton* b, const QWidget* window)
-{
-    static const QStringList leftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop", "Abort",
-        "Browse", "Print", "Done", "OK" };
-    if (!b->isVisibleTo(window) || !b->isEnabled() || qobject_cast<QAbstractItemView*>(b->parentWidget())
-        || qobject_cast<QTabBar*>(b->parentWidget()))
-        return false;
-    const QString text = b->text().remove(u'&');
-    return !text.isEmpty() && std::none_of(leftAlone.begin(), leftAlone.end(), [&](const QString& word) {
-        return text.startsWith(word, Qt::CaseInsensitive);
-    });
-}
-
-void closeWindow(QWidget* w)
-{
-    if (auto* dialog = qobject_cast<QDialog*>(w))
-        dialog->reject();
-    else
-        w->close();
-}
 }
 
 class CountWords : public MenuWalkFixture {
@@ -162,85 +139,14 @@ protected:
         return path;
     }
 
-    // Runs `act` (a menu item chosen, a button pressed) and walks each window that shows meanwhile, modal or not,
-    // at `depth`; a panel that asks for a file goes at once. Whatever is left open afterwards goes too.
-    void whileActing(const QString& where, int depth, const std::function<void()>& act)
-    {
-        QSet<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                before << w;
-        const auto walkNewWindows = [&] {
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible() || before.contains(w) || m_handled.contains(w) || WindowPlacement::leftAlone(w))
-                    continue;
-                if (qobject_cast<QFileDialog*>(w)) {
-                    closeWindow(w);
-                    continue;
-                }
-                ++m_windows;
-                walk(w, depth == 1 ? where : where + " > " + w->windowTitle(), depth);
-            }
-        };
-        // A modal window shows while `act` runs, a window of its own once it has returned.
-        QTimer watcher;
-        watcher.setInterval(20);
-        QObject::connect(&watcher, &QTimer::timeout, walkNewWindows);
-        watcher.start();
-        PendingWork work;
-        act();
-        work.waitUntilOver(5000);
-        watcher.stop();
-        walkNewWindows();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.contains(w))
-                closeWindow(w);
-        work.waitUntilOver(5000);
-        readAlerts(where);
-    }
-
-    // Reads `window`, and, at the first depth, presses each of its buttons in turn and reads what that raises.
-    void walk(QWidget* window, const QString& where, int depth)
-    {
-        m_handled << window;
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QApplication::processEvents();
-        read(where, textsOf(window));
-        if (depth == 1) {
-            QList<QPointer<QAbstractButton>> buttons;
-            for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-                if (b->window() == window && pressable(b, window))
-                    buttons << b;
-            for (const QPointer<QAbstractButton>& b : buttons) {
-                if (!b || !window->isVisible() || !pressable(b, window))
-                    continue;
-                const QString what = where + " > " + b->text().remove(u'&');
-                whileActing(what, 2, [&] { b->click(); });
-                if (window->isVisible())
-                    read(what, textsOf(window));
-            }
-        }
-        if (window->isVisible())
-            closeWindow(window);
-    }
-
     void read(const QString& where, const QStringList& texts)
     {
         for (const QString& text : texts)
             for (const QString& fault : countFaults(text))
                 m_faults << QStringLiteral("%1: \"%2\" in \"%3\"").arg(where, fault, text.left(160));
     }
-    void readAlerts(const QString& where)
-    {
-        read(where + " (alert)", recorder.seen);
-        recorder.seen.clear();
-    }
 
-    QSet<QWidget*> m_handled;
     QStringList m_faults;
-    int m_windows = 0;
 };
 
 TEST_F(CountWords, EveryMessageAndWindowSaysACountWithItsNoun)
@@ -250,22 +156,27 @@ TEST_F(CountWords, EveryMessageAndWindowSaysACountWithItsNoun)
              "1 picture files copied to:", "1 Source References have also been cloned." })
         EXPECT_FALSE(countFaults(QString::fromLatin1(wrong)).isEmpty()) << wrong;
     for (const char* right : { "1 picture file copied to:", "1 person was deleted.", "1 of 3 people in the other database",
-             "21 pictures", "1 citation has been moved from", "Born 1 May 1850", "1.5 seconds" })
+             "21 pictures", "1 citation has been moved from", "Born 1 May 1850", "1.5 seconds",
+             "A number from 1 up shows the relatives" })
         EXPECT_TRUE(countFaults(QString::fromLatin1(right)).isEmpty()) << right;
 
     AppController controller;
     QPointer<QMainWindow> main = openDatabase(controller, [this] { return makeFamily(); });
     ASSERT_TRUE(main);
-    read("Main window", textsOf(main));
-    for (const MenuItem& entry : menuItems(main->menuBar())) {
-        const QString text = entry.action->text().remove(u'&');
-        if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
-            continue;
-        m_handled.clear();
-        whileActing(entry.path, 1, [&] { entry.action->trigger(); });
-        if (!DocumentController::shared().documents().contains(document))
-            break;
-    }
-    EXPECT_GE(m_windows, 20);
+    WindowWalk walk(main, recorder);
+    walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
+    walk.onWindow = [this](QWidget* w, const QString& where, const QString&) { read(where, textsOf(w)); };
+    walk.onMenu = [this](QMenu* menu, const QString& where, const QString&) {
+        QStringList items;
+        for (const QAction* a : menu->actions())
+            items << a->text() << a->toolTip();
+        read(where, items);
+    };
+    walk.afterStep = [this](const QString& what, const QString&, const QStringList& alerts) {
+        read(what + " (alert)", alerts);
+    };
+    walk.walkWindow(main, "Main window");
+    walk.walkMenus();
+    EXPECT_GE(walk.windowsWalked, 20);
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join('\n').toStdString();
 }

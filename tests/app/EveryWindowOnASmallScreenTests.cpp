@@ -4,6 +4,7 @@
 
 #include "MenuWalkFixture.h"
 #include "MessageBoxes.h"
+#include "WindowWalk.h"
 
 #include "PendingWork.h"
 #include "Screenshot.h"
@@ -307,6 +308,23 @@ TEST_P(EveryWindowOnASmallScreen, LiesOnTheScreenShowsItsButtonsAndClosesWithEsc
 INSTANTIATE_TEST_SUITE_P(EveryWindowOnASmallScreen, EveryWindowOnASmallScreen, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
+namespace {
+// Chooses every item of the menus in turn (but those that end the program or reach outside it) and hands each
+// window that opens to `inspect`, with the item that opened it, before the walk closes it.
+void walkEveryWindow(QMainWindow* main, RecordingPrompts& recorder, const std::function<bool()>& documentStillOpen,
+                     const std::function<void(QWidget* window, const QString& item)>& inspect)
+{
+    WindowWalk walk(main, recorder);
+    walk.reach = WindowWalk::Reach::WindowsOnly;
+    walk.stillOpen = documentStillOpen;
+    walk.onWindow = [&](QWidget* w, const QString&, const QString&) {
+        if (w->isWindow())
+            inspect(w, walk.item());
+    };
+    walk.walkMenus();
+}
+}
+
 // Each item of the menus, chosen in turn: an item that opens a window is in the table above.
 TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
 {
@@ -317,34 +335,15 @@ TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
     for (const WindowCase& c : kWindows)
         named << QString::fromLatin1(c.item);
     QStringList missing;
-    for (const MenuItem& entry : menuItems(main->menuBar())) {
-        const QString text = entry.action->text().remove('&');
-        if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
-            continue;
-        const std::optional<Look> look = chooseAndLook(entry.action, main, {});
-        if (look && !named.contains(entry.path))
-            missing << entry.path + " (" + look->title + ")";
-        if (!DocumentController::shared().documents().contains(document))
-            break;
-    }
+    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString& item) {
+        if (!named.contains(item))
+            missing << item + " (" + w->windowTitle() + ")";
+    });
+    missing.removeDuplicates();
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 }
 
 namespace {
-// Chooses every item of the menus in turn (but those that end the program or reach outside it) and hands each
-// window that opens to `inspect` before Escape closes it.
-void walkEveryWindow(QMainWindow* main, const std::function<bool()>& documentStillOpen, const Inspect& inspect)
-{
-    for (const MenuItem& entry : menuItems(main->menuBar())) {
-        const QString text = entry.action->text().remove('&');
-        if (itemsLeftOut().contains(text) || !entry.action->isEnabled())
-            continue;
-        chooseAndLook(entry.action, main, {}, {}, inspect);
-        if (!documentStillOpen())
-            break;
-    }
-}
-
 // A single "&" where Qt reads a shortcut mark that is no letter's: it hides itself and underlines what follows, a
 // blank or a sign ("Close & Quit" reads "Close _Quit"). A mark before a letter ("&Open" of the desktop's file
 // dialog) takes nothing from the text.
@@ -395,7 +394,7 @@ TEST_F(MenuWindows, EveryLabelReadsAsWritten)
     QStringList faults;
     for (const QString& f : textsWithShortcutMarks(main))
         faults << main->windowTitle() + ": " + f;
-    walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
+    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString&) {
         for (const QString& f : textsWithShortcutMarks(w))
             faults << w->windowTitle() + ": " + f;
     });
@@ -442,7 +441,7 @@ TEST_F(MenuWindows, TabLeavesTablesInEveryWindow)
     }
     const int inMain = tried;
     QStringList windows;
-    walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
+    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString&) {
         const int before = tried;
         faults << tablesKeepingTab(w, &tried);
         if (tried > before)
@@ -464,7 +463,7 @@ TEST_F(MenuWindows, ProgressOnlyWhileRunning)
     QStringList faults;
     QStringList withBars;
     bool ran = false;
-    walkEveryWindow(main, [this] { return documentStillOpen(); }, [&](QWidget* w) {
+    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString&) {
         const QList<QProgressBar*> bars = w->findChildren<QProgressBar*>();
         if (!bars.isEmpty())
             withBars << w->windowTitle();

@@ -1,21 +1,24 @@
-// Every window and every file the program opens or writes, found by walking it rather than from a list: every item
-// of every menu of the main window, the pages of the person editor, the context menus of the family diagram and of
-// the charts, and the buttons of each window those open from the Reports, Publish and File menus (the reports', the
-// charts' and the exports' own buttons, Find Person among them). The family below is small; its living members were
-// born, christened, baptised and married on known days at known places, and its names hold Hebrew, Arabic and a
-// stray right-to-left override. Every option that leaves out the births of living people is set to leave them out.
+// Every window and every file the program opens or writes, found by walking it rather than from a list: the walk of
+// every window (WindowWalk) presses every button of the database's window, of each window every item of its menus
+// opens and of each window those open, opens every context menu (tables, lists, trees, the family diagram, the
+// charts) and every menu a button shows, and chooses each item in turn. The family below is small; its living
+// members were born, christened, baptised and married on known days at known places, and its names hold Hebrew,
+// Arabic and stray right-to-left overrides. Every option that leaves out the births of living people is set to
+// leave them out.
 //
 // In every window that opens, every alert and every file written, the sweep reads all the text (titles, labels,
 // buttons, fields, tool tips, every cell and heading of every table, list and tree, every paragraph of every text
-// area, the texts a window paints itself, and the files' text) and checks:
-//   - where a window, or a window opened from it, offers to leave the births out, none of those texts and files
-//     tells a living person's birth date, year, place or age, nor a christening's or baptism's;
+// area, every item of every menu, the texts a window paints itself, and the files' text) and checks:
+//   - where a window, or a window opened from it by a button, offers to leave the births out, none of its texts,
+//     nor the files its steps write, tells a living person's birth date, year, place or age, nor a christening's or
+//     baptism's (a window a context menu's item opens, an editor of the person in the box chosen, is held to its own
+//     options; what a window writes while it shows the births on purpose, a set of options the user chose or a
+//     preview that says so, to none);
 //   - no text on screen shows a name that turns the text after it around (ReadingOrder), and no file but the
 //     GEDCOM export (which keeps names as the user typed them) holds a stray override.
-// The walk of the person editor's pages (their notes and pictures windows, their events table's context menu),
-// the diagram's context menu and the menus runs with the dead father as focal person, and again with the living
-// woman whose name holds the override, whose own pages and charts show her name beside other text.
-// It prints the windows and files it read and the actions it could not drive.
+// The walk runs with the dead father as focal person, and again with the living woman whose name holds an
+// override, whose own pages and charts show her name beside other text. It prints the windows and files it read and
+// the actions it did not drive, each with why.
 //
 //   Jeff Blyth's place is taken by a Hebrew name:
 //   <Hebrew> (27 Apr 1918 Sherman - 3 Mar 1950) + Vera Kell (6 Jun 1923 Bodcaw - 6 Jan 1994), married 1943
@@ -25,26 +28,23 @@
 //       Chessa Blyth (27 Feb 1980 Little Rock, christened 4 Aug 1982 Buckingham, living)
 //       Ruth Blyth (3 May 1985 Conway - 9 Jan 1986)
 //   Ruth Blyth, of the same name, unconnected
+//   Ann Clin<U+202E>ton (1867 - 1957), unconnected
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
 
 #include "MenuWalkFixture.h"
 
-#include "ContextMenus.h"
 #include "DrawnTexts.h"
 #include "LivingLeaks.h"
 #include "PdfTools.h"
-#include "PendingWork.h"
 #include "ReadingOrder.h"
 #include "RtfText.h"
 #include "Screenshot.h"
+#include "WindowWalk.h"
 
 #include "diagrams/CdTimeline.h"
 #include "diagrams/HdPainter.h"
-#include "diagrams/ui/CdDiagram.h"
-#include "diagrams/ui/HdView.h"
 
 #include "model/BidiText.h"
-#include "shell/ui/WindowPlacement.h"
 
 #include "model/Dates.h"
 #include "model/FTEvent.h"
@@ -61,10 +61,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDialog>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -73,16 +71,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
-#include <QEventLoop>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -92,14 +84,11 @@
 #include <vector>
 
 namespace {
-// How long the work an action set going may take before the sweep goes on; only work that never ends (a timer
-// that keeps firing) waits this long.
-constexpr int kSettleMilliseconds = 4000;
-
 struct Seen {
     QString where;
     QString text;
     bool typed = false; // a line the user types into: it holds the text as typed, as a field must
+    QString node {}; // the window (or the step's window) it was seen in, as the walk names it
 };
 
 // The options that leave the births of living people out, by their texts in the windows: ticked to leave them
@@ -134,9 +123,6 @@ const std::vector<std::pair<const char*, const char*>> kLeftForLater {};
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.
 const char* const kDatesOnlyOption = "HdExcludeBirthDatesOfLiving";
-
-// The buttons and table menu items the sweep does not press: they close, cancel, delete or stop.
-const QStringList kLeftAlone { "Close", "Cancel", "Help", "Quit", "Delete", "Remove", "Clear", "Stop" };
 
 bool isRightToLeft(QChar c)
 {
@@ -310,9 +296,9 @@ struct Family {
     {
     }
     QString path;
-    bool offers = false; // a window of it offers to leave the births of living people out
-    bool datesOnly = false; // ... and that option leaves out the dates only
-    bool pressButtons = false;
+    // The windows of it that offer to leave the births of living people out, by their nodes, each with whether
+    // that option leaves out the dates only.
+    QHash<QString, bool> offers;
     QList<Seen> texts; // the texts on screen
     QList<Seen> painted; // the texts windows paint themselves, in pieces
     QList<Seen> fileTexts; // the files' texts
@@ -416,6 +402,10 @@ protected:
         link(m, will, ruth);
         link(m, hilda, ruth);
         FTPerson::initInMoc(m, "Ruth Blyth", female);
+        // A woman of long ago, unconnected too, whose family name holds a stray override.
+        FTPerson* ann = FTPerson::initInMoc(m, QStringLiteral("Ann Clin\u202Eton"), female);
+        ann->setValueForKeyPath("birth.year", 1867);
+        ann->setValueForKeyPath("death.year", 1957);
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
@@ -451,34 +441,54 @@ protected:
 
     // ---- Reading ----
 
-    static bool isWindowOfItsOwn(const QWidget* w)
-    {
-        return w->isVisible() && w->isWindow() && !WindowPlacement::leftAlone(w);
-    }
-
-    void readWindow(Family& family, QWidget* w, const QString& where)
+    void readWindow(Family& family, QWidget* w, const QString& where, const QString& node)
     {
         windowsRead << where;
-        setToWithhold(family, w);
-        family.texts << textsOf(w, where);
+        setToWithhold(family, w, node);
+        for (Seen& s : textsOf(w, where)) {
+            s.node = node;
+            family.texts << s;
+        }
         for (const QString& t : drawnTexts(w))
-            family.painted << Seen { where + " painted", t };
+            family.painted << Seen { where + " painted", t, false, node };
     }
 
     // Finds the window's options that leave out the births of living people, and sets them to, as the user ticks
     // them; a window can change them back (its factory settings), so this runs again before each of its buttons.
-    void setToWithhold(Family& family, QWidget* w)
+    void setToWithhold(Family& family, QWidget* w, const QString& node)
     {
         for (QCheckBox* box : w->findChildren<QCheckBox*>()) {
             const auto o = optionTexts.constFind(box->text().remove('&'));
             if (o == optionTexts.constEnd())
                 continue;
-            family.offers = true;
-            family.datesOnly = family.datesOnly || QLatin1String(o->textKey) == QLatin1String(kDatesOnlyOption);
+            family.offers[node] = family.offers.value(node)
+                || QLatin1String(o->textKey) == QLatin1String(kDatesOnlyOption);
             // Set to leave the births out, as the user would tick it.
             if (box->isChecked() != o->tickedWithholds && box->isEnabled())
                 box->click();
         }
+    }
+
+    // Whether a window open now shows the births of living people on purpose: it offers an option that leaves
+    // them out and is set to show them (a set of options the user chose, the web pages' Small Screen), or it says
+    // that it shows them (a preview of a first circle that is all living or recently deceased, which cannot be
+    // saved).
+    bool birthsShownOnPurpose() const
+    {
+        static const QString saysSo = L("WebPreviewMsg");
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            for (QCheckBox* box : w->findChildren<QCheckBox*>()) {
+                const auto o = optionTexts.constFind(box->text().remove('&'));
+                if (o != optionTexts.constEnd() && box->isChecked() != o->tickedWithholds)
+                    return true;
+            }
+            for (QLabel* label : w->findChildren<QLabel*>())
+                if (label->isVisibleTo(w) && label->text().contains(saysSo))
+                    return true;
+        }
+        return false;
     }
 
     QStringList filesNow() const
@@ -490,7 +500,7 @@ protected:
         return out;
     }
 
-    void readNewFiles(Family& family)
+    void readNewFiles(Family& family, const QString& node = {})
     {
         for (const QString& path : filesNow()) {
             const QFileInfo info(path);
@@ -523,7 +533,7 @@ protected:
                 continue;
             }
             filesRead << where;
-            family.fileTexts << Seen { where, text };
+            family.fileTexts << Seen { where, text, false, node };
             // Names as the user typed them are what a GEDCOM file is for; every other file drops a stray override.
             if (suffix != "ged" && text.contains(QChar(0x202E)))
                 faults << where + ": holds a stray right-to-left override";
@@ -536,319 +546,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // ---- Driving ----
-
-    // Runs `act` and reads every window it opens (modal or not) before closing it, pressing the buttons of each
-    // where the family says so, and then the files it wrote.
-    void drive(Family& family, const QString& what, const std::function<void()>& act)
-    {
-        const int depth = ++depthNow;
-        const QList<QWidget*> tops = QApplication::topLevelWidgets();
-        QSet<QWidget*> before;
-        for (QWidget* w : tops)
-            if (w->isVisible())
-                before << w;
-        QTimer watcher;
-        watcher.setInterval(20);
-        PendingWork* workNow = nullptr;
-        const auto handle = [&] {
-            if (depth != depthNow)
-                return;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!isWindowOfItsOwn(w) || before.contains(w) || handled.contains(w))
-                    continue;
-                handled << w;
-                QPointer<QWidget> alive = w;
-                explore(family, w, what, workNow);
-                // A window shown again later (a window of its own kind per database) is read again then.
-                if (!alive || !alive->isVisible())
-                    handled.remove(w);
-                return;
-            }
-            if (QWidget* popup = QApplication::activePopupWidget(); popup && !menusOpen)
-                popup->close();
-        };
-        QObject::connect(&watcher, &QTimer::timeout, handle);
-        watcher.start();
-        PendingWork work;
-        workNow = &work;
-        recorder.seen.clear();
-        act();
-        work.waitUntilOver(kSettleMilliseconds, [&] {
-            handle();
-            return onlyAWindowClosingItself(work);
-        });
-        handle();
-        watcher.stop();
-        --depthNow;
-        for (const QString& t : recorder.seen)
-            family.texts << Seen { what + " alert", t };
-        recorder.seen.clear();
-        readNewFiles(family);
-    }
-
-    // Closes a window as its user does: once the work it runs is over (its Close or Cancel button enabled again),
-    // the way Escape or its close box does, answering its question as one who means to close it (close without
-    // the thumbnails still to make, discard the web pages made). A window that stays open fails the test: it
-    // would keep the menus disabled for all that follows.
-    void closeWindow(QWidget* w, const QString& where)
-    {
-        QPointer<QWidget> window = w;
-        const auto closeButton = [&]() -> QAbstractButton* {
-            for (QAbstractButton* b : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
-                if (b->window() == window && b->isVisibleTo(window)
-                    && QStringList { "Close", "Cancel" }.contains(b->text().remove('&').trimmed()))
-                    return b;
-            return nullptr;
-        };
-        TestSupport::waitUntil(
-            [&] {
-                const QAbstractButton* b = closeButton();
-                return !b || b->isEnabled();
-            },
-            "the work of a window being closed");
-        if (!window)
-            return;
-        const QString title = window->windowTitle();
-        const char* kind = window->metaObject()->className();
-        recorder.preferred = { LocalizedString("Close"), LocalizedString("Discard") };
-        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-            dialog->reject();
-        else
-            window->close();
-        recorder.preferred.clear();
-        QApplication::processEvents();
-        if (window && window->isVisible())
-            ADD_FAILURE() << "the window \"" << title.toStdString() << "\" (" << kind << ") reached by "
-                          << where.toStdString() << " does not close";
-    }
-
-    // Whether all that is still to come is a report window's own close, a few seconds after it handed its report
-    // over: the report is written by then, and the sweep closes the window rather than wait.
-    static bool onlyAWindowClosingItself(PendingWork& work)
-    {
-        const QStringList left = work.stillToCome();
-        return !left.isEmpty() && std::all_of(left.cbegin(), left.cend(), [](const QString& what) {
-            return what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\"");
-        });
-    }
-
-    void explore(Family& family, QWidget* w, const QString& what, PendingWork* work)
-    {
-        QPointer<QWidget> window = w;
-        const auto close = [&] {
-            if (window)
-                closeWindow(window, what);
-        };
-        if (qobject_cast<QFileDialog*>(w)) {
-            // Once for each item, whoever is the focal person.
-            if (!what.startsWith(QLatin1String("Page ")) && !what.contains(QLatin1String(" > Page ")))
-                choosesAFile << (what.startsWith(focalLabel) ? what.mid(focalLabel.size()) : what);
-            QString why = ": asks a person to choose a file or folder";
-            for (const auto& [item, reason] : kChoosesAFile)
-                if (what == focalLabel + QLatin1String(item))
-                    why += QStringLiteral(" (%1)").arg(QLatin1String(reason));
-            notDriven << what + why;
-            close();
-            return;
-        }
-        // Whatever the action set going ends first: a search, a report being written.
-        if (work)
-            work->waitUntilOver(kSettleMilliseconds);
-        if (!window)
-            return;
-        const QString where = what + " > \"" + window->windowTitle() + "\"";
-        readWindow(family, window, where);
-        // A picture of each window for a person to look at, where one is asked for.
-        if (qEnvironmentVariableIsSet("KINLOOM_SCREENSHOT_DIR"))
-            saveScreenshot(window, QStringLiteral("EveryWindowSweep_%1").arg(windowsRead.size(), 3, 10, QLatin1Char('0')));
-        const bool ownWindow = !qobject_cast<QPrintDialog*>(window.data()) && !window->inherits("QColorDialog")
-            && !window->inherits("QFontDialog") && !window->inherits("QMessageBox");
-        // Each window's lists are looked through (a details pane shows the row chosen), and what a button acts on
-        // is chosen before its buttons are pressed.
-        if (ownWindow)
-            chooseEachRow(family, window, where);
-        if (family.pressButtons && ownWindow && window) {
-            pressButtons(family, window, where);
-            // The chart's context menu opens the editing windows of the person in the box chosen, which offer
-            // nothing to leave out: read as a family of its own.
-            if (HdView* chart = window ? window->findChild<HdView*>() : nullptr) {
-                Family menu(where + " > chart menu");
-                walkContextMenu(menu, chart, menu.path);
-                judge(menu);
-            }
-            if (window)
-                readWindow(family, window, where + " (after its buttons)");
-        }
-        close();
-    }
-
-    // Chooses the first rows of each list and table in turn, as a user looks through them, and reads the window and
-    // the one it belongs to (a chart shows the person chosen in its Find Person list on its information line).
-    void chooseEachRow(Family& family, QWidget* w, const QString& where)
-    {
-        QPointer<QWidget> window = w;
-        for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
-            if (!window)
-                return;
-            if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || !view->model())
-                continue;
-            const int rows = std::min(view->model()->rowCount(view->rootIndex()), 12);
-            for (int row = 0; row < rows && window; ++row) {
-                view->setCurrentIndex(view->model()->index(row, 0, view->rootIndex()));
-                QApplication::processEvents();
-                const QString at = where + QStringLiteral(" (row %1 chosen)").arg(row);
-                readWindow(family, window, at);
-                if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-                    owner && owner->isVisible() && !owner->inherits("QMainWindow"))
-                    readWindow(family, owner, at + " > \"" + owner->windowTitle() + "\"");
-            }
-            // A list that takes many rows at once gives its buttons all of them (every person to export).
-            if (window && rows > 0
-                && (view->selectionMode() == QAbstractItemView::ExtendedSelection
-                    || view->selectionMode() == QAbstractItemView::MultiSelection)) {
-                view->selectAll();
-                QApplication::processEvents();
-            }
-        }
-    }
-
-    void pressButtons(Family& family, QWidget* window, const QString& where)
-    {
-        static const QStringList kLast { "OK", "Done", "Save", "Generate" };
-        QList<QPointer<QAbstractButton>> buttons, last;
-        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-            if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
-                continue;
-            if (b->window() != window || !b->isVisibleTo(window))
-                continue;
-            const QString text = b->text().remove('&').trimmed();
-            if (std::any_of(
-                    kLeftAlone.cbegin(), kLeftAlone.cend(), [&](const QString& w) { return text.startsWith(w); })) {
-                notDriven << where + " > button \"" + text + "\": left alone (it closes, cancels, deletes or stops)";
-                continue;
-            }
-            (kLast.contains(text) ? last : buttons) << b;
-        }
-        buttons << last;
-        for (const QPointer<QAbstractButton>& b : buttons) {
-            if (!b || !b->isVisible())
-                continue;
-            const QString label = b->text().remove('&').trimmed();
-            const QString name = label.isEmpty() ? b->toolTip().isEmpty() ? b->objectName() : b->toolTip() : label;
-            if (!b->isEnabled()) {
-                notDriven << where + " > button \"" + name + "\": disabled here";
-                continue;
-            }
-            setToWithhold(family, window);
-            drive(family, where + " > button \"" + name + "\"", [&] { b->click(); });
-        }
-    }
-
-    // The items of a context menu and its submenus, as paths of titles; those disabled into `disabled`.
-    static QList<QStringList> itemPaths(QMenu* menu, QStringList& disabled, const QStringList& above = {})
-    {
-        QList<QStringList> out;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            const QStringList here = above + QStringList { a->text() };
-            if (!a->isEnabled())
-                disabled << here.join(" > ");
-            else if (a->menu())
-                out << itemPaths(a->menu(), disabled, here);
-            else
-                out << here;
-        }
-        return out;
-    }
-
-    // Chooses the item at `path` as the keyboard does, opening its submenus on the way.
-    static void chooseAt(QMenu* menu, const QStringList& path)
-    {
-        for (qsizetype i = 0; i < path.size(); ++i) {
-            QAction* item = nullptr;
-            for (QAction* a : menu->actions())
-                if (a->text() == path[i])
-                    item = a;
-            if (!item)
-                return;
-            menu->setActiveAction(item);
-            if (i + 1 < path.size()) {
-                QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-                QCoreApplication::sendEvent(menu, &right);
-                menu = item->menu();
-                if (!menu || !menu->isVisible())
-                    return;
-            } else {
-                choose(menu, item);
-            }
-        }
-    }
-
-    // Every item of the context menu `widget` shows for its selected box (the menu key's), chosen in turn.
-    void walkContextMenu(Family& family, QWidget* widget, const QString& where)
-    {
-        // A table's menu is asked for at its first row, as a secondary click asks; another's for its selected box.
-        const auto showMenu = [widget] {
-            if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-                const QPoint at = view->visualRect(view->model()->index(0, 0, view->rootIndex())).center();
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-                QCoreApplication::sendEvent(view->viewport(), &event);
-            } else {
-                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), widget->mapToGlobal(QPoint()));
-                QCoreApplication::sendEvent(widget, &event);
-            }
-            // A menu shown without waiting for its choice is waited for, as one that waits is.
-            if (QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                menu && menu->isVisible()) {
-                QEventLoop loop;
-                QObject::connect(menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-                QObject::connect(menu, &QObject::destroyed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-                loop.exec();
-            }
-        };
-        QList<QStringList> paths;
-        QStringList disabled;
-        menusOpen = true;
-        whileMenuShows<QMenu>(
-            widget,
-            [&](QMenu* menu) {
-                paths = itemPaths(menu, disabled);
-                family.texts << Seen { where, menuTexts(menu).join('\n') };
-            },
-            showMenu);
-        menusOpen = false;
-        if (paths.isEmpty())
-            notDriven << where + ": showed no menu";
-        for (const QString& item : std::as_const(disabled))
-            notDriven << where + " > " + item + ": disabled here";
-        for (const QStringList& path : paths) {
-            // A table's items that delete what its row holds are left alone, as a window's such buttons are.
-            if (qobject_cast<QAbstractItemView*>(widget)
-                && std::any_of(kLeftAlone.cbegin(), kLeftAlone.cend(),
-                    [&](const QString& w) { return QString(path.last()).remove('&').startsWith(w); })) {
-                notDriven << where + " > " + path.join(" > ") + ": left alone (it deletes)";
-                continue;
-            }
-            QPointer<QWidget> alive = widget;
-            if (!alive || !documentStillOpen())
-                return;
-            drive(family, where + " > " + path.join(" > "), [&] {
-                menusOpen = true;
-                const bool shown = whileMenuShows<QMenu>(
-                    widget,
-                    [&](QMenu* menu) {
-                        menusOpen = false;
-                        chooseAt(menu, path);
-                    },
-                    showMenu);
-                menusOpen = false;
-                if (!shown)
-                    notDriven << where + " > " + path.join(" > ") + ": the menu did not show again";
-            });
-        }
-    }
+    // ---- Walking ----
 
     static QStringList menuTexts(QMenu* menu)
     {
@@ -861,60 +559,68 @@ protected:
         return out;
     }
 
-    // Each page of the main window's person editor, with the buttons that make something of what it shows (its
-    // story, its options, its copy for a word processor, its notes, its pictures' editor) pressed, and the context
-    // menus of its tables walked, for the focal person of the time.
-    void walkPages(const QString& label)
+    // The walk of every window with the sweep's readings: each of its steps (a menu item; a page, a button or a
+    // context menu of the database's window) a family of its own, judged as it ends.
+    void prepare(WindowWalk& walk, const std::function<void()>& chooseFocal)
     {
-        QPointer<QMainWindow> main = document->dovurWindow();
-        for (QTabWidget* tabs : main ? main->findChildren<QTabWidget*>() : QList<QTabWidget*>()) {
-            for (int i = 0; i < tabs->count() && main; ++i) {
-                Family page { label + "Page \"" + tabs->tabText(i).remove('&') + "\"" };
-                QWidget* shown = tabs->widget(i);
-                drive(page, page.path, [&] { tabs->setCurrentIndex(i); });
-                readWindow(page, shown, page.path);
-                // The first picture is clicked, so that the page's buttons act on it.
-                if (QWidget* pictures = shown->findChild<QWidget*>("picturesView"); pictures && pictures->isVisible()) {
-                    const QPointF at(40, 40);
-                    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-                        QMouseEvent click(type, at, pictures->mapToGlobal(at), Qt::LeftButton,
-                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                        QCoreApplication::sendEvent(pictures, &click);
-                    }
-                    QApplication::processEvents();
-                }
-                QList<QPointer<QPushButton>> buttons;
-                for (QPushButton* b : shown->findChildren<QPushButton*>())
-                    buttons << b;
-                for (const QPointer<QPushButton>& b : buttons) {
-                    if (!b || !b->isVisible() || !b->isEnabled())
-                        continue;
-                    const QString name = b->objectName();
-                    const bool makes = name.contains("Options", Qt::CaseInsensitive) || name.contains("WordProcessor");
-                    const bool opens = name.contains("Notes") || name == "pictureEdit";
-                    if (!makes && !opens)
-                        continue;
-                    // What a report's options window makes is read as a report's is; a notes or picture window is
-                    // read, not worked.
-                    page.pressButtons = makes;
-                    const QString text = b->text().remove('&').trimmed();
-                    drive(page, page.path + " > button \"" + (text.isEmpty() ? name : text) + "\"", [&] { b->click(); });
-                    if (main && shown->isVisible())
-                        readWindow(page, shown, page.path + " (after its buttons)");
-                }
-                judge(page);
-                // The context menus of the page's tables (the events table's, which edits an event).
-                for (QAbstractItemView* view : shown->findChildren<QAbstractItemView*>()) {
-                    if (!main || !view->isVisible() || qobject_cast<QHeaderView*>(view)
-                        || view->contextMenuPolicy() != Qt::DefaultContextMenu || !view->model()
-                        || view->model()->rowCount() == 0 || !view->inherits("InfoArea_Events_TableView"))
-                        continue;
-                    Family menu { page.path + " > " + view->metaObject()->className() + " menu" };
-                    walkContextMenu(menu, view, menu.path);
-                    judge(menu);
-                }
+        walk.stillOpen = [this] { return documentStillOpen(); };
+        walk.around = [this](const QString& step, const std::function<void()>& run) {
+            Family family {step};
+            Family* outer = current;
+            current = &family;
+            run();
+            current = outer;
+            judge(family);
+        };
+        walk.beforeItem = [chooseFocal](const QString&) { chooseFocal(); };
+        walk.onWindow = [this](QWidget* w, const QString& where, const QString& node) {
+            readWindow(*current, w, where, node);
+            // A picture of each window for a person to look at, where one is asked for.
+            if (qEnvironmentVariableIsSet("KINLOOM_SCREENSHOT_DIR") && w->isWindow() && !where.contains(" (")
+                && shot < 1000) {
+                const QString name = QStringLiteral("EveryWindowSweep_%1").arg(++shot, 3, 10, QLatin1Char('0'));
+                saveScreenshot(w, name);
+                std::cout << name.toStdString() << ": " << where.toStdString() << "\n";
             }
+        };
+        walk.onMenu = [this](QMenu* menu, const QString& where, const QString& node) {
+            current->texts << Seen {where, menuTexts(menu).join('\n'), false, node};
+        };
+        walk.beforePress = [this](QWidget* window, const QString& node) {
+            setToWithhold(*current, window, node);
+            clickFirstPicture(window);
+        };
+        walk.afterStep = [this](const QString& what, const QString& node, const QStringList& alerts) {
+            for (const QString& t : alerts)
+                current->texts << Seen {what + " alert", t, false, node};
+            // A step that left the births shown on purpose wrote what it wrote with them shown: those files are
+            // held to no option.
+            readNewFiles(*current, birthsShownOnPurpose() ? QString() : node);
+        };
+        walk.onFileDialog = [this, &walk](const QString& what, int depth) {
+            // Once for each menu item that asks at once (the panel alone, or beside the item's window), whoever is
+            // the focal person.
+            const QString& item = walk.item();
+            if (depth == 1
+                && (what == item
+                    || (what.startsWith(item + " > \"") && what.count(" > ") == item.count(" > ") + 1)))
+                choosesAFile << (item.startsWith(focalLabel) ? item.mid(focalLabel.size()) : item);
+        };
+    }
+
+    // The first picture of a pictures page is clicked, so that the page's buttons act on it.
+    static void clickFirstPicture(QWidget* window)
+    {
+        QWidget* pictures = window->findChild<QWidget*>("picturesView");
+        if (!pictures || !pictures->isVisible())
+            return;
+        const QPointF at(40, 40);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent click(type, at, pictures->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(pictures, &click);
         }
+        QApplication::processEvents();
     }
 
     // ---- Judging ----
@@ -940,12 +646,29 @@ protected:
             for (const QString& y : paintedAlongTheTop(QImage(path), years))
                 faults << family.path + " > picture " + QFileInfo(path).fileName() + ": paints the year " + y
                         + " along its top, a living person's birth year";
-        if (!family.offers)
+        if (family.offers.isEmpty())
             return;
+        // What a window shows, or a step in it writes, where it or a window opened from it offers the option; not
+        // one that a context menu's item opens (an editor of the person in the box chosen, a chart of theirs).
+        const auto governs = [](const QString& offering, const QString& node) {
+            if (offering == node)
+                return true;
+            if (!offering.startsWith(node + " > "))
+                return false;
+            return !offering.mid(node.size() + 3).section(" > ", 0, 0).endsWith(" menu");
+        };
         Found all;
         const auto check = [&](const QList<Seen>& seen) {
             for (const Seen& s : seen) {
-                const Found f = living.in(s.text, family.datesOnly);
+                bool offered = false, datesOnly = false;
+                for (auto o = family.offers.cbegin(); o != family.offers.cend(); ++o)
+                    if (governs(o.key(), s.node)) {
+                        offered = true;
+                        datesOnly = datesOnly || o.value();
+                    }
+                if (!offered)
+                    continue;
+                const Found f = living.in(s.text, datesOnly);
                 all += f;
                 if (f.total() > 0)
                     faults << s.where + ": tells a living person's birth (" + f.text()
@@ -960,14 +683,13 @@ protected:
 
     QHash<QString, WithholdingOption> optionTexts;
     QHash<QString, QString> known;
-    QSet<QWidget*> handled;
-    int depthNow = 0;
-    bool menusOpen = false;
     FTPerson* will = nullptr;
     QString fatherURI, hildaURI;
     QString focalLabel; // put before the paths of the pass of the living woman as focal person
-    QHash<QString, QStringList> notOffered; // the menu items disabled, by the pass's label
-    QStringList windowsRead, filesRead, notRead, notDriven, choosesAFile, faults, withheldCounts;
+    Family outside {"Outside the walk's steps"};
+    Family* current = &outside; // what the step being walked reached
+    int shot = 0;
+    QStringList windowsRead, filesRead, notRead, choosesAFile, faults, withheldCounts;
 };
 }
 
@@ -996,120 +718,59 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     ASSERT_TRUE(main);
     readNewFiles(*std::make_unique<Family>());
 
-    // The main window.
-    Family first { "Main window" };
-    readWindow(first, main, first.path);
-    judge(first);
-
-    // The person's part of the walk, for the dead father and again for the living woman whose name holds the
-    // override: her own pages, charts and pictures show her name beside other text.
-    int items = 0;
-    QHash<QString, QStringList> chosen; // by the pass's label
+    // The walk, for the dead father as focal person and again for the living woman whose name holds the override:
+    // her own pages, charts and pictures show her name beside other text.
+    WindowWalk walk(main, recorder);
     for (const auto& [focalURI, label] :
         { std::pair { fatherURI, QString() }, std::pair { hildaURI, QStringLiteral("Hilda focal > ") } }) {
         if (!documentStillOpen() || !main)
             break;
         focalLabel = label;
-        const auto chooseFocal = [&, uri = focalURI] {
+        // Each step acts on the pass's person, whomever a window before it chose or made the focal person.
+        const auto chooseFocal = [this, uri = focalURI] {
             if (auto* person = dynamic_cast<FTPerson*>(document->moc()->objectForURI(uri))) {
                 document->moc()->setFocalPerson(person);
                 document->moc()->setSelectedPerson(person);
                 QApplication::processEvents();
             }
         };
+        prepare(walk, chooseFocal);
+        walk.newPass();
         chooseFocal();
-        walkPages(label);
-        if (!main)
+        walk.walkWindow(main, label + "Main window");
+        if (!documentStillOpen() || !main)
             break;
-        // The family diagram's context menu.
-        if (CdDiagram* diagram = main->findChild<CdDiagram*>()) {
-            Family menu { label + "Diagram menu" };
-            menu.pressButtons = false;
-            walkContextMenu(menu, diagram, menu.path);
-            judge(menu);
-        } else {
-            ADD_FAILURE() << "no family diagram in the main window";
-        }
-
-        // Every item of every menu of the main window; the buttons of the windows the reports, exports and web
-        // pages open are pressed in turn.
-        chooseFocal();
         QApplication::setActiveWindow(main);
-        // Every window the walk before opened is closed by now; one left open would keep the menus disabled.
-        QList<QPointer<QWidget>> leftOpen;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main && isWindowOfItsOwn(w))
-                leftOpen << w;
-        for (const QPointer<QWidget>& w : std::as_const(leftOpen))
-            if (w && w->isVisible())
-                closeWindow(w, label + "the walk before the menus");
-        QHash<QString, QMenu*> menus;
-        for (QAction* top : main->menuBar()->actions())
-            if (top->menu())
-                menus.insert(top->text().remove('&'), top->menu());
-        for (const MenuItem& entry : menuItems(main->menuBar())) {
-            if (!documentStillOpen() || !main)
-                break;
-            const QString text = entry.action->text().remove('&');
-            if (itemsLeftOut().contains(text)) {
-                notDriven << label + entry.path
-                        + ": it ends the program, closes the database or reaches outside this machine";
-                continue;
-            }
-            // Offered or not as its menu tells when it opens now (a window an item before left open disables it).
-            if (QMenu* menu = menus.value(entry.path.section(" > ", 0, 0)))
-                Q_EMIT menu->aboutToShow();
-            if (!entry.action->isEnabled()) {
-                notOffered[label] << entry.path;
-                QStringList inTheWay;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w != main && isWindowOfItsOwn(w))
-                        inTheWay << "\"" + w->windowTitle() + "\"";
-                notDriven << label + entry.path + ": not offered for this family (the item is disabled"
-                        + (inTheWay.isEmpty() ? QString() : " while " + inTheWay.join(", ") + " is open") + ")";
-                continue;
-            }
-            ++items;
-            chosen[label] << entry.path;
-            // Each item acts on the pass's person, whomever a window before it chose or made the focal person.
-            chooseFocal();
-            Family family { label + entry.path };
-            family.pressButtons = entry.path.startsWith("Reports >") || entry.path.startsWith("Publish >")
-                || (entry.path.startsWith("File > Export") && !entry.path.contains("Gedcom"));
-            drive(family, family.path, [&] { entry.action->trigger(); });
-            judge(family);
-        }
+        walk.walkMenus(label);
     }
     focalLabel.clear();
 
     QSet<QString> windows;
-    static const QRegularExpression again(" \\((after its buttons|row \\d+ chosen)\\).*$");
+    static const QRegularExpression again(" \\((after its buttons|row \\d+ chosen|every row chosen)\\).*$");
     for (const QString& w : std::as_const(windowsRead))
         windows << QString(w).remove(again);
+    const qint64 seconds = clock.elapsed() / 1000;
     std::cout << "Windows read (" << windows.size() << " windows, read " << windowsRead.size() << " times):\n  "
               << windowsRead.join("\n  ").toStdString() << "\nFiles read (" << filesRead.size() << "):\n  "
               << filesRead.join("\n  ").toStdString() << "\nFiles not read (" << notRead.size() << "):\n  "
-              << notRead.join("\n  ").toStdString() << "\nActions not driven (" << notDriven.size() << "):\n  "
-              << notDriven.join("\n  ").toStdString() << "\nLiving births found where an option leaves them out:\n  "
-              << withheldCounts.join("\n  ").toStdString() << "\nMenu items chosen: " << items << "; read "
-              << windows.size() << " windows and " << filesRead.size() << " files; " << notDriven.size()
-              << " actions not driven; in " << clock.elapsed() / 1000 << " s\n";
-    // Both passes are offered the same items: nothing about the focal person disables one.
-    const QStringList firstPass = notOffered.value(QString()), secondPass = notOffered.value("Hilda focal > ");
-    std::cout << "Menu items chosen: " << chosen.value(QString()).size() << " in the first pass, "
-              << chosen.value("Hilda focal > ").size() << " with Hilda focal; not offered: " << firstPass.size()
-              << " and " << secondPass.size() << "\n";
-    EXPECT_EQ(secondPass, firstPass) << "menu items offered in one pass and not in the other";
-    // The recent databases are gone once the first pass has chosen Open Recent's Clear Menu; any other item is
-    // chosen in both.
-    for (const QString& item : chosen.value(QString()))
-        if (!chosen.value("Hilda focal > ").contains(item)) {
-            EXPECT_TRUE(item.startsWith("File > Open Recent > "))
-                << "chosen in the first pass only: " << item.toStdString();
-            std::cout << "Chosen in the first pass only: " << item.toStdString()
-                      << " (the first pass cleared the recent list)\n";
-        }
-    EXPECT_GT(items, 40);
+              << notRead.join("\n  ").toStdString() << "\nActions not driven (" << walk.notDriven.size() << "):\n  "
+              << walk.notDriven.join("\n  ").toStdString()
+              << "\nLiving births found where an option leaves them out:\n  " << withheldCounts.join("\n  ").toStdString()
+              << "\nMenu items chosen: " << walk.chosen.size() << "; walked " << walk.windowsWalked
+              << " windows, read " << windows.size() << " windows and " << filesRead.size() << " files; "
+              << walk.notDriven.size() << " actions not driven; in " << seconds << " s\n";
+    // Both passes are offered and choose the same items: nothing about the focal person disables one.
+    const auto ofPass = [](const QStringList& items, bool hilda) {
+        QStringList out;
+        for (const QString& item : items)
+            if (item.startsWith("Hilda focal > ") == hilda)
+                out << (hilda ? item.mid(QStringLiteral("Hilda focal > ").size()) : item);
+        return out;
+    };
+    EXPECT_EQ(ofPass(walk.notOffered, true), ofPass(walk.notOffered, false))
+        << "menu items offered in one pass and not in the other";
+    EXPECT_EQ(ofPass(walk.chosen, true), ofPass(walk.chosen, false)) << "menu items chosen in one pass only";
+    EXPECT_GT(ofPass(walk.chosen, false).size(), 40);
     QStringList expected;
     for (const auto& [item, why] : kChoosesAFile)
         expected << QString::fromLatin1(item);

@@ -5,6 +5,7 @@
 // word ("Next TabView Pane") are not searched.
 
 #include "MenuWalkFixture.h"
+#include "WindowWalk.h"
 
 #include "gedcom/ExportToGedcom.h"
 #include "publishing/AddressBookExport.h"
@@ -16,14 +17,12 @@
 #include "platform/AppPaths.h"
 
 #include <QAbstractButton>
-#include <QDialog>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,59 +88,24 @@ TEST_F(ForeignWords, NoStringTableHoldsThem)
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
-// Every menu item of a database's window, chosen in turn: the windows it opens (modal ones are read and closed
-// as they appear), the alerts it raises and the texts of the main window itself.
+// Every menu item of a database's window, chosen in turn: the windows it opens (and those that open with them),
+// the alerts it raises and the texts of the main window itself.
 TEST_F(ForeignWords, NoWindowOrAlertTheMenusOpenShowsThem)
 {
     AppController controller;
     QPointer<QMainWindow> window = openSample(controller);
     ASSERT_TRUE(window);
-    DOvurDocument* doc = document;
     search("main window", textsOf(window));
 
-    QString current;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            search(current + " > " + modal->windowTitle(), textsOf(modal));
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        }
-    });
-    closer.start();
-
-    QStringList walked;
-    for (const MenuItem& entry : menuItems(window->menuBar())) {
-        QAction* item = entry.action;
-        const QString text = item->text().remove('&');
-        if (itemsLeftOut().contains(text) || !item->isEnabled())
-            continue;
-        current = text;
-        walked << text;
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const QSet<QWidget*> before(windows.cbegin(), windows.cend());
-        recorder.seen.clear();
-        item->trigger();
-        QApplication::processEvents();
-        search(text + " (alerts)", recorder.seen);
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == window || !w->isVisible() || w->inherits("QMenu"))
-                continue;
-            search(text + " > " + w->windowTitle(), textsOf(w));
-            if (!before.contains(w))
-                w->close();
-        }
-        QApplication::processEvents();
-        if (!DocumentController::shared().documents().contains(doc))
-            break;
-    }
-    closer.stop();
-    EXPECT_GT(walked.size(), 40) << walked.join(", ").toStdString();
+    WindowWalk walk(window, recorder);
+    walk.reach = WindowWalk::Reach::WindowsOnly;
+    walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
+    walk.onWindow = [&](QWidget* w, const QString& where, const QString&) { search(where, textsOf(w)); };
+    walk.afterStep = [&](const QString& what, const QString&, const QStringList& alerts) {
+        search(what + " (alerts)", alerts);
+    };
+    walk.walkMenus();
+    EXPECT_GT(walk.chosen.size(), 40) << walk.chosen.join(", ").toStdString();
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 

@@ -252,9 +252,7 @@ TEST_F(UserGuidePictures, TheWindowsTheGuideShows)
     {
         ImportGedcom import(doc->dovurWindow());
         import.show();
-        const QDeadlineTimer limit(TestSupport::kHungRunMilliseconds);
-        while (!import.importFinishedHeard() && !limit.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        TestSupport::waitUntil([&import] { return import.importFinishedHeard(); }, "the import to finish");
         ImportGedcom::setFilePanel({});
         ASSERT_TRUE(import.importSucceeded()) << import.failureReason().toStdString();
         settle();

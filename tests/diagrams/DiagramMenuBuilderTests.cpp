@@ -1,6 +1,7 @@
 #include "DiagramFixture.h"
 
 #include "diagrams/DiagramMenuBuilder.h"
+#include "diagrams/HdOptions.h"
 
 #include "model/BidiText.h"
 
@@ -184,6 +185,32 @@ TEST_F(DiagramMenuBuilderTest, SiblingsAroundTheFocalPerson)
     for (const DiagramMenuItem& entry : find(plain, "Siblings")->submenu) {
         EXPECT_TRUE(entry.keyEquivalent.isEmpty());
         EXPECT_EQ(entry.action, Action::PromoteToRootPerson);
+    }
+}
+
+// The chart's menu names its people as its boxes do: where the chart leaves out the birth dates of living people,
+// their entries show no birth year either.
+TEST_F(DiagramMenuBuilderTest, TheHierarchyMenuLeavesOutTheBirthYearsTheChartLeavesOut)
+{
+    Hierarchy root(me, nullptr, false, 1);
+    HdOptions chart;
+    DiagramMenuBuilder::HierarchyState hs;
+    hs.options = &chart;
+    for (const bool withheld : {false, true}) {
+        chart.excludeBirthDatesOfLiving = withheld;
+        const DiagramMenu menu = DiagramMenuBuilder::hierarchyMenu(&root, hs);
+        const DiagramMenuItem* children = find(menu, "Children");
+        ASSERT_TRUE(children);
+        QStringList names;
+        for (const DiagramMenuItem& entry : children->submenu)
+            names << entry.title;
+        EXPECT_EQ(names, withheld ? QStringList({"Son", "Daughter"}) : QStringList({"Son (1955 - )", "Daughter (1957 - )"}))
+            << "withheld " << withheld;
+        // The dead keep their years.
+        const DiagramMenuItem* parents = find(menu, "Parents");
+        ASSERT_TRUE(parents);
+        ASSERT_FALSE(parents->submenu.empty());
+        EXPECT_TRUE(parents->submenu[0].title.startsWith("Dad (1900")) << parents->submenu[0].title.toStdString();
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(RelativesPageRules, FieldEncodings)
     EXPECT_EQ(RelativesCsv::stringFromInt(1901), "1901");
     EXPECT_EQ(RelativesCsv::cleanString(""), "");
     EXPECT_EQ(RelativesCsv::cleanString("a \"b\""), "\"a \"\"b\"\"\"");
-    EXPECT_EQ(RelativesCsv::cleanDateString("BEF 1900"), "\"\"\"BEF 1900\"\"\"");
+    EXPECT_EQ(RelativesCsv::cleanDateString("BEF 1900"), "\"BEF 1900\"");
     EXPECT_EQ(RelativesCsv::line(Relative()), ",,,,,,,,,\n");
 }
 

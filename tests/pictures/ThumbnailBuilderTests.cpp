@@ -231,9 +231,7 @@ TEST(DecodeGate, ALargerDecodeWaitingKeepsTheRoomFromSmallerOnes)
         });
     };
     auto waitFor = [&](qsizetype count) {
-        for (int i = 0; i < 5000 && gate.waiting() != count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return gate.waiting() == count;
+        return TestSupport::waitUntil([&] { return gate.waiting() == count; }, "the decodes to wait");
     };
     std::thread large = decode("large", 60);
     ASSERT_TRUE(waitFor(1));

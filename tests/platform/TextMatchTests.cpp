@@ -152,6 +152,14 @@ TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
         byFold << f.second;
     TextMatch::sortNames(names);
     EXPECT_EQ(byFold, names);
+    // The whole key, folded here or given its fold, is the one SortName compares.
+    names << "Smith\x01Jones" << " Smith";
+    for (const QString& name : std::as_const(names)) {
+        const QString whole = TextMatch::wholeSortKey(name);
+        EXPECT_EQ(whole, TextMatch::wholeSortKey(name, TextMatch::fold(name))) << name.toStdString();
+        EXPECT_EQ(whole, TextMatch::SortName(name).key.isNull() ? name.toLower() : TextMatch::sortKey(name))
+            << name.toStdString();
+    }
     EXPECT_EQ(TextMatch::sortKey("EMILE"), TextMatch::sortKey("emile")) << "case alone";
     EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile"))
         << "accents tell names apart, after the letters";

@@ -2,6 +2,8 @@
 
 #include "PublishFixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 using EventsAndSources = PublishFixture;
 
@@ -62,32 +64,51 @@ TEST_F(EventsAndSources, SourceNumbersAreSortedAndLinkToTheSourcesOfThePage)
     EXPECT_EQ(generator->referencesToEventSources(f.john->birth()), "3, 12");
 }
 
+// A hidden relative's row says what was hidden: Lorna is living, Rory died in 1990, within the 80 years.
 TEST_F(EventsAndSources, NearRelativesRowsKeepSevenCellsAndNeverNameAHiddenRelative)
 {
     const Family f = makeFamily();
-    options.includeNearRelatives = true;
-    ASSERT_TRUE(publish(0));
-    QString out;
-    generator->writeRelativesOf(f.sean, out);
-    EXPECT_FALSE(out.contains("Lorna"));
-    EXPECT_FALSE(out.contains("Rory"));
-    // Sean himself: bold, not linked.
-    EXPECT_TRUE(out.contains("<tr>\n<td><b>Self</b></td>\n<td><b>Sean O'Brien</b></td>\n<td><b>1876</b></td>\n"));
-    const QStringList rows = out.split("<tr>\n");
-    int hidden = 0;
-    for (QString row : rows.mid(2)) {
-        row.remove("</table>\n");
-        if (row.contains("colspan='7'"))
-            continue;
-        EXPECT_EQ(row.count("<td"), 7) << qPrintable(row);
-        if (row.contains("Living or recently deceased")) {
-            ++hidden;
-            EXPECT_TRUE(row.endsWith("<td>Living or recently deceased</td>\n<td></td>\n<td></td>\n<td></td>\n"
-                                     "<td></td>\n<td></td>\n</tr>\n"));
+    struct Case {
+        bool excludeLiving, excludeRecent, depersonalize;
+        const char* lorna; // the word in Lorna's row
+        const char* rory;  // in Rory's, or null where he is shown
+    } const cases[] = {
+        {true, true, false, "Living person", "Recently deceased"},
+        {true, false, false, "Living person", nullptr},
+        {false, false, true, "Living or recently deceased", "Living or recently deceased"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "excludeLiving " << c.excludeLiving << " excludeRecent " << c.excludeRecent
+                                        << " depersonalize " << c.depersonalize);
+        options.includeNearRelatives = true;
+        options.excludeLivingPeople = c.excludeLiving;
+        options.excludeRecentlyDeadPeople = c.excludeRecent;
+        options.depersonalizeLivingPeople = c.depersonalize;
+        ASSERT_TRUE(publish(0));
+        QString out;
+        generator->writeRelativesOf(f.sean, out);
+        EXPECT_FALSE(out.contains("Lorna"));
+        EXPECT_EQ(out.contains("Rory"), !c.rory);
+        // Sean himself: bold, not linked.
+        EXPECT_TRUE(out.contains("<tr>\n<td><b>Self</b></td>\n<td><b>Sean O'Brien</b></td>\n<td><b>1876</b></td>\n"));
+        QStringList words;
+        for (QString row : out.split("<tr>\n").mid(2)) {
+            row.remove("</table>\n");
+            if (row.contains("colspan='7'"))
+                continue;
+            EXPECT_EQ(row.count("<td"), 7) << qPrintable(row);
+            static const QRegularExpression hidden("^<td>[^<]*</td>\n<td>([^<]*)</td>\n(<td></td>\n){5}</tr>\n$");
+            if (const QRegularExpressionMatch m = hidden.match(row); m.hasMatch())
+                words << m.captured(1);
         }
+        QStringList expected {QString::fromUtf8(c.lorna)};
+        if (c.rory)
+            expected << QString::fromUtf8(c.rory);
+        words.sort();
+        expected.sort();
+        EXPECT_EQ(words, expected);
+        EXPECT_TRUE(out.contains("<td><a href='" + generator->pageLinkTo(f.john) + "'>John O'Brien</a></td>\n"));
     }
-    EXPECT_EQ(hidden, 2);
-    EXPECT_TRUE(out.contains("<td><a href='" + generator->pageLinkTo(f.john) + "'>John O'Brien</a></td>\n"));
 }
 
 TEST_F(EventsAndSources, OthersEventsNameTheirOwnerByALinkOnlyWhenTheyHaveAPage)

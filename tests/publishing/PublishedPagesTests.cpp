@@ -40,6 +40,10 @@ TEST_F(PublishedPages, PersonPageWithEverySectionItsAncestorsPageAndTheSiteFiles
                               "publishing/ancestors-page.html");
     TestSupport::expectGolden(bytes("indexPeople.txt"), "publishing/people-list.txt");
     TestSupport::expectGolden(bytes("styles.css"), "publishing/styles.css");
+    // A field left empty is empty in the page's comment too.
+    const QString sean = file(pageOf(f.sean));
+    EXPECT_TRUE(sean.contains("\nTitle: \nFamily name: O'Brien\n")) << qPrintable(sean.left(600));
+    EXPECT_FALSE(sean.contains("(null)"));
 }
 
 TEST_F(PublishedPages, DepersonalizedPageShowsNothingButTheNumber)

@@ -316,6 +316,17 @@ TEST_F(NarrativeReports, UserTextCannotBreakTheFile)
     EXPECT_THAT(s(rtf), HasSubstr("Notes with \\} and \\\\b0 and \\{\\\\rtf\\b0 \\par "));
 }
 
+// The word processor's index lists a person under the family name without its suffixes, the suffixes after the given
+// names: Tom SMITH Jr. among the SMITHs, apart from his father.
+TEST_F(NarrativeReports, TheIndexListsAPersonUnderTheFamilyNameWithoutItsSuffixes)
+{
+    FTPerson* son = person("Tom SMITH Jr.", M());
+    link(person("Tom SMITH", M()), son);
+    const QByteArray rtf = narrative(son, options(NarrativeReportOptions::Ancestors));
+    EXPECT_THAT(s(rtf), HasSubstr("{ \\xe \\v SMITH, Tom Jr. }"));
+    EXPECT_THAT(s(rtf), HasSubstr("{ \\xe \\v SMITH, Tom }"));
+}
+
 TEST_F(NarrativeReports, AFileThatCannotBeMadeIsReportedAndNothingIsLeftHalfWay)
 {
     QFile::setPermissions(Utils::reportsDirectory(), QFile::ReadOwner | QFile::ExeOwner);

@@ -8,7 +8,10 @@
 #include "reports/PicturesListing.h"
 #include "reports/SourcesListing.h"
 
+#include "tools/EventsByDateModel.h"
 #include "tools/ProjectViewsCombining.h"
+
+#include "sources/WhereUsedModel.h"
 
 #include "shell/AncestralViewsList.h"
 #include "shell/FindPersonSearch.h"
@@ -118,6 +121,56 @@ TEST_F(OneOrder, EveryListOfNamesUsesTheOneSortKey)
     }
 }
 
+// Where the first key leaves names alike (one birth key, one date) and where a name differs from
+// another only in case or in an underscore, the name order still decides: "Eve_Ames" as "Eve Ames", before
+// "Eve Bob" (a fold alone puts the underscore after the blank); "EVE BOB" before "Eve Bob", as written (a fold alone
+// leaves them as they came); "Émile" among the E's (a compare as written puts it after Z).
+TEST_F(OneOrder, TiesAndLookAlikesGoByTheNameOrder)
+{
+    const QStringList inOrder { QString::fromUtf8("Émile Ames"), "Eve_Ames", "EVE BOB", "Eve Bob", "Zoe Ames" };
+    FTPerson* mother = person("Ann Moss", F());
+    FTSource* census = FTSource::initInMoc(moc.get());
+    QList<FTEvent*> deaths;
+    for (const QString& name : { QString("Zoe Ames"), QString("Eve Bob"), QString("EVE BOB"), QString("Eve_Ames"),
+             QString::fromUtf8("Émile Ames") }) {
+        FTPerson* p = person(name, F());
+        date(p, "birth", 1, 5, 1900);
+        link(mother, p);
+        FTSourceRel::initInMoc(moc.get(), census, p, "Person");
+        deaths << date(p, "death", 3, 5, 1990);
+    }
+    const auto rowsOf = [](const WhereUsedModel& rows) {
+        QStringList out;
+        for (const FTSourceRel* c : rows.arrangedObjects())
+            out << c->person()->name();
+        return out;
+    };
+    const std::pair<const char*, std::function<QStringList()>> lists[] = {
+        { "children born on one day",
+            [&] {
+                QStringList out;
+                for (const FTPcRel* l : mother->childRels())
+                    out << l->child()->name();
+                return out;
+            } },
+        { "the where-used list by its first column",
+            [&] {
+                WhereUsedModel rows;
+                rows.setSource(census);
+                rows.sort(WhereUsedModel::WhereUsedColumn);
+                return rowsOf(rows);
+            } },
+        { "deaths of one date, by their owners",
+            [&] {
+                EventsByDateModel events;
+                events.setEvents(deaths);
+                return namesOf(events.events(), [](const FTEvent* e) { return e->ownerName(); });
+            } },
+    };
+    for (const auto& [list, names] : lists)
+        EXPECT_EQ(names(), inOrder) << list;
+}
+
 TEST_F(OneOrder, ShowDuplicatesPairsTheNamesFindDuplicatePeoplePairs)
 {
     const struct {
@@ -142,8 +195,10 @@ TEST_F(OneOrder, ShowDuplicatesPairsTheNamesFindDuplicatePeoplePairs)
 TEST_F(OneOrder, OneRuleForNamesGroupsByTheFamilyNameWithoutItsSuffix)
 {
     const QStringList byFamily {"Tom SMITH Jr.", "Zed SMITH"};
+    FTSource* census = FTSource::initInMoc(moc.get());
     for (const QString& name : {QString("Zed SMITH"), QString("Tom SMITH Jr.")}) {
         FTPerson* p = person(name, M());
+        FTSourceRel::initInMoc(moc.get(), census, p, "Person");
         // Both old enough for the statistics' lists of those who reached 80.
         year(p, "birth", 1800);
         year(p, "death", 1885);
@@ -170,6 +225,15 @@ TEST_F(OneOrder, OneRuleForNamesGroupsByTheFamilyNameWithoutItsSuffix)
              EventsGrid grid(moc.get());
              grid.sortByFamilyName();
              return namesOf(grid.shownPeople());
+         }},
+        {"the where-used list by family name", [&] {
+             WhereUsedModel rows;
+             rows.setSource(census);
+             rows.sortByFamilyName();
+             QStringList out;
+             for (const FTSourceRel* c : rows.arrangedObjects())
+                 out << c->person()->name();
+             return out;
          }},
         {"the pictures listing by family name", [&] {
              PicturesListing listing(moc.get());

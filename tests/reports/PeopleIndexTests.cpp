@@ -395,8 +395,14 @@ TEST_F(PeopleIndexCsvTest, EveryColumnOfPeopleWithNoneOneOrThreeCouples)
     for (const QStringList& row : rows)
         EXPECT_EQ(row.size(), rows[0].size());
     EXPECT_EQ(rows[0].mid(rows[0].size() - 3), (QStringList{"Spouse1", "Spouse2", "Spouse3"}));
-    // The name keeps its quotes; the to-do text stays on its line.
+    // Every line ends as RFC 4180 asks.
+    EXPECT_EQ(bytes.count("\r\n"), 5);
+    EXPECT_EQ(bytes.count('\n'), 5);
+    // The name keeps its quotes; the date reads as typed, with no quote marks of its own; the to-do text stays on
+    // its line.
     EXPECT_EQ(rows[1][2], people[0]->nameWithBirthAndDeathYears());
+    EXPECT_EQ(rows[1][6], people[0]->birth()->date());
+    EXPECT_EQ(rows[1][6], "12 Mar 1900");
     EXPECT_EQ(rows[1][16], "Find the will\\nand the deed");
     // Sam's birth has year 0: an empty year; his parents' numbers and names are there.
     EXPECT_EQ(rows[3][7], "");
@@ -493,7 +499,7 @@ TEST_F(PeopleIndexCsvTest, NoColumnChosenWritesTheMarkAndEmptyLines)
     const QList<FTPerson*> people = csvFamily();
     const QString path = PeopleIndexCsv().write(people, "Family");
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF\n\n\n\n\n"));
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF\r\n\r\n\r\n\r\n\r\n"));
     EXPECT_TRUE(messages().isEmpty());
     // An empty list: the header line alone.
     EXPECT_EQ(readAll(PeopleIndexCsv::everything().write({}, "Family")).count('\n'), 1);

@@ -118,8 +118,7 @@ TEST_F(Alerts, AnAlertFromAWorkerIsShownByTheMainThread)
     PromptsInPlace inPlace(p);
     QThread* worker = QThread::create([] { DisplayMsg("from the import"); });
     worker->start();
-    while (!worker->isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    TestSupport::waitUntil([worker] { return worker->isFinished(); }, "the worker to end");
     worker->wait();
     delete worker;
     ASSERT_EQ(p.threads.size(), 1);

@@ -39,20 +39,16 @@ TEST(CsvFieldRules, EachRuleQuotesAsItSays)
         QString text;
         const char* escaped;
         const char* quoted;
-        const char* tripled;
     } cases[] = {
-        {"", "", "", ""},
-        {"plain", "\"plain\"", "\"plain\"", "\"\"\"plain\"\"\""},
-        {"say \"hi\", then", "\"say \"\"hi\"\", then\"", "\"say \"\"hi\"\", then\"",
-         "\"\"\"say \"\"hi\"\", then\"\"\""},
-        {"a\nb\r\nc", "\"a\\nb\\r\\nc\"", "\"a\nb\r\nc\"", "\"\"\"a\nb\r\nc\"\"\""},
-        {"back\\slash {brace}", "\"back\\slash {brace}\"", "\"back\\slash {brace}\"",
-         "\"\"\"back\\slash {brace}\"\"\""},
+        {"", "", ""},
+        {"plain", "\"plain\"", "\"plain\""},
+        {"say \"hi\", then", "\"say \"\"hi\"\", then\"", "\"say \"\"hi\"\", then\""},
+        {"a\nb\r\nc", "\"a\\nb\\r\\nc\"", "\"a\nb\r\nc\""},
+        {"back\\slash {brace}", "\"back\\slash {brace}\"", "\"back\\slash {brace}\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(s(CsvWriter::escapedQuoted(c.text)), c.escaped) << s(c.text);
         EXPECT_EQ(s(CsvWriter::quoted(c.text)), c.quoted) << s(c.text);
-        EXPECT_EQ(s(CsvWriter::tripleQuoted(c.text)), c.tripled) << s(c.text);
     }
     EXPECT_EQ(s(CsvWriter::number(0)), "");
     EXPECT_EQ(s(CsvWriter::number(-12)), "-12");
@@ -84,7 +80,6 @@ TEST(CsvFieldRules, SpreadsheetSafeCellsStartLikeAFormulaOnlyAfterAnApostrophe)
         EXPECT_EQ(s(CsvWriter::quoted(text)), s(quoted)) << s(text);
     }
     EXPECT_EQ(s(CsvWriter::escapedQuoted("=a\nb")), "\"'=a\\nb\"");
-    EXPECT_EQ(s(CsvWriter::tripleQuoted("=1")), "\"\"\"'=1\"\"\"");
 }
 
 TEST_F(CsvFiles, AFileReadsBackFieldForFieldAndNeverReplacesAnother)

@@ -7,7 +7,7 @@
 
 // An independent RFC 4180 reader for the listings the program writes: fields separated by commas, a quoted field
 // may hold commas, doubled quotes and line breaks; records end with LF or CR LF; a leading UTF-8 byte-order mark
-// is skipped. It knows nothing of the writer's own rules (the "\n" escapes, the triple-quoted dates): a test sees
+// is skipped. It knows nothing of the writer's own rules (the "\n" escapes): a test sees
 // those as the spreadsheet would.
 //
 //   const QList<QStringList> rows = CsvReader::parse(fileBytes);

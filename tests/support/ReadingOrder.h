@@ -148,4 +148,17 @@ inline ::testing::AssertionResult readsInOrder(const QString& text, const QStrin
     return ::testing::AssertionSuccess();
 }
 
+// Every line of `text` that holds `part` (a message of several lines, a report) reads it in order; there is one.
+inline ::testing::AssertionResult linesReadInOrder(const QString& text, const QString& part)
+{
+    const QStringList lines = text.split(u'\n').filter(part);
+    if (lines.isEmpty())
+        return ::testing::AssertionFailure() << "\"" << part.toStdString() << "\" is not in \"" << text.toStdString()
+                                             << "\"";
+    for (const QString& line : lines)
+        if (::testing::AssertionResult r = readsInOrder(line, part); !r)
+            return r;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace ReadingOrder

@@ -4,12 +4,10 @@
 
 #include "platform/Workspace.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 
@@ -68,11 +66,8 @@ public:
     // The recorded arguments of the script's last start (waits for it; only a hung start gives up, failing).
     QStringList launched()
     {
-        const QDeadlineTimer limit(TestSupport::kHungRunMilliseconds);
-        while (!QFile::exists(record) && !limit.hasExpired())
-            QThread::msleep(20);
-        if (!QFile::exists(record))
-            ADD_FAILURE() << "the application was not started: gave up waiting for it";
+        if (!TestSupport::waitUntil([this] { return QFile::exists(record); }, "the application to start"))
+            return {};
         QFile f(record);
         if (!f.open(QIODevice::ReadOnly))
             return {};
@@ -94,7 +89,6 @@ public:
             ADD_FAILURE() << "the recording script could not be started";
             return true;
         }
-        const QDeadlineTimer limit(TestSupport::kHungRunMilliseconds);
         const auto starts = [this] {
             QFile f(m_log);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
@@ -102,9 +96,9 @@ public:
         };
         // Its record too, written after its log line: a script still writing when the fixture's folder goes
         // would complain of the folder gone.
-        while ((!starts().contains(QStringLiteral("--nothing-before-this")) || !QFile::exists(record))
-            && !limit.hasExpired())
-            QThread::msleep(20);
+        TestSupport::waitUntil(
+            [&] { return starts().contains(QStringLiteral("--nothing-before-this")) && QFile::exists(record); },
+            "the recording script to start");
         const QStringList seen = starts();
         QFile::remove(m_log);
         QFile::remove(record);

@@ -101,10 +101,11 @@ TEST_F(PlacesListingFixture, CsvListingOfInvertedPlacesByPosition)
                                                "Ann Lee", "Ann", "Lee", "", ""}))
         << "year 0 is empty, and no date gives no quotes";
     EXPECT_EQ(rows[2].mid(2, 4), QStringList({"Bob Lee", "Bob", "Lee", "1890"}));
-    // The couple's marriage: one record for each partner, the date kept as text, the note's line break as "\n".
+    // The couple's marriage: one record for each partner, the date as typed (no quote marks of its own), the note's
+    // line break as "\n".
     EXPECT_EQ(rows[3].mid(2, 3), QStringList({"Bob Lee +. Ann Lee", "Bob", "Lee"}));
     EXPECT_EQ(rows[4].mid(2, 3), QStringList({"Bob Lee +. Ann Lee", "Ann", "Lee"}));
-    EXPECT_EQ(rows[4].mid(5), QStringList({"1920", "\"05 Jun 1920\"", "Marriage", "Line one\\nline two", ""}));
+    EXPECT_EQ(rows[4].mid(5), QStringList({"1920", "05 Jun 1920", "Marriage", "Line one\\nline two", ""}));
     EXPECT_EQ(rows[5][1], "Back\\slash {Brace}, St \"Mary's\"");
     EXPECT_EQ(rows[5][7], "Keeper of \"The Bell\", back\\slash {and} brace");
     EXPECT_EQ(rows[8][1], "Australia, New South Wales, Sydney");

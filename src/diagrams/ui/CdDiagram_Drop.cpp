@@ -6,7 +6,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/CdPictureDrop.h"
 #include "diagrams/DiagramHooks.h"
-#include "diagrams/ui/DragDropConfirmation.h"
+#include "diagrams/DragDropConfirmation.h"
 
 #include "shell/Utils.h"
 
@@ -144,6 +144,5 @@ void CdDiagram::picturesDropped(const Notification& n)
 {
     if (n.object != this)
         return;
-    DragDropConfirmation confirmation(n.userInfo.value(QStringLiteral("msg")).toString(), window());
-    confirmation.exec();
+    DragDropConfirmation::run(n.userInfo.value(QStringLiteral("msg")).toString());
 }

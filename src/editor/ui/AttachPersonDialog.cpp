@@ -63,7 +63,10 @@ AttachPersonDialog::AttachPersonDialog(const Setup& setup, QWidget* parent)
         group->addButton(m_first, 0);
         group->addButton(m_second, 1);
         m_first->setChecked(true);
-        connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        // The choice, however it was made: a click, the keyboard, or a screen reader's toggle.
+        connect(group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+            if (!on || m_firstGender == (id == 0))
+                return;
             m_firstGender = id == 0;
             rebuild();
         });

@@ -63,7 +63,11 @@ PcRelTypeController::PcRelTypeController(FTPerson* parent, FTPerson* child, QWid
         rows->addWidget(button);
     }
     rows->addWidget(personLabel(child, "childName"));
-    connect(m_relType, &QButtonGroup::idClicked, this, [this](int row) { m_choice.selectRow(row); });
+    // The choice, however it was made: a click, the keyboard, or a screen reader's toggle.
+    connect(m_relType, &QButtonGroup::idToggled, this, [this](int row, bool on) {
+        if (on && row != m_choice.selectedRow())
+            m_choice.selectRow(row);
+    });
 
     m_certainty = new CertaintySlider;
     connect(m_certainty, &CertaintySlider::chosen, this, [this] { sliderValueChanged(); });

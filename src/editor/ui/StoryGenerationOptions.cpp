@@ -183,7 +183,8 @@ QWidget* StoryGenerationOptions::buildRelatives()
         check->setObjectName(name);
         m_flags.insert(name, check);
         layout->addWidget(check);
-        connect(check, &QCheckBox::clicked, this, &StoryGenerationOptions::changeScope);
+        // The box's state, however it changed: a click, the keyboard, or a screen reader's toggle.
+        connect(check, &QCheckBox::toggled, this, &StoryGenerationOptions::changeScope);
     }
     layout->addStretch();
     return box;
@@ -205,8 +206,13 @@ QWidget* StoryGenerationOptions::buildOutput()
         m_modes << radio;
     }
     modes->addStretch();
-    connect(group, &QButtonGroup::idClicked, this, [this](int mode) {
-        defaults().setInteger(QStringLiteral("soPrependAppendReplace"), mode);
+    // The group passes on a button's toggle even while the button's own signals are blocked: a mode shown again
+    // from the defaults is no change.
+    connect(group, &QButtonGroup::idToggled, this, [this](int mode, bool on) {
+        const QString key = QStringLiteral("soPrependAppendReplace");
+        if (!on || defaults().integerForKey(key) == mode)
+            return;
+        defaults().setInteger(key, mode);
         changeMode();
     });
     form->addRow(L("StoryModeChoice"), modes);
@@ -268,8 +274,11 @@ void StoryGenerationOptions::readDefaults()
 void StoryGenerationOptions::setScopeOptions()
 {
     const qlonglong scope = defaults().integerForKey(QStringLiteral("storyScopeOptions"));
-    for (const StoryOptions::ScopeFlag& f : StoryOptions::scopeFlags())
-        m_flags.value(QString::fromLatin1(f.name))->setChecked(scope & f.bit);
+    for (const StoryOptions::ScopeFlag& f : StoryOptions::scopeFlags()) {
+        QCheckBox* check = m_flags.value(QString::fromLatin1(f.name));
+        const QSignalBlocker quiet(check);
+        check->setChecked(scope & f.bit);
+    }
 }
 
 void StoryGenerationOptions::changeScope()

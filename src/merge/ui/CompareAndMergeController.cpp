@@ -170,7 +170,11 @@ void CompareAndMergeController::buildWindow()
         options->addWidget(button);
         m_controls << button;
     }
-    connect(m_modeMatrix, &QButtonGroup::idClicked, this, [this](int id) { setMatchMode(id); });
+    // The mode, however it was chosen: a click, the keyboard, or a screen reader's toggle.
+    connect(m_modeMatrix, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            setMatchMode(id);
+    });
     options->addSpacing(12);
     m_doubleSpaced = new QCheckBox(L("CompareDoubleSpaced"));
     m_doubleSpaced->setObjectName(QStringLiteral("doubleSpaced"));
@@ -503,8 +507,10 @@ void CompareAndMergeController::setPeopleSortArrayForMode(int mode)
 {
     m_m1List.setSortMode(mode);
     m_m2List.setSortMode(mode);
-    if (QAbstractButton* button = m_modeMatrix->button(mode); button && !button->isChecked())
+    if (QAbstractButton* button = m_modeMatrix->button(mode); button && !button->isChecked()) {
+        const QSignalBlocker quiet(m_modeMatrix);
         button->setChecked(true);
+    }
 }
 
 void CompareAndMergeController::setMatchMode(int mode)
@@ -606,8 +612,10 @@ void CompareAndMergeController::autoCompare()
         result = AutoCompare::autoCompare(m_m1List, m_m2List, moc1(), m_moc2, header, &progress, &report);
     }
     // The lists show the order the run used; the stored mode stays.
-    if (QAbstractButton* button = m_modeMatrix->button(0))
+    if (QAbstractButton* button = m_modeMatrix->button(0)) {
+        const QSignalBlocker quiet(m_modeMatrix);
         button->setChecked(true);
+    }
     reloadLists();
     if (report)
         AutoCompare::writeReport(*report, result.reads);

@@ -597,6 +597,16 @@ QString TextMatch::wholeSortKey(const QString& name, const QString& folded)
     return isPlainName(name) ? folded : sortKey(name);
 }
 
+QString TextMatch::wholeSortKey(const QString& name)
+{
+    // An ASCII text whose fold (its small letters) has single blanks and no "_" is that fold, as sortKey() would
+    // make it: most texts are, and are folded once; every other text is folded by sortKey() alone.
+    if (!isAscii(name))
+        return sortKey(name);
+    QString folded = name.toLower();
+    return isFoldedName(folded) ? folded : sortKey(name);
+}
+
 TextMatch::NameFold::NameFold(const QString& name)
     : plain(isPlainName(name))
 {

@@ -101,6 +101,8 @@ struct SortName {
 // counts: keys compared as plain text order names as compareKey() does. `folded` is fold(name), made already (a
 // plain name's key is it, so a list that keeps its texts folded makes nothing new for most names).
 QString wholeSortKey(const QString& name, const QString& folded);
+// The same with the fold made here, once: for many texts that are not kept folded (a table's column).
+QString wholeSortKey(const QString& name);
 // The first part of a name's sortKey(), for sorting lists so long that a whole key each would weigh (every person
 // of a large database): foldName(), or a plain name (ASCII letters and single blanks) as it is. Names of one fold
 // are in order once sorted by their SortName, which forEachRunOfOneFold() leaves to the caller; names of different

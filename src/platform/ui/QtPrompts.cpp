@@ -6,6 +6,7 @@
 #include "platform/ui/ThemeIcon.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -171,6 +172,23 @@ void QtPrompts::alert(AlertStyle style, const QString& text, const QString& info
     setThemeIcon(box, iconName(style));
     applyPanelColour(&box);
     runAlert(box);
+}
+
+bool QtPrompts::messageWithSuppression(const QString& text, const QString& suppressText, bool suppressed)
+{
+    if (!MainThread::isMainThread()) {
+        bool ticked = suppressed;
+        MainThread::invokeAndWait([&] { ticked = messageWithSuppression(text, suppressText, suppressed); });
+        return ticked;
+    }
+    QMessageBox box(QMessageBox::NoIcon, kAlertTitle, breakable(text), QMessageBox::Ok, parentWindow());
+    setThemeIcon(box, iconName(AlertStyle::Informational));
+    applyPanelColour(&box);
+    auto* suppress = new QCheckBox(withLiteralAmpersands(suppressText));
+    suppress->setChecked(suppressed);
+    box.setCheckBox(suppress);
+    runAlert(box);
+    return suppress->isChecked();
 }
 
 void QtPrompts::messageAsSheet(QObject* window, const QString& text)

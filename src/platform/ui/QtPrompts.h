@@ -14,6 +14,7 @@ public:
     void alert(AlertStyle style, const QString& text, const QString& info) override;
     void messageAsSheet(QObject* window, const QString& text) override;
     void alertAsSheet(QObject* window, AlertStyle style, const QString& text) override;
+    bool messageWithSuppression(const QString& text, const QString& suppressText, bool suppressed) override;
     void showMe(const QString& windowTitle, const QString& text) override;
     int choose(const QString& text, const QString& info, const QStringList& buttons) override;
     int chooseWithTitle(const QString& windowTitle, const QString& text, const QString& info,

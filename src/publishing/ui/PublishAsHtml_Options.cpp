@@ -94,8 +94,12 @@ PublishAsHtml_Options::PublishAsHtml_Options(FTMoc* moc, PublishAsHtmlSheet* par
         box->setObjectName(key);
         layout->addWidget(box);
         const auto member = s.member;
-        m_refreshers.push_back([box, member] { box->setChecked(HtmlOptions::fromUserDefaults().*member); });
-        connect(box, &QCheckBox::clicked, this, [this, key, &defaults](bool on) {
+        m_refreshers.push_back([box, member] {
+            const QSignalBlocker quiet(box);
+            box->setChecked(HtmlOptions::fromUserDefaults().*member);
+        });
+        // The box's state, however it changed: a click, the keyboard, or a screen reader's toggle.
+        connect(box, &QCheckBox::toggled, this, [this, key, &defaults](bool on) {
             defaults.setBool(key, on);
             generate();
         });
@@ -302,9 +306,10 @@ PublishAsHtml_Options::PublishAsHtml_Options(FTMoc* moc, PublishAsHtmlSheet* par
         const QString key = QStringLiteral("htmlAutoRegenerate");
         autoRegenerate->setObjectName(key);
         m_refreshers.push_back([autoRegenerate, key, &defaults] {
+            const QSignalBlocker quiet(autoRegenerate);
             autoRegenerate->setChecked(!defaults.contains(key) || defaults.boolForKey(key));
         });
-        connect(autoRegenerate, &QCheckBox::clicked, this, [key, &defaults](bool on) { defaults.setBool(key, on); });
+        connect(autoRegenerate, &QCheckBox::toggled, this, [key, &defaults](bool on) { defaults.setBool(key, on); });
     }
     m_standardButton = new QPushButton(L("WebOptStandard"));
     m_standardButton->setObjectName(QStringLiteral("setDefaults"));

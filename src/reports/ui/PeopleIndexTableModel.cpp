@@ -56,7 +56,7 @@ QVariant PeopleIndexTableModel::data(const QModelIndex& index, int role) const
     const FTPerson* p = m_people[index.row()];
     switch (index.column()) {
     case Number: return p->numericId();
-    case FamilyName: return p->familyName();
+    case FamilyName: return BidiText::shownName(p->familyName());
     case GivenNames:
         return BidiText::shownName(p->givenNames());
     case Gender: return p->gender();

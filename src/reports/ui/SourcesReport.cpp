@@ -60,7 +60,10 @@ SourcesReport::SourcesReport(FTMoc* moc, QWidget* parent)
 
     m_applications = new QComboBox;
     m_applications->setObjectName(QStringLiteral("applicationsComboBox"));
-    connect(formats, &QButtonGroup::buttonClicked, this, [this] {
+    // The format, however it was chosen: a click, the keyboard, or a screen reader's toggle.
+    connect(formats, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (!on)
+            return;
         // The layout choices mean nothing to a CSV file.
         m_oneLine->setEnabled(m_rtf->isChecked());
         m_references->setEnabled(m_rtf->isChecked());

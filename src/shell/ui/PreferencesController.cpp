@@ -385,7 +385,8 @@ QWidget* PreferencesController::makeGeneralPage()
             const QString k = QString::fromLatin1(key);
             auto* check = new QCheckBox(text(label), box);
             check->setObjectName(k);
-            connect(check, &QCheckBox::clicked, this, [this, k](bool on) {
+            // The box's state, however it changed: a click, the keyboard, or a screen reader's toggle.
+            connect(check, &QCheckBox::toggled, this, [this, k](bool on) {
                 UserDefaults::standard().setBool(k, on);
                 refreshScreen();
             });
@@ -520,8 +521,10 @@ void PreferencesController::reloadPages()
     m_bgColourButton->setIcon(ColourButtons::swatch(d.colorForKey(QStringLiteral("cdBgColour"))));
     for (auto it = m_colourButtons.cbegin(); it != m_colourButtons.cend(); ++it)
         it.value()->setIcon(ColourButtons::swatch(d.colorForKey(it.key())));
-    for (auto it = m_checkBoxes.cbegin(); it != m_checkBoxes.cend(); ++it)
+    for (auto it = m_checkBoxes.cbegin(); it != m_checkBoxes.cend(); ++it) {
+        const QSignalBlocker quiet(it.value());
         it.value()->setChecked(d.boolForKey(it.key()));
+    }
 }
 
 void PreferencesController::recolour()

@@ -6,6 +6,7 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
@@ -38,7 +39,9 @@ SourceReferenceDialog::SourceReferenceDialog(Kind kind, FTSourceRel* citation, Q
 {
     const CitationSheetModel::KindData& data = CitationSheetModel::kindData(kind);
     setObjectName(QString::fromLatin1(data.windowName));
-    setWindowTitle(citation ? citation->nameForSourceRefDialog() : L("SourceRelDialogTitle"));
+    setWindowTitle(citation
+            ? citation->nameForSourceRefDialog([](const QString& name) { return BidiText::shownName(name); })
+            : L("SourceRelDialogTitle"));
 
     auto* layout = new QVBoxLayout(this);
     m_heading = new QLabel(m_model.heading());
@@ -69,7 +72,8 @@ SourceReferenceDialog::SourceReferenceDialog(Kind kind, FTSourceRel* citation, Q
     pageRow->addWidget(m_pageRefField, 1);
     m_samePageRefBox = new QCheckBox(L("SamePageRefAsPrevious"));
     m_samePageRefBox->setObjectName(QStringLiteral("samePageRefAsPrevious"));
-    connect(m_samePageRefBox, &QCheckBox::clicked, this, [this](bool on) { useSamePageRefAsPrevious(on); });
+    // The boxes' states, however they changed: a click, the keyboard, or a screen reader's toggle.
+    connect(m_samePageRefBox, &QCheckBox::toggled, this, [this](bool on) { useSamePageRefAsPrevious(on); });
     pageRow->addWidget(m_samePageRefBox);
     form->addRow(L("CitationPageRefLabel"), pageRow);
 
@@ -79,7 +83,7 @@ SourceReferenceDialog::SourceReferenceDialog(Kind kind, FTSourceRel* citation, Q
         auto* box = new QCheckBox(words[i]);
         box->setObjectName(QStringLiteral("topic%1").arg(i));
         box->setChecked(m_model.topicFlag(i));
-        connect(box, &QCheckBox::clicked, this, [this, i](bool on) { changeTopic(i, on); });
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) { changeTopic(i, on); });
         m_topicBoxes[size_t(i)] = box;
         topicRow->addWidget(box);
     }
@@ -154,16 +158,20 @@ void SourceReferenceDialog::addReference(FTSource* source)
 
 void SourceReferenceDialog::changeTopic(int box, bool on)
 {
-    if (QCheckBox* check = m_topicBoxes.at(size_t(box)); check->isChecked() != on)
+    if (QCheckBox* check = m_topicBoxes.at(size_t(box)); check->isChecked() != on) {
+        const QSignalBlocker quiet(check);
         check->setChecked(on);
+    }
     m_model.setTopicFlag(box, on);
     showTopic();
 }
 
 void SourceReferenceDialog::useSamePageRefAsPrevious(bool on)
 {
-    if (m_samePageRefBox->isChecked() != on)
+    if (m_samePageRefBox->isChecked() != on) {
+        const QSignalBlocker quiet(m_samePageRefBox);
         m_samePageRefBox->setChecked(on);
+    }
     m_model.useSamePageRefAsPrevious(on);
     if (const FTSourceRel* citation = m_model.sourceRel())
         m_pageRefField->setText(citation->reference());

@@ -3,6 +3,7 @@
 #include "sources/WhereUsedModel.h"
 #include "sources/ui/SourcesAddModDel.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
@@ -80,9 +81,9 @@ QMenu* WhereUsedTableView::popupMenuFor(FTSourceRel* citation, QWidget* parent)
     QFont font = menu->font();
     font.setPointSize(13);
     menu->setFont(font);
-    // The owner of a citation that names a person is that person.
-    const QString name
-        = citation->owner() ? citation->owner()->valueForKey(QStringLiteral("name")).toString() : person->name();
+    // The owner of a citation that names a person is that person; the name kept to itself in the sentence.
+    const QString name = BidiText::shownName(
+        citation->owner() ? citation->owner()->valueForKey(QStringLiteral("name")).toString() : person->name());
     QAction* promote = menu->addAction(
         QStringLiteral("%1 %2 %3")
             .arg(LocalizedString(QStringLiteral("Promote")), name, LocalizedString(QStringLiteral("toBeFocal"))));

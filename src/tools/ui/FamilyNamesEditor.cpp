@@ -49,6 +49,7 @@ FamilyNamesEditor::FamilyNamesEditor(FTMoc* moc, QWidget* parent)
         QTimer::singleShot(0, this, [this, row, typed] { renameFamilyName(row, typed); });
         return true;
     };
+    m_familyNamesModel->shown = [](const QString& name) { return BidiText::shownName(name); };
     m_tv1 = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv1"), m_familyNamesModel, false, kFontSize);
     connect(m_tv1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { loadSelectedPeople(); });
     m_peopleModel = new TextListModel(L("PeopleWithFamilyName"), this);

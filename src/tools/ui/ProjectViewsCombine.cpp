@@ -65,7 +65,11 @@ ProjectViewsCombine::ProjectViewsCombine(FTMoc* moc, QWidget* parent)
     }
     radios->addStretch();
     m_operators->button(ProjectViewsCombining::AND)->setChecked(true);
-    connect(m_operators, &QButtonGroup::idClicked, this, [this](int op) { changeBooleanOperator(op); });
+    // The choice, however it was made: a click, the keyboard, or a screen reader's toggle.
+    connect(m_operators, &QButtonGroup::idToggled, this, [this](int op, bool on) {
+        if (on)
+            changeBooleanOperator(op);
+    });
     choices->addLayout(radios);
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("message"));
@@ -124,8 +128,10 @@ void ProjectViewsCombine::fillViews()
 
 void ProjectViewsCombine::changeBooleanOperator(int op)
 {
-    if (QAbstractButton* radio = m_operators->button(op))
+    if (QAbstractButton* radio = m_operators->button(op)) {
+        const QSignalBlocker quiet(m_operators);
         radio->setChecked(true);
+    }
     m_combining.setOperator(op);
     m_message->setText(m_combining.message());
     m_venn->setBooleanOperator(op);

@@ -2,11 +2,11 @@
 // here), pictures of the person editor's pictures page, the frame on the box under the drag and the confirmation.
 #include "CdDiagramViewFixture.h"
 
+#include "MessageBoxes.h"
 #include "Screenshot.h"
 
 #include "diagrams/CdPerson.h"
 #include "diagrams/DiagramHooks.h"
-#include "diagrams/ui/DragDropConfirmation.h"
 
 #include "shell/AlertHooks.h"
 #include "shell/Utils.h"
@@ -22,9 +22,8 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -133,23 +132,6 @@ protected:
         return event.isAccepted();
     }
 
-    // Runs `fn` on the confirmation once it shows; it runs modally, so this is how a test works in it.
-    void whenConfirmationShows(std::function<void(DragDropConfirmation*)> fn)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* confirmation = qobject_cast<DragDropConfirmation*>(w); confirmation && confirmation->isVisible()) {
-                    timer->stop();
-                    timer->deleteLater();
-                    fn(confirmation);
-                    return;
-                }
-        });
-        timer->start();
-    }
-
     DiagramHooks savedHooks;
     Utils::AlertHooks savedAlerts;
     QStringList windows;
@@ -185,22 +167,47 @@ TEST_F(CdDiagramDrop, FilesDroppedOnABoxAreAddedAndConfirmedOrOnlyBeepedAbout)
             continue;
         }
         EXPECT_EQ(beeps, 0);
-        // The confirmation shows once the drag is over, when the program is next idle.
-        QString shown;
-        bool suppressOffered = true;
-        whenConfirmationShows([&](DragDropConfirmation* confirmation) {
-            shown = confirmation->messageLabel()->text();
-            suppressOffered = !confirmation->suppressBox()->isChecked();
-            if (c.files == 3)
-                saveScreenshot(confirmation, "diagram-drop-confirmation");
-            confirmation->accept();
-        });
+        // The confirmation shows once the drag is over, when the program is next idle, as an alert that offers to
+        // stop it from then on.
+        prompts.clear();
         EXPECT_EQ(NotificationCenter::defaultCenter().queuedCount(), 1);
         NotificationCenter::defaultCenter().flushQueue();
-        EXPECT_EQ(shown, c.message);
-        EXPECT_TRUE(suppressOffered);
+        ASSERT_EQ(prompts.records.size(), 1);
+        EXPECT_EQ(prompts.records[0].text, c.message);
+        EXPECT_EQ(prompts.records[0].suppression, LocalizedString("SuppressDropConfirmation"));
     }
     EXPECT_TRUE(windows.isEmpty());
+}
+
+// The confirmation is an alert like every other (scripted prompts see it); its box, ticked, stops it for the drops
+// after, which then only beep.
+TEST_F(CdDiagramDrop, TheConfirmationsBoxStopsItForLaterDrops)
+{
+    UserDefaults::standard().setBool("suppressDragDropConfirmation", false);
+    {
+        RealMessageBoxes real;
+        ASSERT_TRUE(drop(*files(3), centreOf(wife)));
+        QString shown;
+        bool offered = false;
+        TestSupport::onNextMessageBox([&](QMessageBox* box) {
+            shown = box->text();
+            offered = box->checkBox() && box->checkBox()->isVisible() && !box->checkBox()->isChecked();
+            saveScreenshot(box, "diagram-drop-confirmation");
+            if (box->checkBox())
+                box->checkBox()->click();
+            box->accept();
+        });
+        NotificationCenter::defaultCenter().flushQueue();
+        EXPECT_EQ(shown, "3 pictures added to\nWife.");
+        EXPECT_TRUE(offered);
+    }
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("suppressDragDropConfirmation"));
+    beeps = 0;
+    prompts.clear();
+    ASSERT_TRUE(drop(*files(1), centreOf(wife)));
+    EXPECT_EQ(NotificationCenter::defaultCenter().queuedCount(), 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(prompts.records.isEmpty());
 }
 
 TEST_F(CdDiagramDrop, TheBackgroundAndEmptySlotsRefuseADrop)

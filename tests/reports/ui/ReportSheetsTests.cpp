@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -241,9 +240,7 @@ TEST_F(ReportSheets, PreviousReportsOpensEveryChosenFile)
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
                                            : QStringList();
     };
-    const QDeadlineTimer limit(TestSupport::kHungRunMilliseconds);
-    while (opened().size() < 3 && !limit.hasExpired())
-        QThread::msleep(20);
+    TestSupport::waitUntil([&opened] { return opened().size() >= 3; }, "the three reports to open");
     QStringList got = opened();
     got.sort();
     EXPECT_EQ(got, reports);

@@ -42,7 +42,9 @@ protected:
         QDir().mkpath(support);
         TestSupport::useDataFolder(data);
         savedHome = qgetenv("HOME");
-        LocalizedString("OK"); // the string tables come from the real support folder
+        // The string tables, help too, come from the real support folder.
+        LocalizedString("OK");
+        LocalizedHelpString("OK");
         savedSupport = AppPaths::sharedSupportDirectory();
         AppPaths::setSharedSupportDirectory(support);
     }

@@ -6,7 +6,6 @@
 
 #include "sources/SelectASourceDelegate.h"
 
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWheelEvent>
@@ -297,9 +296,7 @@ TEST_F(SourceMenuFits, TheAdviceAboutUntypedSourcesWaitsUntilTheMenuClosesUnused
     for (int time = 0; time < 2; ++time) {
         menu = click(owners.button);
         menu->close();
-        const QDeadlineTimer deadline(10000);
-        while (texts().isEmpty() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        TestSupport::waitUntil([&] { return !texts().isEmpty(); }, "the advice");
     }
     QApplication::processEvents();
     ASSERT_EQ(texts().size(), 1);

@@ -1,0 +1,144 @@
+#pragma once
+
+// One walk over the running program's windows, for the tests whose rule must hold in every window. The windows are
+// found from the program itself, never from a list: every item of the database window's menus, and the database's
+// window with its pages. In each window it reaches, the walk
+//   - looks at it (onWindow) as it opens, at each page of its tabs, and again as each of the first rows of its
+//     tables, lists and trees is chosen;
+//   - opens the context menu of each table, list and tree (at its first row) and of each view the program draws
+//     itself (the family diagram, the charts, the pictures), and chooses each item in turn;
+//   - presses every button with the mouse, those that end the window (OK, Done, Save, Generate) last, and chooses
+//     each item of the menu a button shows;
+// and walks every window those open the same way (and one that opens beside a window by itself, as the web pages'
+// options do), alerts answered as Escape would (RecordingPrompts). It leaves out only what deletes, ends the program
+// or reaches outside this machine: leftOut() names each with its reason, and each control left out is listed in
+// notDriven. A window met again by another way (its class and controls the same, whatever its title) is looked at,
+// not walked again, until newPass().
+//
+//   WindowWalk walk(main, recorder);
+//   walk.onWindow = [&](QWidget* w, const QString& where, const QString&) { check(textsOf(w), where); };
+//   walk.walkWindow(main, "Main window");   // its pages, buttons and context menus; it stays open
+//   walk.walkMenus();                          // every item of its menus and all they open
+//
+// With reach WindowsOnly the walk opens the windows of the menu items (and those that open at once with them) and
+// looks at each, as a test of every window's look needs, and presses nothing.
+
+#include "RecordingPrompts.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QMainWindow;
+class QMenu;
+class QWidget;
+class PendingWork;
+
+class WindowWalk {
+public:
+    // A control the walk does not press or choose: a button or menu item whose text (or, without one, its tool tip
+    // or object name) starts with `control`, ignoring case.
+    struct LeftOut {
+        const char* control;
+        const char* why;
+    };
+    static const std::vector<LeftOut>& leftOut();
+    // Why the control of `label` (its text or tool tip) and `objectName` is left out; empty when it is walked.
+    static QString whyLeftOut(const QString& label, const QString& objectName = {});
+
+    // A window of Qt's own (a file, print, page setup, colour or font dialog, a message box): looked at and closed,
+    // not worked.
+    static bool isQtsOwn(const QWidget* window);
+
+    enum class Reach { WindowsOnly, Everything };
+
+    WindowWalk(QMainWindow* main, RecordingPrompts& prompts);
+    ~WindowWalk();
+    WindowWalk(const WindowWalk&) = delete;
+    WindowWalk& operator=(const WindowWalk&) = delete;
+
+    Reach reach = Reach::Everything;
+
+    // The hooks name each window (or page of one) by its node: the path by which the walk reached it, so that a
+    // window opened from it has a node that starts with its node and " > ". A step acts in the node of its window
+    // (or, for a menu item, in a node of its own, the item's path).
+
+    // Each look at a window (or at a page of it), with where it was reached (its node, and what was chosen in it).
+    std::function<void(QWidget* window, const QString& where, const QString& node)> onWindow;
+    // Each context menu as it shows, before its items are chosen.
+    std::function<void(QMenu* menu, const QString& where, const QString& node)> onMenu;
+    // After each step (a button pressed, an item chosen) and all it opened are over: the alerts it raised.
+    std::function<void(const QString& what, const QString& node, const QStringList& alerts)> afterStep;
+    // Before each button of `window` is pressed.
+    std::function<void(QWidget* window, const QString& node)> beforePress;
+    // Before each menu item, and each step of the database's window.
+    std::function<void(const QString& step)> beforeItem;
+    // Each step of the walk's own (a menu item; a page, a context menu or a button of the database's window) runs
+    // inside it, so that a test can tell what each one reached.
+    std::function<void(const QString& step, const std::function<void()>& walk)> around;
+    // A window that asks for a file or a folder (the desktop's panel), which the walk closes; depth 1 when the
+    // menu item itself asked.
+    std::function<void(const QString& what, int depth)> onFileDialog;
+    // Whether the database's window is still open; by default, whether `main` still is.
+    std::function<bool()> stillOpen;
+
+    // Every item of the main window's menus in turn, each path put after `label`; items disabled are listed in
+    // notOffered, and those left out in notDriven.
+    void walkMenus(const QString& label = {});
+    // A window already open (the database's window), which stays open: its pages, rows, context menus and buttons.
+    void walkWindow(QWidget* window, const QString& where);
+    // Windows walked so far are walked again when met (another focal person shows them otherwise).
+    void newPass();
+
+    // The menu item being walked; how many windows deep the walk is (1 in a window the item opened).
+    const QString& item() const { return m_item; }
+    int depth() const { return m_depth; }
+
+    QStringList chosen;     // the menu items chosen
+    QStringList notOffered; // the menu items disabled when their turn came
+    QStringList notDriven;  // each control left out or not driven, with why
+    int windowsWalked = 0;  // windows walked (not only looked at)
+
+private:
+    bool open() const;
+    void step(const QString& what, const std::function<void()>& walk);
+    void drive(const QString& what, const QString& node, const std::function<void()>& act);
+    void explore(QWidget* window, const QString& what, PendingWork* work);
+    // Explores the first window of its own that is open now, and was not before nor is being explored; false when
+    // there is none.
+    bool exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work);
+    void exploreOthers(const QString& opener);
+    void walkScopes(QWidget* window, QWidget* root, const QString& where, bool stepsOfTheirOwn,
+                    QList<QPointer<QAbstractButton>>* enders);
+    void look(QWidget* window, const QString& where, const QString& node);
+    void chooseRows(QWidget* window, QWidget* root, const QList<QWidget*>& widgets, const QString& where);
+    void pressButtons(QWidget* window, const QList<QPointer<QAbstractButton>>& buttons, const QString& where,
+                      bool stepsOfTheirOwn);
+    void walkContextMenu(QWidget* widget, const QString& where, const QString& node);
+    // Shows a menu again and runs its argument while it shows; false when none showed.
+    using ShowMenu = std::function<bool(const std::function<void(QMenu*)>& inMenu)>;
+    // Each item of a menu (at `paths`, those `disabled` noted) chosen in turn as a step of its own, the menu shown
+    // again by `show` each time; `canGoOn` tells whether what shows it is still there.
+    void chooseEachItem(const QString& where, const QString& node, const QList<QStringList>& paths,
+                        const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn);
+    bool whileAMenuShows(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu,
+                         bool* filterOn = nullptr);
+    bool showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu);
+    void closeWindow(QWidget* window, const QString& where);
+
+    QPointer<QMainWindow> m_main;
+    RecordingPrompts& m_prompts;
+    QSet<QString> m_walked;     // the windows walked, by class and controls
+    QSet<QWidget*> m_handled;   // windows being explored
+    QHash<const QWidget*, QString> m_nodes; // the node of each window open in the walk
+    QList<QSet<QWidget*>> m_before;         // the windows open before each step under way
+    QString m_item;
+    int m_depth = 0;
+    bool m_menuOpen = false;
+};
