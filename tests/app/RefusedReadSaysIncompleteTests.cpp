@@ -5,6 +5,7 @@
 
 #include "MenuWalkFixture.h"
 #include "Screenshot.h"
+#include "WindowWalk.h"
 
 #include "diagrams/ui/HdFindPerson.h"
 #include "diagrams/ui/HierarchyDiagram.h"
@@ -23,18 +24,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -103,15 +99,6 @@ QString noteShown(const QWidget* window)
     return {};
 }
 
-// Qt's own dialogs (files, fonts, colours, printing, progress, a text asked for): nothing of the program's own.
-bool isQtsOwn(const QWidget* window)
-{
-    return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QFileDialog*>(window)
-        || qobject_cast<const QProgressDialog*>(window) || qobject_cast<const QInputDialog*>(window)
-        || qobject_cast<const QColorDialog*>(window) || qobject_cast<const QFontDialog*>(window)
-        || window->inherits("QPrintDialog") || window->inherits("QPageSetupDialog");
-}
-
 // The tables, lists and trees a window shows.
 QList<QAbstractItemView*> listsOf(const QWidget* window)
 {
@@ -154,49 +141,18 @@ QString shownTexts(const QWidget* window)
     return texts.join(QLatin1Char('\n'));
 }
 
-// Chooses every item of the main window's menus in turn (but those that end the program, close the database or
-// reach outside this machine) and hands each window it opens to `look`, then closes it: a modal window or a sheet
-// from inside its own loop, as soon as it is the one in front, the others once the item is over. Qt's own windows
-// are closed unseen.
-void eachWindowOfTheMenus(QMainWindow* main, const std::function<void(const QString& item, QWidget* window)>& look)
+// Opens the window of every item of the main window's menus in turn (but those that delete, end the program or reach
+// outside this machine) and hands each to `look` before the walk closes it; Qt's own windows are left unseen.
+void eachWindowOfTheMenus(QMainWindow* main, RecordingPrompts& prompts,
+                          const std::function<void(const QString& item, QWidget* window)>& look)
 {
-    for (const MenuItem& item : menuItems(main->menuBar())) {
-        if (itemsLeftOut().contains(item.path.section(QStringLiteral(" > "), -1)) || !item.action->isEnabled())
-            continue;
-        const QWidgetList tops = QApplication::topLevelWidgets();
-        QSet<QWidget*> before(tops.cbegin(), tops.cend());
-        for (QWidget* w : main->findChildren<QWidget*>())
-            if (w->isWindow())
-                before.insert(w);
-        auto lookAndClose = [&](QWidget* window) {
-            if (!isQtsOwn(window))
-                look(item.path, window);
-            if (auto* dialog = qobject_cast<QDialog*>(window))
-                dialog->reject();
-            else
-                window->close();
-        };
-        QTimer modal;
-        modal.setInterval(0);
-        QObject::connect(&modal, &QTimer::timeout, [&] {
-            if (QWidget* window = QApplication::activeModalWidget(); window && !before.contains(window))
-                lookAndClose(window);
-        });
-        modal.start();
-        item.action->trigger();
-        QApplication::processEvents();
-        modal.stop();
-        QList<QWidget*> opened;
-        for (QWidget* w : main->findChildren<QWidget*>())
-            if (w->isWindow() && w->isVisible() && !before.contains(w))
-                opened << w;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.contains(w) && !opened.contains(w))
-                opened << w;
-        for (QWidget* w : opened)
-            lookAndClose(w);
-        QApplication::processEvents();
-    }
+    WindowWalk walk(main, prompts);
+    walk.reach = WindowWalk::Reach::WindowsOnly;
+    walk.onWindow = [&](QWidget* window, const QString&, const QString&) {
+        if (window->isWindow() && window != main && !WindowWalk::isQtsOwn(window))
+            look(walk.item(), window);
+    };
+    walk.walkMenus();
 }
 
 QString described(const QString& item, const QWidget* window)
@@ -350,13 +306,13 @@ TEST_F(RefusedReadSaysIncomplete, EveryWindowOfTheMenusSaysSo)
     ASSERT_TRUE(main);
     QHash<QString, QString> whole;
     auto key = [](const QString& item, const QWidget* window) { return item + " " + window->metaObject()->className(); };
-    eachWindowOfTheMenus(main, [&](const QString& item, QWidget* window) {
+    eachWindowOfTheMenus(main, recorder, [&](const QString& item, QWidget* window) {
         EXPECT_EQ(noteShown(window), QString()) << qPrintable(described(item, window));
         whole.insert(key(item, window), shownTexts(window));
     });
     replaceTheFile();
     QStringList looked, withoutNote;
-    eachWindowOfTheMenus(main, [&](const QString& item, QWidget* window) {
+    eachWindowOfTheMenus(main, recorder, [&](const QString& item, QWidget* window) {
         looked << described(item, window);
         const QString note = noteShown(window);
         if (note == incomplete()) {
