@@ -21,6 +21,7 @@
 #include "shell/Utils.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
+#include "shell/ui/WholeNoteWatch.h"
 #include "shell/ui/WindowPlacement.h"
 
 #include "platform/ui/TableKeys.h"
@@ -32,6 +33,8 @@ void installApplication(AppController& controller)
     Utils::alertHooks().beep = [] { QApplication::beep(); };
     // Every window fits the screen it opens on and closes with Escape.
     WindowPlacement::install();
+    // A window of a database that shows what was made while part of it could not be read says so at its top.
+    WholeNoteWatch::install();
     // Tab goes on from every table and list to the next field; Ctrl+Tab moves inside them.
     TableKeys::install();
     installModelHooks();

@@ -426,6 +426,10 @@ void AutoCompare::removeEventIndexesInMoc(FTMoc* moc)
 AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, ComparePeopleList& target, FTMoc* moc1,
     FTMoc* moc2, const Header& header, ModelProgress* progress, std::unique_ptr<QTextDocument>* report)
 {
+    // The report is made from both databases, whose reads count from here: either may stop being the database
+    // chosen while the run reads it.
+    ResultReads reads(moc2);
+    reads.alsoFrom(moc1);
     Result result;
     std::unique_ptr<QTextDocument> made = newReport();
     try {
@@ -462,6 +466,7 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
     } catch (...) {
         Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("autoCompare"));
     }
+    result.reads = reads;
     if (progress) {
         progress->setStatus(finalCountText(result));
         progress->setPercent(0);
@@ -483,9 +488,9 @@ bool AutoCompare::writeRtf(const QTextDocument& document, const QString& path, W
     return true;
 }
 
-QString AutoCompare::writeReport(const QTextDocument& report, const FTMoc* madeFrom)
+QString AutoCompare::writeReport(const QTextDocument& report, const ResultReads& made)
 {
-    ReportFile file(QStringLiteral("rtf"), madeFrom);
+    ReportFile file(QStringLiteral("rtf"), made);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);
     file.setMessageWhenNotMade(QStringLiteral("UnableToCreateReport"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "merge/ComparisonDictionary.h"
+#include "model/ResultReads.h"
 #include "platform/WholeFile.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@ class QTextDocument;
 // opened in the user's word processor. Neither database is changed.
 //
 //   AutoCompare::Result r = AutoCompare::autoCompare(otherList, openList, moc1, moc2, mode, now, &progress, &report);
-//   const QString path = AutoCompare::writeReport(*report, moc1);
+//   const QString path = AutoCompare::writeReport(*report, r.reads);
 class AutoCompare {
 public:
     // What the report's heading block says.
@@ -43,6 +44,8 @@ public:
         int sourceCount = 0;
         int targetCount = 0;
         QList<FTPerson*> unmatchedSource, unmatchedTarget;
+        // The reads of both databases from the run's start: a report that could not read either whole is not made.
+        ResultReads reads;
     };
 
     // The whole run on the window's two lists: both are shown unfiltered and by name first (the order the name
@@ -72,8 +75,8 @@ public:
     static void removeEventIndexesInMoc(FTMoc* moc);
 
     // Writes the report as a new RTF file in the reports folder and opens it; answers its path (empty after a
-    // message when it cannot be written).
-    static QString writeReport(const QTextDocument& report, const FTMoc* madeFrom);
+    // message when it cannot be written, or when `made` says that part of either database could not be read).
+    static QString writeReport(const QTextDocument& report, const ResultReads& made);
     // The printout of a pair shown side by side: a heading and the text of each side, written as "temp.rtf" in the
     // reports folder over an earlier printout, and opened; answers its path (empty after a message).
     static QString printSelected(const QString& m1Filename, const ComparisonDictionary::SideText& person1Details,

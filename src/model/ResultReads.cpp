@@ -22,6 +22,13 @@ void ResultReads::restart(const ObjectContext* context)
 {
     m_context = context;
     m_refused = context ? StoreReads::refusedCount(*context) : 0;
+    alsoFrom(m_other);
+}
+
+void ResultReads::alsoFrom(const ObjectContext* other)
+{
+    m_other = other;
+    m_otherRefused = other ? StoreReads::refusedCount(*other) : 0;
 }
 
 bool ResultReads::refusedNow(const ObjectContext* context)
@@ -29,25 +36,43 @@ bool ResultReads::refusedNow(const ObjectContext* context)
     return context && StoreReads::refused(*context);
 }
 
+bool ResultReads::wholeSince(const ObjectContext* context, quint64 refused)
+{
+    return !context || (StoreReads::refusedCount(*context) == refused && !StoreReads::refused(*context));
+}
+
 bool ResultReads::whole() const
 {
-    return !m_context || (StoreReads::refusedCount(*m_context) == m_refused && !StoreReads::refused(*m_context));
+    return wholeSince(m_context, m_refused) && wholeSince(m_other, m_otherRefused);
+}
+
+const ObjectContext* ResultReads::notRead() const
+{
+    if (whole())
+        return nullptr;
+    // The other database's refused reads count in the open one's too (StoreReads::countAlsoIn): the open one is
+    // named only when its own file is the one refused, or the other was read whole.
+    if (!wholeSince(m_other, m_otherRefused) && !(m_context && StoreReads::refused(*m_context)))
+        return m_other;
+    return m_context ? m_context : m_other;
 }
 
 QString ResultReads::note() const
 {
-    if (whole())
+    const ObjectContext* context = notRead();
+    if (!context)
         return {};
-    return LocalizedString(QStringLiteral("ResultIncomplete")).arg(databaseName(*m_context));
+    return LocalizedString(QStringLiteral("ResultIncomplete")).arg(databaseName(*context));
 }
 
 QString ResultReads::notMade() const
 {
-    if (whole())
+    const ObjectContext* context = notRead();
+    if (!context)
         return {};
-    QString text = LocalizedString(QStringLiteral("ResultNotMade")).arg(databaseName(*m_context));
+    QString text = LocalizedString(QStringLiteral("ResultNotMade")).arg(databaseName(*context));
     // While reads are still refused, the store's own words say what happened to the file.
-    if (StoreReads::refused(*m_context) && !m_context->lastError().isEmpty())
-        text += QStringLiteral("\n\n") + m_context->lastError();
+    if (StoreReads::refused(*context) && !context->lastError().isEmpty())
+        text += QStringLiteral("\n\n") + context->lastError();
     return text;
 }

@@ -28,6 +28,12 @@ public:
     void restart() { restart(m_context); }
     const ObjectContext* context() const { return m_context; }
 
+    // The result is made from a second database too (the other database of a merge or a copy, which may stop being
+    // the database chosen while the open one reads on): its reads count from here as well, the result is whole only
+    // when both were, and note() and notMade() name the database that could not be read. Null: from one again.
+    void alsoFrom(const ObjectContext* other);
+    const ObjectContext* other() const { return m_other; }
+
     // Whether every read the result asked for reached its database, and reads still do.
     bool whole() const;
     // The line a list, page or diagram shows beside what it made; empty when whole.
@@ -35,10 +41,18 @@ public:
     // Why a file of this result was not made; empty when whole.
     QString notMade() const;
 
+    // The database that note() and notMade() name: the other one when its reads were refused, else the first;
+    // null when whole.
+    const ObjectContext* notRead() const;
+
     // Whether reads of `context` are refused now, so that a file begun now would hold part of it at best.
     static bool refusedNow(const ObjectContext* context);
 
 private:
+    static bool wholeSince(const ObjectContext* context, quint64 refused);
+
     const ObjectContext* m_context = nullptr;
     quint64 m_refused = 0;
+    const ObjectContext* m_other = nullptr;
+    quint64 m_otherRefused = 0;
 };

@@ -27,6 +27,12 @@ ReportFile::ReportFile(const QString& type, const ObjectContext* madeFrom)
     setFileType(type);
 }
 
+ReportFile::ReportFile(const QString& type, const ResultReads& made)
+    : m_reads(made)
+{
+    setFileType(type);
+}
+
 bool ReportFile::refuseIncomplete()
 {
     if (m_reads.whole())

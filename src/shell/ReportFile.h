@@ -36,6 +36,9 @@ public:
     // "rtf", "csv", "txt" ...: the extension of the file (or folder) made. `madeFrom`: the database the file is
     // made from (null only for a file that reads none); its reads are counted from here.
     ReportFile(const QString& type, const ObjectContext* madeFrom);
+    // A file of a result made before its file was begun (a report made whole in memory first, or from two
+    // databases): its reads counted from where `made` began.
+    ReportFile(const QString& type, const ResultReads& made);
     virtual ~ReportFile();
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;

@@ -1,26 +1,58 @@
 // Another database copied over the open database's file in place, and the user leaves the window as it is (Not
-// Now): from then on the window can make only what was in memory. A search, every page of the person editor and
-// a report say so or are not made, and a person chosen afterwards adds no message of a save to the question.
+// Now): from then on the window can make only what was in memory. A search, every page of the person editor,
+// every window the menus open and a report say so or are not made, and a person chosen afterwards adds no message
+// of a save to the question. The windows of a merge say so of the other database too.
 
 #include "MenuWalkFixture.h"
 #include "Screenshot.h"
+#include "WindowWalk.h"
 
+#include "diagrams/ui/HdFindPerson.h"
+#include "diagrams/ui/HierarchyDiagram.h"
 #include "editor/ui/InfoAreaController.h"
+#include "merge/ui/CompareAndMergeController.h"
 #include "reports/ui/ReportSheet.h"
 #include "shell/ui/FindPersonSearchField.h"
 #include "shell/ui/ToolbarController.h"
+#include "shell/ui/WholeNoteWatch.h"
+#include "sources/ui/OtherDatabaseChooser.h"
 
 #include "model/FTPerson.h"
+#include "platform/store/Faults.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/StoreReads.h"
 
-#include <QDir>
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
+// A read that asks the file whatever is in memory already: a search, which the file answers, or (in a store open
+// only to read, which searches in memory) a person given back to the file and read again.
+void readTheFile(ObjectContext& context)
+{
+    FetchRequest(QStringLiteral("Person"))
+        .where(FetchRequest::beginsWord(QStringLiteral("name"), QStringLiteral("zz")))
+        .execute(context);
+    for (ManagedObject* person : context.fetch(QStringLiteral("Person"))) {
+        if (StoreReads::refused(context))
+            return;
+        if (StoreFaults::refreshObject(person))
+            person->valueForKey(QStringLiteral("name"));
+    }
+}
+
 class RefusedReadSaysIncomplete : public MenuWalkFixture {
 protected:
     // The sample open in its window, then another database written over its file as cp writes, and a read that
@@ -30,13 +62,21 @@ protected:
         QMainWindow* main = openSample(controller);
         if (!main)
             return nullptr;
+        replaceTheFile();
+        return main;
+    }
+    // Another database written over the open one's file, as cp writes, and a read that finds it out, answered Not
+    // Now; answers the file as it was, to be put back.
+    QByteArray replaceTheFile()
+    {
+        const QByteArray own = TestSupport::readFile(document->fileURL());
         const QByteArray other = TestSupport::readFile(makeDatabase(dir.path() + "/other/Other.RezUdu", 35));
         recorder.preferred = {L("SaveNotNow")};
         EXPECT_TRUE(TestSupport::writeFile(document->fileURL(), other));
-        document->moc()->count<FTPerson>();
+        readTheFile(*document->moc());
         EXPECT_TRUE(StoreReads::refused(*document->moc()));
         EXPECT_TRUE(TestSupport::waitUntil([this] { return questionsAsked() == 1; }, "the question"));
-        return main;
+        return own;
     }
     int questionsAsked() const
     {
@@ -49,6 +89,76 @@ protected:
     }
     QString incomplete() const { return L("ResultIncomplete").arg(document->modelName()); }
 };
+
+// The note a window shows at its top (or of its own), when it shows.
+QString noteShown(const QWidget* window)
+{
+    for (const QLabel* label : window->findChildren<QLabel*>(QStringLiteral("wholeNote")))
+        if (label->window() == window && label->isVisible())
+            return label->text();
+    return {};
+}
+
+// The tables, lists and trees a window shows.
+QList<QAbstractItemView*> listsOf(const QWidget* window)
+{
+    QList<QAbstractItemView*> lists;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->model() && !qobject_cast<QHeaderView*>(view) && view->window() == window && view->isVisibleTo(window))
+            lists << view;
+    return lists;
+}
+
+// All a window shows in text but its note: its title, labels, buttons, fields, choices, text areas, and every row
+// of its tables, lists and trees.
+QString shownTexts(const QWidget* window)
+{
+    QStringList texts {window->windowTitle()};
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || w->objectName() == QLatin1String("wholeNote"))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        else if (const auto* field = qobject_cast<const QLineEdit*>(w))
+            texts << field->text();
+        else if (const auto* text = qobject_cast<const QTextEdit*>(w))
+            texts << text->toPlainText();
+        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+            texts << plain->toPlainText();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+    }
+    for (const QAbstractItemView* view : listsOf(window)) {
+        const QAbstractItemModel* model = view->model();
+        texts << QString::number(model->rowCount());
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->index(row, column).data().toString();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// Opens the window of every item of the main window's menus in turn (but those that delete, end the program or reach
+// outside this machine) and hands each to `look` before the walk closes it; Qt's own windows are left unseen.
+void eachWindowOfTheMenus(QMainWindow* main, RecordingPrompts& prompts,
+                          const std::function<void(const QString& item, QWidget* window)>& look)
+{
+    WindowWalk walk(main, prompts);
+    walk.reach = WindowWalk::Reach::WindowsOnly;
+    walk.onWindow = [&](QWidget* window, const QString&, const QString&) {
+        if (window->isWindow() && window != main && !WindowWalk::isQtsOwn(window))
+            look(walk.item(), window);
+    };
+    walk.walkMenus();
+}
+
+QString described(const QString& item, const QWidget* window)
+{
+    return QStringLiteral("%1: %2 \"%3\"").arg(item, window->metaObject()->className(), window->windowTitle());
+}
 }
 
 TEST_F(RefusedReadSaysIncomplete, TheToolbarSearchBeginsWithTheNote)
@@ -184,4 +294,175 @@ TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
         QApplication::processEvents();
     }
     EXPECT_GE(pressed.size(), 13) << "every report but Previous Reports:\n" << qPrintable(pressed.join("\n"));
+}
+
+// Every window the main window's menus open, once as the database is whole and again once reads are refused: a
+// window that then shows a table, list or tree, or anything else than it showed of the whole database, says so at
+// its top, unless it shows nothing read from a database. No item leaves a report behind.
+TEST_F(RefusedReadSaysIncomplete, EveryWindowOfTheMenusSaysSo)
+{
+    AppController controller;
+    QMainWindow* main = openSample(controller);
+    ASSERT_TRUE(main);
+    QHash<QString, QString> whole;
+    auto key = [](const QString& item, const QWidget* window) { return item + " " + window->metaObject()->className(); };
+    eachWindowOfTheMenus(main, recorder, [&](const QString& item, QWidget* window) {
+        EXPECT_EQ(noteShown(window), QString()) << qPrintable(described(item, window));
+        whole.insert(key(item, window), shownTexts(window));
+    });
+    replaceTheFile();
+    QStringList looked, withoutNote;
+    eachWindowOfTheMenus(main, recorder, [&](const QString& item, QWidget* window) {
+        looked << described(item, window);
+        const QString note = noteShown(window);
+        if (note == incomplete()) {
+            if (window->inherits("StatisticsReport"))
+                saveScreenshot(window, "refused-read-statistics");
+            return;
+        }
+        EXPECT_EQ(note, QString()) << qPrintable(described(item, window));
+        if (WholeNoteWatch::showsNoDatabase(window))
+            return;
+        if (!listsOf(window).isEmpty() || whole.value(key(item, window)) != shownTexts(window))
+            withoutNote << described(item, window);
+    });
+    EXPECT_TRUE(withoutNote.isEmpty()) << "a list made from the database without the note:\n"
+                                       << qPrintable(withoutNote.join("\n"));
+    EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
+    // The walk reached the windows: the reports', the tools', the sources', the merges'.
+    EXPECT_GE(looked.size(), 60) << qPrintable(looked.join("\n"));
+}
+
+// A window open as reads stop says so once it is drawn again: the rows it draws are read as they are drawn.
+TEST_F(RefusedReadSaysIncomplete, AWindowOpenAsReadsStopSaysSoOnceDrawn)
+{
+    AppController controller;
+    QMainWindow* main = openSample(controller);
+    ASSERT_TRUE(main);
+    QAction* item = menuItem(main->menuBar(), QStringLiteral("Events > Edit Event Places..."));
+    ASSERT_TRUE(item);
+    item->trigger();
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (sheet = QApplication::activeModalWidget()) != nullptr; }, "sheet"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !listsOf(sheet).isEmpty(); }, "the places"));
+    QApplication::processEvents();
+    EXPECT_EQ(noteShown(sheet), QString());
+    replaceTheFile();
+    sheet->update();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return noteShown(sheet) == incomplete(); }, "the note"))
+        << qPrintable(noteShown(sheet));
+    saveScreenshot(sheet, "refused-read-event-places");
+    static_cast<QDialog*>(sheet)->reject();
+}
+
+// The hierarchy diagram's Find Person lists the people of the tree shown: a tree made while reads were refused
+// makes a list that says so, also once the database's own file is back.
+TEST_F(RefusedReadSaysIncomplete, FindPersonListsATreeMadeInPartAsItIs)
+{
+    AppController controller;
+    QMainWindow* main = openSample(controller);
+    ASSERT_TRUE(main);
+    const QByteArray own = replaceTheFile();
+    QAction* item = menuItem(main->menuBar(), QStringLiteral("Reports > Descendants Chart"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    HierarchyDiagram* chart = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (chart = main->findChild<HierarchyDiagram*>()) && noteShown(chart) == incomplete(); },
+                                       "the tree's note"));
+    // The database's own file put back: reads go on, and the tree shown is still the one made in part.
+    ASSERT_TRUE(TestSupport::writeFile(document->fileURL(), own));
+    readTheFile(*document->moc());
+    ASSERT_FALSE(StoreReads::refused(*document->moc()));
+    QString listed;
+    QTimer::singleShot(0, chart, [&] {
+        if (auto* find = chart->findChild<HdFindPerson*>()) {
+            QApplication::processEvents();
+            listed = noteShown(find);
+            saveScreenshot(find, "refused-read-find-person");
+            find->reject();
+        }
+    });
+    chart->findButton()->click();
+    EXPECT_EQ(listed, incomplete());
+    chart->close();
+}
+
+namespace {
+// The compare and merge window with another database of the data folder chosen in it.
+CompareAndMergeController* compareWith(QMainWindow* main, const QString& otherName)
+{
+    QAction* item = menuItem(main->menuBar(), QStringLiteral("Merge > Compare and Merge..."));
+    if (!item)
+        return nullptr;
+    // The backup offered first is not made.
+    QTimer panel;
+    panel.setInterval(0);
+    QObject::connect(&panel, &QTimer::timeout, [] {
+        if (auto* backup = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            backup->reject();
+    });
+    panel.start();
+    item->trigger();
+    panel.stop();
+    auto* window = main->findChild<CompareAndMergeController*>();
+    if (!window)
+        return nullptr;
+    window->findChild<OtherDatabaseChooser*>()->setSourceFilename(otherName);
+    QApplication::processEvents();
+    return window;
+}
+}
+
+// The compare window lists both databases: when the other one's file becomes another database, the window says
+// which could not be read, the automatic comparison makes no report, and choosing the database again reads it as
+// its file now holds it.
+TEST_F(RefusedReadSaysIncomplete, TheCompareWindowSaysSoOfTheOtherDatabase)
+{
+    AppController controller;
+    QMainWindow* main = openSample(controller);
+    ASSERT_TRUE(main);
+    const QString otherPath = makeDatabase(data + "/Other.RezUdu", 30);
+    CompareAndMergeController* window = compareWith(main, QStringLiteral("Other.RezUdu"));
+    ASSERT_TRUE(window && window->findChild<OtherDatabaseChooser*>()->otherMoc());
+    FTMoc* other = window->findChild<OtherDatabaseChooser*>()->otherMoc();
+    EXPECT_EQ(noteShown(window), QString());
+
+    ASSERT_TRUE(TestSupport::writeFile(otherPath, TestSupport::readFile(makeDatabase(dir.path() + "/third/Third.RezUdu", 12))));
+    readTheFile(*other);
+    ASSERT_TRUE(StoreReads::refused(*other));
+    window->update();
+    const QString otherIncomplete = L("ResultIncomplete").arg(QStringLiteral("Other"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return noteShown(window) == otherIncomplete; }, "the note"))
+        << qPrintable(noteShown(window));
+    saveScreenshot(window, "refused-read-compare");
+
+    recorder.seen.clear();
+    window->autoCompare();
+    EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
+    EXPECT_EQ(recorder.seen.filter(L("ResultNotMade").arg(QStringLiteral("Other"))).size(), 1)
+        << qPrintable(recorder.seen.join("\n"));
+
+    // Chosen again: read as its file holds it now, whole.
+    window->findChild<OtherDatabaseChooser*>()->setSourceFilename(QStringLiteral("Other.RezUdu"));
+    QApplication::processEvents();
+    EXPECT_EQ(noteShown(window), QString());
+    window->close();
+}
+
+// A comparison made while the open database's reads are refused is made from part of it: no report.
+TEST_F(RefusedReadSaysIncomplete, NoComparisonReportFromPartOfTheOpenDatabase)
+{
+    AppController controller;
+    QMainWindow* main = openAndReplace(controller);
+    ASSERT_TRUE(main);
+    makeDatabase(data + "/Other.RezUdu", 30);
+    CompareAndMergeController* window = compareWith(main, QStringLiteral("Other.RezUdu"));
+    ASSERT_TRUE(window && window->findChild<OtherDatabaseChooser*>()->otherMoc());
+    EXPECT_EQ(noteShown(window), incomplete());
+    recorder.seen.clear();
+    window->autoCompare();
+    EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
+    EXPECT_EQ(recorder.seen.filter(L("ResultNotMade").arg(document->modelName())).size(), 1)
+        << qPrintable(recorder.seen.join("\n"));
+    window->close();
 }

@@ -138,12 +138,12 @@ TEST_F(AutoCompareTest, TheReportIsWrittenAsRtfAndOpened)
 
     const std::unique_ptr<Run> r = run(0);
     WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
-    const QString path = AutoCompare::writeReport(*r->report, nullptr);
+    const QString path = AutoCompare::writeReport(*r->report, ResultReads());
     EXPECT_EQ(path, Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + ".rtf");
     TestSupport::expectGolden(TestSupport::readFile(path), "rtf/database-comparison.rtf");
     EXPECT_THAT(workspace.launched(), Contains(path));
     // A second report takes the next free name.
-    EXPECT_EQ(AutoCompare::writeReport(*r->report, nullptr),
+    EXPECT_EQ(AutoCompare::writeReport(*r->report, ResultReads()),
         Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + "_1.rtf");
 }
 

@@ -5,8 +5,11 @@
 
 #include "model/BidiText.h"
 #include "shell/ui/SetFontSize.h"
+#include "shell/ui/WholeNote.h"
 
 #include "model/FTEvent.h"
+#include "model/FTMoc.h"
+#include "model/ResultReads.h"
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
@@ -70,6 +73,8 @@ HdFindPerson::HdFindPerson(HdView* view, QWidget* hierarchyWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(8);
+    m_wholeNote = newWholeNote(this);
+    layout->addWidget(m_wholeNote);
     layout->addWidget(heading);
     layout->addWidget(m_tv, 1);
     layout->addLayout(buttons);
@@ -80,6 +85,7 @@ HdFindPerson::HdFindPerson(HdView* view, QWidget* hierarchyWindow)
 
 void HdFindPerson::loadPeopleArray()
 {
+    const ResultReads reads(m_view->commands().moc());
     m_view->prepare();
     m_peopleArray = m_view->layout().loadPeopleArray();
     const QSignalBlocker quiet(m_tv);
@@ -95,6 +101,7 @@ void HdFindPerson::loadPeopleArray()
     }
     m_tv->resizeColumnToContents(0);
     m_tv->resizeColumnToContents(2);
+    showWholeNote(m_wholeNote, reads.whole() ? m_view->wholeNote() : reads.note());
 }
 
 void HdFindPerson::tableViewSelectionDidChange()

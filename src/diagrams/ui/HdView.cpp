@@ -106,8 +106,9 @@ void HdView::prepare()
     const QSizeF frame = m_commands.prepare(QSizeF(visibleSize()), HdPrinting::paperSizeFromPoints(sharedPaperSize()));
     if (rebuild) {
         ++m_rebuildCount;
+        m_wholeNote = made.note();
         if (onWholeNote)
-            onWholeNote(made.note());
+            onWholeNote(m_wholeNote);
     }
     const QSize wanted(int(std::ceil(frame.width())), int(std::ceil(frame.height())));
     if (wanted != size())

@@ -54,6 +54,8 @@ public:
     // The tree was built again: `note` says it was made while part of the database could not be read
     // (ResultReads::note()), empty when it holds everyone it asked for.
     std::function<void(const QString& note)> onWholeNote;
+    // What onWholeNote last said of the tree shown: what lists its people (Find Person) says it too.
+    QString wholeNote() const { return m_wholeNote; }
     // Asked before a press or a key moves the selection: false leaves it where it is (the details window keeps a
     // value it refused, and has said why).
     std::function<bool()> endEditing;
@@ -91,6 +93,7 @@ private:
     bool m_prepareQueued = false;
     bool m_popupMenuOpen = false;
     int m_rebuildCount = 0;
+    QString m_wholeNote;
     QRectF m_lastRedrawRect;
 
     // A drag with the primary button: the pointer where it began and last was, the scroll position it began at.

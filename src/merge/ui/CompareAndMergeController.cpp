@@ -618,7 +618,7 @@ void CompareAndMergeController::autoCompare()
     }
     reloadLists();
     if (report)
-        AutoCompare::writeReport(*report, moc1());
+        AutoCompare::writeReport(*report, result.reads);
     const QPointer<CompareAndMergeController> self(this);
     QCoreApplication::processEvents();
     if (!self)

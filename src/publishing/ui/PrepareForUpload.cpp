@@ -5,6 +5,7 @@
 #include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
+#include "shell/ui/WholeNoteWatch.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -31,6 +32,7 @@ QString L(const char* key)
 PrepareForUpload::PrepareForUpload(FTMoc* moc, QWidget* parent) : QDialog(parent), m_moc(moc)
 {
     setObjectName(QStringLiteral("PrepareForUpload"));
+    WholeNoteWatch::setShowsNoDatabase(this); // the folders of web pages made before
     setWindowTitle(L("PrepareForUploadTitle"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, PanelColour());

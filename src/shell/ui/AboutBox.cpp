@@ -1,6 +1,7 @@
 #include "shell/ui/AboutBox.h"
 
 #include "shell/ui/ThemeIcon.h"
+#include "shell/ui/WholeNoteWatch.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +19,7 @@ QDialog* createAboutBox(QWidget* parent)
 {
     auto* box = new QDialog(parent);
     box->setObjectName(QStringLiteral("AboutBox"));
+    WholeNoteWatch::setShowsNoDatabase(box);
     box->setWindowTitle(QStringLiteral("About Kinloom"));
 
     auto* icon = new QLabel(box);

@@ -2,6 +2,7 @@
 
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WholeNoteWatch.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -18,6 +19,7 @@ NewModelController::NewModelController(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewModelDialog"));
+    WholeNoteWatch::setShowsNoDatabase(this); // a name and a gender typed for a new one
     setWindowTitle(Prompts::kAlertTitle);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, PanelColour());

@@ -2,6 +2,7 @@
 
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WholeNoteWatch.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
@@ -65,6 +66,7 @@ VersionMigrationController::VersionMigrationController(const QString& path, QWid
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("VersionMigration"));
+    WholeNoteWatch::setShowsNoDatabase(this); // the files of older databases, none of them open
     setWindowTitle(L("MigrateTitle"));
     setWindowModality(Qt::ApplicationModal);
     QPalette palette = this->palette();

@@ -4,6 +4,7 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/ui/WholeNoteWatch.h"
 #include "shell/Utils.h"
 
 #include "model/FTMoc.h"
@@ -56,6 +57,7 @@ OtherDatabaseChooser::OtherDatabaseChooser(FTMoc* openMoc, QWidget* parent, cons
 OtherDatabaseChooser::~OtherDatabaseChooser()
 {
     // The window that listens has gone already: no signal now.
+    WholeNoteWatch::readsAlso(window(), nullptr);
     m_otherMoc.reset();
 }
 
@@ -122,6 +124,8 @@ void OtherDatabaseChooser::setSourceFilename(const QString& name)
     m_otherMoc = OtherSourceDatabase::open(path, m_openMoc);
     QGuiApplication::restoreOverrideCursor();
     if (m_otherMoc) {
+        // The window's lists are made from both databases: either one read in part says so.
+        WholeNoteWatch::readsAlso(window(), m_otherMoc.get());
         // Said by the window, once the read that found it out is over.
         StoreReads::onStopped(*m_otherMoc, [this](const QString& reason) {
             QTimer::singleShot(0, this, [this, reason] { tellReadsStopped(reason); });
@@ -166,5 +170,6 @@ void OtherDatabaseChooser::closeDatabase()
     if (!m_otherMoc)
         return;
     Q_EMIT databaseChanged(nullptr);
+    WholeNoteWatch::readsAlso(window(), nullptr);
     m_otherMoc.reset();
 }
