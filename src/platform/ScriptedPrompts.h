@@ -21,7 +21,7 @@ public:
         // The button Return gives.
         int defaultButton = 0;
         // The text beside the box that stops the alert from then on; none for an alert without one.
-        QString suppression;
+        QString suppression = {};
     };
 
     void message(const QString& text, const QString& info = {}) override;

@@ -28,10 +28,10 @@
 
 #include "../shell/ui/ApplicationFixture.h"
 #include "MenuItems.h"
+#include "PaintedPage.h"
 #include "PendingWork.h"
 #include "Screenshot.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLinearGradient>
@@ -283,22 +283,11 @@ namespace {
 // anyway: only work that never ends waits this long.
 constexpr int kSettleMilliseconds = 5000;
 
-// Until a web page has been drawn: loaded, then grabbed alike twice in a row (the page is drawn apart from the
-// window, a little after it loads; a page that keeps changing is grabbed as it is after a while).
+// Until the preview's page has loaded and been drawn (apart from its window, a few frames after it loads).
 void waitForThePreview(PublishAsHtmlSheet* sheet)
 {
     TestSupport::waitUntil([sheet] { return sheet->previewLoaded(); }, "the preview to load");
-    const QDeadlineTimer limit(kSettleMilliseconds);
-    QImage last;
-    while (!limit.hasExpired()) {
-        const QDeadlineTimer pause(150);
-        while (!pause.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        const QImage now = sheet->grab().toImage();
-        if (now == last)
-            return;
-        last = now;
-    }
+    TestSupport::waitForPaintedPage(*sheet->webView());
 }
 
 

@@ -414,12 +414,6 @@ QList<Rule> rules()
         .pattern = re(R"(^\s*(while|for)\s*\(.*\b(hasExpired|elapsed)\s*\(\)|^\s*while\s*\()"),
         .alsoWithin = { re(R"(\bprocessEvents\s*\(|\bhasExpired\s*\(|\belapsed\s*\(\))") },
         .homes = { "support/TestSupport.cpp" },
-        .allowed
-        = { { "app/UserGuideTests.cpp", "!limit.hasExpired()",
-                "the web page preview is drawn apart from its window, with no signal when it is: grabbed until two "
-                "grabs agree, and as it is after a while (the picture of a page that keeps changing)" },
-            { "app/UserGuideTests.cpp", "!pause.hasExpired()",
-                "the pause between the preview's grabs, the event loop turning" } },
         .tree = QStringLiteral("tests"),
         .window = 1 });
     return list;

@@ -7,12 +7,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextDocument>
@@ -298,4 +303,13 @@ int QtPrompts::ask(const QString& windowTitle, const QString& text, const QStrin
     if (idx >= 0)
         return idx;
     return escape;
+}
+
+bool QtPrompts::isQtsOwnWindow(const QWidget* window)
+{
+    return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QFileDialog*>(window)
+        || qobject_cast<const QProgressDialog*>(window) || qobject_cast<const QInputDialog*>(window)
+        || qobject_cast<const QColorDialog*>(window) || qobject_cast<const QFontDialog*>(window)
+        || window->inherits("QPrintDialog") || window->inherits("QPageSetupDialog")
+        || window->inherits("QPrintPreviewDialog");
 }

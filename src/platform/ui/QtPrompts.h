@@ -28,6 +28,10 @@ public:
     // window and text on the panel colour. showMe() runs it modally.
     static QDialog* createShowMeWindow(const QString& windowTitle, const QString& text, QWidget* parent = nullptr);
 
+    // Whether `window` is one of Qt's own windows (a message box, a text asked for, files, fonts, colours, printing,
+    // progress), which shows nothing the program read.
+    static bool isQtsOwnWindow(const QWidget* window);
+
 private:
     // Runs the alert modally and counts a close with Escape.
     static int runAlert(QDialog& box);

@@ -9,21 +9,16 @@
 #include "model/ResultReads.h"
 
 #include "platform/FTLog.h"
+#include "platform/ui/QtPrompts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QColorDialog>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QHash>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
-#include <QProgressDialog>
 
 namespace {
 const char* const kShowsNoDatabase = "kinloomShowsNoDatabase";
@@ -113,17 +108,6 @@ private:
     bool m_lookQueued = false;
 };
 
-// Qt's own windows (files, fonts, colours, message boxes, progress, a text asked for) show nothing read from a
-// database.
-bool isQtsOwn(const QWidget* window)
-{
-    return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QFileDialog*>(window)
-        || qobject_cast<const QProgressDialog*>(window) || qobject_cast<const QInputDialog*>(window)
-        || qobject_cast<const QColorDialog*>(window) || qobject_cast<const QFontDialog*>(window)
-        || window->inherits("QPrintDialog") || window->inherits("QPageSetupDialog")
-        || window->inherits("QPrintPreviewDialog");
-}
-
 // A note the window made itself (the people index, the hierarchy diagram): it says so in its own way.
 bool hasANoteOfItsOwn(const QWidget* window)
 {
@@ -166,8 +150,8 @@ bool placeAtTop(QWidget* window, QLabel* note)
 // Begins to watch `window` as it first shows, when it is a window of a database that shows what it read.
 void watchWhenOfADatabase(QWidget* window)
 {
-    if (WindowPlacement::leftAlone(window) || isQtsOwn(window) || WholeNoteWatch::showsNoDatabase(window)
-        || hasANoteOfItsOwn(window))
+    if (WindowPlacement::leftAlone(window) || QtPrompts::isQtsOwnWindow(window)
+        || WholeNoteWatch::showsNoDatabase(window) || hasANoteOfItsOwn(window))
         return;
     DOvurDocument* document = documentOf(window);
     if (!document)
