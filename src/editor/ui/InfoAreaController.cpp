@@ -315,7 +315,9 @@ void InfoAreaController::pageBeingMade()
         m_watchedWindow = main;
         main->installEventFilter(this);
     }
-    update();
+    // A drawing is asked for so that the note is decided even when the page drew nothing new; one point of it, so
+    // that the page (a diary of 100 MB, a family of 1,200) is not drawn a second time for it.
+    update(QRect(0, 0, 1, 1));
 }
 
 void InfoAreaController::decideWholeNote()
