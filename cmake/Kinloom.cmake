@@ -63,36 +63,41 @@ function(kinloom_subsystem sub)
   endif()
 endfunction()
 
-# The test suites that drive Qt WebEngine: the web pages window with its preview, the map window, the pages read
-# in the browser engine, and the user guide's pictures of the windows and the sweep of every window (the web pages
-# window among them).
-set(KINLOOM_WEBENGINE_TEST_SUITES WebPagesWindow MapWindow PagesInBrowser UserGuidePictures EveryWindowSweep)
-
-# The ASAN_OPTIONS of a test that drives Qt WebEngine in the sanitizer build. Qt WebEngine's own libraries, built
-# without the sanitizer, free objects in WebContentsAdapter's destructor with a sized delete whose size is not the one
-# they were made with; AddressSanitizer reports that as new-delete-type-mismatch, a fault inside the library, not in
-# our code. Its suppressions file cannot silence that report by library, so only the tests that drive WebEngine run
-# without that one check (appended to the ASAN_OPTIONS that scripts/test --sanitize sets); every other check stays on
-# in them, and every check in all other tests.
+# The ASAN_OPTIONS of a test binary that can drive Qt WebEngine in the sanitizer build: one that links the web pages'
+# and map windows (kinloom_publishing_ui), directly or through the whole program, whose walks open every window of
+# the menus. Qt WebEngine's own libraries, built without the sanitizer, free objects in WebContentsAdapter's
+# destructor with a sized delete whose size is not the one they were made with; AddressSanitizer reports that as
+# new-delete-type-mismatch, a fault inside the library, not in our code. Its suppressions file cannot silence that
+# report by library, so the tests of those binaries run without that one check (appended to the ASAN_OPTIONS that
+# scripts/test --sanitize sets); every other check stays on in them, and every check in all other binaries.
 set(KINLOOM_WEBENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+
+# Whether `target` links Qt WebEngine's windows: the publishing windows' library or the whole program.
+function(kinloom_links_webengine target out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  set(links FALSE)
+  foreach(lib kinloom_publishing_ui kinloom_app)
+    if(lib IN_LIST libs)
+      set(links TRUE)
+    endif()
+  endforeach()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
 
 # Hands a GoogleTest binary's tests to ctest, each run on Qt's offscreen platform; EXCLUDE names tests (a GoogleTest
 # filter) that the caller hands over itself.
 function(kinloom_discover_tests target)
   cmake_parse_arguments(arg "" "EXCLUDE" "" ${ARGN})
+  set(webengine FALSE)
   if(KINLOOM_SANITIZE)
-    list(JOIN KINLOOM_WEBENGINE_TEST_SUITES ".*:" filter)
-    set(filter "${filter}.*")
-    set(webengine "${filter}")
-    set(others "-${filter}")
-    if(arg_EXCLUDE)
-      string(APPEND webengine "-${arg_EXCLUDE}")
-      string(APPEND others ":${arg_EXCLUDE}")
-    endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${webengine}"
+    kinloom_links_webengine(${target} webengine)
+  endif()
+  if(webengine AND arg_EXCLUDE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${arg_EXCLUDE}"
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${KINLOOM_WEBENGINE_ASAN}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${others}"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  elseif(webengine)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${KINLOOM_WEBENGINE_ASAN}")
   elseif(arg_EXCLUDE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${arg_EXCLUDE}"
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
