@@ -13,6 +13,7 @@
 #include "merge/ui/CompareAndMergeController.h"
 #include "reports/ui/ReportSheet.h"
 #include "shell/ui/FindPersonSearchField.h"
+#include "shell/ui/PreferencesController.h"
 #include "shell/ui/ToolbarController.h"
 #include "shell/ui/WholeNoteWatch.h"
 #include "sources/ui/OtherDatabaseChooser.h"
@@ -331,6 +332,34 @@ TEST_F(RefusedReadSaysIncomplete, EveryWindowOfTheMenusSaysSo)
     EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
     // The walk reached the windows: the reports', the tools', the sources', the merges'.
     EXPECT_GE(looked.size(), 60) << qPrintable(looked.join("\n"));
+}
+
+// The preferences serve each database's window in turn: shown over a second database whose reads are refused, they
+// say so of it, though they first showed over another.
+TEST_F(RefusedReadSaysIncomplete, ThePreferencesShownOverAnotherDatabaseSaySoOfIt)
+{
+    AppController controller;
+    ASSERT_TRUE(openSample(controller));
+    const auto showViews = [](DOvurDocument* shownFor) {
+        PreferencesController* preferences = PreferencesController::setUserPreferences(shownFor);
+        if (preferences)
+            preferences->tabs()->setCurrentWidget(preferences->foundViewsTable()->parentWidget());
+        QApplication::processEvents();
+        return preferences;
+    };
+    PreferencesController* preferences = showViews(document);
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(noteShown(preferences), QString());
+    preferences->close();
+
+    document = controller.openDocumentWithContentsOfURL(makeDatabase(data + "/Second.RezUdu", 30));
+    ASSERT_TRUE(document);
+    replaceTheFile();
+    preferences = showViews(document);
+    ASSERT_TRUE(preferences);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return noteShown(preferences) == incomplete(); }, "the note"))
+        << qPrintable(noteShown(preferences));
+    preferences->close();
 }
 
 // A window open as reads stop says so once it is drawn again: the rows it draws are read as they are drawn.

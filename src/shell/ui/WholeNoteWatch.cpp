@@ -54,6 +54,19 @@ public:
         m_reads.restart(m_context);
     }
 
+    // Shown again over another database's window (a window that serves each database in turn, as the preferences
+    // do): what it said of the last one goes, and the reads count from now, of this one.
+    void follow(DOvurDocument* document)
+    {
+        if (!m_note || !document || (document == m_document && document->moc() == m_context))
+            return;
+        m_document = document;
+        m_context = document->moc();
+        m_said = m_saidOther = false;
+        m_reads.restart(m_context);
+        showWholeNote(m_note, {});
+    }
+
     void readsAlso(const ObjectContext* other)
     {
         if (other == m_reads.other() && other)
@@ -213,6 +226,8 @@ bool WholeNoteWatch::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show && !(reads && reads->watching())) {
         watchWhenOfADatabase(window);
         reads = WindowReads::of(window);
+    } else if (type == QEvent::Show) {
+        reads->follow(documentOf(window));
     }
     if (reads && reads->watching()) {
         reads->look();

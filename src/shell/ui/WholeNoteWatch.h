@@ -12,7 +12,8 @@ class QWidget;
 // modal window, a child window), so the watch follows them all from one place, as they first show, and looks
 // again each time one is drawn: a list drawn reads the records it shows, and those the file was asked for while
 // its reads were refused read as nothing. Once a window has said so, it says so until it closes: the watch
-// cannot tell which of its lists were made again since.
+// cannot tell which of its lists were made again since. A window shown again over another database's window (the
+// preferences serve each in turn) counts that database's reads from then.
 //
 //   WholeNoteWatch::install();                          // once, when the program starts
 //   WholeNoteWatch::setShowsNoDatabase(this);            // in a window that shows nothing read from a database
