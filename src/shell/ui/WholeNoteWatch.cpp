@@ -60,10 +60,8 @@ public:
     {
         if (!m_note || !document || (document == m_document && document->moc() == m_context))
             return;
-        m_document = document;
-        m_context = document->moc();
         m_said = m_saidOther = false;
-        m_reads.restart(m_context);
+        watch(document, m_note);
         showWholeNote(m_note, {});
     }
 
