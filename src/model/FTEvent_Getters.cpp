@@ -117,7 +117,8 @@ bool FTEvent::checkOwnersBirthAndDeathDates(int maximumYears) const
 
 bool FTEvent::isEmptyEvent() const
 {
-    return lDate() == 0 && place().isEmpty() && notes().isEmpty();
+    // "Y" says the event happened: it is shown, as a death or marriage whose date is not known.
+    return lDate() == 0 && !ShownDates::undatedButHappened(this) && place().isEmpty() && notes().isEmpty();
 }
 
 QString FTEvent::dateWithWeekday() const

@@ -175,7 +175,8 @@ protected:
     FTPerson* betty = nullptr;
 };
 
-// Each row failed before: the output printed the letter as the date ("m. Y Betty Moss", "Marriage: Y", "MARR Y").
+// Each row failed before: the output printed the letter as the date ("m. Y Betty Moss", "Marriage: Y", "MARR Y"), or
+// its list of events left out a death or marriage that holds nothing but the "Y".
 TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
 {
     const QString unknown = LocalizedString("DateUnknown");
@@ -191,7 +192,8 @@ TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
             { "b. Y", "d. Y", "m. Y" } },
         { "family group sheet", [&] { return familyGroupSheet(); }, { "Marriage: date unknown" }, { ": Y" } },
         { "individual's report", [&] { return narrativeReport(NarrativeReportOptions::Individual); },
-            { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
+            { "b. date unknown", "m. date unknown", "d. date unknown", "Married Betty MOSS", "Arthur REED died" },
+            { "b. Y", "m. Y", "d. Y" } },
         { "descendants report", [&] { return narrativeReport(NarrativeReportOptions::Descendants); },
             { "m. date unknown", "d. date unknown" }, { "m. Y", "d. Y" } },
         { "family diagram box, birth and death", [&] { return familyDiagramBox(3); },
@@ -201,8 +203,10 @@ TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
             { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
         { "hierarchy diagram information line", [&] { return hierarchy(true); },
             { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
-        { "Story", [&] { return story(); }, { "b. date unknown", "m. date unknown", "d. date unknown" },
+        { "Story", [&] { return story(); },
+            { "b. date unknown", "m. date unknown", "d. date unknown", "Married Betty MOSS", "Arthur REED died" },
             { "b. Y", "m. Y", "d. Y" } },
+        { "web page's events", [&] { return webPage(); }, { ">Married ", ">Arthur REED died" }, {} },
         { "people index pane", [&] { return BidiText::shownAttributedDescriptionOf(arthur, FTPerson::SummaryAll); },
             { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
         { "Events page", [&] { return eventsPage(Qt::DisplayRole); }, { "date unknown\ndate unknown" }, { "Y" } },
