@@ -11,6 +11,7 @@
 
 #include "platform/Localizer.h"
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -42,7 +43,7 @@ QStringList eventsOf(const FTPerson* person, std::initializer_list<const char*> 
                      [](const FTEvent* a, const FTEvent* b) { return a->lDate() < b->lDate(); });
     QStringList out;
     for (const FTEvent* e : std::as_const(events))
-        out << QStringLiteral("%1 %2").arg(e->date(), e->name());
+        out << QStringLiteral("%1 %2").arg(ShownDates::of(e), e->name());
     return out;
 }
 }
@@ -163,12 +164,12 @@ QString CdPerson::textForOption(int option) const
         QString out;
         const FTEvent* birth = p->birth();
         const FTEvent* death = p->death();
-        const bool hasBirth = birth && (!birth->date().isEmpty() || !birth->place().isEmpty());
-        const bool hasDeath = death && (!death->date().isEmpty() || !death->place().isEmpty());
+        const bool hasBirth = birth && (!ShownDates::of(birth).isEmpty() || !birth->place().isEmpty());
+        const bool hasDeath = death && (!ShownDates::of(death).isEmpty() || !death->place().isEmpty());
         if (hasBirth) {
             out += word("Born");
-            if (!birth->date().isEmpty())
-                out += QLatin1Char(' ') + birth->date();
+            if (!ShownDates::of(birth).isEmpty())
+                out += QLatin1Char(' ') + ShownDates::of(birth);
             if (!birth->place().isEmpty())
                 out += QStringLiteral(" %1.").arg(birth->place());
         }
@@ -176,8 +177,8 @@ QString CdPerson::textForOption(int option) const
             if (hasBirth)
                 out += QLatin1Char('\n');
             out += QLatin1Char(' ') + word("Died");
-            if (!death->date().isEmpty())
-                out += QLatin1Char(' ') + death->date();
+            if (!ShownDates::of(death).isEmpty())
+                out += QLatin1Char(' ') + ShownDates::of(death);
             if (!death->place().isEmpty())
                 out += QStringLiteral(" %1.").arg(death->place());
         }
@@ -194,8 +195,8 @@ QString CdPerson::textForOption(int option) const
             QString line = marriage ? word("MarriageShort") + QLatin1Char('.') : QStringLiteral("+.");
             if (couples.size() > 1)
                 line += QStringLiteral("(%1)").arg(i + 1);
-            if (marriage && !marriage->date().isEmpty())
-                line += QLatin1Char(' ') + marriage->date();
+            if (marriage && !ShownDates::of(marriage).isEmpty())
+                line += QLatin1Char(' ') + ShownDates::of(marriage);
             if (const FTPerson* partner = couple->partnerOf(p))
                 line += QStringLiteral(" %1 ").arg(partner->name());
             if (marriage && !marriage->place().isEmpty())

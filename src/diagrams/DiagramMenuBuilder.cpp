@@ -14,6 +14,7 @@
 #include "model/Relative.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
@@ -186,7 +187,7 @@ void DiagramMenuBuilder::addCommonBlock(DiagramMenu& menu, FTPerson* p, const Fa
 
     if (FTEvent* event = moc->activeEvent())
         menu.push_back(item(QStringLiteral("%1 \"%2 %3 %4\"")
-                                .arg(L("CdPopupMenuCloneEvent"), event->name(), L("ConjunctiveOn"), event->date()),
+                                .arg(L("CdPopupMenuCloneEvent"), event->name(), L("ConjunctiveOn"), ShownDates::of(event)),
                             Action::ActiveEventClone, event));
     menu.push_back(item(L("CdPopupMenuToDo"), Action::TodoAdd, {}, QKeySequence(Qt::Key_T)));
     menu.push_back(DiagramMenuItem::separator());

@@ -9,6 +9,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -109,7 +110,7 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
         return {};
     FTPerson* spouse = couple->partnerOf(person);
     const FTEvent* marriage = couple->marriage();
-    const QString date = marriage ? marriage->date() : QString();
+    const QString date = ShownDates::of(marriage);
     const QString how = marriage ? word("MarriageShort") : QStringLiteral("+");
     QString text = couples.size() == 1
         ? QStringLiteral("%1:%2. ").arg(m_tags.word(HdTags::Spouse), how)

@@ -9,6 +9,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include <algorithm>
 #include <functional>
@@ -189,7 +190,7 @@ void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
     if (!m_options.birthInfo && person != m_rootPerson)
         return;
     const FTEvent* birth = person->birth();
-    QString date = birth ? birth->date() : QString();
+    QString date = ShownDates::of(birth);
     const QString place = birth ? birth->place() : QString();
     // The place stays: the diagram shows it on purpose.
     if (m_births.withholdsBirthOf(person))
@@ -214,7 +215,7 @@ void HierarchyLayout::linesAppendDeathInfo(FTPerson* person, QStringList& lines)
     if (!m_options.deathInfo && person != m_rootPerson)
         return;
     const FTEvent* death = person->death();
-    const QString date = death ? death->date() : QString();
+    const QString date = ShownDates::of(death);
     const QString place = death ? death->place() : QString();
     if (date.isEmpty() && place.isEmpty())
         return;

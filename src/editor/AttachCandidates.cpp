@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/ShownDates.h"
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
@@ -146,9 +147,9 @@ QString AttachCandidates::details(const FTPerson* candidate)
     const FTEvent* birth = candidate->birth();
     const FTEvent* death = candidate->death();
     return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate)
-        + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (birth ? birth->date() : QString())
+        + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (ShownDates::of(birth))
         + placePart(birth) + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ")
-        + (death ? death->date() : QString()) + placePart(death) + QStringLiteral("\n\n") + L("NaturalFather")
+        + (ShownDates::of(death)) + placePart(death) + QStringLiteral("\n\n") + L("NaturalFather")
         + QStringLiteral(": ") + BidiText::shownNameOf(candidate->naturalFather()) + QStringLiteral("\n\n")
         + L("NaturalMother") + QStringLiteral(": ") + BidiText::shownNameOf(candidate->naturalMother());
 }

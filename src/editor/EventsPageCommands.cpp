@@ -11,6 +11,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -26,7 +27,7 @@ const char* const kActiveEventTags[] = { "CENS", "EMIG", "IMMI", "EVEN", "RESI" 
 QString titleWithEvent(const char* key, const FTEvent* event)
 {
     QString named = event->name();
-    if (const QString date = event->date(); !date.isEmpty())
+    if (const QString date = ShownDates::of(event); !date.isEmpty())
         named += QStringLiteral(" %1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveOn")), date);
     return QStringLiteral("%1 \"%2\"").arg(LocalizedString(QString::fromLatin1(key)), named);
 }

@@ -5,6 +5,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -112,7 +113,9 @@ QString NotesDialogTexts::marriageNotesTitle(const FTSpouseRel* couple)
         title += QStringLiteral("%1. %2").arg(LocalizedString(QStringLiteral("MarriageShort")), nameWithYears(p.wife));
     else
         title += QStringLiteral("+. %1").arg(nameWithYears(p.wife));
-    if (marriage && !marriage->date().isEmpty())
+    if (marriage && ShownDates::undatedButHappened(marriage))
+        title += QStringLiteral("\n%1").arg(ShownDates::of(marriage));
+    else if (marriage && !marriage->date().isEmpty())
         title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveOn")), marriage->date());
     if (marriage && !marriage->place().isEmpty())
         title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveAt")), marriage->place());

@@ -8,6 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -46,10 +47,10 @@ QString RelativesCsv::line(const Relative& row)
         stringFromInt(p ? p->numericId() : 0),
         row.relationship(),
         cleanString(p ? p->name() : QString()),
-        cleanDateString(birth ? birth->date() : QString()),
+        cleanDateString(ShownDates::of(birth)),
         stringFromInt(birth ? birth->year() : 0),
         cleanString(birth ? birth->place() : QString()),
-        cleanDateString(death ? death->date() : QString()),
+        cleanDateString(ShownDates::of(death)),
         stringFromInt(death ? death->year() : 0),
         cleanString(death ? death->place() : QString()),
         cleanString(p ? p->ageAtDeath() : QString()),

@@ -3,6 +3,7 @@
 #include "model/BirthDateCheck.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -33,7 +34,7 @@ QString SelfPageTexts::otherEventsSummary(QList<FTEvent*> events)
     for (const FTEvent* e : events) {
         if (!out.isEmpty())
             out += QStringLiteral(",  ");
-        const QString date = e->date();
+        const QString date = ShownDates::of(e);
         out += e->subtype();
         if (!date.isEmpty())
             out += QLatin1Char(' ') + QString(date).replace(QLatin1Char('-'), QLatin1Char(' '));

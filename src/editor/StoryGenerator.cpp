@@ -11,6 +11,7 @@
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -314,8 +315,8 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
     const QString at = L("ConjunctiveAt");
     auto datePlace = [&at](const FTEvent* e) {
         QString s;
-        if (!e->date().isEmpty())
-            s += QLatin1Char(' ') + e->date();
+        if (!ShownDates::of(e).isEmpty())
+            s += QLatin1Char(' ') + ShownDates::of(e);
         if (!e->place().isEmpty())
             s += QStringLiteral(" %1 %2").arg(at, e->place());
         return s;
@@ -335,8 +336,8 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
         text += marriage ? L("MarriageShort") + QLatin1Char('.') : QStringLiteral("+");
         if (couples.size() > 1)
             text += QString::fromLatin1(marriage ? "(%1)" : " (%1)").arg(i + 1);
-        if (marriage && !marriage->date().isEmpty())
-            text += QLatin1Char(' ') + marriage->date();
+        if (marriage && !ShownDates::of(marriage).isEmpty())
+            text += QLatin1Char(' ') + ShownDates::of(marriage);
         if (const FTPerson* partner = couples[i]->partnerOf(person))
             text += QLatin1Char(' ') + BidiText::shownNameOf(partner);
         if (marriage && !marriage->place().isEmpty())
@@ -433,7 +434,7 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
             const FTPerson* owner = row->owner();
             // A relative's age in the row's text ("Married Ann Hart (aged 27)") would give that relative's birth.
             row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
-            QString date = event->date();
+            QString date = ShownDates::of(event);
             QString place = event->place();
             // A birth left out, or the christening or baptism it could be taken from, keeps neither its date nor
             // its place, nor the age at it.

@@ -11,6 +11,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -66,7 +67,7 @@ QString dateAndPlace(const FTEvent* event)
 {
     if (!event)
         return {};
-    const QString date = event->date();
+    const QString date = ShownDates::of(event);
     const QString place = event->place();
     QString text = date;
     if (!date.isEmpty() && !place.isEmpty())
@@ -101,8 +102,8 @@ QString spousesText(const FTPerson* person)
         text += marriage ? QStringLiteral(" %1.").arg(L("MarriageShort")) : QStringLiteral(" +.");
         if (several)
             text += QStringLiteral("(%1)").arg(number);
-        if (marriage && !marriage->date().isEmpty())
-            text += ' ' + marriage->date();
+        if (marriage && !ShownDates::of(marriage).isEmpty())
+            text += ' ' + ShownDates::of(marriage);
         const FTPerson* partner = couple->partnerOf(person);
         text += ' ' + (partner ? BidiText::shownNameOf(partner) : QStringLiteral("(null)")) + ' ';
         if (marriage && !marriage->place().isEmpty())
@@ -126,7 +127,7 @@ QString personalEventsText(const FTPerson* person)
     for (const FTEvent* e : std::as_const(events)) {
         text += first ? QStringLiteral("\n") : QStringLiteral("\n\n");
         first = false;
-        const QString date = e->date().isEmpty() ? QStringLiteral("??") : e->date();
+        const QString date = ShownDates::of(e).isEmpty() ? QStringLiteral("??") : ShownDates::of(e);
         const QString place = e->place().isEmpty() ? QStringLiteral("??") : e->place();
         text += orNull(e->subtype()) + QStringLiteral(", ") + orNull(e->name()) + ' ' + L("ConjunctiveOn") + ' ' + date
             + ' ' + L("ConjunctiveAt") + ' ' + place + QStringLiteral(". ") + L("Notes") + QStringLiteral(" = ")

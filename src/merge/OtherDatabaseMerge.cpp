@@ -15,6 +15,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -74,7 +75,7 @@ QString inWords(const FTEvent* event)
 {
     const QString type = event->subtypeName();
     QStringList parts { type };
-    for (const QString& part : { event->date(), event->place(), event->stringValue(Key("name")) })
+    for (const QString& part : { ShownDates::of(event), event->place(), event->stringValue(Key("name")) })
         if (!part.trimmed().isEmpty() && !TextMatch::equals(part.trimmed(), type))
             parts << part;
     return parts.join(QStringLiteral(", "));

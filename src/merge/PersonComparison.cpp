@@ -12,6 +12,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/FTStory.h"
 #include "model/MadeUpPartner.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
@@ -342,7 +343,7 @@ int compareMarriageEventsOf(const FTPerson* source, const FTPerson* target, Pers
         if (found)
             continue;
         const QString description = L("Type") + QStringLiteral(" = ") + s->subtype() + QStringLiteral(", ")
-            + L("Date") + QStringLiteral(" = ") + s->date() + QStringLiteral(", ") + L("Name") + QStringLiteral(" = ")
+            + L("Date") + QStringLiteral(" = ") + ShownDates::of(s) + QStringLiteral(", ") + L("Name") + QStringLiteral(" = ")
             + s->stringValue("name") + QStringLiteral(", ") + L("Place") + QStringLiteral(" = ") + s->place()
             + QStringLiteral(", ") + L("Notes") + QStringLiteral(" = ") + s->notes();
         w.text() += QStringLiteral("\n - ") + L("DiffMarriageEvents") + ' ' + description + '\n';

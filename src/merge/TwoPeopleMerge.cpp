@@ -18,6 +18,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/Relative.h"
+#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -194,9 +195,9 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
                    .arg(selectedRelative->relationship().toLower(),
                        BidiText::shownNameWithYears(selectedRelative->person()));
     else if (tag == MergeTag::Event && selectedEvent)
-        step = L("MergeStepEvent").arg(selectedEvent->date().isEmpty()
+        step = L("MergeStepEvent").arg(ShownDates::of(selectedEvent).isEmpty()
                 ? selectedEvent->name()
-                : QStringLiteral("%1 (%2)").arg(selectedEvent->name(), selectedEvent->date()));
+                : QStringLiteral("%1 (%2)").arg(selectedEvent->name(), ShownDates::of(selectedEvent)));
     return mergeStep(m_moc, step.isEmpty() ? L("MergeTwoPeople") : stepName(step), [&] {
         if (tag == MergeTag::Relative)
             return mergeSelectedRelative(selectedRelative);

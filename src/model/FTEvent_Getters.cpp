@@ -8,6 +8,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -116,7 +117,8 @@ bool FTEvent::checkOwnersBirthAndDeathDates(int maximumYears) const
 
 bool FTEvent::isEmptyEvent() const
 {
-    return lDate() == 0 && place().isEmpty() && notes().isEmpty();
+    // "Y" says the event happened: it is shown, as a death or marriage whose date is not known.
+    return lDate() == 0 && !ShownDates::undatedButHappened(this) && place().isEmpty() && notes().isEmpty();
 }
 
 QString FTEvent::dateWithWeekday() const
@@ -195,7 +197,7 @@ QString FTEvent::sourceReferenceNumbers() const
 QString FTEvent::eventDescription() const
 {
     return QStringLiteral("Type: %1, Name: %2, Date: %3, Place: %4 Notes: %5")
-        .arg(nonNull(subtype()), name(), date(), nonNull(place()), nonNull(notes()));
+        .arg(nonNull(subtype()), name(), ShownDates::of(this), nonNull(place()), nonNull(notes()));
 }
 
 QString FTEvent::eventDescription_full() const
@@ -204,7 +206,7 @@ QString FTEvent::eventDescription_full() const
                                        : QStringLiteral("Person: %1").arg(ownerName());
     text += QStringLiteral("\n\nType: %1").arg(nonNull(subtype()));
     text += QStringLiteral("\n\nName: %1").arg(name());
-    text += QStringLiteral("\n\nDate: %1").arg(date());
+    text += QStringLiteral("\n\nDate: %1").arg(ShownDates::of(this));
     text += QStringLiteral("\n\nPlace: %1").arg(nonNull(place()));
     text += QStringLiteral("\n\nNotes: %1").arg(nonNull(notes()));
     text += QStringLiteral("\n\nSources:\n");
@@ -236,7 +238,9 @@ QString FTEvent::nameForSourceRefDialog(const std::function<QString(const QStrin
         text = p ? QStringLiteral("Event = %1 of %2").arg(name(), nameOf(p)) : QStringLiteral("Event = %1").arg(name());
     }
     const QString when = date();
-    if (!when.isEmpty())
+    if (ShownDates::undatedButHappened(this))
+        text += QStringLiteral(", %1").arg(ShownDates::of(this));
+    else if (!when.isEmpty())
         text += (day() != 0 ? QStringLiteral(" on %1") : QStringLiteral(" in %1")).arg(when);
     return text;
 }

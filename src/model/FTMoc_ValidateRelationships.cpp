@@ -3,6 +3,7 @@
 #include "model/FTMocState.h"
 
 #include "model/FTEvent.h"
+#include "model/ShownDates.h"
 #include "model/FTEventType.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -297,7 +298,7 @@ int FTMoc::validateEventRels(ModelProgress* progress)
         if (!missing)
             continue;
         QStringList words { event->subtypeName() };
-        for (const QString& part : { event->date(), event->place() })
+        for (const QString& part : { ShownDates::of(event), event->place() })
             if (!part.isEmpty())
                 words << part;
         const QString whose = owner && !unreadable(owner, event) ? BidiText::shownOwnerNameOf(event) : QString();

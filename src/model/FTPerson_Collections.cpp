@@ -10,6 +10,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/FTStory.h"
+#include "model/ShownDates.h"
 
 #include "platform/FTLog.h"
 #include "platform/store/TextMatch.h"
@@ -296,7 +297,7 @@ QString FTPerson::latestChanges() const
             if (typeName == e->name())
                 out += QStringLiteral("%1 - %2\n").arg(stamp, e->name());
             else
-                out += QStringLiteral("%1 - %2 (%3): %4\n").arg(stamp, typeName, e->date(), e->name());
+                out += QStringLiteral("%1 - %2 (%3): %4\n").arg(stamp, typeName, ShownDates::of(e), e->name());
         } else if (const auto* link = dynamic_cast<const FTPcRel*>(o)) {
             if (link->parent() == this)
                 out += QStringLiteral("%1 - Relationship to %2: %3\n")

@@ -3,6 +3,7 @@
 #include "model/FTEvent.h"
 #include "model/PersonSummary.h"
 #include "model/PersonYears.h"
+#include "model/ShownDates.h"
 #include "platform/Counted.h"
 
 #include <QDate>
@@ -195,7 +196,7 @@ bool FTPerson::isRecentlyDead(int years) const
 bool FTPerson::isLiving(int thisYear) const
 {
     if (const FTEvent* d = death())
-        if (d->year() != 0 || d->date().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+        if (d->year() != 0 || ShownDates::undatedButHappened(d))
             return false;
     int born = yearOf(birth());
     if (born == 0)

@@ -6,6 +6,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
@@ -60,7 +61,7 @@ QString at(const QString& place)
 
 bool hasDateOrPlace(const FTEvent* e)
 {
-    return e && (!e->date().isEmpty() || !e->place().isEmpty());
+    return e && (!ShownDates::of(e).isEmpty() || !e->place().isEmpty());
 }
 
 // "Name (1850), Name" for a list of people.
@@ -91,7 +92,7 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
 
     const FTEvent* birth = person->birth();
     if ((options & FTPerson::SummaryBirth) && hasDateOrPlace(birth)) {
-        QString s = QStringLiteral("\n %1. ").arg(LocalizedString("BirthShort")) + birth->date();
+        QString s = QStringLiteral("\n %1. ").arg(LocalizedString("BirthShort")) + ShownDates::of(birth);
         if (!birth->place().isEmpty())
             s += at(birth->place());
         w.text(s);
@@ -107,8 +108,8 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
                 = marriage ? QStringLiteral("\n %1.").arg(LocalizedString("MarriageShort")) : QStringLiteral("\n +.");
             if (couples.size() > 1)
                 s += QStringLiteral("(%1)").arg(number);
-            if (marriage && !marriage->date().isEmpty())
-                s += QLatin1Char(' ') + marriage->date();
+            if (marriage && !ShownDates::of(marriage).isEmpty())
+                s += QLatin1Char(' ') + ShownDates::of(marriage);
             if (const FTPerson* partner = couple->partnerOf(person))
                 s += QLatin1Char(' ') + shown(partner->name());
             if (marriage && !marriage->place().isEmpty())
@@ -119,7 +120,7 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
 
     const FTEvent* death = person->death();
     if ((options & FTPerson::SummaryDeath) && hasDateOrPlace(death)) {
-        QString s = QStringLiteral("\n %1. ").arg(LocalizedString("DeathShort")) + death->date();
+        QString s = QStringLiteral("\n %1. ").arg(LocalizedString("DeathShort")) + ShownDates::of(death);
         if (!death->place().isEmpty())
             s += at(death->place());
         const QString age = person->ageAtDeath();
@@ -179,7 +180,7 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
             for (qsizetype i = 0; i < events.size(); ++i) {
                 const FTEvent* e = events[i];
                 QStringList parts;
-                for (const QString& part : { e->date(), e->subtype(), e->name(), e->place() })
+                for (const QString& part : { ShownDates::of(e), e->subtype(), e->name(), e->place() })
                     if (!part.isEmpty())
                         parts << part;
                 if (parts.isEmpty())

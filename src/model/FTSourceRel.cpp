@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -222,7 +223,9 @@ QString FTSourceRel::whereUsedString(const std::function<QString(const QString&)
                                                   : (o ? o->valueForKey(QStringLiteral("name")).toString() : QString());
             text = QStringLiteral("%1: %2, %3").arg(eventWord, ownerName, e->name());
         }
-        if (!e->date().isEmpty())
+        if (ShownDates::undatedButHappened(e))
+            text += QStringLiteral(", %1").arg(ShownDates::of(e));
+        else if (!e->date().isEmpty())
             text += QStringLiteral(" %1 %2").arg(
                 LocalizedString(e->day() != 0 ? QStringLiteral("ConjunctiveOn") : QStringLiteral("ConjunctiveIn")),
                 e->date());

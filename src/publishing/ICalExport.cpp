@@ -9,6 +9,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "shell/Utils.h"
@@ -215,9 +216,9 @@ QString ICalExport::personNotes(const QString& head, FTPerson* person) const
     QString notes = head + cleanString(person->name());
     notes += QStringLiteral("\n%1: %2").arg(L("Title"), cleanString(person->title()));
     const FTEvent* birth = person->birth();
-    notes += QStringLiteral("\n%1: %2").arg(L("Born"), cleanString(birth ? birth->date() : QString()));
+    notes += QStringLiteral("\n%1: %2").arg(L("Born"), cleanString(ShownDates::of(birth)));
     const FTEvent* death = person->death();
-    const QString deathDate = death ? death->date() : QString();
+    const QString deathDate = ShownDates::of(death);
     const int birthYear = birth ? birth->year() : 0;
     if (!deathDate.isEmpty())
         notes += QStringLiteral("\n%1: %2 %3 %4").arg(L("Died"), cleanString(deathDate), L("AgedAtDeath"), person->ageAtDeath());
@@ -272,7 +273,7 @@ void ICalExport::exportMarriageAnniversaries(ICalWriter& ics, const QList<FTPers
             const QString owner = cleanString(marriage->ownerName());
             const QString summary = cleanString(QStringLiteral("%1 %2 %3").arg(marriage->ownerName(), L("ConjunctiveIn"), year));
             QString notes = QStringLiteral("%1 %2 %3 %4").arg(L("WeddingAnniversaryOf"), owner, L("ConjunctiveIn"), year);
-            notes += QStringLiteral("\n%1: %2").arg(L("On"), cleanString(marriage->date()));
+            notes += QStringLiteral("\n%1: %2").arg(L("On"), cleanString(ShownDates::of(marriage)));
             writeEvent(ics, uid("wedding", couple->primaryKey()), day, summary, notes);
         }
     }

@@ -5,6 +5,7 @@
 #include "model/BidiText.h"
 
 #include "model/FTEvent.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -46,9 +47,9 @@ QUrl MapLookup::initialUrl(const FTEvent& event, const MapProvider& provider,
 QString MapLookup::eventDescription(const FTEvent& event)
 {
     QString preposition;
-    if (event.qual() == 0)
+    if (event.qual() == 0 && !ShownDates::undatedButHappened(&event))
         preposition = QStringLiteral("%1 ").arg(event.day() != 0 ? L("ConjunctiveOn") : L("ConjunctiveIn"));
-    const QString date = event.date();
+    const QString date = ShownDates::of(&event);
     const QString datePart = preposition + (date.isEmpty() ? QStringLiteral("?") : date);
     // The line starts with the name: kept to itself, a right-to-left name leaves the words after it in order.
     const QString owner = BidiText::shownOwnerNameOf(&event);

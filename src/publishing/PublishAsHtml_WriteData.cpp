@@ -14,6 +14,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/ShownDates.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "shell/Utils.h"
@@ -123,8 +124,8 @@ QString PublishAsHtml::personalDataFor(FTPerson* person) const
         out += line("Gender", person->gender());
         out += line("Title", person->title());
         out += line("FamilyName", person->familyName());
-        out += line("Born", person->birth() ? person->birth()->date() : QString());
-        out += line("Died", person->death() ? person->death()->date() : QString());
+        out += line("Born", ShownDates::of(person->birth()));
+        out += line("Died", ShownDates::of(person->death()));
         const int offset = m_now.offsetFromUtc();
         const int minutes = std::abs(offset) / 60;
         out += line("DateGenerated", m_now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
@@ -351,7 +352,7 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
 {
     out += QStringLiteral("<table class='%1'>\n").arg(css("cssBDMTable"));
     const auto lifeEvent = [&](const FTEvent* event, const char* word, bool withAge) {
-        const QString date = event ? event->date() : QString();
+        const QString date = ShownDates::of(event);
         const QString place = event ? event->place() : QString();
         if (date.isEmpty() && place.isEmpty())
             return;
@@ -381,7 +382,7 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
         if (!word.isEmpty()) {
             out += QLatin1Char(' ') + T(word);
         } else {
-            const QString date = marriage ? marriage->date() : QString();
+            const QString date = ShownDates::of(marriage);
             if (!date.isEmpty())
                 out += QLatin1Char(' ') + T(date);
             if (partner) {

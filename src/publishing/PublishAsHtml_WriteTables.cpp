@@ -12,6 +12,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/Relatives.h"
+#include "model/ShownDates.h"
 #include "platform/Localizer.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void PublishAsHtml::writeEventsFor(FTPerson* person, QString& out) const
         }
         const int years = born ? event->yearsSince(born) : 0;
         out += QLatin1String("<tr>\n");
-        out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssDate"), T(event->date()));
+        out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssDate"), T(ShownDates::of(event)));
         out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssAge"), years > 0 ? QString::number(years) : QString());
         out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssName"), text);
         out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssPlace"), placeReferenceFor(event));
@@ -213,9 +214,9 @@ void PublishAsHtml::writeRelativesOf(FTPerson* person, QString& out) const
             out += cell(T(relative->name()));
         const FTEvent* birth = relative->birth();
         const FTEvent* death = relative->death();
-        out += cell(birth ? T(birth->date()) : QString());
+        out += cell(birth ? T(ShownDates::of(birth)) : QString());
         out += cell(placeReferenceFor(birth));
-        out += cell(death ? T(death->date()) : QString());
+        out += cell(death ? T(ShownDates::of(death)) : QString());
         out += cell(placeReferenceFor(death));
         out += cell(T(relative->ageAtDeath().trimmed()));
         out += QLatin1String("</tr>\n");

@@ -5,6 +5,7 @@
 
 #include "model/NineMonths.h"
 #include "model/FTEvent.h"
+#include "model/ShownDates.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -417,7 +418,7 @@ void DataValidation::checkNoDates(QList<Inconsistency>& out) const
         if ((birth && birth->year() > 0) || (death && death->year() > 0))
             continue;
         // "Y": the death is known to have happened, only its date is not.
-        if (death && death->date().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+        if (ShownDates::undatedButHappened(death))
             continue;
         out << Inconsistency(p, QStringLiteral("%1 %2").arg(p->firstName(), reason));
     }

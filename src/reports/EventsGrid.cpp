@@ -5,6 +5,7 @@
 #include "model/FTPerson.h"
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
+#include "model/ShownDates.h"
 
 #include "shell/CsvWriter.h"
 #include "shell/ReportFile.h"
@@ -51,7 +52,7 @@ bool earlier(const FTEvent* a, const FTEvent* b)
 // A cell's line: tag and date.
 QString cellText(const FTEvent* e)
 {
-    return QStringLiteral("%1 %2").arg(e->subtype(), e->date());
+    return QStringLiteral("%1 %2").arg(e->subtype(), ShownDates::of(e));
 }
 }
 

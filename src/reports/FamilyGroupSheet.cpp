@@ -12,6 +12,7 @@
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
 
@@ -341,7 +342,7 @@ QString FamilyGroupSheet::eventStringFor(const FTEvent* event) const
     if (const LivingBirths births = birthsFor(m_options);
         births.withholdsEvent(event, dynamic_cast<const FTPerson*>(event->owner())))
         return births.word();
-    const QString date = event->date();
+    const QString date = ShownDates::of(event);
     const QString place = event->place();
     QString out;
     if (!date.isEmpty() && !place.isEmpty())

@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
+#include "model/ShownDates.h"
 
 #include "shell/RtfWriter.h"
 
@@ -29,7 +30,7 @@ QString placeOf(const FTEvent* event)
 }
 QString dateOf(const FTEvent* event)
 {
-    return event ? event->date() : QString();
+    return ShownDates::of(event);
 }
 bool isYearField(int field)
 {

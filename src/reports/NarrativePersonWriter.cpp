@@ -14,6 +14,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/FamilyNames.h"
 #include "model/UtilsPics.h"
+#include "model/ShownDates.h"
 
 #include "shell/RtfWriter.h"
 
@@ -144,9 +145,9 @@ void NarrativePersonWriter::printIndentedInfoFor(FTPerson* person, int g, int w)
     const FTEvent* birth = person->birth();
     if (m_births.withholdsBirthOf(person))
         s += QStringLiteral(", Living");
-    else if (const QString date = eventText(birth, &FTEvent::date); !date.isEmpty())
+    else if (const QString date = ShownDates::of(birth); !date.isEmpty())
         s += QStringLiteral(", %1. ").arg(t(L("BirthShort"))) + t(date);
-    if (const QString date = eventText(person->death(), &FTEvent::date); !date.isEmpty())
+    if (const QString date = ShownDates::of(person->death()); !date.isEmpty())
         s += QStringLiteral(", %1. ").arg(t(L("DeathShort"))) + t(date);
     const QList<FTSpouseRel*> couples = person->spouseRelsArray();
     for (qsizetype i = 0; i < couples.size(); ++i) {
@@ -155,7 +156,7 @@ void NarrativePersonWriter::printIndentedInfoFor(FTPerson* person, int g, int w)
         s += couple->marriage() ? QStringLiteral(", %1.").arg(t(L("MarriageShort"))) : QStringLiteral(", +.");
         if (couples.size() > 1)
             s += QStringLiteral("(%1)").arg(i + 1);
-        if (const QString date = eventText(couple->marriage(), &FTEvent::date); !date.isEmpty())
+        if (const QString date = ShownDates::of(couple->marriage()); !date.isEmpty())
             s += QLatin1Char(' ') + t(date);
         const FTPerson* partner = couple->partnerOf(person);
         s += QLatin1Char(' ') + t(partner ? partner->name() : QString()) + QLatin1Char(' ');
@@ -384,7 +385,7 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
     // No birth line for a person with no birth recorded: "b." alone, or the word standing for a birth left out,
     // would tell of one.
     const FTEvent* birth = person->birth();
-    const QString birthDate = eventText(birth, &FTEvent::date);
+    const QString birthDate = ShownDates::of(birth);
     const QString birthPlace = eventText(birth, &FTEvent::place);
     if (!birthDate.isEmpty() || !birthPlace.isEmpty()) {
         s += t(L("BirthShort")) + QLatin1Char('.');
@@ -406,7 +407,7 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
         s += marriage ? t(L("MarriageShort")) + QLatin1Char('.') : QStringLiteral("+.");
         if (couples.size() > 1)
             s += QStringLiteral("(%1)").arg(i + 1);
-        if (const QString date = eventText(marriage, &FTEvent::date); !date.isEmpty())
+        if (const QString date = ShownDates::of(marriage); !date.isEmpty())
             s += QLatin1Char(' ') + t(date);
         const FTPerson* partner = couple->partnerOf(person);
         s += QLatin1Char(' ') + t(partner ? partner->name() : QString()) + QLatin1Char(' ');
@@ -417,7 +418,7 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
 
     const FTEvent* death = person->death();
     s += t(L("DeathShort")) + QLatin1Char('.');
-    if (const QString date = eventText(death, &FTEvent::date); !date.isEmpty())
+    if (const QString date = ShownDates::of(death); !date.isEmpty())
         s += QLatin1Char(' ') + t(date);
     if (const QString place = eventText(death, &FTEvent::place); !place.isEmpty())
         s += at + t(place);
@@ -550,7 +551,7 @@ void NarrativePersonWriter::printPersonsEvents(FTPerson* person, int g, int w)
         if (!event)
             continue;
         row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
-        QString date = event->date();
+        QString date = ShownDates::of(event);
         QString place = event->place();
         // A birth left out keeps neither its date nor its place, nor the age at it that would give its year.
         const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);

@@ -9,6 +9,7 @@
 #include "model/ModelFlags.h"
 #include "model/ModelProgress.h"
 #include "model/PersonYears.h"
+#include "model/ShownDates.h"
 
 #include "shell/CsvWriter.h"
 
@@ -412,7 +413,7 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
         line += field;
     };
     // A date is a text like any other: a spreadsheet shows it as typed, without quote marks of its own.
-    const auto dateOf = [](const EventFacts& e) { return text(e.date); };
+    const auto dateOf = [](const EventFacts& e) { return text(ShownDates::ofText(e.date)); };
     const auto yearOf = [](const EventFacts& e) { return CsvWriter::number(e.year); };
     const auto placeOf = [](const EventFacts& e) { return text(e.place); };
     for (int c = 0; c < C::SpousesOneCol; ++c) {

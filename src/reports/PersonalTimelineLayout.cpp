@@ -5,6 +5,7 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include <QTextDocument>
 #include <QTextOption>
@@ -50,7 +51,7 @@ PersonalTimelineLayout PersonalTimelineLayout::make(
                 continue;
             const int age = event->yearsSince(person->birth());
             const QString ageText = age != 0 ? QStringLiteral("%1.  ").arg(age) : QString();
-            QString date = event->date();
+            QString date = ShownDates::of(event);
             date.replace(QLatin1Char(' '), QLatin1Char('-'));
             dated.push_back(
                 { decade, QStringLiteral("%1%2\n%3").arg(ageText, date, row->eventName([](const QString& name) {

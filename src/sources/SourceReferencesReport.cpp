@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
+#include "model/ShownDates.h"
 
 #include "shell/ReportFile.h"
 #include "shell/RtfWriter.h"
@@ -70,10 +71,10 @@ QString citationLine(const FTSourceRel* citation)
         // An event without a type, or named as its type, is named once.
         if (typeName.isEmpty() || typeName == event->name()) {
             line += event->name();
-            if (!event->date().isEmpty())
-                line += QStringLiteral(" (%1)").arg(event->date());
+            if (!ShownDates::of(event).isEmpty())
+                line += QStringLiteral(" (%1)").arg(ShownDates::of(event));
         } else {
-            line += typeName + QStringLiteral(": ") + event->date();
+            line += typeName + QStringLiteral(": ") + ShownDates::of(event);
             if (!event->name().isEmpty())
                 line += QStringLiteral(" (%1)").arg(event->name());
         }

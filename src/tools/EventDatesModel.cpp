@@ -4,6 +4,7 @@
 #include "model/FTMoc.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include <QHash>
 
@@ -51,7 +52,7 @@ void EventDatesModel::sortByDate()
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-QVariant EventDatesModel::cellValue(const FTEvent* e, int column, int) const
+QVariant EventDatesModel::cellValue(const FTEvent* e, int column, int role) const
 {
     switch (column) {
     case OwnerColumn:
@@ -60,7 +61,8 @@ QVariant EventDatesModel::cellValue(const FTEvent* e, int column, int) const
     case NameColumn:
         return e->name();
     case DateColumn:
-        return e->date();
+        // Editing shows and takes the stored "Y"; the cell otherwise says what it means.
+        return role == Qt::EditRole ? e->date() : ShownDates::of(e);
     case GedcomDateColumn:
         return e->gedcomDate();
     case PlaceColumn:

@@ -3,6 +3,7 @@
 #include "model/FTEvent.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include "platform/store/TextMatch.h"
 
@@ -75,7 +76,8 @@ QVariant EventsByDateModel::cellValue(const FTEvent* e, int column, int role) co
     case TypeColumn:
         return e->subtypeName();
     case DateColumn:
-        return e->date();
+        // Editing shows and takes the stored "Y"; the cell otherwise says what it means.
+        return role == Qt::EditRole ? e->date() : ShownDates::of(e);
     case NameColumn:
         return e->name();
     case PlaceColumn:

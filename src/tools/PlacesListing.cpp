@@ -13,6 +13,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
+#include "model/ShownDates.h"
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
@@ -184,7 +185,7 @@ QString PlacesListing::writeCsv(ModelProgress* progress)
             // The rest of a record, the same for both partners of a couple: year, the date as typed (a text, with
             // no quote marks of its own), the event's name and notes, and the comma that ends every field.
             const QStringList rest{CsvWriter::escapedQuoted(CsvWriter::number(e->year())),
-                CsvWriter::escapedQuoted(e->date()),
+                CsvWriter::escapedQuoted(ShownDates::of(e)),
                 CsvWriter::escapedQuoted(e->name()), CsvWriter::escapedQuoted(e->notes()), QString()};
             auto record = [&](const std::pair<QString, QString>& who) {
                 csv.writeLine(QStringList{position, placeLabel, owner, CsvWriter::escapedQuoted(who.first),
@@ -261,8 +262,8 @@ QString PlacesListing::writeRtf(ModelProgress* progress)
             }
             // What the event is called, not its GEDCOM tag; an undated event leaves out its date.
             QStringList parts {e->ownerName(), e->name()};
-            if (!e->date().isEmpty())
-                parts << e->date();
+            if (!ShownDates::of(e).isEmpty())
+                parts << ShownDates::of(e);
             line(rtf(parts.join(QStringLiteral(", ")) + reference) + QStringLiteral(" \\par "));
         }
     }

@@ -5,6 +5,7 @@
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -79,7 +80,8 @@ QVariant OtherEventsModel::data(const QModelIndex& index, int role) const
     case NameColumn:
         return e->name();
     case DateColumn:
-        return e->date();
+        // Editing shows and takes the stored "Y"; the cell otherwise says what it means.
+        return role == Qt::EditRole ? e->date() : ShownDates::of(e);
     case PlaceColumn:
         return e->place();
     case AgeColumn:

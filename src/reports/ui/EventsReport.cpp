@@ -8,6 +8,7 @@
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/ShownDates.h"
 
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -61,7 +62,7 @@ public:
             return {};
         const FTEvent* e = m_events[index.row()];
         switch (index.column()) {
-        case DateColumn: return e->date();
+        case DateColumn: return ShownDates::of(e);
         case TypeColumn: return e->subtypeName();
         case NameColumn: return e->name();
         case PlaceColumn: return e->place();

@@ -5,6 +5,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/ModelFlags.h"
+#include "model/ShownDates.h"
 
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/SetFontSize.h"
@@ -52,7 +53,7 @@ public:
             return {};
         const FTEvent* e = m_events[index.row()];
         switch (index.column()) {
-        case DateColumn: return e->date();
+        case DateColumn: return ShownDates::of(e);
         case EventColumn: return e->subtypeName();
         case NameColumn: return e->ownerName();
         case PlaceColumn: return e->place();

@@ -4,6 +4,7 @@
 #include "shell/UtilsFunctions.h"
 
 #include "model/FTEvent.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -28,7 +29,7 @@ DateDisplay::DateDisplay(FTEvent* event, QWidget* parent)
     auto* heading = new QLabel(this);
     heading->setObjectName(QStringLiteral("eventDate"));
     if (event) {
-        const QString date = event->date();
+        const QString date = ShownDates::of(event);
         heading->setText(QStringLiteral("%1: %2").arg(
             event->name(), date.isEmpty() ? LocalizedString(QStringLiteral("DateDisplayNoDate")) : date));
     }

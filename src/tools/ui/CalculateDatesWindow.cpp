@@ -8,6 +8,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -52,7 +53,7 @@ public:
         case 1:
             return e->name();
         default:
-            return e->date();
+            return ShownDates::of(e);
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

@@ -1,0 +1,32 @@
+#include "model/ShownDates.h"
+
+#include "model/FTEvent.h"
+
+#include "platform/Localizer.h"
+
+namespace {
+const Key kDate("date");
+
+bool isY(const QString& text)
+{
+    return text.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+}
+
+QString ShownDates::of(const FTEvent* event)
+{
+    if (!event)
+        return {};
+    // Asked of the stored text: with Hebrew dates on, date() answers no text for "Y".
+    return undatedButHappened(event) ? ofText(QStringLiteral("Y")) : event->date();
+}
+
+QString ShownDates::ofText(const QString& date)
+{
+    return isY(date) ? LocalizedString(QStringLiteral("DateUnknown")) : date;
+}
+
+bool ShownDates::undatedButHappened(const FTEvent* event)
+{
+    return event && isY(event->ManagedObject::stringValue(kDate));
+}

@@ -1,0 +1,245 @@
+// A death, marriage or birth known to have happened at a date not known (the stored date "Y") reads so in every
+// output that shows it: the web pages, the family group sheet, the narrative reports, both charts' boxes and the
+// information line, the Story, the people index's pane, the events lists and the Self page's other events. The
+// editors' date cells still show and take the "Y" itself.
+
+#include "../PublishFixture.h"
+
+#include "diagrams/CdLayout.h"
+#include "diagrams/CdOptions.h"
+#include "diagrams/CdPerson.h"
+#include "diagrams/HierarchyDiagramCommands.h"
+#include "diagrams/HierarchyLayout.h"
+#include "diagrams/HdOptions.h"
+
+#include "editor/EventsPageList.h"
+#include "editor/EventsTableLayout.h"
+#include "editor/SelfPageTexts.h"
+#include "editor/StoryGenerator.h"
+#include "editor/StoryOptions.h"
+#include "editor/ui/EventsTableModel.h"
+
+#include "reports/FamilyGroupSheet.h"
+#include "reports/NarrativeReport.h"
+#include "reports/ui/EventsReport.h"
+
+#include "tools/EventsByDateModel.h"
+
+#include "model/BidiText.h"
+#include "model/EventInfo.h"
+#include "model/FTModelDefaults.h"
+#include "model/Hierarchy.h"
+
+#include "shell/RtfWriter.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextDocument>
+
+#include <functional>
+
+namespace {
+
+struct NoHierarchyHost : HierarchyDiagramCommands::Host {
+    void setNeedsRebuild() override { }
+    void redraw() override { }
+    void redrawRect(const QRectF&) override { }
+    void scrollRectToVisible(const QRectF&) override { }
+    void scrollToOrigin() override { }
+    void selectedPersonChanged(FTPerson*, const QString&) override { }
+    void dialogTitleChanged(const QString&) override { }
+    void showMiniPersonalDetails(FTPerson*) override { }
+    void showPopupMenu(Hierarchy*, const QPointF&) override { }
+};
+
+// The text of a model's cell in `role`.
+QString cell(const QAbstractItemModel& model, int row, int column, int role = Qt::DisplayRole)
+{
+    return model.data(model.index(row, column), role).toString();
+}
+
+} // namespace
+
+class UndatedEventsShown : public PublishFixture {
+protected:
+    void SetUp() override
+    {
+        PublishFixture::SetUp();
+        TestSupport::useFirstRunDefaults();
+        TestSupport::useDataFolder(pathFor("KinloomData"));
+        // Arthur Reed was born, married Betty Moss and died, all at dates not known. The birth's "Y" is kept as a
+        // file made elsewhere may hold it: the date field itself stores a typed "Y" only for a death or marriage.
+        arthur = person("Arthur Reed", M());
+        arthur->setValueForKeyPath("birth.place", "Leeds");
+        arthur->birth()->setString(Key("date"), "Y");
+        arthur->setValueForKeyPath("death.date", "Y");
+        betty = person("Betty Moss", F());
+        year(betty, "birth", 1902);
+        FTSpouseRel* married = couple(arthur, betty);
+        married->setValueForKeyPath("marriage.date", "Y");
+        ASSERT_EQ(arthur->death()->date(), "Y");
+        ASSERT_EQ(married->marriage()->date(), "Y");
+        moc->modelDefaults()->setFocalPerson(arthur);
+        moc->modelDefaults()->setSelectedPerson(arthur);
+    }
+
+    QString webPage()
+    {
+        EXPECT_TRUE(publish()) << messages().join("\n").toStdString();
+        return generator ? file(pageOf(arthur)) : QString();
+    }
+    QString familyGroupSheet()
+    {
+        FamilyGroupSheet sheet(arthur, FamilyGroupSheet::Options(), now);
+        return sheet.generateTables()->toPlainText();
+    }
+    QString narrativeReport(int type)
+    {
+        NarrativeReportOptions o = NarrativeReportOptions::forType(type);
+        o.moment = now;
+        NarrativeReport report(moc.get(), arthur, o);
+        RtfWriter writer(nullptr);
+        writer.setFileType("rtf");
+        if (!report.generate(writer))
+            return {};
+        return QString::fromUtf8(TestSupport::readFile(writer.rtfFilePath()));
+    }
+    // The family diagram's box of Arthur with the content `option` ("cdNameOption": 3 birth and death, 4 marriages).
+    QString familyDiagramBox(int option)
+    {
+        CdLayout layout(moc.get());
+        CdOptions o;
+        o.nameOption = option;
+        layout.setOptions(o);
+        CdPerson box(arthur, nullptr, false, nullptr, CdPerson::kFocal, &layout);
+        const QString text = box.boxText();
+        layout.setMoc(nullptr);
+        return text;
+    }
+    // The hierarchy diagram's box of Arthur, and the information line with it selected.
+    QString hierarchy(bool infoLine)
+    {
+        HierarchyLayout layout;
+        HdOptions o;
+        o.nameOnly = false;
+        o.pictures = false;
+        layout.setRootPerson(arthur);
+        layout.setBAncestors(false);
+        layout.createHierarchy(o, 800, QSizeF(612, 792));
+        if (!infoLine)
+            return layout.rootHierarchy()->lines().join("\n");
+        NoHierarchyHost host;
+        HierarchyDiagramCommands commands(host, layout);
+        layout.setSelectedHierarchy(layout.rootHierarchy());
+        return commands.selectedPersonsInfo();
+    }
+    QString story()
+    {
+        StoryGenerator generator { StoryOptions() };
+        return generator.generateStory(arthur)->toPlainText();
+    }
+    // The person editor's Events page: the date cells of Arthur's death and marriage rows.
+    QString eventsPage(int role)
+    {
+        EventsPageList list;
+        list.setSelectedPerson(arthur);
+        EventsTableModel model;
+        model.setRows(list.createEventInfoArray(false));
+        QStringList dates;
+        for (const FTEvent* e : { arthur->death(), arthur->spouseRelsArray().first()->marriage() })
+            dates << cell(model, model.rowOf(e), EventsTableLayout::Date, role);
+        return dates.join("\n");
+    }
+    // Events without Source References, and every other list of events by date.
+    QString uncitedEvents(int role)
+    {
+        EventsByDateModel model;
+        model.setEvents({ arthur->death(), arthur->spouseRelsArray().first()->marriage() });
+        return cell(model, 0, EventsByDateModel::DateColumn, role) + "\n"
+            + cell(model, 1, EventsByDateModel::DateColumn, role);
+    }
+    // Reports > Events Report: Arthur's events.
+    QString eventsReport()
+    {
+        EventsReport window(moc.get());
+        window.searchField()->setText("arthur");
+        const QAbstractItemModel& model = *window.eventsTable()->model();
+        QStringList dates;
+        for (int row = 0; row < model.rowCount(); ++row)
+            dates << cell(model, row, 0);
+        return dates.join("\n");
+    }
+
+    FTPerson* arthur = nullptr;
+    FTPerson* betty = nullptr;
+};
+
+// Each row failed before: the output printed the letter as the date ("m. Y Betty Moss", "Marriage: Y", "MARR Y"), or
+// its list of events left out a death or marriage that holds nothing but the "Y".
+TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    ASSERT_EQ(unknown, "date unknown");
+    struct Row {
+        const char* output;
+        std::function<QString()> text;
+        QStringList shows;
+        QStringList hides;
+    };
+    const QList<Row> rows {
+        { "web page", [&] { return webPage(); }, { "b. date unknown", "d. date unknown", "m.  date unknown" },
+            { "b. Y", "d. Y", "m. Y" } },
+        { "family group sheet", [&] { return familyGroupSheet(); }, { "Marriage: date unknown" }, { ": Y" } },
+        { "individual's report", [&] { return narrativeReport(NarrativeReportOptions::Individual); },
+            { "b. date unknown", "m. date unknown", "d. date unknown", "Married Betty MOSS", "Arthur REED died" },
+            { "b. Y", "m. Y", "d. Y" } },
+        { "descendants report", [&] { return narrativeReport(NarrativeReportOptions::Descendants); },
+            { "m. date unknown", "d. date unknown" }, { "m. Y", "d. Y" } },
+        { "family diagram box, birth and death", [&] { return familyDiagramBox(3); },
+            { "Born date unknown", "Died date unknown" }, { "Born Y", "Died Y" } },
+        { "family diagram box, marriages", [&] { return familyDiagramBox(4); }, { "m. date unknown" }, { "m. Y" } },
+        { "hierarchy diagram box", [&] { return hierarchy(false); },
+            { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
+        { "hierarchy diagram information line", [&] { return hierarchy(true); },
+            { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
+        { "Story", [&] { return story(); },
+            { "b. date unknown", "m. date unknown", "d. date unknown", "Married Betty MOSS", "Arthur REED died" },
+            { "b. Y", "m. Y", "d. Y" } },
+        { "web page's events", [&] { return webPage(); }, { ">Married ", ">Arthur REED died" }, {} },
+        { "people index pane", [&] { return BidiText::shownAttributedDescriptionOf(arthur, FTPerson::SummaryAll); },
+            { "b. date unknown", "m. date unknown", "d. date unknown" }, { "b. Y", "m. Y", "d. Y" } },
+        { "Events page", [&] { return eventsPage(Qt::DisplayRole); }, { "date unknown\ndate unknown" }, { "Y" } },
+        { "Events without Source References", [&] { return uncitedEvents(Qt::DisplayRole); },
+            { "date unknown\ndate unknown" }, { "Y" } },
+        { "Events Report", [&] { return eventsReport(); }, { "date unknown\ndate unknown" }, { "Y" } },
+        { "Self page other events", [&] { return SelfPageTexts::otherEventsSummary(arthur); },
+            { "MARR date unknown" }, { "MARR Y" } },
+    };
+    for (const Row& row : rows) {
+        const QString text = row.text();
+        for (const QString& part : row.shows)
+            EXPECT_TRUE(text.contains(part)) << row.output << " lacks \"" << part.toStdString() << "\":\n"
+                                             << text.toStdString();
+        for (const QString& part : row.hides)
+            EXPECT_FALSE(text.contains(part)) << row.output << " shows \"" << part.toStdString() << "\":\n"
+                                              << text.toStdString();
+    }
+}
+
+// What the user edits keeps the stored "Y": the date cells of the Events page and of the events lists begin an edit
+// with it, and a "Y" typed there stays a death or marriage known to have happened.
+TEST_F(UndatedEventsShown, TheDateCellsStillShowAndTakeTheY)
+{
+    EXPECT_EQ(eventsPage(Qt::EditRole), "Y\nY");
+    EXPECT_EQ(uncitedEvents(Qt::EditRole), "Y\nY");
+
+    FTEvent* death = arthur->death();
+    death->setDate("1950");
+    EventsByDateModel model;
+    model.setEvents({ death });
+    ASSERT_TRUE(model.setData(model.index(0, EventsByDateModel::DateColumn), "Y", Qt::EditRole));
+    EXPECT_EQ(death->date(), "Y");
+    EXPECT_EQ(death->year(), 0);
+    EXPECT_EQ(cell(model, 0, EventsByDateModel::DateColumn), "date unknown");
+}
