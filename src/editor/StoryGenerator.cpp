@@ -8,6 +8,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/Relatives.h"
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
@@ -232,7 +233,8 @@ void StoryGenerator::printIndividualsInfo(FTPerson* person)
     };
     for (const Group& group : groups)
         if (m_options.scope & group.bit)
-            printRelatives(group.people(), QString::fromLatin1(group.label));
+            printRelatives(group.people(), QString::fromLatin1(group.label),
+                group.bit == StoryOptions::Siblings ? person : nullptr);
 
     if (m_options.includeSources)
         printPersonsSourceReferences(person);
@@ -357,7 +359,7 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
     }
 }
 
-void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QString& labelKey)
+void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QString& labelKey, const FTPerson* siblingsOf)
 {
     if (people.isEmpty())
         return;
@@ -367,8 +369,11 @@ void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QStrin
         QStringLiteral("RelsLabel"));
     QStringList names;
     names.reserve(people.size());
-    for (const FTPerson* p : people)
-        names << BidiText::shownNameOf(p) + m_births.birthYearSuffix(p);
+    for (const FTPerson* p : people) {
+        const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, p) : QString();
+        names << BidiText::shownNameOf(p) + m_births.birthYearSuffix(p)
+                + (kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(kind));
+    }
     appendAsString(names.join(QStringLiteral(", ")) + QLatin1Char('\n'), QStringLiteral("Rels"));
 }
 
