@@ -1,7 +1,8 @@
 // Every output that shows a parent-child link names its kind when it is not natural, over one small family with a
 // link of each kind: the relationship sentence and its chain, the family group sheet, the narrative reports (their
-// events and their siblings), the Story, the people index's details pane and the web pages (the separate tables
-// and the near-relatives table). No output may present as natural a link that is not.
+// events and their siblings), the Story, the people index's details pane, the family diagram's menu, the Ancestors
+// chart's siblings and the web pages (the separate tables and the near-relatives table). No output may present as
+// natural a link that is not.
 //
 //   Arthur Abel (1920-1975) + Beatrice Bell (1922-1976), married 1945
 //     Colin Abel (1946-2000)   natural child of both
@@ -17,11 +18,13 @@
 #include "reports/RelationshipPath.h"
 
 #include "diagrams/DiagramMenuBuilder.h"
+#include "diagrams/HierarchyLayout.h"
 
 #include "editor/StoryGenerator.h"
 #include "editor/StoryOptions.h"
 
 #include "model/BidiText.h"
+#include "model/Hierarchy.h"
 #include "model/RelativesHierarchy.h"
 
 #include "shell/RtfWriter.h"
@@ -127,6 +130,18 @@ public:
         }
         return titles.join("\n");
     }
+    // The root's box of the Ancestors chart, with the root's siblings listed in it or in boxes of their own.
+    static QString ancestorsChart(FTPerson* root, bool siblingsInBoxes)
+    {
+        HdOptions o;
+        o.includeAllSiblings = true;
+        o.rootsSiblings = siblingsInBoxes;
+        HierarchyLayout layout;
+        layout.setRootPerson(root);
+        layout.setBAncestors(true);
+        layout.createHierarchy(o, 800, QSizeF(612, 792));
+        return layout.rootHierarchy()->lines().join("\n");
+    }
     // The person pages of one run with the separate tables of relatives, or with the near-relatives table.
     QString webPages(bool nearRelatives, const QList<FTPerson*>& people)
     {
@@ -200,6 +215,13 @@ TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
             {}},
         {"family diagram's menu, the parents", [](LinkKindsShown& t) { return diagramMenu(t.una); },
             {"Arthur Abel (kind unknown)", "Beatrice Bell (kind unknown)"}, {}},
+        {"Ancestors chart, the root's list of siblings",
+            [](LinkKindsShown& t) { return ancestorsChart(t.colin, false); },
+            {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
+                "Una Abel (1952) (Sister (kind unknown))"},
+            {}},
+        {"Ancestors chart, the root's siblings in boxes", [](LinkKindsShown& t) { return ancestorsChart(t.colin, true); },
+            {"Don Abel (Brother by Adoption)", "Fay Abel (Foster Sister)", "Una Abel (Sister (kind unknown))"}, {}},
         {"web pages, the parent's and the child's tables",
             [](LinkKindsShown& t) { return t.webPages(false, {t.arthur, t.fay, t.una}); },
             {"Foster Children (1)", "Children (kind unknown) (1)", "Foster Parents:", "Parents (kind unknown):"},
