@@ -12,6 +12,7 @@
 #include "model/FTSource.h"
 #include "model/Hierarchy.h"
 #include "model/Relative.h"
+#include "model/RelationshipWords.h"
 
 #include "model/BidiText.h"
 #include "model/ShownDates.h"
@@ -69,8 +70,11 @@ QString linkTypeSuffix(int pcRelType)
         return L("AdoptedRelPopUp");
     case FTPcRel::kFoster:
         return L("FosterRelPopUp");
-    default:
+    case FTPcRel::kNatural:
         return {};
+    default:
+        // A link of unknown kind or not related must not read as a natural parent.
+        return QLatin1Char(' ') + RelationshipWords::kindAfterWord(pcRelType);
     }
 }
 

@@ -253,7 +253,8 @@ private:
     void linesAppendSiblings(FTPerson* person, QStringList& lines);
     void linesAppendSpousesAncestors(FTPerson* person, QStringList& lines);
     void linesAppendNotes(FTPerson* person, QStringList& lines);
-    void linesAppendSiblingsInfo(FTPerson* person, int level, QString& list);
+    // With `siblingOf`, a sibling who shares no natural parent with that person says how they are siblings.
+    void linesAppendSiblingsInfo(FTPerson* person, int level, QString& list, const FTPerson* siblingOf = nullptr);
     void linesAppendSpousesInfo(FTPerson* person, int level, QString& list);
     QString birthYearText(FTPerson* person) const;
     // The thumbnail of the person's default picture, read once a build; null without one.

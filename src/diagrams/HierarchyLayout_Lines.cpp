@@ -7,6 +7,7 @@
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
+#include "model/Relatives.h"
 
 #include "model/BidiText.h"
 #include "model/ShownDates.h"
@@ -96,6 +97,10 @@ void HierarchyLayout::linesForPerson(
 {
     ++m_numPeopleInDiagram;
     linesAppendName(person, lines, repeated, linkType);
+    // A sibling of the root who shares no natural parent with the root says how they are siblings.
+    if (const QString kind = siblingEntry && m_rootPerson ? Relatives::siblingKind(m_rootPerson, person) : QString();
+        !kind.isEmpty())
+        lines.last() += QStringLiteral(" (%1)").arg(kind);
     if (!m_bHorizontal && repeated)
         lines << QStringLiteral("%1:(%2 %3)")
                      .arg(m_tags.word(HdTags::Refer), word("ReferElsewhereFor"),
@@ -227,10 +232,12 @@ void HierarchyLayout::linesAppendDeathInfo(FTPerson* person, QStringList& lines)
     lines << m_tags.line(HdTags::Death, text);
 }
 
-void HierarchyLayout::linesAppendSiblingsInfo(FTPerson* person, int level, QString& list)
+void HierarchyLayout::linesAppendSiblingsInfo(FTPerson* person, int level, QString& list, const FTPerson* siblingOf)
 {
     ++m_numPeopleInDiagram;
     list += listEntry(person, level) + birthYearText(person);
+    if (const QString kind = siblingOf ? Relatives::siblingKind(siblingOf, person) : QString(); !kind.isEmpty())
+        list += QStringLiteral(" (%1)").arg(kind);
     const QList<FTSpouseRel*> couples = person->spouseRelsArray();
     const bool several = couples.size() > 1;
     for (qsizetype i = 0; i < couples.size(); ++i) {
@@ -278,7 +285,9 @@ void HierarchyLayout::linesAppendSiblings(FTPerson* person, QStringList& lines)
     };
     for (FTPerson* sibling : siblings)
         walkList(sibling, true, depth, children,
-            [&](FTPerson* entry, int level) { linesAppendSiblingsInfo(entry, level, list); });
+            [&](FTPerson* entry, int level) {
+                linesAppendSiblingsInfo(entry, level, list, level == 0 ? person : nullptr);
+            });
     lines << HdTags::separator() << list;
 }
 

@@ -8,6 +8,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/Relatives.h"
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
@@ -233,7 +234,8 @@ void StoryGenerator::printIndividualsInfo(FTPerson* person)
     };
     for (const Group& group : groups)
         if (m_options.scope & group.bit)
-            printRelatives(group.people(), QString::fromLatin1(group.label));
+            printRelatives(group.people(), QString::fromLatin1(group.label),
+                group.bit == StoryOptions::Siblings ? person : nullptr);
 
     if (m_options.includeSources)
         printPersonsSourceReferences(person);
@@ -358,7 +360,7 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
     }
 }
 
-void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QString& labelKey)
+void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QString& labelKey, const FTPerson* siblingsOf)
 {
     if (people.isEmpty())
         return;
@@ -368,8 +370,11 @@ void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QStrin
         QStringLiteral("RelsLabel"));
     QStringList names;
     names.reserve(people.size());
-    for (const FTPerson* p : people)
-        names << BidiText::shownNameOf(p) + m_births.birthYearSuffix(p);
+    for (const FTPerson* p : people) {
+        const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, p) : QString();
+        names << BidiText::shownNameOf(p) + m_births.birthYearSuffix(p)
+                + (kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(kind));
+    }
     appendAsString(names.join(QStringLiteral(", ")) + QLatin1Char('\n'), QStringLiteral("Rels"));
 }
 

@@ -71,7 +71,8 @@ private:
     void printDefaultPicture(FTPerson* person, const QImage& thumbnail, int* counter);
     void appendImage(const QImage& image);
     void printPersonsBirthMarriageAndDeathInfo(FTPerson* person);
-    void printRelatives(const QList<FTPerson*>& people, const QString& labelKey);
+    // With `siblingsOf`, each sibling who shares no natural parent with that person says how they are siblings.
+    void printRelatives(const QList<FTPerson*>& people, const QString& labelKey, const FTPerson* siblingsOf = nullptr);
     void printPersonsSourceReferences(FTPerson* person);
     void printPersonsText(const QString& text, const QString& headingKey, const QString& style);
     void printPersonsEvents(FTPerson* person);

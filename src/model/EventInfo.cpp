@@ -33,10 +33,10 @@ QString low(const QString& word)
     return word.toLower() + QLatin1Char(' ');
 }
 
-QString lowTypeWord(long pcRelType)
+// The relative's word with the link's kind, in lower case: "adopted son ", "daughter (kind unknown) ".
+QString lowWithKind(long pcRelType, const QString& word)
 {
-    const QString word = RelationshipWords::typeWord(int(pcRelType));
-    return word.isEmpty() ? word : low(word);
+    return low(RelationshipWords::withTypeWord(int(pcRelType), word));
 }
 }
 
@@ -115,9 +115,9 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
             text = LocalizedString("BirthOf");
         else if (type == FTEvent::DeathEvent)
             text = LocalizedString("DeathOf");
-        text += lowTypeWord(m_pcRelType);
-        text += low(RelationshipWords::byGender(
-            m_owner, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child")));
+        text += lowWithKind(m_pcRelType,
+            RelationshipWords::byGender(
+                m_owner, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child")));
         text += ownerName;
         if (type == FTEvent::DeathEvent)
             text += ageSuffix();
@@ -126,9 +126,10 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
     case Parent:
         if (type != FTEvent::DeathEvent)
             return empty;
-        return LocalizedString("DeathOf") + lowTypeWord(m_pcRelType)
-            + low(RelationshipWords::byGender(
-                m_owner, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent")))
+        return LocalizedString("DeathOf")
+            + lowWithKind(m_pcRelType,
+                RelationshipWords::byGender(
+                    m_owner, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent")))
             + ownerName + ageSuffix();
     case Spouse:
         switch (type) {

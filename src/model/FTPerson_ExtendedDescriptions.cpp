@@ -6,6 +6,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/Relatives.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -65,7 +66,9 @@ bool hasDateOrPlace(const FTEvent* e)
 }
 
 // "Name (1850), Name" for a list of people.
-QString namesWithBirthYears(const QList<FTPerson*>& people, const PersonSummary::NameShower& shown)
+// With `siblingsOf`, each sibling who shares no natural parent with that person says how they are siblings.
+QString namesWithBirthYears(
+    const QList<FTPerson*>& people, const PersonSummary::NameShower& shown, const FTPerson* siblingsOf = nullptr)
 {
     QStringList parts;
     for (const FTPerson* p : people) {
@@ -73,6 +76,8 @@ QString namesWithBirthYears(const QList<FTPerson*>& people, const PersonSummary:
         const int year = p->birth() ? p->birth()->year() : 0;
         if (year != 0)
             part += QStringLiteral(" (%1)").arg(year);
+        if (const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, p) : QString(); !kind.isEmpty())
+            part += QStringLiteral(" (%1)").arg(kind);
         parts << part;
     }
     return parts.join(QStringLiteral(", "));
@@ -140,16 +145,17 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
         }
     }
 
-    const auto headedList = [&w, &shown](const QString& heading, const QList<FTPerson*>& people) {
+    const auto headedList = [&w, &shown](
+                                const QString& heading, const QList<FTPerson*>& people, const FTPerson* siblingsOf) {
         if (people.isEmpty())
             return;
         w.bold(QStringLiteral("\n\n%1 (%2): ").arg(heading).arg(people.size()));
-        w.text(namesWithBirthYears(people, shown));
+        w.text(namesWithBirthYears(people, shown, siblingsOf));
     };
     if (options & FTPerson::SummaryChildren)
-        headedList(LocalizedString("Children"), person->naturalChildren());
+        headedList(LocalizedString("Children"), person->naturalChildren(), nullptr);
     if (options & FTPerson::SummarySiblings)
-        headedList(LocalizedString("Siblings"), person->siblings());
+        headedList(LocalizedString("Siblings"), person->siblings(), person);
 
     const auto headedText = [&w](const QString& heading, const QString& body) {
         if (body.isEmpty())

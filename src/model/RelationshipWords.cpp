@@ -21,8 +21,25 @@ QString typeWord(int pcRelType)
     }
 }
 
+QString kindAfterWord(int pcRelType)
+{
+    switch (pcRelType) {
+    case FTPcRel::kNatural:
+    case FTPcRel::kStep:
+    case FTPcRel::kFoster:
+    case FTPcRel::kAdopted:
+        return QString(QLatin1String(""));
+    case FTPcRel::kNotRelated:
+        return LocalizedString("NotRelatedLink");
+    default:
+        return LocalizedString("KindUnknownLink");
+    }
+}
+
 QString withTypeWord(int pcRelType, const QString& word)
 {
+    if (const QString after = kindAfterWord(pcRelType); !after.isEmpty())
+        return word + QLatin1Char(' ') + after;
     const QString type = typeWord(pcRelType);
     return type.isEmpty() ? word : type + QLatin1Char(' ') + word;
 }

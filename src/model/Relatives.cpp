@@ -21,6 +21,9 @@ QString inLaw(const QString& word)
     return QStringLiteral("%1 %2").arg(word, LocalizedString("inLaw"));
 }
 
+// A bit no link type uses, standing for a link of unknown kind among the kinds two siblings share a parent by.
+constexpr int kUnknownKindBit = 1 << 20;
+
 bool isAdoptivePair(int a, int b, bool adoptedWithNatural)
 {
     if (a == FTPcRel::kAdopted && b == FTPcRel::kAdopted)
@@ -207,6 +210,7 @@ QString Relatives::siblingLabel(const FTPerson* person, const FTPerson* sibling,
 {
     int natural = 0;
     int adoptive = 0;
+    int kinds = 0;
     const QList<FTPcRel*> mine = person->parentRels();
     for (const FTPcRel* theirs : sibling->parentRels()) {
         for (const FTPcRel* own : mine) {
@@ -218,6 +222,11 @@ QString Relatives::siblingLabel(const FTPerson* person, const FTPerson* sibling,
                 ++natural;
             else if (isAdoptivePair(a, b, adoptedWithNatural))
                 ++adoptive;
+            for (const int type : {a, b})
+                kinds |= type == FTPcRel::kNatural || type == FTPcRel::kAdopted || type == FTPcRel::kStep
+                        || type == FTPcRel::kFoster || type == FTPcRel::kNotRelated
+                    ? type
+                    : kUnknownKindBit;
         }
     }
     const QString word
@@ -228,7 +237,28 @@ QString Relatives::siblingLabel(const FTPerson* person, const FTPerson* sibling,
         return QStringLiteral("%1 %2").arg(LocalizedString("Half"), word);
     if (adoptive >= 2)
         return QStringLiteral("%1 %2").arg(word, LocalizedString("ByAdoption"));
+    // No shared link may read as a kind it is not: with a link of unknown kind among them they may be siblings
+    // of any kind, and a foster link makes no step sibling.
+    if (kinds & kUnknownKindBit)
+        return RelationshipWords::withTypeWord(FTPcRel::kUnknown, word);
+    if (!(kinds & FTPcRel::kStep)) {
+        if (kinds & FTPcRel::kFoster)
+            return RelationshipWords::withTypeWord(FTPcRel::kFoster, word);
+        if (kinds & FTPcRel::kNotRelated)
+            return RelationshipWords::withTypeWord(FTPcRel::kNotRelated, word);
+    }
     return QStringLiteral("%1 %2").arg(LocalizedString("Step"), word);
+}
+
+QString Relatives::siblingKind(const FTPerson* person, const FTPerson* sibling)
+{
+    for (const FTPcRel* theirs : sibling->parentRels())
+        if (theirs->intPcRelType() == FTPcRel::kNatural && theirs->parent())
+            for (const FTPcRel* own : person->parentRels())
+                if (own->parent() == theirs->parent() && own->intPcRelType() == FTPcRel::kNatural)
+                    return {};
+    // A child adopted beside a natural one is their brother or sister by adoption, as the editor counts them.
+    return siblingLabel(person, sibling, true);
 }
 
 long Relatives::loadSiblings(FTPerson* person)

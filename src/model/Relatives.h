@@ -75,9 +75,16 @@ public:
     long loadSiblingsInLaw(FTPerson* person);
 
     // The label of `sibling` as a sibling of `person`: "Brother" when they share two natural parents, "Half
-    // Sister" when one, "Brother By Adoption" when none but two adoptive ones, else "Step Brother".
+    // Sister" when one, "Brother By Adoption" when none but two adoptive ones; else by the links through which
+    // they share a parent: "Brother (kind unknown)" with one of unknown kind among them, "Step Brother" with a
+    // step one, "Foster Brother" with a foster one, "Brother (not related)" with one not related, and "Step
+    // Brother" for the rest (an adoptive link beside a natural one).
     static QString siblingLabel(
         const FTPerson* person, const FTPerson* sibling, bool adoptedWithNaturalCountsAsAdoptive);
+    // What a list headed "Siblings" writes beside `sibling` so that no sibling reads as a natural one who is not:
+    // empty when the two share a natural parent, else siblingLabel() with an adoptive link beside a natural one
+    // counted as adoptive ("Step Brother", "Sister by Adoption", "Foster Sister", "Brother (kind unknown)").
+    static QString siblingKind(const FTPerson* person, const FTPerson* sibling);
     // The person's links to parents in the order the lists show them: by the parent's gender text descending,
     // then by link type, then by the parent's birth date. Links without a parent are left out.
     static QList<FTPcRel*> sortedParentRels(const FTPerson* person);

@@ -45,9 +45,7 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
                 continue;
             FTPerson* parent = link->parent();
             const QString word = parent && parent->isMale() ? LocalizedString("Father") : LocalizedString("Mother");
-            take(parent,
-                RelationshipWords::withTypeWord(
-                    type == FTPcRel::kFoster || type == FTPcRel::kAdopted ? type : 0, word));
+            take(parent, RelationshipWords::withTypeWord(type, word));
         }
         for (const FTSpouseRel* couple : m_person->spouseRelsArray()) {
             FTPerson* partner = couple->partnerOf(m_person);
@@ -66,9 +64,7 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
                 continue;
             FTPerson* child = link->child();
             const QString word = child && child->isMale() ? LocalizedString("Son") : LocalizedString("Daughter");
-            take(child,
-                RelationshipWords::withTypeWord(
-                    type == FTPcRel::kFoster || type == FTPcRel::kAdopted ? type : 0, word));
+            take(child, RelationshipWords::withTypeWord(type, word));
         }
     }
     return builtNextGen();

@@ -22,9 +22,9 @@ public:
     RelativesHierarchy& operator=(const RelativesHierarchy&) = delete;
 
     // The nodes below, built on the first call: the parents (step links left out; "Father", "Foster Mother",
-    // "Adopted Father" ...), then the partners of the person's couples ("Husband" or "Wife" when married, else
-    // "Spouse/Partner"), then the children (step links left out; "Son", "Adopted Daughter" ...), each only when
-    // not in `peopleSet` yet; every person taken is added to `peopleSet` at once.
+    // "Adopted Father", "Father (kind unknown)" ...), then the partners of the person's couples ("Husband" or
+    // "Wife" when married, else "Spouse/Partner"), then the children (step links left out; "Son", "Adopted
+    // Daughter" ...), each only when not in `peopleSet` yet; every person taken is added to `peopleSet` at once.
     QList<RelativesHierarchy*> nextGenArray(QSet<FTPerson*>& peopleSet);
     // The nodes built so far (empty before the first nextGenArray()).
     QList<RelativesHierarchy*> builtNextGen() const;

@@ -14,6 +14,8 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/RelationshipWords.h"
+#include "model/Relatives.h"
 #include "model/ShownDates.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <functional>
 
 namespace {
 const QString& L(const char* key)
@@ -302,22 +306,22 @@ QString PublishAsHtml::writeDescriptionFor(FTPerson* person, int options)
     if (m_options.causeOfDeath)
         writeCauseOfDeathFor(person, out);
     if (!m_options.includeNearRelatives) {
-        if (m_options.includeParents) {
-            writeParentsOf(person, FTPcRel::kNatural, out);
-            if (m_options.includeStepRels)
-                writeParentsOf(person, FTPcRel::kStep, out);
-            if (m_options.includeAdoptedRels)
-                writeParentsOf(person, FTPcRel::kAdopted, out);
-        }
+        // Foster links come with the adoptive ones; links of unknown kind, and those marked not related, always
+        // (nothing says they are not natural), each under a caption that names the kind.
+        QList<int> kinds{FTPcRel::kNatural};
+        if (m_options.includeStepRels)
+            kinds << FTPcRel::kStep;
+        if (m_options.includeAdoptedRels)
+            kinds << FTPcRel::kAdopted << FTPcRel::kFoster;
+        kinds << FTPcRel::kUnknown << FTPcRel::kNotRelated;
+        if (m_options.includeParents)
+            for (const int kind : std::as_const(kinds))
+                writeParentsOf(person, kind, out);
         if (m_options.includeSiblings)
             writeSiblingsOf(person, out);
-        if (m_options.includeChildren) {
-            writeChildrenOf(person, FTPcRel::kNatural, out);
-            if (m_options.includeStepRels)
-                writeChildrenOf(person, FTPcRel::kStep, out);
-            if (m_options.includeAdoptedRels)
-                writeChildrenOf(person, FTPcRel::kAdopted, out);
-        }
+        if (m_options.includeChildren)
+            for (const int kind : std::as_const(kinds))
+                writeChildrenOf(person, kind, out);
         if (m_options.includeGrandchildren)
             writeGrandchildrenFor(person, out);
     } else {
@@ -415,37 +419,44 @@ QString parentsCaption(int type)
     switch (type) {
     case FTPcRel::kNatural:
         return L("Parents");
-    case FTPcRel::kStep:
-        return QStringLiteral("%1 %2").arg(L("Step"), L("Parents"));
-    case FTPcRel::kFoster:
-        return QStringLiteral("%1 %2").arg(L("Foster"), L("Parents"));
     case FTPcRel::kAdopted:
         return L("StoryAdoptedParents");
     default:
-        return QStringLiteral("??_%1").arg(L("Parents"));
+        return RelationshipWords::withTypeWord(type, L("Parents"));
     }
 }
 
 QString childrenCaption(int type)
 {
-    switch (type) {
-    case FTPcRel::kNatural:
-        return L("Children");
-    case FTPcRel::kStep:
-        return QStringLiteral("%1 %2").arg(L("Step"), L("Children"));
-    case FTPcRel::kFoster:
-        return QStringLiteral("%1 %2").arg(L("Foster"), L("Children"));
-    case FTPcRel::kAdopted:
-        return QStringLiteral("%1 %2").arg(L("Adopted"), L("Children"));
-    default:
-        return QStringLiteral("??_%1").arg(L("Children"));
+    return RelationshipWords::withTypeWord(type, L("Children"));
+}
+
+bool isKnownKind(int type)
+{
+    return type == FTPcRel::kNatural || type == FTPcRel::kStep || type == FTPcRel::kFoster
+        || type == FTPcRel::kAdopted || type == FTPcRel::kNotRelated;
+}
+
+// The people at the other end of the links of one kind, each once; kUnknown takes every link whose code is no
+// kind (0, or one no version wrote).
+QList<FTPerson*> relativesOfKind(const QList<FTPcRel*>& links, int kind, bool parents)
+{
+    QList<FTPerson*> out;
+    for (const FTPcRel* link : links) {
+        const int type = link->intPcRelType();
+        if (kind == FTPcRel::kUnknown ? isKnownKind(type) : type != kind)
+            continue;
+        FTPerson* relative = parents ? link->parent() : link->child();
+        if (relative && !out.contains(relative))
+            out << relative;
     }
+    return out;
 }
 } // namespace
 
 void PublishAsHtml::writeParentsOf(FTPerson* person, int type, QString& out) const
 {
-    const QList<FTPerson*> parents = person->parentsOfType(type);
+    const QList<FTPerson*> parents = relativesOfKind(person->parentRels(), type, true);
     if (parents.isEmpty())
         return;
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2:</b></td></tr>\n<tr>\n")
@@ -458,27 +469,31 @@ void PublishAsHtml::writeParentsOf(FTPerson* person, int type, QString& out) con
 
 namespace {
 void writeRelativesTable(const PublishAsHtml& generator, const QString& caption, const QList<FTPerson*>& people,
-                         QString& out)
+                         QString& out, const std::function<QString(const FTPerson*)>& kindOf = {})
 {
     if (people.isEmpty())
         return;
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2 (%3): </b></td></tr>\n<tr>\n")
                .arg(css("cssPcTable"), T(caption), QString::number(people.size()));
     for (FTPerson* p : people)
-        if (!generator.privacy().suppressDetailsOfPerson(p))
-            out += QStringLiteral("<tr><td>%1</td></tr>\n").arg(generator.referenceTo(p));
+        if (!generator.privacy().suppressDetailsOfPerson(p)) {
+            const QString kind = kindOf ? kindOf(p) : QString();
+            out += QStringLiteral("<tr><td>%1%2</td></tr>\n")
+                       .arg(generator.referenceTo(p), kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(T(kind)));
+        }
     out += QLatin1String("</table>\n");
 }
 } // namespace
 
 void PublishAsHtml::writeChildrenOf(FTPerson* person, int type, QString& out) const
 {
-    writeRelativesTable(*this, childrenCaption(type), person->childrenOfType(type), out);
+    writeRelativesTable(*this, childrenCaption(type), relativesOfKind(person->childRels(), type, false), out);
 }
 
 void PublishAsHtml::writeSiblingsOf(FTPerson* person, QString& out) const
 {
-    writeRelativesTable(*this, L("Siblings"), person->siblings(), out);
+    writeRelativesTable(*this, L("Siblings"), person->siblings(), out,
+        [person](const FTPerson* sibling) { return Relatives::siblingKind(person, sibling); });
 }
 
 void PublishAsHtml::writeGrandchildrenFor(FTPerson* person, QString& out) const

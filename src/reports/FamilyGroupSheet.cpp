@@ -9,6 +9,7 @@
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
+#include "model/RelationshipWords.h"
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
@@ -43,6 +44,25 @@ QString nameOf(const FTPerson* p, const FamilyGroupSheet::Options& options)
     return p ? BidiText::shownName(birthsFor(options).nameWithBirthAndDeathYears(p), p->name().size()) : QString();
 }
 QString line(const QString& label, const QString& value) { return QStringLiteral("%1: %2\n").arg(label, value); }
+
+// The kind of the link from the sheet's person to a child of theirs, natural when one of the links is (or there is
+// none): a child listed among the other children is often adopted, fostered or of a link of unknown kind, and
+// must not read as a natural child.
+int kindOfChild(const FTPerson* parent, const FTPerson* child)
+{
+    int kind = FTPcRel::kNatural;
+    bool found = false;
+    for (const FTPcRel* link : parent ? parent->childRels() : QList<FTPcRel*>()) {
+        if (link->child() != child)
+            continue;
+        if (link->intPcRelType() == FTPcRel::kNatural)
+            return FTPcRel::kNatural;
+        if (!found)
+            kind = link->intPcRelType();
+        found = true;
+    }
+    return kind;
+}
 
 // The kept values of the run: only two of them ever change.
 FamilyGroupSheet::Options& keptOptions()
@@ -288,7 +308,8 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
     else if (relType == SpouseRow)
         label = L("Spouse");
     else
-        label = person->gender() == L("MaleShort") ? L("Son") : L("Daughter");
+        label = RelationshipWords::withTypeWord(
+            kindOfChild(m_person, person), person->gender() == L("MaleShort") ? L("Son") : L("Daughter"));
     out += line(label, BidiText::shownName(person->name()));
     if (m_options.showTitleOccupation)
         out += line(L("TitOcc"), person->title());

@@ -16,7 +16,8 @@ class QTextTable;
 
 // A person's family group sheet as rich text with tables: a page per couple (the person, the partner, a header
 // with the number of children in common, then those children), each person a row of a two-column table (the
-// default picture left, the details right); then a table of the person's other children. The window shows it
+// default picture left, the details right); then a table of the person's other children, each labelled with the
+// kind of its link when that is not natural ("Adopted Son", "Daughter (kind unknown)"). The window shows it
 // for editing (FamilyGroupSheetDialog) and saves it as RTF.
 //
 //   FamilyGroupSheet sheet(person, FamilyGroupSheet::Options::kept());

@@ -13,6 +13,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/FamilyNames.h"
+#include "model/Relatives.h"
 #include "model/UtilsPics.h"
 #include "model/ShownDates.h"
 
@@ -117,7 +118,7 @@ void NarrativePersonWriter::printIndividualsInfo(FTPerson* person, int g, int w)
     printRelatives(person->naturalParents(), g, w, L("Parents"));
     printRelatives(childrenOf(person), g, w, L("Children"));
     printRelatives(person->childrenOfType(FTPcRel::kStep), g, w, L("Step Children"));
-    printRelatives(person->siblings(), g, w, L("Siblings"));
+    printRelatives(person->siblings(), g, w, L("Siblings"), person);
     if (g == 0 && m_options.printRelsOfSelectedPerson)
         printPersonsRelatives(person, 0, w);
     if (m_options.includeSourceRefs)
@@ -438,7 +439,8 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
     write(s);
 }
 
-void NarrativePersonWriter::printRelatives(const QList<FTPerson*>& people, int g, int w, const QString& label)
+void NarrativePersonWriter::printRelatives(
+    const QList<FTPerson*>& people, int g, int w, const QString& label, const FTPerson* siblingsOf)
 {
     if (people.isEmpty())
         return;
@@ -450,6 +452,8 @@ void NarrativePersonWriter::printRelatives(const QList<FTPerson*>& people, int g
         if (i > 0)
             s += QStringLiteral(", ");
         s += t(relative->name()) + t(m_births.birthYearSuffix(relative));
+        if (const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, relative) : QString(); !kind.isEmpty())
+            s += QStringLiteral(" (%1)").arg(t(kind));
     }
     s += QStringLiteral("\\b0 \\par ") + kCrLf;
     write(s);

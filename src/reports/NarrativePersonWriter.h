@@ -47,7 +47,9 @@ public:
     void printPictureLine(FTPerson* person, int g, int w);
     void printPersonsRelationshipToSelectedPerson(FTPerson* person, int g, int w);
     void printPersonsBirthMarriageAndDeathInfo(FTPerson* person, int g, int w);
-    void printRelatives(const QList<FTPerson*>& people, int g, int w, const QString& label);
+    // With `siblingsOf`, each sibling who shares no natural parent with that person says how they are siblings.
+    void printRelatives(
+        const QList<FTPerson*>& people, int g, int w, const QString& label, const FTPerson* siblingsOf = nullptr);
     // The selected person's wider family.
     void printPersonsRelatives(FTPerson* person, int g, int w);
     void printPersonsSourceReferences(FTPerson* person, int g, int w);

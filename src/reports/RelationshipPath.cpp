@@ -133,31 +133,43 @@ QString RelationshipPath::complexPathTo() const
 {
     if (m_path.isEmpty())
         return {};
+    // What the person at `to` is to the person at `from`: their blood relationship, or, when they share no
+    // natural ancestor (a link on the way is adopted, foster or of unknown kind), the links between them as the
+    // chain names them, kinds and all ("Adopted Father", "Father's Son (kind unknown)"), never "None".
+    const auto relationshipOf = [this](qsizetype from, qsizetype to) {
+        const QString blood = bloodRelationship(m_path[from]->person(), m_path[to]->person());
+        if (blood != L("None"))
+            return blood;
+        QStringList links;
+        for (qsizetype i = from + 1; i <= to; ++i)
+            links << m_path[i]->relToOwner();
+        return links.join(QStringLiteral("'%1 ").arg(L("possessiveSuffix")));
+    };
     QStringList parts;
-    const RelativesHierarchy* start = m_path.first();
-    const RelativesHierarchy* end = nullptr;
-    const RelativesHierarchy* last = m_path.last();
-    for (const RelativesHierarchy* node : m_path) {
+    qsizetype start = 0;
+    qsizetype end = -1;
+    const qsizetype last = m_path.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const RelativesHierarchy* node = m_path[i];
         if (!isPartnerLink(node)) {
-            if (node == last) {
-                parts << bloodRelationship(start->person(), node->person());
+            if (i == last) {
+                parts << relationshipOf(start, i);
                 break;
             }
-            end = node;
+            end = i;
             continue;
         }
-        const QString link = node == last ? node->relationship()
-                                          : QStringLiteral("%1'%2").arg(node->relationship(), L("possessiveSuffix"));
-        if (end) {
-            parts << (end->person() == start->person() ? QStringLiteral(" ")
-                                                        : bloodRelationship(start->person(), end->person()));
+        const QString link = i == last ? node->relationship()
+                                       : QStringLiteral("%1'%2").arg(node->relationship(), L("possessiveSuffix"));
+        if (end >= 0) {
+            parts << (m_path[end]->person() == m_path[start]->person() ? QStringLiteral(" ") : relationshipOf(start, end));
             parts << link;
-        } else if (node == last) {
+        } else if (i == last) {
             // Partner of a partner at the end of the chain: the link still names who the target is.
             parts << link;
         }
-        start = node;
-        end = nullptr;
+        start = i;
+        end = -1;
     }
     return QStringLiteral("%1 %2 %3'%4 ")
                .arg(BidiText::shownNameWithYears(m_target), L("ConjunctiveIs"), BidiText::shownNameWithYears(m_source),

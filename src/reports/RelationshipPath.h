@@ -41,7 +41,9 @@ public:
     QString message() const { return m_message; }
 
     // The chain described through its marriages, for two people without a common ancestor: "<target> is
-    // <source>'s  <blood relationship>  → Wife's  Brother".
+    // <source>'s  <blood relationship>  → Wife's  Brother". A stretch without a common natural ancestor (an
+    // adopted, foster or unknown link on it) is named by its links with their kinds: "... is Colin's Adopted
+    // Father".
     QString complexPathTo() const;
 
     // One depth-first pass under `node` down to `level`: the node of `target`, or null.

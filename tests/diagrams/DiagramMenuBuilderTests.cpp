@@ -135,7 +135,8 @@ TEST_F(DiagramMenuBuilderTest, ParentsShowTheirLinkType)
         {FTPcRel::kStep, "Wife (1932 - ) (step)"},
         {FTPcRel::kFoster, "Wife (1932 - ) (foster)"},
         {FTPcRel::kNatural, "Wife (1932 - )"},
-        {0, "Wife (1932 - )"},
+        {0, "Wife (1932 - ) (kind unknown)"},
+        {FTPcRel::kNotRelated, "Wife (1932 - ) (not related)"},
     };
     for (const auto& [type, entry] : cases) {
         FTPerson* child = person("Foundling", F(), 1960);

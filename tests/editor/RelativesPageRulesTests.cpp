@@ -271,12 +271,12 @@ TEST_F(Disconnecting, ListsParentsSpousesChildrenAndAssociationsWithTheirLabels)
     theirs->setToPerson(me);
 
     DisconnectLinks links(me);
-    // Fathers first (gender text descending), then by type, then by birth; "not related" has no prefix.
+    // Fathers first (gender text descending), then by type, then by birth; "not related" follows the word.
     QStringList labels;
     for (const Relative& r : links.relsArray())
         labels << r.person()->name() + ": " + r.relationship();
     EXPECT_EQ(labels, (QStringList{"Dan Smith: Father", "Sid Smith: Step Father", "Meg Smith: Mother",
-                                   "Pat Smith: Parent", "Pam Black: Spouse/Partner", "Ann Jones: Wife",
+                                   "Pat Smith: Parent (not related)", "Pam Black: Spouse/Partner", "Ann Jones: Wife",
                                    "Tom Smith: Adopted Son", "Karl Weber: Association", "Lena Weber: Association"}));
     // An association made towards the person names the one who made it.
     EXPECT_EQ(links.relsArray().last().assoc(), theirs);

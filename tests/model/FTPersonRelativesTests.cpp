@@ -149,8 +149,8 @@ TEST_F(PeopleFixture, ChildRowsNameTheTypeAndTheGender)
         { "Bo Smith", F(), FTPcRel::kAdopted, "Adopted Daughter" },
         { "Cy Smith", QString(), FTPcRel::kFoster, "Foster Child" },
         { "Di Smith", M(), FTPcRel::kStep, "Step Son" },
-        { "Ed Smith", F(), FTPcRel::kUnknown, "Daughter" },
-        { "Fe Smith", QString(), FTPcRel::kNotRelated, "Child" },
+        { "Ed Smith", F(), FTPcRel::kUnknown, "Daughter (kind unknown)" },
+        { "Fe Smith", QString(), FTPcRel::kNotRelated, "Child (not related)" },
     };
     int y = 1900;
     QStringList expected;

@@ -1,0 +1,245 @@
+// Every output that shows a parent-child link names its kind when it is not natural, over one small family with a
+// link of each kind: the relationship sentence and its chain, the family group sheet, the narrative reports (their
+// events and their siblings), the Story, the people index's details pane, the family diagram's menu, the Ancestors
+// chart's siblings and the web pages (the separate tables and the near-relatives table). No output may present as
+// natural a link that is not.
+//
+//   Arthur Abel (1920-1975) + Beatrice Bell (1922-1976), married 1945
+//     Colin Abel (1946-2000)   natural child of both
+//     Don Abel (1948-2001)     adopted by both
+//     Fay Abel (1950-2002)     fostered by both
+//     Una Abel (1952-2003)     linked to both by a link of unknown kind (a file's "Unknown", "Private", "Related")
+//   Sam Bell (1940-1999), Beatrice's natural son, Arthur's step son
+
+#include "PublishFixture.h"
+
+#include "reports/FamilyGroupSheet.h"
+#include "reports/NarrativeReport.h"
+#include "reports/RelationshipPath.h"
+
+#include "diagrams/DiagramMenuBuilder.h"
+#include "diagrams/HierarchyLayout.h"
+
+#include "editor/StoryGenerator.h"
+#include "editor/StoryOptions.h"
+
+#include "model/BidiText.h"
+#include "model/Hierarchy.h"
+#include "model/RelativesHierarchy.h"
+
+#include "shell/RtfWriter.h"
+
+#include "RtfText.h"
+
+#include <QTextDocument>
+
+#include <functional>
+
+namespace {
+class LinkKindsShown : public PublishFixture {
+public:
+    void SetUp() override
+    {
+        PublishFixture::SetUp();
+        // The family died within the last eighty years; the web pages show them all the same.
+        options.excludeRecentlyDeadPeople = false;
+        arthur = born("Arthur Abel", M(), 1920, 1975);
+        beatrice = born("Beatrice Bell", F(), 1922, 1976);
+        year(couple(arthur, beatrice), "marriage", 1945);
+        colin = born("Colin Abel", M(), 1946, 2000);
+        don = born("Don Abel", M(), 1948, 2001);
+        fay = born("Fay Abel", F(), 1950, 2002);
+        una = born("Una Abel", F(), 1952, 2003);
+        sam = born("Sam Bell", M(), 1940, 1999);
+        for (FTPerson* parent : {arthur, beatrice}) {
+            link(parent, colin);
+            link(parent, don, FTPcRel::kAdopted);
+            link(parent, fay, FTPcRel::kFoster);
+            link(parent, una, FTPcRel::kUnknown);
+        }
+        link(beatrice, sam);
+        link(arthur, sam, FTPcRel::kStep);
+        moc->setSelectedPerson(arthur);
+        ASSERT_TRUE(moc->saveMoc());
+    }
+
+    // The text as a reader sees it: the marks that keep each name to itself carry no words.
+    static QString readable(QString text)
+    {
+        text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+        return text;
+    }
+
+    QString sentence(FTPerson* from, FTPerson* to)
+    {
+        RelationshipPath path(from, to);
+        EXPECT_TRUE(path.createPath());
+        return path.message();
+    }
+    QString chain(FTPerson* from, FTPerson* to)
+    {
+        RelationshipPath path(from, to);
+        EXPECT_TRUE(path.createPath());
+        QStringList links;
+        for (const RelativesHierarchy* node : path.pathArray())
+            links << node->relationship();
+        return links.join("\n");
+    }
+    QString groupSheet(FTPerson* p)
+    {
+        FamilyGroupSheet sheet(p, FamilyGroupSheet::Options {});
+        return sheet.generateTables()->toPlainText();
+    }
+    QString narrative(FTPerson* p)
+    {
+        NarrativeReportOptions o = NarrativeReportOptions::forType(NarrativeReportOptions::Individual);
+        o.moment = QDateTime(QDate(2024, 3, 5), QTime(14, 5));
+        o.includeRelatedEvents = true;
+        NarrativeReport report(moc.get(), p, o);
+        RtfWriter writer(nullptr);
+        writer.setFileType("rtf");
+        EXPECT_TRUE(report.generate(writer));
+        const QString text = RtfText::plain(TestSupport::readFile(writer.rtfFilePath()));
+        QFile::remove(writer.rtfFilePath());
+        return text;
+    }
+    QString story(FTPerson* p)
+    {
+        StoryOptions o;
+        o.includeStepRels = true;
+        StoryGenerator generator(o);
+        return generator.generateStory(p)->toPlainText();
+    }
+    QString indexPane(FTPerson* p)
+    {
+        QTextDocument pane;
+        pane.setHtml(BidiText::shownAttributedDescriptionOf(p, FTPerson::SummaryAll));
+        return pane.toPlainText();
+    }
+    // The family diagram's context menu of the person: every entry and submenu entry, one a line.
+    static QString diagramMenu(FTPerson* p)
+    {
+        DiagramMenu menu;
+        DiagramMenuBuilder::addRelativesSections(
+            menu, p, DiagramMenuItem::Action::None, nullptr, [](const FTPerson* r) { return r->name(); });
+        QStringList titles;
+        for (const DiagramMenuItem& item : menu) {
+            titles << item.title;
+            for (const DiagramMenuItem& entry : item.submenu)
+                titles << entry.title;
+        }
+        return titles.join("\n");
+    }
+    // The root's box of the Ancestors chart, with the root's siblings listed in it or in boxes of their own.
+    static QString ancestorsChart(FTPerson* root, bool siblingsInBoxes)
+    {
+        HdOptions o;
+        o.includeAllSiblings = true;
+        o.rootsSiblings = siblingsInBoxes;
+        HierarchyLayout layout;
+        layout.setRootPerson(root);
+        layout.setBAncestors(true);
+        layout.createHierarchy(o, 800, QSizeF(612, 792));
+        return layout.rootHierarchy()->lines().join("\n");
+    }
+    // The person pages of one run with the separate tables of relatives, or with the near-relatives table.
+    QString webPages(bool nearRelatives, const QList<FTPerson*>& people)
+    {
+        options.includeParents = options.includeChildren = options.includeSiblings = true;
+        options.includeStepRels = options.includeAdoptedRels = true;
+        options.includeNearRelatives = nearRelatives;
+        EXPECT_TRUE(publish(0));
+        QString pages;
+        for (const FTPerson* p : people)
+            pages += file(pageOf(p)).remove(QRegularExpression(QStringLiteral("<[^>]*>"))) + "\n";
+        return pages;
+    }
+
+    FTPerson *arthur = nullptr, *beatrice = nullptr, *colin = nullptr, *don = nullptr, *fay = nullptr,
+             *una = nullptr, *sam = nullptr;
+};
+
+struct Row {
+    const char* output;
+    std::function<QString(LinkKindsShown&)> text;
+    // What the output must say of the links: each text appears in it.
+    QStringList says;
+    // What would present a link as natural that is not, or give it no name.
+    QStringList neverSays;
+};
+} // namespace
+
+TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
+{
+    const QString up(QChar(0x2191));
+    const QString down(QChar(0x2193));
+    const QList<Row> rows = {
+        {"relationship sentence, an adopted son to his father",
+            [](LinkKindsShown& t) { return t.sentence(t.don, t.arthur); },
+            {"Arthur Abel (1920 - 1975) is Don Abel (1948 - 2001)'s Adopted Father"}, {"None"}},
+        {"relationship sentence, a daughter of unknown link to her mother",
+            [](LinkKindsShown& t) { return t.sentence(t.una, t.beatrice); }, {"'s Mother (kind unknown)"}, {"None"}},
+        {"relationship sentence, across a link of unknown kind",
+            [](LinkKindsShown& t) { return t.sentence(t.colin, t.una); },
+            {"Una Abel (1952 - 2003) is Colin Abel (1946 - 2000)'s Father's Daughter (kind unknown)"}, {"None"}},
+        {"relationship sentence, a foster daughter",
+            [](LinkKindsShown& t) { return t.sentence(t.arthur, t.fay); }, {"'s Foster Daughter"}, {"None"}},
+        {"relationship chain, a link of unknown kind",
+            [](LinkKindsShown& t) { return t.chain(t.una, t.arthur); }, {up + " Father (kind unknown)"}, {}},
+        {"family group sheet, the other children",
+            [](LinkKindsShown& t) { return t.groupSheet(t.arthur); },
+            {"Children of Arthur and Beatrice = 1", "Son: Colin Abel", "Adopted Son: Don Abel",
+                "Foster Daughter: Fay Abel", "Daughter (kind unknown): Una Abel", "Step Son: Sam Bell"},
+            {"\nSon: Don", "\nDaughter: Fay", "\nDaughter: Una", "\nSon: Sam"}},
+        {"narrative report, the children's events",
+            [](LinkKindsShown& t) { return t.narrative(t.arthur); },
+            {"Birth of daughter (kind unknown) Una Abel", "Birth of adopted son Don Abel",
+                "Birth of foster daughter Fay Abel"},
+            {"Birth of daughter Una"}},
+        {"narrative report, a parent's death and the siblings",
+            [](LinkKindsShown& t) { return t.narrative(t.una); },
+            {"Death of father (kind unknown) Arthur Abel", "Colin Abel (1946) (Brother (kind unknown))",
+                "Sam Bell (1940) (Brother (kind unknown))"},
+            {"Step Brother"}},
+        {"narrative report, the siblings", [](LinkKindsShown& t) { return t.narrative(t.colin); },
+            {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
+                "Una Abel (1952) (Sister (kind unknown))"},
+            {}},
+        {"Story, the children's events", [](LinkKindsShown& t) { return t.story(t.beatrice); },
+            {"Birth of daughter (kind unknown) Una Abel"}, {"Birth of daughter Una"}},
+        {"Story, the siblings", [](LinkKindsShown& t) { return t.story(t.colin); },
+            {"Fay Abel (1950) (Foster Sister)", "Una Abel (1952) (Sister (kind unknown))"}, {}},
+        {"people index's details pane, the siblings", [](LinkKindsShown& t) { return t.indexPane(t.colin); },
+            {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
+                "Una Abel (1952) (Sister (kind unknown))"},
+            {}},
+        {"family diagram's menu, the parents", [](LinkKindsShown& t) { return diagramMenu(t.una); },
+            {"Arthur Abel (kind unknown)", "Beatrice Bell (kind unknown)"}, {}},
+        {"Ancestors chart, the root's list of siblings",
+            [](LinkKindsShown& t) { return ancestorsChart(t.colin, false); },
+            {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
+                "Una Abel (1952) (Sister (kind unknown))"},
+            {}},
+        {"Ancestors chart, the root's siblings in boxes", [](LinkKindsShown& t) { return ancestorsChart(t.colin, true); },
+            {"Don Abel (Brother by Adoption)", "Fay Abel (Foster Sister)", "Una Abel (Sister (kind unknown))"}, {}},
+        {"web pages, the parent's and the child's tables",
+            [](LinkKindsShown& t) { return t.webPages(false, {t.arthur, t.fay, t.una}); },
+            {"Foster Children (1)", "Children (kind unknown) (1)", "Foster Parents:", "Parents (kind unknown):"},
+            {}},
+        {"web pages, the siblings", [](LinkKindsShown& t) { return t.webPages(false, {t.colin}); },
+            {"Don Abel (1948 - 2001) (Brother by Adoption)", "Fay Abel (1950 - 2002) (Foster Sister)",
+                "Una Abel (1952 - 2003) (Sister (kind unknown))"},
+            {}},
+        {"web pages, the near-relatives table", [](LinkKindsShown& t) { return t.webPages(true, {t.una}); },
+            {"Father (kind unknown)", "Mother (kind unknown)", "Brother (kind unknown)", "Sister (kind unknown)"},
+            {"Step Sister", "Step Brother", "Foster Sister"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.output);
+        const QString text = readable(row.text(*this));
+        for (const QString& said : row.says)
+            EXPECT_TRUE(text.contains(said)) << "missing: " << said.toStdString() << "\n" << text.toStdString();
+        for (const QString& wrong : row.neverSays)
+            EXPECT_FALSE(text.contains(wrong)) << "says: " << wrong.toStdString() << "\n" << text.toStdString();
+    }
+}
