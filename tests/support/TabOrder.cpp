@@ -5,15 +5,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QDial>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTextEdit>
@@ -30,7 +34,8 @@ bool isPart(const QWidget* w, const QWidget* window)
         if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p)
             || qobject_cast<const QLineEdit*>(p) || qobject_cast<const QToolBar*>(p)
-            || qobject_cast<const QMenuBar*>(p) || QByteArray(p->metaObject()->className()).contains("WebEngine"))
+            || qobject_cast<const QMenuBar*>(p) || qobject_cast<const QCalendarWidget*>(p)
+            || QByteArray(p->metaObject()->className()).contains("WebEngine"))
             return true;
     return false;
 }
@@ -56,7 +61,7 @@ bool isControl(const QWidget* w)
         || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
         || (qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QHeaderView*>(w))
         || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTabBar*>(w)
-        || qobject_cast<const QSlider*>(w) || qobject_cast<const QDial*>(w);
+        || qobject_cast<const QSlider*>(w) || qobject_cast<const QDial*>(w) || qobject_cast<const QCalendarWidget*>(w);
 }
 
 QRect rectIn(const QWidget* w, const QWidget* window)
@@ -78,8 +83,34 @@ bool standsBefore(const QRect& b, const QRect& a)
 
 // The control a focus widget belongs to: itself or the nearest of its parents that is one of `controls`; itself when
 // none is (a view the program draws itself, a label with links).
+// The web view a widget is part of (Qt WebEngine draws a page in widgets of its own); null when none.
+QWidget* webViewOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (QByteArray(w->metaObject()->className()) == "QWebEngineView")
+            return w;
+    return nullptr;
+}
+
+// The known exceptions, each with its reason.
+// - A web page shown in a window (QWebEngineView) takes Tab for its own links, as a browser does, and gives it back
+//   after the last of them; a page that has none keeps it where no window system hands the focus on. The walk
+//   steps over the view as Qt steps over any other stop.
+void stepOver(QWidget* view, bool back)
+{
+    QWidget* w = view;
+    do {
+        w = back ? w->previousInFocusChain() : w->nextInFocusChain();
+    } while (w != view
+        && (view->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()
+            || w->window() != view->window() || w->focusProxy()));
+    w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
 QWidget* controlOf(QWidget* focus, const QList<QWidget*>& controls)
 {
+    if (QWidget* view = webViewOf(focus))
+        return view;
     for (QWidget* w = focus; w; w = w->parentWidget())
         if (controls.contains(w))
             return w;
@@ -87,6 +118,19 @@ QWidget* controlOf(QWidget* focus, const QList<QWidget*>& controls)
         if (c->focusProxy() == focus)
             return c;
     return focus;
+}
+
+// The exclusive group of a radio button (its button group, or its parent for buttons exclusive among their
+// siblings); null for any other control. Tab stops at one button of a group, the one checked, and the arrows move
+// among them: the group is one control.
+const QObject* radioGroup(const QWidget* w)
+{
+    auto* radio = qobject_cast<const QRadioButton*>(w);
+    if (!radio)
+        return nullptr;
+    if (radio->group() && radio->group()->exclusive())
+        return radio->group();
+    return radio->autoExclusive() ? radio->parentWidget() : nullptr;
 }
 
 } // namespace
@@ -138,6 +182,9 @@ QList<QWidget*> tabRound(QWidget* window, QWidget* from, bool back, QString* fau
     from->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     if (!QApplication::focusWidget() || controlOf(QApplication::focusWidget(), controls) != from)
         return stop(nameOf(from) + QStringLiteral(" does not take the focus"));
+    const auto stops = std::count_if(controls.cbegin(), controls.cend(), [](const QWidget* c) {
+        return bool((c->focusProxy() ? c->focusProxy() : c)->focusPolicy() & Qt::TabFocus);
+    });
     const int most = int(controls.size()) * 2 + 20;
     for (int i = 0; i < most; ++i) {
         QPointer<QWidget> focus = QApplication::focusWidget();
@@ -160,8 +207,22 @@ QList<QWidget*> tabRound(QWidget* window, QWidget* from, bool back, QString* fau
             return stop(key + QStringLiteral(" from ") + nameOf(round.last()) + QStringLiteral(" leaves the window")
                 + (now ? QStringLiteral(" for ") + nameOf(now->window()) : QString()));
         QWidget* control = controlOf(now, controls);
+        // A step between the parts of one control (a tab bar's arrows) is no stop of its own.
+        if (focus && now != focus && control == controlOf(focus, controls) && control != now)
+            continue;
+        if (control == from && now == focus && round.size() == 1 && stops > 1)
+            return stop(key + QStringLiteral(" stays in ") + nameOf(control));
         if (control == from)
             return round;
+        if (control == round.last() && webViewOf(control)) {
+            stepOver(control, back);
+            now = QApplication::focusWidget();
+            if (!now || now->window() != window)
+                return stop(key + QStringLiteral(" from ") + nameOf(control) + QStringLiteral(" leaves the window"));
+            control = controlOf(now, controls);
+            if (control == from)
+                return round;
+        }
         if (control == round.last())
             return stop(key + QStringLiteral(" stays in ") + nameOf(control));
         if (round.contains(control))
@@ -177,11 +238,22 @@ QStringList faults(QWidget* window, const QString& where)
     QStringList out;
     const QList<QWidget*> controls = controlsOf(window);
     QList<QWidget*> focusable;
+    // A radio button's group is reached when one of its buttons is.
+    QHash<const QObject*, QList<QWidget*>> groups;
+    for (QWidget* c : controls)
+        if (const QObject* group = radioGroup(c))
+            groups[group] << c;
+    const auto groupTakesTab = [&](const QWidget* c) {
+        const QObject* group = radioGroup(c);
+        return group && std::any_of(groups[group].cbegin(), groups[group].cend(), [](const QWidget* r) {
+            return bool(r->focusPolicy() & Qt::TabFocus);
+        });
+    };
     for (QWidget* c : controls) {
         QWidget* taker = c->focusProxy() ? c->focusProxy() : c;
         if (taker->focusPolicy() & Qt::TabFocus)
             focusable << c;
-        else
+        else if (!groupTakesTab(c))
             out << where + QStringLiteral(": Tab never reaches ") + nameOf(c)
                     + QStringLiteral(", which takes no focus from Tab");
     }
@@ -196,15 +268,37 @@ QStringList faults(QWidget* window, const QString& where)
     if (!fault.isEmpty())
         out << where + QStringLiteral(": ") + fault;
     QStringList missed;
-    for (QWidget* c : focusable)
-        if (!ahead.contains(c))
+    for (QWidget* c : focusable) {
+        const QObject* group = radioGroup(c);
+        const bool reached = ahead.contains(c)
+            || (group && std::any_of(groups[group].cbegin(), groups[group].cend(), [&](QWidget* r) {
+                   return ahead.contains(r);
+               }));
+        if (!reached)
             missed << nameOf(c);
+    }
     if (fault.isEmpty() && !missed.isEmpty())
         out << where + QStringLiteral(": Tab never reaches ") + missed.join(QStringLiteral(", "));
-    for (qsizetype i = 1; i < ahead.size(); ++i)
-        if (standsBefore(rectIn(ahead[i], window), rectIn(ahead[i - 1], window)))
-            out << where + QStringLiteral(": Tab goes back on screen from ") + nameOf(ahead[i - 1])
-                    + QStringLiteral(" to ") + nameOf(ahead[i]);
+    // The round is a ring: it is read from the stop after which it goes back on screen least, as where the window
+    // begins and ends (most windows: from the top left to the last button).
+    const qsizetype n = ahead.size();
+    const auto backSteps = [&](qsizetype begin) {
+        QStringList steps;
+        for (qsizetype i = 1; i < n; ++i) {
+            QWidget* a = ahead[(begin + i - 1) % n];
+            QWidget* b = ahead[(begin + i) % n];
+            if (standsBefore(rectIn(b, window), rectIn(a, window)))
+                steps << where + QStringLiteral(": Tab goes back on screen from ") + nameOf(a) + QStringLiteral(" to ")
+                        + nameOf(b);
+        }
+        return steps;
+    };
+    QStringList fewest = backSteps(0);
+    if (fault.isEmpty())
+        for (qsizetype begin = 1; begin < n && !fewest.isEmpty(); ++begin)
+            if (const QStringList steps = backSteps(begin); steps.size() < fewest.size())
+                fewest = steps;
+    out << fewest;
     if (fault.isEmpty()) {
         QString backFault;
         const QList<QWidget*> backwards = tabRound(window, focusable.first(), true, &backFault);

@@ -98,10 +98,23 @@ PersonalTextEditor::PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field fi
     buttons->addStretch();
     buttons->addWidget(SourcesWindowHelpers::makeCloseButton([this] { close(); }));
     layout->addLayout(buttons);
+    m_commonButtons = buttons;
 
     SourcesWindowHelpers::usePanelColour(this);
     resize(760, 540);
     showPeople();
+}
+
+void PersonalTextEditor::orderButtons()
+{
+    // The own buttons are made after the common ones, and so would come after them.
+    QList<QWidget*> order { m_textView };
+    for (QHBoxLayout* row : { m_ownButtons, m_commonButtons })
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget* w = row->itemAt(i)->widget())
+                order << w;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void PersonalTextEditor::restoreSize()
@@ -205,6 +218,7 @@ EditPersonalComments::EditPersonalComments(FTMoc* moc, QWidget* parent)
     ownButtons()->addWidget(SourcesWindowHelpers::makeButton(QStringLiteral("deleteAllLinesThatContainTheFilterString"),
         L("DeleteLinesButton"), [this] { deleteAllLinesThatContainTheFilterString(); }, QStringLiteral("edit-delete")));
     ownButtons()->addStretch();
+    orderButtons();
     restoreSize();
 }
 
@@ -238,6 +252,7 @@ EditPersonalNotes::EditPersonalNotes(FTMoc* moc, QWidget* parent)
     ownButtons()->addWidget(SourcesWindowHelpers::makeHelpButton(
         QStringLiteral("helpForReplaceLinefeed"), [this] { helpForReplaceLinefeed(); }));
     ownButtons()->addStretch();
+    orderButtons();
     restoreSize();
 }
 
