@@ -96,6 +96,28 @@ QWidget* webViewOf(QWidget* w)
 // - A web page shown in a window (QWebEngineView) takes Tab for its own links, as a browser does, and gives it back
 //   after the last of them; a page that has none keeps it where no window system hands the focus on. The walk
 //   steps over the view as Qt steps over any other stop.
+// - The text areas below take Tab as a character, the walk going on from them as from any other stop:
+struct KeepsTab {
+    const char* className;
+    const char* why;
+};
+const KeepsTab kKeepTab[] = {
+    { "StoryTextEdit", "the Story page is prose the user lays out as in a word processor, tabs and all" },
+    { "ScratchPadController", "the Scratch Pad is a page of the user's own, laid out as the user types it" },
+    { "TranscriptionController", "a transcription keeps the layout of the document transcribed, its tabs too" },
+    { "FamilyGroupSheetDialog", "the family group sheet is a document the user edits before printing it" },
+};
+
+// Whether the text area, or a widget it is in, is one of kKeepTab.
+bool mayKeepTab(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        for (const KeepsTab& k : kKeepTab)
+            if (w->inherits(k.className))
+                return true;
+    return false;
+}
+
 void stepOver(QWidget* view, bool back)
 {
     QWidget* w = view;
@@ -279,6 +301,15 @@ QStringList faults(QWidget* window, const QString& where)
     }
     if (fault.isEmpty() && !missed.isEmpty())
         out << where + QStringLiteral(": Tab never reaches ") + missed.join(QStringLiteral(", "));
+    for (QWidget* c : ahead) {
+        auto* edit = qobject_cast<QTextEdit*>(c);
+        auto* plain = qobject_cast<QPlainTextEdit*>(c);
+        if (((edit && !edit->tabChangesFocus() && !edit->isReadOnly())
+                || (plain && !plain->tabChangesFocus() && !plain->isReadOnly()))
+            && !mayKeepTab(c))
+            out << where + QStringLiteral(": Tab types a tab in ") + nameOf(c)
+                    + QStringLiteral(" instead of going on to the next control");
+    }
     // The round is a ring: it is read from the stop after which it goes back on screen least, as where the window
     // begins and ends (most windows: from the top left to the last button).
     const qsizetype n = ahead.size();

@@ -6,7 +6,8 @@
 // back. A control that cannot take the focus from Tab (a button made NoFocus or ClickFocus) is one the keyboard never
 // reaches, and so a fault too; what only shows something and was made so (a read-only field or text area, or a list
 // that cannot be chosen from, that takes no focus from Tab) is no control. Tables and lists are one stop each
-// (TableKeys); a text area that keeps Tab for itself is one too.
+// (TableKeys). A text area the user types into goes on with Tab too: one that types a tab instead is a fault, but
+// for the few that TabOrder.cpp names with their reason (the Story page); a web page takes Tab for its own links.
 //
 //   EXPECT_THAT(TabOrder::faults(window, "Family page"), ::testing::IsEmpty());
 

@@ -68,6 +68,8 @@ PersonalTextEditor::PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field fi
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelectedText(); });
     m_textView = new QPlainTextEdit;
     m_textView->setObjectName(QStringLiteral("textView"));
+    // Notes and comments as every notes field takes them: Tab goes on to the next control.
+    m_textView->setTabChangesFocus(true);
     QFont font = m_textView->font();
     font.setPointSize(kFontSize);
     m_textView->setFont(font);
