@@ -25,6 +25,7 @@
 #include "shell/ui/WindowPlacement.h"
 
 #include "platform/ui/TableKeys.h"
+#include "platform/ui/WindowDirection.h"
 
 #include <QApplication>
 
@@ -37,6 +38,8 @@ void installApplication(AppController& controller)
     WholeNoteWatch::install();
     // Tab goes on from every table and list to the next field; Ctrl+Tab moves inside them.
     TableKeys::install();
+    // Every label and read-only text area lays its text out in its window's direction, whatever its first letter.
+    WindowDirection::install();
     installModelHooks();
 
     // The family diagram in every main window.

@@ -136,7 +136,7 @@ void FamilyDiagramCommands::deletePerson(CdPerson* box)
         return;
     FTModelDefaults* defaults = moc->modelDefaults();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    const QString undoName = QStringLiteral("%1 %2").arg(L("Delete"), p->nameWithBirthAndDeathYears());
+    const QString undoName = QStringLiteral("%1 %2").arg(L("Delete"), BidiText::shownNameWithYears(p));
 
     if (p == defaults->focalPerson() && p->isUnconnected()) {
         FTPerson* next = m_host.previousFocalPerson();

@@ -1,5 +1,6 @@
 #include "editor/PersonEditorController.h"
 
+#include "editor/FamilyCouple.h"
 #include "editor/InfoAreaPage.h"
 
 #include "model/BidiText.h"
@@ -56,7 +57,8 @@ int PersonEditorController::initialTabIndex(qlonglong previous, int count)
 
 const QList<int>& PersonEditorController::familyKeyViewTags()
 {
-    static const QList<int> tags = {4, 10, 11, 16, 17, 104, 110, 111, 116, 117, 201, 202, 203, 250, 4};
+    // The page orders every one of its controls itself, as they stand on screen.
+    static const QList<int> tags = {FamilyCouple::HusbandName};
     return tags;
 }
 

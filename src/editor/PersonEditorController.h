@@ -47,7 +47,7 @@ public:
     // The tab chosen at start from the user default "previousTabViewIndex": that index when it names a tab,
     // else 1 (the first tab when there is only one; -1 without tabs).
     static int initialTabIndex(qlonglong previous, int count);
-    // The Tab order of the family page's fields (husband, wife, marriage, back to the start).
+    // Where the keyboard starts on the family page: the husband's name.
     static const QList<int>& familyKeyViewTags();
     // The notes and comments text is one point larger than the tables.
     static long notesAndCommentsFontSizeFor(long fontSize) { return fontSize + 1; }

@@ -15,7 +15,11 @@
 //     options; what a window writes while it shows the births on purpose, a set of options the user chose or a
 //     preview that says so, to none);
 //   - no text on screen shows a name that turns the text after it around (ReadingOrder), and no file but the
-//     GEDCOM export (which keeps names as the user typed them) holds a stray override.
+//     GEDCOM export (which keeps names as the user typed them) holds a stray override;
+//   - every label, read-only field, read-only text area and cell that shows a right-to-left name is drawn laid out
+//     in the window's direction, the words around the name in their places (LaidOut);
+//   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
+//     (TabOrder).
 // The walk runs with the dead father as focal person, and again with the living woman whose name holds an
 // override, whose own pages and charts show her name beside other text. It prints the windows and files it read and
 // the actions it did not drive, each with why.
@@ -34,11 +38,13 @@
 #include "MenuWalkFixture.h"
 
 #include "DrawnTexts.h"
+#include "LaidOut.h"
 #include "LivingLeaks.h"
 #include "PdfTools.h"
 #include "ReadingOrder.h"
 #include "RtfText.h"
 #include "Screenshot.h"
+#include "TabOrder.h"
 #include "WindowWalk.h"
 
 #include "diagrams/CdTimeline.h"
@@ -451,7 +457,31 @@ protected:
         }
         for (const QString& t : drawnTexts(w))
             family.painted << Seen { where + " painted", t, false, node };
+        checkLaidOutAndTabOrder(w, where);
     }
+
+    // ---- As drawn, and as the keyboard goes ----
+
+    // Every label and cell with a name laid out in the window's direction (LaidOut), and Tab through every control
+    // of the window in screen order, Shift+Tab back (TabOrder): each window once, as it first shows its controls.
+    void checkLaidOutAndTabOrder(QWidget* w, const QString& where)
+    {
+        for (const QString& fault : LaidOut::notInWindowDirection(w, where, &namesLaidOut))
+            faults << fault + " (LaidOut)";
+        if (!w->isWindow() || WindowWalk::isQtsOwn(w))
+            return;
+        QStringList controls;
+        for (const QWidget* c : TabOrder::controlsOf(w))
+            controls << TabOrder::nameOf(c);
+        const QString seen = QString::fromLatin1(w->metaObject()->className()) + "|" + controls.join("|");
+        if (tabOrderSeen.contains(seen))
+            return;
+        tabOrderSeen.insert(seen);
+        for (const QString& fault : TabOrder::faults(w, where))
+            faults << fault + " (TabOrder)";
+    }
+    int namesLaidOut = 0;
+    QSet<QString> tabOrderSeen;
 
     // Finds the window's options that leave out the births of living people, and sets them to, as the user ticks
     // them; a window can change them back (its factory settings), so this runs again before each of its buttons.
@@ -758,7 +788,9 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
               << "\nLiving births found where an option leaves them out:\n  " << withheldCounts.join("\n  ").toStdString()
               << "\nMenu items chosen: " << walk.chosen.size() << "; walked " << walk.windowsWalked
               << " windows, read " << windows.size() << " windows and " << filesRead.size() << " files; "
-              << walk.notDriven.size() << " actions not driven; in " << seconds << " s\n";
+              << walk.notDriven.size() << " actions not driven; " << namesLaidOut << " names' layouts and "
+              << tabOrderSeen.size() << " windows' Tab orders checked; in " << seconds << " s\n";
+    EXPECT_GT(namesLaidOut, 0) << "no text with a right-to-left name was found to check how it is laid out";
     // Both passes are offered and choose the same items: nothing about the focal person disables one.
     const auto ofPass = [](const QStringList& items, bool hilda) {
         QStringList out;

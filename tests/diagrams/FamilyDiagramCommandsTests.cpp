@@ -1,5 +1,9 @@
 #include "DiagramCommandsFixture.h"
 
+#include "ReadingOrder.h"
+
+#include "model/BidiText.h"
+
 #include "model/FTEvent.h"
 #include "model/FTProjectView.h"
 #include "model/FTSource.h"
@@ -85,6 +89,25 @@ TEST_F(FamilyDiagramCommandsTest, DeletingTheUnconnectedFocalPersonHandsTheFocus
         moc->undoManager()->closeOpenGroups();
     }
     EXPECT_EQ(host.refreshes, 3);
+}
+
+// Edit > Undo names the deleted person as every window shows a name beside other text: a right-to-left name, or one
+// holding a stray override, keeps its years after it.
+TEST_F(FamilyDiagramCommandsTest, TheUndoNameOfADeletedPersonKeepsTheNameToItself)
+{
+    makeFamily();
+    for (const ReadingOrder::Name& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        FTPerson* child = person(row.name, M(), 1958);
+        link(me, child);
+        moc->saveMoc();
+        const QString shown = BidiText::shownNameWithYears(child);
+        commands.deletePerson(boxOf(child));
+        ASSERT_TRUE(child->isDeleted());
+        EXPECT_EQ(undoName(), "Delete " + shown);
+        EXPECT_TRUE(ReadingOrder::readsInOrder(undoName(), "(1958 - )"));
+        EXPECT_FALSE(undoName().contains(QChar(0x202E)));
+    }
 }
 
 TEST_F(FamilyDiagramCommandsTest, TheLastPersonOfADatabaseIsKept)

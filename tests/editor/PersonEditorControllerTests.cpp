@@ -237,15 +237,16 @@ TEST_F(PersonEditorRules, ANewDefaultPictureRedrawsThePicturesOrFamilyPageWhenSh
     EXPECT_THAT(g_log, IsEmpty());
 }
 
-TEST_F(PersonEditorRules, TheFamilyPageFocusRunsThroughHusbandWifeAndMarriageAndBack)
+// The page orders Tab through every one of its controls itself (FamilyPageTabOrder); the keyboard starts at the
+// husband's name.
+TEST_F(PersonEditorRules, TheFamilyPageFocusStartsAtTheHusbandsName)
 {
     make({"pSelf", "pFamily2"});
     tabs.chains.clear();
     controller->refreshDisplay();
     ASSERT_EQ(tabs.chains.size(), 1);
     EXPECT_EQ(tabs.chains[0].first, 1);
-    EXPECT_THAT(tabs.chains[0].second,
-                ElementsAre(4, 10, 11, 16, 17, 104, 110, 111, 116, 117, 201, 202, 203, 250, 4));
+    EXPECT_THAT(tabs.chains[0].second, ElementsAre(4));
 }
 
 } // namespace

@@ -151,7 +151,7 @@ void PersonalDetails::makeControls()
     for (const int tag : { Texts::PersonNotes, Texts::BirthNotes, Texts::DeathNotes, Texts::Comments }) {
         auto* button = new QPushButton;
         button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setObjectName(QStringLiteral("notes%1").arg(tag));
         connect(button, &QPushButton::clicked, this, [this, tag] { editNotes(tag); });
         m_notesButtons.insert(tag, button);

@@ -319,6 +319,9 @@ QWidget* FamilyDialogController::buildPartner(bool husbandSide)
         m_notesButtons << button;
         return button;
     };
+    // The person's own notes beside the name, made first: Tab follows the order the buttons are made in, as the
+    // page reads.
+    grid->addWidget(notesButton(personNotes, side + QStringLiteral("NotesButton")), 1, 4);
     for (const Row& r : rows) {
         grid->addWidget(PersonFieldSet::fieldLabel(L(r.label)), row, 0);
         EditorLineEdit* date = fields->add(r.date, side + QString::fromLatin1(r.name) + QStringLiteral("Date"));
@@ -332,7 +335,6 @@ QWidget* FamilyDialogController::buildPartner(bool husbandSide)
         grid->addWidget(notesButton(r.notesTag, side + QString::fromLatin1(r.name) + QStringLiteral("NotesButton")), row, 4);
         ++row;
     }
-    grid->addWidget(notesButton(personNotes, side + QStringLiteral("NotesButton")), 1, 4);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
     fields->enteredWithoutPerson = [this, husbandSide](int tag, const QString& value) {

@@ -23,7 +23,6 @@ QHash<QString, InfoAreaController::PageFactory>& pageFactories()
     return factories;
 }
 
-constexpr const char* kNextKeyView = "kinloomNextKeyView";
 
 // Every change of tab by the user passes the gate first, so that a field edit ends before its page is left.
 class EditorTabBar : public QTabBar {
@@ -285,16 +284,10 @@ void InfoAreaController::setKeyViewChain(int index, const QList<int>& tags)
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
         QWidget* from = chain[i];
         QWidget* to = chain[i + 1];
-        if (!from || !to)
-            continue;
-        if (to == chain.first()) {
-            // The last field leads back to the first: Qt's order is one ring for the whole window, so the step
-            // back is taken by hand.
-            from->setProperty(kNextKeyView, QVariant::fromValue<QObject*>(to));
-            from->installEventFilter(this);
-        } else {
+        // Qt's order is one ring for the whole window: Tab goes on from the page's last control to the rest of the
+        // window, and Shift+Tab comes back the same way.
+        if (from && to && to != chain.first())
             QWidget::setTabOrder(from, to);
-        }
     }
 }
 
@@ -338,13 +331,6 @@ bool InfoAreaController::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_watchedWindow && event->type() == QEvent::UpdateRequest && m_notePending) {
         m_notePending = false;
         QMetaObject::invokeMethod(this, &InfoAreaController::decideWholeNote, Qt::QueuedConnection);
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab
-        && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
-        if (auto* next = qobject_cast<QWidget*>(watched->property(kNextKeyView).value<QObject*>())) {
-            next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
     }
     return PersonEditorPane::eventFilter(watched, event);
 }

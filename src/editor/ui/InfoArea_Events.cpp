@@ -84,7 +84,7 @@ InfoArea_Events::InfoArea_Events(QWidget* parent)
     timeline->setAutoRaise(true);
     timeline->setIcon(themeIcon(QStringLiteral("x-office-calendar")));
     timeline->setToolTip(LocalizedString(QStringLiteral("PersonalTimeline")));
-    timeline->setFocusPolicy(Qt::NoFocus);
+    timeline->setFocusPolicy(Qt::TabFocus);
     connect(timeline, &QToolButton::clicked, this, [this] { displayPersonalTimeline(); });
 
     auto* bar = new QHBoxLayout;

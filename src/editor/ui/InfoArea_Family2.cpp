@@ -114,6 +114,11 @@ InfoArea_Family2::InfoArea_Family2(QWidget* parent)
     layout->addLayout(partners);
     layout->addWidget(buildMarriage());
     layout->addWidget(buildChildren(), 1);
+    // Tab follows the page as it reads: each partner's column row by row (the label, the name, the notes; each
+    // event's button, date, place and notes; the parents and another spouse), then the marriage's row,
+    // the children and the buttons under them; Shift+Tab walks it back. Every control is a stop.
+    for (qsizetype i = 0; i + 1 < m_tabOrder.size(); ++i)
+        setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
 
     observe();
     setFontSize(m_fontSize);
@@ -160,7 +165,8 @@ QAbstractButton* InfoArea_Family2::makeButton(int tag, const QString& text, cons
     button->setText(text);
     if (icon)
         button->setIcon(themeIcon(QString::fromLatin1(icon)));
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, as every control is; a click leaves the focus where it was (a field being typed into).
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoDefault(false);
     if (tag) {
         setViewTag(button, tag);
@@ -184,7 +190,7 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
     auto* label = new QToolButton;
     label->setObjectName(side + QStringLiteral("Label"));
     label->setAutoRaise(true);
-    label->setFocusPolicy(Qt::NoFocus);
+    label->setFocusPolicy(Qt::TabFocus);
     label->setToolTip(L("FamilyLabelTip"));
     label->setMinimumHeight(label->fontMetrics().height() + 6);
     QFont bold = label->font();
@@ -212,7 +218,7 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
     (husbandSide ? m_husbandBox : m_wifeBox) = combo;
     EditorLineEdit* gender = fields->add(PersonFields::Gender, side + QStringLiteral("Gender"));
     setViewTag(gender, Tag::HusbandGender + offset);
-    gender->setFocusPolicy(Qt::ClickFocus);
+    gender->setFocusPolicy(Qt::StrongFocus);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(4);
     nameRow->addWidget(combo, 1);
@@ -225,6 +231,7 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
     notes->setToolTip(L("Notes"));
     connect(notes, &QAbstractButton::clicked, this, [this, personNotes] { editNotes(personNotes); });
     grid->addWidget(notes, 0, 3);
+    m_tabOrder << label << combo << gender << notes;
 
     struct EventRow {
         int button, date, place, notes;
@@ -266,6 +273,7 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
         eventNotes->setObjectName(side + QString::fromLatin1(r.name) + QStringLiteral("NotesButton"));
         connect(eventNotes, &QAbstractButton::clicked, this, [this, notesTag] { editNotes(notesTag); });
         grid->addWidget(eventNotes, row, 3);
+        m_tabOrder << dateButton << date << fields->tabStop(r.place) << eventNotes;
         ++row;
     }
 
@@ -303,6 +311,7 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
     picture->setObjectName(side + QStringLiteral("DefaultImage"));
     (husbandSide ? m_husbandImage : m_wifeImage) = picture;
     grid->addWidget(picture, 0, 4, 4, 1, Qt::AlignTop | Qt::AlignRight);
+    m_tabOrder << parents << add;
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 3);
 
@@ -411,6 +420,8 @@ QWidget* InfoArea_Family2::buildMarriage()
     family->setToolTip(L("FamilyPanelTip"));
     connect(family, &QAbstractButton::clicked, this, [this] { displayFamilyPanel(); });
     row->addWidget(family);
+    m_tabOrder << dateButton << date << m_marriageFields->tabStop(Tag::MarriagePlace) << notes << notesButton
+               << family;
     return box;
 }
 
@@ -465,7 +476,7 @@ QWidget* InfoArea_Family2::buildChildren()
     m_coupleButtons << add << remove;
     m_multiLineSwitch = new QCheckBox(L("MultiLineNotes"));
     m_multiLineSwitch->setObjectName(QStringLiteral("multiLineNotes"));
-    m_multiLineSwitch->setFocusPolicy(Qt::NoFocus);
+    m_multiLineSwitch->setFocusPolicy(Qt::TabFocus);
     m_multiLineSwitch->setChecked(m_table->multiLineNotes());
     connect(m_multiLineSwitch, &QCheckBox::toggled, this, [this](bool on) { setMultiLineNotes(on); });
     buttons->addWidget(add);
@@ -473,6 +484,7 @@ QWidget* InfoArea_Family2::buildChildren()
     buttons->addStretch();
     buttons->addWidget(m_multiLineSwitch);
     column->addWidget(band);
+    m_tabOrder << m_table << add << remove << m_multiLineSwitch;
     return box;
 }
 

@@ -104,6 +104,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Each adds its controls to m_tabOrder in the order they stand on screen.
     QWidget* buildPartner(bool husbandSide);
     QWidget* buildMarriage();
     QWidget* buildChildren();
@@ -153,6 +154,7 @@ private:
     QHash<int, QLabel*> m_ages;
     QList<QAbstractButton*> m_dateButtons;
     QList<QAbstractButton*> m_coupleButtons;
+    QList<QWidget*> m_tabOrder;
     QAbstractButton* m_addHusbandButton = nullptr;
     QAbstractButton* m_addWifeButton = nullptr;
     InfoArea_Family2_TableView* m_table = nullptr;

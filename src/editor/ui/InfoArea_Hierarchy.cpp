@@ -62,7 +62,7 @@ InfoArea_Hierarchy::InfoArea_Hierarchy(bool ancestors, QWidget* parent)
         auto* b = new QPushButton(themeIcon(QString::fromLatin1(icon)), LocalizedString(key));
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
         buttons->addWidget(b);
     };

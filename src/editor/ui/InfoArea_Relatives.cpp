@@ -60,7 +60,7 @@ InfoArea_Relatives::InfoArea_Relatives(QWidget* parent)
     for (const auto& s : kSwitches) {
         auto* box = new QCheckBox(LocalizedString(s.label));
         box->setObjectName(QString::fromLatin1(s.key));
-        box->setFocusPolicy(Qt::NoFocus);
+        box->setFocusPolicy(Qt::TabFocus);
         connect(box, &QCheckBox::toggled, this, [this, key = QString::fromLatin1(s.key)](bool on) {
             UserDefaults::standard().setBool(key, on);
             changeDisplayOption();
@@ -76,7 +76,7 @@ InfoArea_Relatives::InfoArea_Relatives(QWidget* parent)
     m_csvButton = new QPushButton(themeIcon(QStringLiteral("x-office-spreadsheet")), LocalizedString("RelativesCsvButton"));
     m_csvButton->setObjectName(QStringLiteral("generateCsvReport"));
     m_csvButton->setAutoDefault(false);
-    m_csvButton->setFocusPolicy(Qt::NoFocus);
+    m_csvButton->setFocusPolicy(Qt::TabFocus);
     connect(m_csvButton, &QPushButton::clicked, this, [this] { generateCsvReport(); });
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 2, 0, 0);

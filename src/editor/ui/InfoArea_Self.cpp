@@ -140,7 +140,7 @@ InfoArea_Self::InfoArea_Self(QWidget* parent)
         button->setAutoRaise(true);
         button->setIcon(themeIcon(QString::fromLatin1(h.icon)));
         button->setToolTip(LocalizedString(QString::fromLatin1(h.tip)));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         setViewTag(button, h.tag);
         auto action = h.action;
         connect(button, &QToolButton::clicked, this, [this, action] { (this->*action)(); });

@@ -101,8 +101,8 @@ QWidget* InfoArea_Story::buildFormatBar()
     m_fontSize = new QComboBox;
     m_fontSize->setObjectName(QStringLiteral("fontSize"));
     m_fontSize->setToolTip(L("StoryFontSize"));
-    // Choosing a size leaves the typing where it was.
-    m_fontSize->setFocusPolicy(Qt::NoFocus);
+    // Choosing a size with the mouse leaves the typing where it was; Tab reaches it.
+    m_fontSize->setFocusPolicy(Qt::TabFocus);
     for (int size : {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 36, 48})
         m_fontSize->addItem(QString::number(size), size);
     connect(m_fontSize, &QComboBox::activated, this, [this](int index) {

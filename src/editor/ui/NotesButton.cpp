@@ -3,5 +3,6 @@
 NotesButton::NotesButton(QWidget* parent)
     : QPushButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab as every control is; a click leaves the focus in the field being typed into.
+    setFocusPolicy(Qt::TabFocus);
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextEdit>
 
 namespace {
@@ -58,6 +59,10 @@ void NotesCell::paint(QPainter* painter, const QStyleOptionViewItem& option, con
         QTextDocument document;
         document.setDocumentMargin(0);
         document.setDefaultFont(option.font);
+        // In the table's direction, as every other cell, whatever the first letter of the notes.
+        QTextOption direction = document.defaultTextOption();
+        direction.setTextDirection(option.direction);
+        document.setDefaultTextOption(direction);
         document.setPlainText(text);
         document.setTextWidth(std::max(1, cell.width()));
         painter->translate(cell.left(), cell.top() + textTop(option.font, lineHeight));

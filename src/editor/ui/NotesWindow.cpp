@@ -101,6 +101,9 @@ void NotesWindow::addTab(const QString& identifier, const QString& objectName, s
     m_tabs << Tab{identifier, text, std::move(read)};
     const QSignalBlocker block(m_tabView);
     m_tabView->addTab(text, QString());
+    // A page made after the buttons would come after them in Tab's order: it goes after the tabs (and the pages
+    // before it), as the window reads.
+    QWidget::setTabOrder(m_tabs.size() > 1 ? static_cast<QWidget*>(m_tabs[m_tabs.size() - 2].text) : m_tabView, text);
 }
 
 void NotesWindow::setHeading(const QString& windowTitle, const QString& heading)

@@ -4,6 +4,8 @@
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "model/BidiText.h"
+
 #include "platform/Localizer.h"
 
 #include <QGridLayout>
@@ -62,7 +64,9 @@ QWidget* makeValue(bool multiline, const QString& objectName)
 void setValue(QWidget* widget, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        line->setText(text);
+        // A field takes its direction from its first letter: a name or a place that begins with a right-to-left
+        // word would be laid out right to left, its words after it shown before it.
+        line->setText(BidiText::shownName(text));
         line->setCursorPosition(0);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         edit->setPlainText(text);

@@ -220,6 +220,8 @@ void PictureController::buildWindow()
     m_date->setObjectName(QStringLiteral("date"));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("notes"));
+    // Notes as every notes field takes them: Tab goes on to the next control.
+    m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(80);
     QFont notesFont = m_notes->font();
     notesFont.setPointSize(11);

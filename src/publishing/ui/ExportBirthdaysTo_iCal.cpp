@@ -136,6 +136,10 @@ ExportBirthdaysTo_iCal::ExportBirthdaysTo_iCal(FTMoc* moc, QWidget* parent)
     layout->addLayout(who);
     layout->addLayout(options);
     layout->addLayout(buttons);
+    // The help buttons are made with the window as their parent, ahead of the fields beside them: Tab takes each
+    // after its field, as they stand.
+    setTabOrder(m_kinship, findChild<QWidget*>(QStringLiteral("helpForKinship")));
+    setTabOrder(m_emailAddress, findChild<QWidget*>(QStringLiteral("helpEmailAddress")));
 
     kinshipChanged();
 }

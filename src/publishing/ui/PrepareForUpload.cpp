@@ -65,6 +65,15 @@ PrepareForUpload::PrepareForUpload(FTMoc* moc, QWidget* parent) : QDialog(parent
     layout->addWidget(info);
     layout->addLayout(form, 1);
     layout->addWidget(buttons);
+    // Tab as the buttons stand: the box lays them out in the desktop's order, not the order they are made in, and
+    // its pointer to its first button would let Tab pass the others by.
+    QWidget* previous = m_foldersList;
+    for (int i = 0; i < buttons->layout()->count(); ++i)
+        if (QWidget* button = buttons->layout()->itemAt(i)->widget()) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    buttons->setFocusProxy(nullptr);
 
     createKinloomWebFoldersArray();
 }

@@ -58,8 +58,10 @@ public:
         if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
             return {};
         const Inconsistency& row = m_rows[index.row()];
+        // A reason names people as the findings were worded (a first name, a parent with years): each name is kept
+        // to itself, its stray overrides dropped, as everywhere a name stands beside other text.
         if (index.column() == 1)
-            return row.reason();
+            return BidiText::isolated(row.reason());
         const FTPerson* p = row.person();
         return p && !p->isDeleted() ? BidiText::shownNameWithYears(p) : QString();
     }

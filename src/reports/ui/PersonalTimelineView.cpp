@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextOption>
 
 PersonalTimelineView::PersonalTimelineView(QWidget* parent)
     : QWidget(parent)
@@ -34,6 +35,10 @@ void PersonalTimelineView::paintEvent(QPaintEvent*)
     QTextDocument text;
     text.setDocumentMargin(0);
     text.setDefaultFont(font());
+    // A row that begins with a right-to-left name is laid out as the window is, not from its first letter.
+    QTextOption option = text.defaultTextOption();
+    option.setTextDirection(layoutDirection());
+    text.setDefaultTextOption(option);
     for (const PersonalTimelineLayout::Row& row : layout.rows) {
         text.setPlainText(row.text);
         text.setTextWidth(row.rect.width());

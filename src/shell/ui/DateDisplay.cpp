@@ -59,6 +59,8 @@ DateDisplay::DateDisplay(FTEvent* event, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(cancel);
     buttons->addWidget(m_button);
+    // Tab as the buttons stand: Cancel, then OK.
+    setTabOrder(cancel, m_button);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(heading);

@@ -396,6 +396,8 @@ QWidget* SourcesAddModDel::buildSplitView()
     m_sourceNotesTextView = new QTextEdit;
     m_sourceNotesTextView->setObjectName(QStringLiteral("sourceNotesTextView"));
     m_sourceNotesTextView->setAcceptRichText(false);
+    // Notes as every notes field takes them: Tab goes on to the next control.
+    m_sourceNotesTextView->setTabChangesFocus(true);
     m_sourceNotesTextView->installEventFilter(this);
     connect(m_sourceNotesTextView, &QTextEdit::textChanged, this, [this] { fieldEdited(NotesField); });
     notes->addWidget(m_sourceNotesTextView);

@@ -68,6 +68,8 @@ PersonalTextEditor::PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field fi
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelectedText(); });
     m_textView = new QPlainTextEdit;
     m_textView->setObjectName(QStringLiteral("textView"));
+    // Notes and comments as every notes field takes them: Tab goes on to the next control.
+    m_textView->setTabChangesFocus(true);
     QFont font = m_textView->font();
     font.setPointSize(kFontSize);
     m_textView->setFont(font);
@@ -98,10 +100,23 @@ PersonalTextEditor::PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field fi
     buttons->addStretch();
     buttons->addWidget(SourcesWindowHelpers::makeCloseButton([this] { close(); }));
     layout->addLayout(buttons);
+    m_commonButtons = buttons;
 
     SourcesWindowHelpers::usePanelColour(this);
     resize(760, 540);
     showPeople();
+}
+
+void PersonalTextEditor::orderButtons()
+{
+    // The own buttons are made after the common ones, and so would come after them.
+    QList<QWidget*> order { m_textView };
+    for (QHBoxLayout* row : { m_ownButtons, m_commonButtons })
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget* w = row->itemAt(i)->widget())
+                order << w;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void PersonalTextEditor::restoreSize()
@@ -205,6 +220,7 @@ EditPersonalComments::EditPersonalComments(FTMoc* moc, QWidget* parent)
     ownButtons()->addWidget(SourcesWindowHelpers::makeButton(QStringLiteral("deleteAllLinesThatContainTheFilterString"),
         L("DeleteLinesButton"), [this] { deleteAllLinesThatContainTheFilterString(); }, QStringLiteral("edit-delete")));
     ownButtons()->addStretch();
+    orderButtons();
     restoreSize();
 }
 
@@ -238,6 +254,7 @@ EditPersonalNotes::EditPersonalNotes(FTMoc* moc, QWidget* parent)
     ownButtons()->addWidget(SourcesWindowHelpers::makeHelpButton(
         QStringLiteral("helpForReplaceLinefeed"), [this] { helpForReplaceLinefeed(); }));
     ownButtons()->addStretch();
+    orderButtons();
     restoreSize();
 }
 

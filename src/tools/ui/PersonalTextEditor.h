@@ -53,6 +53,8 @@ public:
 protected:
     // The row of buttons of the editor's own work, above the common ones.
     QHBoxLayout* ownButtons() const { return m_ownButtons; }
+    // Tab through the own row of buttons, then the common one, as they stand; once the own buttons are made.
+    void orderButtons();
     // The window size to restore; `close` stores the size in it.
     virtual QSize& prevSize() const = 0;
     void restoreSize();
@@ -71,6 +73,7 @@ private:
     QPlainTextEdit* m_textView = nullptr;
     QProgressBar* m_progressIndicator = nullptr;
     QHBoxLayout* m_ownButtons = nullptr;
+    QHBoxLayout* m_commonButtons = nullptr;
     bool m_showing = false;
 };
 

@@ -36,6 +36,8 @@ TodoAdd::TodoAdd(FTPerson* person, QWidget* parent)
     layout->addWidget(heading);
     m_textView = new QPlainTextEdit;
     m_textView->setObjectName(QStringLiteral("textView"));
+    // A note as every notes field takes it: Tab goes on to the next control.
+    m_textView->setTabChangesFocus(true);
     m_textView->setPlainText(person ? person->todo() : QString());
     layout->addWidget(m_textView, 1);
     auto* buttons = new QHBoxLayout;

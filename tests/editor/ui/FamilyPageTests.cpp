@@ -13,6 +13,7 @@
 #include "../../model/PeopleFixture.h"
 #include "ReadingOrder.h"
 #include "TableTabs.h"
+#include "TabOrder.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
@@ -337,6 +338,61 @@ TEST_F(FamilyPageTabLeavesTables, TheNewChildRowOpensWithReturnOrF2AndTakesWhatI
     key(name, Qt::Key_Return);
     EXPECT_THAT(rowNames(), ElementsAre("Ann Smith", "Tom Smith", "Robin Smith", ""));
     saveScreenshot(doc->dovurWindow(), "TabLeavesTables-family-page-new-child");
+}
+
+// Every control of the page is a stop of Tab, in the order the page reads: each partner's column row by row, the
+// marriage's row, the children and the buttons under them; Shift+Tab walks the same way back, from the wife's name
+// to her label too, and neither ever turns round inside the page: Tab goes on to the rest of the window.
+class FamilyPageTabOrder : public FamilyPageTabLeavesTables { };
+
+TEST_F(FamilyPageTabOrder, TabReachesEveryControlInScreenOrderAndShiftTabWalksItBack)
+{
+    QWidget* window = doc->dovurWindow();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    const auto onPage = [this](const QList<QWidget*>& round) {
+        QStringList names;
+        for (QWidget* w : round)
+            if (page->isAncestorOf(w))
+                names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+        return names;
+    };
+    QString fault;
+    const QList<QWidget*> ahead = TabOrder::tabRound(window, page->findChild<QWidget*>("husbandLabel"), false, &fault);
+    EXPECT_EQ(fault, QString());
+    QStringList expected;
+    for (const char* side : { "husband", "wife" })
+        for (const char* name : { "Label", "Box", "Gender", "NotesButton", "birthButton", "birthDate", "birthPlace",
+                 "birthNotesButton", "deathButton", "deathDate", "deathPlace", "deathNotesButton", "ParentsButton" })
+            expected << QString::fromLatin1(side) + name;
+    expected.insert(expected.indexOf("wifeLabel"), "addWifeButton");
+    expected << "addHusbandButton" << "marriageDateButton" << "marriageDate" << "marriagePlace" << "marriageNotes"
+             << "marriageNotesButton" << "familyButton" << "tv" << "addChildButton"
+             << "deleteChildButton" << "multiLineNotes";
+    const QStringList walked = onPage(ahead);
+    EXPECT_EQ(walked, expected);
+    // The page's stops follow one another, and every control of it is one.
+    ASSERT_FALSE(walked.isEmpty());
+    EXPECT_TRUE(page->isAncestorOf(ahead[walked.size() - 1]));
+    QStringList controls;
+    for (QWidget* c : TabOrder::controlsOf(window))
+        if (page->isAncestorOf(c))
+            controls << (c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName());
+    controls.sort();
+    QStringList sorted = walked;
+    sorted.sort();
+    EXPECT_EQ(sorted, controls);
+
+    const QList<QWidget*> back
+        = TabOrder::tabRound(window, page->findChild<QWidget*>("multiLineNotes"), true, &fault);
+    EXPECT_EQ(fault, QString());
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(onPage(back), reversed);
+    page->findChild<QWidget*>("wifeBox")->setFocus(Qt::TabFocusReason);
+    pressKeyAt(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "wifeLabel");
 }
 
 TEST_F(FamilyPage, ADiscardedDuplicateNameMakesNoChild)

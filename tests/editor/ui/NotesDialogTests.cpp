@@ -75,7 +75,8 @@ TEST_F(NotesDialogs, TextTypedJustBeforeClosingASheetIsStored)
 {
     InfoArea_Self* self = editorOf(doc)->pSelf();
     auto* button = self->findChild<NotesButton*>("deathNotesButton");
-    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    // Reached by Tab, but a click leaves the focus in the field being typed into.
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
     button->click();
     auto* dialog = doc->dovurWindow()->findChild<NotesDialog*>();
     ASSERT_NE(dialog, nullptr);

@@ -22,6 +22,7 @@
 
 #include "platform/NotificationCenter.h"
 
+#include "ReadingOrder.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
 
@@ -109,6 +110,29 @@ TEST_F(DataChecksSheets, ValidationListsTheChosenChecksAndActsOnARow)
     EXPECT_TRUE(window->isVisible());
     window->closeButton()->click();
     EXPECT_FALSE(sheet<DataValidationReport>());
+}
+
+// A reason names the person by the first name: one holding a stray right-to-left override is shown without it, and
+// the words after it ("is not related to anyone", "has no birth or death date") keep their order.
+TEST_F(DataChecksSheets, AReasonKeepsTheNameInItToItself)
+{
+    newPerson(moc(), QStringLiteral("Evil\u202Egnp.exe Override"), LocalizedString("FemaleShort"));
+    ReportsMenuActions::generateDataValidationReport();
+    DataValidationReport* window = sheet<DataValidationReport>();
+    ASSERT_TRUE(window);
+    window->checkButton()->click();
+    const QAbstractItemModel* model = window->table()->model();
+    QStringList reasons;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int role : { int(Qt::DisplayRole), int(Qt::ToolTipRole) })
+            if (const QString reason = model->index(row, 1).data(role).toString(); reason.contains("gnp.exe"))
+                reasons << reason;
+    ASSERT_FALSE(reasons.isEmpty());
+    for (const QString& reason : reasons) {
+        EXPECT_FALSE(reason.contains(QChar(0x202E))) << reason.toStdString();
+        EXPECT_TRUE(ReadingOrder::readsInOrder(reason, reason.section("gnp.exe ", 1)));
+    }
+    window->closeButton()->click();
 }
 
 TEST_F(DataChecksSheets, ChangesListAfterShowingFollowTheDaysAndOpenTheirFile)

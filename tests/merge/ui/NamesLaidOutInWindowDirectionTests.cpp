@@ -1,0 +1,92 @@
+// Merge Two People with right-to-left names, as drawn: the focal person's label, the headings over the two columns
+// of fields and the fields themselves (a birth place that begins with a right-to-left word) are laid out in the
+// window's direction, as the program installs it, so that the ids, years and words around a name keep their places.
+
+#include "../../shell/ui/ApplicationFixture.h"
+
+#include "LaidOut.h"
+#include "ReadingOrder.h"
+#include "Screenshot.h"
+
+#include "merge/ui/MergeTwoPeople.h"
+
+#include "model/FTPerson.h"
+
+#include "platform/ui/WindowDirection.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class NamesLaidOutInWindowDirection : public ApplicationFixture {
+protected:
+    void SetUp() override
+    {
+        ApplicationFixture::SetUp();
+        start();
+        WindowDirection::install();
+    }
+};
+
+TEST_F(NamesLaidOutInWindowDirection, MergeTwoPeoplesHeadingsLabelAndFields)
+{
+    const QString place = QStringLiteral("\u0627\u0644\u0642\u0627\u0647\u0631\u0629, Cairo, Egypt");
+    for (const ReadingOrder::Name& row : ReadingOrder::kNames) {
+        if (QString::fromLatin1(row.what) == "override")
+            continue; // no right-to-left letter: nothing a direction could turn
+        SCOPED_TRACE(row.what);
+        const QString path = data + "/" + row.what + ".RezUdu";
+        QDir().mkpath(data);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        DOvurDocument* doc = nullptr;
+        {
+            std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
+            ASSERT_NE(moc, nullptr);
+            FTPerson* focal = FTPerson::initInMoc(moc.get(), row.name, "M");
+            focal->setValueForKeyPath("birth.date", "1948");
+            focal->setValueForKeyPath("birth.place", place);
+            focal->setValueForKeyPath("death.date", "1998");
+            FTPerson* duplicate = FTPerson::initInMoc(moc.get(), row.name, "M");
+            duplicate->setValueForKeyPath("birth.date", "1946");
+            duplicate->setValueForKeyPath("birth.place", place);
+            moc->setFocalPerson(focal);
+            ASSERT_TRUE(moc->saveMoc());
+        }
+        doc = app->openDocumentWithContentsOfURL(path);
+        ASSERT_NE(doc, nullptr);
+        FTMoc* moc = doc->moc();
+        FTPerson* focal = moc->focalPerson();
+        FTPerson* duplicate = moc->fetchFirst<FTPerson>([focal](const FTPerson* p) { return p != focal; });
+        ASSERT_NE(duplicate, nullptr);
+        {
+            MergeTwoPeople w(moc, QList<FTPerson*> { duplicate }, doc->dovurWindow());
+            w.show();
+            w.mergeFromComboBox()->setCurrentIndex(0);
+            QApplication::processEvents();
+            w.repaint();
+            saveScreenshot(&w, QStringLiteral("NamesLaidOutInWindowDirection-%1").arg(row.what));
+            int checked = 0;
+            EXPECT_THAT(LaidOut::notInWindowDirection(&w, "Merge Two People", &checked), ::testing::IsEmpty());
+            // The focal person's label, the two headings, the two birth places.
+            EXPECT_GE(checked, 5);
+            for (const char* label : { "focalPerson", "m1Label", "m2Label" }) {
+                QLabel* l = w.findChild<QLabel*>(label);
+                ASSERT_NE(l, nullptr) << label;
+                EXPECT_TRUE(LaidOut::mayTurn(l->text())) << label;
+                EXPECT_EQ(LaidOut::fault(l->text(), LaidOut::drawnBy(l), Qt::LeftToRight), QString()) << label;
+            }
+            w.close();
+        }
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
