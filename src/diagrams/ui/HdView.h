@@ -18,7 +18,7 @@ class QScrollArea;
 // A change that needs a new tree only marks it stale: the tree is built again from the event loop (prepare()),
 // before the next painting, and the view takes the size of the new diagram. paintEvent() only paints, and only
 // what meets the exposed rectangle.
-class HdView : public QWidget, public HierarchyDiagramCommands::Host {
+class HdView : public QWidget, public HierarchyDiagramCommands::Host, public ClickTargets {
     Q_OBJECT
 public:
     explicit HdView(QWidget* parent = nullptr);
@@ -59,6 +59,10 @@ public:
     // Asked before a press or a key moves the selection: false leaves it where it is (the details window keeps a
     // value it refused, and has said why).
     std::function<bool()> endEditing;
+
+    // ---- ClickTargets ----
+    // The boxes and keys of the tree as it is built now (HierarchyDiagramCommands::clickTargets).
+    QList<ClickTargets::Target> clickTargets() const override { return m_commands.clickTargets(); }
 
     // ---- HierarchyDiagramCommands::Host ----
     void setNeedsRebuild() override;

@@ -1,0 +1,114 @@
+#include "ReaderRules.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+
+namespace ReaderRules {
+namespace {
+QString plainOf(const QString& maybeRich)
+{
+    if (!Qt::mightBeRichText(maybeRich))
+        return maybeRich;
+    QTextDocument document;
+    document.setHtml(maybeRich);
+    return document.toPlainText();
+}
+
+// The page of a tab widget (or the window) a widget is on: a count and its list stand on one.
+const QWidget* scopeOf(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QStackedWidget*>(p->parentWidget()))
+            return p;
+    return window;
+}
+}
+
+QStringList markersAsDates(const QString& text)
+{
+    // "Y" as a word of its own: not a letter of a word or an initial with its point ("John Y. Smith"), nor a key
+    // ("Ctrl+Y"), nor part of "Y/N" or "Y-DNA".
+    static const QRegularExpression y(QStringLiteral(R"((?<![\p{L}\p{N}_'’+/\-.])Y(?![\p{L}\p{N}_'’/\-]|\.\s*\p{Lu}\p{Ll}))"));
+    QStringList out;
+    for (auto it = y.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype from = std::max<qsizetype>(0, m.capturedStart() - 12);
+        out << text.mid(from, m.capturedEnd() + 12 - from).simplified();
+    }
+    return out;
+}
+
+QStringList directionMarks(const QString& text)
+{
+    QStringList out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            out << QStringLiteral("U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList faultsIn(const QString& text, Place place)
+{
+    QStringList out;
+    if (place != Place::Gedcom)
+        for (const QString& at : markersAsDates(text))
+            out << "\"Y\" stands as a date: \"" + at + "\"";
+    // "None" as a value ("Source: None", "(None)", a cell of its own); a choice may be called so.
+    static const QRegularExpression none(QStringLiteral(R"((^\s*None\s*$)|([:=(]\s*None\b)|\bNone\s*\))"),
+                                         QRegularExpression::MultilineOption);
+    if (place != Place::Control && place != Place::Gedcom && none.match(text).hasMatch())
+        out << "\"None\" stands as a value: \"" + text.left(120).simplified() + "\"";
+    if (text.contains(QLatin1String("(null)")))
+        out << "\"(null)\" stands as a value: \"" + text.left(120).simplified() + "\"";
+    if (place == Place::Cell)
+        if (const QStringList marks = directionMarks(text); !marks.isEmpty())
+            out << "a cell holds the direction mark " + marks.join(", ") + ": \"" + text.left(120) + "\"";
+    return out;
+}
+
+QStringList countsThatContradict(QWidget* window)
+{
+    // "3 people", "2 pictures found", "Children (2)".
+    static const QRegularExpression count(QStringLiteral(
+        R"(^\s*(?:(\d+)\s+\p{L}+(?:\s+\p{L}+)?|\p{L}[\p{L} ]*\((\d+)\))\s*:?\s*$)"));
+    std::map<const QWidget*, QList<const QAbstractItemView*>> lists;
+    std::map<const QWidget*, QList<std::pair<QString, int>>> counts;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()
+            && !qobject_cast<const QHeaderView*>(view))
+            lists[scopeOf(w, window)] << view;
+        else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            const QString text = plainOf(label->text());
+            if (const QRegularExpressionMatch m = count.match(text); m.hasMatch()) {
+                const QString n = !m.captured(1).isEmpty() ? m.captured(1) : m.captured(2);
+                counts[scopeOf(w, window)] << std::pair {text, n.toInt()};
+            }
+        }
+    }
+    QStringList out;
+    for (const auto& [scope, said] : counts) {
+        const auto l = lists.find(scope);
+        if (l == lists.end() || l->second.size() != 1)
+            continue;
+        const QAbstractItemView* view = l->second.first();
+        const int rows = view->model()->rowCount(view->rootIndex());
+        for (const auto& [text, n] : said)
+            if (n != rows)
+                out << QStringLiteral("\"%1\": says %2, the list under it holds %3").arg(text.simplified()).arg(n).arg(rows);
+    }
+    return out;
+}
+}
