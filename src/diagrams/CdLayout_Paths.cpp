@@ -7,12 +7,21 @@
 
 #include <QLineF>
 
+#include <algorithm>
+
 namespace {
 // The square a press must land in, centred on a line's middle.
 bool onMiddleOf(const QLineF& line, const QPointF& point)
 {
     const QPointF m = line.center();
     return QRectF(m.x() - 6, m.y() - 6, 12, 12).contains(point);
+}
+
+// Whether a link joins the two: a spouse's line has its square too, which finds no link to open.
+bool linked(const FTPerson* parent, const FTPerson* child)
+{
+    const QList<FTPcRel*> links = child->parentRels();
+    return std::any_of(links.cbegin(), links.cend(), [&](const FTPcRel* l) { return l->parent() == parent; });
 }
 
 // The segment a painted path ran along: from its last move to its last line point.
@@ -48,7 +57,7 @@ QList<ClickTargets::Target> CdLayout::clickTargets() const
             const ClickedPath c = getClickedMugShot(middle) ? ClickedPath() : getClickedPath(middle);
             if (c.associatedBox)
                 add(middle, "the association");
-            else if (c.parent && c.child)
+            else if (c.parent && c.child && linked(c.parent, c.child))
                 add(middle, "the parent-child link");
         }
         if (!box->person())

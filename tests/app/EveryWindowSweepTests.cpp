@@ -563,7 +563,7 @@ protected:
             }
         };
         walk.onMenu = [this](QMenu* menu, const QString& where, const QString& node) {
-            current->texts << Seen {where, menuTexts(menu).join('\n'), false, node};
+            current->texts << Seen {where, menuTexts(menu).join('\n'), false, node, ReaderRules::Place::Control};
         };
         walk.beforePress = [this](QWidget* window, const QString& node) {
             setToWithhold(*current, window, node);
@@ -751,11 +751,15 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
               << " windows, read " << windows.size() << " windows and " << filesRead.size() << " files; "
               << walk.notDriven.size() << " actions not driven; in " << seconds << " s\n";
     // Both passes are offered and choose the same items: nothing about the focal person disables one.
+    // (The first pass's Clear Menu, pressed last, has emptied the recent databases the second would open.)
     const auto ofPass = [](const QStringList& items, bool hilda) {
         QStringList out;
         for (const QString& item : items)
             if (item.startsWith("Hilda focal > ") == hilda)
                 out << (hilda ? item.mid(QStringLiteral("Hilda focal > ").size()) : item);
+        out.removeIf([](const QString& item) {
+            return item.startsWith("File > Open Recent > ") && item != "File > Open Recent > Clear Menu";
+        });
         return out;
     };
     EXPECT_EQ(ofPass(walk.notOffered, true), ofPass(walk.notOffered, false))

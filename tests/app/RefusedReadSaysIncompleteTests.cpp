@@ -238,6 +238,8 @@ TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
     walk.only = [](const QString& item) {
         return item.startsWith(QLatin1String("Reports > ")) && !item.endsWith(QLatin1String("Previous Reports..."));
     };
+    // Each item's windows walked whole, though another item showed one of their kind (the reports' sheets).
+    walk.beforeItem = [&](const QString&) { walk.newPass(); };
     QSet<QString> saidSo;
     walk.afterStep = [&](const QString&, const QString&, const QStringList& alerts) {
         if (!alerts.filter(notMade).isEmpty())
@@ -248,7 +250,7 @@ TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
     EXPECT_GE(walk.chosen.size(), 14) << qPrintable(walk.chosen.join("\n"));
     QStringList said(saidSo.cbegin(), saidSo.cend());
     said.sort();
-    EXPECT_GE(said.size(), 13) << "every report but Previous Reports and the charts says it was not made:\n"
+    EXPECT_GE(said.size(), 16) << "every report and chart but Previous Reports says it was not made:\n"
                                << qPrintable(said.join("\n"));
 }
 

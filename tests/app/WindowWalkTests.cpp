@@ -195,16 +195,19 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
 {
     using ReaderRules::Place;
     for (const char* planted : {"Tom Blyth, d. Y", "m. Y at Fayetteville", "Died: Y", "(Y - 1950)", "Married Y.",
-             "Source: None", "(None)", "None", "Born (null)", "Sam van der Berg (null)"})
+             "Source: None", "(None)", "Born (null)", "Sam van der Berg (null)"})
         EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(planted)).isEmpty()) << planted;
+    EXPECT_FALSE(ReaderRules::faultsIn("None", Place::Cell).isEmpty());
     EXPECT_FALSE(ReaderRules::faultsIn(QStringLiteral("Tom\u200E Blyth"), Place::Cell).isEmpty());
     EXPECT_FALSE(ReaderRules::faultsIn(QStringLiteral("\u2068Tom\u2069"), Place::Cell).isEmpty());
     EXPECT_FALSE(ReaderRules::faultsIn(QStringLiteral("x\u202By"), Place::Cell).isEmpty());
     for (const char* plain : {"Yes", "Ctrl+Y", "John Y. Smith", "Y-DNA", "Y/N", "Noneuclidean", "None of these",
              "Nonetheless", "YEAR", "d. 1950"})
         EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(plain)).isEmpty()) << plain;
-    // A choice may be called None; a GEDCOM file keeps "Y"; a title may hold a mark, a cell not.
+    // A choice may be called None, and a label say that none is chosen; a GEDCOM file keeps "Y"; a title may hold
+    // a mark, a cell not.
     EXPECT_TRUE(ReaderRules::faultsIn("None", Place::Control).isEmpty());
+    EXPECT_TRUE(ReaderRules::faultsIn("Relationship notes\nNone", Place::Text).isEmpty());
     EXPECT_TRUE(ReaderRules::faultsIn("1 DEAT Y", Place::Gedcom).isEmpty());
     EXPECT_TRUE(ReaderRules::faultsIn(QStringLiteral("\u200ETom\u200E"), Place::Text).isEmpty());
 
@@ -214,6 +217,8 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     auto* says = new QLabel("3 people", &window);
     layout->addWidget(says);
     auto* model = new QStandardItemModel(2, 1, &window);
+    model->setItem(0, 0, new QStandardItem("Tom"));
+    model->setItem(1, 0, new QStandardItem("Ann"));
     auto* table = new QTableView(&window);
     table->setModel(model);
     layout->addWidget(table);
@@ -221,8 +226,14 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     EXPECT_EQ(ReaderRules::countsThatContradict(&window).size(), 1);
     says->setText("Children (2)");
     EXPECT_TRUE(ReaderRules::countsThatContradict(&window).isEmpty());
+    // A blank row that parts two groups counts nothing.
+    model->insertRow(1);
+    EXPECT_TRUE(ReaderRules::countsThatContradict(&window).isEmpty());
+    says->setText("3 people");
+    EXPECT_EQ(ReaderRules::countsThatContradict(&window).size(), 1);
     // And the one reader reads the cells as cells.
     model->setItem(0, 0, new QStandardItem(QStringLiteral("Tom\u200F")));
+    window.show();
     bool cellRead = false;
     for (const WindowTexts::Text& t : WindowTexts::read(&window, "planted"))
         cellRead = cellRead || (t.kind == WindowTexts::Kind::Cell && !ReaderRules::faultsIn(t.text, Place::Cell).isEmpty());

@@ -64,10 +64,12 @@ QStringList faultsIn(const QString& text, Place place)
     if (place != Place::Gedcom)
         for (const QString& at : markersAsDates(text))
             out << "\"Y\" stands as a date: \"" + at + "\"";
-    // "None" as a value ("Source: None", "(None)", a cell of its own); a choice may be called so.
-    static const QRegularExpression none(QStringLiteral(R"((^\s*None\s*$)|([:=(]\s*None\b)|\bNone\s*\))"),
-                                         QRegularExpression::MultilineOption);
-    if (place != Place::Control && place != Place::Gedcom && none.match(text).hasMatch())
+    // "None" as a value ("Source: None", "(None)", a cell of its own); a choice may be called so, and a label or a
+    // line of its own may say that nothing is chosen or written ("None" under a heading).
+    static const QRegularExpression none(QStringLiteral(R"(([:=(]\s*None\b)|\bNone\s*\))"));
+    static const QRegularExpression wholeNone(QStringLiteral(R"(^\s*None\s*$)"));
+    if ((place == Place::Text && none.match(text).hasMatch())
+        || (place == Place::Cell && (none.match(text).hasMatch() || wholeNone.match(text).hasMatch())))
         out << "\"None\" stands as a value: \"" + text.left(120).simplified() + "\"";
     if (text.contains(QLatin1String("(null)")))
         out << "\"(null)\" stands as a value: \"" + text.left(120).simplified() + "\"";
@@ -103,8 +105,16 @@ QStringList countsThatContradict(QWidget* window)
         const auto l = lists.find(scope);
         if (l == lists.end() || l->second.size() != 1)
             continue;
+        // (A blank row parts the groups of a list: it counts nothing.)
         const QAbstractItemView* view = l->second.first();
-        const int rows = view->model()->rowCount(view->rootIndex());
+        const QAbstractItemModel* model = view->model();
+        int rows = 0;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+                if (!model->index(row, column, view->rootIndex()).data().toString().trimmed().isEmpty()) {
+                    ++rows;
+                    break;
+                }
         for (const auto& [text, n] : said)
             if (n != rows)
                 out << QStringLiteral("\"%1\": says %2, the list under it holds %3").arg(text.simplified()).arg(n).arg(rows);

@@ -9,7 +9,7 @@
 //   - a direction mark (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in a table's cell: it goes with the
 //     cell into a copy, a sort and a spreadsheet, where it reorders or hides what follows;
 //   - a count that contradicts the list under it: a label that counts ("3 people", "Children (2)") above the one
-//     list of its window or page, which holds another number of rows.
+//     list of its window or page, which holds another number of rows (blank rows that part its groups aside).
 
 #include <QList>
 #include <QString>

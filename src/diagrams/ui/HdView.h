@@ -4,6 +4,8 @@
 #include "diagrams/HierarchyDiagramCommands.h"
 #include "diagrams/HierarchyLayout.h"
 
+#include "model/ResultReads.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -93,6 +95,8 @@ private:
 
     HierarchyLayout m_layout;
     HierarchyDiagramCommands m_commands { *this, m_layout };
+    // The reads of the tree shown, from its last building on.
+    ResultReads m_treeReads;
     HdPainter m_painter { m_layout };
     bool m_prepareQueued = false;
     bool m_popupMenuOpen = false;
