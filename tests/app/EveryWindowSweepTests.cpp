@@ -52,6 +52,8 @@
 #include "WindowWalk.h"
 
 #include "diagrams/CdTimeline.h"
+#include "gedcom/ExportToGedcom.h"
+#include "publishing/AddressBookExport.h"
 #include "diagrams/HdPainter.h"
 
 #include "model/BidiText.h"
@@ -805,7 +807,7 @@ protected:
 
 // Every item of the menus walked with the dead father as focal person, every button of each window pressed: every
 // report, listing, web page, calendar, contact card and GEDCOM file it writes, and every text a window draws itself
-// (the charts), shows no "Y" as a date (a GEDCOM file keeps it), no "None" or "(null)" as a value, and no direction
+// (the charts), shows no "Y" as a date (a GEDCOM file keeps it), no "(null)" or "None" standing for a value, and no direction
 // mark in a cell of a CSV listing.
 TEST_F(EveryValueShown, NoOutputShowsAStorageMarkerANullOrAMarkInACell)
 {
@@ -828,12 +830,29 @@ TEST_F(EveryValueShown, NoOutputShowsAStorageMarkerANullOrAMarkInACell)
     prepare(walk, chooseFocal);
     chooseFocal();
     walk.walkMenus();
+    // The GEDCOM export and the contact cards end on the desktop's panel, which the walk does not answer: made here
+    // as their windows make them.
+    {
+        Family exports {"The GEDCOM export and the contact cards"};
+        ExportToGedcom gedcom(document->moc());
+        gedcom.setOutputFolder(dir.path() + "/exports");
+        QDir().mkpath(dir.path() + "/exports");
+        EXPECT_TRUE(gedcom.generationThread());
+        const QString cards = AddressBookExport::exportToGroup(document->moc()->fetch<FTPerson>(), "Family cards");
+        EXPECT_FALSE(cards.isEmpty());
+        readNewFiles(exports);
+        if (!cards.startsWith(dir.path())) {
+            filesRead << exports.path + " > file " + cards;
+            exports.fileTexts << Seen { exports.path + " > file " + cards, QString::fromUtf8(readFile(cards)) };
+        }
+        judge(exports);
+    }
     std::cout << "Files read (" << filesRead.size() << "):\n  " << filesRead.join("\n  ").toStdString()
               << "\nFiles not read (" << notRead.size() << "):\n  " << notRead.join("\n  ").toStdString() << "\nin "
               << clock.elapsed() / 1000 << " s\n";
     // The reports, the listings, the web pages, the GEDCOM export, the calendar and the contact cards.
     for (const char* kind : { ".rtf", ".csv", ".html", ".ged", ".ics", ".vcf" })
-        EXPECT_FALSE(filesRead.filter(QString::fromLatin1(kind)).isEmpty()) << "no " << kind << " file was written";
+        EXPECT_FALSE(filesRead.filter(QString::fromLatin1(kind), Qt::CaseInsensitive).isEmpty()) << "no " << kind << " file was written";
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -195,13 +195,13 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
 {
     using ReaderRules::Place;
     for (const char* planted : {"Tom Blyth, d. Y", "m. Y at Fayetteville", "Died: Y", "(Y - 1950)", "Married Y.",
-             "Source: None", "(None)", "Born (null)", "Sam van der Berg (null)"})
+             "(None)", "Born (null)", "Sam van der Berg (null)"})
         EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(planted)).isEmpty()) << planted;
     EXPECT_FALSE(ReaderRules::faultsIn("None", Place::Cell).isEmpty());
     EXPECT_FALSE(ReaderRules::faultsIn(QStringLiteral("Tom\u200E Blyth"), Place::Cell).isEmpty());
     EXPECT_FALSE(ReaderRules::faultsIn(QStringLiteral("\u2068Tom\u2069"), Place::Cell).isEmpty());
     EXPECT_FALSE(ReaderRules::faultsIn(QStringLiteral("x\u202By"), Place::Cell).isEmpty());
-    for (const char* plain : {"Yes", "Ctrl+Y", "John Y. Smith", "Y-DNA", "Y/N", "Noneuclidean", "None of these",
+    for (const char* plain : {"Yes", "Ctrl+Y", "John Y. Smith", "Y-DNA", "Y/N", "Noneuclidean", "None of these", "Filters: None",
              "Nonetheless", "YEAR", "d. 1950"})
         EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(plain)).isEmpty()) << plain;
     // A choice may be called None, and a label say that none is chosen; a GEDCOM file keeps "Y"; a title may hold

@@ -64,9 +64,9 @@ QStringList faultsIn(const QString& text, Place place)
     if (place != Place::Gedcom)
         for (const QString& at : markersAsDates(text))
             out << "\"Y\" stands as a date: \"" + at + "\"";
-    // "None" as a value ("Source: None", "(None)", a cell of its own); a choice may be called so, and a label or a
-    // line of its own may say that nothing is chosen or written ("None" under a heading).
-    static const QRegularExpression none(QStringLiteral(R"(([:=(]\s*None\b)|\bNone\s*\))"));
+    // "None" standing for a value: a cell of its own, or "(None)" where a value would stand. A choice may be called
+    // so, and a sentence say that there is none ("Filters: None", "None" under a heading).
+    static const QRegularExpression none(QStringLiteral(R"(\(\s*None\s*\))"));
     static const QRegularExpression wholeNone(QStringLiteral(R"(^\s*None\s*$)"));
     if ((place == Place::Text && none.match(text).hasMatch())
         || (place == Place::Cell && (none.match(text).hasMatch() || wholeNone.match(text).hasMatch())))

@@ -639,9 +639,22 @@ void WindowWalk::walkTargets(QWidget* view, const QString& where, const QString&
             : t.way == ClickTargets::Way::DoubleClick ? QStringLiteral("double click")
                                                       : QStringLiteral("click");
         const QString at = where + " > " + viewName + " " + how + " (" + t.opens + ")";
-        const auto press = [this, alive, t, at, node] {
+        const auto press = [this, alive, kind = t, at, node] {
             if (!alive || !alive->isVisible())
                 return;
+            // Where it lies now: the step before may have laid the view out anew (another focal person, put back).
+            ClickTargets::Target t = kind;
+            bool found = false;
+            if (const auto* drawnNow = dynamic_cast<ClickTargets*>(alive.data()))
+                for (const ClickTargets::Target& now : drawnNow->clickTargets())
+                    if (!found && now.opens == kind.opens && now.way == kind.way && now.key == kind.key) {
+                        t = now;
+                        found = true;
+                    }
+            if (!found) {
+                notDriven << at + ": not offered now";
+                return;
+            }
             const int metBefore = m_windowsMet;
             drive(at, node, [&] {
                 QWidget* v = alive;
