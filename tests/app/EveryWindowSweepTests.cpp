@@ -33,10 +33,10 @@
 //       Ruth Blyth (3 May 1985 Conway - 9 Jan 1986)
 //   Ruth Blyth, of the same name, unconnected
 //   Ann Clin<U+202E>ton (1867 - 1957), unconnected
-//   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1880 "Hope, , , USA", died on no known
-//   date) + Alex Lopez Garcia (1884, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
+//   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1876 "Nashville, , , USA", died on no known
+//   date) + Alex Lopez Garcia (1874, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
 //   ", , Texas, USA"; the father their child by a link of unknown kind (Sam) and a step link (Alex); Mae van der
-//   Berg (2 Feb 1912 - 5 May 1990) their foster (Sam) and adopted (Alex) daughter.
+//   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter.
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
 
 #include "MenuWalkFixture.h"
@@ -356,16 +356,17 @@ protected:
         FTPerson* ann = FTPerson::initInMoc(m, QStringLiteral("Ann Clin\u202Eton"), female);
         ann->setValueForKeyPath("birth.year", 1867);
         ann->setValueForKeyPath("death.year", 1957);
-        // The values an import keeps that the family above does not hold, as the import keeps them: the father's
+        // The values an import keeps that the family above does not hold, as the import keeps them (born where no
+        // living person was, at ages no living person has reached, so as not to be taken for one): the father's
         // parents, of unknown sex, married and dead on no known date ("Y"), with family names of several words and
         // places with empty parts; he is linked to them by links of unknown and step kind, and his sister by
         // foster and adopted links.
         FTPerson* sam = FTPerson::initInMoc(m, "Sam van der Berg", QString());
-        sam->setValueForKeyPath("birth.year", 1880);
-        sam->setValueForKeyPath("birth.place", "Hope, , , USA");
+        sam->setValueForKeyPath("birth.year", 1876);
+        sam->setValueForKeyPath("birth.place", "Nashville, , , USA");
         sam->setValueForKeyPath("death.date", "Y");
         FTPerson* alex = FTPerson::initInMoc(m, "Alex Lopez Garcia", QString());
-        alex->setValueForKeyPath("birth.year", 1884);
+        alex->setValueForKeyPath("birth.year", 1874);
         alex->setValueForKeyPath("death.date", "Y");
         alex->setValueForKeyPath("death.place", ", Miller, Arkansas, USA");
         FTSpouseRel* theirs = couple(m, sam, alex);
@@ -374,8 +375,8 @@ protected:
         link(m, sam, jeff, FTPcRel::kUnknown);
         link(m, alex, jeff, FTPcRel::kStep);
         FTPerson* mae = FTPerson::initInMoc(m, "Mae van der Berg", female);
-        dated(m, mae, "birth", 2, 2, 1912, "Hope, , , USA");
-        dated(m, mae, "death", 5, 5, 1990);
+        dated(m, mae, "birth", 2, 2, 1912, "Nashville, , , USA");
+        dated(m, mae, "death", 5, 5, 1985);
         link(m, sam, mae, FTPcRel::kFoster);
         link(m, alex, mae, FTPcRel::kAdopted);
         for (const FTPerson* p : { sam, alex })
