@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagrams/CdOptions.h"
+#include "diagrams/ClickTargets.h"
 
 #include <QImage>
 #include <QList>
@@ -133,6 +134,10 @@ public:
         FTPerson* child = nullptr;
     };
     ClickedPath getClickedPath(const QPointF& point) const;
+    // Each place where a press opens something, as the view's presses go (a mug shot first, then a line's square,
+    // then a box): the squares of the lines as last painted (a link's notes, an association), the mug shots and the
+    // focal person's picture (the picture editor), the corner of a person's box (the person's description).
+    QList<ClickTargets::Target> clickTargets() const;
 
     // ---- The focal person's default picture (CdDefaultPicture) ----
     struct PictureState {

@@ -7,12 +7,21 @@
 
 #include <QLineF>
 
+#include <algorithm>
+
 namespace {
 // The square a press must land in, centred on a line's middle.
 bool onMiddleOf(const QLineF& line, const QPointF& point)
 {
     const QPointF m = line.center();
     return QRectF(m.x() - 6, m.y() - 6, 12, 12).contains(point);
+}
+
+// Whether a link joins the two: a spouse's line has its square too, which finds no link to open.
+bool linked(const FTPerson* parent, const FTPerson* child)
+{
+    const QList<FTPcRel*> links = child->parentRels();
+    return std::any_of(links.cbegin(), links.cend(), [&](const FTPcRel* l) { return l->parent() == parent; });
 }
 
 // The segment a painted path ran along: from its last move to its last line point.
@@ -29,6 +38,55 @@ QLineF segmentOf(const QPainterPath& path)
     }
     return QLineF(start, end);
 }
+}
+
+QList<ClickTargets::Target> CdLayout::clickTargets() const
+{
+    QList<ClickTargets::Target> out;
+    // A place counts only where the press reaches what it names: nothing the view asks first lies over it.
+    const auto add = [&](const QPointF& at, const char* opens) {
+        ClickTargets::Target t;
+        t.at = at;
+        t.opens = QString::fromLatin1(opens);
+        out << t;
+    };
+    for (const auto& box : m_boxes) {
+        if (!box->pathToOwner().isEmpty()) {
+            // (An empty slot's line has no link to open.)
+            const QPointF middle = segmentOf(box->pathToOwner()).center();
+            const ClickedPath c = getClickedMugShot(middle) ? ClickedPath() : getClickedPath(middle);
+            if (c.associatedBox)
+                add(middle, "the association");
+            else if (c.parent && c.child && linked(c.parent, c.child))
+                add(middle, "the parent-child link");
+        }
+        if (!box->person())
+            continue;
+        if (const QRectF shot = box->rclMugShot(); !shot.isEmpty() && getClickedMugShot(shot.center()) == box.get())
+            add(shot.center(), "the person's picture");
+        // The corner of the box, as CdDiagram::pressAt finds it: the last 10 points across and down.
+        const QRectF& r = box->rclBox();
+        const QPointF corner(r.x() + r.width() - 4, r.y() + r.height() - 4);
+        if (!getClickedMugShot(corner) && !getClickedPath(corner).hit && getClickedPerson(corner) == box.get())
+            add(corner, "the person's description");
+    }
+    if (const QRectF& picture = m_pictureState.defaultImageRect; !picture.isEmpty())
+        add(picture.center(), "the person's picture");
+    // The selected child's lines to its other parents.
+    const CdPerson* selected = findPerson(m_selectedPerson);
+    if (selected && selected->ancLevel() == CdPerson::kChild) {
+        const FTPerson* focal = selected->owner() ? selected->owner()->person() : nullptr;
+        for (const FTPcRel* link : m_selectedPerson->parentRels()) {
+            FTPerson* parent = link->parent();
+            const CdPerson* parentBox = parent && parent != focal ? findPerson(parent) : nullptr;
+            if (!parentBox)
+                continue;
+            const QPointF middle = selected->lineEndsTo(*parentBox).center();
+            if (!getClickedMugShot(middle) && getClickedPath(middle).hit)
+                add(middle, "the parent-child link");
+        }
+    }
+    return out;
 }
 
 CdLayout::ClickedPath CdLayout::getClickedPath(const QPointF& point) const

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <tuple>
+
 namespace {
 QString L(const char* key)
 {
@@ -298,6 +300,47 @@ void HierarchyDiagramCommands::mouseDown(const QPointF& point, bool doubleClick,
         setSelectedHierarchy(h);
     if (doubleClick || (modifiers & Qt::ControlModifier))
         m_host.showMiniPersonalDetails(h->person());
+}
+
+QList<ClickTargets::Target> HierarchyDiagramCommands::clickTargets() const
+{
+    QList<ClickTargets::Target> out;
+    std::vector<Hierarchy*> pending;
+    if (m_layout.rootHierarchy())
+        pending.push_back(m_layout.rootHierarchy());
+    const int maxLevel = m_layout.maxLevel();
+    while (!pending.empty()) {
+        Hierarchy* h = pending.back();
+        pending.pop_back();
+        const QPointF middle = h->rclBox().center();
+        if (h->person() && nodeAt(middle) == h) {
+            ClickTargets::Target t;
+            t.way = ClickTargets::Way::DoubleClick;
+            t.at = middle;
+            t.opens = QStringLiteral("the person's details");
+            out << t;
+        }
+        if (h->level() >= maxLevel)
+            continue;
+        const QList<Hierarchy*> next = h->nextGenArray();
+        for (qsizetype i = next.size(); i-- > 0;)
+            pending.push_back(next[i]);
+    }
+    // The keys act on the selected box: the first box, chosen by a press on it.
+    const Hierarchy* first = m_layout.rootHierarchy();
+    if (!first || !first->person())
+        return out;
+    for (const auto& [key, text, opens] : {std::tuple {int(Qt::Key_Return), "", "the person's details"},
+             std::tuple {int(Qt::Key_Plus), "+", "the family window"}}) {
+        ClickTargets::Target t;
+        t.way = ClickTargets::Way::Key;
+        t.at = first->rclBox().center();
+        t.key = key;
+        t.keyText = QString::fromLatin1(text);
+        t.opens = QString::fromLatin1(opens);
+        out << t;
+    }
+    return out;
 }
 
 void HierarchyDiagramCommands::rightMouseDown(const QPointF& point)

@@ -2,6 +2,7 @@
 
 #include "diagrams/DiagramMenuBuilder.h"
 #include "diagrams/DiagramMenuItem.h"
+#include "diagrams/ClickTargets.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -89,6 +90,9 @@ public:
     void mouseDown(const QPointF& point, bool doubleClick, Qt::KeyboardModifiers modifiers);
     // A secondary press: selects the box under the point and shows its menu; nothing outside the boxes.
     void rightMouseDown(const QPointF& point);
+    // What opens from the boxes and keys as mouseDown() and keyDown() go: each box's double click, Return and "+"
+    // on the selected box.
+    QList<ClickTargets::Target> clickTargets() const;
     // Shift-dragging moves the selected box sideways by `dx`; answers the area to paint again.
     QRectF moveSelectedBoxSideways(double dx);
 

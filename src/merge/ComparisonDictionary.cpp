@@ -50,10 +50,11 @@ constexpr DataType kDataTypes[] = {
     { "CompareDictComments", false },
 };
 
-// Where a text has nothing, the comparison shows the platform's word for nothing.
+// Where a text has nothing, the comparison shows what it shows for a date or place not known: "??" (never a
+// library's word for nothing, "(null)").
 QString orNull(const QString& text)
 {
-    return text.isEmpty() ? QStringLiteral("(null)") : text;
+    return text.isEmpty() ? QStringLiteral("??") : text;
 }
 
 void setIfSet(ComparisonDictionary::Dictionary& dict, const char* key, const QString& value)
@@ -105,7 +106,7 @@ QString spousesText(const FTPerson* person)
         if (marriage && !ShownDates::of(marriage).isEmpty())
             text += ' ' + ShownDates::of(marriage);
         const FTPerson* partner = couple->partnerOf(person);
-        text += ' ' + (partner ? BidiText::shownNameOf(partner) : QStringLiteral("(null)")) + ' ';
+        text += ' ' + (partner ? BidiText::shownNameOf(partner) : QStringLiteral("??")) + ' ';
         if (marriage && !marriage->place().isEmpty())
             text += ' ' + L("ConjunctiveAt") + ' ' + marriage->place();
         if (marriage && !marriage->notes().isEmpty())

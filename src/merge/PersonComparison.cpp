@@ -52,10 +52,11 @@ QString sideText(Side side)
     return side == Side::SourceOnly ? L("InSourceButNotInTarget") : L("InTargetButNotInSource");
 }
 
-// "(null)" stands where the account names something that is not there, as in the heading of a missing birth.
+// "??" stands where the account names something that is not there, as in the heading of a missing birth: what the
+// comparison shows for a date or place not known, never a library's word for nothing ("(null)").
 QString orNull(const QString& text, bool present)
 {
-    return present ? text : QStringLiteral("(null)");
+    return present ? text : QStringLiteral("??");
 }
 
 // Writes the lines of one step and records its findings. A count line stands as the step's heading; otherwise the
@@ -484,7 +485,7 @@ int compareStoriesOf(const FTPerson* source, const FTPerson* target, PersonCompa
 QString PersonComparison::describeValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
-        return QStringLiteral("(null)");
+        return QStringLiteral("??");
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
@@ -531,7 +532,7 @@ QString PersonComparison::sourceRelDescription(const FTSourceRel* citation)
     if (!citation)
         return {};
     const FTSource* source = citation->source();
-    QString description = source ? source->sourceDescriptionForCompareAndMerge() : QStringLiteral("(null)");
+    QString description = source ? source->sourceDescriptionForCompareAndMerge() : QStringLiteral("??");
     description.replace(QStringLiteral("\r\n"), QStringLiteral(", "));
     description.replace(QLatin1Char('\n'), QStringLiteral(", "));
     description.replace(QLatin1Char('\r'), QStringLiteral(", "));
@@ -570,7 +571,7 @@ PersonComparison PersonComparison::compare(const FTPerson* source, const FTPerso
 
 QString PersonComparison::accountHeading(const FTPerson* source, const FTPerson* target)
 {
-    const auto nameOf = [](const FTPerson* p) { return p ? p->nameWithIdBirthAndDeathYears() : QStringLiteral("(null)"); };
+    const auto nameOf = [](const FTPerson* p) { return p ? p->nameWithIdBirthAndDeathYears() : QStringLiteral("??"); };
     return nameOf(source) + ' ' + L("VersusShort") + ' ' + nameOf(target);
 }
 

@@ -86,6 +86,6 @@ public:
     // A citation in one line, as both sides' citations are compared: the cited source, then its page, topic and
     // notes where they are given.
     static QString sourceRelDescription(const FTSourceRel* citation);
-    // A stored value as the account writes it; "(null)" for none.
+    // A stored value as the account writes it; "??" for none, as a date or place not known.
     static QString describeValue(const QVariant& value);
 };

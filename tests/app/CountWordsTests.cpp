@@ -5,6 +5,7 @@
 // fields, lists, the cells and headings of its tables), and every menu and alert it meets.
 
 #include "MenuWalkFixture.h"
+#include "WindowTexts.h"
 #include "WindowWalk.h"
 
 #include "shell/ui/DOvurDocument.h"
@@ -17,19 +18,9 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemModel>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTabBar>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -68,41 +59,10 @@ QStringList countFaults(const QString& text)
     return found;
 }
 
-// Every text a window shows.
+// Every text a window shows, hidden ones too.
 QStringList textsOf(QWidget* w)
 {
-    QStringList out { w->windowTitle() };
-    for (QLabel* l : w->findChildren<QLabel*>())
-        out << l->text();
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        out << b->text() << b->toolTip();
-    for (QGroupBox* g : w->findChildren<QGroupBox*>())
-        out << g->title();
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        out << e->text() << e->placeholderText();
-    for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
-        out << e->toPlainText();
-    for (QTextEdit* e : w->findChildren<QTextEdit*>())
-        out << e->toPlainText();
-    for (QComboBox* c : w->findChildren<QComboBox*>()) {
-        out << c->placeholderText();
-        for (int i = 0; i < c->count(); ++i)
-            out << c->itemText(i);
-    }
-    for (QTabBar* t : w->findChildren<QTabBar*>())
-        for (int i = 0; i < t->count(); ++i)
-            out << t->tabText(i);
-    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
-        const QAbstractItemModel* model = v->model();
-        if (!model)
-            continue;
-        for (int c = 0; c < model->columnCount(); ++c)
-            out << model->headerData(c, Qt::Horizontal).toString();
-        for (int r = 0; r < std::min(model->rowCount(), 200); ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                out << model->index(r, c).data().toString();
-    }
-    return out;
+    return WindowTexts::plain(WindowTexts::read(w, {}, WindowTexts::HiddenToo));
 }
 }
 

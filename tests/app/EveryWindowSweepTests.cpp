@@ -20,6 +20,10 @@
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
 //     (TabOrder).
+//   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
+//     direction mark in a table's cell, a count that contradicts the list under it. EveryValueShown holds what the
+//     program writes (reports, listings, web pages, calendars, contact cards, the GEDCOM export) and the texts the
+//     charts draw to the same rules, on the same family.
 // The walk runs with the dead father as focal person, and again with the living woman whose name holds an
 // override, whose own pages and charts show her name beside other text. It prints the windows and files it read and
 // the actions it did not drive, each with why.
@@ -33,6 +37,10 @@
 //       Ruth Blyth (3 May 1985 Conway - 9 Jan 1986)
 //   Ruth Blyth, of the same name, unconnected
 //   Ann Clin<U+202E>ton (1867 - 1957), unconnected
+//   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1876 "Nashville, , , USA", died on no known
+//   date) + Alex Lopez Garcia (1874, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
+//   ", , Texas, USA"; the father their child by a link of unknown kind (Sam) and a step link (Alex); Mae van der
+//   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter.
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
 
 #include "MenuWalkFixture.h"
@@ -41,13 +49,17 @@
 #include "LaidOut.h"
 #include "LivingLeaks.h"
 #include "PdfTools.h"
+#include "ReaderRules.h"
 #include "ReadingOrder.h"
 #include "RtfText.h"
 #include "Screenshot.h"
 #include "TabOrder.h"
+#include "WindowTexts.h"
 #include "WindowWalk.h"
 
 #include "diagrams/CdTimeline.h"
+#include "gedcom/ExportToGedcom.h"
+#include "publishing/AddressBookExport.h"
 #include "diagrams/HdPainter.h"
 
 #include "model/BidiText.h"
@@ -65,22 +77,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTabBar>
-#include <QTextDocument>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,7 @@ struct Seen {
     QString text;
     bool typed = false; // a line the user types into: it holds the text as typed, as a field must
     QString node {}; // the window (or the step's window) it was seen in, as the walk names it
+    ReaderRules::Place place = ReaderRules::Place::Text; // which of the reader's rules hold it
 };
 
 // The options that leave the births of living people out, by their texts in the windows: ticked to leave them
@@ -171,74 +176,19 @@ QString reorderingName(const QString& text)
     return {};
 }
 
-QString plainOf(const QString& maybeRich)
-{
-    if (!Qt::mightBeRichText(maybeRich))
-        return maybeRich;
-    QTextDocument document;
-    document.setHtml(maybeRich);
-    return document.toPlainText();
-}
-
-// Every cell and heading of a model, with its tool tips; a tree's rows below their parents too.
-void modelTexts(const QAbstractItemModel* model, const QModelIndex& parent, const QString& where, QList<Seen>& out)
-{
-    const int rows = std::min(model->rowCount(parent), 2000);
-    const int columns = model->columnCount(parent);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const QModelIndex index = model->index(row, column, parent);
-            for (int role : { int(Qt::DisplayRole), int(Qt::ToolTipRole) })
-                if (const QVariant v = model->data(index, role); v.isValid() && v.canConvert<QString>())
-                    out << Seen { where + QStringLiteral(" cell %1,%2").arg(row).arg(column), v.toString() };
-            if (column == 0 && model->hasChildren(index))
-                modelTexts(model, index, where, out);
-        }
-    if (!parent.isValid())
-        for (Qt::Orientation o : { Qt::Horizontal, Qt::Vertical })
-            for (int i = 0; i < (o == Qt::Horizontal ? columns : std::min(rows, 50)); ++i)
-                out << Seen { where + " heading", model->headerData(i, o, Qt::DisplayRole).toString() };
-}
-
-// Every text of a window a reader sees, each with where it is.
+// Every text of a window a reader sees, each with where it is (WindowTexts).
 QList<Seen> textsOf(QWidget* window, const QString& where)
 {
-    QList<Seen> out { { where + " title", window->windowTitle() }, { where + " tool tip", window->toolTip() } };
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window))
-            continue;
-        const QString at = where + " " + QString::fromLatin1(w->metaObject()->className())
-            + (w->objectName().isEmpty() ? QString() : " \"" + w->objectName() + "\"");
-        if (!w->toolTip().isEmpty())
-            out << Seen { at + " tool tip", w->toolTip() };
-        if (auto* label = qobject_cast<QLabel*>(w))
-            out << Seen { at, plainOf(label->text()) };
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            out << Seen { at, button->text() };
-        else if (auto* box = qobject_cast<QGroupBox*>(w))
-            out << Seen { at, box->title() };
-        else if (auto* line = qobject_cast<QLineEdit*>(w))
-            out << Seen { at, line->text(), !line->isReadOnly() } << Seen { at + " hint", line->placeholderText() };
-        else if (auto* edit = qobject_cast<QTextEdit*>(w))
-            out << Seen { at, edit->toPlainText() };
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-            out << Seen { at, plain->toPlainText() };
-        else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            for (int i = 0; i < std::min(combo->count(), 500); ++i)
-                out << Seen { at + " item", combo->itemText(i) };
-            out << Seen { at, combo->currentText(), combo->isEditable() };
-        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                out << Seen { at + " tab", tabs->tabText(i) } << Seen { at + " tab tip", tabs->tabToolTip(i) };
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(w);
-                   view && view->model() && !qobject_cast<QHeaderView*>(view)) {
-            // (A table's headings are read with its cells.)
-            modelTexts(view->model(), view->rootIndex(), at, out);
-        }
+    using WindowTexts::Kind;
+    QList<Seen> out;
+    for (const WindowTexts::Text& t : WindowTexts::read(window, where)) {
+        const bool control = t.kind == Kind::Button || t.kind == Kind::ChoiceItem || t.kind == Kind::Choice
+            || t.kind == Kind::Tab || t.kind == Kind::Action;
+        out << Seen {t.where, t.text, t.typed, {},
+            t.kind == Kind::Cell ? ReaderRules::Place::Cell
+                : control        ? ReaderRules::Place::Control
+                                 : ReaderRules::Place::Text};
     }
-    for (QAction* a : window->findChildren<QAction*>())
-        out << Seen { where + " action", a->text() } << Seen { where + " action tip", a->toolTip() };
-    out.removeIf([](const Seen& s) { return s.text.trimmed().isEmpty(); });
     return out;
 }
 
@@ -350,12 +300,12 @@ protected:
         c->addPartnersObject(b);
         return c;
     }
-    static void link(FTMoc* moc, FTPerson* parent, FTPerson* child)
+    static void link(FTMoc* moc, FTPerson* parent, FTPerson* child, int kind = FTPcRel::kNatural)
     {
         FTPcRel* l = FTPcRel::initInMoc(moc);
         l->setParent(parent);
         l->setChild(child);
-        l->setPcRelType(FTPcRel::kNatural);
+        l->setPcRelType(kind);
     }
 
     // Makes the family's database; its path.
@@ -412,6 +362,32 @@ protected:
         FTPerson* ann = FTPerson::initInMoc(m, QStringLiteral("Ann Clin\u202Eton"), female);
         ann->setValueForKeyPath("birth.year", 1867);
         ann->setValueForKeyPath("death.year", 1957);
+        // The values an import keeps that the family above does not hold, as the import keeps them (born where no
+        // living person was, at ages no living person has reached, so as not to be taken for one): the father's
+        // parents, of unknown sex, married and dead on no known date ("Y"), with family names of several words and
+        // places with empty parts; he is linked to them by links of unknown and step kind, and his sister by
+        // foster and adopted links.
+        FTPerson* sam = FTPerson::initInMoc(m, "Sam van der Berg", QString());
+        sam->setValueForKeyPath("birth.year", 1876);
+        sam->setValueForKeyPath("birth.place", "Nashville, , , USA");
+        sam->setValueForKeyPath("death.date", "Y");
+        FTPerson* alex = FTPerson::initInMoc(m, "Alex Lopez Garcia", QString());
+        alex->setValueForKeyPath("birth.year", 1874);
+        alex->setValueForKeyPath("death.date", "Y");
+        alex->setValueForKeyPath("death.place", ", Miller, Arkansas, USA");
+        FTSpouseRel* theirs = couple(m, sam, alex);
+        theirs->setValueForKeyPath("marriage.date", "Y");
+        theirs->setValueForKeyPath("marriage.place", ", , Texas, USA");
+        link(m, sam, jeff, FTPcRel::kUnknown);
+        link(m, alex, jeff, FTPcRel::kStep);
+        FTPerson* mae = FTPerson::initInMoc(m, "Mae van der Berg", female);
+        dated(m, mae, "birth", 2, 2, 1912, "Nashville, , , USA");
+        dated(m, mae, "death", 5, 5, 1985);
+        link(m, sam, mae, FTPcRel::kFoster);
+        link(m, alex, mae, FTPcRel::kAdopted);
+        for (const FTPerson* p : { sam, alex })
+            EXPECT_EQ(p->valueForKeyPath("death.date").toString(), "Y");
+        EXPECT_EQ(theirs->valueForKeyPath("marriage.date").toString(), "Y");
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
@@ -457,7 +433,11 @@ protected:
         }
         for (const QString& t : drawnTexts(w))
             family.painted << Seen { where + " painted", t, false, node };
-        checkLaidOutAndTabOrder(w, where);
+        if (!valuesOnly) {
+            checkLaidOutAndTabOrder(w, where);
+            for (const QString& f : ReaderRules::countsThatContradict(w))
+                faults << where + ": a count contradicts the list under it: " + f;
+        }
     }
 
     // ---- As drawn, and as the keyboard goes ----
@@ -563,7 +543,10 @@ protected:
                 continue;
             }
             filesRead << where;
-            family.fileTexts << Seen { where, text, false, node };
+            family.fileTexts << Seen { where, text, false, node,
+                suffix == "ged"   ? ReaderRules::Place::Gedcom
+                    : suffix == "csv" ? ReaderRules::Place::Cell
+                                      : ReaderRules::Place::Text };
             // Names as the user typed them are what a GEDCOM file is for; every other file drops a stray override.
             if (suffix != "ged" && text.contains(QChar(0x202E)))
                 faults << where + ": holds a stray right-to-left override";
@@ -614,7 +597,7 @@ protected:
             }
         };
         walk.onMenu = [this](QMenu* menu, const QString& where, const QString& node) {
-            current->texts << Seen {where, menuTexts(menu).join('\n'), false, node};
+            current->texts << Seen {where, menuTexts(menu).join('\n'), false, node, ReaderRules::Place::Control};
         };
         walk.beforePress = [this](QWidget* window, const QString& node) {
             setToWithhold(*current, window, node);
@@ -657,6 +640,13 @@ protected:
 
     void judge(const Family& family)
     {
+        // What no reader may see: in the windows (the sweep), in what the program writes (every value shown).
+        for (const Seen& s : valuesOnly ? family.fileTexts + family.painted : family.texts)
+            if (!s.typed)
+                for (const QString& f : ReaderRules::faultsIn(s.text, s.place))
+                    faults << s.where + ": " + f;
+        if (valuesOnly)
+            return;
         for (const Seen& s : family.texts) {
             if (s.typed)
                 continue;
@@ -711,6 +701,8 @@ protected:
         withheldCounts << family.path + ": " + all.text();
     }
 
+    // Every value shown (EveryValueShown): only the reader's rules, over what the program writes and draws.
+    bool valuesOnly = false;
     QHash<QString, WithholdingOption> optionTexts;
     QHash<QString, QString> known;
     FTPerson* will = nullptr;
@@ -784,7 +776,10 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
               << windowsRead.join("\n  ").toStdString() << "\nFiles read (" << filesRead.size() << "):\n  "
               << filesRead.join("\n  ").toStdString() << "\nFiles not read (" << notRead.size() << "):\n  "
               << notRead.join("\n  ").toStdString() << "\nActions not driven (" << walk.notDriven.size() << "):\n  "
-              << walk.notDriven.join("\n  ").toStdString()
+              << walk.notDriven.join("\n  ").toStdString() << "\nPressed after the rest of their window ("
+              << walk.pressedLast.size() << "):\n  " << walk.pressedLast.join("\n  ").toStdString()
+              << "\nPlaces and keys of drawn views pressed (" << walk.targets.size() << "):\n  "
+              << walk.targets.join("\n  ").toStdString()
               << "\nLiving births found where an option leaves them out:\n  " << withheldCounts.join("\n  ").toStdString()
               << "\nMenu items chosen: " << walk.chosen.size() << "; walked " << walk.windowsWalked
               << " windows, read " << windows.size() << " windows and " << filesRead.size() << " files; "
@@ -792,17 +787,27 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
               << tabOrderSeen.size() << " windows' Tab orders checked; in " << seconds << " s\n";
     EXPECT_GT(namesLaidOut, 0) << "no text with a right-to-left name was found to check how it is laid out";
     // Both passes are offered and choose the same items: nothing about the focal person disables one.
+    // (The first pass's Clear Menu, pressed last, has emptied the recent databases the second would open.)
     const auto ofPass = [](const QStringList& items, bool hilda) {
         QStringList out;
         for (const QString& item : items)
             if (item.startsWith("Hilda focal > ") == hilda)
                 out << (hilda ? item.mid(QStringLiteral("Hilda focal > ").size()) : item);
+        out.removeIf([](const QString& item) {
+            return item.startsWith("File > Open Recent > ") && item != "File > Open Recent > Clear Menu";
+        });
         return out;
     };
     EXPECT_EQ(ofPass(walk.notOffered, true), ofPass(walk.notOffered, false))
         << "menu items offered in one pass and not in the other";
     EXPECT_EQ(ofPass(walk.chosen, true), ofPass(walk.chosen, false)) << "menu items chosen in one pass only";
     EXPECT_GT(ofPass(walk.chosen, false).size(), 40);
+    // The family diagram's line opens the parent-child link's notes, a chart's box its person's details.
+    EXPECT_FALSE(walk.targets.filter("(the parent-child link)").isEmpty()) << walk.targets.join('\n').toStdString();
+    EXPECT_FALSE(walk.targets.filter("HdView double click (the person's details)").isEmpty())
+        << walk.targets.join('\n').toStdString();
+    EXPECT_TRUE(walk.targetsThatOpenedNothing.isEmpty()) << walk.targetsThatOpenedNothing.join('\n').toStdString();
+    faults.removeDuplicates();
     QStringList expected;
     for (const auto& [item, why] : kChoosesAFile)
         expected << QString::fromLatin1(item);
@@ -819,5 +824,69 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     }
     std::cout << "Faults left for a change of their own (" << left.size() << "):\n  " << left.join("\n  ").toStdString()
               << "\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+namespace {
+// The same family, what the program writes and draws from it held to the reader's rules alone.
+class EveryValueShown : public EveryWindowSweep {
+protected:
+    void SetUp() override
+    {
+        EveryWindowSweep::SetUp();
+        valuesOnly = true;
+    }
+};
+}
+
+// Every item of the menus walked with the dead father as focal person, every button of each window pressed: every
+// report, listing, web page, calendar, contact card and GEDCOM file it writes, and every text a window draws itself
+// (the charts), shows no "Y" as a date (a GEDCOM file keeps it), no "(null)" or "None" standing for a value, and no direction
+// mark in a cell of a CSV listing.
+TEST_F(EveryValueShown, NoOutputShowsAStorageMarkerANullOrAMarkInACell)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString path = makeFamily();
+    ASSERT_FALSE(path.isEmpty());
+    AppController controller;
+    QPointer<QMainWindow> main = openDatabase(controller, [&] { return path; });
+    ASSERT_TRUE(main);
+    readNewFiles(*std::make_unique<Family>());
+    WindowWalk walk(main, recorder);
+    const auto chooseFocal = [this, uri = fatherURI] {
+        if (auto* person = dynamic_cast<FTPerson*>(document->moc()->objectForURI(uri))) {
+            document->moc()->setFocalPerson(person);
+            document->moc()->setSelectedPerson(person);
+            QApplication::processEvents();
+        }
+    };
+    prepare(walk, chooseFocal);
+    chooseFocal();
+    walk.walkMenus();
+    // The GEDCOM export and the contact cards end on the desktop's panel, which the walk does not answer: made here
+    // as their windows make them.
+    {
+        Family exports {"The GEDCOM export and the contact cards"};
+        ExportToGedcom gedcom(document->moc());
+        gedcom.setOutputFolder(dir.path() + "/exports");
+        QDir().mkpath(dir.path() + "/exports");
+        EXPECT_TRUE(gedcom.generationThread());
+        const QString cards = AddressBookExport::exportToGroup(document->moc()->fetch<FTPerson>(), "Family cards");
+        EXPECT_FALSE(cards.isEmpty());
+        readNewFiles(exports);
+        if (!cards.startsWith(dir.path())) {
+            filesRead << exports.path + " > file " + cards;
+            exports.fileTexts << Seen { exports.path + " > file " + cards, QString::fromUtf8(readFile(cards)) };
+        }
+        judge(exports);
+    }
+    std::cout << "Files read (" << filesRead.size() << "):\n  " << filesRead.join("\n  ").toStdString()
+              << "\nFiles not read (" << notRead.size() << "):\n  " << notRead.join("\n  ").toStdString() << "\nin "
+              << clock.elapsed() / 1000 << " s\n";
+    // The reports, the listings, the web pages, the GEDCOM export, the calendar and the contact cards.
+    for (const char* kind : { ".rtf", ".csv", ".html", ".ged", ".ics", ".vcf" })
+        EXPECT_FALSE(filesRead.filter(QString::fromLatin1(kind), Qt::CaseInsensitive).isEmpty()) << "no " << kind << " file was written";
+    faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

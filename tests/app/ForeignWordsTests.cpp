@@ -5,6 +5,7 @@
 // word ("Next TabView Pane") are not searched.
 
 #include "MenuWalkFixture.h"
+#include "WindowTexts.h"
 #include "WindowWalk.h"
 
 #include "gedcom/ExportToGedcom.h"
@@ -16,13 +17,8 @@
 
 #include "platform/AppPaths.h"
 
-#include <QAbstractButton>
 #include <QDirIterator>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpression>
-#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -32,27 +28,10 @@ const QRegularExpression kForeignWords(QStringLiteral("Vovadid|iMac|Photos|rtfd|
 // The program's own texts that hold one of the words.
 const QSet<QString> kOwnTexts {"Next TabView Pane", "Previous TabView Pane"};
 
-// The title and every text a window shows: labels, buttons, group boxes, tabs, fields' hints, tool tips, menus.
+// The title and every text a window shows, hidden ones too (a page shown later).
 QStringList textsOf(QWidget* window)
 {
-    QStringList out {window->windowTitle(), window->toolTip()};
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        out << w->toolTip() << w->windowTitle();
-        if (auto* label = qobject_cast<QLabel*>(w))
-            out << label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            out << button->text();
-        else if (auto* box = qobject_cast<QGroupBox*>(w))
-            out << box->title();
-        else if (auto* line = qobject_cast<QLineEdit*>(w))
-            out << line->placeholderText();
-        else if (auto* tabs = qobject_cast<QTabBar*>(w))
-            for (int i = 0; i < tabs->count(); ++i)
-                out << tabs->tabText(i) << tabs->tabToolTip(i);
-    }
-    for (QAction* a : window->findChildren<QAction*>())
-        out << a->text() << a->toolTip();
-    return out;
+    return WindowTexts::plain(WindowTexts::read(window, {}, WindowTexts::HiddenToo));
 }
 
 class ForeignWords : public MenuWalkFixture {

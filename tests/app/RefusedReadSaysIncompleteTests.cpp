@@ -5,6 +5,7 @@
 
 #include "MenuWalkFixture.h"
 #include "Screenshot.h"
+#include "WindowTexts.h"
 #include "WindowWalk.h"
 
 #include "diagrams/ui/HdFindPerson.h"
@@ -111,34 +112,18 @@ QList<QAbstractItemView*> listsOf(const QWidget* window)
 }
 
 // All a window shows in text but its note: its title, labels, buttons, fields, choices, text areas, and every row
-// of its tables, lists and trees.
-QString shownTexts(const QWidget* window)
+// of its tables, lists and trees, with how many rows each list has.
+QString shownTexts(QWidget* window)
 {
-    QStringList texts {window->windowTitle()};
-    for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisibleTo(window) || w->objectName() == QLatin1String("wholeNote"))
-            continue;
-        if (const auto* label = qobject_cast<const QLabel*>(w))
-            texts << label->text();
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-            texts << button->text();
-        else if (const auto* field = qobject_cast<const QLineEdit*>(w))
-            texts << field->text();
-        else if (const auto* text = qobject_cast<const QTextEdit*>(w))
-            texts << text->toPlainText();
-        else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-            texts << plain->toPlainText();
-        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
-    }
-    for (const QAbstractItemView* view : listsOf(window)) {
-        const QAbstractItemModel* model = view->model();
-        texts << QString::number(model->rowCount());
-        for (int row = 0; row < model->rowCount(); ++row)
-            for (int column = 0; column < model->columnCount(); ++column)
-                texts << model->index(row, column).data().toString();
-    }
+    using WindowTexts::Kind;
+    static const QSet<Kind> shown {Kind::Title, Kind::Label, Kind::Button, Kind::Field, Kind::TextArea,
+        Kind::ChoiceItem, Kind::Cell};
+    QStringList texts;
+    for (const WindowTexts::Text& t : WindowTexts::read(window, {}, WindowTexts::OwnOnly))
+        if (shown.contains(t.kind) && t.widget->objectName() != QLatin1String("wholeNote"))
+            texts << t.text;
+    for (const QAbstractItemView* view : listsOf(window))
+        texts << QString::number(view->model()->rowCount());
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -239,62 +224,34 @@ TEST_F(RefusedReadSaysIncomplete, APersonChosenAfterNotNowAddsNoSaveError)
     EXPECT_EQ(recorder.seen.count(Prompts::kAlertTitle), 2) << qPrintable(recorder.seen.join("\n"));
 }
 
-// Every report the Reports menu makes, as the menu lists them: pressed to make its file (every row chosen where
-// it asks for a choice), none leaves a file, each says it was not made.
+// Every report the Reports menu makes, as the menu lists them: each of its windows walked as every window is
+// (every button pressed, every row chosen where it asks for a choice, every item of its menus chosen): none leaves
+// a file, and each that makes one says it was not made.
 TEST_F(RefusedReadSaysIncomplete, NoReportOfTheReportsMenuIsMade)
 {
     AppController controller;
     QMainWindow* main = openAndReplace(controller);
     ASSERT_TRUE(main);
     const QString notMade = L("ResultNotMade").arg(document->modelName());
-    QStringList pressed;
-    for (const MenuItem& item : menuItems(main->menuBar())) {
-        if (!item.path.startsWith(QLatin1String("Reports > ")) || item.path.endsWith(QLatin1String("Previous Reports...")))
-            continue;
-        const QWidgetList tops = QApplication::topLevelWidgets();
-        const QSet<QWidget*> before(tops.cbegin(), tops.cend());
-        QSet<QWidget*> old;
-        for (QWidget* w : main->findChildren<QWidget*>())
-            if (w->isWindow())
-                old.insert(w);
-        recorder.seen.clear();
-        item.action->trigger();
-        QApplication::processEvents();
-        // The window the item opened: a sheet or a window beside the main window.
-        QPointer<QWidget> window;
-        for (QWidget* w : main->findChildren<QWidget*>())
-            if (w->isWindow() && !old.contains(w) && w->isVisible())
-                window = w;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                window = w;
-        if (!window)
-            continue;
-        // A check that finds what the report then lists goes first.
-        if (QPushButton* check = window->findChild<QPushButton*>(QStringLiteral("checkButton")))
-            check->click();
-        QPushButton* make = nullptr;
-        for (const char* name : {"generateButton", "printButton", "printReport", "reportButton", "saveButton"})
-            if (!make)
-                make = window->findChild<QPushButton*>(QString::fromLatin1(name));
-        if (window && make && make->isEnabled()) {
-            for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-                if (view->model() && view->model()->rowCount() > 0)
-                    view->selectAll();
-            make->click();
-            QApplication::processEvents();
-            pressed << item.path;
-            EXPECT_EQ(recorder.seen.filter(notMade).size(), 1) << qPrintable(item.path) << ":\n"
-                                                               << qPrintable(recorder.seen.join("\n"));
-            EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(item.path) << ": " << qPrintable(reportsMade().join(", "));
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-            dialog->reject();
-        else if (window)
-            window->close();
-        QApplication::processEvents();
-    }
-    EXPECT_GE(pressed.size(), 13) << "every report but Previous Reports:\n" << qPrintable(pressed.join("\n"));
+    WindowWalk walk(main, recorder);
+    walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
+    walk.only = [](const QString& item) {
+        return item.startsWith(QLatin1String("Reports > ")) && !item.endsWith(QLatin1String("Previous Reports..."));
+    };
+    // Each item's windows walked whole, though another item showed one of their kind (the reports' sheets).
+    walk.beforeItem = [&](const QString&) { walk.newPass(); };
+    QSet<QString> saidSo;
+    walk.afterStep = [&](const QString&, const QString&, const QStringList& alerts) {
+        if (!alerts.filter(notMade).isEmpty())
+            saidSo << walk.item();
+        EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(walk.item()) << ": " << qPrintable(reportsMade().join(", "));
+    };
+    walk.walkMenus();
+    EXPECT_GE(walk.chosen.size(), 14) << qPrintable(walk.chosen.join("\n"));
+    QStringList said(saidSo.cbegin(), saidSo.cend());
+    said.sort();
+    EXPECT_GE(said.size(), 16) << "every report and chart but Previous Reports says it was not made:\n"
+                               << qPrintable(said.join("\n"));
 }
 
 // Every window the main window's menus open, once as the database is whole and again once reads are refused: a

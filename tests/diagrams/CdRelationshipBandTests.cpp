@@ -169,4 +169,14 @@ TEST_F(CdRelationshipBandTest, APressOnALinesMiddleFindsItsLink)
     EXPECT_TRUE(box(daughter)->pathToOwner().isEmpty());
     EXPECT_EQ(pressed(QPointF(2, 2)), "nothing");
     EXPECT_EQ(pressed(box(son)->lineEndsTo(*box(wife)).center()), "Wife > Son");
+
+    // The places the view lists for what walks every window are the squares a press finds, each line once.
+    QStringList listed;
+    for (const ClickTargets::Target& t : layout.clickTargets())
+        if (t.opens == QLatin1String("the parent-child link") || t.opens == QLatin1String("the association"))
+            listed << pressed(t.at);
+    for (const char* line : {"Grandad > Dad", "Me > Son", "Wife > Son", "association Friend"})
+        EXPECT_EQ(listed.count(QString::fromLatin1(line)), 1) << line << " in " << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains("nothing")) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains("a line without a link")) << listed.join(", ").toStdString();
 }

@@ -89,7 +89,7 @@ TEST_F(ComparisonDictionaryTest, EachKindOfDataIsWrittenAsThePersonHoldsIt)
     EXPECT_EQ(d.value(L("Spouses")), "\n +.(1) Ann Grey \n m.(2) 05 May 1875 Mary Brown  at York");
     // An event without a date or place shows "??" there.
     EXPECT_EQ(d.value(L("CompareDictPerEvents")),
-        "\nOCCU, Farmer on 1880 at Leeds. Notes = (null)\n\nRESI, " + undated->name() + " on ?? at ??. Notes = With his uncle");
+        "\nOCCU, Farmer on 1880 at Leeds. Notes = ??\n\nRESI, " + undated->name() + " on ?? at ??. Notes = With his uncle");
 
     EXPECT_EQ(ComparisonDictionary::loadDictionaryFor(joe).value(L("CompareDictDied")), "Hull");
     marry(joe, person(other.get(), "Kate Wood", "F"), "1900");

@@ -6,6 +6,8 @@
 
 #include "shell/ui/WindowPlacement.h"
 
+#include "diagrams/ClickTargets.h"
+
 #include "platform/Localizer.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -214,21 +217,18 @@ bool onlyAWindowClosingItself(PendingWork& work)
 
 const std::vector<WindowWalk::LeftOut>& WindowWalk::leftOut()
 {
+    // Whole labels, as the control shows them: a control whose label only begins like one of these is walked.
     static const std::vector<LeftOut> list {
         // It ends the program, closes the database or its window.
-        {"Quit", "it ends the program"},
+        {"Quit Kinloom", "it ends the program"},
         {"Close", "it closes its window or the database; the walk closes each window itself once done with it"},
         {"Cancel", "it closes its window as Escape does; the walk closes each window itself once done with it"},
-        // It deletes.
-        {"Delete", "it deletes what its window or row holds"},
-        {"Remove", "it deletes what its window or row holds"},
-        {"Clear", "it empties a list kept for the user (the recent databases, a field)"},
         // It reaches outside this machine. (What a window hands to another program, a report to a word processor or
         // a page to a browser, stays here: the tests' desktop knows no program and its opener does nothing.)
         {"Discussion Forums", "it opens the makers' web site"},
         {"Frequently Asked Questions", "it opens the makers' web site"},
-        {"Download Latest Release", "it downloads from the makers' server"},
-        {"Look Up the Place on a Map", "it asks a map web site for the place"},
+        {"Download Latest Release...", "it downloads from the makers' server"},
+        {"Look Up the Place on a Map\u2026", "it asks a map web site for the place"},
         {"Show on Map", "it asks a map web site for the place"},
     };
     return list;
@@ -238,12 +238,26 @@ QString WindowWalk::whyLeftOut(const QString& label, const QString& objectName)
 {
     const QString text = QString(label).remove('&').trimmed();
     for (const LeftOut& l : leftOut()) {
-        const QString control = QString::fromLatin1(l.control);
-        if (text.startsWith(control, Qt::CaseInsensitive)
-            || (!objectName.isEmpty() && objectName.startsWith(QString(control).remove(' '), Qt::CaseInsensitive)))
+        const QString control = QString::fromUtf8(l.control);
+        if (text == control || (text.isEmpty() && objectName == control))
             return QString::fromLatin1(l.why);
     }
     return {};
+}
+
+const QStringList& WindowWalk::pressedLastWords()
+{
+    static const QStringList words {"Delete", "Remove", "Clear"};
+    return words;
+}
+
+bool WindowWalk::isPressedLast(const QString& label)
+{
+    const QString text = QString(label).remove('&').trimmed();
+    for (const QString& word : pressedLastWords())
+        if (text.startsWith(word) && (text.size() == word.size() || !text.at(word.size()).isLetter()))
+            return true;
+    return false;
 }
 
 bool WindowWalk::isQtsOwn(const QWidget* w)
@@ -298,7 +312,13 @@ void WindowWalk::walkMenus(const QString& label)
     for (QAction* top : m_main->menuBar()->actions())
         if (top->menu())
             menus.insert(top->text().remove('&'), top->menu());
-    for (const MenuItem& entry : menuItems(m_main->menuBar())) {
+    // What deletes or empties comes after every other item.
+    QList<MenuItem> items, last;
+    for (const MenuItem& entry : menuItems(m_main->menuBar()))
+        if (!only || only(entry.path))
+            (isPressedLast(entry.action->text()) ? last : items) << entry;
+    items << last;
+    for (const MenuItem& entry : std::as_const(items)) {
         if (!open() || !m_main)
             break;
         const QString path = label + entry.path;
@@ -306,6 +326,8 @@ void WindowWalk::walkMenus(const QString& label)
             notDriven << path + ": left out (" + why + ")";
             continue;
         }
+        if (isPressedLast(entry.action->text()))
+            pressedLast << path;
         // Offered or not as its menu tells when it opens now.
         if (QMenu* menu = menus.value(entry.path.section(" > ", 0, 0)))
             Q_EMIT menu->aboutToShow();
@@ -383,6 +405,7 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
         std::cerr << "walk: " << took.elapsed() << " ms for " << what.toStdString() << std::endl;
     // The alerts of this step alone: a step inside it has had its own.
     const QStringList alerts = m_prompts.seen.mid(alertsBefore);
+    m_lastAlerts = int(alerts.size());
     m_prompts.seen.resize(std::min(alertsBefore, m_prompts.seen.size()));
     if (afterStep)
         afterStep(what, node, alerts);
@@ -418,7 +441,7 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         QList<QPointer<QAbstractButton>> enders;
         walkScopes(window, window, where, false, &enders);
         if (window && !enders.isEmpty()) {
-            pressButtons(window, enders, where, false);
+            pressButtons(window, enders, where, false, nullptr);
             if (window && window->isVisible())
                 look(window, where + " (after its buttons)", where);
         }
@@ -436,6 +459,7 @@ bool WindowWalk::exploreNew(const QSet<QWidget*>& before, const QString& what, P
         if (!isWindowOfItsOwn(w) || before.contains(w) || m_handled.contains(w))
             continue;
         m_handled << w;
+        ++m_windowsMet;
         QPointer<QWidget> alive = w;
         explore(w, what, work);
         // A window shown again later (one of its kind per database) is met again then.
@@ -461,6 +485,7 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
     QList<QTabWidget*> tabs;
     collect(root, widgets, tabs);
     QList<QPointer<QAbstractButton>> buttons;
+    QList<Later> later;
     for (QWidget* w : std::as_const(widgets)) {
         if (!isButtonOf(w, window) || !w->isVisibleTo(window))
             continue;
@@ -470,6 +495,8 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
             notDriven << where + " > button \"" + label + "\": left out (" + why + ")";
         else if (enders && kEnders.contains(b->text().remove('&').trimmed()))
             *enders << b;
+        else if (isPressedLast(label))
+            later << Later {b, b, where + " > button \"" + label + "\"", {}};
         else
             buttons << b;
     }
@@ -484,14 +511,17 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
         return;
     // The menus of what shows now (a list the rows chosen filled), before the buttons change it (Add chooses a new
     // empty record).
-    QList<QPointer<QWidget>> menuOwners;
+    QList<QPointer<QWidget>> menuOwners, drawnViews;
     if (alive && root) {
         QList<QWidget*> now;
         QList<QTabWidget*> nowTabs;
         collect(root, now, nowTabs);
-        for (QWidget* w : std::as_const(now))
+        for (QWidget* w : std::as_const(now)) {
             if (mayHaveMenu(w, window))
                 menuOwners << w;
+            if (dynamic_cast<ClickTargets*>(w) && w->isVisible())
+                drawnViews << w;
+        }
     }
     for (const QPointer<QWidget>& w : std::as_const(menuOwners)) {
         if (!alive || !open())
@@ -501,11 +531,19 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
         const QString at = where + " > " + QString::fromLatin1(w->metaObject()->className()) + " menu";
         QWidget* owner = w;
         if (stepsOfTheirOwn)
-            step(at, [&] { walkContextMenu(owner, at, where); });
+            step(at, [&] { walkContextMenu(owner, at, where, &later); });
         else
-            walkContextMenu(owner, at, where);
+            walkContextMenu(owner, at, where, &later);
     }
-    pressButtons(window, buttons, where, stepsOfTheirOwn);
+    // The places and keys of the views that draw themselves.
+    QList<std::function<void()>> laterKeys;
+    for (const QPointer<QWidget>& w : std::as_const(drawnViews)) {
+        if (!alive || !open())
+            return;
+        if (w && w->isVisible())
+            walkTargets(w, where, where, stepsOfTheirOwn, &laterKeys);
+    }
+    pressButtons(window, buttons, where, stepsOfTheirOwn, &later);
     // Each page of its tabs, as a step of its own.
     for (const QPointer<QTabWidget>& t : std::as_const(tabWidgets)) {
         for (int i = 0; t && i < t->count(); ++i) {
@@ -522,6 +560,142 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
                 step(page, walkPage);
             else
                 walkPage();
+        }
+    }
+    // Last, what deletes or empties: its question answered as Escape would, or, where it asks nothing, what it
+    // leaves is all the window has left to show.
+    for (const std::function<void()>& press : std::as_const(laterKeys))
+        if (alive && open())
+            press();
+    if (alive && open())
+        pressLater(window, later, where, stepsOfTheirOwn);
+}
+
+void WindowWalk::pressLater(QWidget* w, const QList<Later>& later, const QString& where, bool stepsOfTheirOwn)
+{
+    QPointer<QWidget> window = w;
+    for (const Later& l : later) {
+        if (!window || !open())
+            return;
+        const auto press = [&] {
+            if (l.paths.isEmpty()) {
+                // A button of its own.
+                if (!l.button || !l.button->isVisible())
+                    return;
+                if (!l.button->isEnabled()) {
+                    notDriven << l.at + ": disabled here";
+                    return;
+                }
+                pressedLast << l.at;
+                if (beforePress && window)
+                    beforePress(window, where);
+                QPointer<QAbstractButton> b = l.button;
+                drive(l.at, where, [&] {
+                    whileAMenuShows([&] { pushButton(b); }, [](QMenu*) {});
+                });
+                return;
+            }
+            for (const QStringList& path : l.paths)
+                pressedLast << l.at + " > " + path.join(" > ");
+            if (l.button) {
+                QPointer<QAbstractButton> b = l.button;
+                chooseEachItem(l.at, where, l.paths, {},
+                    [&](const std::function<void(QMenu*)>& inMenu) {
+                        return whileAMenuShows([&] { pushButton(b); }, inMenu);
+                    },
+                    [&] { return b && window; }, nullptr);
+            } else {
+                QPointer<QWidget> owner = l.owner;
+                chooseEachItem(l.at, where, l.paths, {},
+                    [&](const std::function<void(QMenu*)>& inMenu) { return showMenu(owner, inMenu); },
+                    [&] { return !owner.isNull(); }, nullptr);
+            }
+        };
+        if (stepsOfTheirOwn)
+            step(l.at, press);
+        else
+            press();
+    }
+}
+
+void WindowWalk::walkTargets(QWidget* view, const QString& where, const QString& node, bool stepsOfTheirOwn,
+                             QList<std::function<void()>>* later)
+{
+    QPointer<QWidget> alive = view;
+    const auto* drawn = dynamic_cast<ClickTargets*>(view);
+    if (!drawn)
+        return;
+    // One of each kind: another place that opens the same kind of window opens it for another person.
+    QSet<QString> kinds;
+    QList<ClickTargets::Target> targetsNow;
+    for (const ClickTargets::Target& t : drawn->clickTargets())
+        if (!kinds.contains(t.opens)) {
+            kinds << t.opens;
+            targetsNow << t;
+        }
+    const QString viewName = QString::fromLatin1(view->metaObject()->className());
+    for (const ClickTargets::Target& t : std::as_const(targetsNow)) {
+        const QString how = t.way == ClickTargets::Way::Key ? "key " + QKeySequence(t.key).toString()
+            : t.way == ClickTargets::Way::DoubleClick ? QStringLiteral("double click")
+                                                      : QStringLiteral("click");
+        const QString at = where + " > " + viewName + " " + how + " (" + t.opens + ")";
+        const auto press = [this, alive, kind = t, at, node] {
+            if (!alive || !alive->isVisible())
+                return;
+            // Where it lies now: the step before may have laid the view out anew (another focal person, put back).
+            ClickTargets::Target t = kind;
+            bool found = false;
+            if (const auto* drawnNow = dynamic_cast<ClickTargets*>(alive.data()))
+                for (const ClickTargets::Target& now : drawnNow->clickTargets())
+                    if (!found && now.opens == kind.opens && now.way == kind.way && now.key == kind.key) {
+                        t = now;
+                        found = true;
+                    }
+            if (!found) {
+                notDriven << at + ": not offered now";
+                return;
+            }
+            const int metBefore = m_windowsMet;
+            drive(at, node, [&] {
+                QWidget* v = alive;
+                const auto mouse = [&](QEvent::Type type) {
+                    const QPointF global = v->mapToGlobal(t.at);
+                    QMouseEvent e(type, t.at, global, Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(v, &e);
+                };
+                if (t.hasPoint) {
+                    mouse(QEvent::MouseButtonPress);
+                    if (alive)
+                        mouse(QEvent::MouseButtonRelease);
+                }
+                if (alive && t.way == ClickTargets::Way::DoubleClick) {
+                    mouse(QEvent::MouseButtonDblClick);
+                    if (alive)
+                        mouse(QEvent::MouseButtonRelease);
+                }
+                if (alive && t.way == ClickTargets::Way::Key) {
+                    v->setFocus();
+                    QKeyEvent key(QEvent::KeyPress, t.key, Qt::NoModifier, t.keyText);
+                    QCoreApplication::sendEvent(v, &key);
+                }
+            });
+            const bool opened = m_windowsMet > metBefore || m_lastAlerts > 0;
+            targets << at + (opened ? QString() : QStringLiteral(": opened nothing"));
+            if (!opened)
+                targetsThatOpenedNothing << at;
+        };
+        const auto run = [this, stepsOfTheirOwn, at, press] {
+            if (stepsOfTheirOwn)
+                step(at, press);
+            else
+                press();
+        };
+        if (t.way == ClickTargets::Way::Key && (t.key == Qt::Key_Delete || t.key == Qt::Key_Backspace)) {
+            pressedLast << at;
+            later->append(run);
+        } else {
+            run();
         }
     }
 }
@@ -573,8 +747,35 @@ void WindowWalk::chooseRows(QWidget* w, QWidget* root, const QList<QWidget*>& wi
     }
 }
 
+void WindowWalk::pushButton(QAbstractButton* b)
+{
+    // Pressed with the mouse, as a user presses it (a button that makes its menu as the mouse goes down, as the
+    // source chooser does, shows it only then).
+    QPointer<QAbstractButton> button = b;
+    if (!button)
+        return;
+    auto* tool = qobject_cast<QToolButton*>(b);
+    auto* plain = qobject_cast<QPushButton*>(b);
+    if (tool && tool->menu()) {
+        tool->showMenu();
+        return;
+    }
+    if (plain && plain->menu()) {
+        plain->showMenu();
+        return;
+    }
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &down);
+    if (button && !qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &up);
+    }
+}
+
 void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>& buttons, const QString& where,
-                              bool stepsOfTheirOwn)
+                              bool stepsOfTheirOwn, QList<Later>* later)
 {
     QPointer<QWidget> window = w;
     for (const QPointer<QAbstractButton>& b : buttons) {
@@ -587,29 +788,7 @@ void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>
             notDriven << at + ": disabled here";
             continue;
         }
-        // Pressed with the mouse, as a user presses it (a button that makes its menu as the mouse goes down, as
-        // the source chooser does, shows it only then). A button that shows a menu (its own, or one it makes) is
-        // pressed again for each item.
-        const auto push = [button = b] {
-            auto* tool = qobject_cast<QToolButton*>(button.data());
-            auto* plain = qobject_cast<QPushButton*>(button.data());
-            if (tool && tool->menu()) {
-                tool->showMenu();
-                return;
-            }
-            if (plain && plain->menu()) {
-                plain->showMenu();
-                return;
-            }
-            const QPointF at = QRectF(button->rect()).center();
-            const QPointF global = button->mapToGlobal(at);
-            QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(button, &down);
-            if (button && !qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(button, &up);
-            }
-        };
+        // A button that shows a menu (its own, or one it makes) is pressed again for each item.
         const auto press = [&] {
             if (beforePress && window)
                 beforePress(window, where);
@@ -617,15 +796,20 @@ void WindowWalk::pressButtons(QWidget* w, const QList<QPointer<QAbstractButton>>
             QStringList disabled;
             if (b)
                 drive(at, where, [&] {
-                    whileAMenuShows(push, [&](QMenu* menu) {
+                    whileAMenuShows([&] { pushButton(b); }, [&](QMenu* menu) {
                         paths = itemPaths(menu, disabled);
                         if (onMenu)
                             onMenu(menu, at, where);
                     });
                 });
+            QList<QStringList> last;
             chooseEachItem(at, where, paths, disabled,
-                [&](const std::function<void(QMenu*)>& inMenu) { return whileAMenuShows(push, inMenu); },
-                [&] { return b && window; });
+                [&](const std::function<void(QMenu*)>& inMenu) {
+                    return whileAMenuShows([&] { pushButton(b); }, inMenu);
+                },
+                [&] { return b && window; }, later ? &last : nullptr);
+            if (!last.isEmpty())
+                *later << Later {b.data(), b, at, last};
         };
         if (stepsOfTheirOwn)
             step(at, press);
@@ -705,7 +889,7 @@ bool WindowWalk::showMenu(QWidget* widget, const std::function<void(QMenu*)>& in
         inMenu, &only.on);
 }
 
-void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QString& node)
+void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QString& node, QList<Later>* later)
 {
     QPointer<QWidget> alive = widget;
     QList<QStringList> paths;
@@ -717,12 +901,17 @@ void WindowWalk::walkContextMenu(QWidget* widget, const QString& where, const QS
     });
     if (!shown)
         return; // no menu of its own
+    QList<QStringList> last;
     chooseEachItem(where, node, paths, disabled,
-        [&](const std::function<void(QMenu*)>& inMenu) { return showMenu(alive, inMenu); }, [&] { return !alive.isNull(); });
+        [&](const std::function<void(QMenu*)>& inMenu) { return showMenu(alive, inMenu); },
+        [&] { return !alive.isNull(); }, later ? &last : nullptr);
+    if (!last.isEmpty())
+        *later << Later {alive, nullptr, where, last};
 }
 
 void WindowWalk::chooseEachItem(const QString& where, const QString& node, const QList<QStringList>& paths,
-                                const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn)
+                                const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn,
+                                QList<QStringList>* later)
 {
     for (const QString& item : disabled)
         notDriven << where + " > " + item + ": disabled here";
@@ -730,6 +919,10 @@ void WindowWalk::chooseEachItem(const QString& where, const QString& node, const
         const QString at = where + " > " + path.join(" > ");
         if (const QString why = whyLeftOut(path.last()); !why.isEmpty()) {
             notDriven << at + ": left out (" + why + ")";
+            continue;
+        }
+        if (later && isPressedLast(path.last())) {
+            *later << path;
             continue;
         }
         if (!canGoOn() || !open())

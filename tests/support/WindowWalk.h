@@ -9,11 +9,15 @@
 //     itself (the family diagram, the charts, the pictures), and chooses each item in turn;
 //   - presses every button with the mouse, those that end the window (OK, Done, Save, Generate) last, and chooses
 //     each item of the menu a button shows;
+//   - presses each place and key a view that draws itself lists (ClickTargets: a line of the family diagram, a
+//     chart's box double-clicked, a letter key), one of each kind of what it opens;
+//   - presses what deletes or empties (a label that begins with Delete, Remove or Clear: isPressedLast) after
+//     every other control of its window or page, its question answered as Escape would;
 // and walks every window those open the same way (and one that opens beside a window by itself, as the web pages'
-// options do), alerts answered as Escape would (RecordingPrompts). It leaves out only what deletes, ends the program
-// or reaches outside this machine: leftOut() names each with its reason, and each control left out is listed in
-// notDriven. A window met again by another way (its class and controls the same, whatever its title) is looked at,
-// not walked again, until newPass().
+// options do), alerts answered as Escape would (RecordingPrompts). The database is a throw-away copy. It leaves out
+// only what ends the program, closes its window or reaches outside this machine: leftOut() names each whole label
+// with its reason, and each control left out is listed in notDriven. A window met again by another way (its class
+// and controls the same, whatever its title) is looked at, not walked again, until newPass().
 //
 //   WindowWalk walk(main, recorder);
 //   walk.onWindow = [&](QWidget* w, const QString& where, const QString&) { check(textsOf(w), where); };
@@ -42,8 +46,8 @@ class PendingWork;
 
 class WindowWalk {
 public:
-    // A control the walk does not press or choose: a button or menu item whose text (or, without one, its tool tip
-    // or object name) starts with `control`, ignoring case.
+    // A control the walk does not press or choose: a button or menu item whose whole text (or, without one, its
+    // tool tip or object name) is `control` (UTF-8).
     struct LeftOut {
         const char* control;
         const char* why;
@@ -51,6 +55,9 @@ public:
     static const std::vector<LeftOut>& leftOut();
     // Why the control of `label` (its text or tool tip) and `objectName` is left out; empty when it is walked.
     static QString whyLeftOut(const QString& label, const QString& objectName = {});
+    // The first words of the labels pressed after every other control of their window: what deletes or empties.
+    static const QStringList& pressedLastWords();
+    static bool isPressedLast(const QString& label);
 
     // A window of Qt's own (a file, print, page setup, colour or font dialog, a message box): looked at and closed,
     // not worked.
@@ -85,6 +92,8 @@ public:
     // A window that asks for a file or a folder (the desktop's panel), which the walk closes; depth 1 when the
     // menu item itself asked.
     std::function<void(const QString& what, int depth)> onFileDialog;
+    // The menu items walkMenus walks, by path ("Reports > Ancestors Report..."); all when unset.
+    std::function<bool(const QString& item)> only;
     // Whether the database's window is still open; by default, whether `main` still is.
     std::function<bool()> stillOpen;
 
@@ -103,9 +112,20 @@ public:
     QStringList chosen;     // the menu items chosen
     QStringList notOffered; // the menu items disabled when their turn came
     QStringList notDriven;  // each control left out or not driven, with why
+    QStringList pressedLast; // each control pressed after the others of its window, in the order pressed
+    QStringList targets;    // each place or key of a drawn view pressed, with what it opened
+    QStringList targetsThatOpenedNothing; // those that opened no window and asked nothing
     int windowsWalked = 0;  // windows walked (not only looked at)
 
 private:
+    // What deletes or empties, kept for the end of its window or page: a button, or items of a menu (a context
+    // menu's, or a button's).
+    struct Later {
+        QPointer<QWidget> owner;
+        QPointer<QAbstractButton> button; // a button pressed, or the button whose menu holds `paths`
+        QString at;
+        QList<QStringList> paths;
+    };
     bool open() const;
     void step(const QString& what, const std::function<void()>& walk);
     void drive(const QString& what, const QString& node, const std::function<void()>& act);
@@ -119,14 +139,20 @@ private:
     void look(QWidget* window, const QString& where, const QString& node);
     void chooseRows(QWidget* window, QWidget* root, const QList<QWidget*>& widgets, const QString& where);
     void pressButtons(QWidget* window, const QList<QPointer<QAbstractButton>>& buttons, const QString& where,
-                      bool stepsOfTheirOwn);
-    void walkContextMenu(QWidget* widget, const QString& where, const QString& node);
+                      bool stepsOfTheirOwn, QList<Later>* later);
+    void pressLater(QWidget* window, const QList<Later>& later, const QString& where, bool stepsOfTheirOwn);
+    void walkTargets(QWidget* view, const QString& where, const QString& node, bool stepsOfTheirOwn,
+                     QList<std::function<void()>>* later);
+    void pushButton(QAbstractButton* button);
+    void walkContextMenu(QWidget* widget, const QString& where, const QString& node, QList<Later>* later);
     // Shows a menu again and runs its argument while it shows; false when none showed.
     using ShowMenu = std::function<bool(const std::function<void(QMenu*)>& inMenu)>;
     // Each item of a menu (at `paths`, those `disabled` noted) chosen in turn as a step of its own, the menu shown
     // again by `show` each time; `canGoOn` tells whether what shows it is still there.
+    // Items pressed last go to `later` when given.
     void chooseEachItem(const QString& where, const QString& node, const QList<QStringList>& paths,
-                        const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn);
+                        const QStringList& disabled, const ShowMenu& show, const std::function<bool()>& canGoOn,
+                        QList<QStringList>* later);
     bool whileAMenuShows(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu,
                          bool* filterOn = nullptr);
     bool showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu);
@@ -141,4 +167,6 @@ private:
     QString m_item;
     int m_depth = 0;
     bool m_menuOpen = false;
+    int m_windowsMet = 0; // windows of their own met by the steps so far
+    int m_lastAlerts = 0; // the alerts of the last step driven
 };

@@ -5,6 +5,7 @@
 #include "diagrams/CdInputThrottle.h"
 #include "diagrams/CdLayout.h"
 #include "diagrams/CdRelationshipBand.h"
+#include "diagrams/ClickTargets.h"
 #include "diagrams/FamilyDiagramCommands.h"
 
 #include <QImage>
@@ -36,7 +37,7 @@ struct Notification;
 // relationship band dragged from the selected box (CdDiagram_Drag.cpp), the keys (CdDiagram_Keys.cpp), the pointer
 // resting on markers and pictures (CdDiagram_Hover.cpp) and the entry box on an empty slot (CdEditBox). Where each
 // goes is decided in the core (CdKeyNavigation, CdRelationshipBand, CdLayout's hit tests, NewRelativeEntry).
-class CdDiagram : public FamilyDiagramPane, public FamilyDiagramCommands::Host {
+class CdDiagram : public FamilyDiagramPane, public FamilyDiagramCommands::Host, public ClickTargets {
     Q_OBJECT
 public:
     explicit CdDiagram(DOvurDocument* document = nullptr, QWidget* parent = nullptr);
@@ -96,6 +97,11 @@ public:
     // What the view did last (tests): the number of rebuilds so far, and the area of the last in-place repaint.
     int rebuildCount() const { return m_rebuildCount; }
     QRectF lastRedrawRect() const { return m_lastRedrawRect; }
+
+    // ---- ClickTargets ----
+    // The layout's places (CdLayout::clickTargets) and the keys that open a window or ask a question of the
+    // selected person (CdDiagram_Keys.cpp).
+    QList<ClickTargets::Target> clickTargets() const override;
 
     // ---- Keys and wheel (CdDiagram_Keys.cpp) ----
     // The focal person's next or previous sibling becomes focal.

@@ -44,6 +44,29 @@ bool isModifierOnly(int key)
 }
 }
 
+QList<ClickTargets::Target> CdDiagram::clickTargets() const
+{
+    QList<ClickTargets::Target> out = m_layout.clickTargets();
+    // The keys of keyPressEvent below that open something for the selected person (M shows the menu a secondary
+    // press shows, Backspace does what Delete does, and R opens something only while no source is active).
+    static const std::pair<int, const char*> keys[] = {
+        {Qt::Key_S, "the scratch pad"},
+        {Qt::Key_T, "a new to-do item"},
+        {Qt::Key_I, "the people index"},
+        {Qt::Key_Delete, "the question before deleting the selected person"},
+    };
+    for (const auto& [key, opens] : keys) {
+        ClickTargets::Target t;
+        t.way = ClickTargets::Way::Key;
+        t.hasPoint = false;
+        t.key = key;
+        t.keyText = key == Qt::Key_Delete ? QString() : QString(QChar(key)).toLower();
+        t.opens = QString::fromLatin1(opens);
+        out << t;
+    }
+    return out;
+}
+
 void CdDiagram::keyPressEvent(QKeyEvent* event)
 {
     if (scrollMugShotForArrowKey(event))

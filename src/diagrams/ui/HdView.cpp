@@ -106,6 +106,7 @@ void HdView::prepare()
     const QSizeF frame = m_commands.prepare(QSizeF(visibleSize()), HdPrinting::paperSizeFromPoints(sharedPaperSize()));
     if (rebuild) {
         ++m_rebuildCount;
+        m_treeReads = made;
         m_wholeNote = made.note();
         if (onWholeNote)
             onWholeNote(m_wholeNote);
@@ -284,6 +285,12 @@ QString HdView::printAsPDF()
     if (!m_commands.rootPerson())
         return {};
     prepare();
+    // A tree made while part of the database could not be read, or a file begun while reads are refused, would
+    // hold part of it: no file, and why.
+    if (!m_treeReads.whole()) {
+        DisplayAlert(AlertStyle::Warning, m_treeReads.notMade());
+        return {};
+    }
     const QString folder = Utils::reportsDirectory();
     if (folder.isEmpty())
         return {};

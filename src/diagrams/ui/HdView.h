@@ -4,6 +4,8 @@
 #include "diagrams/HierarchyDiagramCommands.h"
 #include "diagrams/HierarchyLayout.h"
 
+#include "model/ResultReads.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +20,7 @@ class QScrollArea;
 // A change that needs a new tree only marks it stale: the tree is built again from the event loop (prepare()),
 // before the next painting, and the view takes the size of the new diagram. paintEvent() only paints, and only
 // what meets the exposed rectangle.
-class HdView : public QWidget, public HierarchyDiagramCommands::Host {
+class HdView : public QWidget, public HierarchyDiagramCommands::Host, public ClickTargets {
     Q_OBJECT
 public:
     explicit HdView(QWidget* parent = nullptr);
@@ -60,6 +62,10 @@ public:
     // value it refused, and has said why).
     std::function<bool()> endEditing;
 
+    // ---- ClickTargets ----
+    // The boxes and keys of the tree as it is built now (HierarchyDiagramCommands::clickTargets).
+    QList<ClickTargets::Target> clickTargets() const override { return m_commands.clickTargets(); }
+
     // ---- HierarchyDiagramCommands::Host ----
     void setNeedsRebuild() override;
     void redraw() override;
@@ -89,6 +95,8 @@ private:
 
     HierarchyLayout m_layout;
     HierarchyDiagramCommands m_commands { *this, m_layout };
+    // The reads of the tree shown, from its last building on.
+    ResultReads m_treeReads;
     HdPainter m_painter { m_layout };
     bool m_prepareQueued = false;
     bool m_popupMenuOpen = false;

@@ -1,0 +1,243 @@
+// The walk of every window (WindowWalk) and the reader's rules (ReaderRules), on a window planted here that no list
+// names: the walk leaves out only the whole labels of its table, presses what deletes or empties after everything
+// else of its window, answers the question that asks first as Escape would, and presses the places and keys a view
+// that draws itself lists; the rules find each kind of fault a reader must never see, planted once, and pass the
+// texts that only look like one.
+
+#include "InstalledPrompts.h"
+#include "ReaderRules.h"
+#include "RecordingPrompts.h"
+#include "WindowTexts.h"
+#include "WindowWalk.h"
+
+#include "diagrams/ClickTargets.h"
+
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+// A view that draws itself: a press at (20, 20) opens a window, a double press at (60, 20) asks a question, the key
+// N opens a window, and Delete asks before deleting.
+class PlantedDrawing : public QWidget, public ClickTargets {
+public:
+    explicit PlantedDrawing(QStringList& done) : m_done(done) { setFixedSize(100, 40); setFocusPolicy(Qt::StrongFocus); }
+    QList<Target> clickTargets() const override
+    {
+        Target line;
+        line.at = QPointF(20, 20);
+        line.opens = "the line's notes";
+        Target box;
+        box.way = Way::DoubleClick;
+        box.at = QPointF(60, 20);
+        box.opens = "the box's question";
+        Target key;
+        key.way = Way::Key;
+        key.hasPoint = false;
+        key.key = Qt::Key_N;
+        key.keyText = "n";
+        key.opens = "the notes by key";
+        Target remove = key;
+        remove.key = Qt::Key_Delete;
+        remove.keyText.clear();
+        remove.opens = "the question before deleting";
+        // A second line of the same kind: one of each kind is pressed.
+        Target again = line;
+        again.at = QPointF(30, 20);
+        return {line, box, key, remove, again};
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->position().x() < 40)
+            openNotes("line");
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->position().x() >= 40) {
+            m_done << "box";
+            Prompts::current().choose("Planted box question", {}, {"Yes", "No"});
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_N)
+            openNotes("key");
+        else if (e->key() == Qt::Key_Delete) {
+            m_done << "delete key";
+            Prompts::current().choose("Planted delete question", {}, {"Delete", "Cancel"});
+        }
+    }
+
+private:
+    void openNotes(const QString& how)
+    {
+        m_done << how;
+        auto* notes = new QDialog(this);
+        notes->setAttribute(Qt::WA_DeleteOnClose);
+        notes->setWindowTitle("Planted notes " + how);
+        new QLabel("Notes", notes);
+        notes->show();
+    }
+    QStringList& m_done;
+};
+
+// The planted window: buttons that delete or empty among others, a table whose menu holds a Delete item, a drawn
+// view, and OK.
+QDialog* plantedWindow(QWidget* parent, QStringList& done)
+{
+    auto* window = new QDialog(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle("Planted window");
+    auto* layout = new QVBoxLayout(window);
+    for (const char* label : {"Delete Row", "Add", "Clear", "Remove Indentation", "Cancel", "Close Without Saving",
+             "Delete Lines Containing Filter", "Sort", "OK"}) {
+        auto* b = new QPushButton(QString::fromLatin1(label), window);
+        layout->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, window, [&done, b] {
+            done << b->text();
+            if (b->text() == "Delete Row")
+                Prompts::current().choose("Planted row question", {}, {"Delete", "Cancel"});
+        });
+    }
+    auto* model = new QStandardItemModel(2, 1, window);
+    model->setItem(0, 0, new QStandardItem("first"));
+    model->setItem(1, 0, new QStandardItem("second"));
+    auto* table = new QTableView(window);
+    table->setModel(model);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [table, &done](const QPoint& at) {
+        QMenu menu;
+        menu.addAction("Delete Event", [&done] { done << "menu Delete Event"; });
+        menu.addAction("Edit", [&done] { done << "menu Edit"; });
+        menu.exec(table->viewport()->mapToGlobal(at));
+    });
+    layout->addWidget(table);
+    layout->addWidget(new PlantedDrawing(done));
+    return window;
+}
+}
+
+TEST(WindowWalk, LeftOutIsATableOfWholeLabels)
+{
+    // What only begins like a control left out is walked: the labels a prefix once left out among them.
+    for (const char* walked : {"Remove Indentation", "Delete Lines Containing Filter", "Clear Map Information",
+             "Remove Identical", "Close Without Saving", "Cancel the Report", "Quit"})
+        EXPECT_EQ(WindowWalk::whyLeftOut(QString::fromLatin1(walked)), QString()) << walked;
+    for (const char* left : {"Close", "&Cancel", "Quit Kinloom", "Show on Map", "Download Latest Release..."})
+        EXPECT_NE(WindowWalk::whyLeftOut(QString::fromLatin1(left)), QString()) << left;
+    // Each with its reason; none deletes or empties, for those are pressed last, not left out.
+    for (const WindowWalk::LeftOut& l : WindowWalk::leftOut()) {
+        EXPECT_GT(qstrlen(l.why), 10) << l.control;
+        EXPECT_FALSE(WindowWalk::isPressedLast(QString::fromUtf8(l.control))) << l.control;
+    }
+    for (const char* last : {"Delete", "Delete Person...", "Remove Indentation (All)", "Clear All", "&Clear Story"})
+        EXPECT_TRUE(WindowWalk::isPressedLast(QString::fromLatin1(last))) << last;
+    for (const char* notLast : {"Deleted Items", "Removed", "Clearance", "Add", "Undo Delete"})
+        EXPECT_FALSE(WindowWalk::isPressedLast(QString::fromLatin1(notLast))) << notLast;
+}
+
+TEST(WindowWalk, PressesWhatDeletesLastAndThePlacesOfADrawnView)
+{
+    RecordingPrompts recorder;
+    PromptsInPlace inPlace(recorder);
+    QMainWindow main;
+    QStringList done;
+    QMenu* tools = main.menuBar()->addMenu("Tools");
+    tools->addAction("Planted...", &main, [&] { plantedWindow(&main, done)->show(); });
+    main.show();
+    WindowWalk walk(&main, recorder);
+    QStringList alerts;
+    walk.afterStep = [&](const QString&, const QString&, const QStringList& seen) { alerts << seen; };
+    walk.walkMenus();
+
+    ASSERT_EQ(walk.chosen, QStringList {"Tools > Planted..."});
+    EXPECT_EQ(walk.windowsWalked, 2); // the planted window and the notes its drawing opens
+    // Left out: only the whole labels of the table.
+    EXPECT_FALSE(done.contains("Cancel"));
+    EXPECT_EQ(walk.notDriven.filter("left out").size(), 1) << walk.notDriven.join('\n').toStdString();
+    // Every other control; what deletes or empties after the rest, OK last of all.
+    const QStringList others {"Add", "Close Without Saving", "Sort", "menu Edit", "line", "box", "key"};
+    const QStringList last {"menu Delete Event", "Delete Row", "Clear", "Remove Indentation",
+        "Delete Lines Containing Filter", "delete key"};
+    for (const QString& d : others + last)
+        EXPECT_TRUE(done.contains(d)) << d.toStdString() << " not pressed: " << done.join(", ").toStdString();
+    for (const QString& o : others)
+        for (const QString& l : last)
+            EXPECT_LT(done.indexOf(o), done.indexOf(l)) << o.toStdString() << " after " << l.toStdString();
+    EXPECT_EQ(done.last(), "OK") << done.join(", ").toStdString();
+    // One of each kind of the drawn view's places: the second line is not pressed again.
+    EXPECT_EQ(done.count("line"), 1);
+    EXPECT_EQ(walk.targets.size(), 4) << walk.targets.join('\n').toStdString();
+    EXPECT_TRUE(walk.targetsThatOpenedNothing.isEmpty()) << walk.targetsThatOpenedNothing.join('\n').toStdString();
+    // The questions were read, and answered as Escape would: nothing was deleted that asked first.
+    for (const char* q : {"Planted row question", "Planted delete question", "Planted box question"})
+        EXPECT_TRUE(alerts.contains(QString::fromLatin1(q))) << q;
+    EXPECT_EQ(walk.pressedLast.size(), last.size()) << walk.pressedLast.join('\n').toStdString();
+}
+
+// Each kind of fault the reader's rules hold a text to, planted once, and texts that only look like one.
+TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
+{
+    using ReaderRules::Place;
+    for (const char* planted : {"Tom Blyth, d. Y", "m. Y at Fayetteville", "Died: Y", "(Y - 1950)", "Married Y.",
+             "(None)", "Born (null)", "Sam van der Berg (null)"})
+        EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(planted)).isEmpty()) << planted;
+    EXPECT_FALSE(ReaderRules::faultsIn("None", Place::Cell).isEmpty());
+    // In a cell: an override or embedding, an isolate left open, one closed that was never opened.
+    for (const char16_t* stray : {u"x\u202By", u"\u202ETom Blyth", u"\u2068Tom Blyth", u"Tom\u2069 Blyth"})
+        EXPECT_FALSE(ReaderRules::faultsIn(QString::fromUtf16(stray), Place::Cell).isEmpty());
+    // A name isolated as BidiText isolates it lays its cell out as it reads.
+    EXPECT_TRUE(ReaderRules::faultsIn(QStringLiteral("\u200E\u2068Tom\u2069\u200E (1950)"), Place::Cell).isEmpty());
+    for (const char* plain : {"Yes", "Ctrl+Y", "John Y. Smith", "Y-DNA", "Y/N", "Noneuclidean", "None of these", "Filters: None",
+             "Nonetheless", "YEAR", "d. 1950"})
+        EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(plain)).isEmpty()) << plain;
+    // A choice may be called None, and a label say that none is chosen; a GEDCOM file keeps "Y"; a title may hold
+    // a mark.
+    EXPECT_TRUE(ReaderRules::faultsIn("None", Place::Control).isEmpty());
+    EXPECT_TRUE(ReaderRules::faultsIn("Relationship notes\nNone", Place::Text).isEmpty());
+    EXPECT_TRUE(ReaderRules::faultsIn("1 DEAT Y", Place::Gedcom).isEmpty());
+    EXPECT_TRUE(ReaderRules::faultsIn(QStringLiteral("\u200ETom\u200E"), Place::Text).isEmpty());
+
+    // A count above the list it counts, in a window no list names.
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* says = new QLabel("3 people", &window);
+    layout->addWidget(says);
+    auto* model = new QStandardItemModel(2, 1, &window);
+    model->setItem(0, 0, new QStandardItem("Tom"));
+    model->setItem(1, 0, new QStandardItem("Ann"));
+    auto* table = new QTableView(&window);
+    table->setModel(model);
+    layout->addWidget(table);
+    window.show();
+    EXPECT_EQ(ReaderRules::countsThatContradict(&window).size(), 1);
+    says->setText("Children (2)");
+    EXPECT_TRUE(ReaderRules::countsThatContradict(&window).isEmpty());
+    // A blank row that parts two groups counts nothing.
+    model->insertRow(1);
+    EXPECT_TRUE(ReaderRules::countsThatContradict(&window).isEmpty());
+    says->setText("3 people");
+    EXPECT_EQ(ReaderRules::countsThatContradict(&window).size(), 1);
+    // And the one reader reads the cells as cells.
+    model->setItem(0, 0, new QStandardItem(QStringLiteral("Tom\u200F")));
+    window.show();
+    bool cellRead = false;
+    for (const WindowTexts::Text& t : WindowTexts::read(&window, "planted"))
+        cellRead = cellRead || (t.kind == WindowTexts::Kind::Cell && !ReaderRules::faultsIn(t.text, Place::Cell).isEmpty());
+    EXPECT_TRUE(cellRead);
+}

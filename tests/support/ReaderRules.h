@@ -1,0 +1,37 @@
+#pragma once
+
+// What a reader must never see, in a window or in anything the program writes for people to read: the rules the
+// sweep of every window (EveryWindowSweep) and of every output (EveryValueShown) hold each text to.
+//   - a storage marker standing as a date: "Y", which a death or marriage known to have happened on no known date
+//     keeps as its date ("d. Y", "m. Y", "Died: Y", "(Y - 1950)"); a GEDCOM file alone may hold it, as the value
+//     of its event line;
+//   - a value no one set, spelt as the language or library spells it: "(null)", "None" as a cell or "(None)";
+//   - a direction mark (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in a table's cell: it goes with the
+//     cell into a copy, a sort and a spreadsheet, where it reorders or hides what follows;
+//   - a count that contradicts the list under it: a label that counts ("3 people", "Children (2)") above the one
+//     list of its window or page, which holds another number of rows (blank rows that part its groups aside).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ReaderRules {
+// Where a text stands, which decides the rules it is held to.
+enum class Place {
+    Text,    // a label, a heading, a paragraph, a file's text, an alert
+    Control, // a button's label, a choice offered ("None" may name a choice)
+    Cell,    // a table's, list's or tree's cell, or a CSV file's
+    Gedcom,  // a GEDCOM file, which keeps "Y" as the value of its event lines and names as typed
+};
+// What `text` shows that no reader may see, each fault said in a few words; empty when none.
+QStringList faultsIn(const QString& text, Place place = Place::Text);
+// The dates of `text` that are a storage marker, as found.
+QStringList markersAsDates(const QString& text);
+// The direction marks of `text`, as their code points ("U+200E").
+QStringList directionMarks(const QString& text);
+// Each label of `window` (or of a page of its tabs) that counts the rows of the one list beside it and says
+// another number; "<label>: says N, the list holds M".
+QStringList countsThatContradict(QWidget* window);
+}
