@@ -216,7 +216,7 @@ TEST_F(RelativesPageRules, FieldEncodings)
     EXPECT_EQ(RelativesCsv::cleanString(""), "");
     EXPECT_EQ(RelativesCsv::cleanString("a \"b\""), "\"a \"\"b\"\"\"");
     EXPECT_EQ(RelativesCsv::cleanDateString("BEF 1900"), "\"BEF 1900\"");
-    EXPECT_EQ(RelativesCsv::line(Relative()), ",,,,,,,,,\n");
+    EXPECT_EQ(RelativesCsv::line(Relative()), ",,,,,,,,,\r\n");
 }
 
 // ---- The disconnect dialog's list ------------------------------------------------------------------------------
