@@ -1434,9 +1434,9 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
     QFile validation(lastFolder + "/ValidationErrors.txt");
     ASSERT_TRUE(validation.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(validation.readAll())
-                    .contains("1 person had more than one natural father or more than one natural mother.\n"
-                              "A child has one natural father and one natural mother at most.\n"
-                              "1 natural parent-child link was changed into a step link."));
+                    .contains("1 person " + LocalizedString("SameGenderNaturals") + "\n"
+                        + LocalizedString("SameGenderNaturals2") + "\n"
+                        + "1 natural parent-child link was changed into a step link."));
 }
 
 TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromEveryProgram)
