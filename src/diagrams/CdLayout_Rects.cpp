@@ -1,6 +1,7 @@
 #include "diagrams/CdLayout.h"
 
 #include "diagrams/CdPerson.h"
+#include "diagrams/ParentPlaces.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -8,6 +9,7 @@
 #include "platform/Localizer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -100,9 +102,21 @@ void CdLayout::calculateAncestorsRects()
 {
     const double dh = m_diagramHeight;
     const double cw = columnWidth();
-    const QString male = LocalizedString(QStringLiteral("MaleShort"));
-    int fathers = 0;
-    int mothers = 0;
+    // The place of each natural parent among its child's natural parents: a parent of unknown sex takes the place
+    // the others left free.
+    QHash<const CdPerson*, QList<CdPerson*>> parentsOf;
+    for (const auto& box : m_boxes)
+        if (box->ancLevel() >= 1 && box->pcRelType() == 1 && box->owner())
+            parentsOf[box->owner()] << box.get();
+    QHash<const CdPerson*, ParentPlaces::Place> places;
+    for (auto it = parentsOf.cbegin(); it != parentsOf.cend(); ++it) {
+        QList<ParentPlaces::Sex> sexes;
+        for (const CdPerson* parent : it.value())
+            sexes << ParentPlaces::sexOf(parent);
+        const QList<ParentPlaces::Place> placed = ParentPlaces::of(sexes);
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            places.insert(it.value()[i], placed[i]);
+    }
     for (const auto& box : m_boxes) {
         const long level = box->ancLevel();
         if (level < 1 || box->pcRelType() != 1 || !box->owner())
@@ -112,21 +126,21 @@ void CdLayout::calculateAncestorsRects()
         const double s = std::min(dh / std::pow(2.0, double(level)), dh / 8);
         const double d = dh / std::trunc(std::pow(2.0, double(level + 1)));
         const double x = childrenOnLeft() ? cw * (level + 1) : cw * (maxAncLevel() - level);
-        const bool father = box->gender() == male;
+        const ParentPlaces::Place place = places.value(box.get(), ParentPlaces::Extra);
+        const ParentPlaces::Sex sex = ParentPlaces::sexOf(box.get());
+        const bool father
+            = place == ParentPlaces::Father || (place == ParentPlaces::Extra && sex == ParentPlaces::Sex::Male);
         double y = (father ? oc - d : oc + d) - s / 2;
-        if (level == 1) {
-            const int nth = father ? ++fathers : ++mothers;
-            if (nth > 1) {
-                y += father ? s : -s;
-                const CdPerson* focal = focalBox();
-                m_warnings << QStringLiteral("%1: %2 %3\n\n%4")
-                                  .arg(LocalizedString(QStringLiteral("WARNING")), focal && focal->person() ? focal->person()->name() : QString(),
-                                       LocalizedString(father ? QStringLiteral("manyNatDads")
-                                                              : QStringLiteral("manyNatMums")),
-                                       LocalizedString(QStringLiteral("CorrectNow")));
-                // Placed again among the step parents below, and not reported again until the next rebuild.
-                box->setPcRelType(0);
-            }
+        if (level == 1 && place == ParentPlaces::Extra) {
+            y += father ? s : -s;
+            const CdPerson* focal = focalBox();
+            m_warnings << QStringLiteral("%1: %2 %3\n\n%4")
+                              .arg(LocalizedString(QStringLiteral("WARNING")),
+                                  focal && focal->person() ? focal->person()->name() : QString(),
+                                  LocalizedString(QString::fromLatin1(ParentPlaces::extraWarningKey(sex))),
+                                  LocalizedString(QStringLiteral("CorrectNow")));
+            // Placed again among the step parents below, and not reported again until the next rebuild.
+            box->setPcRelType(0);
         }
         QRectF slot(x, y, cw, s);
         resizeTheTextBox(&slot);

@@ -1,6 +1,7 @@
 #include "diagrams/CdLayout.h"
 
 #include "diagrams/CdPerson.h"
+#include "diagrams/ParentPlaces.h"
 
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
@@ -193,8 +194,8 @@ void CdLayout::addAncestors(FTPerson* person, int level, CdPerson* owner)
         CdPerson* owner;
         QList<FTPcRel*> links;
         qsizetype next = 0;
-        bool fatherFound = false;
-        bool motherFound = false;
+        QList<ParentPlaces::Sex> sexes {}; // of the natural parents met
+        bool motherFound = false; // a natural parent who is no man: the step parents come before it
     };
     const QString male = maleShort();
     std::vector<Frame> stack;
@@ -208,9 +209,8 @@ void CdLayout::addAncestors(FTPerson* person, int level, CdPerson* owner)
             if (!parent || link->intPcRelType() != FTPcRel::kNatural)
                 continue;
             f.owner->incrementNumParents(1);
-            if (parent->gender() == male)
-                f.fatherFound = true;
-            else
+            f.sexes << NaturalParentLimit::sexOf(parent);
+            if (parent->gender() != male)
                 f.motherFound = true;
             if (newLevel == 1 && f.motherFound && !m_stepParentsAdded)
                 addStepParentsOfFocalPerson();
@@ -226,13 +226,17 @@ void CdLayout::addAncestors(FTPerson* person, int level, CdPerson* owner)
         stack.pop_back();
         if (newLevel > m_options.maxAncLevel || newLevel > 4)
             continue;
-        if (m_options.showGhostOutlines && !done.fatherFound) {
+        // A parent of unknown sex fills the place the others left free: no empty outline is drawn for it.
+        const QList<ParentPlaces::Place> places = ParentPlaces::of(done.sexes);
+        const bool fatherPlaceTaken = places.contains(ParentPlaces::Father);
+        const bool motherPlaceTaken = places.contains(ParentPlaces::Mother);
+        if (m_options.showGhostOutlines && !fatherPlaceTaken) {
             done.owner->incrementNumParents(1);
             makeBox(nullptr, done.owner, false, nullptr, newLevel)->setGender(male);
         }
         if (newLevel == 1 && !done.motherFound && !m_stepParentsAdded)
             addStepParentsOfFocalPerson();
-        if (done.motherFound)
+        if (motherPlaceTaken)
             continue;
         if (m_options.showGhostOutlines) {
             done.owner->incrementNumParents(1);

@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/NaturalParentLimit.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -33,17 +34,18 @@ QString placePart(const FTEvent* e)
     return place.isEmpty() ? QString() : QLatin1Char(' ') + L("ConjunctiveAt") + QLatin1Char(' ') + place;
 }
 
-// "\n\nWARNING:\n<child> has a natural father" when the child has a natural parent of the other's gender; empty
-// otherwise, and for another of unknown gender.
+// "\n\nWARNING:\n<child> has a natural father" when the child has a natural parent of the other's gender, "<child>
+// already has two natural parents" when it has two; empty otherwise (NaturalParentLimit).
 QString naturalParentWarning(const FTPerson* other, const FTPerson* child)
 {
-    if (!other || !child)
+    const NaturalParentLimit::Refusal refusal = NaturalParentLimit::refusal(child, other);
+    if (refusal == NaturalParentLimit::None)
         return {};
-    const bool father = other->gender() == L("MaleShort");
-    if ((!father && other->gender() != L("FemaleShort")) || !(father ? child->naturalFather() : child->naturalMother()))
-        return {};
+    const QString has = refusal == NaturalParentLimit::ThirdParent
+        ? L("cannotThirdParent")
+        : L("hasNatural") + QLatin1Char(' ') + L(refusal == NaturalParentLimit::SecondFather ? "father" : "mother");
     return QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + BidiText::shownNameOf(child)
-        + QLatin1Char(' ') + L("hasNatural") + QLatin1Char(' ') + L(father ? "father" : "mother");
+        + QLatin1Char(' ') + has;
 }
 }
 

@@ -5,6 +5,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/NaturalParentLimit.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -41,20 +42,19 @@ int AttachExistingPerson::childLinkType(const FTPerson* parent, const FTPerson* 
 {
     if (!parent || !candidate)
         return FTPcRel::kNatural;
-    const FTPerson* other = nullptr;
-    const char* word = nullptr;
-    if (parent->gender() == L("MaleShort") && candidate->naturalFather()) {
-        other = candidate->naturalFather();
-        word = "father";
-    } else if (parent->gender() == L("FemaleShort") && candidate->naturalMother()) {
-        other = candidate->naturalMother();
-        word = "mother";
-    }
-    if (!other)
+    const NaturalParentLimit::Refusal refusal = NaturalParentLimit::refusal(candidate, parent);
+    if (refusal == NaturalParentLimit::None)
         return FTPcRel::kNatural;
-    if (warning)
-        *warning = QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + quoted(candidate)
-            + QLatin1Char(' ') + L("hasNatural") + QLatin1Char(' ') + L(word) + QStringLiteral(", ") + quoted(other);
+    if (warning) {
+        QString has = L("cannotThirdParent");
+        if (refusal != NaturalParentLimit::ThirdParent) {
+            const bool father = refusal == NaturalParentLimit::SecondFather;
+            has = L("hasNatural") + QLatin1Char(' ') + L(father ? "father" : "mother") + QStringLiteral(", ")
+                + quoted(father ? candidate->naturalFather() : candidate->naturalMother());
+        }
+        *warning = QStringLiteral("\n\n") + L("WARNING") + QStringLiteral(":\n") + quoted(candidate) + QLatin1Char(' ')
+            + has;
+    }
     return FTPcRel::kStep;
 }
 
@@ -62,11 +62,10 @@ int AttachExistingPerson::spouseLinkType(const FTPerson* spouse, const FTPerson*
 {
     if (!spouse || !child)
         return FTPcRel::kStep;
-    if (spouse->isMale())
-        return child->naturalFather() ? FTPcRel::kStep : FTPcRel::kNatural;
-    if (spouse->isFemale())
-        return child->naturalMother() ? FTPcRel::kStep : FTPcRel::kNatural;
-    return FTPcRel::kStep;
+    // A spouse of unknown sex is taken for no natural parent of the other's child.
+    if (!spouse->isMale() && !spouse->isFemale())
+        return FTPcRel::kStep;
+    return NaturalParentLimit::naturalOrStep(child, spouse);
 }
 
 bool AttachExistingPerson::attachChild(FTPerson* parent, FTPerson* candidate)
@@ -97,11 +96,11 @@ int AttachExistingPerson::parentLinkType(const FTPerson* candidate, const FTPers
 {
     if (!candidate || !child)
         return FTPcRel::kStep;
-    if (candidate->gender() == L("MaleShort") && !child->naturalFather())
-        return FTPcRel::kNatural;
-    if (candidate->gender() == L("FemaleShort") && !child->naturalMother())
-        return FTPcRel::kNatural;
-    return FTPcRel::kStep;
+    // A candidate of unknown sex is made a step parent, as it always was; a man or a woman a natural parent while
+    // the child has room for one.
+    if (!candidate->isMale() && !candidate->isFemale())
+        return FTPcRel::kStep;
+    return NaturalParentLimit::naturalOrStep(child, candidate);
 }
 
 void AttachExistingPerson::attachParent(FTPerson* candidate, FTPerson* child)

@@ -5,6 +5,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/NaturalParentLimit.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -203,11 +204,8 @@ FTPerson* FamilyCouple::createSpouse(FTPerson* partner, const QString& name, con
     FTPerson* spouse = partner->addSpouse(name, gender);
     if (!spouse)
         return nullptr;
-    const bool male = gender == L("MaleShort");
-    for (FTPerson* child : partner->naturalChildren()) {
-        const FTPerson* already = male ? child->naturalFather() : child->naturalMother();
-        spouse->attachChild(child, already ? FTPcRel::kStep : FTPcRel::kNatural, false, nullptr);
-    }
+    for (FTPerson* child : partner->naturalChildren())
+        spouse->attachChild(child, NaturalParentLimit::naturalOrStep(child, spouse), false, nullptr);
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"), nullptr, moc);
     return spouse;
 }

@@ -6,6 +6,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/Inconsistency.h"
+#include "model/NaturalParentLimit.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -84,18 +85,19 @@ FTPerson* PcRelTypeChoice::otherNaturalParent() const
 {
     if (!m_child || !m_parent)
         return nullptr;
-    for (FTPcRel* link : m_child->parentRels()) {
-        FTPerson* other = link->parent();
-        if (link->intPcRelType() == FTPcRel::kNatural && other && other != m_parent
-            && other->cGender() == m_parent->cGender())
-            return other;
+    switch (NaturalParentLimit::refusal(m_child, m_parent)) {
+    case NaturalParentLimit::SecondFather:
+        return m_child->naturalFather() != m_parent ? m_child->naturalFather() : nullptr;
+    case NaturalParentLimit::SecondMother:
+        return m_child->naturalMother() != m_parent ? m_child->naturalMother() : nullptr;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 bool PcRelTypeChoice::isRowEnabled(int row) const
 {
-    return row >= 0 && row < RowCount && (row != Natural || !otherNaturalParent());
+    return row >= 0 && row < RowCount && (row != Natural || NaturalParentLimit::allows(m_child, m_parent));
 }
 
 QStringList PcRelTypeChoice::rowTitles() const
@@ -107,6 +109,9 @@ QStringList PcRelTypeChoice::rowTitles() const
         titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'')
             + L("possessiveSuffix") + QLatin1Char(' ') + L("Natural") + QLatin1Char(' ') + word + L("was")
             + QLatin1Char(' ') + BidiText::shownNameOf(other) + QStringLiteral(" )");
+    else if (!isRowEnabled(Natural))
+        titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char(' ')
+            + L("cannotThirdParent") + QStringLiteral(" )");
     return titles;
 }
 

@@ -39,10 +39,12 @@ public:
     void selectRow(int row) { m_row = row; }
 
     // " Natural father of", ...; the natural row, when disabled, names the child's natural parent of this
-    // parent's gender: "( Tom's Natural father was John Smith )".
+    // parent's gender: "( Tom's Natural father was John Smith )", or says that the child has two natural parents.
     QStringList rowTitles() const;
     // The child's other natural parent of this parent's gender (it disables the natural row); null when none.
     FTPerson* otherNaturalParent() const;
+    // The natural row is disabled while the child has no room for this parent as a natural one
+    // (NaturalParentLimit): a natural parent of this parent's gender, or two natural parents besides.
     bool isRowEnabled(int row) const;
 
     // Whether the link keeps a certainty of its own; the slider otherwise shows the default (20 or 50).

@@ -70,7 +70,7 @@ QString RelativesCsv::write(const FTPerson* person, const QList<Relative>& rows)
     CsvWriter csv(file);
     if (!csv.create(baseNameFor(person)))
         return {};
-    bool written = csv.write(LocalizedString("RelativesCsvHeaderLine"));
+    bool written = csv.writeHeading(LocalizedString("RelativesCsvHeaderLine"));
     for (qsizetype i = 0; i < rows.size() && written; ++i)
         written = csv.write(line(rows[i]));
     if (!written)

@@ -412,8 +412,7 @@ bool DuplicatePeopleSearch::writeCsv(const FTMoc& moc, const std::vector<qint64>
         *path = csv.outputPath();
     if (progress)
         progress->setPercent(0);
-    // The header is a whole line of its own, line end included.
-    bool ok = csv.write(LocalizedString(QStringLiteral("DuplicateCsvHeaderRow")));
+    bool ok = csv.writeHeading(LocalizedString(QStringLiteral("DuplicateCsvHeaderRow")));
     ModelProgress::Steps steps(progress, qsizetype(people.size()), 2);
     // The records are read a block at a time, not one statement each, and given back as the listing goes.
     const QString entity = QString::fromLatin1(FTPerson::kEntityName);

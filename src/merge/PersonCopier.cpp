@@ -14,6 +14,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
 #include "model/ModelFlags.h"
+#include "model/NaturalParentLimit.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -52,6 +53,15 @@ int birthYear(const FTPerson* p)
 bool isMale(const FTPerson* p)
 {
     return p->gender() == L("MaleShort");
+}
+
+// "A person has only one natural Father", or two natural parents at most.
+QString onlyNatural(NaturalParentLimit::Refusal refusal)
+{
+    if (refusal == NaturalParentLimit::ThirdParent)
+        return L("OnlyTwoNatural");
+    return QStringLiteral("%1 %2").arg(
+        L("OnlyOneNatural"), L(refusal == NaturalParentLimit::SecondFather ? "Father" : "Mother"));
 }
 
 // While people are copied in, the model's citing takes what it describes from the copied record and opens no
@@ -258,15 +268,12 @@ bool PersonCopier::boxTakesThePerson(FTPerson* src)
         return false;
     }
     if (m_ancLevel == kChildBox) {
-        // The person there may have a natural parent of the owner's gender already.
-        const FTPerson* parent = nullptr;
+        // The person there may have a natural parent of the owner's gender already, or two natural parents.
         if (src->moc() == m_moc)
-            parent = isMale(m_owner) ? src->naturalFather() : m_owner->isFemale() ? src->naturalMother() : nullptr;
-        if (parent && parent != m_owner) {
-            DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 %2").arg(L("OnlyOneNatural"), L(isMale(m_owner) ? "Father" : "Mother")));
-            return false;
-        }
+            if (const auto refusal = NaturalParentLimit::refusal(src, m_owner); refusal != NaturalParentLimit::None) {
+                DisplayAlert(AlertStyle::Warning, onlyNatural(refusal));
+                return false;
+            }
         return checkParentChildAgeDifference(m_owner, src);
     }
     if (m_ancLevel == kSpouseBox) {
@@ -279,12 +286,8 @@ bool PersonCopier::boxTakesThePerson(FTPerson* src)
         return false;
     }
     if (m_pcRelType == FTPcRel::kNatural) {
-        const bool secondFather = isMale(src) && m_owner->naturalFather() && m_owner->naturalFather() != src;
-        const bool secondMother =
-            src->gender() == L("FemaleShort") && m_owner->naturalMother() && m_owner->naturalMother() != src;
-        if (secondFather || secondMother) {
-            DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 %2").arg(L("OnlyOneNatural"), L(secondFather ? "Father" : "Mother")));
+        if (const auto refusal = NaturalParentLimit::refusal(m_owner, src); refusal != NaturalParentLimit::None) {
+            DisplayAlert(AlertStyle::Warning, onlyNatural(refusal));
             return false;
         }
     }
@@ -425,13 +428,10 @@ void PersonCopier::assume(FTPerson* child, int pcRelType, FTPerson* parent)
 
 FTPcRel* PersonCopier::attach(FTPerson* parent, FTPerson* child, int pcRelType, bool assumed)
 {
-    // A second natural father or mother is never made: the one the child has stays, the newcomer is a step parent.
-    if (pcRelType == FTPcRel::kNatural) {
-        const FTPerson* has
-            = isMale(parent) ? child->naturalFather() : parent->isFemale() ? child->naturalMother() : nullptr;
-        if (has && has != parent)
-            pcRelType = FTPcRel::kStep;
-    }
+    // A second natural father or mother, or a third natural parent, is never made: the ones the child has stay,
+    // the newcomer is a step parent.
+    if (pcRelType == FTPcRel::kNatural)
+        pcRelType = NaturalParentLimit::naturalOrStep(child, parent);
     FTPcRel* link = parent->attachChild(child, pcRelType, false, nullptr);
     if (!link)
         return nullptr;

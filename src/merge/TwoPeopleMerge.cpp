@@ -17,6 +17,7 @@
 #include "model/FTPicture.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/NaturalParentLimit.h"
 #include "model/Relative.h"
 #include "model/ShownDates.h"
 
@@ -36,6 +37,15 @@ constexpr const char* kReportFile = "MergeTwoPeople";
 QString L(const char* key)
 {
     return LocalizedString(QString::fromLatin1(key));
+}
+
+// Whether a marriage record holds anything a user entered or a file gave: the import makes an empty one for every
+// family, with or without a marriage line.
+bool holdsSomething(const FTEvent* event)
+{
+    return event
+        && (!event->isEmptyEvent() || !event->date().isEmpty() || !event->comments().isEmpty()
+            || !event->causeOfEvent().isEmpty() || !event->sourceRels().isEmpty());
 }
 
 // The names of the people one message speaks of, each with their years, and with their number too where two would
@@ -261,17 +271,18 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
         }
         FTPcRel* link = linkTo(m_from->parents(), parent, true);
         const int type = link ? link->intPcRelType() : 1;
-        if (type == 1) {
-            if (parent->isMale() && m_into->naturalFather()) {
+        if (type == FTPcRel::kNatural) {
+            // Two natural parents at most, whatever their sexes, and one father and one mother of them.
+            switch (NaturalParentLimit::refusal(m_into, parent)) {
+            case NaturalParentLimit::None:
+                break;
+            case NaturalParentLimit::SecondFather:
                 DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(told[2], L("MergeParent3")));
                 return false;
-            }
-            if (parent->isFemale() && m_into->naturalMother()) {
+            case NaturalParentLimit::SecondMother:
                 DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 %2").arg(told[2], L("MergeParent4")));
                 return false;
-            }
-            // A parent of neither gender can take the place of neither; a person has two natural parents at most.
-            if (!parent->isMale() && !parent->isFemale() && m_into->naturalParents().size() >= 2) {
+            case NaturalParentLimit::ThirdParent:
                 DisplayAlert(AlertStyle::Warning, L("MergeParentNaturalTwo").arg(told[2]));
                 return false;
             }
@@ -354,7 +365,10 @@ bool TwoPeopleMerge::mergeSpouse(FTPerson* spouse)
     couple->addPartnersObject(m_into);
     QString text = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5")
                        .arg(told[0], L("MergeClarifySpouse1"), told[1], L("MergeClarifySpouse2"), told[2]);
-    const int events = int(couple->otherMarriageEvents().size()) + (couple->marriage() ? 1 : 0);
+    // Only marriage records that hold something: the import makes an empty one for a family with no marriage line.
+    int events = 0;
+    for (const FTEvent* event : couple->otherMarriageEvents() + QList<FTEvent*> { couple->marriage() })
+        events += holdsSomething(event) ? 1 : 0;
     if (events != 0)
         text += QStringLiteral("\n\n") + Counted::text(events, "MergeClarifySpouseEvents").arg(told[2], told[0]);
     DisplayMsg(text);
@@ -506,7 +520,8 @@ bool TwoPeopleMerge::deleteMergedPerson()
     }
     const QString question = QStringLiteral("%1\n%2 %3 %4")
                                  .arg(BidiText::shownNameWithIdAndYears(m_from), L("MergeAlert1"),
-                                     m_from->isMale() ? L("his") : L("her"), L("MergeAlert2"));
+                                     L(m_from->isMale() ? "his" : m_from->isFemale() ? "her" : "their"),
+                                     L("MergeAlert2"));
     const QList<FTPicture*> moving = picturesToMove(m_from, m_into);
     QStringList info;
     if (!moving.isEmpty()) {

@@ -321,11 +321,11 @@ public:
     // mother) or 70 (a father) years after a parent; answers how many. Nothing is changed.
     int validateParentChildBirthDates(ModelProgress* progress, QString* report);
 
-    // The children with a second natural father or mother (listed once more for each further one), by number.
-    // `report` (may be null) gets one line for each such child and gender.
+    // The children with more natural parents than NaturalParentLimit allows (listed once more for each further
+    // one), by number. `report` (may be null) gets one line for each such child and kind (fathers, mothers, parents).
     QList<FTPerson*> findChildrenWithMultipleNaturalParents(QString* report, bool showMessages);
-    // Keeps the natural links to the lowest-numbered father and mother of each child; its other natural links
-    // become step links. Answers how many changed.
+    // Keeps the natural links to the lowest-numbered parents of each child as long as NaturalParentLimit has room
+    // for them; its other natural links become step links. Answers how many changed.
     int convertMultipleNaturalParentsIntoStepRels(const QList<FTPerson*>& children);
     // Looks for people who are their own natural ancestors; each cycle is reported once (a message with
     // `showMessages`) and its closing link marked with flagBits 16. Answers the number of cycles found.

@@ -7,6 +7,7 @@
 #include "model/FTMocState.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/NaturalParentLimit.h"
 #include "model/StoredPeople.h"
 
 #include "platform/AlertStyle.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -129,22 +132,25 @@ int searchAncestors(AncestorWalk& walk, FTPerson* person, int level, QList<FTPer
 }
 }
 
-// ---- Children with more than one natural father or mother -------------------------------------------------------
+// ---- Children with more natural parents than NaturalParentLimit allows -------------------------------------------
 
 QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, bool showMessages)
 {
     QElapsedTimer timer;
     timer.start();
-    // Every natural link from the stored rows, with its child's number and its parent's gender: only the children
+    // Every natural link from the stored rows, with its child's number and its parent's sex: only the children
     // found are read.
     ReadBurst burst(this);
     const StoredPeople people(*this, StoredPeople::Numbers | StoredPeople::Genders | StoredPeople::Links);
-    // By child (its number, then its row: two children that share a number must not interleave), then parent gender.
+    using Sex = NaturalParentLimit::Sex;
+    // By child (its number, then its row: two children that share a number must not interleave), then parent
+    // gender, the parents of unknown sex last: they are neither a second father nor a second mother, only a third
+    // parent once a father and a mother are counted.
     struct Keyed {
         qint64 childId;
         qint64 childRow;
-        int parentGender; // its rank among the genders' texts
-        bool byFather; // the parent is a man (FTPerson::isMale)
+        int parentGender; // its rank among the genders' texts; after every rank for an unknown sex
+        Sex sex;
     };
     std::vector<Keyed> keyed;
     const qsizetype male = people.genders().indexOf(LocalizedString("MaleShort"), 1);
@@ -152,11 +158,10 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
     for (const StoredPeople::Link& l : people.links()) {
         if (l.type != FTPcRel::kNatural || !l.child || !l.parent)
             continue;
-        // A parent whose sex is not known is no second father, nor a second mother.
         const int gender = people[l.parent].gender;
-        if (gender != male && gender != female)
-            continue;
-        keyed.push_back({ qint64(people[l.child].number), l.child, people.genderRank(gender), gender == male });
+        const Sex sex = gender == male ? Sex::Male : gender == female ? Sex::Female : Sex::Unknown;
+        keyed.push_back({ qint64(people[l.child].number), l.child,
+            sex == Sex::Unknown ? std::numeric_limits<int>::max() : people.genderRank(gender), sex });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.childId != b.childId)
@@ -166,15 +171,18 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         return a.parentGender < b.parentGender;
     });
 
-    auto reportLine = [report](FTPerson* child, bool fathers) {
+    enum Kind { Fathers, Mothers, Parents };
+    auto reportLine = [report](FTPerson* child, Kind kind) {
         if (!report)
             return;
         QStringList names;
         for (const FTPerson* parent : child->naturalParents())
-            if (fathers ? parent->isMale() : parent->isFemale())
+            if (kind == Parents || (kind == Fathers ? parent->isMale() : parent->isFemale()))
                 names << BidiText::shownNameWithYears(parent);
-        report->append(QString::fromLatin1(fathers ? "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4"
-                                              : "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4")
+        static const char* const kLines[] = { "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4",
+            "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4",
+            "\n%1, ID = %2 had %3 natural parents. Natural parents = %4" };
+        report->append(QString::fromLatin1(kLines[kind])
                            .arg(BidiText::shownNameWithYears(child))
                            .arg(child->numericId())
                            .arg(names.size())
@@ -183,29 +191,38 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
 
     QList<FTPerson*> found;
     qint64 previous = 0;
-    int fathers = 0;
-    int mothers = 0;
+    NaturalParentLimit limit;
+    int counts[3] = {};
     for (const Keyed& k : keyed) {
         if (k.childRow != previous) {
-            fathers = 0;
-            mothers = 0;
+            limit = NaturalParentLimit();
+            std::fill(std::begin(counts), std::end(counts), 0);
             previous = k.childRow;
         }
-        const bool isFather = k.byFather;
-        int& count = isFather ? fathers : mothers;
-        if (++count < 2)
+        const NaturalParentLimit::Refusal refusal = limit.refusalFor(k.sex);
+        if (k.sex != Sex::Unknown)
+            ++counts[k.sex == Sex::Male ? Fathers : Mothers];
+        if (refusal == NaturalParentLimit::None) {
+            limit.add(k.sex);
+            ++counts[Parents];
             continue;
+        }
+        const Kind kind = refusal == NaturalParentLimit::SecondFather ? Fathers
+            : refusal == NaturalParentLimit::SecondMother            ? Mothers
+                                                                     : Parents;
+        const int count = kind == Parents ? ++counts[Parents] : counts[kind];
         auto* child = static_cast<FTPerson*>(objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), k.childRow));
         if (!child)
             continue;
-        if (showMessages)
+        if (showMessages) {
+            static const char* const kMessages[]
+                = { "%1 has %2 natural fathers.", "%1 has %2 natural mothers.", "%1 has %2 natural parents." };
             DisplayAlert(AlertStyle::Warning,
-                QString::fromLatin1(isFather ? "%1 has %2 natural fathers." : "%1 has %2 natural mothers.")
-                    .arg(BidiText::shownNameOf(child))
-                    .arg(count));
+                QString::fromLatin1(kMessages[kind]).arg(BidiText::shownNameOf(child)).arg(count));
+        }
         found << child;
-        if (count == 2)
-            reportLine(child, isFather);
+        if (count == (kind == Parents ? 3 : 2))
+            reportLine(child, kind);
     }
     FTLog(QStringLiteral("%1 msecs to check dup natural parents").arg(msecs(timer)));
     return found;
@@ -218,19 +235,18 @@ int FTMoc::convertMultipleNaturalParentsIntoStepRels(const QList<FTPerson*>& chi
         QList<FTPcRel*> links = child->parentRels();
         std::stable_sort(links.begin(), links.end(),
             [](const FTPcRel* a, const FTPcRel* b) { return a->parent()->numericId() < b->parent()->numericId(); });
-        int fathers = 0;
-        int mothers = 0;
+        // The parents with the lowest numbers keep their natural links as long as the rule has room for them.
+        NaturalParentLimit kept;
         for (FTPcRel* link : links) {
             if (link->intPcRelType() != FTPcRel::kNatural)
                 continue;
-            const FTPerson* parent = link->parent();
-            if (!parent->isMale() && !parent->isFemale())
-                continue; // neither a father nor a mother as far as the database knows
-            int& count = parent->isMale() ? fathers : mothers;
-            if (++count > 1) {
-                link->setPcRelType(FTPcRel::kStep);
-                ++changed;
+            const NaturalParentLimit::Sex sex = NaturalParentLimit::sexOf(link->parent());
+            if (kept.refusalFor(sex) == NaturalParentLimit::None) {
+                kept.add(sex);
+                continue;
             }
+            link->setPcRelType(FTPcRel::kStep);
+            ++changed;
         }
     }
     return changed;

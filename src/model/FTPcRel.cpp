@@ -5,6 +5,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTProjectView.h"
+#include "model/NaturalParentLimit.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -115,14 +116,12 @@ void FTPcRel::setStringPcRelType(const QString& word)
     const FTPerson* c = child();
     const FTPerson* p = parent();
     if (type == kNatural && c && p) {
-        if (c->naturalMother() && p->isFemale()) {
+        if (const auto refusal = NaturalParentLimit::refusal(c, p); refusal != NaturalParentLimit::None) {
+            const char* why = refusal == NaturalParentLimit::SecondMother ? "cannotMother"
+                : refusal == NaturalParentLimit::SecondFather             ? "cannotFather"
+                                                                          : "cannotThirdParent";
             DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 %2").arg(BidiText::shownNameOf(c), LocalizedString("cannotMother")));
-            return;
-        }
-        if (c->naturalFather() && p->isMale()) {
-            DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 %2").arg(BidiText::shownNameOf(c), LocalizedString("cannotFather")));
+                QStringLiteral("%1 %2").arg(BidiText::shownNameOf(c), LocalizedString(QString::fromLatin1(why))));
             return;
         }
     }

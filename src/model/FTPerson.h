@@ -361,12 +361,12 @@ public:
     // linked to as well, and which dialogs (RelativeDialogs) then run:
     //  - a child: natural to this person and to the first spouse, step to later spouses; the add-child dialog
     //    when "showAddChildDialog" is on or there are several spouses;
-    //  - a natural parent: refused ("NoTwoNatDads"/"NoTwoNatMums", null) when the child has one of that gender;
+    //  - a natural parent: refused (NaturalParentLimit: "NoTwoNatDads"/"NoTwoNatMums"/"NoThreeNatParents", null);
     //    joined to the other natural parent, whose other natural children it gets (natural when that parent now
-    //    has one spouse, else step); the add-parent dialog, then the family dialog;
+    //    has one spouse and the rule allows, else step); the add-parent dialog, then the family dialog;
     //  - a step parent: the same without the refusal, everything step;
     //  - a spouse, of the other gender (a man for a person of unknown gender; `gender` is ignored): the person's
-    //    natural children become its children (natural for a first spouse, else step).
+    //    natural children become its children (natural for a first spouse where the rule allows, else step).
     FTPerson* createChildNamed(const QString& name, const QString& gender);
     FTPerson* createNaturalParentNamed(const QString& name, const QString& gender);
     FTPerson* createStepParentNamed(const QString& name, const QString& gender);

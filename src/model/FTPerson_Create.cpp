@@ -3,6 +3,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/ModelHooks.h"
+#include "model/NaturalParentLimit.h"
 #include "model/RelativeDialogs.h"
 
 #include "platform/AlertStyle.h"
@@ -68,12 +69,20 @@ FTPerson* FTPerson::createNaturalParentNamed(const QString& name, const QString&
     return guarded(__LINE__, "createNaturalParentNamed", [&]() -> FTPerson* {
         const QString male = LocalizedString("MaleShort");
         const QString female = LocalizedString("FemaleShort");
-        if (gender == male && naturalFather()) {
+        const NaturalParentLimit::Sex sex = gender == male ? NaturalParentLimit::Sex::Male
+            : gender == female                             ? NaturalParentLimit::Sex::Female
+                                                           : NaturalParentLimit::Sex::Unknown;
+        switch (NaturalParentLimit(this).refusalFor(sex)) {
+        case NaturalParentLimit::None:
+            break;
+        case NaturalParentLimit::SecondFather:
             DisplayAlert(AlertStyle::Warning, LocalizedString("NoTwoNatDads"));
             return nullptr;
-        }
-        if (gender == female && naturalMother()) {
+        case NaturalParentLimit::SecondMother:
             DisplayAlert(AlertStyle::Warning, LocalizedString("NoTwoNatMums"));
+            return nullptr;
+        case NaturalParentLimit::ThirdParent:
+            DisplayAlert(AlertStyle::Warning, LocalizedString("NoThreeNatParents"));
             return nullptr;
         }
         FTPerson* parent = addParent(name, gender, FTPcRel::kNatural);
@@ -89,7 +98,9 @@ FTPerson* FTPerson::createNaturalParentNamed(const QString& name, const QString&
         const int type = other->spouses().size() == 1 ? FTPcRel::kNatural : FTPcRel::kStep;
         for (FTPerson* sibling : other->naturalChildren())
             if (sibling != this)
-                parent->attachChild(sibling, type, false, nullptr);
+                parent->attachChild(sibling,
+                    type == FTPcRel::kNatural ? NaturalParentLimit::naturalOrStep(sibling, parent) : type, false,
+                    nullptr);
         invokeAddParentDialog(parent, FTPcRel::kNatural, other);
         if (familyDialogWanted())
             parent->invokeFamilyDialogForSpouse(other);
@@ -129,7 +140,8 @@ FTPerson* FTPerson::createSpouseNamed(const QString& name, const QString& gender
         }
         const int type = spouses().size() == 1 ? FTPcRel::kNatural : FTPcRel::kStep;
         for (FTPerson* child : children)
-            spouse->attachChild(child, type, false, nullptr);
+            spouse->attachChild(
+                child, type == FTPcRel::kNatural ? NaturalParentLimit::naturalOrStep(child, spouse) : type, false, nullptr);
         children.first()->invokeAddParentDialog(spouse, type, this);
         if (familyDialogWanted())
             invokeFamilyDialogForSpouse(spouse);

@@ -5,6 +5,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/store/StoreSchema.h"
+#include "platform/store/UndoStep.h"
 
 #include <QCborValue>
 #include <QImage>
@@ -44,7 +45,11 @@ QImage FTPicture::thumbnailImage()
     const QImage thumbnail = UtilsPics::thumbnailImageForFile(filename(), UtilsPics::rectFromString(rclCut()));
     if (thumbnail.isNull())
         return {};
-    setThumbnailImage(thumbnail);
+    {
+        // A thumbnail made because the picture was shown is the program's cache, not a step the user took.
+        const UndoStep::Unrecorded unrecorded(context());
+        setThumbnailImage(thumbnail);
+    }
     return QImage::fromData(originalPicture()->data());
 }
 

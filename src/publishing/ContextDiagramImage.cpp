@@ -9,6 +9,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/CdTimeline.h"
 #include "diagrams/CdWebContext.h"
+#include "diagrams/ParentPlaces.h"
 #include "diagrams/TextMeasurer.h"
 
 #include "model/BidiText.h"
@@ -18,6 +19,7 @@
 #include "model/FTSpouseRel.h"
 #include "platform/AlertStyle.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -310,24 +312,40 @@ void ContextDiagramImage::calculateAncestorsRects()
     const double H = m_diagramHeight;
     const double W = columnWidth();
     const double b = std::min(H / 8, H / std::ldexp(1.0, m_maxAncLevel));
-    const QString male = L("MaleShort");
-    int fathers = 0, mothers = 0;
+    // The place of each natural parent among its child's: a parent of unknown sex takes the one left free.
+    QHash<const CdPerson*, QList<CdPerson*>> parentsOf;
+    for (const auto& box : (*m_boxes))
+        if (box->ancLevel() >= 1 && box->pcRelType() == FTPcRel::kNatural && box->owner())
+            parentsOf[box->owner()] << box.get();
+    QHash<const CdPerson*, ParentPlaces::Place> places;
+    for (auto it = parentsOf.cbegin(); it != parentsOf.cend(); ++it) {
+        QList<ParentPlaces::Sex> sexes;
+        for (const CdPerson* parent : it.value())
+            sexes << ParentPlaces::sexOf(parent);
+        const QList<ParentPlaces::Place> placed = ParentPlaces::of(sexes);
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            places.insert(it.value()[i], placed[i]);
+    }
     for (const auto& box : (*m_boxes)) {
         const long level = box->ancLevel();
         if (level < 1 || level > m_maxAncLevel || box->pcRelType() != FTPcRel::kNatural || !box->owner())
             continue;
         const QRectF owner = box->owner()->rclBox();
         const double c = owner.y() + owner.height() / 2;
-        const bool father = box->gender() == male;
+        const ParentPlaces::Place place = places.value(box.get(), ParentPlaces::Extra);
+        const ParentPlaces::Sex sex = ParentPlaces::sexOf(box.get());
+        const bool father
+            = place == ParentPlaces::Father || (place == ParentPlaces::Extra && sex == ParentPlaces::Sex::Male);
         const double offset = H / std::ldexp(1.0, int(level) + 1);
         QRectF slot(W * double(level + 1), father ? c - offset - b / 2 : c + offset - b / 2, W, b);
-        if (level == 1 && ++(father ? fathers : mothers) > 1) {
-            // A second natural father or mother: shown among the step parents, with a warning to correct it.
+        if (level == 1 && place == ParentPlaces::Extra) {
+            // A second natural father or mother, or a third parent: shown among the step parents, with a warning
+            // to correct it.
             slot.translate(0, father ? b : -b);
             DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("%1: %2 %3\n\n%4")
                     .arg(L("WARNING"), BidiText::shownNameOf(box->owner()->person()),
-                        L(father ? "manyNatDads" : "manyNatMums"), L("CorrectNow")));
+                        L(ParentPlaces::extraWarningKey(sex)), L("CorrectNow")));
             box->setPcRelType(FTPcRel::kUnknown);
         }
         resizeTheTextBox(slot);

@@ -352,9 +352,8 @@ void PublishAsHtml::createIndexForPeople()
         // RFC 4180: a comma alone between fields, CR LF after each record, the name quoted with a quote inside
         // doubled (a line break stays inside the quotes), so that any CSV reader takes a name holding a comma whole;
         // a name a spreadsheet would run as a formula is kept text, as in every listing.
-        list += QStringLiteral("%1,%2,%3\r\n")
-                    .arg(N(person->numericId()), CsvWriter::quotedWhenNeeded(path),
-                        CsvWriter::quoted(person->name(), CsvWriter::Empty::Quoted))
+        list += CsvWriter::line({ N(person->numericId()), CsvWriter::quotedWhenNeeded(path),
+                                    CsvWriter::quoted(person->name(), CsvWriter::Empty::Quoted) })
                     .toUtf8();
         if (list.size() >= kListBlock)
             writeList();

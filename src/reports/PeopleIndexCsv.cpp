@@ -39,9 +39,6 @@ const char* const kColumnNames[] = {"Database", "PersonId", "FullName", "GivenNa
     "MothersId", "MothersName", "ToDo", "SpousesOneCol", "SpousesMCol"};
 static_assert(std::size(kColumnNames) == PeopleIndexCsv::ColumnCount);
 
-// Lines end as RFC 4180 asks, so that every spreadsheet reads them alike.
-const QLatin1String kLineEnd("\r\n");
-
 QString text(const QString& value)
 {
     return CsvWriter::escapedQuoted(value);
@@ -573,7 +570,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
         return QString();
     };
     // Each line goes out as it is made, so the whole file is never held in memory.
-    if (!csv.write(headerLine(spouseColumns) + kLineEnd))
+    if (!csv.writeRecord(headerLine(spouseColumns)))
         return failed();
     if (progress)
         progress->setPercent(0);
@@ -585,7 +582,7 @@ QString PeopleIndexCsv::write(const QList<FTPerson*>& people, const QString& dat
         const FTPerson* person = people[i];
         const QString line = bulk ? lineOf(*this, bulk->factsOf(*this, person), databaseName, spouseColumns)
                                   : personLine(person, databaseName, spouseColumns);
-        if (!csv.write(line + kLineEnd))
+        if (!csv.writeRecord(line))
             return failed();
     }
     if (progress)

@@ -169,7 +169,7 @@ bool SourcesListing::generate(RtfWriter& writer, ModelProgress* progress) const
     } else {
         if (!csv.create(baseName))
             return false;
-        written = csv.write(L("SourcesReportCsvHeader") + '\n');
+        written = csv.writeHeading(L("SourcesReportCsvHeader"));
     }
 
     ModelProgress::begin(progress, QString());

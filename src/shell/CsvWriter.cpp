@@ -86,6 +86,16 @@ bool CsvWriter::write(const QString& text) { return m_file->write(text); }
 
 bool CsvWriter::writeLine(const QStringList& fields) { return write(line(fields)); }
 
+bool CsvWriter::writeRecord(const QString& record) { return write(record + lineEnd()); }
+
+bool CsvWriter::writeHeading(const QString& heading)
+{
+    qsizetype end = heading.size();
+    while (end > 0 && (heading[end - 1] == QLatin1Char('\n') || heading[end - 1] == QLatin1Char('\r')))
+        --end;
+    return writeRecord(heading.left(end));
+}
+
 bool CsvWriter::close() { return m_file->closeOutputFile(); }
 
 bool CsvWriter::toldWhy() const { return m_file->toldWhy(); }
@@ -96,7 +106,7 @@ QString CsvWriter::localFilename() const { return m_file->localFilename(); }
 
 QString CsvWriter::outputPath() const { return m_file->outputPath(); }
 
-QString CsvWriter::line(const QStringList& fields) { return fields.join(QLatin1Char(',')) + QLatin1Char('\n'); }
+QString CsvWriter::line(const QStringList& fields) { return fields.join(QLatin1Char(',')) + lineEnd(); }
 
 QString CsvWriter::escapedQuoted(const QString& text, Empty empty)
 {

@@ -31,10 +31,14 @@ public:
 
     // Names and creates the file (first free name for `baseName` in the reports folder). False after a message.
     bool create(const QString& baseName);
-    // Text as it stands (a heading line as the string table gives it), as UTF-8.
+    // Text as it stands, as UTF-8: whole lines made by line() or ended by lineEnd().
     bool write(const QString& text);
     // line() of the fields, as UTF-8.
     bool writeLine(const QStringList& fields);
+    // A record already joined (its fields made by the rules below), ended by lineEnd().
+    bool writeRecord(const QString& record);
+    // A heading line as the string table gives it, whatever line break it ends with, ended by lineEnd().
+    bool writeHeading(const QString& heading);
     // Gives the file its name once whole; false, leaving nothing, when a write failed, or (after a message,
     // toldWhy()) when a read of its database was refused meanwhile.
     bool close();
@@ -44,7 +48,9 @@ public:
     QString localFilename() const;
     QString outputPath() const;
 
-    // The fields joined by commas and ended by a line feed.
+    // What ends every record of every listing: CR LF (RFC 4180), whichever program reads it.
+    static QLatin1String lineEnd() { return QLatin1String("\r\n"); }
+    // The fields joined by commas and ended by lineEnd().
     static QString line(const QStringList& fields);
 
     // Every rule below first makes the text safe for a spreadsheet (spreadsheetSafe) and drops NUL characters and

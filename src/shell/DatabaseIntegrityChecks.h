@@ -45,8 +45,8 @@ public:
     QString recursionCheckAll();
     // Date texts of years 1 to 999 rewritten in the standard form.
     QString cleanDateFormats();
-    // Children with more than one natural father or mother: listed, and the later parents' links made step links
-    // (one undo step).
+    // Children with more than one natural father or mother, or more than two natural parents (NaturalParentLimit):
+    // listed, and the later parents' links made step links (one undo step).
     QString multipleNaturalParents();
     // The relationship checks; an exception that stops them is shown and reported in the text.
     QString validateRelationships();

@@ -54,7 +54,11 @@ SourceFieldsMerge::Comparison SourceFieldsMerge::highlightDifferences(const FTSo
     Comparison c;
     for (const QString& field : comparedFields()) {
         const QVariant mine = valueOf(source1, field);
-        const bool differs = mine.isValid() && mine != valueOf(source2, field);
+        // Each text as the merge compares it, whichever side holds it: a publisher only this database's source
+        // holds differs too (the merge leaves it as it is). The number is only shown.
+        const bool differs = field == QLatin1String("numericId")
+            ? mine.isValid() && mine != valueOf(source2, field)
+            : source1 && mine.toString() != valueOf(source2, field).toString();
         c.different << differs;
         c.count += differs ? 1 : 0;
     }

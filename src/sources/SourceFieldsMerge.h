@@ -9,9 +9,9 @@
 class FTSource;
 
 // Bringing the fields of a source of another database into a source of the open database: the source here with
-// the same title (ignoring letter case), the fields of the other source that differ (a field it lacks never
-// differs; the number counts as a field but is never merged), and the merge of the eight texts as one undoable
-// action "MergeSourceFromDb". Nothing is saved.
+// the same title (ignoring letter case), the fields of the two sources that differ (each text as the merge compares
+// it, an empty text and none alike, whichever source holds it; the number counts as a field but is never merged),
+// and the merge of the eight texts as one undoable action "MergeSourceFromDb". Nothing is saved.
 //
 //   QList<int> rows = SourceFieldsMerge::findMatch(openDatabaseSourcesByTitle, otherSource);
 //   SourceFieldsMerge::Comparison c = SourceFieldsMerge::highlightDifferences(otherSource, target);

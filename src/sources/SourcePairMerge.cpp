@@ -40,18 +40,17 @@ QString listed(const QStringList& names)
 
 const QStringList& SourcePairMerge::shownFields()
 {
+    // The reference number is the user's text too: the merge takes it, so the window shows it, and deleting the
+    // first source must not lose it unnamed.
     static const QStringList fields = { QStringLiteral("type"), QStringLiteral("title"),
         QStringLiteral("abbreviatedTitle"), QStringLiteral("author"), QStringLiteral("publisher"),
-        QStringLiteral("date"), QStringLiteral("location"), QStringLiteral("notes") };
+        QStringLiteral("date"), QStringLiteral("location"), QStringLiteral("userId"), QStringLiteral("notes") };
     return fields;
 }
 
 const QStringList& SourcePairMerge::mergedFields()
 {
-    // The reference number is shown nowhere in this window, but it is the user's text all the same: deleting the
-    // first source must not lose it unnamed.
-    static const QStringList fields = shownFields() + QStringList { QStringLiteral("userId") };
-    return fields;
+    return shownFields();
 }
 
 QString SourcePairMerge::label(const QString& field)
@@ -133,15 +132,18 @@ int SourcePairMerge::moveCitations()
     return int(citations.size());
 }
 
-QString SourcePairMerge::movedMessage(int moved, const QStringList& taken) const
+QString SourcePairMerge::movedMessage(int moved, const QStringList& taken, const QStringList& replaced) const
 {
     QString message = Counted::text(moved, "MergePairMoved").arg(number(m_source1), number(m_source2));
-    if (!taken.isEmpty()) {
-        QStringList words;
-        for (const QString& field : taken)
-            words << label(field).toLower();
-        message += QLatin1Char(' ') + L("MergePairTook").arg(number(m_source2), listed(words), number(m_source1));
-    }
+    // What the second lacked, and apart from it what it gave up a value of its own for.
+    QStringList lacked, instead;
+    for (const QString& field : taken)
+        (replaced.contains(field) ? instead : lacked) << label(field).toLower();
+    if (!lacked.isEmpty())
+        message += QLatin1Char(' ') + L("MergePairTook").arg(number(m_source2), listed(lacked), number(m_source1));
+    if (!instead.isEmpty())
+        message += QLatin1Char(' ')
+            + L("MergePairTookInstead").arg(number(m_source2), listed(instead), number(m_source1));
     return message + QStringLiteral("\n\n") + L("MergePairDeleteAsk").arg(number(m_source1));
 }
 
@@ -181,6 +183,7 @@ SourcePairMerge::Outcome SourcePairMerge::merge()
     FTMoc* moc = m_source2->moc();
     QStringList taken = fieldsToTake();
     QStringList kept = fieldsInConflict();
+    QStringList replaced;
     if (!kept.isEmpty()) {
         // Both values named, before anything changes; Return and Escape cancel.
         QStringList words, lines;
@@ -206,6 +209,7 @@ SourcePairMerge::Outcome SourcePairMerge::merge()
             for (const QString& field : different)
                 if (!textOf(m_source1, field).isEmpty())
                     taken << field;
+            replaced = kept;
             kept.clear();
         }
     }
@@ -217,7 +221,7 @@ SourcePairMerge::Outcome SourcePairMerge::merge()
         outcome.taken = taken;
         outcome.moved = moveCitations();
         const int answer = Prompts::current().chooseSafely(L("MergeSourceTitle"),
-            movedMessage(outcome.moved, taken), deletionLosses(kept), { deleteButtonTitle(), retainButtonTitle() }, 1);
+            movedMessage(outcome.moved, taken, replaced), deletionLosses(kept), { deleteButtonTitle(), retainButtonTitle() }, 1);
         if (answer == 0) {
             SourceCatalogue::deleteMergedSource(m_source1, m_source2);
             m_source1 = nullptr;

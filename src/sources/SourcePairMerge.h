@@ -17,9 +17,10 @@ class FTSource;
 //   SourcePairMerge::Outcome done = pair.merge();   // asks, takes, deletes or keeps, saves
 class SourcePairMerge {
 public:
-    // The eight text fields shown for each source, in order; each is red while it differs.
+    // The text fields shown for each source, in order, the user's reference number among them; each is red while
+    // it differs.
     static const QStringList& shownFields();
-    // Every text of a source the merge takes: the shown ones and the user's reference number.
+    // Every text of a source the merge takes: the shown ones.
     static const QStringList& mergedFields();
     // A field as the window and the questions name it ("Short Title").
     static QString label(const QString& field);
@@ -30,8 +31,8 @@ public:
     FTSource* source1() const { return m_source1; }
     FTSource* source2() const { return m_source2; }
 
-    // The texts of mergedFields() that differ, in that order: an empty text and none are the same, and the number
-    // is left out, so two sources that differ only in number are the same.
+    // The texts of mergedFields() that differ, in that order: an empty text and none are the same, and the source's
+    // number is left out, so two sources that differ only in number are the same.
     QStringList differentFields() const;
     bool differs(const QString& field) const;
     // The localized "SameFields", or "DifferentFields" followed by the names, "a, b and c" with the localized "and".
@@ -47,10 +48,11 @@ public:
 
     // Every citation of the first source cites the second from now on; answers how many moved.
     int moveCitations();
-    // What the user is told after the move and the fields taken, and asked: delete the first source or keep it,
-    // with every value deleting it loses (`kept`: the fields in conflict whose values the second kept) and what
-    // becomes of its picture. Then the two answers offered.
-    QString movedMessage(int moved, const QStringList& taken) const;
+    // What the user is told after the move and the fields taken (`taken`, of which `replaced` are those the second
+    // held a value of its own in, given up for the first's), and asked: delete the first source or keep it, with
+    // every value deleting it loses (`kept`: the fields in conflict whose values the second kept) and what becomes
+    // of its picture. Then the two answers offered.
+    QString movedMessage(int moved, const QStringList& taken, const QStringList& replaced = {}) const;
     QString deletionLosses(const QStringList& kept) const;
     QString deleteButtonTitle() const;
     QString retainButtonTitle() const;

@@ -321,7 +321,7 @@ QString PersonalTextEditing::writeCsv(ModelProgress* progress)
     if (!csv.create(QStringLiteral("%1_%2").arg(m_moc->modelName(),
                                                  L(comments ? "PersonalCommentsFileName" : "PersonalNotesFileName"))))
         return {};
-    csv.write(L(comments ? "CommentsCsvHeaderLine" : "NotesCsvHeaderLine") + QLatin1Char('\n'));
+    csv.writeHeading(L(comments ? "CommentsCsvHeaderLine" : "NotesCsvHeaderLine"));
     ModelProgress::begin(progress, csv.localFilename());
     ModelProgress::Steps steps(progress, m_people.size(), 5);
     for (qsizetype i = 0; i < m_people.size(); ++i) {

@@ -172,7 +172,7 @@ QString PlacesListing::writeCsv(ModelProgress* progress)
     CsvWriter csv(m_moc);
     if (!csv.create(baseName()))
         return {};
-    csv.write(L("EventsListCsvHeader") + QLatin1Char('\n'));
+    csv.writeHeading(L("EventsListCsvHeader"));
     const QList<Place> places = sortedArrayOfPlaces(progress);
     ModelProgress::Steps steps(progress, places.size(), 1);
     for (qsizetype i = 0; i < places.size(); ++i) {

@@ -73,6 +73,42 @@ TEST_F(CdLayoutBuild, ASecondNaturalFatherMovesToTheStepBandWithOneWarningPerReb
     EXPECT_EQ(layout.takeWarnings().size(), 1);
 }
 
+// A parent of unknown sex is neither a second father nor a second mother: beside a mother it stands in the
+// father's place, no empty father's slot is drawn and nothing is warned about. Only a third natural parent is.
+TEST_F(CdLayoutBuild, AParentOfUnknownSexTakesThePlaceTheOtherLeftFree)
+{
+    FTPerson* bert = person("Bert");
+    FTPerson* robin = person("Robin", "");
+    FTPerson* beth = person("Beth", F());
+    link(robin, bert);
+    link(beth, bert);
+    focusOn(bert);
+    options.maxAncLevel = 1;
+    options.showGhostOutlines = true;
+    build();
+    for (const QString& box : describe())
+        EXPECT_FALSE(box.startsWith("1:1:ghost")) << box.toStdString();
+    place();
+    EXPECT_TRUE(layout.takeWarnings().isEmpty());
+    const double centre = layout.focalBox()->rclBox().center().y();
+    const CdPerson* robinsBox = layout.findPerson(robin);
+    const CdPerson* bethsBox = layout.findPerson(beth);
+    ASSERT_TRUE(robinsBox && bethsBox);
+    EXPECT_EQ(robinsBox->pcRelType(), 1);
+    EXPECT_LT(robinsBox->rclBox().bottom(), centre) << "the father's place";
+    EXPECT_GT(bethsBox->rclBox().top(), centre) << "the mother's place";
+
+    // A father besides (a file made before the rule): the parent of unknown sex is the one too many.
+    link(person("Bob"), bert);
+    build();
+    place();
+    const QStringList warnings = layout.takeWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("WARNING: Bert " + LocalizedString("manyNatParents"))) << warnings[0].toStdString();
+    EXPECT_EQ(layout.findPerson(robin)->pcRelType(), 0);
+    EXPECT_EQ(layout.findPerson(beth)->pcRelType(), 1);
+}
+
 TEST_F(CdLayoutBuild, ChildrenFollowTheOptionsAndALinkWithoutAChildIsHandedBack)
 {
     FTPerson* mum = person("Mum", F());

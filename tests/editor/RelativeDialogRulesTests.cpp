@@ -7,6 +7,7 @@
 
 #include "editor/AttachCandidates.h"
 #include "editor/AttachExistingPerson.h"
+#include "editor/FamilyCouple.h"
 #include "editor/PcRelAssessment.h"
 #include "editor/PcRelCleanup.h"
 #include "editor/PcRelTypeChoice.h"
@@ -519,6 +520,44 @@ TEST_F(RelativeDialogRules, AnAttachedParentIsNaturalOnlyWhereTheChildHasNone)
     EXPECT_THAT(tom->spouses(), ElementsAre(jane));
     EXPECT_EQ(messages().last(), LocalizedString("AttSpouseInfo"));
     EXPECT_EQ(refreshes, 3);
+}
+
+// Bert's natural parents are Robin, of unknown sex, and Beth: every way the editor makes a natural parent finds no
+// room for a third, whatever its sex (NaturalParentLimit), and says so or makes a step link instead.
+TEST_F(RelativeDialogRules, AChildWithTwoNaturalParentsOfAnySexTakesNoThird)
+{
+    FTPerson* bert = person("Bert", M());
+    FTPerson* robin = person("Robin", "");
+    FTPerson* beth = person("Beth", F());
+    link(robin, bert);
+    link(beth, bert);
+    FTPerson* bob = person("Bob", M());
+    const QString third = LocalizedString("cannotThirdParent");
+
+    // Attach Existing Person, as a parent and as a child of Bob; the candidate's details warn.
+    EXPECT_EQ(AttachExistingPerson::parentLinkType(bob, bert), FTPcRel::kStep);
+    QString warning;
+    EXPECT_EQ(AttachExistingPerson::childLinkType(bob, bert, &warning), FTPcRel::kStep);
+    EXPECT_EQ(warning, "\n\n" + LocalizedString("WARNING") + ":\n\"Bert\" " + third);
+    EXPECT_TRUE(AttachCandidates::parentDetails(bert, bob).endsWith("Bert " + third));
+
+    // The relationship dialog's natural choice, and the type typed into a link.
+    FTPcRel* step = link(bob, bert, FTPcRel::kStep);
+    EXPECT_FALSE(PcRelTypeChoice(bob, bert).isRowEnabled(PcRelTypeChoice::Natural));
+    EXPECT_EQ(PcRelTypeChoice(bob, bert).rowTitles()[PcRelTypeChoice::Natural], "( Bert " + third + " )");
+    EXPECT_TRUE(PcRelTypeChoice(robin, bert).isRowEnabled(PcRelTypeChoice::Natural)) << "a parent there already";
+    step->setStringPcRelType(LocalizedString("Natural"));
+    EXPECT_EQ(step->intPcRelType(), FTPcRel::kStep);
+    EXPECT_EQ(messages().last(), "Bert " + third);
+    moc->deleteObject(step);
+
+    // A new natural parent from the diagram, and a new husband for Beth on the Family page.
+    EXPECT_EQ(bert->createNaturalParentNamed("Bill", M()), nullptr);
+    EXPECT_EQ(messages().last(), LocalizedString("NoThreeNatParents"));
+    FTPerson* husband = FamilyCouple::createSpouse(beth, "Hal", M());
+    ASSERT_TRUE(husband);
+    EXPECT_EQ(typeOf(husband, bert), FTPcRel::kStep);
+    EXPECT_EQ(bert->parentsOfType(FTPcRel::kNatural).size(), 2);
 }
 
 // ---- The same-sex partner, the assessment and the unconnected person ----------------------------------------------

@@ -170,7 +170,7 @@ TEST_F(RelativesPageRules, OneWayASecondListTakesTheNextFreeNameAndKeepsTheFirst
     const QString second = RelativesCsv::generateCsvReport(me, {});
     EXPECT_EQ(QFileInfo(second).fileName(), "Ian Smith_Relatives_1.csv");
     EXPECT_EQ(TestSupport::readFile(first), listed);
-    EXPECT_EQ(TestSupport::readFile(second), "\xEF\xBB\xBF" + LocalizedString("RelativesCsvHeaderLine").toUtf8());
+    EXPECT_EQ(TestSupport::readFile(second), "\xEF\xBB\xBF" + LocalizedString("RelativesCsvHeaderLine").trimmed().toUtf8() + "\r\n");
     EXPECT_THAT(apps.launched(), ElementsAre("--editor", second));
 }
 
@@ -216,7 +216,7 @@ TEST_F(RelativesPageRules, FieldEncodings)
     EXPECT_EQ(RelativesCsv::cleanString(""), "");
     EXPECT_EQ(RelativesCsv::cleanString("a \"b\""), "\"a \"\"b\"\"\"");
     EXPECT_EQ(RelativesCsv::cleanDateString("BEF 1900"), "\"BEF 1900\"");
-    EXPECT_EQ(RelativesCsv::line(Relative()), ",,,,,,,,,\n");
+    EXPECT_EQ(RelativesCsv::line(Relative()), ",,,,,,,,,\r\n");
 }
 
 // ---- The disconnect dialog's list ------------------------------------------------------------------------------

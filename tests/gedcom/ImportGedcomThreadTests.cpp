@@ -15,6 +15,7 @@
 #include "model/ModelHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/HugePageScope.h"
+#include "platform/Localizer.h"
 #include "platform/MainThread.h"
 #include "platform/PagesAhead.h"
 #include "platform/ScriptedPrompts.h"
@@ -1433,9 +1434,9 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
     QFile validation(lastFolder + "/ValidationErrors.txt");
     ASSERT_TRUE(validation.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(validation.readAll())
-                    .contains("1 person had more than one natural father or more than one natural mother.\n"
-                              "A child has one natural father and one natural mother at most.\n"
-                              "1 natural parent-child link was changed into a step link."));
+                    .contains("1 person " + LocalizedString("SameGenderNaturals") + "\n"
+                        + LocalizedString("SameGenderNaturals2") + "\n"
+                        + "1 natural parent-child link was changed into a step link."));
 }
 
 TEST_F(ImportGedcomTest, LinkTypeWordsAndEvidenceAreReadFromEveryProgram)
@@ -1751,12 +1752,35 @@ TEST_F(ImportGedcomTest, ValidationRepairsLoopsAndReportsDatesAndUnconnectedPeop
     EXPECT_TRUE(report.contains("There is 1 person who is not connected to anyone else (kept):\n\n"
                                 "Lone Wolf (1801 - )"));
     EXPECT_TRUE(personNamed(*moc, "Lone Wolf"));
-    EXPECT_TRUE(report.contains("\n\n1 person had more than one natural father or more than one natural mother."));
+    EXPECT_TRUE(report.contains("\n\n1 person " + LocalizedString("SameGenderNaturals")));
     FTPerson* fine = personNamed(*moc, "Fine Dates");
     EXPECT_EQ(linkType(personNamed(*moc, "Dan Loop"), fine), FTPcRel::kNatural);
     EXPECT_EQ(linkType(personNamed(*moc, "Son Loop"), fine), FTPcRel::kStep);
     // The same findings close the unprocessed-lines log.
     EXPECT_TRUE(unprocessedLog().contains("Inconsistent dates: Old Dates, born 1850, died 1990"));
+}
+
+// Bert is a child of Robin, of unknown sex, and Beth, and of Bob and Beth in another family: a person has two natural
+// parents at most, whatever their sexes, so the last-numbered is made a step parent and the report says so.
+TEST_F(ImportGedcomTest, AThirdNaturalParentOfAnySexBecomesAStepParent)
+{
+    auto moc = open(importText(gedcom("0 @I1@ INDI\n1 NAME Robin /Hay/\n1 SEX U\n"
+                                      "0 @I2@ INDI\n1 NAME Beth /Hay/\n1 SEX F\n"
+                                      "0 @I3@ INDI\n1 NAME Bob /Hay/\n1 SEX M\n"
+                                      "0 @I4@ INDI\n1 NAME Bert /Hay/\n1 SEX M\n"
+                                      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n"
+                                      "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 CHIL @I4@\n")));
+    ASSERT_TRUE(moc);
+    FTPerson* bert = personNamed(*moc, "Bert Hay");
+    ASSERT_TRUE(bert);
+    EXPECT_EQ(linkType(personNamed(*moc, "Robin Hay"), bert), FTPcRel::kNatural);
+    EXPECT_EQ(linkType(personNamed(*moc, "Beth Hay"), bert), FTPcRel::kNatural);
+    EXPECT_EQ(linkType(personNamed(*moc, "Bob Hay"), bert), FTPcRel::kStep);
+    QFile file(lastFolder + "/ValidationErrors.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(report.contains("Bert Hay, ID = " + QString::number(bert->numericId()) + " had 3 natural parents."))
+        << report.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Every CSV listing the program writes, opened in a spreadsheet: a cell that starts like a formula shows as text,
-// and no NUL comes through.
+// no NUL comes through, and every line ends alike (CR LF).
 
 #include "MergeFixture.h"
 
@@ -29,6 +29,23 @@ bool runsAsFormula(const QString& cell)
     bool number = false;
     cell.toDouble(&number);
     return !number;
+}
+
+// Whether every record ends with CR LF, the last one too: a line feed outside a quoted field always follows a
+// carriage return, and no carriage return stands alone there (a line break inside quotes is the field's own text).
+bool everyLineEndsWithCrLf(const QByteArray& bytes)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return false;
+        else if (!quoted && c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return false;
+    }
+    return bytes.endsWith("\r\n");
 }
 
 struct Writer {
@@ -110,6 +127,7 @@ TEST_F(SpreadsheetSafe, EveryCsvWriterWritesFormulasAsTextAndKeepsNumbersBare)
         const QList<QStringList> rows = CsvReader::parse(bytes, &wellFormed);
         EXPECT_TRUE(wellFormed);
         EXPECT_FALSE(bytes.contains('\0'));
+        EXPECT_TRUE(everyLineEndsWithCrLf(bytes)) << "one line-end convention in every listing:\n" << bytes.toStdString();
         bool found = false;
         for (const QStringList& row : rows)
             for (const QString& cell : row) {

@@ -829,3 +829,113 @@ TEST_F(UnknownSexRelativeMoves, EachSexAndKindOfLinkMovesToItsPlace)
         }
     }
 }
+
+// A person has two natural parents at most, whatever their sexes: the duplicate's natural parent is refused where
+// the focal person has no room for it, and moves where it has; a second father or mother is named as such.
+TEST_F(UnknownSexRelativeMoves, AThirdNaturalParentIsRefusedWhateverTheSexes)
+{
+    FTMoc* m = open.get();
+    enum Verdict { Moves, SecondFather, SecondMother, Third };
+    const struct {
+        const char* what;
+        QStringList focalParents; // their sexes
+        const char* moving;
+        Verdict verdict;
+    } cases[] = {
+        { "a father to one of unknown sex and a mother", { "", "F" }, "M", Third },
+        { "one of unknown sex to a father and a mother", { "M", "F" }, "", Third },
+        { "a mother to two of unknown sex", { "", "" }, "F", Third },
+        { "a mother to one of unknown sex and a mother", { "", "F" }, "F", SecondMother },
+        { "a father to a father", { "M" }, "M", SecondFather },
+        { "a father to one of unknown sex", { "" }, "M", Moves },
+        { "one of unknown sex to a mother", { "F" }, "", Moves },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString born = QString::number(1900 + n++);
+        FTPerson* focal = person(m, "Bert Moss", "M", born);
+        FTPerson* dup = person(m, "Bert Moss", "M", born);
+        for (const QString& sex : c.focalParents)
+            parentOf(person(m, "Robin Moss", sex), focal);
+        FTPerson* parent = person(m, "Bob Moss", c.moving);
+        parentOf(parent, dup);
+        m->setFocalPerson(focal);
+        ASSERT_TRUE(m->saveMoc());
+        prompts.clear();
+        TwoPeopleMerge merge(m, { dup });
+        merge.setMergeFromPerson(dup);
+        const QList<Relative> rows = MergeLists::relatives(dup, focal);
+        ASSERT_EQ(rows.size(), 1);
+
+        const bool moved = merge.mergeField(MergeTag::Relative, &rows[0], nullptr);
+
+        EXPECT_EQ(moved, c.verdict == Moves);
+        EXPECT_LE(focal->parentsOfType(FTPcRel::kNatural).size(), 2);
+        EXPECT_EQ(focal->parentsOfType(FTPcRel::kNatural).contains(parent), c.verdict == Moves);
+        ASSERT_EQ(prompts.records.size(), 1);
+        const QString told = BidiText::shownNameWithIdAndYears(focal); // it shares its name and years with dup
+        switch (c.verdict) {
+        case Moves:
+            EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
+            break;
+        case SecondFather:
+            EXPECT_EQ(prompts.records[0].text, QString("%1 %2").arg(told, L("MergeParent3")));
+            break;
+        case SecondMother:
+            EXPECT_EQ(prompts.records[0].text, QString("%1 %2").arg(told, L("MergeParent4")));
+            break;
+        case Third:
+            EXPECT_EQ(prompts.records[0].text, L("MergeParentNaturalTwo").arg(told));
+            break;
+        }
+    }
+}
+
+// The words of the merge for a person of unknown sex and for what a couple really holds: Delete Duplicate speaks of
+// "their" record, and the marriage records counted as gone with the couple are those that hold something, not the
+// empty one the import makes for every family.
+TEST_F(UnknownSexRelativeMoves, TheWordsSayWhatIsThere)
+{
+    FTMoc* m = open.get();
+    int n = 0;
+    for (const auto& [sex, word] : { std::pair { "M", "his" }, { "F", "her" }, { "", "their" } }) {
+        SCOPED_TRACE(word);
+        const QString born = QString::number(1800 + n++);
+        FTPerson* focal = person(m, "Sam Hay", sex, born);
+        FTPerson* dup = person(m, "Sam Hay", sex, born);
+        m->setFocalPerson(focal);
+        ASSERT_TRUE(m->saveMoc());
+        prompts.clear();
+        prompts.answer(1); // Cancel
+        TwoPeopleMerge merge(m, { dup });
+        merge.setMergeFromPerson(dup);
+        EXPECT_FALSE(merge.deleteMergedPerson());
+        ASSERT_EQ(prompts.records.size(), 1);
+        EXPECT_TRUE(prompts.records[0].text.endsWith(
+            QString("%1 %2 %3").arg(L("MergeAlert1"), L(word), L("MergeAlert2"))))
+            << prompts.records[0].text.toStdString();
+    }
+
+    for (const bool filled : { false, true }) {
+        SCOPED_TRACE(filled);
+        const QString born = QString::number(1850 + n++);
+        FTPerson* focal = person(m, "Kim Hay", "F", born);
+        FTPerson* dup = person(m, "Kim Hay", "F", born);
+        FTSpouseRel* couple = marry(dup, person(m, "Lee Hay", "M"));
+        // As the import makes it for a family with no marriage line, or with a date.
+        FTEvent* marriage = FTEvent::initInMoc(m, FTEvent::MarriageEvent, couple, {});
+        if (filled)
+            marriage->setDate("1875");
+        m->setFocalPerson(focal);
+        ASSERT_TRUE(m->saveMoc());
+        prompts.clear();
+        TwoPeopleMerge merge(m, { dup });
+        merge.setMergeFromPerson(dup);
+        const QList<Relative> rows = MergeLists::relatives(dup, focal);
+        ASSERT_EQ(rows.size(), 1);
+        ASSERT_TRUE(merge.mergeField(MergeTag::Relative, &rows[0], nullptr));
+        const QString gone = Counted::text(1, "MergeClarifySpouseEvents").section('%', 0, 0);
+        EXPECT_EQ(messages().last().contains(gone), filled) << messages().last().toStdString();
+    }
+}

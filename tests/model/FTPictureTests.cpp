@@ -4,6 +4,7 @@
 #include "ModelFixture.h"
 
 #include "model/FTEvent.h"
+#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTOriginalPicture.h"
 #include "model/FTPerson.h"
@@ -14,6 +15,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/UserDefaults.h"
+#include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -410,6 +412,38 @@ TEST_F(FTPictureTest, ThumbnailIsMadeFromTheCroppedFileStoredAsTiffAndKept)
     FTPicture* sound = FTPicture::initInMoc(again.get(), file("tune.wav", "RIFF"), again->fetchFirst<FTPerson>());
     EXPECT_TRUE(sound->thumbnailImage().isNull());
     EXPECT_EQ(sound->originalPicture(), nullptr);
+}
+
+// A thumbnail made because a picture was shown is the program's own cache: it is no undo step, neither one of its
+// own nor a part of the user's step before it, and undoing that step leaves it.
+TEST_F(FTPictureTest, AThumbnailMadeWhenShownIsNoUndoStep)
+{
+    alwaysCopy(true);
+    auto moc = newDatabase();
+    FTPerson* ann = person(*moc, "Ann");
+    FTPicture* picture = FTPicture::initInMoc(moc.get(), image("wide.png", 400, 200), ann);
+    FTPicture* second = FTPicture::initInMoc(moc.get(), image("tall.png", 200, 400), ann);
+    ASSERT_TRUE(moc->saveMoc());
+    FTMocUndoManager* undo = moc->undoManager();
+    undo->closeOpenGroups();
+    undo->removeAllActions();
+
+    EXPECT_FALSE(picture->thumbnailImage().isNull());
+    undo->closeOpenGroups();
+    EXPECT_FALSE(undo->canUndo()) << undo->undoActionName().toStdString();
+
+    // After a step of the user's, in the same turn of the event loop: Undo offers that step, and takes back only it.
+    {
+        const UndoStep step(moc.get(), "Rename");
+        ann->setName("Ann Lee");
+    }
+    EXPECT_FALSE(second->thumbnailImage().isNull());
+    undo->closeOpenGroups();
+    EXPECT_EQ(undo->undoActionName(), "Rename");
+    undo->undo();
+    EXPECT_EQ(ann->name(), "Ann");
+    EXPECT_TRUE(second->originalPicture()) << "the thumbnail stays";
+    EXPECT_FALSE(undo->canUndo());
 }
 
 TEST_F(FTPictureTest, DefaultThumbnailIgnoresTheCropAndTallImagesStayWithinTheLimit)

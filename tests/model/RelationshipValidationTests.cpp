@@ -270,6 +270,53 @@ TEST_F(RelationshipValidation, AChildWithThreeNaturalMothersIsListedTwiceAndConv
     EXPECT_EQ(links[2]->intPcRelType(), FTPcRel::kStep);
 }
 
+// Two natural parents at most, whatever their sexes: a parent of unknown sex is no second father or mother, but a
+// third parent of any sex is found and, the lowest numbers keeping their links, made a step parent.
+TEST_F(RelationshipValidation, AThirdNaturalParentOfAnySexIsFoundAndTurnedIntoAStepParent)
+{
+    const struct {
+        QStringList sexes; // of the parents, numbered in this order
+        int extra; // the natural links found one too many, and converted: the last ones
+    } cases[] = {
+        { { "", F(), M() }, 1 },
+        { { M(), F(), "" }, 1 },
+        { { "", "", "" }, 1 },
+        { { "", "", F(), M() }, 2 },
+        { { "", F() }, 0 },
+        { { "", "" }, 0 },
+        { { M(), "" }, 0 },
+    };
+    int id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sexes.join('/').toStdString());
+        prompts.clear();
+        FTPerson* child = person("Bert Hay", M());
+        child->setNumericId(++id);
+        QList<FTPcRel*> links;
+        for (const QString& sex : c.sexes) {
+            FTPerson* parent = person("Robin Hay", sex);
+            parent->setNumericId(++id);
+            links << link(parent, child);
+        }
+        QString report;
+        const QList<FTPerson*> found = moc->findChildrenWithMultipleNaturalParents(&report, true);
+        EXPECT_EQ(found, QList<FTPerson*>(c.extra, child));
+        if (c.extra == 0) {
+            EXPECT_TRUE(report.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(messages().first(), "Bert Hay has 3 natural parents.");
+        EXPECT_TRUE(report.contains(QStringLiteral("Bert Hay, ID = %1 had %2 natural parents.")
+                                        .arg(child->numericId())
+                                        .arg(c.sexes.size())))
+            << report.toStdString();
+        EXPECT_EQ(moc->convertMultipleNaturalParentsIntoStepRels(found), c.extra);
+        for (qsizetype i = 0; i < links.size(); ++i)
+            EXPECT_EQ(links[i]->intPcRelType(), i < 2 ? FTPcRel::kNatural : FTPcRel::kStep) << i;
+        EXPECT_TRUE(moc->findChildrenWithMultipleNaturalParents(nullptr, false).isEmpty());
+    }
+}
+
 TEST_F(RelationshipValidation, ACycleOfThreeIsReportedOnce)
 {
     FTPerson* a = person("Ava", F());

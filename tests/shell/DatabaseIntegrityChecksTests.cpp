@@ -155,9 +155,9 @@ const RowCase kRows[] = {
             t.named = t.adam->nameWithBirthAndDeathYears() + ", " + dan->nameWithBirthAndDeathYears();
         },
         [](IntegrityChecks& t) {
-            return "\n\n1 child has more than one natural father or mother:\n\n" + t.cara->nameWithBirthAndDeathYears()
+            return "\n\n" + Counted::text(1, "SameSexCheck1") + ":\n\n" + t.cara->nameWithBirthAndDeathYears()
                 + ", ID = 3 had 2 natural fathers. Natural fathers = " + t.named + "\n\n" + L("PcCheckComplete")
-                + "\n\n1 child with more than one natural father or mother was found."
+                + "\n\n" + Counted::text(1, "SameSexCheck2")
                 + "\n\n1 natural parent-child link was changed into a step link. The child concerned:\n\n"
                 + L("ValidationFileFooter");
         },

@@ -195,10 +195,10 @@ TEST_F(SourcePairMergeTest, TheSecondTakesTheTextsItLacksAndNoValueGoesUnnamed)
         const ScriptedPrompts::Record& deleting = prompts.records[1];
         EXPECT_EQ(deleting.text,
             QString("2 citations moved from source %1 to source %2. ").arg(a1, b1)
-                + L("MergePairTook").arg(b1,
-                    answer == Take ? "title, author, publisher, notes " + L("ConjunctiveAnd") + " reference number"
-                                   : "author, publisher " + L("ConjunctiveAnd") + " reference number",
-                    a1)
+                + L("MergePairTook").arg(b1, "author, publisher " + L("ConjunctiveAnd") + " reference number", a1)
+                // Not among the texts it lacked: it had a title and notes of its own, and gave them up.
+                + (answer == Take ? " " + L("MergePairTookInstead").arg(b1, "title " + L("ConjunctiveAnd") + " notes", a1)
+                                  : QString())
                 + "\n\n" + L("MergePairDeleteAsk").arg(a1));
         EXPECT_EQ(deleting.info,
             answer == Take ? QString()
@@ -231,7 +231,7 @@ TEST_F(SourceFieldsMergeTest, FindMatchIgnoresLetterCase)
     EXPECT_THAT(match(nullptr), ElementsAre());
 }
 
-TEST_F(SourceFieldsMergeTest, DifferencesCountPresentFieldsOfTheOtherSourceAndTheNumber)
+TEST_F(SourceFieldsMergeTest, DifferencesCountEveryTextEitherHoldsAndTheNumber)
 {
     FTSource* here = numbered(4, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" } });
     struct Case {
@@ -245,10 +245,15 @@ TEST_F(SourceFieldsMergeTest, DifferencesCountPresentFieldsOfTheOtherSourceAndTh
         { numbered(9, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" } }), here,
             { true, false, false, false, false, false, false, false, false },
             "1 field is different." },
-        // A field the other source lacks never differs; an empty text does.
+        // Each text as the merge compares it, whichever source holds it (the type and author only this one's);
+        // an empty text and none are the same.
         { numbered(4, { { "title", "KEW" }, { "notes", "" } }), here,
-            { false, false, true, false, false, false, false, false, true },
-            "2 fields are different." },
+            { false, true, true, false, true, false, false, false, false },
+            "3 fields are different." },
+        // Equal but for a publisher only this database's source holds: not "the same".
+        { numbered(4, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" } }),
+            numbered(4, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" }, { "publisher", "HMSO" } }),
+            { false, false, false, false, false, true, false, false, false }, "1 field is different." },
         { numbered(4, { { "type", "Census" }, { "title", "Kew" }, { "author", "GRO" } }), here,
             { false, false, false, false, false, false, false, false, false }, L("SourceAndTargetSame") },
         // Nothing selected here: every present field differs.

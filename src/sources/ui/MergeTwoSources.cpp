@@ -26,7 +26,7 @@ QString L(const char* key)
 
 // The label of each shown field, in SourcePairMerge::shownFields() order.
 const char* const kLabels[] = { "SourceLabelType", "SourceLabelTitle", "SourceLabelShortTitle", "SourceLabelAuthor",
-    "SourceLabelPublisher", "SourceLabelDate", "SourceLabelLocation", "CitationNotesLabel" };
+    "SourceLabelPublisher", "SourceLabelDate", "SourceLabelLocation", "SourceLabelUserId", "CitationNotesLabel" };
 
 void paintText(QWidget* field, const QColor& colour)
 {

@@ -51,6 +51,8 @@ QToolButton* SourcesWindowHelpers::makeHelpButton(const QString& objectName, std
     button->setIcon(themeIcon(QStringLiteral("help-browser")));
     button->setAutoRaise(true);
     button->setToolTip(LocalizedString(QStringLiteral("SourcesHelpTip")));
+    // An icon alone names nothing to a screen reader.
+    button->setAccessibleName(LocalizedString(QStringLiteral("Help")));
     QObject::connect(button, &QToolButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
 }

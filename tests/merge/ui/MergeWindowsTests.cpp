@@ -51,6 +51,7 @@
 #include <QTableView>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -342,6 +343,10 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
         EXPECT_EQ(m->lists()->relativesOfMergeFromPerson()[0].person(), john);
         EXPECT_EQ(m->fields()->colour("p1TitleColour"), QColor(Qt::blue));
         saveScreenshot(m, "MergeTwoPeople");
+        // A button that shows only an icon is named for a screen reader.
+        const auto* help = m->findChild<QToolButton*>("help");
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->accessibleName(), L("Help"));
 
         m->lists()->selectFromRelative(0);
         m->lists()->mergeRelsButton()->click();

@@ -41,7 +41,8 @@ using MergeTwoSourcesWindow = SourcesWindowFixture;
 
 TEST_F(MergeTwoSourcesWindow, OpensOnlyForTwoSourcesAndShowsWhatDiffers)
 {
-    FTSource* a = source(4, { { "type", "Census" }, { "title", "1881 census, Kew" }, { "notes", "Piece 12" } });
+    FTSource* a = source(4,
+        { { "type", "Census" }, { "title", "1881 census, Kew" }, { "notes", "Piece 12" }, { "userId", "C81" } });
     FTSource* b = source(9, { { "type", "Census" }, { "title", "1881 Census of Kew" }, { "notes", "RG11/812" } });
     FTSource* c = source(11, { { "title", "Will" } });
     cite(a, 2);
@@ -66,9 +67,13 @@ TEST_F(MergeTwoSourcesWindow, OpensOnlyForTwoSourcesAndShowsWhatDiffers)
     EXPECT_EQ(sheet->source1(), a);
     EXPECT_EQ(sheet->source2(), b);
     EXPECT_EQ(sheet->mergeButton()->text(), L("MergeSource1") + "4" + L("MergeSource2") + "9");
-    EXPECT_EQ(sheet->differences(), L("DifferentFields") + "title " + L("ConjunctiveAnd") + " notes");
-    for (const QString& key : { "title", "notes" })
+    // The reference number counts among the differences, and is shown where they are.
+    EXPECT_EQ(sheet->differences(), L("DifferentFields") + "title, reference number " + L("ConjunctiveAnd") + " notes");
+    for (const QString& key : { "title", "userId", "notes" }) {
+        ASSERT_TRUE(sheet->field(1, key)) << key.toStdString();
         EXPECT_EQ(textColour(sheet->field(1, key)), QColor(Qt::red)) << key.toStdString();
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(sheet->field(1, "userId"))->text(), "C81");
     EXPECT_EQ(textColour(sheet->field(2, "type")), QColor(Qt::black));
     EXPECT_EQ(sheet->sourceCount(1)->text(), L("NumRefs") + " = 2");
     EXPECT_EQ(sheet->sourceCount(2)->text(), L("NumRefs") + " = 0");
@@ -82,6 +87,10 @@ TEST_F(MergeTwoSourcesWindow, OpensOnlyForTwoSourcesAndShowsWhatDiffers)
     notes->selectAll();
     notes->insertPlainText("Piece 12"); // as typed
     notes->endEditing();
+    auto* reference = qobject_cast<QLineEdit*>(sheet->field(2, "userId"));
+    reference->setText("C81");
+    Q_EMIT reference->editingFinished();
+    EXPECT_EQ(b->userId(), "C81");
     EXPECT_EQ(a->title(), "1881 Census of Kew");
     EXPECT_EQ(sheet->differences(), L("SameFields"));
     EXPECT_EQ(textColour(sheet->field(1, "title")), QColor(Qt::black));
