@@ -1,5 +1,7 @@
 #include "model/FTPerson.h"
 
+#include "model/FTPcRel.h"
+#include "model/FTSpouseRel.h"
 #include "model/RelativesHierarchy.h"
 
 #include "platform/Localizer.h"
@@ -10,21 +12,36 @@
 QSet<FTPerson*> FTPerson::peopleInKinship(int steps, const std::function<void(int)>& progress)
 {
     QSet<FTPerson*> people { this };
-    RelativesHierarchy root(this, nullptr, LocalizedString("Self"));
     if (progress)
         progress(0);
-    // Level by level: the nodes of one level, in the order they were made, give the next level. This builds the
-    // same tree as growing it from the root for every level, without walking the upper levels again.
-    QList<RelativesHierarchy*> level { &root };
-    // Many steps reach most of a large file; the tree keeps only pointers to the people it met.
+    // Level by level, each person met once, over the links the relatives tree follows (all but step links). Only
+    // who is reached counts here: no path is labelled and no list put in order, which on a whole database is most
+    // of the work.
+    QList<FTPerson*> level { this };
+    // Many steps reach most of a large file; the walk keeps only pointers to the people it met.
     ReleasingWalk releasing(*context());
     for (int step = 1; step <= steps && !level.isEmpty(); ++step) {
         if (progress)
             progress(step * 100 / steps);
-        QList<RelativesHierarchy*> next;
-        for (RelativesHierarchy* node : std::as_const(level)) {
+        QList<FTPerson*> next;
+        // A far end deleted, or of another database, is no relative to walk to (the lists the windows read delete
+        // such a link; a walk only reads).
+        const auto take = [&](FTPerson* p) {
+            if (p && !p->isDeleted() && p->context() == context() && !people.contains(p)) {
+                people.insert(p);
+                next << p;
+            }
+        };
+        for (FTPerson* person : std::as_const(level)) {
             releasing.releasePoint();
-            next << node->nextGenArray(people);
+            for (const FTPcRel* link : person->parents())
+                if (link->intPcRelType() != FTPcRel::kStep)
+                    take(link->parent());
+            for (const FTSpouseRel* couple : person->spouseRels())
+                take(couple->partnerOf(person));
+            for (const FTPcRel* link : person->children())
+                if (link->intPcRelType() != FTPcRel::kStep)
+                    take(link->child());
         }
         level = std::move(next);
     }

@@ -166,7 +166,7 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path)
                 return (there.isSymLink() && QDir::cleanPath(there.symLinkTarget()) == QDir::cleanPath(absolute))
                     || sameContents(taken, path);
             });
-        if (!candidate.isEmpty() && (FreeName::isTaken(candidate) || QFile::link(absolute, candidate)))
+        if (!candidate.isEmpty() && (FreeName::isTaken(candidate) || WholeFile::link(absolute, candidate)))
             return candidate;
     }
     tell(AlertStyle::Critical,

@@ -19,7 +19,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -244,12 +247,20 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
     const auto gate = std::make_shared<DecodeGate>(decodeBudget());
     // False when the build was stopped while it waited.
     auto await = [&](auto& future) {
+        if (!keepAlive) {
+            future.waitForFinished();
+            return true;
+        }
+        // The work's end posts an event to this thread, so the wait for the next event ends with the work or with
+        // the user's next event (a Stop), whichever comes first.
+        QFutureWatcher<void> ended;
+        ended.setFuture(QFuture<void>(future));
         while (!future.isFinished()) {
-            if (keepAlive)
-                keepAlive();
+            keepAlive();
             if (!m_active)
                 return false;
-            QThread::msleep(2);
+            if (!future.isFinished())
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return true;
     };

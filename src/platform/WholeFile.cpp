@@ -504,3 +504,8 @@ int WholeFile::removeStaleTemporaries(const QString& folder)
             removeEntry(folder, name);
     return removed + removeLegacyPartials(folder);
 }
+
+bool WholeFile::link(const QString& target, const QString& path)
+{
+    return QFile::link(target, path);
+}

@@ -93,6 +93,9 @@ public:
     // followed). `synced` as setSynced().
     static bool copyFile(const QString& source, const QString& path, QString* error = nullptr,
                          Existing existing = Existing::Keep, bool synced = true);
+    // Makes `path` a symbolic link to `target`; false when anything answers to `path` already or the link could
+    // not be made. A link is whole the moment it exists, so it needs no temporary name.
+    static bool link(const QString& target, const QString& path);
     // What went wrong with `file`, `errorNumber` being errno right after the call that failed: Qt says "Unknown
     // error" for a write that stops short (a disk filling part-way through it), where the system knows why.
     static QString reasonOf(const QFileDevice& file, int errorNumber);

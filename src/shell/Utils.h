@@ -26,9 +26,6 @@ public:
     // "Activate a Source" (the caller then opens the sources window).
     static bool askToActivateSource();
     static void glassSound();
-    // Waits `milliseconds` while the event loop keeps repainting (user input waits); off the main thread
-    // it simply sleeps.
-    static void sleep(double milliseconds);
 
     // The start-up system check: sets gVovadid, gMallocDebug and gDevelopmentVersion (development mode
     // when KINLOOM_DEVELOPMENT is set to anything but "" or "0"). Every Linux system is supported: true.

@@ -14,23 +14,19 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSysInfo>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -195,26 +191,6 @@ void Utils::glassSound()
 {
     if (alertHooks().beep)
         alertHooks().beep();
-}
-
-void Utils::sleep(double milliseconds)
-{
-    if (!(milliseconds > 0)) // also NaN
-        return;
-    const qint64 ms = qint64(std::ceil(std::min(milliseconds, double(std::numeric_limits<int>::max()))));
-    if (!QCoreApplication::instance() || !MainThread::isMainThread()) {
-        QThread::msleep(ms);
-        return;
-    }
-    // A nested loop that paints and runs timers but holds back clicks and keys, so nothing the user does
-    // re-enters the operation that is pausing.
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(int(ms));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString Utils::systemVersionString()

@@ -22,11 +22,23 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 QString L(const char* key) { return LocalizedString(QString::fromLatin1(key)); }
 
-bool byNumber(const FTPerson* a, const FTPerson* b) { return a->numericId() < b->numericId(); }
+// In number order, each number read once: on a whole database the comparisons would otherwise read them millions
+// of times.
+void sortByNumber(QList<FTPerson*>& people)
+{
+    std::vector<std::pair<int, FTPerson*>> keyed;
+    keyed.reserve(size_t(people.size()));
+    for (FTPerson* p : std::as_const(people))
+        keyed.emplace_back(p->numericId(), p);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < people.size(); ++i)
+        people[i] = keyed[size_t(i)].second;
+}
 }
 
 MinorDynasties::MinorDynasties(FTMoc* moc)
@@ -40,7 +52,8 @@ QList<QList<FTPerson*>> MinorDynasties::createDynastiesDictionary(ModelProgress*
     if (!m_moc)
         return groups;
     // The people in number order, so that the groups come in the same order on every run.
-    const QList<FTPerson*> all = m_moc->fetch<FTPerson>({}, byNumber);
+    QList<FTPerson*> all = m_moc->fetch<FTPerson>();
+    sortByNumber(all);
     QSet<FTPerson*> placed;
     placed.reserve(all.size());
     ModelProgress::begin(progress, L("PruneDynastiesTitle"));
@@ -56,7 +69,7 @@ QList<QList<FTPerson*>> MinorDynasties::createDynastiesDictionary(ModelProgress*
         walk.releasePoint();
         const QSet<FTPerson*> kin = person->peopleInKinship(levels);
         QList<FTPerson*> group(kin.begin(), kin.end());
-        std::sort(group.begin(), group.end(), byNumber);
+        sortByNumber(group);
         for (FTPerson* p : std::as_const(group))
             placed.insert(p);
         groups << group;

@@ -382,13 +382,6 @@ QList<Rule> rules()
         .pattern
         = re(R"(\bQThread::[mu]?sleep\s*\(|\bstd::this_thread::sleep_for\s*\(|\bQTest::qWait\w*\s*\(|\busleep\s*\()"),
         .homes = { "support/TestSupport.cpp" },
-        .allowed = { { "support/PendingWork.cpp", "QThread::msleep(2)",
-                         "the wait for pending work to end (two quiet passes in a row within the caller's limit), "
-                         "which answers whether it ended rather than failing, for the tests that check that nothing "
-                         "is left running" },
-            { "model/FTMocOpenTests.cpp", "sleep_for",
-                "a second connection holds the database's lock for a set time, by the clock, in a thread of its "
-                "own: how long the store waits for it is what is tested" } },
         .tree = QStringLiteral("tests") });
     // A fixed wait dressed as a condition: waitUntil asked to go on until a time has passed, in the condition it is
     // given or in one made on the lines just before and passed by name.

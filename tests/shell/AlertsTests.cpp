@@ -14,16 +14,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -124,19 +121,6 @@ TEST_F(Alerts, AnAlertFromAWorkerIsShownByTheMainThread)
     ASSERT_EQ(p.threads.size(), 1);
     EXPECT_EQ(p.threads[0], QCoreApplication::instance()->thread());
     EXPECT_EQ(p.records[0].text, "from the import");
-}
-
-TEST_F(Alerts, SleepKeepsTheEventLoopTurning)
-{
-    bool fired = false;
-    QTimer::singleShot(0, [&] { fired = true; });
-    QElapsedTimer t;
-    t.start();
-    Utils::sleep(30);
-    EXPECT_TRUE(fired) << "timers and repaints run during the pause";
-    EXPECT_GE(t.elapsed(), 29);
-    Utils::sleep(-5); // nothing to wait for
-    Utils::sleep(std::nan(""));
 }
 
 using TestSupport::captureLog;

@@ -181,8 +181,9 @@ bool PendingWork::waitUntilOver(int milliseconds, const std::function<bool()>& s
             return true;
         if (limit.hasExpired())
             return false;
+        // What is still to come runs on other threads: give them the processor rather than a slice of the clock.
         if (quietPasses == 0)
-            QThread::msleep(2);
+            QThread::yieldCurrentThread();
     }
     return true;
 }

@@ -230,7 +230,6 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
     const QString proposed =
         DiagramFileName::path(Utils::reportsDirectory(), focalPersonOf(document), QStringLiteral("JPG"));
     QString path = filePanel()(proposed, picture);
-    Utils::sleep(50);
     if (path.isEmpty())
         return {};
     const QString suffix = QFileInfo(path).suffix().toLower();

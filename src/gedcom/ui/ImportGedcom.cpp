@@ -15,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -345,7 +344,6 @@ void ImportGedcom::closeDialog()
         forgetFailedDatabase();
     }
     hide();
-    Utils::sleep(50);
     done(m_importSucceeded ? QDialog::Accepted : QDialog::Rejected);
 }
 

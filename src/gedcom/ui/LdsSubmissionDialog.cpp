@@ -122,5 +122,4 @@ void LdsSubmissionDialog::done(int result)
     // However the window closes, what was typed is kept (there is no cancel).
     storeFields();
     QDialog::done(result);
-    Utils::sleep(50);
 }

@@ -111,6 +111,5 @@ void MergeIntoTheCurrentModel::showMe()
 bool MergeIntoTheCurrentModel::windowShouldClose()
 {
     m_merge->close();
-    Utils::sleep(50);
     return true;
 }

@@ -1075,21 +1075,8 @@ bool ObjectContext::backupStore(const QString& source, const QString& destinatio
         // A new file has nothing to roll back to, and it is synced whole before it takes its name.
         to.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         to.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        // One step copies every page under one read lock of the source: a consistent picture of the store even
-        // while another connection writes. A step that meets a writer's lock is tried again.
-        sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
-        if (!backup)
-            return failWith(to.lastError());
-        int rc = SQLITE_OK;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            rc = sqlite3_backup_step(backup, -1);
-            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-                break;
-            sqlite3_sleep(50);
-        }
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE)
-            return failWith(QString::fromUtf8(sqlite3_errstr(rc)));
+        if (!from.copyInto(to, &message))
+            return failWith(message);
     }
     if (!copy.commit())
         return taken() ? existsAlready() : failWith(copy.errorString());

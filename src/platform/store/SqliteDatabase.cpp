@@ -137,3 +137,27 @@ bool SqliteDatabase::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
+
+bool SqliteDatabase::copyInto(SqliteDatabase& to, QString* error)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", m_db, "main");
+    if (!backup) {
+        if (error)
+            *error = to.lastError();
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(50);
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}

@@ -31,6 +31,9 @@ public:
     // The first column of the first row of a query, as text; empty when there is none.
     QString queryText(const QString& sql, QString* error = nullptr);
     bool tableExists(const QString& name);
+    // Copies every page of this database into `to` (open, and empty) under one read lock of this one: a consistent
+    // picture even while another connection writes. A step that meets a writer's lock is tried again a while.
+    bool copyInto(SqliteDatabase& to, QString* error);
     bool isReadOnly() const;
     // SQLite's largest text or blob on this connection (SQLITE_LIMIT_LENGTH), which bounds a whole row as well.
     qint64 lengthLimit() const;

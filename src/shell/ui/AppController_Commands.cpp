@@ -103,7 +103,6 @@ void AppController::moveDataDirectory()
     if (data.isEmpty())
         return;
     const QString chosen = d->panels.chooseFolder ? d->panels.chooseFolder(data) : QString();
-    Utils::sleep(50);
     if (chosen.isEmpty())
         return;
     const QString folder = QFileInfo(chosen).absoluteFilePath();

@@ -108,12 +108,10 @@ bool NewModelController::createNewModel()
         return false;
     }
     accept();
-    Utils::sleep(50);
     return true;
 }
 
 void NewModelController::cancel()
 {
     reject();
-    Utils::sleep(50);
 }
