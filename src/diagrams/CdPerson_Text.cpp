@@ -11,6 +11,7 @@
 
 #include "platform/Localizer.h"
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -169,8 +170,8 @@ QString CdPerson::textForOption(int option) const
             out += word("Born");
             if (!birth->date().isEmpty())
                 out += QLatin1Char(' ') + birth->date();
-            if (!birth->place().isEmpty())
-                out += QStringLiteral(" %1.").arg(birth->place());
+            if (const QString place = PlaceParts::shownOf(birth); !place.isEmpty())
+                out += QStringLiteral(" %1.").arg(place);
         }
         if (hasDeath) {
             if (hasBirth)
@@ -178,8 +179,8 @@ QString CdPerson::textForOption(int option) const
             out += QLatin1Char(' ') + word("Died");
             if (!death->date().isEmpty())
                 out += QLatin1Char(' ') + death->date();
-            if (!death->place().isEmpty())
-                out += QStringLiteral(" %1.").arg(death->place());
+            if (const QString place = PlaceParts::shownOf(death); !place.isEmpty())
+                out += QStringLiteral(" %1.").arg(place);
         }
         return hasBirth || hasDeath ? out : word("NoBDData");
     }
@@ -198,8 +199,8 @@ QString CdPerson::textForOption(int option) const
                 line += QLatin1Char(' ') + marriage->date();
             if (const FTPerson* partner = couple->partnerOf(p))
                 line += QStringLiteral(" %1 ").arg(partner->name());
-            if (marriage && !marriage->place().isEmpty())
-                line += QStringLiteral(" %1 %2").arg(word("ConjunctiveAt"), marriage->place());
+            if (const QString place = PlaceParts::shownOf(marriage); !place.isEmpty())
+                line += QStringLiteral(" %1 %2").arg(word("ConjunctiveAt"), place);
             lines << line;
         }
         return lines.join(QLatin1Char('\n'));

@@ -9,6 +9,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 
 #include <algorithm>
 #include <functional>
@@ -190,7 +191,7 @@ void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
         return;
     const FTEvent* birth = person->birth();
     QString date = birth ? birth->date() : QString();
-    const QString place = birth ? birth->place() : QString();
+    const QString place = PlaceParts::shownOf(birth);
     // The place stays: the diagram shows it on purpose.
     if (m_births.withholdsBirthOf(person))
         date.clear();
@@ -215,7 +216,7 @@ void HierarchyLayout::linesAppendDeathInfo(FTPerson* person, QStringList& lines)
         return;
     const FTEvent* death = person->death();
     const QString date = death ? death->date() : QString();
-    const QString place = death ? death->place() : QString();
+    const QString place = PlaceParts::shownOf(death);
     if (date.isEmpty() && place.isEmpty())
         return;
     const QString at = place.isEmpty() ? QString() : QLatin1Char(' ') + word("ConjunctiveAt") + QLatin1Char(' ');

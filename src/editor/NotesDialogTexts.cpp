@@ -5,6 +5,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 
 #include "platform/Localizer.h"
 
@@ -114,8 +115,8 @@ QString NotesDialogTexts::marriageNotesTitle(const FTSpouseRel* couple)
         title += QStringLiteral("+. %1").arg(nameWithYears(p.wife));
     if (marriage && !marriage->date().isEmpty())
         title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveOn")), marriage->date());
-    if (marriage && !marriage->place().isEmpty())
-        title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveAt")), marriage->place());
+    if (const QString place = PlaceParts::shownOf(marriage); !place.isEmpty())
+        title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveAt")), place);
     return title;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "model/PlaceParts.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -55,7 +56,7 @@ public:
         case DateColumn: return e->date();
         case EventColumn: return e->subtypeName();
         case NameColumn: return e->ownerName();
-        case PlaceColumn: return e->place();
+        case PlaceColumn: return PlaceParts::shownOf(e);
         }
         return {};
     }
