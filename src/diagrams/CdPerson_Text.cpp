@@ -11,6 +11,7 @@
 
 #include "platform/Localizer.h"
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include <QDateTime>
@@ -170,8 +171,8 @@ QString CdPerson::textForOption(int option) const
             out += word("Born");
             if (!ShownDates::of(birth).isEmpty())
                 out += QLatin1Char(' ') + ShownDates::of(birth);
-            if (!birth->place().isEmpty())
-                out += QStringLiteral(" %1.").arg(birth->place());
+            if (const QString place = PlaceParts::shownOf(birth); !place.isEmpty())
+                out += QStringLiteral(" %1.").arg(place);
         }
         if (hasDeath) {
             if (hasBirth)
@@ -179,8 +180,8 @@ QString CdPerson::textForOption(int option) const
             out += QLatin1Char(' ') + word("Died");
             if (!ShownDates::of(death).isEmpty())
                 out += QLatin1Char(' ') + ShownDates::of(death);
-            if (!death->place().isEmpty())
-                out += QStringLiteral(" %1.").arg(death->place());
+            if (const QString place = PlaceParts::shownOf(death); !place.isEmpty())
+                out += QStringLiteral(" %1.").arg(place);
         }
         return hasBirth || hasDeath ? out : word("NoBDData");
     }
@@ -199,8 +200,8 @@ QString CdPerson::textForOption(int option) const
                 line += QLatin1Char(' ') + ShownDates::of(marriage);
             if (const FTPerson* partner = couple->partnerOf(p))
                 line += QStringLiteral(" %1 ").arg(partner->name());
-            if (marriage && !marriage->place().isEmpty())
-                line += QStringLiteral(" %1 %2").arg(word("ConjunctiveAt"), marriage->place());
+            if (const QString place = PlaceParts::shownOf(marriage); !place.isEmpty())
+                line += QStringLiteral(" %1 %2").arg(word("ConjunctiveAt"), place);
             lines << line;
         }
         return lines.join(QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/PlaceParts.h"
 
 QString CdSpeech::focalPersonsText(const FTPerson* person)
 {
@@ -10,7 +11,7 @@ QString CdSpeech::focalPersonsText(const FTPerson* person)
     QString text = person->name().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
     const FTEvent* birth = person->birth();
     const long year = birth ? birth->year() : 0;
-    const QString place = birth ? birth->place().toLower() : QString();
+    const QString place = PlaceParts::shownOf(birth).toLower();
     if (year != 0 || !place.isEmpty()) {
         text += QStringLiteral(". born ");
         if (year != 0)

@@ -10,6 +10,7 @@
 #include "model/Relatives.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include <algorithm>
@@ -196,7 +197,7 @@ void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
         return;
     const FTEvent* birth = person->birth();
     QString date = ShownDates::of(birth);
-    const QString place = birth ? birth->place() : QString();
+    const QString place = PlaceParts::shownOf(birth);
     // The place stays: the diagram shows it on purpose.
     if (m_births.withholdsBirthOf(person))
         date.clear();
@@ -221,7 +222,7 @@ void HierarchyLayout::linesAppendDeathInfo(FTPerson* person, QStringList& lines)
         return;
     const FTEvent* death = person->death();
     const QString date = ShownDates::of(death);
-    const QString place = death ? death->place() : QString();
+    const QString place = PlaceParts::shownOf(death);
     if (date.isEmpty() && place.isEmpty())
         return;
     const QString at = place.isEmpty() ? QString() : QLatin1Char(' ') + word("ConjunctiveAt") + QLatin1Char(' ');

@@ -5,6 +5,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -117,8 +118,8 @@ QString NotesDialogTexts::marriageNotesTitle(const FTSpouseRel* couple)
         title += QStringLiteral("\n%1").arg(ShownDates::of(marriage));
     else if (marriage && !marriage->date().isEmpty())
         title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveOn")), marriage->date());
-    if (marriage && !marriage->place().isEmpty())
-        title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveAt")), marriage->place());
+    if (const QString place = PlaceParts::shownOf(marriage); !place.isEmpty())
+        title += QStringLiteral("\n%1 %2").arg(LocalizedString(QStringLiteral("ConjunctiveAt")), place);
     return title;
 }
 

@@ -12,6 +12,7 @@
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -319,8 +320,8 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
         QString s;
         if (!ShownDates::of(e).isEmpty())
             s += QLatin1Char(' ') + ShownDates::of(e);
-        if (!e->place().isEmpty())
-            s += QStringLiteral(" %1 %2").arg(at, e->place());
+        if (const QString place = PlaceParts::shownOf(e); !place.isEmpty())
+            s += QStringLiteral(" %1 %2").arg(at, place);
         return s;
     };
     QString text;
@@ -342,8 +343,8 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
             text += QLatin1Char(' ') + ShownDates::of(marriage);
         if (const FTPerson* partner = couples[i]->partnerOf(person))
             text += QLatin1Char(' ') + BidiText::shownNameOf(partner);
-        if (marriage && !marriage->place().isEmpty())
-            text += QStringLiteral(" %1 %2").arg(at, marriage->place());
+        if (const QString place = PlaceParts::shownOf(marriage); !place.isEmpty())
+            text += QStringLiteral(" %1 %2").arg(at, place);
         text += QLatin1Char('\n');
     }
     if (const FTEvent* death = person->death())
@@ -440,7 +441,7 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
             // A relative's age in the row's text ("Married Ann Hart (aged 27)") would give that relative's birth.
             row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
             QString date = ShownDates::of(event);
-            QString place = event->place();
+            QString place = PlaceParts::shownOf(event);
             // A birth left out, or the christening or baptism it could be taken from, keeps neither its date nor
             // its place, nor the age at it.
             const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);

@@ -226,7 +226,7 @@ struct GedcomImportLog::Printer {
         const bool ownerCustom = owner && (owner == top ? topCustom : (owner->flags() & GedRec::Custom) != 0);
         if (r->type().startsWith(u'_') || ownerCustom)
             r->setFlags(r->flags() | GedRec::Custom);
-        if (r->flags() == 0 || r->flags() == GedRec::Custom)
+        if (!(r->flags() & GedRec::Printed) && !GedcomImportLog::taken(*r))
             print(r);
     }
 
@@ -241,7 +241,8 @@ struct GedcomImportLog::Printer {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             GedRec* line = *it;
             QString text = QStringLiteral("line %1. ").arg(line->lineNo());
-            if (!(line->flags() & GedRec::Consumed)) {
+            // Every line not taken is marked, one read and then set aside too: the marks are the total's lines.
+            if (!GedcomImportLog::taken(*line)) {
                 text += QStringLiteral("->");
                 ++unprocessedCount;
             }
@@ -378,20 +379,19 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
             .arg(m_numCustomTagRecords);
     toUnprocessed.put(customCount);
     toCustom.put(customCount);
-    // Every line not taken, under the reason its error line gives (a line under one not taken, under that one's).
-    int notTaken = 0;
-    for (const auto& [why, n] : m_notTaken)
-        notTaken += n;
-    if (notTaken > 0) {
-        toUnprocessed.put(QStringLiteral("\nLines not taken, by reason: %1\n").arg(notTaken));
-        for (const auto& [why, n] : m_notTaken)
-            toUnprocessed.put(QStringLiteral("   %1: %2\n").arg(reasonTitle(why)).arg(n));
-    }
+    // One total: the lines not taken, each marked "->" in the list, whether no pass read it or one read it and set
+    // it aside; then the same lines by the reason their error line gives (a line under one not taken, that one's).
     const double percent = numLines > 0 ? m_totalUnprocessed * 100.0 / numLines : 0.0;
     toUnprocessed.put(QStringLiteral("\nTotal unprocessed GedRecs: %1 = %2% of %3 lines\n")
                           .arg(m_totalUnprocessed)
                           .arg(percent, 0, 'f', 2)
                           .arg(numLines));
+    if (m_totalUnprocessed > 0) {
+        toUnprocessed.put(QStringLiteral("The lines marked with an arrow above, by reason (a line under one not "
+                                         "taken counts under that one's):\n"));
+        for (const auto& [why, n] : m_notTaken)
+            toUnprocessed.put(QStringLiteral("   %1: %2\n").arg(reasonTitle(why)).arg(n));
+    }
     if (blobRecordsIgnored != 0)
         toUnprocessed.put(QStringLiteral("In addition %1 BLOB subRecords were ignored\n").arg(blobRecordsIgnored));
 

@@ -184,6 +184,7 @@ protected:
     // An event's PLAC line: the place (with its continuation lines in files of that kind), and the map
     // coordinates our own files write under it.
     bool processPLACEFor(FTEvent* event, GedRec* line);
+    QString placeAsKept(const QString& text) const;
     void processEventGeocodingFor(FTEvent* event, GedRec* line);
     void processADDRESSFor(FTManagedObject* row, GedRec* line);
     void processPHONEFor(FTManagedObject* row, GedRec* line);

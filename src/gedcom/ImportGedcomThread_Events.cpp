@@ -11,9 +11,11 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlaceParts.h"
 #include "platform/FTLog.h"
 #include "shell/Utils.h"
 
+#include <cmath>
 #include <utility>
 
 
@@ -369,6 +371,13 @@ void ImportGedcomThread::keepDateNoteOnce(FTEvent* event)
         event->setNotes(notes.sliced(head));
 }
 
+// A file that names the form of its places puts each part in its position, an empty one too: the place keeps them
+// all, or the form the export names again would no longer fit it. Without a form, empty parts mean nothing.
+QString ImportGedcomThread::placeAsKept(const QString& text) const
+{
+    return m_header.placeForm.isEmpty() ? Utils::cleanPlaceName(text, true) : PlaceParts::inPositions(text);
+}
+
 bool ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
 {
     // Read first: a citation is no part of the place's text.
@@ -378,16 +387,21 @@ bool ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
         processEventGeocodingFor(event, line);
         QString text;
         appendStringByRecursingGedRecs(line, text, false);
-        event->setPlace(Utils::cleanPlaceName(text, true));
+        event->setPlace(placeAsKept(text));
     } else {
         // A long place goes on in CONC lines, a place of several lines in CONT lines.
         QString text = line->value();
         for (GedRec* sub : line->subRecords())
             appendContinuation(sub, text);
-        event->setPlace(Utils::cleanPlaceName(text, true));
+        event->setPlace(placeAsKept(text));
         processEventGeocodingFor(event, line);
     }
     use(line);
+    // The rest under a place (its own form, a note, another program's lines) is not kept with it.
+    for (GedRec* sub : line->subRecords())
+        if (!sub->isConsumed() && sub->errorReason() == 0)
+            notTaken(sub, sub->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised,
+                QStringLiteral("a place keeps its name, citations and coordinates only"));
     return cited;
 }
 
@@ -395,12 +409,24 @@ void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
 {
     float latitude = 0;
     float longitude = 0;
-    // The hemisphere's letter comes first (N or S, E or W); a value without one is left unread.
+    // The hemisphere's letter comes first (N or S, E or W). Some programs write a signed number instead: north or
+    // east when positive, south or west when negative.
     const auto read = [this](GedRec* sub, char16_t plus, char16_t minus, float* out) {
-        const QString& v = sub->value();
-        if (v.startsWith(plus) || v.startsWith(minus)) {
-            *out = v.mid(1).toFloat() * (v.startsWith(minus) ? -1.0f : 1.0f);
+        const float limit = plus == u'N' ? 90.0f : 180.0f;
+        const QString v = sub->value().trimmed();
+        bool ok = false;
+        float value = 0;
+        if (v.startsWith(plus) || v.startsWith(minus))
+            value = v.mid(1).trimmed().toFloat(&ok) * (v.startsWith(minus) ? -1.0f : 1.0f);
+        else
+            value = v.toFloat(&ok);
+        if (ok && std::isfinite(value) && std::fabs(value) <= limit) {
+            *out = value;
             use(sub);
+        } else {
+            notTaken(sub, GedRec::ReasonInvalidValue,
+                QStringLiteral("a coordinate is %1 or %2 and a number up to %3, or a number up to %3, negative for %2")
+                    .arg(QString(QChar(plus)), QString(QChar(minus)), QString::number(int(limit))));
         }
     };
     for (GedRec* sub : line->subRecords()) {
@@ -413,6 +439,8 @@ void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
                     read(coordinate, u'N', u'S', &latitude);
                 else if (coordinate->hasType("LONG"))
                     read(coordinate, u'E', u'W', &longitude);
+                else
+                    processInvalidTagFor(QStringLiteral("MAP"), coordinate);
             }
             use(sub);
         } else if (!m_header.bKinloom) {

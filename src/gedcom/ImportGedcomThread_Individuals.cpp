@@ -124,6 +124,9 @@ void ImportGedcomThread::processHEAD(GedRec* head)
         } else if (tag == QLatin1String("CHAR")) {
             m_header.characterSet = line->value();
             use(line);
+            for (GedRec* sub : line->subRecords())
+                notTaken(sub, GedRec::ReasonTagNotRecognised,
+                    QStringLiteral("the text was read by its bytes; the character set's version is not kept"));
         } else if (tag == QLatin1String("PLAC")) {
             // The form of the file's places: the database keeps it, and its exports name it again.
             use(line);
@@ -131,6 +134,10 @@ void ImportGedcomThread::processHEAD(GedRec* head)
                 if (sub->hasType("FORM") && m_header.placeForm.isEmpty()) {
                     m_header.placeForm = withoutControlEnds(sub->value()).trimmed();
                     use(sub);
+                } else if (sub->hasType("FORM")) {
+                    notTaken(sub, GedRec::ReasonStatedTwice, QStringLiteral("the first place form is kept"));
+                } else {
+                    processInvalidTagFor(QStringLiteral("HEAD RECORD"), sub);
                 }
             }
         } else if (isOneOf(tag, { "DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "NOTE" })) {
@@ -179,6 +186,15 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             else if (!value.isEmpty() && value.compare(QLatin1String("U"), Qt::CaseInsensitive) != 0)
                 notTaken(line, GedRec::ReasonUnrecognisedValue);
             use(line);
+            // Some programs cite the sources of a person's sex under its line: they are the person's citations.
+            for (GedRec* sub : line->subRecords()) {
+                if (sub->hasType("SOUR"))
+                    processSOURCE_CITATION_STRUCTURE_For(person, sub, QStringLiteral("Sex"));
+                else if (sub->hasType("NOTE"))
+                    processNOTE_STRUCTURE_For(person, sub);
+                else
+                    processInvalidTagFor(QStringLiteral("SEX"), sub);
+            }
         } else if (line->hasType("IMMI") && m_header.bReunion && line->valueIsPointer()
                    && line->value().startsWith(QLatin1String("@N"))) {
             processNOTE_STRUCTURE_For(person, line);

@@ -199,8 +199,13 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
     } else {
         picture->setNumericId(++m_maxPictureId);
     }
-    if (form)
+    if (form) {
         use(form);
+        // GEDCOM 5.5.1's medium under the form (TYPE photo, MEDI book): a picture keeps its file only.
+        for (GedRec* sub : form->subRecords())
+            if (!sub->isConsumed() && sub->errorReason() == 0)
+                notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a picture keeps its file, not this"));
+    }
     return picture;
 }
 

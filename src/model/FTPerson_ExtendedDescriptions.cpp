@@ -6,6 +6,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlaceParts.h"
 #include "model/Relatives.h"
 #include "model/ShownDates.h"
 
@@ -98,8 +99,8 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
     const FTEvent* birth = person->birth();
     if ((options & FTPerson::SummaryBirth) && hasDateOrPlace(birth)) {
         QString s = QStringLiteral("\n %1. ").arg(LocalizedString("BirthShort")) + ShownDates::of(birth);
-        if (!birth->place().isEmpty())
-            s += at(birth->place());
+        if (!PlaceParts::shownOf(birth).isEmpty())
+            s += at(PlaceParts::shownOf(birth));
         w.text(s);
     }
 
@@ -117,8 +118,8 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
                 s += QLatin1Char(' ') + ShownDates::of(marriage);
             if (const FTPerson* partner = couple->partnerOf(person))
                 s += QLatin1Char(' ') + shown(partner->name());
-            if (marriage && !marriage->place().isEmpty())
-                s += at(marriage->place());
+            if (!PlaceParts::shownOf(marriage).isEmpty())
+                s += at(PlaceParts::shownOf(marriage));
             w.text(s);
         }
     }
@@ -126,8 +127,8 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
     const FTEvent* death = person->death();
     if ((options & FTPerson::SummaryDeath) && hasDateOrPlace(death)) {
         QString s = QStringLiteral("\n %1. ").arg(LocalizedString("DeathShort")) + ShownDates::of(death);
-        if (!death->place().isEmpty())
-            s += at(death->place());
+        if (!PlaceParts::shownOf(death).isEmpty())
+            s += at(PlaceParts::shownOf(death));
         const QString age = person->ageAtDeath();
         if (!age.isEmpty() && age != QLatin1String(" "))
             s += QStringLiteral(" %1 %2").arg(LocalizedString("AgedAtDeath"), age);
@@ -186,7 +187,7 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
             for (qsizetype i = 0; i < events.size(); ++i) {
                 const FTEvent* e = events[i];
                 QStringList parts;
-                for (const QString& part : { ShownDates::of(e), e->subtype(), e->name(), e->place() })
+                for (const QString& part : { ShownDates::of(e), e->subtype(), e->name(), PlaceParts::shownOf(e) })
                     if (!part.isEmpty())
                         parts << part;
                 if (parts.isEmpty())

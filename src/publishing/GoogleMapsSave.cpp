@@ -20,6 +20,7 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 #include "platform/store/UndoStep.h"
+#include "model/PlaceParts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,7 +142,7 @@ int GoogleMapsSave::saveImage()
     if (applyToAllPeople == kNobody)
         return 0;
     const QList<FTPerson*> people = applyToAllPeople == kAllPeople ? m_allPeople : owners();
-    const QString path = saveImageToFile(m_event->place());
+    const QString path = saveImageToFile(PlaceParts::shownOf(m_event));
     if (path.isEmpty())
         return 0;
     int given = 0;
@@ -203,7 +204,7 @@ void GoogleMapsSave::addPictureWithFilename(const QString& path, FTPerson* perso
 
 QList<GoogleMapsSave::Listing> GoogleMapsSave::showMeTexts() const
 {
-    const QString place = m_event ? m_event->place() : QString();
+    const QString place = PlaceParts::shownOf(m_event);
     QStringList people, events;
     // One name after another: each kept to itself, so that a right-to-left name leaves the years and names after
     // it in their order.

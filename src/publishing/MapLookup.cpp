@@ -5,6 +5,7 @@
 #include "model/BidiText.h"
 
 #include "model/FTEvent.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -30,7 +31,7 @@ QString MapLookup::placeQuery(const QString& place)
 QUrl MapLookup::initialUrl(const FTEvent& event, const MapProvider& provider,
                            const std::function<bool(const QString& question)>& useSavedAddress)
 {
-    const QString place = event.place();
+    const QString place = PlaceParts::shownOf(&event);
     if (place.isEmpty())
         return provider.defaultUrl();
     const QUrl query = provider.queryUrl(placeQuery(place));

@@ -14,6 +14,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlaceParts.h"
 #include "model/RelationshipWords.h"
 #include "model/Relatives.h"
 #include "model/ShownDates.h"
@@ -76,7 +77,7 @@ QString PublishAsHtml::referenceToEvent(const FTEvent* event) const
     const QString link = HtmlEscape::httpLink(event->googleMapUrl());
     if (link.isEmpty())
         return {};
-    return QStringLiteral("<a href='%1'>%2</a>").arg(link, T(event->place()));
+    return QStringLiteral("<a href='%1'>%2</a>").arg(link, T(PlaceParts::shownOf(event)));
 }
 
 QString PublishAsHtml::placeReferenceFor(const FTEvent* event) const
@@ -84,7 +85,7 @@ QString PublishAsHtml::placeReferenceFor(const FTEvent* event) const
     if (!event)
         return {};
     const QString linked = referenceToEvent(event);
-    return linked.isEmpty() ? T(event->place()) : linked;
+    return linked.isEmpty() ? T(PlaceParts::shownOf(event)) : linked;
 }
 
 QString PublishAsHtml::cleanHtmlString(const QString& text)
@@ -357,7 +358,7 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
     out += QStringLiteral("<table class='%1'>\n").arg(css("cssBDMTable"));
     const auto lifeEvent = [&](const FTEvent* event, const char* word, bool withAge) {
         const QString date = ShownDates::of(event);
-        const QString place = event ? event->place() : QString();
+        const QString place = PlaceParts::shownOf(event);
         if (date.isEmpty() && place.isEmpty())
             return;
         out += QStringLiteral("<tr><td>%1. ").arg(T(L(word)));
@@ -395,7 +396,7 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
                 else
                     out += QLatin1Char(' ') + T(partner->nameWithBirthAndDeathYears());
             }
-            if (marriage && !marriage->place().isEmpty())
+            if (!PlaceParts::shownOf(marriage).isEmpty())
                 out += QStringLiteral(" %1 %2").arg(T(L("ConjunctiveAt")), placeReferenceFor(marriage));
         }
         out += QLatin1String("</td></tr>\n");

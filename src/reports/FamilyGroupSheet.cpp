@@ -13,6 +13,7 @@
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 #include "shell/RtfWriter.h"
 #include "shell/Utils.h"
@@ -364,7 +365,7 @@ QString FamilyGroupSheet::eventStringFor(const FTEvent* event) const
         births.withholdsEvent(event, dynamic_cast<const FTPerson*>(event->owner())))
         return births.word();
     const QString date = ShownDates::of(event);
-    const QString place = event->place();
+    const QString place = PlaceParts::shownOf(event);
     QString out;
     if (!date.isEmpty() && !place.isEmpty())
         out = QStringLiteral("%1 %2 %3").arg(date, L("ConjunctiveAt"), place);

@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "shell/RtfWriter.h"
@@ -26,7 +27,7 @@ int yearOf(const FTEvent* event)
 }
 QString placeOf(const FTEvent* event)
 {
-    return event ? event->place() : QString();
+    return PlaceParts::shownOf(event);
 }
 QString dateOf(const FTEvent* event)
 {

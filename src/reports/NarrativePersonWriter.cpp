@@ -15,6 +15,7 @@
 #include "model/FamilyNames.h"
 #include "model/Relatives.h"
 #include "model/UtilsPics.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "shell/RtfWriter.h"
@@ -46,7 +47,8 @@ QString t(const QString& text)
 
 QString eventText(const FTEvent* event, QString (FTEvent::*field)() const)
 {
-    return event ? (event->*field)() : QString();
+    // A place shows the parts that hold something.
+    return !event ? QString() : field == &FTEvent::place ? PlaceParts::shownOf(event) : (event->*field)();
 }
 
 QString numberText(quint64 n, bool binary)
@@ -556,7 +558,7 @@ void NarrativePersonWriter::printPersonsEvents(FTPerson* person, int g, int w)
             continue;
         row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
         QString date = ShownDates::of(event);
-        QString place = event->place();
+        QString place = PlaceParts::shownOf(event);
         // A birth left out keeps neither its date nor its place, nor the age at it that would give its year.
         const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);
         const int years = agesWithheld || birthWithheld ? 0 : event->yearsSince(person->birth());

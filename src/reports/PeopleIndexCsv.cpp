@@ -9,6 +9,7 @@
 #include "model/ModelFlags.h"
 #include "model/ModelProgress.h"
 #include "model/PersonYears.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "shell/CsvWriter.h"
@@ -53,7 +54,7 @@ struct EventFacts {
 };
 EventFacts factsOf(const FTEvent* event)
 {
-    return event ? EventFacts { true, event->date(), event->year(), event->place() } : EventFacts();
+    return event ? EventFacts { true, event->date(), event->year(), PlaceParts::shownOf(event) } : EventFacts();
 }
 
 // A relative as a line names them.
@@ -253,7 +254,7 @@ private:
         if (at == kNone)
             return {};
         const Event& e = m_events[at];
-        return { true, textOf(e.date), e.year, textOf(e.place) };
+        return { true, textOf(e.date), e.year, PlaceParts::shown(textOf(e.place)) };
     }
     Relative relative(qint64 key) const
     {

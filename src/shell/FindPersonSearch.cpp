@@ -10,6 +10,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlaceParts.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -124,8 +125,7 @@ int birthYearOf(const FTPerson* person)
 
 QString birthPlaceOf(const FTPerson* person)
 {
-    const FTEvent* birth = person->birth();
-    return birth ? birth->place() : QString();
+    return PlaceParts::shownOf(person->birth());
 }
 }
 
@@ -390,7 +390,7 @@ QList<FTPerson*> FindPersonSearch::people() const
 QString FindPersonSearch::nameDetail(const FTPerson* person, Kind kind) const
 {
     auto birthOrDeathPlace = [&](const FTEvent* event, const char* word) {
-        const QString place = event ? event->place() : QString();
+        const QString place = PlaceParts::shownOf(event);
         return place.isEmpty() ? QString() : QStringLiteral(", %1 %2").arg(LocalizedString(word), place);
     };
     switch (kind) {

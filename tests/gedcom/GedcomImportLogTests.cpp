@@ -93,7 +93,11 @@ TEST(GedcomImportLog, UnprocessedLinesFollowTheirAncestorsOnce)
                                                       "line 6. ->      2 INDI.BIRT.DATE 1 JAN 1900\n"
                                                       "line 7. ->      2 INDI.BIRT.PLAC Leeds\n\n\n"))
         << f.unprocessed().toStdString();
-    EXPECT_TRUE(f.unprocessed().endsWith("\nTotal unprocessed GedRecs: 2 = 25.00% of 8 lines\n"));
+    EXPECT_TRUE(f.unprocessed().endsWith("\nTotal unprocessed GedRecs: 2 = 25.00% of 8 lines\n"
+                                         "The lines marked with an arrow above, by reason (a line under one "
+                                         "not taken counts under that one's):\n"
+                                         "   not read by any part of the import: 2\n"))
+        << f.unprocessed().toStdString();
 }
 
 TEST(GedcomImportLog, CustomTagsGoToBothFiles)
@@ -108,9 +112,10 @@ TEST(GedcomImportLog, CustomTagsGoToBothFiles)
                               + "\n\nGedRecs with custom tags (incl their subRecords) that were ignored = 3\n");
     EXPECT_EQ(f.log->numCustomTagRecords(), 3);
     // No reader gave them a reason here: the log gives its own, and counts them.
-    EXPECT_TRUE(f.unprocessed().endsWith("ignored = 3\n\nLines not taken, by reason: 3\n"
-                                         "   not read by any part of the import: 3\n\n"
-                                         "Total unprocessed GedRecs: 3 = 42.86% of 7 lines\n"))
+    EXPECT_TRUE(f.unprocessed().endsWith("ignored = 3\n\nTotal unprocessed GedRecs: 3 = 42.86% of 7 lines\n"
+                                         "The lines marked with an arrow above, by reason (a line under one "
+                                         "not taken counts under that one's):\n"
+                                         "   not read by any part of the import: 3\n"))
         << f.unprocessed().toStdString();
 }
 
@@ -134,7 +139,12 @@ TEST(GedcomImportLog, ErrorReasonsAndParserMessagesComeFirst)
                                   "line 8. INDI.OBJE, undefined error, no action\n"
                                 + kSeparator))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith("of 12 lines\nIn addition 1 BLOB subRecords were ignored\n")) << text.toStdString();
+    // A line read and set aside is marked and counted with the rest: one total.
+    EXPECT_TRUE(text.contains("line 2. 0 @I1@ INDI\nline 7. ->   1 INDI.FAMS @F9@\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Total unprocessed GedRecs: 1 = 8.33% of 12 lines\nThe lines marked with an arrow above, "
+                              "by reason (a line under one not taken counts under that one's):\n"
+                              "   invalid Gedcom pointer value: 1\nIn addition 1 BLOB subRecords were ignored\n"))
+        << text.toStdString();
 }
 
 // Lines released early (their text kept for the report) must read in the logs as if they had lived until the

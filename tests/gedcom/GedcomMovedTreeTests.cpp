@@ -15,6 +15,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlaceParts.h"
 
 #include "ImportFixture.h"
 #include "QtPrinters.h"
@@ -680,13 +681,14 @@ TEST_F(MovedTree, DatesPlacesAndFilesAsWritten)
                  ASSERT_EQ(mapp->otherEvents().size(), 1);
                  EXPECT_EQ(mapp->otherEvents().first()->latitude(), 0.0f);  // on the equator: both or neither
                  EXPECT_EQ(mapp->otherEvents().first()->longitude(), 0.0f);
-                 EXPECT_EQ(mapp->death()->latitude(), 0.0f);
+                 // A number without its hemisphere is signed: north when positive.
+                 EXPECT_FLOAT_EQ(mapp->death()->latitude(), 33.9f);
+                 EXPECT_FLOAT_EQ(mapp->death()->longitude(), 151.2f);
                  EXPECT_EQ(mapp->death()->place(), "Sydney");
              }
              EXPECT_TRUE(exported.contains("2 PLAC Little Rock, Arkansas\r\n3 _LATI N34.700000\r\n3 _LONG W92.300000\r\n"));
              EXPECT_FALSE(first.log.contains("INDI.BIRT.PLAC.MAP")) << first.log.toStdString();
-             // A latitude without its hemisphere is not read, and the log says so.
-             EXPECT_TRUE(first.log.contains("INDI.DEAT.PLAC.MAP.LATI 33.9")) << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("INDI.DEAT.PLAC.MAP")) << first.log.toStdString();
              EXPECT_FALSE(second.log.contains("PLAC._LATI")) << second.log.toStdString();
          }},
         {"a picture chosen by a key without digits",
@@ -1451,6 +1453,110 @@ TEST_F(MovedTree, EveryLinkKindMarriageCitationAndPlaceFormTheFileStates)
     runCases(cases, true);
 }
 
+TEST_F(MovedTree, EveryPlacePartSexCitationAndCoordinateTheFileStates)
+{
+    // The PLAC lines of the exported text, without their tag.
+    const auto places = [](const QString& exported) {
+        QStringList out;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression("^2 PLAC (.*)$", QRegularExpression::MultilineOption).globalMatch(exported))
+            out << m.captured(1).remove(u'\r');
+        return out;
+    };
+    const auto birthPlace = [](Imported& db, const char* name) {
+        FTPerson* p = personNamed(*db.db, name);
+        return p && p->birth() ? p->birth()->place() : QStringLiteral("(none)");
+    };
+    const Case cases[] = {
+        {"a file that names a place form keeps each part of a place in its position, an empty one too, and writes "
+         "it back so; a reader is shown the parts that hold something",
+         "0 HEAD\n1 SOUR OTHERPROGRAM\n1 CHAR UTF-8\n1 PLAC\n"
+         "2 FORM Town , Area code , County , Region , Country, Subdivision\n"
+         "0 @I1@ INDI\n1 NAME Tom /Tours/\n1 SEX M\n1 BIRT\n2 PLAC Tours,37261,,Centre-Val de Loire,FRANCE,\n"
+         "0 @I2@ INDI\n1 NAME Amy /Amboise/\n1 SEX F\n1 BIRT\n2 PLAC  Amboise ,,Indre-et-Loire ,  ,FRANCE,\n"
+         "0 @I3@ INDI\n1 NAME Fra /France/\n1 SEX F\n1 BIRT\n2 PLAC ,,,,FRANCE,\n"
+         "0 @I4@ INDI\n1 NAME Nob /Nowhere/\n1 SEX M\n1 BIRT\n2 DATE 1900\n2 PLAC ,,,,,\n0 TRLR\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             const std::tuple<const char*, QString, QString> expected[] = {
+                 {"Tom Tours", "Tours, 37261,, Centre-Val de Loire, FRANCE,", "Tours, 37261, Centre-Val de Loire, FRANCE"},
+                 {"Amy Amboise", "Amboise,, Indre-et-Loire,, FRANCE,", "Amboise, Indre-et-Loire, FRANCE"},
+                 {"Fra France", ",,,, FRANCE,", "FRANCE"},
+                 {"Nob Nowhere", "", ""}};
+             for (Imported* db : {&first, &second})
+                 for (const auto& [name, kept, shown] : expected) {
+                     EXPECT_EQ(birthPlace(*db, name), kept) << name;
+                     EXPECT_EQ(PlaceParts::shown(birthPlace(*db, name)), shown) << name;
+                 }
+             // A person's summary (the editor's, the lists', the reports') shows the parts that hold something.
+             const QString summary = personNamed(*first.db, "Tom Tours")->nameWithBirthMarriageAndDeathInfo();
+             EXPECT_TRUE(summary.contains("Tours, 37261, Centre-Val de Loire, FRANCE")) << summary.toStdString();
+             EXPECT_FALSE(summary.contains(",,"));
+             const QStringList written = places(exported);
+             EXPECT_EQ(written, QStringList({"Tours, 37261,, Centre-Val de Loire, FRANCE,",
+                                             "Amboise,, Indre-et-Loire,, FRANCE,", ",,,, FRANCE,"}))
+                 << exported.toStdString();
+             // Each fits the form the export names: six parts.
+             EXPECT_TRUE(exported.contains("\r\n2 FORM Town , Area code , County , Region , Country, Subdivision\r\n"));
+             for (const QString& place : written)
+                 EXPECT_EQ(place.count(u','), 5) << place.toStdString();
+         }},
+        {"a file that names no place form: empty parts mean nothing, and the place is cleaned as before",
+         "0 @I1@ INDI\n1 NAME Tim /Tours/\n1 SEX M\n1 BIRT\n2 PLAC Tours,37261,,Centre-Val de Loire,FRANCE,\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(birthPlace(*db, "Tim Tours"), "Tours, 37261, Centre-Val de Loire, FRANCE");
+             EXPECT_EQ(places(exported), QStringList({"Tours, 37261, Centre-Val de Loire, FRANCE"}));
+         }},
+        {"a citation under a person's sex line is the person's, with its page and notes",
+         "0 @S1@ SOUR\n1 TITL Census 1881\n"
+         "0 @I1@ INDI\n1 NAME Sal /Sex/\n1 SEX F\n2 SOUR @S1@\n3 PAGE sheet 4\n3 NOTE Seen in 1990\n"
+         "1 BIRT\n2 DATE 1870\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* sal = personNamed(*db->db, "Sal Sex");
+                 ASSERT_TRUE(sal);
+                 QStringList own;
+                 for (const FTSourceRel* c : sal->sourceRels())
+                     if (!c->event())
+                         own << QStringList{c->source()->title(), c->reference(), c->notes(), c->itemDescribed()}.join(" | ");
+                 EXPECT_EQ(own, QStringList({"Census 1881 | sheet 4 | Seen in 1990 | Sex"}));
+             }
+             const QStringList sal = recordLines(exported, "0 @I1@ INDI");
+             EXPECT_TRUE(sal.contains("1 SOUR @S1@")) << sal.join('\n').toStdString();
+             EXPECT_TRUE(sal.contains("2 PAGE sheet 4"));
+             EXPECT_FALSE(first.log.contains("INDI.SEX.")) << first.log.toStdString();
+         }},
+        {"coordinates written as signed numbers are north and east when positive, south and west when negative, "
+         "and leave as the program writes every coordinate; one that is no coordinate is named in the log",
+         "0 @I1@ INDI\n1 NAME Max /Map/\n1 SEX M\n"
+         "1 BIRT\n2 PLAC Fayetteville, Arkansas\n3 MAP\n4 LATI 36.1867\n4 LONG -94.1288\n"
+         "1 DEAT\n2 PLAC Sydney\n3 MAP\n4 LATI -33.8688\n4 LONG +151.2093\n"
+         "1 BURI\n2 PLAC London\n3 MAP\n4 LATI N51.5074\n4 LONG W0.1278\n"
+         "1 RESI\n2 PLAC Nowhere\n3 MAP\n4 LATI north\n4 LONG 200\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* max = personNamed(*db->db, "Max Map");
+                 ASSERT_TRUE(max && max->birth() && max->death());
+                 EXPECT_FLOAT_EQ(max->birth()->latitude(), 36.1867f);
+                 EXPECT_FLOAT_EQ(max->birth()->longitude(), -94.1288f);
+                 EXPECT_FLOAT_EQ(max->death()->latitude(), -33.8688f);
+                 EXPECT_FLOAT_EQ(max->death()->longitude(), 151.2093f);
+             }
+             const QStringList max = recordLines(exported, "0 @I1@ INDI");
+             for (const char* line : {"3 _LATI N36.186700", "3 _LONG W94.128800", "3 _LATI S33.868800",
+                                      "3 _LONG E151.209300", "3 _LATI N51.507400", "3 _LONG W0.127800"})
+                 EXPECT_TRUE(max.contains(line)) << line << max.join('\n').toStdString();
+             EXPECT_TRUE(max.filter("Nowhere").size() == 1 && max.filter("_LATI").size() == 3)
+                 << max.join('\n').toStdString();
+             for (const char* line : {"INDI.RESI.PLAC.MAP.LATI, invalid value = \"north\", record ignored",
+                                      "INDI.RESI.PLAC.MAP.LONG, invalid value = \"200\", record ignored"})
+                 EXPECT_TRUE(first.log.contains(line)) << line << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("not read by any part")) << first.log.toStdString();
+         }},
+    };
+    runCases(cases, true);
+}
+
 // Every line the import does not take has a reason in the log, given by the reader that left it, and counts in the
 // log's summary: a line of each kind a reader leaves, in a file of another program, and the files of tests/data.
 TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
@@ -1458,7 +1564,7 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
     const QByteArray leftLines =
         "0 HEAD\n1 SOUR OTHERPROGRAM\n2 VERS 2.1\n2 CORP Other Ltd\n1 DEST ANY\n1 SUBM @U1@\n1 SUBN @U2@\n"
         "1 FILE left.ged\n1 COPR 2024\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 LANG English\n1 NOTE About it\n"
-        "1 CHAR UTF-8\n"
+        "1 CHAR UTF-8\n2 VERS 1.0\n1 PLAC\n2 FORM Town, Country\n2 FORM City, Country\n2 NOTE forms\n"
         "0 @U1@ SUBM\n1 NAME Sub Mitter\n0 @U2@ SUBN\n0 @N9@ NOTE Nobody points here\n0 @R9@ REPO\n1 NAME Archive\n"
         "0 @M9@ OBJE\n1 FILE nowhere.jpg\n0 @X1@ _PLACES\n1 PLAC Leeds\n"
         "0 @N1@ NOTE A shared note\n1 REFN N-1\n1 RIN 5\n1 CHAN\n2 DATE 1 JAN 2000\n"
@@ -1468,7 +1574,9 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
         "1 NOTE @N1@\n1 NOTE Text\n2 CONT more\n3 CONC nested\n"
         "1 BIRT\n2 DATE 1900\n2 AGE 0\n2 AGNC Registry\n2 FAMC @F1@\n2 SOUR @S1@\n3 EVEN BIRT\n"
         "1 FAMS @F2@\n2 NOTE first wife\n1 ASSO @I2@\n2 TYPE INDI\n2 RELA Friend\n2 ROLE odd\n"
-        "0 @I2@ INDI\n1 NAME Lea /Left/\n1 SEX F\n1 FAMS @F2@\n1 FAMC\n"
+        "0 @I2@ INDI\n1 NAME Lea /Left/\n1 SEX Q\n2 QUAY 3\n1 FAMS @F2@\n1 FAMC\n"
+        "1 DEAT\n2 PLAC Leeds\n3 FORM City\n3 NOTE About Leeds\n3 MAP\n4 LATI 53.8\n4 LONG -1.55\n4 ALTI 40\n"
+        "1 OBJE\n2 FILE lea.jpg\n3 FORM jpg\n4 TYPE photo\n"
         "0 @I3@ INDI\n1 NAME Kid /Left/\n1 SEX M\n1 FAMC @F2@\n"
         "0 @F2@ FAM\n1 HUSB @I1@\n2 AGE 30\n1 WIFE @I2@\n1 NCHI 1\n1 SUBM @U1@\n1 RIN 9\n"
         "1 MARR\n2 DATE 1925\n2 HUSB\n3 AGE 30\n1 CHIL\n1 CHIL @I3@\n2 NOTE adopted late\n2 _FREL Natural\n3 _PROB 85\n"
@@ -1511,20 +1619,21 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
         }
         // No reader left a line for the log's own reason: each gave its own.
         EXPECT_FALSE(log.contains("not read by any part of the import")) << log.toStdString();
-        // The summary counts them, by reason, and at least every line no pass used.
-        const QRegularExpressionMatch total = QRegularExpression("\nLines not taken, by reason: (\\d+)\n").match(log);
-        const QRegularExpressionMatch unprocessed = QRegularExpression("Total unprocessed GedRecs: (\\d+) ").match(log);
-        ASSERT_TRUE(unprocessed.hasMatch());
-        if (unprocessed.captured(1).toInt() == 0)
+        // One total: the lines marked as not taken in the list, the same lines counted by reason.
+        const QRegularExpressionMatch unprocessed =
+            QRegularExpression("\nTotal unprocessed GedRecs: (\\d+) = [^\n]*\n").match(log);
+        ASSERT_TRUE(unprocessed.hasMatch()) << log.toStdString();
+        const int total = unprocessed.captured(1).toInt();
+        EXPECT_EQ(log.count(QRegularExpression("^line \\d+\\. ->", QRegularExpression::MultilineOption)), total);
+        EXPECT_FALSE(log.contains("Lines not taken"));
+        if (total == 0)
             continue;
-        ASSERT_TRUE(total.hasMatch()) << log.toStdString();
         int byReason = 0;
-        const qsizetype end = log.indexOf("\nTotal unprocessed GedRecs", total.capturedEnd());
-        const QString summary = log.mid(total.capturedEnd(), end - total.capturedEnd());
+        const QString summary = log.mid(unprocessed.capturedEnd());
+        ASSERT_TRUE(summary.startsWith("The lines marked with an arrow above, by reason")) << summary.toStdString();
         for (const QRegularExpressionMatch& m : QRegularExpression("^   [^\n]+: (\\d+)$",
                                                  QRegularExpression::MultilineOption).globalMatch(summary))
             byReason += m.captured(1).toInt();
-        EXPECT_EQ(byReason, total.captured(1).toInt()) << summary.toStdString();
-        EXPECT_GE(total.captured(1).toInt(), unprocessed.captured(1).toInt());
+        EXPECT_EQ(byReason, total) << summary.toStdString();
     }
 }

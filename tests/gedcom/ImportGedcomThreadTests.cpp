@@ -1428,8 +1428,8 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
                   .arg(tree));
     EXPECT_TRUE(log.contains("INDI.OBJE.FORM, unrecognised value \"mov\", record ignored"));
 
-    // Not imported: the family of one person twice and the movie; the rest of the file is read.
-    EXPECT_EQ(unprocessedLineNumbers(), (std::set<int>{4, 5, 38, 39, 40, 91, 94}));
+    // Not imported: the family of one person twice, the pipe's file name and the movie; the rest of the file is read.
+    EXPECT_EQ(unprocessedLineNumbers(), (std::set<int>{4, 5, 34, 38, 39, 40, 91, 94}));
     // Eve's two natural fathers are reported.
     QFile validation(lastFolder + "/ValidationErrors.txt");
     ASSERT_TRUE(validation.open(QIODevice::ReadOnly));

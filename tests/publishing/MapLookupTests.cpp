@@ -135,3 +135,15 @@ TEST_F(MapLookupTest, TheDescriptionKeepsANameToItself)
         EXPECT_FALSE(married.contains(QChar(0x202E))) << s(married);
     }
 }
+
+// A place kept with each part in its position (a GEDCOM file that names a place form) is looked up, asked about
+// and shown by the parts that hold something.
+TEST_F(MapLookupTest, APlaceWithEmptyPartsIsLookedUpByThePartsThatHoldSomething)
+{
+    FTEvent* birth = date(person("Tom Tours", F()), "birth", 5, 1, 1900);
+    birth->setPlace("Tours, 37261,, Centre-Val de Loire, FRANCE,");
+    const OpenStreetMap osm;
+    EXPECT_EQ(MapLookup::initialUrl(*birth, osm, {}),
+              osm.queryUrl(MapLookup::placeQuery("Tours, 37261, Centre-Val de Loire, FRANCE")));
+    EXPECT_EQ(birth->place(), "Tours, 37261,, Centre-Val de Loire, FRANCE,");
+}

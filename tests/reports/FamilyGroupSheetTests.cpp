@@ -185,6 +185,17 @@ TEST_F(FamilyGroupSheetTest, DetailsFollowTheOptions)
     EXPECT_EQ(full.otherSpouses(hal, ann), "");
 }
 
+// A place kept with each part in its position (a GEDCOM file that names a place form) reads by the parts that hold
+// something.
+TEST_F(FamilyGroupSheetTest, APlaceReadsByThePartsThatHoldSomething)
+{
+    makeFamily();
+    ann->birth()->setPlace("Tours, 37261,, Centre-Val de Loire, FRANCE,");
+    FamilyGroupSheet full(ann, defaults(), moment());
+    EXPECT_THAT(full.blockForPerson(ann, 0, hal, ann->spouseRelsArray().first()).toStdString(),
+                HasSubstr("Born: 12 May 1951 at Tours, 37261, Centre-Val de Loire, FRANCE\n"));
+}
+
 TEST_F(FamilyGroupSheetTest, PicturesButNeverASavedMap)
 {
     makeFamily();

@@ -6,6 +6,7 @@
 #include "publishing/ui/GoogleMapsSaveController.h"
 
 #include "model/FTEvent.h"
+#include "model/PlaceParts.h"
 
 #include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
@@ -77,7 +78,7 @@ GoogleMaps::GoogleMaps(FTEvent* event, QWidget* parent)
 
     m_eventDescription = event ? MapLookup::eventDescription(*event) : QString();
     auto* description = new QLabel(QStringLiteral("<b>%1</b> %2").arg(m_eventDescription.toHtmlEscaped(),
-                                                                      event ? event->place().toHtmlEscaped() : QString()));
+                                                                      PlaceParts::shownOf(event).toHtmlEscaped()));
     description->setObjectName(QStringLiteral("eventDescription"));
     description->setTextFormat(Qt::RichText);
     description->setWordWrap(true);

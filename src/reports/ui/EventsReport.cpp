@@ -13,6 +13,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
+#include "model/PlaceParts.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -65,7 +66,7 @@ public:
         case DateColumn: return ShownDates::of(e);
         case TypeColumn: return e->subtypeName();
         case NameColumn: return e->name();
-        case PlaceColumn: return e->place();
+        case PlaceColumn: return PlaceParts::shownOf(e);
         default: return {};
         }
     }

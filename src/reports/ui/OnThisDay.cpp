@@ -12,6 +12,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+#include "model/PlaceParts.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -56,7 +57,7 @@ public:
         case DateColumn: return ShownDates::of(e);
         case EventColumn: return e->subtypeName();
         case NameColumn: return e->ownerName();
-        case PlaceColumn: return e->place();
+        case PlaceColumn: return PlaceParts::shownOf(e);
         }
         return {};
     }

@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+#include "model/PlaceParts.h"
 
 void PeopleListModel::setPeople(const QList<FTPerson*>& people)
 {
@@ -32,8 +33,8 @@ QVariant PeopleListModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case 0:
         return BidiText::shownNameWithYears(p);
-    case 1: return p->birth() ? p->birth()->place() : QString();
-    default: return p->death() ? p->death()->place() : QString();
+    case 1: return PlaceParts::shownOf(p->birth());
+    default: return PlaceParts::shownOf(p->death());
     }
 }
 
