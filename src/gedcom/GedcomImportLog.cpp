@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -395,16 +396,57 @@ void GedcomImportLog::printUnprocessedGedRecs(GedcomForest& forest, const QStrin
     if (blobRecordsIgnored != 0)
         toUnprocessed.put(QStringLiteral("In addition %1 BLOB subRecords were ignored\n").arg(blobRecordsIgnored));
 
-    if (unprocessed && !unprocessed->commit())
-        m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(kUnprocessedFileName));
-    if (custom && m_numCustomTagRecords == 0) {
-        // No custom line: no file, not even an earlier import's.
-        custom->cancel();
-        QFile::remove(pathFor(kCustomFileName));
-    } else if (custom && !custom->commit()) {
-        m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(kCustomFileName));
+    if (m_holdFiles) {
+        if (unprocessed)
+            holdFile(kUnprocessedFileName, std::move(unprocessed));
+        if (custom && m_numCustomTagRecords == 0) {
+            custom->cancel();
+            m_removeCustomFile = true;
+        } else if (custom) {
+            holdFile(kCustomFileName, std::move(custom));
+        }
+    } else {
+        if (unprocessed && !unprocessed->commit())
+            m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(kUnprocessedFileName));
+        if (custom && m_numCustomTagRecords == 0) {
+            // No custom line: no file, not even an earlier import's.
+            custom->cancel();
+            QFile::remove(pathFor(kCustomFileName));
+        } else if (custom && !custom->commit()) {
+            m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(kCustomFileName));
+        }
     }
     FTLog(QStringLiteral("%1 msecs total for printUnprocessedGedRecs method").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3));
+}
+
+void GedcomImportLog::holdFile(const QString& fileName, std::unique_ptr<WholeFile> file)
+{
+    if (file)
+        m_held.emplace_back(fileName, std::move(file));
+}
+
+WholeFile* GedcomImportLog::heldFile(const QString& fileName) const
+{
+    for (const auto& [name, file] : m_held)
+        if (name == fileName)
+            return file.get();
+    return nullptr;
+}
+
+bool GedcomImportLog::commitHeldFiles()
+{
+    bool named = true;
+    for (auto& [name, file] : m_held) {
+        if (file->commit())
+            continue;
+        m_observer->showError(QStringLiteral("Unable to create the file for the %1").arg(name));
+        named = false;
+    }
+    m_held.clear();
+    // No custom line: no file, not even an earlier import's.
+    if (std::exchange(m_removeCustomFile, false))
+        QFile::remove(pathFor(kCustomFileName));
+    return named;
 }
 
 QStringList GedcomImportLog::existingLogFiles() const

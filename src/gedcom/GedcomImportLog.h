@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GedRec;
@@ -69,6 +70,18 @@ public:
     // The log files present beside the database, in the order unprocessed, custom, validation.
     QStringList existingLogFiles() const;
 
+    // Held, the logs wait, written whole under their temporary names, until commitHeldFiles() names them: an
+    // import's logs tell what it made of a database that takes its name only once it is saved whole, and a process
+    // stopped before then leaves neither. Not held (the default), the report names its files as it ends.
+    void holdFiles(bool hold) { m_holdFiles = hold; }
+    // Keeps a complete log with those of the report, to be named with them.
+    void holdFile(const QString& fileName, std::unique_ptr<WholeFile> file);
+    // A log held, to write more into before it is named; null when none is held under that name.
+    WholeFile* heldFile(const QString& fileName) const;
+    // Names every log held, and removes an earlier import's custom-tag file where this report had no custom line.
+    // False, after the message "Unable to create the file for the <name>", when one could not be named.
+    bool commitHeldFiles();
+
 private:
     // The text of a run of released sub-records of one record, in the three parts of the report.
     struct ReleasedText {
@@ -93,4 +106,7 @@ private:
     int m_totalUnprocessed = 0;
     std::map<int, int> m_notTaken;
     std::map<int, int> m_notTakenReleased; // of the lines released early, counted as they go
+    bool m_holdFiles = false;
+    std::vector<std::pair<QString, std::unique_ptr<WholeFile>>> m_held;
+    bool m_removeCustomFile = false; // when the held logs are named
 };

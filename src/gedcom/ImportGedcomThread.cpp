@@ -275,13 +275,16 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     m_picturesOfRecords.clear();
     m_linkTypes = {};
     m_nullSource = nullptr;
-    m_log.reset();
     m_forest.reset();
     m_moc.reset();
-    // Only a complete database gets the name the user will open.
+    // Only a complete database gets the name the user will open, and its logs theirs after it: a log says what was
+    // made of the file's lines.
     if (ok && !m_databaseFile->commit())
         ok = fail(QStringLiteral("The new database could not be put in place as \"%1\": %2")
                       .arg(QDir::toNativeSeparators(m_request.databaseFilename), m_databaseFile->errorString()));
+    if (ok && m_log)
+        m_log->commitHeldFiles();
+    m_log.reset();
     if (ok) {
         outcome.succeeded = true;
         outcome.databaseFilename = m_databaseFile->path();
@@ -408,6 +411,7 @@ bool ImportGedcomThread::runPipeline()
     const QString folder = QFileInfo(m_request.databaseFilename).absolutePath();
     m_log = std::make_unique<GedcomImportLog>(folder, m_request.gedcomFilename, m_request.databaseFilename,
                                               m_readObserver.get());
+    m_log->holdFiles(true);
     const std::vector<ImportStep> steps = importSteps();
     // The steps, the report, the validation, releasing the records, and the save.
     const double total = double(steps.size() + 4);
@@ -422,7 +426,6 @@ bool ImportGedcomThread::runPipeline()
     recordsNoPassReads();
     m_log->printUnprocessedGedRecs(*m_forest, m_errorMessages, m_numLines, m_blobRecordsIgnored);
     m_unprocessedLines = m_log->totalUnprocessed();
-    m_log.reset();
     m_errorMessages.clear();
     // Nothing reads the records after the report: their memory is given back before the validation, which
     // makes more of its own.

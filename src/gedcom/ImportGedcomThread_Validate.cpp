@@ -94,9 +94,20 @@ void ImportGedcomThread::runDatabaseIntegrityChecks()
 
     next(LocalizedString("DbValidation8"));
     const QByteArray text = report.toUtf8();
-    if (file && (!file->write(text) || !file->commit()))
+    // During an import the logs wait with the report's for the new database to take its name (GedcomImportLog::
+    // holdFiles); the validation's text goes at the end of the unprocessed lines' log while it waits too.
+    GedcomImportLog* held = m_log.get();
+    if (file && !file->write(text))
         showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
-    log.appendToLogFile(LocalizedString("UnprocessedGedFileName"), "\n\n" + text);
+    else if (held)
+        held->holdFile(fileName, std::move(file));
+    else if (file && !file->commit())
+        showError(QStringLiteral("Unable to create the file for the %1").arg(fileName));
+    const QString unprocessedName = LocalizedString("UnprocessedGedFileName");
+    if (WholeFile* unprocessed = held ? held->heldFile(unprocessedName) : nullptr)
+        unprocessed->write("\n\n" + text);
+    else if (!held)
+        log.appendToLogFile(unprocessedName, "\n\n" + text);
     FTLog(QStringLiteral("%1 msecs in validateDatabaseIntegrity\n\n").arg(elapsed(whole)));
 }
 

@@ -32,6 +32,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QString L(const char* key)
@@ -254,9 +255,12 @@ PersonCopier::Result PersonCopier::copy()
         return Result::NotCopied;
     if (!copied)
         return Result::Refused;
-    // The count tells the user the copy is done: it is, once it is in the file. A save that fails says so itself.
-    if (m_moc->saveMoc())
+    // The count and the report tell the user the copy is done: it is, once it is in the file. A save that fails
+    // says so itself, and the copy's source keeps the report in its notes.
+    if (m_moc->saveMoc()) {
+        writeReport();
         countMessage();
+    }
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"));
     return Result::Copied;
 }
@@ -576,7 +580,6 @@ void PersonCopier::createActiveSourceInTargetDatabase()
 
 void PersonCopier::generateReport()
 {
-    const QString path = reportPath();
     const QString heading = QStringLiteral("%1 %2\n").arg(L("CopyOn"), RtfWriter::titleDateText(m_now));
 
     QString text;
@@ -617,11 +620,21 @@ void PersonCopier::generateReport()
     for (const QString& line : std::as_const(added))
         text += line + QLatin1Char('\n');
 
-    // The report of the last copy: a new one takes the place of the old, whole.
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + (heading + text).toUtf8();
-    if (!WholeFile::writeFile(path, bytes, nullptr, WholeFile::Existing::Replace))
-        DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("%1:\n\n%2").arg(L("UnableToCreateMerge"), QDir::toNativeSeparators(path)));
+    // The file waits for the save (writeReport()): it says the people were copied.
+    m_reportBytes = QByteArray("\xEF\xBB\xBF") + (heading + text).toUtf8();
     m_reportText = text.trimmed();
     m_mergeSource->setNotes(m_reportText);
+}
+
+bool PersonCopier::writeReport()
+{
+    const QString path = reportPath();
+    // The report of the last copy: a new one takes the place of the old, whole.
+    const bool written
+        = WholeFile::writeFile(path, std::exchange(m_reportBytes, {}), nullptr, WholeFile::Existing::Replace);
+    if (!written)
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1:\n\n%2").arg(L("UnableToCreateMerge"), QDir::toNativeSeparators(path)));
+    m_reportWritten = written;
+    return written;
 }

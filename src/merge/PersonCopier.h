@@ -2,6 +2,7 @@
 
 #include "merge/CopyOutline.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -110,6 +111,8 @@ public:
     // The source that records the copy (null before one).
     FTSource* mergeSource() const { return m_mergeSource; }
     QString reportPath() const;
+    // Whether the copy's report was put in reportPath(): only once the copy is saved.
+    bool reportWritten() const { return m_reportWritten; }
     // The report as shown and stored in the source's notes (trimmed).
     QString reportText() const { return m_reportText; }
 
@@ -163,7 +166,9 @@ private:
     void record(FTPerson* sourcePerson, FTPerson* copy);
 
     void createActiveSourceInTargetDatabase();
+    // The report's text, in the copy's source and in memory; writeReport() puts it in its file after the save.
     void generateReport();
+    bool writeReport();
 
     // ---- Sets (PersonCopier_CreateSets.cpp) ----
     void recurseAncestorsOf(FTPerson* p, CopySet& set);
@@ -227,6 +232,8 @@ private:
     FTSource* m_mergeSource = nullptr;
     QHash<const FTSource*, FTSource*> m_sourceXref;
     QString m_reportText;
+    QByteArray m_reportBytes;
+    bool m_reportWritten = false;
 
     // The target's people by folded name, built on the first question; copies join it as they are made.
     QHash<QString, QList<FTPerson*>> m_namesInTarget;

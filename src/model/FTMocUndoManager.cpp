@@ -5,6 +5,8 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 
+#include <utility>
+
 FTMocUndoManager::FTMocUndoManager()
 {
     setLevelsOfUndo(kLevelsOfUndo);
@@ -76,4 +78,12 @@ void FTMocUndoManager::restoreDerivedState(const QVariant& state)
 {
     if (auto* moc = dynamic_cast<FTMoc*>(context()))
         moc->restoreCachedLists(state);
+}
+
+void FTMocUndoManager::explicitGroupClosed()
+{
+    if (!std::exchange(m_saveAfterStep, false))
+        return;
+    if (auto* moc = dynamic_cast<FTMoc*>(context()))
+        moc->deferredSave();
 }

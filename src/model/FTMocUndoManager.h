@@ -12,7 +12,9 @@
 //    report print it;
 //  - ignores action names while its context runs a GEDCOM import (FTMoc::importThreadIsActive()).
 //  - gives back, with the records, the context's cached lists (places, recent sources) that a session's steps
-//    (a merge, a copy) changed: their undo leaves the stored lists as they were.
+//    (a merge, a copy) changed: their undo leaves the stored lists as they were;
+//  - holds the context's deferred saves while a command's UndoStep is open, and queues the one that waited as the
+//    step ends.
 // It keeps 20 levels of undo.
 class FTMocUndoManager : public UndoManager {
 public:
@@ -30,14 +32,20 @@ public:
     const QStringList& undoActionsArray() const { return m_undoActionsArray; }
     // The history as one text: "  <entry>\n" per entry, newest first; empty for an empty history.
     QString undoActionsList() const;
+    // A deferred save (FTMoc::deferredSave) came while a command's UndoStep was open: it is queued again as the
+    // step ends, so that the command reaches the file as one change.
+    void saveAfterStep() { m_saveAfterStep = true; }
 
 protected:
     QVariant derivedState() override;
     void restoreDerivedState(const QVariant& state) override;
+    // A command's step has ended: the deferred save that waited for it is queued again.
+    void explicitGroupClosed() override;
 
 private:
     bool importRunning() const;
     bool confirm(const QString& verb, const QString& action) const;
 
     QStringList m_undoActionsArray;
+    bool m_saveAfterStep = false;
 };

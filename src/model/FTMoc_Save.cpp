@@ -266,8 +266,16 @@ void FTMoc::deferredSave()
 
 void FTMoc::saveMoc_Deferred(const Notification& notification)
 {
-    if (notification.object == this)
-        saveMoc();
+    if (notification.object != this)
+        return;
+    // While a command's UndoStep is open (a rename asking person by person, a merge of two sources between its
+    // questions), a window that redraws behind its question asks for this save: it waits for the step's end, so
+    // that a program stopped at the question leaves the file as it was before the command, as its undo does.
+    if (FTMocUndoManager* undo = undoManager(); undo && undo->explicitGroupingLevel() > 0) {
+        undo->saveAfterStep();
+        return;
+    }
+    saveMoc();
 }
 
 void FTMoc::reportSaveError(const QString& error)

@@ -215,8 +215,11 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
                               Counted::text(result.moved, "CitationsMovedCount"));
     if (result.keptApart > 0)
         summary += QLatin1Char(' ') + Counted::text(result.keptApart, "MergeSourcesKeptApartSummary");
-    DisplayMsg(L("UndoAdviceWithSummary").arg(summary));
-    if (result.merged == 0 && result.moved == 0 && result.keptApart == 0)
+    // The log says what the merges did: it is written once they are in the file.
+    bool saved = false;
+    const QString told = m_moc->saveWithResult(L("UndoAdviceWithSummary").arg(summary), &saved);
+    DisplayAlert(saved ? AlertStyle::Informational : AlertStyle::Warning, told);
+    if (!saved || (result.merged == 0 && result.moved == 0 && result.keptApart == 0))
         return result;
 
     log += QStringLiteral("\n%1\n\n").arg(summary);

@@ -56,8 +56,9 @@ public:
     // by mergeLess(), then each source equal to the one before it gives that one its citations and is deleted
     // (deleteMergedSource), so a run of equal sources merges into its first in one pass. Two equal sources that
     // both have a picture stay apart, so that no picture is lost; the log names them. The user is told what was
-    // merged; when anything was, a log of the merges is written to "SourceMerge.txt" in the reports folder and
-    // opened (a log that cannot be written or opened is reported, and the merges stand). Not saved.
+    // merged, and the merges are saved; when anything was, and the merges are in the file, a log of them is written
+    // to "SourceMerge.txt" in the reports folder and opened (a log that cannot be written or opened is reported,
+    // and the merges stand).
     struct MergeResult {
         int merged = 0; // sources deleted
         int moved = 0; // citations moved

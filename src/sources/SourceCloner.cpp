@@ -206,9 +206,12 @@ QString SourceCloner::reportText(const Result& result)
     return text;
 }
 
-void SourceCloner::tell(const Result& result)
+void SourceCloner::tell(FTMoc& target, const Result& result)
 {
     if (result.refused)
         return;
-    DisplayAlert(result.citationsLeftOut > 0 ? AlertStyle::Warning : AlertStyle::Informational, reportText(result));
+    // The count says the sources are copied: they are, once they are in the file.
+    bool saved = false;
+    const QString text = target.saveWithResult(reportText(result), &saved);
+    DisplayAlert(result.citationsLeftOut > 0 || !saved ? AlertStyle::Warning : AlertStyle::Informational, text);
 }

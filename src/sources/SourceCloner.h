@@ -19,7 +19,7 @@ class ManagedObject;
 //
 //   SourceCloner cloner(openMoc);
 //   SourceCloner::Result r = cloner.cloneSources(chosenSourcesOfTheOtherDatabase);
-//   SourceCloner::tell(r);
+//   SourceCloner::tell(*openMoc, r);
 class SourceCloner {
 public:
     explicit SourceCloner(FTMoc* target);
@@ -52,9 +52,10 @@ public:
     Result cloneSources(const QList<FTSource*>& sources);
     // What the user is told afterwards.
     static QString reportText(const Result& result);
-    // Shows the report: as a warning when citations were left out, for they are missing from the copies; nothing for a
-    // copy taken back.
-    static void tell(const Result& result);
+    // Saves the copies, then shows the report: as a warning when citations were left out, for they are missing from
+    // the copies, or when the copies could not be saved (FTMoc::saveWithResult says why); nothing for a copy taken
+    // back.
+    static void tell(FTMoc& target, const Result& result);
 
 private:
     void buildIndex();

@@ -188,7 +188,12 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     }
     // Saved as a run of its own, like every tool over the whole database: the message is where a save that failed
     // or was refused says so.
-    m_progressMessage = m_moc->saveWithResult(QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates)));
+    bool saved = false;
+    m_progressMessage = m_moc->saveWithResult(
+        QStringLiteral("%1 %2 %3").arg(L("Added")).arg(outcome.added).arg(L(w.dates)), &saved);
+    // The log lists the dates added: it is written once they are in the file.
+    if (!saved)
+        return outcome;
     ReportFile file(QStringLiteral("txt"), m_moc);
     file.setByteOrderMark(false);
     file.setLastNumber(-1);

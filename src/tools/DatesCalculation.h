@@ -40,10 +40,10 @@ public:
     struct Outcome {
         int added = 0;
         int ignored = 0;
-        QString logPath; // empty when nobody was given a date
+        QString logPath; // empty when nobody was given a date, or the dates could not be saved
     };
-    // Fills the dates of the candidates, in one undo step saved at its end; tells how many were ignored, writes and
-    // opens the log.
+    // Fills the dates of the candidates, in one undo step saved at its end; tells how many were ignored, and once
+    // the dates are in the file, writes and opens the log.
     Outcome createDates(ModelProgress* progress = nullptr);
     // The result line the window shows ("Added 3 Birth Dates", or that none was added), with the paragraph of
     // FTMoc::saveWithResult when the dates could not be saved.

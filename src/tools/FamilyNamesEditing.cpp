@@ -46,18 +46,22 @@ QString familyNameOf(const FTPerson* person) { return FamilyNames::listedUnder(*
 // Writes `to` over the family name that stands at `at` for `length` letters of the person's name. Renaming and the
 // conversions change how a family name is written, not which words of the name it is: a family name that stands
 // where the name would not put it (a GEDCOM "/Kovacs/ Janos") stays the family name, and the given names stay.
+// The family name is `to`, whole, whatever its first word: "Saint John" for "St. John" (no particle), "Hart Davis"
+// for "Hart-Davis", where the rule of a typed name would keep only the last word.
 void rewriteFamilyName(FTPerson* person, qsizetype at, qsizetype length, const QString& to)
 {
     const QString name = person->name();
     const QString family = person->familyName();
     const QString given = person->givenNames();
-    const bool derived = family == FamilyNames::familyNameOf(name);
     person->setName(name.left(at) + to + name.mid(at + length));
-    if (derived || family.size() < length)
+    if (family.size() < length)
         return;
     // The family name a person is listed under is the stored one without the suffixes after it.
-    person->setFamilyName(to + family.mid(length));
-    person->setGivenNames(given);
+    const QString renamed = to + family.mid(length);
+    if (person->familyName() != renamed)
+        person->setFamilyName(renamed);
+    if (person->givenNames() != given)
+        person->setGivenNames(given);
 }
 }
 

@@ -945,6 +945,32 @@ TEST_F(ImportGedcomTest, AFailedSaveFailsTheImportAndRemovesTheDatabase)
     EXPECT_EQ(recorder.outcome.message, outcome.message);
 }
 
+// The logs beside a new database say what was made of the file's lines: they take their names after the database
+// does. An import stopped at its last save, once the logs are written, leaves no log, as it leaves no database; one
+// that ends leaves them.
+TEST_F(ImportGedcomTest, AnImportNotSavedLeavesNoLogs)
+{
+    const QString path = writeFile("unsaved.ged", gedcom("0 @I1@ INDI\n1 NAME Ann /Lee/\n1 XYZ odd line\n").toUtf8());
+    const ImportGedcomThread::Request r = request(path);
+    const QString folder = QFileInfo(r.databaseFilename).absolutePath();
+    const QStringList logs { "UnprocessedGedRecs.txt", "ValidationErrors.txt" };
+    Recorder stopping;
+    stopping.onStatus = [&](const QString& text) {
+        if (text == QLatin1String("Final Validation and Save"))
+            throw std::runtime_error("stopped");
+    };
+    const ImportGedcomOutcome stopped = ImportGedcomThread(r, &stopping).loadGedFileThread();
+    EXPECT_FALSE(stopped.succeeded);
+    EXPECT_TRUE(stopped.logFiles.isEmpty()) << stopped.logFiles.join(' ').toStdString();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(!logs.contains(name) && !WholeFile::isTemporaryName(name)) << name.toStdString();
+
+    const ImportGedcomOutcome whole = ImportGedcomThread(r, &recorder).loadGedFileThread();
+    ASSERT_TRUE(whole.succeeded) << whole.message.toStdString();
+    EXPECT_EQ(whole.logFiles, QStringList({ folder + "/UnprocessedGedRecs.txt", folder + "/ValidationErrors.txt" }));
+    EXPECT_TRUE(TestSupport::readFile(folder + "/UnprocessedGedRecs.txt").contains("Gedcom file read = "));
+}
+
 // A file that takes the new database's name while the import runs (another program's, a new database made
 // meanwhile) keeps it, and the import is not lost for it: its database takes the next free name.
 using OneWayImport = ImportGedcomTest;

@@ -305,10 +305,11 @@ TEST_F(SourceClonerTest, PicturesNameTheSameFileAndTheirCitationsCiteOnlyThisDat
         "this database.");
     // Citations missing from the copies are worth a warning; a plain count is not.
     prompts.clear();
-    SourceCloner::tell(r);
+    SourceCloner::tell(*moc, r);
+    EXPECT_FALSE(moc->hasChanges()) << "told once saved";
     SourceCloner::Result plain;
     plain.selected = plain.copied = 1;
-    SourceCloner::tell(plain);
+    SourceCloner::tell(*moc, plain);
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].text, SourceCloner::reportText(r));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);

@@ -78,36 +78,71 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
 }
 
 // A family name of several words, as the list shows it, is renamed as typed: to another of several words, or to
-// one of one word, and back.
+// one of one word, and back. The family name is then what was typed, whole, whatever its first word (no particle
+// in "Saint John", "Hart Davis" or "de Souza e Silva" tells the rule of a typed name to keep it), and the given
+// names stay.
 TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
 {
     UserDefaults::standard().setBool("uppercaseFamilyName", false);
-    people << person("Jan van der Berg") << person("Piet van der Berg Sr");
+    people << person("Jan van der Berg") << person("Piet van der Berg Sr") << person("Anne St. John", "F")
+           << person("Maria Souza", "F");
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
-    const QStringList before = names();
+    struct Held {
+        QString name, family, given;
+    };
+    const auto held = [this] {
+        QList<Held> out;
+        for (const FTPerson* p : people)
+            out << Held { p->name(), FamilyNames::listedUnder(*p), p->givenNames() };
+        return out;
+    };
+    QList<Held> expected = held();
     FamilyNamesEditing editing(moc.get());
     ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
+    ASSERT_TRUE(editing.familyNames().contains("St. John"));
     const struct {
         const char* from;
         const char* to;
-        QStringList changed; // Jean's, Jan's and Piet's names afterwards
+        std::vector<std::pair<int, const char*>> renamed; // the people renamed, and their names afterwards
     } rows[] = {
-        { "van der Berg", "van den Berg", { "Jean de la Fontaine", "Jan van den Berg", "Piet van den Berg Sr" } },
-        { "de la Fontaine", "De La Fontaine", { "Jean De La Fontaine", "Jan van den Berg", "Piet van den Berg Sr" } },
-        { "van den Berg", "Berg", { "Jean De La Fontaine", "Jan Berg", "Piet Berg Sr" } },
-        { "Berg", "ter Berg", { "Jean De La Fontaine", "Jan ter Berg", "Piet ter Berg Sr" } },
+        { "van der Berg", "van den Berg", { { 8, "Jan van den Berg" }, { 9, "Piet van den Berg Sr" } } },
+        { "de la Fontaine", "De La Fontaine", { { 4, "Jean De La Fontaine" } } },
+        { "van den Berg", "Berg", { { 8, "Jan Berg" }, { 9, "Piet Berg Sr" } } },
+        { "Berg", "ter Berg", { { 8, "Jan ter Berg" }, { 9, "Piet ter Berg Sr" } } },
+        { "St. John", "Saint John", { { 10, "Anne Saint John" } } },
+        { "Hart-Davis", "Hart Davis", { { 7, "Eve Hart Davis" } } },
+        { "O'Brien", "O Briain", { { 3, "Ann O Briain" } } },
+        { "Souza", "de Souza e Silva", { { 11, "Maria de Souza e Silva" } } },
+        { "de Souza e Silva", "de Sousa e Silva", { { 11, "Maria de Sousa e Silva" } } },
+        { "Saint John", "St. John", { { 10, "Anne St. John" } } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.to);
         prompts.clear();
         const QList<FTPerson*> holders = editing.peopleWithFamilyName(row.from);
+        ASSERT_EQ(holders.size(), qsizetype(row.renamed.size()));
         EXPECT_EQ(editing.changeFamilyNamesFrom(row.from, row.to, holders), int(holders.size()));
         EXPECT_EQ(prompts.records.size(), holders.size()) << "one question a person, and no refusal";
-        const QStringList now = names();
-        EXPECT_EQ(QStringList({ now[4], now[8], now[9] }), row.changed);
-        for (int i : { 0, 1, 2, 3, 5, 6, 7 })
-            EXPECT_EQ(now[i], before[i]) << "nobody else is renamed";
+        for (const auto& [who, name] : row.renamed)
+            expected[who] = Held { name, row.to, expected[who].given };
+        const QList<Held> now = held();
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(expected[i].name.toStdString());
+            EXPECT_EQ(now[i].name, expected[i].name);
+            EXPECT_EQ(now[i].family, expected[i].family);
+            EXPECT_EQ(now[i].given, expected[i].given);
+        }
         EXPECT_TRUE(editing.familyNames().contains(row.to));
+    }
+    // As stored: another opening of the file reads the same family names.
+    ASSERT_TRUE(moc->saveMoc());
+    std::unique_ptr<FTMoc> again = FTMoc::initForReadingStoreURL(moc->databaseURL());
+    ASSERT_NE(again, nullptr);
+    for (const auto& [name, family] : { std::pair("Eve Hart Davis", "Hart Davis"),
+             std::pair("Ann O Briain", "O Briain"), std::pair("Maria de Sousa e Silva", "de Sousa e Silva") }) {
+        const FTPerson* p = again->fetchFirst<FTPerson>([&](const FTPerson* q) { return q->name() == name; });
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->familyName(), family);
     }
 }
 

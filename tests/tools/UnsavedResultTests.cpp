@@ -156,7 +156,9 @@ const ToolCase kTools[] = {
             births.createEventsArray();
             const DatesCalculation::Outcome done = births.createDates();
             EXPECT_EQ(done.added, 1);
-            EXPECT_EQ(t.apps->launched(), QStringList({ "--editor", done.logPath })) << "the log opened";
+            // The log lists the dates added as done: there is none while they are not in the file.
+            EXPECT_TRUE(done.logPath.isEmpty()) << qPrintable(done.logPath);
+            EXPECT_FALSE(t.apps->launchedAnythingSoFar()) << "no log opened";
             return births.progressMessage();
         },
         false },

@@ -244,10 +244,12 @@ void CopyPersonFromOtherModel::copy()
         w->hide();
     m_personsDetails->setPlainText(m_copier->reportText());
     m_personsDetails->show();
-    m_printButton->show();
+    // The report is in its file only once the copy is saved: an earlier copy's report is never shown as this one's.
+    m_printButton->setVisible(m_copier->reportWritten());
     if (height() < 480)
         resize(qMax(width(), 620), 520);
-    print();
+    if (m_copier->reportWritten())
+        print();
 }
 
 void CopyPersonFromOtherModel::print()

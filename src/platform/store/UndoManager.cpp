@@ -128,6 +128,7 @@ void UndoManager::keepDerivedState()
 
 void UndoManager::closeOpenGroups()
 {
+    const bool explicitGroup = explicitGroupingLevel() > 0;
     if (d->open && !d->open->ops.empty()) {
         d->undoStack.push_back(std::move(*d->open));
         d->trim();
@@ -136,6 +137,8 @@ void UndoManager::closeOpenGroups()
     d->insertedInOpen.clear();
     d->level = 0;
     d->autoOpened = false;
+    if (explicitGroup)
+        explicitGroupClosed();
 }
 
 // The group that the first change opened closes when the event loop of this thread next runs.

@@ -112,6 +112,9 @@ protected:
     // store keeps none; a subclass that caches lists answers them here and puts them back in restoreDerivedState.
     virtual QVariant derivedState() { return {}; }
     virtual void restoreDerivedState(const QVariant&) { }
+    // Called as the outermost group that beginUndoGrouping() opened closes: a command's UndoStep has ended, or an
+    // undo, a redo or a cleared history closed it. What waited for the command's end (a save) may go on.
+    virtual void explicitGroupClosed() { }
 
 private:
     friend class ObjectContext;

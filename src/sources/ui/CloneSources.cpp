@@ -95,7 +95,7 @@ SourceCloner::Result CloneSources::cloneSelectedSources()
     }
     SourceCloner cloner(m_targetMoc);
     const SourceCloner::Result result = cloner.cloneSources(selected);
-    SourceCloner::tell(result);
+    SourceCloner::tell(*m_targetMoc, result);
     return result;
 }
 
