@@ -106,6 +106,8 @@ void HdView::prepare()
     const QSizeF frame = m_commands.prepare(QSizeF(visibleSize()), HdPrinting::paperSizeFromPoints(sharedPaperSize()));
     if (rebuild) {
         ++m_rebuildCount;
+        m_made = made;
+        m_made.finish();
         m_wholeNote = made.note();
         if (onWholeNote)
             onWholeNote(m_wholeNote);
@@ -221,11 +223,22 @@ bool HdView::pagesFitPaper(const QSizeF& paper)
     return false;
 }
 
+bool HdView::refuseIncomplete(const ResultReads& output) const
+{
+    if (m_made.whole() && output.whole())
+        return false;
+    DisplayAlert(AlertStyle::Warning, ResultReads::notMade(m_made, output));
+    return true;
+}
+
 void HdView::print()
 {
     if (!m_commands.rootPerson())
         return;
+    const ResultReads output(m_commands.moc());
     prepare();
+    if (refuseIncomplete(output))
+        return;
     QPrinter& printer = sharedPrinter();
     // The page breaks shown for this print go again when it is cancelled.
     bool shownForThisPrint = false;
@@ -260,6 +273,8 @@ void HdView::print()
     const QSizeF paper = HdPrinting::paperSize(printer.pageLayout());
     if (!pagesFitPaper(paper))
         return;
+    if (refuseIncomplete(output))
+        return cancelled();
     const HdPageGeometry pages = HdPageGeometry::calculate(m_layout, paper);
     int first = 1;
     int last = pages.pageCount();
@@ -283,15 +298,21 @@ QString HdView::printAsPDF()
 {
     if (!m_commands.rootPerson())
         return {};
+    const ResultReads output(m_commands.moc());
     prepare();
+    if (refuseIncomplete(output))
+        return {};
     const QString folder = Utils::reportsDirectory();
     if (folder.isEmpty())
         return {};
     const QString path = HdPrinting::pdfPath(folder, m_commands.rootPerson(), m_commands.bAncestors());
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = HdPrinting::writePdf(m_painter, QSizeF(size()), path, &error);
+    const bool written = HdPrinting::writePdf(
+        m_painter, QSizeF(size()), path, &error, [&] { return m_made.whole() && output.whole(); });
     QApplication::restoreOverrideCursor();
+    if (!written && refuseIncomplete(output))
+        return {};
     if (!written) {
         DisplayAlert(AlertStyle::Critical, L("HdPdfNotWritten").arg(path, error));
         return {};

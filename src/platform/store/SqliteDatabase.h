@@ -42,6 +42,11 @@ public:
     // does not run. Stays with this object when connections are swapped. Empty: every read runs.
     void setReadGate(std::function<bool()> gate) { m_readGate = std::move(gate); }
     bool mayRead() const { return !m_readGate || m_readGate(); }
+    // What a statement that reads asks when it meets a page SQLite cannot make sense of (SQLITE_CORRUPT,
+    // SQLITE_NOTADB): whether the file is still the one its reads may go on in. False: the read was refused (the
+    // file is being written over by another program), not a damaged database. Empty: it is damaged.
+    void setDamagedReadGate(std::function<bool()> gate) { m_damagedReadGate = std::move(gate); }
+    bool mayReadDespiteDamage() const { return !m_damagedReadGate || m_damagedReadGate(); }
 
     // The last error of this connection: message and primary result code (SQLITE_BUSY, SQLITE_FULL, ...).
     QString lastError() const;
@@ -51,4 +56,5 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::function<bool()> m_readGate;
+    std::function<bool()> m_damagedReadGate;
 };
