@@ -125,7 +125,8 @@ QString HdPrinting::pdfPath(const QString& reportsFolder, const FTPerson* root, 
     return QStringLiteral("%1/%2.PDF").arg(reportsFolder, DiagramFileName::safeBaseName(name, kind));
 }
 
-bool HdPrinting::writePdf(HdPainter& painter, const QSizeF& viewSize, const QString& path, QString* error)
+bool HdPrinting::writePdf(HdPainter& painter, const QSizeF& viewSize, const QString& path, QString* error,
+    const std::function<bool()>& drawnWhole)
 {
     const auto fail = [error](const QString& reason) {
         if (error)
@@ -157,6 +158,10 @@ bool HdPrinting::writePdf(HdPainter& painter, const QSizeF& viewSize, const QStr
     // Nothing reaches the path unless every byte was written.
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    if (drawnWhole && !drawnWhole()) {
+        whole.cancel();
+        return fail({});
+    }
     if (!whole.commit())
         return fail(whole.errorString());
     return true;

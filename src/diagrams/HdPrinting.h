@@ -3,6 +3,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 class FTPerson;
 class HdPainter;
 struct HdPageGeometry;
@@ -39,6 +41,8 @@ public:
     // (DiagramFileName), so it cannot lead out of the folder nor be too long.
     static QString pdfPath(const QString& reportsFolder, const FTPerson* root, bool ancestors);
     // Writes the whole view of `viewSize` as a one-page PDF file at `path`: all or nothing, an older file of that
-    // name stays as it was when the writing fails. False with the reason.
-    static bool writePdf(HdPainter& painter, const QSizeF& viewSize, const QString& path, QString* error);
+    // name stays as it was when the writing fails. False with the reason. `drawnWhole`, asked once it is written, says
+    // whether what it drew is the whole diagram: when not, the file is dropped (false, without a reason).
+    static bool writePdf(HdPainter& painter, const QSizeF& viewSize, const QString& path, QString* error,
+        const std::function<bool()>& drawnWhole = {});
 };

@@ -161,7 +161,7 @@ PersonCopier::Result PersonCopier::copy()
     if (backupBeforeCopy) {
         bool backedUp = false;
         if (m_backupPanel && Utils::saveBeforeBackup(*m_moc).isEmpty())
-            backedUp = Utils::backupCurrentModel(m_moc->databaseURL(), *m_backupPanel);
+            backedUp = Utils::backupCurrentModel(*m_moc, *m_backupPanel);
         if (!backedUp
             && !Utils::displayYesNoQuery(
                 QStringLiteral("%1 %2?").arg(L("CopyQuery"), BidiText::shownNameOf(m_initialSourcePerson)), L("Yes"),

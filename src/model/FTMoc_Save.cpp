@@ -148,6 +148,13 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
     }
     writeBackCachedLists(); // a list changed since the last save is a change too
     if (!hasChanges()) {
+        // Nothing to write: the store still looks whether the file is this database. One that is not says why in
+        // the words of the refused reads, whose question the window asks; no save failed, so none is reported.
+        if (QString failure; !save(&failure)) {
+            if (error)
+                *error = failure;
+            return false;
+        }
         s->lastSaveError.clear();
         s->lastSaveErrorCode = ErrorCode::None;
         return true;

@@ -20,6 +20,8 @@ ResultReads::ResultReads(const ObjectContext* context)
 
 void ResultReads::restart(const ObjectContext* context)
 {
+    m_finished = false;
+    m_finishedNotRead = nullptr;
     m_context = context;
     m_refused = context ? StoreReads::refusedCount(*context) : 0;
     alsoFrom(m_other);
@@ -41,13 +43,23 @@ bool ResultReads::wholeSince(const ObjectContext* context, quint64 refused)
     return !context || (StoreReads::refusedCount(*context) == refused && !StoreReads::refused(*context));
 }
 
+void ResultReads::finish()
+{
+    m_finishedNotRead = notRead();
+    m_finished = true;
+}
+
 bool ResultReads::whole() const
 {
+    if (m_finished)
+        return !m_finishedNotRead;
     return wholeSince(m_context, m_refused) && wholeSince(m_other, m_otherRefused);
 }
 
 const ObjectContext* ResultReads::notRead() const
 {
+    if (m_finished)
+        return m_finishedNotRead;
     if (whole())
         return nullptr;
     // The other database's refused reads count in the open one's too (StoreReads::countAlsoIn): the open one is
@@ -65,14 +77,24 @@ QString ResultReads::note() const
     return LocalizedString(QStringLiteral("ResultIncomplete")).arg(databaseName(*context));
 }
 
+QString ResultReads::notMade(const ResultReads& made, const ResultReads& output)
+{
+    return output.whole() ? made.notMade() : output.notMade();
+}
+
 QString ResultReads::notMade() const
 {
     const ObjectContext* context = notRead();
     if (!context)
         return {};
-    QString text = LocalizedString(QStringLiteral("ResultNotMade")).arg(databaseName(*context));
-    // While reads are still refused, the store's own words say what happened to the file.
-    if (StoreReads::refused(*context) && !context->lastError().isEmpty())
-        text += QStringLiteral("\n\n") + context->lastError();
+    // The other database of a merge has no Reload: it is read again by choosing it again.
+    const bool other = context == m_other && context != m_context;
+    QString text = LocalizedString(other ? QStringLiteral("OtherResultNotMade") : QStringLiteral("ResultNotMade"))
+                       .arg(databaseName(*context));
+    // While reads are still refused, the store's own words say what happened to the file: those of the refused
+    // reads, never those of a save refused meanwhile.
+    if (const QString why = StoreReads::whyRefused(*context); !why.isEmpty())
+        text += QStringLiteral("\n\n") + why;
+    StoreReads::told(*context);
     return text;
 }

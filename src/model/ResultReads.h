@@ -34,11 +34,18 @@ public:
     void alsoFrom(const ObjectContext* other);
     const ObjectContext* other() const { return m_other; }
 
+    // The result is made, and kept as made (a chart on screen, which a file or print made later shows as it is): from
+    // here whole() answers as it did now, whatever is read later, until restart().
+    void finish();
+
     // Whether every read the result asked for reached its database, and reads still do.
     bool whole() const;
     // The line a list, page or diagram shows beside what it made; empty when whole.
     QString note() const;
-    // Why a file of this result was not made; empty when whole.
+    // Why a file of this result was not made, in words true for the database it names (the open one can be
+    // reloaded, the other database of a merge chosen again), with the store's reason while its reads are refused;
+    // empty when whole. Asked for the message that tells it: the refusal counts as told (StoreReads::told()), and
+    // the window that chose the other database does not say again that its reads stopped.
     QString notMade() const;
 
     // The database that note() and notMade() name: the other one when its reads were refused, else the first;
@@ -48,11 +55,19 @@ public:
     // Whether reads of `context` are refused now, so that a file begun now would hold part of it at best.
     static bool refusedNow(const ObjectContext* context);
 
+    // A file or print of a result kept as made (a chart saved or printed as it shows): why it is not made, when
+    // `made` (finished) was made in part or `output`, counted while the file or print was made, is not whole;
+    // empty when both are whole. Told as notMade() is.
+    static QString notMade(const ResultReads& made, const ResultReads& output);
+
 private:
     static bool wholeSince(const ObjectContext* context, quint64 refused);
 
     const ObjectContext* m_context = nullptr;
     quint64 m_refused = 0;
+    // Once finished: whether it was whole then, and the database it could not read.
+    bool m_finished = false;
+    const ObjectContext* m_finishedNotRead = nullptr;
     const ObjectContext* m_other = nullptr;
     quint64 m_otherRefused = 0;
 };

@@ -107,6 +107,7 @@ void MissingPictureFiles::loadMissingPicsArray()
 {
     m_loaded = true;
     m_missing.clear();
+    ResultReads found(m_moc);
     QSet<QString> present;
     for (const QString& path : contentsOfPicturesDirectory())
         if (QFileInfo::exists(path)) // a link whose file is gone does not count
@@ -125,6 +126,8 @@ void MissingPictureFiles::loadMissingPicsArray()
             ++neither;
         }
     }
+    found.finish();
+    m_found = found;
     if (neither != 0)
         DisplayAlert(
             AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("Found"), QString::number(neither), L("FoundPics")));
@@ -269,6 +272,17 @@ QString MissingPictureFiles::printListOfMissingPictures()
 {
     if (!m_loaded)
         loadMissingPicsArray();
+    // A list of part of the pictures passes for all that are missing: none is made of pictures found while part of
+    // the database could not be read, nor while its reads are refused.
+    const ResultReads output(m_moc);
+    const auto refused = [&] {
+        if (m_found.whole() && output.whole())
+            return false;
+        DisplayAlert(AlertStyle::Warning, ResultReads::notMade(m_found, output));
+        return true;
+    };
+    if (refused())
+        return {};
     if (m_missing.isEmpty()) {
         DisplayMsg(L("NoPics"));
         return {};
@@ -288,6 +302,8 @@ QString MissingPictureFiles::printListOfMissingPictures()
                     .toUtf8();
         m_moc->releaseLazyValues(picture);
     }
+    if (refused())
+        return {};
     // The one list of missing pictures: a new one takes the place of the old, whole.
     if (!WholeFile::writeFile(path, text, nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("MissingPicsReport"), path));

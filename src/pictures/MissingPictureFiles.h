@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ResultReads.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -65,5 +67,6 @@ private:
     FTMoc* m_moc;
     bool m_loaded = false;
     QList<FTPicture*> m_missing;
+    ResultReads m_found; // the reads of loadMissingPicsArray(), as they were
     QStringList m_filenames;
 };

@@ -80,6 +80,7 @@ QString PictureFilesExport::sizeText(quint64 bytes)
 void PictureFilesExport::loadPictures()
 {
     QList<FTPicture*> listed;
+    ResultReads found(m_moc);
     m_bytesNeeded = 0;
     QString previous;
     bool first = true;
@@ -98,6 +99,8 @@ void PictureFilesExport::loadPictures()
         m_moc->releaseLazyValues(picture);
     }
     m_pictures = listed;
+    found.finish();
+    m_found = found;
     displayDiskSpaceRequirements(m_bytesNeeded);
 }
 
@@ -177,8 +180,19 @@ void PictureFilesExport::progress(qsizetype index, int* shown) const
     }
 }
 
+bool PictureFilesExport::refuseIncomplete(const ResultReads& output) const
+{
+    if (m_found.whole() && output.whole())
+        return false;
+    DisplayAlert(AlertStyle::Warning, ResultReads::notMade(m_found, output));
+    return true;
+}
+
 int PictureFilesExport::exportPictureFiles()
 {
+    const ResultReads output(m_moc);
+    if (refuseIncomplete(output))
+        return -1;
     const std::unique_ptr<WholeFile> whole = makeExportFolder(false);
     if (!whole)
         return -1;
@@ -212,6 +226,8 @@ int PictureFilesExport::exportPictureFiles()
     if (notCopied != 0)
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3").arg(L("UnableToCopy"), Counted::text(notCopied, "CountPictures"), L("duplicateFilenames")));
+    if (refuseIncomplete(output))
+        return -1; // the folder begun goes with it
     if (!finishExportFolder(*whole))
         return -1;
     DisplayMsg(doneText(exported, "imagesCopied", m_lastFolder, false));
@@ -220,6 +236,9 @@ int PictureFilesExport::exportPictureFiles()
 
 int PictureFilesExport::exportThumbnails()
 {
+    const ResultReads output(m_moc);
+    if (refuseIncomplete(output))
+        return -1;
     const std::unique_ptr<WholeFile> whole = makeExportFolder(true);
     if (!whole)
         return -1;
@@ -245,7 +264,7 @@ int PictureFilesExport::exportThumbnails()
     }
     if (progressChanged)
         progressChanged(100);
-    if (!finishExportFolder(*whole))
+    if (refuseIncomplete(output) || !finishExportFolder(*whole))
         return -1;
     DisplayMsg(doneText(written, "thumbsCopied", m_lastFolder, true));
     return written;
@@ -253,6 +272,9 @@ int PictureFilesExport::exportThumbnails()
 
 QString PictureFilesExport::printListOfPictures()
 {
+    const ResultReads output(m_moc);
+    if (refuseIncomplete(output))
+        return {};
     const QString path = ModelHooks::dataDirectoryPath() + QLatin1Char('/') + L("PicsListFilename");
     QByteArray text("\xEF\xBB\xBF");
     QString previous;
@@ -266,6 +288,8 @@ QString PictureFilesExport::printListOfPictures()
             line += QStringLiteral(" (file not found)");
         text += (line + QStringLiteral("\r\n")).toUtf8();
     }
+    if (refuseIncomplete(output))
+        return {};
     // The one list of pictures: a new one takes the place of the old, whole.
     if (!WholeFile::writeFile(path, text, nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToCreateOpen"), path));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ResultReads.h"
+
 #include <QList>
 #include <QString>
 
@@ -65,6 +67,8 @@ public:
 
     // Writes the list of the files (" (file not found)" after a missing one) into the data folder. Its path, or
     // empty after telling the user why.
+    // Neither the export nor the list is made of pictures found while part of the database could not be read, nor
+    // while its reads are refused (ResultReads): the user is told why instead.
     QString printListOfPictures();
 
 private:
@@ -75,9 +79,12 @@ private:
     bool finishExportFolder(WholeFile& folder);
     QString doneText(int count, const char* copiedKey, const QString& folder, bool thumbnails) const;
     void progress(qsizetype index, int* shown) const;
+    // True after telling why, when the pictures were found in part or `output` was refused a read.
+    bool refuseIncomplete(const ResultReads& output) const;
 
     FTMoc* m_moc;
     QList<FTPicture*> m_pictures;
+    ResultReads m_found; // the reads of loadPictures(), as they were
     quint64 m_bytesNeeded = 0;
     QString m_required;
     QString m_available;

@@ -139,7 +139,7 @@ bool MergeCommands::backUpBeforeComparing(FTMoc* moc, BackupPanel& panel)
     if (!moc)
         return false;
     const QString refusal = Utils::saveBeforeBackup(*moc);
-    if (refusal.isEmpty() && Utils::backupCurrentModel(moc->databaseURL(), panel))
+    if (refusal.isEmpty() && Utils::backupCurrentModel(*moc, panel))
         return true;
     DisplayAlert(AlertStyle::Warning, L("bkupWarnTitle"),
                  refusal.isEmpty() ? L("bkupWarn") : refusal + QStringLiteral("\n\n") + L("bkupWarn"));

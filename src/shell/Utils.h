@@ -90,13 +90,17 @@ public:
     // The save panel's check of a typed name: refuses, with a message, a file that exists.
     static bool panelUserEnteredFilename(const QString& path);
     // Copies the database to a new backup file through SQLite's online backup (consistent while another
-    // connection writes, synced to disk), never over an existing one; messages on failure.
-    static bool copyDatabaseToBackup(const QString& databasePath, const QString& backupPath);
+    // connection writes, synced to disk), never over an existing one; messages on failure. The copy is taken from
+    // the database itself (ObjectContext::backupInto), through the check of every read: while its file is another
+    // database, or this one put back, no backup is made, and the user is told so as for every file made from a
+    // database (ResultReads::notMade()).
+    static bool copyDatabaseToBackup(const class FTMoc& moc, const QString& backupPath);
     // The whole backup: proposes the name, runs the panel, copies. The caller saves the database first.
     // Answers true when a backup was written.
-    static bool backupCurrentModel(const QString& databasePath, class BackupPanel& panel);
+    static bool backupCurrentModel(const class FTMoc& moc, class BackupPanel& panel);
     // Saves `moc` before its backup: empty when the file now holds every change, else why no backup may be made
-    // (a backup copies the file, so it would silently lack what could not be written).
+    // (a backup copies the file, so it would silently lack what could not be written). With nothing to save it
+    // asks nothing: the backup looks at the file itself.
     static QString saveBeforeBackup(class FTMoc& moc);
 
     // Opens a file in the named application ("defaultRtfApp": the user default "rtfApplication"; empty: the

@@ -6,6 +6,7 @@
 #include "shell/UtilsFunctions.h"
 
 #include "model/FTMoc.h"
+#include "model/ResultReads.h"
 #include "model/UtilsPics.h"
 
 #include "platform/FreeName.h"
@@ -15,6 +16,7 @@
 #include "platform/WholeFile.h"
 #include "platform/Workspace.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/StoreReads.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -189,25 +191,31 @@ bool Utils::panelUserEnteredFilename(const QString& path)
     return true;
 }
 
-bool Utils::copyDatabaseToBackup(const QString& databasePath, const QString& backupPath)
+bool Utils::copyDatabaseToBackup(const FTMoc& moc, const QString& backupPath)
 {
     if (QFileInfo::exists(backupPath) || QFileInfo(backupPath).isSymLink()) {
         tell(AlertStyle::Warning, QStringLiteral("Kinloom cannot overwrite an existing file."));
         return false;
     }
     // SQLite's own copy: consistent even while another connection writes, on the disk before it counts as made,
-    // and never over a file that appeared meanwhile.
+    // and never over a file that appeared meanwhile. Taken from the database itself: whatever another program has
+    // put at its path, or copied over its file, is never passed off as its backup.
+    const ResultReads made(&moc);
     QString reason;
-    if (!ObjectContext::backupStore(databasePath, backupPath, &reason)) {
-        tell(AlertStyle::Critical,
-            QStringLiteral("Unable to backup the database for:\n%1\n\nReason: %2").arg(databasePath, reason));
+    if (!moc.backupInto(backupPath, &reason)) {
+        if (!made.whole())
+            tell(AlertStyle::Warning, made.notMade());
+        else
+            tell(AlertStyle::Critical, QStringLiteral("Unable to backup the database for:\n%1\n\nReason: %2")
+                                           .arg(QDir::toNativeSeparators(moc.databaseURL()), reason));
         return false;
     }
     return true;
 }
 
-bool Utils::backupCurrentModel(const QString& databasePath, BackupPanel& panel)
+bool Utils::backupCurrentModel(const FTMoc& moc, BackupPanel& panel)
 {
+    const QString databasePath = moc.databaseURL();
     const QString name = QFileInfo(databasePath).completeBaseName();
     const QString proposed = proposedBackupPath(databasePath);
     if (proposed.isEmpty())
@@ -218,13 +226,18 @@ bool Utils::backupCurrentModel(const QString& databasePath, BackupPanel& panel)
         return false;
     if (!chosen.endsWith(QLatin1String(".RezUdu")))
         chosen += QLatin1String(".RezUdu");
-    return copyDatabaseToBackup(databasePath, chosen);
+    return copyDatabaseToBackup(moc, chosen);
 }
 
 QString Utils::saveBeforeBackup(FTMoc& moc)
 {
+    const bool changes = moc.hasChanges();
     QString error;
     if (moc.saveMoc(&error))
+        return {};
+    // Nothing to save, and the file is no longer this database: the backup, which looks at the file as it copies
+    // it, says so in the words of every file not made, not in those of changes that were never there.
+    if (!changes && StoreReads::refused(moc))
         return {};
     return QStringLiteral("The latest changes to \"%1\" could not be saved:\n%2\n\nA backup copies the database as it "
                           "is on the disk, so it would not hold them.")

@@ -183,7 +183,7 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
             return 0;
         }
         // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.
-        if (!Utils::backupCurrentModel(databasePath, *panel)
+        if (!Utils::backupCurrentModel(*m_moc, *panel)
             && !Utils::askBeforeDeleting(Counted::text(people.size(), "PruneQuery"),
                                          L("Yes"), L("No")))
             return 0;

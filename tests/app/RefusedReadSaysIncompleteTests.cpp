@@ -9,8 +9,13 @@
 #include "WindowWalk.h"
 
 #include "diagrams/ui/HdFindPerson.h"
+#include "diagrams/ui/HdView.h"
 #include "diagrams/ui/HierarchyDiagram.h"
+#include "diagrams/ui/SaveDiagramToFile.h"
 #include "editor/ui/InfoAreaController.h"
+#include "editor/ui/InfoArea_Story.h"
+#include "pictures/MissingPictureFiles.h"
+#include "pictures/PictureFilesExport.h"
 #include "merge/ui/CompareAndMergeController.h"
 #include "reports/ui/ReportSheet.h"
 #include "shell/ui/FindPersonSearchField.h"
@@ -20,6 +25,7 @@
 #include "sources/ui/OtherDatabaseChooser.h"
 
 #include "model/FTPerson.h"
+#include "model/ModelHooks.h"
 #include "platform/store/Faults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/StoreReads.h"
@@ -29,10 +35,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -223,6 +231,163 @@ TEST_F(RefusedReadSaysIncomplete, APersonChosenAfterNotNowAddsNoSaveError)
     EXPECT_EQ(questionsAsked(), 2) << qPrintable(recorder.seen.join("\n"));
     EXPECT_EQ(recorder.seen.count(Prompts::kAlertTitle), 2) << qPrintable(recorder.seen.join("\n"));
 }
+
+// Every file or print made from the database that the reports' own check did not see (the charts, saved or printed
+// as they show, the pictures' list and export, the story for the word processor), made while its reads are refused
+// (the question about them answered Not Now), or of a chart made then: none is made, each says why once, and
+// nothing is left in Reports or the data folder. One row for each output.
+enum class Output { FamilyDiagramPdf, FamilyDiagramJpeg, DescendantsChartPdf, DescendantsChartPrint,
+    DescendantsChartPdfOfATreeMadeInPart, PicturesList, ExportedPictures, MissingPicturesList, Story };
+
+class MadeOnlyFromAWholeDatabase : public RefusedReadSaysIncomplete, public ::testing::WithParamInterface<Output> {
+protected:
+    HierarchyDiagram* descendantsChart(QMainWindow* main)
+    {
+        QAction* item = menuItem(main->menuBar(), QStringLiteral("Reports > Descendants Chart"));
+        if (!item)
+            return nullptr;
+        item->trigger();
+        HierarchyDiagram* chart = nullptr;
+        TestSupport::waitUntil([&] { return (chart = main->findChild<HierarchyDiagram*>()) != nullptr; }, "the chart");
+        if (chart)
+            chart->hdView()->prepare();
+        return chart;
+    }
+};
+
+TEST_P(MadeOnlyFromAWholeDatabase, IsNotMade)
+{
+    AppController controller;
+    QMainWindow* main = openSample(controller);
+    ASSERT_TRUE(main);
+    const QString jpeg = data + "/Reports/Diagram.JPG";
+    const QString printed = data + "/Reports/Printed.pdf";
+    int panels = 0, printDialogs = 0;
+    HierarchyDiagram* chart = nullptr;
+    if (GetParam() == Output::DescendantsChartPdfOfATreeMadeInPart) {
+        // The tree made while reads were refused, then the database's own file back: reads go on, and the tree shown
+        // is still the one made in part.
+        const QByteArray own = replaceTheFile();
+        chart = descendantsChart(main);
+        ASSERT_TRUE(chart);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return noteShown(chart) == incomplete(); }, "the tree's note"));
+        ASSERT_TRUE(TestSupport::writeFile(document->fileURL(), own));
+        readTheFile(*document->moc());
+        ASSERT_FALSE(StoreReads::refused(*document->moc()));
+    } else {
+        if (GetParam() == Output::DescendantsChartPdf || GetParam() == Output::DescendantsChartPrint) {
+            chart = descendantsChart(main);
+            ASSERT_TRUE(chart);
+            EXPECT_EQ(noteShown(chart), QString());
+        }
+        replaceTheFile();
+    }
+    recorder.seen.clear();
+    recorder.preferred = {L("SaveNotNow"), L("Print")};
+    switch (GetParam()) {
+    case Output::FamilyDiagramPdf:
+        EXPECT_EQ(SaveDiagramToFile::saveFullWindow(*document), QString());
+        break;
+    case Output::FamilyDiagramJpeg:
+        SaveDiagramToFile::setFilePanel([&](const QString&, const QImage&) {
+            ++panels;
+            return jpeg;
+        });
+        EXPECT_EQ(SaveDiagramToFile::saveDiagramOnly(*document), QString());
+        SaveDiagramToFile::setFilePanel({});
+        EXPECT_EQ(panels, 0) << "refused before the file is chosen";
+        break;
+    case Output::DescendantsChartPrint:
+        chart->hdView()->runPrintDialog = [&](QPrinter& printer) {
+            ++printDialogs;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        };
+        chart->printButton()->click();
+        EXPECT_EQ(printDialogs, 0) << "refused before the printer is chosen";
+        break;
+    case Output::DescendantsChartPdf:
+    case Output::DescendantsChartPdfOfATreeMadeInPart:
+        chart->pdfButton()->click();
+        break;
+    case Output::PicturesList:
+    case Output::ExportedPictures: {
+        PictureFilesExport exporter(document->moc());
+        exporter.freeDiskSpace = [] { return quint64(1) << 40; };
+        exporter.loadPictures();
+        if (GetParam() == Output::PicturesList) {
+            EXPECT_EQ(exporter.printListOfPictures(), QString());
+        } else {
+            EXPECT_EQ(exporter.exportPictureFiles(), -1);
+            EXPECT_FALSE(QFileInfo::exists(exporter.exportFolder(false)));
+        }
+        break;
+    }
+    case Output::MissingPicturesList:
+        EXPECT_EQ(MissingPictureFiles(document->moc()).printListOfMissingPictures(), QString());
+        break;
+    case Output::Story: {
+        auto* editor = main->findChild<InfoAreaController*>();
+        ASSERT_TRUE(editor);
+        for (int i = 0; i < editor->pTabView()->count(); ++i) {
+            if (editor->pTabView()->widget(i)->objectName() == QLatin1String("pStory")) {
+                ASSERT_TRUE(editor->chooseTab(i));
+            }
+        }
+        auto* story = qobject_cast<InfoArea_Story*>(editor->page(QStringLiteral("pStory")));
+        ASSERT_TRUE(story);
+        recorder.seen.clear();
+        story->copyToWordProcessor();
+        break;
+    }
+    }
+    const QString dataFolder = ModelHooks::dataDirectoryPath();
+    for (const char* list : {"PicsListFilename", "MissingPicturesFileName"})
+        EXPECT_FALSE(QFileInfo::exists(dataFolder + "/" + L(list))) << list;
+    QApplication::processEvents();
+    EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
+    const QString notMade = L("ResultNotMade").arg(document->modelName());
+    EXPECT_EQ(recorder.seen.filter(notMade).size(), 1) << qPrintable(recorder.seen.join("\n"));
+    if (GetParam() == Output::DescendantsChartPdfOfATreeMadeInPart) {
+        // Reads go on: what was not made is the tree shown, which says so at its top.
+        EXPECT_TRUE(recorder.seen.filter("Nothing more can be read").isEmpty()) << qPrintable(recorder.seen.join("\n"));
+    } else {
+        // Why, in the words of the refused reads; nothing was to be saved.
+        EXPECT_EQ(recorder.seen.filter("Nothing more can be read").size(), 1) << qPrintable(recorder.seen.join("\n"));
+        EXPECT_TRUE(recorder.seen.filter("could not be saved").isEmpty()) << qPrintable(recorder.seen.join("\n"));
+    }
+    if (chart)
+        chart->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, MadeOnlyFromAWholeDatabase,
+    ::testing::Values(Output::FamilyDiagramPdf, Output::FamilyDiagramJpeg, Output::DescendantsChartPdf,
+        Output::DescendantsChartPrint, Output::DescendantsChartPdfOfATreeMadeInPart, Output::PicturesList,
+        Output::ExportedPictures, Output::MissingPicturesList, Output::Story),
+    [](const ::testing::TestParamInfo<Output>& info) {
+        switch (info.param) {
+        case Output::FamilyDiagramPdf:
+            return std::string("FamilyDiagramFullWindowPdf");
+        case Output::FamilyDiagramJpeg:
+            return std::string("FamilyDiagramOnlyJpeg");
+        case Output::DescendantsChartPdf:
+            return std::string("DescendantsChartPdf");
+        case Output::DescendantsChartPrint:
+            return std::string("DescendantsChartPrint");
+        case Output::DescendantsChartPdfOfATreeMadeInPart:
+            return std::string("DescendantsChartPdfOfATreeMadeInPart");
+        case Output::PicturesList:
+            return std::string("PicturesList");
+        case Output::ExportedPictures:
+            return std::string("ExportedPictures");
+        case Output::MissingPicturesList:
+            return std::string("MissingPicturesList");
+        case Output::Story:
+            return std::string("StoryForTheWordProcessor");
+        }
+        return std::string();
+    });
 
 // Every report the Reports menu makes, as the menu lists them: each of its windows walked as every window is
 // (every button pressed, every row chosen where it asks for a choice, every item of its menus chosen): none leaves
@@ -425,7 +590,7 @@ TEST_F(RefusedReadSaysIncomplete, TheCompareWindowSaysSoOfTheOtherDatabase)
     recorder.seen.clear();
     window->autoCompare();
     EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
-    EXPECT_EQ(recorder.seen.filter(L("ResultNotMade").arg(QStringLiteral("Other"))).size(), 1)
+    EXPECT_EQ(recorder.seen.filter(L("OtherResultNotMade").arg(QStringLiteral("Other"))).size(), 1)
         << qPrintable(recorder.seen.join("\n"));
 
     // Chosen again: read as its file holds it now, whole.
@@ -449,6 +614,38 @@ TEST_F(RefusedReadSaysIncomplete, NoComparisonReportFromPartOfTheOpenDatabase)
     window->autoCompare();
     EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
     EXPECT_EQ(recorder.seen.filter(L("ResultNotMade").arg(document->modelName())).size(), 1)
+        << qPrintable(recorder.seen.join("\n"));
+    window->close();
+}
+
+// Compare All is the click that finds the other database's file replaced: one message says that nothing was made
+// and why, in words true for a database chosen here (no Reload), and the window adds no second one about the
+// stopped reads.
+TEST_F(RefusedReadSaysIncomplete, CompareAllThatFindsTheOtherDatabaseReplacedSaysSoOnce)
+{
+    AppController controller;
+    QMainWindow* main = openSample(controller);
+    ASSERT_TRUE(main);
+    const QString otherPath = makeDatabase(data + "/Other.RezUdu", 30);
+    CompareAndMergeController* window = compareWith(main, QStringLiteral("Other.RezUdu"));
+    ASSERT_TRUE(window && window->findChild<OtherDatabaseChooser*>()->otherMoc());
+    FTMoc* other = window->findChild<OtherDatabaseChooser*>()->otherMoc();
+    // What the comparison needs is read from the file as it compares.
+    for (ManagedObject* person : other->fetch(QStringLiteral("Person")))
+        StoreFaults::refreshObject(person);
+    ASSERT_TRUE(TestSupport::writeFile(otherPath, TestSupport::readFile(makeDatabase(dir.path() + "/third/Third.RezUdu", 12))));
+
+    recorder.seen.clear();
+    window->autoCompare();
+    ASSERT_TRUE(StoreReads::refused(*other));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(reportsMade().isEmpty()) << qPrintable(reportsMade().join(", "));
+    const QStringList notMade = recorder.seen.filter(L("OtherResultNotMade").arg(QStringLiteral("Other")));
+    ASSERT_EQ(notMade.size(), 1) << qPrintable(recorder.seen.join("\n"));
+    EXPECT_FALSE(notMade.first().contains(QStringLiteral("Reload"))) << qPrintable(notMade.first());
+    EXPECT_TRUE(notMade.first().contains(QStringLiteral("Nothing more can be read"))) << qPrintable(notMade.first());
+    EXPECT_TRUE(recorder.seen.filter(L("OtherReadStopped").arg(other->modelName())).isEmpty())
         << qPrintable(recorder.seen.join("\n"));
     window->close();
 }

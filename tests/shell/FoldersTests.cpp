@@ -4,6 +4,7 @@
 #include "shell/UtilsFunctions.h"
 
 #include "model/DOvurV6Schema.h"
+#include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/SyntheticDatabase.h"
 
@@ -196,7 +197,10 @@ TEST_F(DataFolder, UniqueNamesNeverAnswerAnExistingPath)
 TEST_F(DataFolder, BackupNumbersAndTheMaximum)
 {
     const QString db = data + "/Royal92.RezUdu";
-    touch(db, "database bytes");
+    QString error;
+    ASSERT_TRUE(SyntheticDatabase::create(db, 3, &error)) << qPrintable(error);
+    const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(db);
+    ASSERT_TRUE(moc);
     const QString backups = Utils::backupsDirectory();
     EXPECT_EQ(Utils::proposedBackupPath(db), backups + "/Royal92_Backup01.RezUdu");
     for (int n : {1, 2, 3, 5})
@@ -209,7 +213,7 @@ TEST_F(DataFolder, BackupNumbersAndTheMaximum)
 
     ScriptedPanel panel;
     panel.answer = backups + "/Royal92_Backup01.RezUdu";
-    EXPECT_FALSE(Utils::backupCurrentModel(db, panel));
+    EXPECT_FALSE(Utils::backupCurrentModel(*moc, panel));
     EXPECT_TRUE(panel.seen.isEmpty()) << "no panel once the maximum is reached";
 }
 
@@ -241,10 +245,13 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
     };
     const int people = peopleIn(db);
     const QString backups = Utils::backupsDirectory();
+    // The database as a window holds it (here only to read: another context writes it below).
+    const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(db);
+    ASSERT_TRUE(moc);
 
     ScriptedPanel panel;
     panel.answer = backups + "/Royal92_Backup01";  // the panel's file type is added
-    ASSERT_TRUE(Utils::backupCurrentModel(db, panel));
+    ASSERT_TRUE(Utils::backupCurrentModel(*moc, panel));
     EXPECT_EQ(panel.seen, (QStringList{"Save Backup of Royal92",
                                        "The Kinloom Backups folder contains 0 files totalling 0 Mb", backups,
                                        "Royal92_Backup01.RezUdu"}));
@@ -264,7 +271,7 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
         ctx.insertObject<FTPerson>()->setName("Later");
         ASSERT_TRUE(ctx.save());
     }
-    EXPECT_FALSE(Utils::backupCurrentModel(db, panel));
+    EXPECT_FALSE(Utils::backupCurrentModel(*moc, panel));
     EXPECT_EQ(messages(), (QStringList{"Kinloom cannot overwrite an existing backup file.",
                                        "Kinloom cannot overwrite an existing file."}));
     QFile f(copy);
@@ -273,13 +280,14 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
     f.close();
 
     panel.answer.clear();
-    EXPECT_FALSE(Utils::backupCurrentModel(db, panel)) << "cancelled";
+    EXPECT_FALSE(Utils::backupCurrentModel(*moc, panel)) << "cancelled";
     EXPECT_EQ(panel.seen.value(3), "Royal92_Backup02.RezUdu");
 
     prompts.clear();
-    EXPECT_FALSE(Utils::copyDatabaseToBackup(data + "/missing.RezUdu", backups + "/x.RezUdu"));
+    EXPECT_FALSE(Utils::copyDatabaseToBackup(*moc, backups + "/missing/x.RezUdu"));
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to backup the database for:\n" + data + "/missing.RezUdu\n\nReason: "));
+    EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to backup the database for:\n" + db + "\n\nReason: "))
+        << qPrintable(prompts.records[0].text);
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
-    EXPECT_FALSE(QFileInfo::exists(backups + "/x.RezUdu"));
+    EXPECT_FALSE(QFileInfo::exists(backups + "/missing/x.RezUdu"));
 }

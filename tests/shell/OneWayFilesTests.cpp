@@ -7,6 +7,7 @@
 #include "shell/UpdateCheck.h"
 #include "shell/Utils.h"
 
+#include "model/FTMoc.h"
 #include "model/FTPicture.h"
 
 #include "KilledWriter.h"
@@ -25,7 +26,10 @@ int withScriptedPrompts(const QStringList& args, const std::function<bool()>& ma
 
 const TestSupport::ChildRoutine kBackup("one-way-backup", [](const QStringList& args) {
     return withScriptedPrompts(
-        args, [&] { return Utils::copyDatabaseToBackup(args[0], Utils::proposedBackupPath(args[0])); });
+        args, [&] {
+            const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(args[0]);
+            return moc && Utils::copyDatabaseToBackup(*moc, Utils::proposedBackupPath(args[0]));
+        });
 });
 const TestSupport::ChildRoutine kConversion("one-way-conversion", [](const QStringList& args) {
     const RegisteredDOvurV5 v5;
@@ -102,6 +106,8 @@ TEST(OneWayFiles, ADatabaseOrPictureKilledWhileItIsMadeLeavesNothingUnderItsName
 
     // The next backup, the first whole one, takes the first number.
     InstalledPrompts prompts;
-    EXPECT_TRUE(Utils::copyDatabaseToBackup(scene.database, Utils::proposedBackupPath(scene.database)));
+    const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(scene.database);
+    ASSERT_TRUE(moc);
+    EXPECT_TRUE(Utils::copyDatabaseToBackup(*moc, Utils::proposedBackupPath(scene.database)));
     EXPECT_EQ(filesIn(scene.data + "/Backups"), QStringList {"Family_Backup01.RezUdu"});
 }

@@ -368,6 +368,8 @@ void CdDiagram::prepare()
         m_layout.loadPictures();
         m_refreshArray = false;
         // A family read in part says so above the boxes, until the diagram is made again.
+        m_made = made;
+        m_made.finish();
         if (const QString note = made.note(); note != m_wholeNote) {
             m_wholeNote = note;
             update();

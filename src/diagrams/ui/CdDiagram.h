@@ -80,6 +80,7 @@ public:
     // What the diagram says above its boxes when the family was made while reads of the database were refused
     // (ResultReads); empty when it shows everyone it asked for.
     QString wholeNote() const { return m_wholeNote; }
+    ResultReads made() const override { return m_made; }
     CdPerson* getClickedPerson(const QPointF& point) const { return m_layout.getClickedPerson(point); }
     CdPerson* getClickedMugShot(const QPointF& point) const { return m_layout.getClickedMugShot(point); }
 
@@ -243,6 +244,7 @@ private:
     QSizeF m_laidOutSize;
     int m_rebuildCount = 0;
     QString m_wholeNote;
+    ResultReads m_made;
     int m_focalChanges = 0;
     QRectF m_lastRedrawRect;
     QImage m_enlargedImage;

@@ -106,7 +106,8 @@ void HdView::prepare()
     const QSizeF frame = m_commands.prepare(QSizeF(visibleSize()), HdPrinting::paperSizeFromPoints(sharedPaperSize()));
     if (rebuild) {
         ++m_rebuildCount;
-        m_treeReads = made;
+        m_made = made;
+        m_made.finish();
         m_wholeNote = made.note();
         if (onWholeNote)
             onWholeNote(m_wholeNote);
@@ -222,11 +223,22 @@ bool HdView::pagesFitPaper(const QSizeF& paper)
     return false;
 }
 
+bool HdView::refuseIncomplete(const ResultReads& output) const
+{
+    if (m_made.whole() && output.whole())
+        return false;
+    DisplayAlert(AlertStyle::Warning, ResultReads::notMade(m_made, output));
+    return true;
+}
+
 void HdView::print()
 {
     if (!m_commands.rootPerson())
         return;
+    const ResultReads output(m_commands.moc());
     prepare();
+    if (refuseIncomplete(output))
+        return;
     QPrinter& printer = sharedPrinter();
     // The page breaks shown for this print go again when it is cancelled.
     bool shownForThisPrint = false;
@@ -261,6 +273,8 @@ void HdView::print()
     const QSizeF paper = HdPrinting::paperSize(printer.pageLayout());
     if (!pagesFitPaper(paper))
         return;
+    if (refuseIncomplete(output))
+        return cancelled();
     const HdPageGeometry pages = HdPageGeometry::calculate(m_layout, paper);
     int first = 1;
     int last = pages.pageCount();
@@ -284,21 +298,21 @@ QString HdView::printAsPDF()
 {
     if (!m_commands.rootPerson())
         return {};
+    const ResultReads output(m_commands.moc());
     prepare();
-    // A tree made while part of the database could not be read, or a file begun while reads are refused, would
-    // hold part of it: no file, and why.
-    if (!m_treeReads.whole()) {
-        DisplayAlert(AlertStyle::Warning, m_treeReads.notMade());
+    if (refuseIncomplete(output))
         return {};
-    }
     const QString folder = Utils::reportsDirectory();
     if (folder.isEmpty())
         return {};
     const QString path = HdPrinting::pdfPath(folder, m_commands.rootPerson(), m_commands.bAncestors());
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = HdPrinting::writePdf(m_painter, QSizeF(size()), path, &error);
+    const bool written = HdPrinting::writePdf(
+        m_painter, QSizeF(size()), path, &error, [&] { return m_made.whole() && output.whole(); });
     QApplication::restoreOverrideCursor();
+    if (!written && refuseIncomplete(output))
+        return {};
     if (!written) {
         DisplayAlert(AlertStyle::Critical, L("HdPdfNotWritten").arg(path, error));
         return {};

@@ -43,6 +43,8 @@ public:
     void print();
     // Writes the whole diagram as a PDF file into the reports folder and opens it; the file's path. A failure is
     // shown with the file's path and opens nothing (then the path is empty).
+    // Neither prints nor writes a tree made while part of the database could not be read, nor while its reads are
+    // refused (ResultReads): the user is told why instead.
     QString printAsPDF();
     // The print dialog over the printer: true to print. Replaced by tests.
     std::function<bool(QPrinter& printer)> runPrintDialog;
@@ -58,6 +60,8 @@ public:
     std::function<void(const QString& note)> onWholeNote;
     // What onWholeNote last said of the tree shown: what lists its people (Find Person) says it too.
     QString wholeNote() const { return m_wholeNote; }
+    // The reads of the tree shown, as it was made.
+    const ResultReads& made() const { return m_made; }
     // Asked before a press or a key moves the selection: false leaves it where it is (the details window keeps a
     // value it refused, and has said why).
     std::function<bool()> endEditing;
@@ -87,6 +91,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A chart on paper or in a file passes for the whole tree: none is made of a tree made in part (made()), nor
+    // while `output` (the reads since the print or file began) was refused one. True after telling why.
+    bool refuseIncomplete(const ResultReads& output) const;
     QScrollArea* scrollArea() const;
     QSize visibleSize() const;
     void observeNotifications();
@@ -95,13 +102,12 @@ private:
 
     HierarchyLayout m_layout;
     HierarchyDiagramCommands m_commands { *this, m_layout };
-    // The reads of the tree shown, from its last building on.
-    ResultReads m_treeReads;
     HdPainter m_painter { m_layout };
     bool m_prepareQueued = false;
     bool m_popupMenuOpen = false;
     int m_rebuildCount = 0;
     QString m_wholeNote;
+    ResultReads m_made;
     QRectF m_lastRedrawRect;
 
     // A drag with the primary button: the pointer where it began and last was, the scroll position it began at.

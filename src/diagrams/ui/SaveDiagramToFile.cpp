@@ -10,6 +10,7 @@
 #include "shell/ui/PersonEditorPane.h"
 
 #include "model/FTMoc.h"
+#include "model/ResultReads.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -144,6 +145,17 @@ FTPerson* focalPersonOf(const DOvurDocument& document)
 {
     return document.moc() ? document.moc()->focalPerson() : nullptr;
 }
+
+// A picture of part of the family passes for the whole: none is made of a diagram made in part, nor while `output`
+// (the reads since the save began) was refused one. True after telling why.
+bool refuseIncomplete(DOvurDocument& document, const ResultReads& output)
+{
+    const ResultReads made = document.pcd() ? document.pcd()->made() : ResultReads();
+    if (made.whole() && output.whole())
+        return false;
+    DisplayAlert(AlertStyle::Warning, ResultReads::notMade(made, output));
+    return true;
+}
 }
 
 void SaveDiagramToFile::setFilePanel(FilePanel panel)
@@ -171,6 +183,9 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
 {
     QMainWindow* window = document.dovurWindow();
     if (!window)
+        return {};
+    const ResultReads output(document.moc());
+    if (refuseIncomplete(document, output))
         return {};
     const QString folder = Utils::reportsDirectory();
     if (folder.isEmpty()) {
@@ -211,7 +226,7 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
         painter.drawRect(QRectF(QPointF(page.left(), inside.top()), inside.bottomLeft()));
         painter.drawRect(QRectF(inside.topRight(), QPointF(page.right(), inside.bottom())));
         return painter.end();
-    });
+    }, [&] { return refuseIncomplete(document, output); });
     if (path.isEmpty())
         return {};
     tellWhereSaved(window, path);
@@ -224,7 +239,10 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
     FamilyDiagramPane* pcd = document.pcd();
     if (!pcd)
         return {};
+    const ResultReads output(document.moc());
     QPixmap grabbed = pcd->grab();
+    if (refuseIncomplete(document, output))
+        return {};
     grabbed.setDevicePixelRatio(1);
     const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
     const QString proposed =
@@ -250,7 +268,7 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
             return true;
         *reason = writer.errorString();
         return false;
-    }).isEmpty();
+    }, [&] { return refuseIncomplete(document, output); }).isEmpty();
     if (!written)
         return {};
     tellWhereSaved(document.dovurWindow(), path);
@@ -261,7 +279,8 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
 }
 
 QString SaveDiagramToFile::writeFile(const QString& path, const std::function<QString()>& nextFreeName,
-                                     const std::function<bool(QIODevice&, QString*)>& write)
+                                     const std::function<bool(QIODevice&, QString*)>& write,
+                                     const std::function<bool()>& refused)
 {
     // All or nothing: a file that was there (the user agreed to replace it) stays as it was unless the new one is
     // complete. With a name chooser nothing is replaced: a name taken meanwhile gives way to the next free one.
@@ -281,6 +300,10 @@ QString SaveDiagramToFile::writeFile(const QString& path, const std::function<QS
             reason = LocalizedString(QStringLiteral("SaveDiagramNotWritten"));
         whole.cancel();
         reportFailure(path, reason);
+        return {};
+    }
+    if (refused && file.error() == QFileDevice::NoError && refused()) {
+        whole.cancel();
         return {};
     }
     if (file.error() != QFileDevice::NoError || !whole.commit()) {

@@ -15,7 +15,9 @@ class DOvurDocument;
 //  - Diagram Only: the diagram as a JPEG picture, saved where the user chooses in a save dialog that starts in the
 //    reports folder with the name proposed and shows the picture at half size, then opened in the first
 //    application for it.
-// A file that cannot be written is reported with its path and the reason, and nothing is opened.
+// A file that cannot be written is reported with its path and the reason, and nothing is opened. Nor is a file made of
+// a family diagram made while part of its database could not be read, nor while its reads are refused
+// (ResultReads): the user is told why instead.
 class SaveDiagramToFile {
 public:
     enum class Choice { FullWindow, DiagramOnly, Cancel };
@@ -35,6 +37,8 @@ private:
     // Writes `path` through `write` (which may give a reason when it fails) all at once, replacing a file there
     // unless `nextFreeName` is given, which then answers the name to take instead; reports a failure. The path
     // written, empty when nothing was.
+    // `refused`, asked once it is written, drops it when it tells why it may not be made.
     static QString writeFile(const QString& path, const std::function<QString()>& nextFreeName,
-                             const std::function<bool(class QIODevice&, QString* reason)>& write);
+                             const std::function<bool(class QIODevice&, QString* reason)>& write,
+                             const std::function<bool()>& refused);
 };

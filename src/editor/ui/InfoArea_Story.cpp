@@ -12,6 +12,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTStory.h"
+#include "model/ResultReads.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -392,7 +393,13 @@ void InfoArea_Story::copyToWordProcessor()
 {
     if (!m_person)
         return;
+    // A story told while part of the database cannot be read passes for the whole: no file is made of it then.
+    const ResultReads output(m_moc);
     storeStory();
+    if (!output.whole()) {
+        DisplayAlert(AlertStyle::Warning, output.notMade());
+        return;
+    }
     const QString folder = Utils::reportsDirectory();
     if (folder.isEmpty())
         return;

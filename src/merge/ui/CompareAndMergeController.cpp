@@ -16,6 +16,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/ResultReads.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -633,6 +634,13 @@ void CompareAndMergeController::printSelected()
 {
     if (!m_person1 || !m_person2)
         return;
+    // The two people as read from both databases: none is printed while either refuses its reads.
+    ResultReads output(m_moc2);
+    output.alsoFrom(moc1());
+    if (!output.whole()) {
+        DisplayAlert(AlertStyle::Warning, output.notMade());
+        return;
+    }
     AutoCompare::printSelected(m1Filename(), m_details.person1Details, m_m2Filename, m_details.person2Details);
 }
 

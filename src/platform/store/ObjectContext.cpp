@@ -87,6 +87,7 @@ ObjectContext::Private::Private(ObjectContext* q, const StoreSchema& schema)
 {
     // Every statement that reads the file passes here, whichever reader runs it (StoreFile::mayRead()).
     db.setReadGate([this] { return file.mayRead(); });
+    db.setDamagedReadGate([this] { return file.mayReadDespiteDamage(); });
 }
 
 ObjectContext::ObjectContext(const StoreSchema& schema)
@@ -1041,7 +1042,13 @@ QVariantMap ObjectContext::metadataForStoreAt(const QString& path, QString* erro
     return out;
 }
 
-bool ObjectContext::backupStore(const QString& source, const QString& destination, QString* error)
+namespace {
+// SQLite's backup of `from` (a connection whose file is the store) into a new file `destination`, never over one
+// there: built under a temporary name and named only once whole, so that a backup stopped at any moment (killed,
+// the disk full) leaves nothing under the backup's name, and a file that took the name meanwhile is never written
+// over. `stillWhole`, asked once every page is copied, drops the copy with its reason.
+bool copyStore(sqlite3* from, const QString& destination, QString* error,
+    const std::function<bool(QString* why)>& stillWhole = {})
 {
     auto failWith = [&](const QString& text) {
         if (error)
@@ -1056,13 +1063,7 @@ bool ObjectContext::backupStore(const QString& source, const QString& destinatio
     };
     if (taken())
         return existsAlready();
-    SqliteDatabase from;
     QString message;
-    if (!from.open(source, SqliteDatabase::Mode::ReadOnly, &message))
-        return failWith(message);
-    sqlite3_busy_timeout(from.handle(), kDefaultBusyTimeout);
-    // Built under a temporary name and named only once whole: a backup stopped at any moment (killed, the disk
-    // full) leaves nothing under the backup's name, and a file that took the name meanwhile is never written over.
     WholeFile copy(destination);
     copy.setFilledByCaller(true);
     copy.setNameSynced(true);
@@ -1075,14 +1076,74 @@ bool ObjectContext::backupStore(const QString& source, const QString& destinatio
         // A new file has nothing to roll back to, and it is synced whole before it takes its name.
         to.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         to.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        if (!from.copyInto(to, &message))
+        if (!SqliteDatabase::copy(from, to, &message))
             return failWith(message);
+    }
+    if (QString why; stillWhole && !stillWhole(&why)) {
+        copy.cancel();
+        return failWith(why);
     }
     if (!copy.commit())
         return taken() ? existsAlready() : failWith(copy.errorString());
     if (error)
         error->clear();
     return true;
+}
+}
+
+bool ObjectContext::backupStore(const QString& source, const QString& destination, QString* error)
+{
+    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" exists already.").arg(QDir::toNativeSeparators(destination));
+        return false;
+    }
+    SqliteDatabase from;
+    QString message;
+    if (!from.open(source, SqliteDatabase::Mode::ReadOnly, &message)) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    sqlite3_busy_timeout(from.handle(), kDefaultBusyTimeout);
+    return copyStore(from.handle(), destination, error);
+}
+
+bool ObjectContext::backupInto(const QString& destination, QString* error) const
+{
+    if (!isOpen() || !d->db.isOpen()) {
+        if (error)
+            *error = QStringLiteral("No store is open.");
+        return false;
+    }
+    StoreFile& file = d->file;
+    // The copy reads the file as a read transaction: the gate looks as it begins (a statement of its own, which
+    // asks as every statement does) and once more as it ends, since another program may write the file meanwhile.
+    const bool begun = !d->db.inTransaction() && d->db.exec(QStringLiteral("BEGIN"));
+    const auto end = [&] {
+        if (begun && d->db.inTransaction())
+            d->db.exec(QStringLiteral("COMMIT"));
+        if (begun)
+            file.transactionEnded();
+    };
+    {
+        SqliteStatement look(d->db, QStringLiteral("SELECT count(*) FROM \"_metadata\""));
+        look.next();
+        if (look.refused()) {
+            end();
+            if (error)
+                *error = file.whyRefused();
+            return false;
+        }
+    }
+    const bool copied = copyStore(d->db.handle(), destination, error, [&](QString* why) {
+        if (file.stillOwn())
+            return true;
+        *why = file.whyRefused();
+        return false;
+    });
+    end();
+    return copied;
 }
 
 QVariantMap ObjectContext::metadata() const

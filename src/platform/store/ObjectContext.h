@@ -99,6 +99,11 @@ public:
     // through SQLite's online backup while other connections may be writing, and synced to disk before it
     // answers true. On failure nothing is left at `destination` and `error` says why.
     static bool backupStore(const QString& source, const QString& destination, QString* error = nullptr);
+    // The same copy of this context's store as saved, taken from the file this context reads (the database it
+    // opened, wherever its path leads now), through the same check as every read: while that file holds another
+    // database, or this one put back, nothing is copied, the refused read counts (StoreReads), and `error` says
+    // why in the store's words; so does a copy during which the file was written over.
+    bool backupInto(const QString& destination, QString* error = nullptr) const;
     QVariantMap metadata() const;
     // Changes reach the file with the next save.
     void setMetadata(const QVariantMap& metadata);

@@ -146,6 +146,10 @@ bool ObjectContext::save(QString* error)
     if (!isOpen())
         return d->fail(ErrorCode::Other, QStringLiteral("No store is open."), error);
     if (!hasChanges()) {
+        // Nothing to write, and yet a save that succeeds says the file is this database: it looks at it as a read
+        // would (one fstat, the store inside asked only when another program wrote the file since).
+        if (!d->file.stillThisDatabase())
+            return d->fail(d->errorCode, d->file.whyRefused(), error);
         d->errorCode = ErrorCode::None;
         d->error.clear();
         return true;

@@ -138,9 +138,9 @@ bool SqliteDatabase::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
-bool SqliteDatabase::copyInto(SqliteDatabase& to, QString* error)
+bool SqliteDatabase::copy(sqlite3* from, SqliteDatabase& to, QString* error)
 {
-    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", m_db, "main");
+    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from, "main");
     if (!backup) {
         if (error)
             *error = to.lastError();

@@ -31,9 +31,10 @@ public:
     // The first column of the first row of a query, as text; empty when there is none.
     QString queryText(const QString& sql, QString* error = nullptr);
     bool tableExists(const QString& name);
-    // Copies every page of this database into `to` (open, and empty) under one read lock of this one: a consistent
-    // picture even while another connection writes. A step that meets a writer's lock is tried again a while.
-    bool copyInto(SqliteDatabase& to, QString* error);
+    // Copies every page of the database of connection `from` into `to` (open, and empty) under one read lock of
+    // `from`: a consistent picture even while another connection writes. A step that meets a writer's lock is tried
+    // again a while.
+    static bool copy(sqlite3* from, SqliteDatabase& to, QString* error);
     bool isReadOnly() const;
     // SQLite's largest text or blob on this connection (SQLITE_LIMIT_LENGTH), which bounds a whole row as well.
     qint64 lengthLimit() const;
@@ -45,6 +46,11 @@ public:
     // does not run. Stays with this object when connections are swapped. Empty: every read runs.
     void setReadGate(std::function<bool()> gate) { m_readGate = std::move(gate); }
     bool mayRead() const { return !m_readGate || m_readGate(); }
+    // What a statement that reads asks when it meets a page SQLite cannot make sense of (SQLITE_CORRUPT,
+    // SQLITE_NOTADB): whether the file is still the one its reads may go on in. False: the read was refused (the
+    // file is being written over by another program), not a damaged database. Empty: it is damaged.
+    void setDamagedReadGate(std::function<bool()> gate) { m_damagedReadGate = std::move(gate); }
+    bool mayReadDespiteDamage() const { return !m_damagedReadGate || m_damagedReadGate(); }
 
     // The last error of this connection: message and primary result code (SQLITE_BUSY, SQLITE_FULL, ...).
     QString lastError() const;
@@ -54,4 +60,5 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::function<bool()> m_readGate;
+    std::function<bool()> m_damagedReadGate;
 };

@@ -161,6 +161,10 @@ bool SqliteStatement::next()
         return true;
     }
     m_ok = rc == SQLITE_DONE;
+    // A copy written over the file while this statement read it meets pages of two databases: the read is refused,
+    // as at its start, and counted, rather than logged as a damaged file.
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        m_refused = sqlite3_stmt_readonly(m_stmt) && !m_database->mayReadDespiteDamage();
     return false;
 }
 

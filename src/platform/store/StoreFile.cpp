@@ -443,6 +443,25 @@ bool StoreFile::mayRead()
     return ok;
 }
 
+bool StoreFile::mayReadDespiteDamage()
+{
+    if (m_examining || !m_identity)
+        return true;
+    if (m_refusal)
+        return !refusedAgain();
+    m_examined.reset();
+    return examine(true);
+}
+
+bool StoreFile::stillThisDatabase()
+{
+    if (m_examining || !m_identity)
+        return true;
+    if (sqlite3_txn_state(d.db.handle(), nullptr) != SQLITE_TXN_NONE)
+        return !m_refusal; // examined as the transaction began, and once more as it ends
+    return examine(false);
+}
+
 bool StoreFile::stillOwn()
 {
     if (!m_identity || m_refusal)
@@ -489,6 +508,8 @@ bool StoreFile::examine(bool counted)
 void StoreFile::refuse(Check why, bool counted)
 {
     const bool told = m_refusal == why;
+    if (!told)
+        m_told = false;
     m_refusal = why;
     if (counted)
         countRefused();
@@ -518,6 +539,21 @@ QString StoreFile::notReadFrom(Check why) const
 bool StoreReads::refused(const ObjectContext& context)
 {
     return ObjectContext::Private::of(context)->file.refusedNow();
+}
+
+QString StoreReads::whyRefused(const ObjectContext& context)
+{
+    return ObjectContext::Private::of(context)->file.whyRefused();
+}
+
+void StoreReads::told(const ObjectContext& context)
+{
+    ObjectContext::Private::of(context)->file.told();
+}
+
+bool StoreReads::toldAlready(const ObjectContext& context)
+{
+    return ObjectContext::Private::of(context)->file.toldAlready();
 }
 
 quint64 StoreReads::refusedCount(const ObjectContext& context)

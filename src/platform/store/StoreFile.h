@@ -113,8 +113,21 @@ public:
     // has written it since asks the store inside who it is; inside one, the file was examined as it began. A
     // refused read counts (refusedCount()). Installed on the context's connection, so that no read passes by it.
     bool mayRead();
+    // A read met a page SQLite could not make sense of: the file is examined again, whatever its state says (a copy
+    // written in place may keep its size and times), and a file that is no longer this database, or one half
+    // written over, refuses the read (counted, told). True when it is still this database: the damage is its own.
+    bool mayReadDespiteDamage();
     // Whether reads are refused now, as the file was when a read last asked; asks nothing of the file.
     bool refusedNow() const { return m_refusal.has_value(); }
+    // Why reads are refused now, in the words of the refusal; empty while they are not.
+    QString whyRefused() const { return m_refusal ? notReadFrom(*m_refusal) : QString(); }
+    // The refusal under way has been told to the user by what it stopped (StoreReads::told()).
+    void told() { m_told = m_refusal.has_value(); }
+    bool toldAlready() const { return m_told && m_refusal; }
+    // A look at the file as a read's, without a read: whether it is still this database (a save with nothing to
+    // write asks, so that it never answers that a file holding another database is saved). Not counted as a
+    // refused read; a refusal found so is told as any other.
+    bool stillThisDatabase();
     quint64 refusedCount() const { return *m_refusedReads; }
     // Each read that `reader` refuses counts here as well: a command of this context that reads another store (a
     // merge from another database) is taken back like one that read its own file.
@@ -171,6 +184,7 @@ private:
     std::shared_ptr<quint64> m_refusedReads = std::make_shared<quint64>(0);
     std::weak_ptr<quint64> m_alsoCountedIn;
     std::function<void(const QString&)> m_stopped;
+    bool m_told = false;
     bool m_examining = false;
     bool m_readInTransaction = false;
 };

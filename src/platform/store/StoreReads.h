@@ -17,6 +17,14 @@ class ObjectContext;
 namespace StoreReads {
 // Whether reads are refused now (as the file was when a read last asked).
 bool refused(const ObjectContext& context);
+// Why reads are refused now, in the store's own words ("Nothing more can be read from ..."); empty while they are
+// not. Never a save's message: a window that saved nothing says why it read nothing.
+QString whyRefused(const ObjectContext& context);
+// Whether the user has been told of the refusal now under way by what it stopped (a file not made, which names
+// the database and says why): the window that would say so once more, as reads stopped, says nothing. A new
+// refusal is not told until told() again.
+void told(const ObjectContext& context);
+bool toldAlready(const ObjectContext& context);
 // How many reads were refused since the context opened: work that compares it before and after knows whether it
 // saw everything it asked for (UndoStep takes back a command that did not).
 quint64 refusedCount(const ObjectContext& context);

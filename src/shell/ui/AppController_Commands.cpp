@@ -145,7 +145,7 @@ void AppController::backupCurrentDatabase()
         return;
     }
     QtBackupPanel panel;
-    Utils::backupCurrentModel(doc->fileURL(), panel);
+    Utils::backupCurrentModel(*doc->moc(), panel);
 }
 
 void AppController::checkDatabaseIntegrity()

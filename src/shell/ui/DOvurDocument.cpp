@@ -582,6 +582,10 @@ DOvurDocument::UnsavedChanges DOvurDocument::saveOrAskToDiscard()
         return UnsavedChanges::Discard;
     QString error;
     while (!m_moc->saveMoc(&error)) {
+        // Nothing was waiting to be written (the save looked at the file, and it is no longer this database): the
+        // window closes without losing anything.
+        if (!m_moc->hasChanges())
+            return UnsavedChanges::Saved;
         QString text = LocalizedString("SaveFailedQuestion")
                            .arg(modelName(), error.isEmpty() ? QStringLiteral("An unexpected error stopped the save.") : error);
         if (QFileInfo::exists(FTMoc::saveErrorReportPath()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ResultReads.h"
+
 #include <QWidget>
 
 class FTMoc;
@@ -39,6 +41,9 @@ public:
     // Before a save, command, close or quit: an inline entry box with typed text asks whether it may go; false
     // when the user keeps it (the box keeps its text and the keyboard, and a close or quit waits).
     virtual bool endEditing() { return true; }
+    // The reads of the family the diagram shows, as it was made (ResultReads, finished): a file of the diagram is
+    // made only of a whole one. Whole without a diagram.
+    virtual ResultReads made() const { return ResultReads(); }
 
 private:
     FTMoc* m_moc = nullptr;

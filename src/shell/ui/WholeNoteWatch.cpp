@@ -43,6 +43,7 @@ public:
     static WindowReads* of(const QWidget* window) { return windows().value(window); }
 
     bool watching() const { return m_note != nullptr; }
+    const ObjectContext* other() const { return m_reads.other(); }
 
     // The window's database is `document`'s: its reads count from now (a window made while they are refused has
     // read only what was in memory already, and so says so at once).
@@ -177,6 +178,14 @@ void watchWhenOfADatabase(QWidget* window)
     if (!reads)
         reads = new WindowReads(window);
     reads->watch(document, note);
+    // A window opened from one that lists another database too (the merge window of Compare and Merge) shows what
+    // it read of that one as well.
+    if (!reads->other())
+        for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+            if (const WindowReads* opener = w->isWindow() ? WindowReads::of(w) : nullptr; opener && opener->other()) {
+                reads->readsAlso(opener->other());
+                break;
+            }
 }
 }
 

@@ -136,7 +136,9 @@ void OtherDatabaseChooser::setSourceFilename(const QString& name)
 
 void OtherDatabaseChooser::tellReadsStopped(const QString& reason)
 {
-    if (!m_otherMoc)
+    // What the refused read stopped (a file not made) has told it already, naming the database and saying why: one
+    // message for one refusal.
+    if (!m_otherMoc || StoreReads::toldAlready(*m_otherMoc))
         return;
     DisplayAlert(AlertStyle::Warning, L("OtherReadStopped").arg(m_otherMoc->modelName()),
         L("OtherReadStoppedInfo").arg(reason));

@@ -9,12 +9,18 @@
 
 #include "model/FTPerson.h"
 
+#include "shell/Utils.h"
+
 #include "platform/store/Faults.h"
 #include "platform/store/StoreReads.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -112,4 +118,67 @@ TEST_F(ReadsOnlyOwnFileWindow, TheChangesAreSavedOnceTheDatabaseIsCopiedBackInPl
     ASSERT_TRUE(check);
     EXPECT_NE(personNamed(*check, name), nullptr) << qPrintable(name);
     EXPECT_EQ(check->count<FTPerson>(), moc->count<FTPerson>());
+}
+
+// File > Backup Current Database once another database was copied over the open one's file, with no changes waiting:
+// a save with nothing to write still looks at the file and finds it is not this database, and the backup, taken from
+// the database itself through the check of every read, is not made of whatever is at the path; the user is told why
+// as for every file made from the database, in the words of the refused reads. Once the file is this database
+// again, the backup holds this database.
+TEST_F(ReadsOnlyOwnFileWindow, Backup)
+{
+    start();
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(makeDatabase(data + "/Family.RezUdu"));
+    ASSERT_TRUE(doc) << texts().join("\n").toStdString();
+    FTMoc* moc = doc->moc();
+    const QString path = doc->fileURL();
+    ASSERT_TRUE(moc->saveMoc());
+    ASSERT_FALSE(moc->hasChanges());
+    const QByteArray own = TestSupport::readFile(path);
+    const int people = moc->count<FTPerson>();
+    const QByteArray other = TestSupport::readFile(makeDatabase(data + "/Other.RezUdu", 35));
+    const QString backups = Utils::backupsDirectory();
+    int panels = 0;
+    const auto acceptThePanel = [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* panel = qobject_cast<QFileDialog*>(w); panel && panel->isVisible()) {
+                    ++panels;
+                    static_cast<QDialog*>(panel)->accept();
+                }
+        });
+    };
+
+    ASSERT_TRUE(TestSupport::writeFile(path, other)); // in place, as cp writes
+    prompts.clear();
+    prompts.answer(2); // Not Now, to the question about the stopped reads
+    QString error;
+    EXPECT_FALSE(moc->saveMoc(&error)) << "nothing to write, and yet the file is looked at";
+    EXPECT_THAT(error.toStdString(), HasSubstr("is no longer the Kinloom database that was opened here"));
+    ASSERT_TRUE(StoreReads::refused(*moc));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !prompts.records.empty(); }, "the question"));
+
+    prompts.clear();
+    acceptThePanel();
+    app->backupCurrentDatabase();
+    QApplication::processEvents();
+    EXPECT_TRUE(QDir(backups).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty())
+        << qPrintable(QDir(backups).entryList(QDir::Files | QDir::NoDotAndDotDot).join(", "));
+    ASSERT_EQ(prompts.records.size(), 1) << texts().join("\n").toStdString();
+    EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(L("ResultNotMade").arg("Family").toStdString()));
+    EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr("Nothing more can be read"));
+    EXPECT_THAT(prompts.records[0].text.toStdString(), ::testing::Not(HasSubstr("could not be saved")));
+
+    // The database's own file back: the backup is this database.
+    ASSERT_TRUE(TestSupport::writeFile(path, own));
+    prompts.clear();
+    acceptThePanel();
+    app->backupCurrentDatabase();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.records.empty()) << texts().join("\n").toStdString();
+    const QStringList made = QDir(backups).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << qPrintable(made.join(", "));
+    std::unique_ptr<FTMoc> copy = FTMoc::initForReadingStoreURL(backups + "/" + made.first());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->count<FTPerson>(), people);
 }
