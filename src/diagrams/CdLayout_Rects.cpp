@@ -104,19 +104,7 @@ void CdLayout::calculateAncestorsRects()
     const double cw = columnWidth();
     // The place of each natural parent among its child's natural parents: a parent of unknown sex takes the place
     // the others left free.
-    QHash<const CdPerson*, QList<CdPerson*>> parentsOf;
-    for (const auto& box : m_boxes)
-        if (box->ancLevel() >= 1 && box->pcRelType() == 1 && box->owner())
-            parentsOf[box->owner()] << box.get();
-    QHash<const CdPerson*, ParentPlaces::Place> places;
-    for (auto it = parentsOf.cbegin(); it != parentsOf.cend(); ++it) {
-        QList<ParentPlaces::Sex> sexes;
-        for (const CdPerson* parent : it.value())
-            sexes << ParentPlaces::sexOf(parent);
-        const QList<ParentPlaces::Place> placed = ParentPlaces::of(sexes);
-        for (qsizetype i = 0; i < placed.size(); ++i)
-            places.insert(it.value()[i], placed[i]);
-    }
+    const QHash<const CdPerson*, ParentPlaces::Place> places = ParentPlaces::ofNaturalParents(m_boxes);
     for (const auto& box : m_boxes) {
         const long level = box->ancLevel();
         if (level < 1 || box->pcRelType() != 1 || !box->owner())

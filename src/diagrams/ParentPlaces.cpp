@@ -1,6 +1,7 @@
 #include "diagrams/ParentPlaces.h"
 
 #include "diagrams/CdPerson.h"
+#include "model/FTPcRel.h"
 
 #include "platform/Localizer.h"
 
@@ -55,4 +56,23 @@ const char* ParentPlaces::extraWarningKey(Sex sex)
         break;
     }
     return "manyNatParents";
+}
+
+QHash<const CdPerson*, ParentPlaces::Place> ParentPlaces::ofNaturalParents(
+    const std::vector<std::unique_ptr<CdPerson>>& boxes)
+{
+    QHash<const CdPerson*, QList<CdPerson*>> parentsOf;
+    for (const auto& box : boxes)
+        if (box->ancLevel() >= 1 && box->pcRelType() == FTPcRel::kNatural && box->owner())
+            parentsOf[box->owner()] << box.get();
+    QHash<const CdPerson*, Place> places;
+    for (auto it = parentsOf.cbegin(); it != parentsOf.cend(); ++it) {
+        QList<Sex> sexes;
+        for (const CdPerson* parent : it.value())
+            sexes << sexOf(parent);
+        const QList<Place> placed = of(sexes);
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            places.insert(it.value()[i], placed[i]);
+    }
+    return places;
 }

@@ -2,8 +2,12 @@
 
 #include "model/NaturalParentLimit.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class CdPerson;
 
@@ -21,6 +25,8 @@ public:
 
     // The place of each parent, in the order given.
     static QList<Place> of(const QList<Sex>& sexes);
+    // The place of every natural parent among the boxes of a diagram, each among its own child's natural parents.
+    static QHash<const CdPerson*, Place> ofNaturalParents(const std::vector<std::unique_ptr<CdPerson>>& boxes);
     // A box's sex, read from its gender (a ghost box has one too).
     static Sex sexOf(const CdPerson* box);
     // The warning's words for an extra of `sex`: "has more than one natural father." and so on.

@@ -313,19 +313,7 @@ void ContextDiagramImage::calculateAncestorsRects()
     const double W = columnWidth();
     const double b = std::min(H / 8, H / std::ldexp(1.0, m_maxAncLevel));
     // The place of each natural parent among its child's: a parent of unknown sex takes the one left free.
-    QHash<const CdPerson*, QList<CdPerson*>> parentsOf;
-    for (const auto& box : (*m_boxes))
-        if (box->ancLevel() >= 1 && box->pcRelType() == FTPcRel::kNatural && box->owner())
-            parentsOf[box->owner()] << box.get();
-    QHash<const CdPerson*, ParentPlaces::Place> places;
-    for (auto it = parentsOf.cbegin(); it != parentsOf.cend(); ++it) {
-        QList<ParentPlaces::Sex> sexes;
-        for (const CdPerson* parent : it.value())
-            sexes << ParentPlaces::sexOf(parent);
-        const QList<ParentPlaces::Place> placed = ParentPlaces::of(sexes);
-        for (qsizetype i = 0; i < placed.size(); ++i)
-            places.insert(it.value()[i], placed[i]);
-    }
+    const QHash<const CdPerson*, ParentPlaces::Place> places = ParentPlaces::ofNaturalParents(*m_boxes);
     for (const auto& box : (*m_boxes)) {
         const long level = box->ancLevel();
         if (level < 1 || level > m_maxAncLevel || box->pcRelType() != FTPcRel::kNatural || !box->owner())
