@@ -149,7 +149,6 @@ void Utils::displayMsgWithTitle(const QString& title, const QString& info)
         return;
     }
     DisplayAlert(AlertStyle::Informational, title, info);
-    sleep(50);
 }
 
 void Utils::showMe(const QString& title, const QString& info)
@@ -160,7 +159,6 @@ void Utils::showMe(const QString& title, const QString& info)
         else
             Prompts::current().showMe(title, '\n' + info);
     });
-    sleep(50);
 }
 
 bool Utils::displayYesNoQuery(const QString& message, const QString& firstButton, const QString& secondButton)

@@ -228,9 +228,6 @@ QList<Rule> rules()
         .pattern = re(
             R"(\bQFile::(copy|link|symLink)\s*\(|\bstd::filesystem::(copy|copy_file|create_symlink|create_hard_link)\b|\b(?<file>\w+)(?:\.|->)(copy|link)\s*\()"),
         .homes = { "platform/WholeFile.cpp" },
-        .allowed = { { "model/FTPicture_Files.cpp", "QFile::link",
-            "a picture linked rather than copied: the system makes a symbolic link whole in one step, and never over "
-            "a name that is there" } },
         .confirm = onAFile });
     list.push_back({ .row = "A file written whole (below Qt)",
         .pattern
