@@ -234,7 +234,7 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     says->setText("3 people");
     EXPECT_EQ(ReaderRules::countsThatContradict(&window).size(), 1);
     // And the one reader reads the cells as cells.
-    model->setItem(0, 0, new QStandardItem(QStringLiteral("Tom\u200F")));
+    model->setItem(0, 0, new QStandardItem(QStringLiteral("Tom\u202E")));
     window.show();
     bool cellRead = false;
     for (const WindowTexts::Text& t : WindowTexts::read(&window, "planted"))

@@ -113,7 +113,7 @@ TEST_F(OtherDatabaseWindows, CloneSourcesCopiesTheChosenSourcesOnce)
     EXPECT_THAT(texts(), ElementsAre("2 sources have been copied."));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
     EXPECT_EQ(moc->count<FTSource>(), 3);
-    EXPECT_TRUE(moc->hasChanges()); // the window saves nothing
+    EXPECT_FALSE(moc->hasChanges()); // the copy is saved before its count is told
     prompts.clear();
     sheet->cloneSelectedSources();
     EXPECT_THAT(texts(),
