@@ -85,6 +85,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -177,11 +178,14 @@ QString reorderingName(const QString& text)
 }
 
 // Every text of a window a reader sees, each with where it is (WindowTexts).
-QList<Seen> textsOf(QWidget* window, const QString& where)
+// `typedFields` gets the fields the user types into, whose text stands as typed.
+QList<Seen> textsOf(QWidget* window, const QString& where, QSet<const QWidget*>* typedFields = nullptr)
 {
     using WindowTexts::Kind;
     QList<Seen> out;
     for (const WindowTexts::Text& t : WindowTexts::read(window, where)) {
+        if (typedFields && t.typed && t.widget)
+            typedFields->insert(t.widget);
         const bool control = t.kind == Kind::Button || t.kind == Kind::ChoiceItem || t.kind == Kind::Choice
             || t.kind == Kind::Tab || t.kind == Kind::Action;
         out << Seen {t.where, t.text, t.typed, {},
@@ -427,11 +431,17 @@ protected:
     {
         windowsRead << where;
         setToWithhold(family, w, node);
-        for (Seen& s : textsOf(w, where)) {
+        QSet<const QWidget*> typedFields;
+        for (Seen& s : textsOf(w, where, &typedFields)) {
             s.node = node;
             family.texts << s;
         }
-        for (const QString& t : drawnTexts(w))
+        // What a field the user types into draws is the text as typed (a date of "Y" too), held as a field must.
+        QStringList painted = drawnTexts(w);
+        for (const QWidget* field : std::as_const(typedFields))
+            for (const QString& t : drawnTexts(const_cast<QWidget*>(field)))
+                painted.removeOne(t);
+        for (const QString& t : std::as_const(painted))
             family.painted << Seen { where + " painted", t, false, node };
         if (!valuesOnly) {
             checkLaidOutAndTabOrder(w, where);

@@ -94,10 +94,14 @@ bool CellEditingView<View>::editCell(const QModelIndex& index)
 template <class View>
 bool CellEditingView<View>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event)
 {
+    QWidget* before = this->indexWidget(index);
     if (!View::edit(index, trigger, event))
         return false;
     QWidget* editor = this->indexWidget(index);
     if (!editor)
+        return true;
+    // A control the table keeps in a cell for good (a row's pop-up) is no edit to end: its keys stay its own.
+    if (editor == before && editor != m_editor)
         return true;
     if (editor != m_editor) {
         m_editor = editor;

@@ -6,6 +6,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -137,8 +138,12 @@ QVariant FamilyChildrenModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         // A name is edited as typed, and shown as every window shows a name: a stray override in it would
         // otherwise turn the cell around.
-        const QString shown = layoutColumn(index.column()) == Layout::Name ? BidiText::shownNameOf(child(index.row()))
-                                                                           : text(index.row(), index.column());
+        // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it.
+        const int column = layoutColumn(index.column());
+        const QString shown = column == Layout::Name ? BidiText::shownNameOf(child(index.row()))
+            : column == Layout::BirthDate || column == Layout::DeathDate
+            ? ShownDates::ofText(text(index.row(), index.column()))
+            : text(index.row(), index.column());
         // A place or name cut short in its column is read whole in the tip.
         return role == Qt::ToolTipRole && shown.isEmpty() ? QVariant() : QVariant(shown);
     }

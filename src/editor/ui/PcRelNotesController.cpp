@@ -63,6 +63,8 @@ PcRelNotesController::PcRelNotesController(FTPcRel* pcRel, QWidget* parent)
 
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("notes"));
+    // Tab goes on to the certainty, as from every notes field in a dialog; a note has no use for a tab.
+    m_notes->setTabChangesFocus(true);
     m_notes->installEventFilter(this);
 
     m_certainty = new CertaintySlider;

@@ -43,6 +43,8 @@ PcRelTypesTable::PcRelTypesTable(Shows shows, PcRelCleanup& cleanup, QWidget* pa
     setModel(m_model);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
+    // Tab leaves a row's pop-up for the next control of the dialog, not for the next cell of the table.
+    setTabKeyNavigation(false);
     horizontalHeader()->setStretchLastSection(true);
     SetFontSize(this, font().pointSize());
 }
@@ -61,6 +63,9 @@ void PcRelTypesTable::setLinks(const QList<FTPcRel*>& links)
             items << new QStandardItem(year ? QString::number(year) : QString());
         }
         items << new QStandardItem;
+        // Only the type is chosen here; the name and year are the other person's, edited in their own editor.
+        for (QStandardItem* item : items)
+            item->setEditable(false);
         m_model->appendRow(items);
         auto* chooser = new QComboBox;
         chooser->setObjectName(QStringLiteral("pcRelType%1").arg(row));
@@ -68,6 +73,8 @@ void PcRelTypesTable::setLinks(const QList<FTPcRel*>& links)
             choose(row, chooser->itemText(index));
         });
         setIndexWidget(m_model->index(row, typeColumn), chooser);
+        // The pop-ups are made after the rest of the dialog: Tab reaches them where the table stands, in order.
+        QWidget::setTabOrder(row ? typeChooser(row - 1) : stopBeforeTable(), chooser);
         showType(row);
         // Rows as high as a pop-up, so that none is squeezed.
         verticalHeader()->setDefaultSectionSize(std::max(verticalHeader()->defaultSectionSize(), chooser->sizeHint().height()));
@@ -77,6 +84,16 @@ void PcRelTypesTable::setLinks(const QList<FTPcRel*>& links)
     const int rows = std::clamp(int(links.size()), 2, 4);
     setMinimumHeight(horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
         + 2 * frameWidth());
+}
+
+QWidget* PcRelTypesTable::stopBeforeTable()
+{
+    // The table takes no focus itself; the stop before it stands for it.
+    QWidget* before = this;
+    do
+        before = before->previousInFocusChain();
+    while (before != this && before != window() && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)));
+    return before == this || before == window() ? nullptr : before;
 }
 
 QComboBox* PcRelTypesTable::typeChooser(int row) const

@@ -30,6 +30,8 @@ public:
 private:
     void choose(int row, const QString& word);
     void showType(int row);
+    // The control Tab reaches before the table; null when the table comes first.
+    QWidget* stopBeforeTable();
     // Every time the table is resized.
     void setColumnWidths() override;
 

@@ -3,6 +3,7 @@
 #include "editor/PersonFields.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -53,6 +54,9 @@ QVariant PersonRowsModel<Base>::data(const QModelIndex& index, int role) const
         // otherwise turn the cell around.
         if (tag == PersonFields::Name && role == Qt::DisplayRole)
             return BidiText::shownNameOf(p);
+        // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it.
+        if ((tag == PersonFields::BirthDate || tag == PersonFields::DeathDate) && role == Qt::DisplayRole)
+            return ShownDates::ofText(PersonFields::read(tag, p));
         return PersonFields::read(tag, p);
     }
     return rowData(index, p, role);

@@ -26,6 +26,9 @@
 #include "model/FTSpouseRel.h"
 
 #include "platform/Localizer.h"
+#include "platform/ui/TableKeys.h"
+
+#include "TabOrder.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -220,6 +223,10 @@ TEST_F(RelationshipDialogs, ClosingTheDetailsDialogDeletesOnlyTheLinkSetToNotRel
         EXPECT_EQ(dialog.tv_parents()->typeChooser(rowOf(dialog.tv_parents(), unknown))->currentText(),
             LocalizedString("Unknown"));
         saveScreenshot(&dialog, "editor-add-child-dialog");
+        // The parents' pop-ups are made after the rest of the dialog, and are reached where they stand, each once,
+        // with the tables' keys the program gives them.
+        TableKeys::install();
+        EXPECT_THAT(TabOrder::faults(&dialog, "Add child"), ::testing::IsEmpty());
         dialog.close();
     }
     EXPECT_EQ(typeOf(unknown, tom), FTPcRel::kUnknown);
