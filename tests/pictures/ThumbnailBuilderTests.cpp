@@ -14,6 +14,7 @@
 
 #include "platform/HugePageScope.h"
 
+#include <QCoreApplication>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -323,10 +324,14 @@ TEST_F(ThumbnailBuilderTest, AStopWhileADecodeHangsEndsTheBuild)
         if (path.endsWith("/p0.png"))
             hang->acquire();
     };
+    // The wait ends with the work or with the user's next event: each wait here is met by one (a click on the
+    // window, a key), the twentieth a Stop.
     int waits = 0;
     builder.keepAlive = [&] {
         if (++waits == 20)
             builder.stop();
+        else
+            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
     };
     builder.start();
     EXPECT_EQ(builder.createThumbnails(pictures), 0);

@@ -6,8 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -17,74 +15,9 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
-
-// A device that keeps each piece of text drawn on it, with where it stands.
-class Recorder : public QPaintDevice {
-public:
-    explicit Recorder(QSize size)
-        : m_size(size.expandedTo(QSize(1, 1)))
-    {
-    }
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    const QList<LaidOut::Piece>& pieces() const { return m_engine.pieces; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / 960;
-        case PdmHeightMM:
-            return m_size.height() * 254 / 960;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 96;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        Engine()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        {
-        }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& state) override
-        {
-            if (state.state() & QPaintEngine::DirtyTransform)
-                transform = state.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-        void drawPath(const QPainterPath&) override { }
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            pieces << LaidOut::Piece { transform.map(at), item.width(), item.text(),
-                bool(item.renderFlags() & QTextItem::RightToLeft) };
-        }
-        Type type() const override { return QPaintEngine::User; }
-        QTransform transform;
-        QList<LaidOut::Piece> pieces;
-    };
-    mutable Engine m_engine;
-    QSize m_size;
-};
 
 bool isRightToLeft(QChar c)
 {
@@ -198,7 +131,7 @@ namespace LaidOut {
 
 QList<Piece> drawnBy(QWidget* widget)
 {
-    Recorder device(widget->size());
+    DrawnTexts device(widget->size());
     widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     return device.pieces();
 }
@@ -213,7 +146,7 @@ QList<Piece> drawnCell(QAbstractItemView* view, const QModelIndex& index)
         &ViewOptions::initViewItemOption);
     (view->*init)(&option);
     option.rect = rect;
-    Recorder device(view->viewport()->size().expandedTo(QSize(rect.right() + 1, rect.bottom() + 1)));
+    DrawnTexts device(view->viewport()->size().expandedTo(QSize(rect.right() + 1, rect.bottom() + 1)));
     QPainter painter(&device);
     painter.setLayoutDirection(view->layoutDirection());
     view->itemDelegateForIndex(index)->paint(&painter, option, index);

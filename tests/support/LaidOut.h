@@ -11,8 +11,9 @@
 //   for (const QString& fault : LaidOut::notInWindowDirection(window, "Merge Two People"))
 //       ADD_FAILURE() << fault.toStdString();
 
+#include "DrawnTexts.h"
+
 #include <QList>
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -22,13 +23,7 @@ class QWidget;
 
 namespace LaidOut {
 
-// A piece of text as Qt draws it: at its baseline's left end, its width, and whether its letters run right to left.
-struct Piece {
-    QPointF at;
-    double width = 0;
-    QString text;
-    bool rightToLeft = false;
-};
+using Piece = DrawnPiece;
 
 // The pieces `widget` draws itself (not its children).
 QList<Piece> drawnBy(QWidget* widget);

@@ -1,11 +1,12 @@
 #include "ReaderRules.h"
 
+#include "WindowTexts.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStackedWidget>
-#include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,15 +14,6 @@
 
 namespace ReaderRules {
 namespace {
-QString plainOf(const QString& maybeRich)
-{
-    if (!Qt::mightBeRichText(maybeRich))
-        return maybeRich;
-    QTextDocument document;
-    document.setHtml(maybeRich);
-    return document.toPlainText();
-}
-
 // The page of a tab widget (or the window) a widget is on: a count and its list stand on one.
 const QWidget* scopeOf(const QWidget* w, const QWidget* window)
 {
@@ -106,7 +98,7 @@ QStringList countsThatContradict(QWidget* window)
             && !qobject_cast<const QHeaderView*>(view))
             lists[scopeOf(w, window)] << view;
         else if (const auto* label = qobject_cast<const QLabel*>(w)) {
-            const QString text = plainOf(label->text());
+            const QString text = WindowTexts::plainOf(label->text());
             if (const QRegularExpressionMatch m = count.match(text); m.hasMatch()) {
                 const QString n = !m.captured(1).isEmpty() ? m.captured(1) : m.captured(2);
                 counts[scopeOf(w, window)] << std::pair {text, n.toInt()};

@@ -18,7 +18,6 @@
 #include <algorithm>
 
 namespace WindowTexts {
-namespace {
 QString plainOf(const QString& maybeRich)
 {
     if (!Qt::mightBeRichText(maybeRich))
@@ -27,6 +26,8 @@ QString plainOf(const QString& maybeRich)
     document.setHtml(maybeRich);
     return document.toPlainText();
 }
+
+namespace {
 
 // Every cell (with its tip) of a model below `parent`, a tree's rows below their parents too; `read` counts the
 // rows read so far.

@@ -46,4 +46,6 @@ constexpr int kRowsRead = 2000;
 QList<Text> read(QWidget* window, const QString& where = {}, int options = Shown);
 // The texts alone.
 QStringList plain(const QList<Text>& texts);
+// A label's text as read: rich text as plain.
+QString plainOf(const QString& maybeRich);
 }
