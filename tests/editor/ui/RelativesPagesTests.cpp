@@ -5,6 +5,7 @@
 #include "ReadingOrder.h"
 
 #include "editor/HierarchyOutlineRules.h"
+#include "editor/PersonFields.h"
 #include "editor/RelativesPageRows.h"
 #include "editor/ui/AddAssociatedPerson.h"
 #include "editor/ui/AssociatedPersonDialog.h"
@@ -29,6 +30,7 @@
 #include "model/FTProjectView.h"
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
+#include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 
@@ -173,6 +175,12 @@ TEST_F(RelativesPages, TheRelativesPageListsGroupsWithSeparatorsThatCannotBeChos
     EXPECT_EQ(page->numRels()->text(), "7 people listed");
     EXPECT_EQ(model->headerData(Rows::Name, Qt::Horizontal, Qt::DisplayRole).toString(), "Relatives of Ian Smith");
     EXPECT_TRUE(model->data(model->index(rowOf(model, me), Rows::Name), Qt::FontRole).value<QFont>().bold());
+    // A death known without its date reads as every listing reads it, and its cell opens with the stored "Y".
+    PersonFields::write(PersonFields::DeathDate, grandfather, "Y");
+    const QModelIndex died = model->index(rowOf(model, grandfather), Rows::DeathDate);
+    EXPECT_EQ(model->data(died, Qt::DisplayRole).toString(), ShownDates::ofText("Y"));
+    EXPECT_NE(ShownDates::ofText("Y"), "Y");
+    EXPECT_EQ(model->data(died, Qt::EditRole).toString(), "Y");
     saveScreenshot(doc->dovurWindow(), "relatives-page");
     // Wide enough for every date, the columns take their shares of 930 of the room the buttons leave.
     doc->dovurWindow()->resize(1600, 820);
