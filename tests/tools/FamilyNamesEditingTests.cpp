@@ -140,7 +140,8 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
     ASSERT_NE(again, nullptr);
     for (const auto& [name, family] : { std::pair("Eve Hart Davis", "Hart Davis"),
              std::pair("Ann O Briain", "O Briain"), std::pair("Maria de Sousa e Silva", "de Sousa e Silva") }) {
-        const FTPerson* p = again->fetchFirst<FTPerson>([&](const FTPerson* q) { return q->name() == name; });
+        const QString whole = QString::fromUtf8(name);
+        const FTPerson* p = again->fetchFirst<FTPerson>([&whole](const FTPerson* q) { return q->name() == whole; });
         ASSERT_NE(p, nullptr) << name;
         EXPECT_EQ(p->familyName(), family);
     }
