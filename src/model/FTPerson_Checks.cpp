@@ -6,6 +6,7 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/NaturalParentLimit.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -93,6 +94,21 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
                 .arg(shown(this), genderWord(newGender)));
         return false;
     }
+    // Whose natural links became step links, told once for each person.
+    const auto toldStep = [&shown](int changed, const FTPerson* whose) {
+        if (changed == 1)
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 of %2's children has been changed to be a STEP child to "
+                               "avoid having two natural parents of the same gender.")
+                    .arg(changed)
+                    .arg(shown(whose)));
+        else if (changed > 1)
+            DisplayAlert(AlertStyle::Warning,
+                QStringLiteral("%1 of %2's children have been changed to be STEP children "
+                               "to avoid having two natural parents of the same gender.")
+                    .arg(changed)
+                    .arg(shown(whose)));
+    };
     // Only a spouse of the same new gender raises the question; a couple of a man and a woman stays as it is.
     FTPerson* spouse = partners.isEmpty() ? nullptr : partners.first();
     if (spouse && spouse->gender() == newGender) {
@@ -117,20 +133,28 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
                 link->setPcRelType(FTPcRel::kStep);
                 ++changed;
             }
-            if (changed == 1)
-                DisplayAlert(AlertStyle::Warning,
-                    QStringLiteral("%1 of %2's children has been changed to be a STEP child to "
-                                   "avoid having two natural parents of the same gender.")
-                        .arg(changed)
-                        .arg(shown(spouse)));
-            else if (changed > 1)
-                DisplayAlert(AlertStyle::Warning,
-                    QStringLiteral("%1 of %2's children have been changed to be STEP children "
-                                   "to avoid having two natural parents of the same gender.")
-                        .arg(changed)
-                        .arg(shown(spouse)));
+            toldStep(changed, spouse);
         }
     }
+    // Any other natural parent of a child of this person (one not married to them) holds the rule of two
+    // (NaturalParentLimit) against the new sex too: that parent keeps the link, and this person's own becomes a
+    // step link, as the spouse's does above.
+    const NaturalParentLimit::Sex newSex = newGender == genderShort(true) ? NaturalParentLimit::Sex::Male
+        : newGender == genderShort(false)                                 ? NaturalParentLimit::Sex::Female
+                                                                          : NaturalParentLimit::Sex::Unknown;
+    int mine = 0;
+    for (FTPcRel* link : children()) {
+        const FTPerson* child = link->child();
+        if (link->intPcRelType() != FTPcRel::kNatural || !child || child->isDeleted())
+            continue;
+        const NaturalParentLimit::Refusal refusal = NaturalParentLimit(child, this).refusalFor(newSex);
+        if (refusal != NaturalParentLimit::SecondFather && refusal != NaturalParentLimit::SecondMother)
+            continue;
+        nameChangeAction(LocalizedString("ChangePCRel"));
+        link->setPcRelType(FTPcRel::kStep);
+        ++mine;
+    }
+    toldStep(mine, this);
     setGender(newGender);
     post(QStringLiteral("GenderChanged"));
     return true;

@@ -88,6 +88,32 @@ TEST_F(PeopleFixture, GenderChangeAnsweredNoMakesTheSpouseAStepParentOfTheShared
         "natural parents of the same gender.");
 }
 
+// A parent of unknown sex beside a natural mother they are not married to: made a man, both stay natural parents;
+// made a woman, the child would have two natural mothers, so that parent's own link becomes a step link.
+TEST_F(PeopleFixture, GenderChangeKeepsTwoNaturalParentsOfOneSexApartWithoutASpouse)
+{
+    FTPerson* robin = person("Robin Ash");
+    FTPerson* beth = person("Beth Ash", F());
+    FTPerson* bert = person("Bert Ash", M());
+    FTPcRel* robins = link(robin, bert);
+    FTPcRel* beths = link(beth, bert);
+    EXPECT_TRUE(robin->acceptGenderChange(M()));
+    EXPECT_EQ(robins->intPcRelType(), FTPcRel::kNatural);
+    EXPECT_TRUE(messages().isEmpty());
+
+    FTPerson* sky = person("Sky Ash");
+    FTPcRel* skys = link(sky, person("Una Ash", F()));
+    FTPcRel* bethsOther = link(beth, skys->child());
+    EXPECT_TRUE(sky->acceptGenderChange(F()));
+    EXPECT_EQ(sky->gender(), F());
+    EXPECT_EQ(skys->intPcRelType(), FTPcRel::kStep);
+    EXPECT_EQ(bethsOther->intPcRelType(), FTPcRel::kNatural);
+    EXPECT_EQ(beths->intPcRelType(), FTPcRel::kNatural);
+    EXPECT_EQ(messages(),
+        QStringList { "1 of Sky Ash's children has been changed to be a STEP child to avoid having two natural "
+                      "parents of the same gender." });
+}
+
 TEST_F(PeopleFixture, DuplicateNamesAreLookedForInABirthYearWindow)
 {
     FTPerson* relative = person("John Smith", M());
