@@ -10,8 +10,10 @@
 #include "platform/store/Faults.h"
 #include "WalkLimits.h"
 
+#include "platform/FTLog.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/ObjectContextPrivate.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreReads.h"
 #include "platform/store/StoreSchema.h"
@@ -23,6 +25,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <ostream>
@@ -302,6 +306,55 @@ TEST(ReadsOnlyOwnFileGoneBack, AnEarlierCopyOfThisDatabaseIsNotRead)
     ASSERT_TRUE(overwriteInPlace(path, left));
     EXPECT_EQ(nameOf(p), "Ours 3, renamed");
     EXPECT_EQ(nameOf(nine), "Ours 9");
+    EXPECT_FALSE(StoreReads::refused(ctx));
+}
+
+// Another program writes a copy over the file while a read steps through it: the read meets pages of two databases
+// (here a shorter one, so that pages past its end read as zeros), which SQLite calls a malformed file. That is a
+// refused read like any other, counted and told once, never a damaged database; the file whole again, it is read.
+TEST(ReadsOnlyOwnFileGoneBack, ACopyWrittenWhileAReadStepsIsARefusedReadNotADamagedFile)
+{
+    constexpr int kMany = 1500; // pages enough that the read meets some only after the copy; one statement reads them
+    const QString path = familyStore("Ours", "York", kMany);
+    const QByteArray ours = fileBytes(path);
+    const QByteArray theirs = fileBytes(familyStore("Theirs", "Lincoln", kTheirs));
+    ASSERT_LT(theirs.size(), ours.size());
+    WatchedContext ctx;
+    ASSERT_TRUE(ctx.open(path));
+    const quint64 before = StoreReads::refusedCount(ctx);
+    FTLogSetSink(TestSupport::captureLog);
+
+    // SQLite calls this between the steps of a statement: the copy is written once, in the middle of the read.
+    struct Copy {
+        QString path;
+        QByteArray bytes;
+        bool written = false;
+    } copy { path, theirs };
+    sqlite3* db = ObjectContext::Private::of(ctx)->db.handle();
+    sqlite3_progress_handler(db, 50, [](void* c) {
+        auto* copy = static_cast<Copy*>(c);
+        if (!copy->written)
+            copy->written = overwriteInPlace(copy->path, copy->bytes);
+        return 0;
+    }, &copy);
+    // Nothing of the file kept in memory: the read's pages come from the file as it is at each step.
+    sqlite3_db_release_memory(db);
+    int walked = 0;
+    ctx.forEachObject("Person", [&](ManagedObject*) { return ++walked > 0; });
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    ASSERT_TRUE(copy.written);
+    EXPECT_LT(walked, kMany);
+    EXPECT_TRUE(StoreReads::refused(ctx));
+    EXPECT_GT(StoreReads::refusedCount(ctx), before);
+    EXPECT_EQ(ctx.lastErrorCode(), ObjectContext::ErrorCode::Replaced) << qPrintable(ctx.lastError());
+    EXPECT_FALSE(ctx.lastError().contains("malformed")) << qPrintable(ctx.lastError());
+    EXPECT_EQ(ctx.told.size(), 1);
+    FTLogSetSink(nullptr);
+    EXPECT_FALSE(TestSupport::capturedLog().join('\n').contains("malformed"))
+        << qPrintable(TestSupport::capturedLog().join('\n'));
+
+    ASSERT_TRUE(overwriteInPlace(path, ours));
+    EXPECT_EQ(ctx.count("Person"), kMany);
     EXPECT_FALSE(StoreReads::refused(ctx));
 }
 
