@@ -84,26 +84,40 @@ function(kinloom_links_webengine target out)
   set(${out} ${links} PARENT_SCOPE)
 endfunction()
 
-# Hands a GoogleTest binary's tests to ctest, each run on Qt's offscreen platform; EXCLUDE names tests (a GoogleTest
-# filter) that the caller hands over itself.
+# Every test has a time limit of its own (its TIMEOUT), wherever the suite is run: a plain ctest too. The test binary
+# is told the same limit (--kinloom-time-limit, tests/support/TestSupport.h) and, a little before it, names what
+# the test stood in and ends; ctest's own limit only ends what that could not. The walks over every window take
+# longest: their binary's tests get KINLOOM_WALK_SECONDS.
+set(KINLOOM_TEST_SECONDS 300)
+set(KINLOOM_WALK_SECONDS 900)
+
+# Hands a GoogleTest binary's tests to ctest, each run on Qt's offscreen platform (or the ENVIRONMENT given) within
+# SECONDS (KINLOOM_TEST_SECONDS by default); EXCLUDE names tests (a GoogleTest filter) that the caller hands over
+# itself, FILTER the only tests handed over.
 function(kinloom_discover_tests target)
-  cmake_parse_arguments(arg "" "EXCLUDE" "" ${ARGN})
+  cmake_parse_arguments(arg "" "EXCLUDE;FILTER;SECONDS;ENVIRONMENT" "" ${ARGN})
+  if(NOT arg_SECONDS)
+    set(arg_SECONDS ${KINLOOM_TEST_SECONDS})
+  endif()
+  if(NOT arg_ENVIRONMENT)
+    set(arg_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set(filter "")
+  if(arg_EXCLUDE)
+    set(filter TEST_FILTER "-${arg_EXCLUDE}")
+  elseif(arg_FILTER)
+    set(filter TEST_FILTER "${arg_FILTER}")
+  endif()
+  set(properties ENVIRONMENT "${arg_ENVIRONMENT}" TIMEOUT ${arg_SECONDS})
   set(webengine FALSE)
   if(KINLOOM_SANITIZE)
     kinloom_links_webengine(${target} webengine)
   endif()
-  if(webengine AND arg_EXCLUDE)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${arg_EXCLUDE}"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${KINLOOM_WEBENGINE_ASAN}")
-  elseif(webengine)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "${KINLOOM_WEBENGINE_ASAN}")
-  elseif(arg_EXCLUDE)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${arg_EXCLUDE}"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(webengine)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${KINLOOM_WEBENGINE_ASAN}")
   endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${filter} EXTRA_ARGS --kinloom-time-limit=${arg_SECONDS}
+    PROPERTIES ${properties})
 endfunction()
 
 # One GoogleTest binary per library: tests/<sub>/*.cpp for the core library, tests/<sub>/ui/*.cpp for the ui one.

@@ -15,7 +15,9 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -27,6 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +133,111 @@ QDialog* plantedWindow(QWidget* parent, QStringList& done)
     layout->addWidget(new PlantedDrawing(done));
     return window;
 }
+}
+
+namespace {
+// A window that waits for its answer (exec), as the byline window a chart's option box opens; with `stubborn` it
+// will not close by any way a user has.
+class WaitingWindow : public QDialog {
+public:
+    WaitingWindow(QWidget* parent, const QString& title, bool stubborn) : QDialog(parent), m_stubborn(stubborn)
+    {
+        setWindowTitle(title);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel("Planted", this));
+        if (!stubborn) {
+            auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+            connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+            layout->addWidget(buttons);
+        }
+    }
+    void reject() override
+    {
+        if (!m_stubborn)
+            QDialog::reject();
+    }
+
+private:
+    bool m_stubborn;
+};
+
+// A window whose box opens a window that waits for its answer, from inside whatever ticks it.
+QDialog* optionsWindow(QWidget* parent, bool stubborn)
+{
+    auto* window = new QDialog(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle("Planted options");
+    auto* layout = new QVBoxLayout(window);
+    auto* box = new QCheckBox("Byline", window);
+    layout->addWidget(box);
+    QObject::connect(box, &QCheckBox::toggled, window, [window, stubborn](bool on) {
+        if (on) {
+            WaitingWindow byline(window, "Planted byline", stubborn);
+            byline.exec();
+        }
+    });
+    return window;
+}
+
+// What a walk of the planted options saw, its hook ticking the box as a test's check of each box does, inside a
+// step (the menu item's window) or outside any (the database's own window walked).
+struct CallbackWalk {
+    QStringList looked;
+    bool hookReturned = false;
+};
+CallbackWalk walkTickingTheBox(bool fromTheWalkedWindow, bool stubborn)
+{
+    RecordingPrompts recorder;
+    PromptsInPlace inPlace(recorder);
+    QMainWindow main;
+    main.menuBar()->addMenu("Tools")->addAction("Options...", &main, [&] { optionsWindow(&main, stubborn)->show(); });
+    auto* box = new QCheckBox("Byline", &main);
+    QObject::connect(box, &QCheckBox::toggled, &main, [&main, stubborn](bool on) {
+        if (on) {
+            WaitingWindow byline(&main, "Planted byline", stubborn);
+            byline.exec();
+        }
+    });
+    main.setCentralWidget(box);
+    main.show();
+    CallbackWalk seen;
+    WindowWalk walk(&main, recorder);
+    walk.onWindow = [&](QWidget* w, const QString& where, const QString&) {
+        seen.looked << where;
+        auto* tick = w->findChild<QCheckBox*>();
+        if (!tick || tick->isChecked() || where.contains("byline"))
+            return;
+        tick->click(); // opens the byline window and waits in it
+        seen.hookReturned = true;
+    };
+    if (fromTheWalkedWindow)
+        walk.walkWindow(&main, "Main window");
+    else
+        walk.walkMenus();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Planted byline") << "the byline window stayed open";
+    return seen;
+}
+}
+
+// A window that a hook of the walk opens, and that waits for its answer, is answered by the walk: walked and closed
+// as any other, whether the hook runs inside a step or outside any.
+TEST(WindowWalk, AnswersAWindowOpenedFromItsHooks)
+{
+    for (const bool fromTheWalkedWindow : {false, true}) {
+        SCOPED_TRACE(fromTheWalkedWindow ? "outside any step" : "inside a step");
+        const CallbackWalk seen = walkTickingTheBox(fromTheWalkedWindow, false);
+        EXPECT_TRUE(seen.hookReturned);
+        EXPECT_FALSE(seen.looked.filter("\"Planted byline\"").isEmpty()) << seen.looked.join('\n').toStdString();
+    }
+}
+
+// One that will not close fails the test at once, named, and the walk goes on.
+TEST(WindowWalk, AWindowThatWillNotCloseFailsNamed)
+{
+    CallbackWalk seen;
+    EXPECT_NONFATAL_FAILURE(seen = walkTickingTheBox(false, true), "\"Planted byline\" (QDialog) reached by");
+    EXPECT_TRUE(seen.hookReturned);
 }
 
 TEST(WindowWalk, LeftOutIsATableOfWholeLabels)

@@ -1,4 +1,5 @@
 #include "PendingWork.h"
+#include "TestSupport.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -175,8 +176,15 @@ FOLLOWED_OBJECTS_UNCHECKED QStringList PendingWork::stillToCome()
 bool PendingWork::waitUntilOver(int milliseconds, const std::function<bool()>& stop)
 {
     const QDeadlineTimer limit(milliseconds);
+    TestSupport::StandingIn standing(QStringLiteral("the work a step set going"));
+    QStringList toldLast;
     for (int quietPasses = 0; quietPasses < 2;) {
-        quietPasses = stillToCome().isEmpty() ? quietPasses + 1 : 0;
+        const QStringList left = stillToCome();
+        quietPasses = left.isEmpty() ? quietPasses + 1 : 0;
+        if (!left.isEmpty() && left != toldLast) {
+            standing.say(QStringLiteral("the work a step set going, still to come: ") + left.join(QStringLiteral("; ")));
+            toldLast = left;
+        }
         if (stop && stop())
             return true;
         if (limit.hasExpired())

@@ -12,7 +12,15 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +100,78 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
         currentTestFolder().clear();
     }
 };
+
+// The running test's time limit, watched by a thread of its own: the main thread may be the one that hangs.
+struct TimeLimit {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool armed = false;
+    std::chrono::steady_clock::time_point deadline;
+    int seconds = 0;
+    std::string test;
+    std::vector<std::string> standingIn; // innermost last; an entry ended is emptied, and trimmed from the end
+    std::string windows;
+};
+TimeLimit& timeLimit()
+{
+    static TimeLimit* limit = new TimeLimit; // never destroyed: its thread outlives main()'s objects
+    return *limit;
+}
+
+// Says what the test stood in and ends the process; the main thread is left as it stands.
+[[noreturn]] void reachedTimeLimit(TimeLimit& limit)
+{
+    std::string text = "\n[  FAILED  ] " + limit.test + ": reached its time limit of "
+        + std::to_string(limit.seconds) + " s. It stood in:\n";
+    bool any = false;
+    for (const std::string& what : limit.standingIn)
+        if (!what.empty()) {
+            text += "  - " + what + "\n";
+            any = true;
+        }
+    if (!any)
+        text += "  - no wait of the test support (its own code, or a window's event loop)\n";
+    text += "Windows open then:\n" + (limit.windows.empty() ? std::string("  none\n") : limit.windows);
+    ::write(STDERR_FILENO, text.data(), text.size());
+    std::_Exit(124);
+}
+
+void watchTimeLimit()
+{
+    TimeLimit& limit = timeLimit();
+    std::unique_lock<std::mutex> held(limit.lock);
+    for (;;) {
+        if (!limit.armed)
+            limit.changed.wait(held);
+        else if (limit.changed.wait_until(held, limit.deadline) == std::cv_status::timeout && limit.armed
+                 && std::chrono::steady_clock::now() >= limit.deadline)
+            reachedTimeLimit(limit);
+    }
+}
+
+class TimeLimitOfEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        TimeLimit& limit = timeLimit();
+        const std::lock_guard<std::mutex> held(limit.lock);
+        // A little before ctest's own limit, so that the process can still say where it stood.
+        const int margin = std::min(20, std::max(1, limit.seconds / 10));
+        limit.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.seconds - margin);
+        limit.test = std::string(info.test_suite_name()) + "." + info.name();
+        limit.standingIn.clear();
+        limit.armed = true;
+        limit.changed.notify_all();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        TimeLimit& limit = timeLimit();
+        const std::lock_guard<std::mutex> held(limit.lock);
+        limit.armed = false;
+        limit.changed.notify_all();
+    }
+};
+
+const char kTimeLimitOption[] = "--kinloom-time-limit=";
 
 struct Child {
     QHash<QString, std::function<int(const QStringList&)>> routines;
@@ -209,6 +289,7 @@ void TestSupport::expectGolden(const QByteArray& actual, const QString& name)
 
 bool TestSupport::waitUntil(const std::function<bool()>& done, const char* what)
 {
+    const StandingIn standing(QStringLiteral("waitUntil: ") + QString::fromUtf8(what));
     const QDeadlineTimer limit(kHungRunMilliseconds);
     while (!done()) {
         if (limit.hasExpired()) {
@@ -274,4 +355,64 @@ int TestSupport::runChildRoutine(int argc, char** argv)
     for (int i = 3; i < argc; ++i)
         args << QString::fromUtf8(argv[i]);
     return routine(args);
+}
+
+int TestSupport::takeTimeLimit(int& argc, char** argv)
+{
+    int seconds = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrncmp(argv[i], kTimeLimitOption, qstrlen(kTimeLimitOption)) == 0)
+            seconds = std::atoi(argv[i] + qstrlen(kTimeLimitOption));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return seconds;
+}
+
+void TestSupport::limitEachTest(int seconds)
+{
+    if (seconds <= 0)
+        return;
+    timeLimit().seconds = seconds;
+    std::thread(watchTimeLimit).detach();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TimeLimitOfEachTest);
+}
+
+TestSupport::StandingIn::StandingIn(const QString& what)
+{
+    TimeLimit& limit = timeLimit();
+    const std::lock_guard<std::mutex> held(limit.lock);
+    m_at = limit.standingIn.size();
+    limit.standingIn.push_back(what.toStdString());
+}
+
+TestSupport::StandingIn::~StandingIn()
+{
+    TimeLimit& limit = timeLimit();
+    const std::lock_guard<std::mutex> held(limit.lock);
+    if (m_at < limit.standingIn.size())
+        limit.standingIn[m_at].clear();
+    while (!limit.standingIn.empty() && limit.standingIn.back().empty())
+        limit.standingIn.pop_back();
+}
+
+void TestSupport::StandingIn::say(const QString& what)
+{
+    TimeLimit& limit = timeLimit();
+    const std::lock_guard<std::mutex> held(limit.lock);
+    if (m_at < limit.standingIn.size())
+        limit.standingIn[m_at] = what.toStdString();
+}
+
+void TestSupport::setWindowsOpen(const QStringList& windows)
+{
+    std::string text;
+    for (const QString& w : windows)
+        text += "  - " + w.toStdString() + "\n";
+    TimeLimit& limit = timeLimit();
+    const std::lock_guard<std::mutex> held(limit.lock);
+    limit.windows = std::move(text);
 }

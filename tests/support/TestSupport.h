@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <functional>
 
 // Shared by every test binary. No test reads or writes the user's real preferences, home or data folder, and no
@@ -71,6 +72,32 @@ public:
 private:
     int m_pid;
 };
+
+// ---- Time limits ----
+// Each test ends within the time limit ctest gives it (each binary's tests are handed to ctest with their limit and
+// the option --kinloom-time-limit=SECONDS, which main() takes with takeTimeLimit). A test still running a little
+// before its limit names what it stood in, innermost last, and the windows open then, and ends its process: a hang
+// is a failure that says where, never a run that ctest kills in silence.
+// Answers the seconds the option gives (0 without it) and takes the option out of argv.
+int takeTimeLimit(int& argc, char** argv);
+// Arms the limit at the start of each test (after InitGoogleMock); nothing with 0.
+void limitEachTest(int seconds);
+// What the test stands in while this lives (a wait, a step of a walk): said when the limit is reached.
+class StandingIn {
+public:
+    explicit StandingIn(const QString& what);
+    ~StandingIn();
+    StandingIn(const StandingIn&) = delete;
+    StandingIn& operator=(const StandingIn&) = delete;
+    // What it stands in now, as the wait goes on (what is still to come).
+    void say(const QString& what);
+
+private:
+    std::size_t m_at;
+};
+// The windows open now (title and class, a modal one marked), said with what the test stood in; the main thread
+// tells them as they show and hide.
+void setWindowsOpen(const QStringList& windows);
 
 // ---- main() of the test binaries ----
 // First thing: when the process was started by spawnChild(), runs the routine (with a core application object of

@@ -267,13 +267,74 @@ bool WindowWalk::isQtsOwn(const QWidget* w)
         || qobject_cast<const QMessageBox*>(w) || qobject_cast<const QFileDialog*>(w);
 }
 
+class WindowWalk::Strays : public QObject {
+public:
+    explicit Strays(WindowWalk& walk) : m_walk(walk) { qApp->installEventFilter(this); }
+    ~Strays() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !m_walk.m_running)
+            return false;
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && !WindowPlacement::leftAlone(w))
+            // A timer of its own, made now: it fires inside the event loop of a window that waits for its answer,
+            // even while another timer's handler is what opened it.
+            QTimer::singleShot(0, this, [this] { m_walk.answerStrays(); });
+        return false;
+    }
+
+private:
+    WindowWalk& m_walk;
+};
+
+struct WindowWalk::Running {
+    explicit Running(WindowWalk& walk) : m_walk(walk)
+    {
+        ++m_walk.m_running;
+        QSet<QWidget*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                open << w;
+        m_walk.m_beforeOutside.push_back(open);
+    }
+    ~Running()
+    {
+        m_walk.m_beforeOutside.pop_back();
+        --m_walk.m_running;
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    WindowWalk& m_walk;
+};
+
 WindowWalk::WindowWalk(QMainWindow* main, RecordingPrompts& prompts)
     : m_main(main)
     , m_prompts(prompts)
+    , m_strays(std::make_unique<Strays>(*this))
 {
 }
 
 WindowWalk::~WindowWalk() = default;
+
+void WindowWalk::answerStrays()
+{
+    if (!m_running)
+        return;
+    if (m_depth > 0) {
+        // A step's own watcher answers what the step opens, once it is done with the window it is answering now;
+        // only a window that waits for its answer cannot wait for that.
+        if (!m_watching.back())
+            return;
+        const QString what = m_whats.back();
+        while (exploreNew(QSet<QWidget*>(m_before.back()), what, nullptr, true)) {
+        }
+        return;
+    }
+    const QString what = m_item.isEmpty() ? QStringLiteral("a hook of the walk") : m_item;
+    while (!m_beforeOutside.empty() && exploreNew(QSet<QWidget*>(m_beforeOutside.back()), what, nullptr)) {
+    }
+}
 
 bool WindowWalk::open() const { return stillOpen ? stillOpen() : !m_main.isNull(); }
 
@@ -285,6 +346,8 @@ void WindowWalk::step(const QString& what, const std::function<void()>& walk)
         walk();
         return;
     }
+    const Running running(*this);
+    const TestSupport::StandingIn standing("the walk's step " + what);
     const auto run = [&] {
         if (beforeItem)
             beforeItem(what);
@@ -300,6 +363,7 @@ void WindowWalk::walkMenus(const QString& label)
 {
     if (!m_main)
         return;
+    const Running running(*this);
     // Every window the walk before opened is closed by now; one left open would keep items disabled.
     QList<QPointer<QWidget>> leftOpen;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -351,6 +415,7 @@ void WindowWalk::walkMenus(const QString& label)
 
 void WindowWalk::walkWindow(QWidget* window, const QString& where)
 {
+    const Running running(*this);
     m_walked << kindOf(window);
     m_item = where;
     m_nodes.insert(window, where);
@@ -371,9 +436,17 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
     QTimer watcher;
     watcher.setInterval(20);
     m_before.push_back(before);
+    m_whats << what;
+    m_watching << 0;
+    const TestSupport::StandingIn standing("the walk's step " + what);
     PendingWork* workNow = nullptr;
     const auto handle = [&] {
-        if (depth != m_depth || exploreNew(before, what, workNow))
+        if (depth != m_depth)
+            return;
+        ++m_watching[depth - 1];
+        const bool explored = exploreNew(before, what, workNow);
+        --m_watching[depth - 1];
+        if (explored)
             return;
         if (QWidget* popup = QApplication::activePopupWidget(); popup && !m_menuOpen)
             popup->close();
@@ -400,6 +473,8 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
     handle();
     watcher.stop();
     m_before.pop_back();
+    m_whats.removeLast();
+    m_watching.removeLast();
     --m_depth;
     if (trace)
         std::cerr << "walk: " << took.elapsed() << " ms for " << what.toStdString() << std::endl;
@@ -453,10 +528,11 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
     m_nodes.remove(w);
 }
 
-bool WindowWalk::exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work)
+bool WindowWalk::exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work, bool modalOnly)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!isWindowOfItsOwn(w) || before.contains(w) || m_handled.contains(w))
+        if (!isWindowOfItsOwn(w) || before.contains(w) || m_handled.contains(w)
+            || (modalOnly && w->windowModality() == Qt::NonModal))
             continue;
         m_handled << w;
         ++m_windowsMet;
@@ -967,7 +1043,10 @@ void WindowWalk::closeWindow(QWidget* w, const QString& where)
         window->close();
     m_prompts.preferred.clear();
     QApplication::processEvents();
-    if (window && window->isVisible())
+    if (window && window->isVisible()) {
         ADD_FAILURE() << "the window \"" << title.toStdString() << "\" (" << kind << ") reached by "
                       << where.toStdString() << " does not close";
+        // Hidden all the same: a modal one would otherwise hold the walk in its event loop for ever.
+        window->hide();
+    }
 }

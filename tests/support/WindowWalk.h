@@ -24,6 +24,10 @@
 //   walk.walkWindow(main, "Main window");   // its pages, buttons and context menus; it stays open
 //   walk.walkMenus();                          // every item of its menus and all they open
 //
+// Every window that shows while the walk is under way is answered by it: one a step opens, and one that a hook opens
+// (a box a test ticks in onWindow that opens a modal window from inside the walk's own watch), walked and closed as
+// any other; one that will not close fails the test, named, and is hidden so that the walk goes on.
+//
 // With reach WindowsOnly the walk opens the windows of the menu items (and those that open at once with them) and
 // looks at each, as a test of every window's look needs, and presses nothing.
 
@@ -36,6 +40,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -130,9 +135,9 @@ private:
     void step(const QString& what, const std::function<void()>& walk);
     void drive(const QString& what, const QString& node, const std::function<void()>& act);
     void explore(QWidget* window, const QString& what, PendingWork* work);
-    // Explores the first window of its own that is open now, and was not before nor is being explored; false when
-    // there is none.
-    bool exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work);
+    // Explores the first window of its own (of those that wait for their answer, with modalOnly) that is open now,
+    // and was not before nor is being explored; false when there is none.
+    bool exploreNew(const QSet<QWidget*>& before, const QString& what, PendingWork* work, bool modalOnly = false);
     void exploreOthers(const QString& opener);
     void walkScopes(QWidget* window, QWidget* root, const QString& where, bool stepsOfTheirOwn,
                     QList<QPointer<QAbstractButton>>* enders);
@@ -158,7 +163,20 @@ private:
     bool showMenu(QWidget* widget, const std::function<void(QMenu*)>& inMenu);
     void closeWindow(QWidget* window, const QString& where);
 
+    // Watches every window that shows while the walk is under way, for answerStrays.
+    class Strays;
+    // Answers a window that showed where no step's watcher sees it: opened by a hook while that watcher was busy
+    // answering another window (a timer does not fire inside its own handler), or outside any step.
+    void answerStrays();
+    // A walkMenus or walkWindow under way.
+    struct Running;
+
     QPointer<QMainWindow> m_main;
+    std::unique_ptr<Strays> m_strays;
+    int m_running = 0;
+    QStringList m_whats;                   // what each step under way drives, innermost last
+    QList<int> m_watching;                 // whether each step's watcher is answering a window now
+    QList<QSet<QWidget*>> m_beforeOutside; // outside any step: the windows open as the walk or its step began
     RecordingPrompts& m_prompts;
     QSet<QString> m_walked;     // the windows walked, by class and controls
     QSet<QWidget*> m_handled;   // windows being explored
