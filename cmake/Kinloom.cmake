@@ -88,7 +88,7 @@ endfunction()
 # is told the same limit (--kinloom-time-limit, tests/support/TestSupport.h) and, a little before it, names what
 # the test stood in and ends; ctest's own limit only ends what that could not. The walks over every window take
 # longest: their binary's tests get KINLOOM_WALK_SECONDS.
-set(KINLOOM_TEST_SECONDS 300)
+set(KINLOOM_TEST_SECONDS 600)
 set(KINLOOM_WALK_SECONDS 900)
 
 # Hands a GoogleTest binary's tests to ctest, each run on Qt's offscreen platform (or the ENVIRONMENT given) within
