@@ -11,6 +11,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -69,7 +70,7 @@ QString dateAndPlace(const FTEvent* event)
     if (!event)
         return {};
     const QString date = ShownDates::of(event);
-    const QString place = event->place();
+    const QString place = PlaceParts::shownOf(event);
     QString text = date;
     if (!date.isEmpty() && !place.isEmpty())
         text += ' ' + L("ConjunctiveAt") + ' ';
@@ -107,8 +108,8 @@ QString spousesText(const FTPerson* person)
             text += ' ' + ShownDates::of(marriage);
         const FTPerson* partner = couple->partnerOf(person);
         text += ' ' + (partner ? BidiText::shownNameOf(partner) : QStringLiteral("??")) + ' ';
-        if (marriage && !marriage->place().isEmpty())
-            text += ' ' + L("ConjunctiveAt") + ' ' + marriage->place();
+        if (const QString place = PlaceParts::shownOf(marriage); !place.isEmpty())
+            text += ' ' + L("ConjunctiveAt") + ' ' + place;
         if (marriage && !marriage->notes().isEmpty())
             text += QStringLiteral(". ") + L("Notes") + QStringLiteral(" = ") + marriage->notes();
     }
@@ -129,7 +130,7 @@ QString personalEventsText(const FTPerson* person)
         text += first ? QStringLiteral("\n") : QStringLiteral("\n\n");
         first = false;
         const QString date = ShownDates::of(e).isEmpty() ? QStringLiteral("??") : ShownDates::of(e);
-        const QString place = e->place().isEmpty() ? QStringLiteral("??") : e->place();
+        const QString place = PlaceParts::shownOf(e).isEmpty() ? QStringLiteral("??") : PlaceParts::shownOf(e);
         text += orNull(e->subtype()) + QStringLiteral(", ") + orNull(e->name()) + ' ' + L("ConjunctiveOn") + ' ' + date
             + ' ' + L("ConjunctiveAt") + ' ' + place + QStringLiteral(". ") + L("Notes") + QStringLiteral(" = ")
             + orNull(e->notes());

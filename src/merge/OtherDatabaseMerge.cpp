@@ -3,6 +3,7 @@
 #include "merge/MergeLists.h"
 #include "merge/MergeStep.h"
 #include "merge/PersonFieldsMerge.h"
+#include "merge/SupportingCitations.h"
 
 #include "sources/SourceCloner.h"
 
@@ -15,6 +16,7 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
@@ -69,13 +71,23 @@ QList<EventField> eventFieldsTaken(const FTEvent* from, const FTEvent* into)
     return taken;
 }
 
+// A field's value as the question shows it: a date as a reader reads it, a place without its empty parts.
+QString shownValue(const EventField& f, const QString& value)
+{
+    if (qstrcmp(f.key, "date") == 0)
+        return ShownDates::ofText(value);
+    if (qstrcmp(f.key, "place") == 0)
+        return PlaceParts::shown(value);
+    return value;
+}
+
 // An event as the user knows it: its type's name, then its date, place and description where it has them; a
 // description that only says the type again ("Burial") is not said twice.
 QString inWords(const FTEvent* event)
 {
     const QString type = event->subtypeName();
     QStringList parts { type };
-    for (const QString& part : { ShownDates::of(event), event->place(), event->stringValue(Key("name")) })
+    for (const QString& part : { ShownDates::of(event), PlaceParts::shownOf(event), event->stringValue(Key("name")) })
         if (!part.trimmed().isEmpty() && !TextMatch::equals(part.trimmed(), type))
             parts << part;
     return parts.join(QStringLiteral(", "));
@@ -140,13 +152,15 @@ bool OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* wi
         if (tag == MergeTag::Event)
             return mergeSelectedEvent(selectedEvent, window);
         const QString intoName = m_into->nameWithBirthAndDeathYears();
-        if (!PersonFieldsMerge::take(tag, m_from, m_into, PersonFieldsMerge::Giver::OtherDatabase, intoName))
+        // A value taken brings the citations that support it; a value held here already still gains those of
+        // them it lacks. Cancelled, nothing is taken.
+        const bool newValue = PersonFieldsMerge::offersNewValue(tag, m_from, m_into);
+        if (newValue
+            && !PersonFieldsMerge::take(tag, m_from, m_into, PersonFieldsMerge::Giver::OtherDatabase, intoName))
             return false;
-        if (tag == MergeTag::Birth)
-            mergeCitations(m_from->birth(), m_into->birth());
-        else if (tag == MergeTag::Death)
-            mergeCitations(m_from->death(), m_into->death());
-        return true;
+        const int cited = mergeCitations(
+            SupportingCitations::of(m_from, tag), SupportingCitations::holderOf(m_into, tag));
+        return newValue || cited > 0;
     });
     m_edited = m_edited || changed;
     return changed;
@@ -182,11 +196,19 @@ bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
                 + QStringLiteral("\n\n");
         question += L("MergeEventAsk").arg(typeName, intoName);
         QStringList info { L("MergeEventTheirs").arg(theirs), L("MergeEventOurs").arg(inWords(candidate)) };
+        bool replaces = false;
         for (const EventField& f : taken) {
             const QString mine = candidate->stringValue(Key(f.key));
             const QString given = fromEvent->stringValue(Key(f.key));
-            info << (mine.isEmpty() ? L("MergeAddValue").arg(L(f.labelKey), given)
-                                    : L("MergeReplaceValue").arg(L(f.labelKey), mine, given));
+            replaces = replaces || !mine.isEmpty();
+            info << (mine.isEmpty() ? L("MergeAddValue").arg(L(f.labelKey), shownValue(f, given))
+                                    : L("MergeReplaceValue").arg(L(f.labelKey), shownValue(f, mine), shownValue(f, given)));
+        }
+        // A value replaced here may be cited: the question names the citations, which stay with the event.
+        if (replaces && !candidate->sourceRels().isEmpty()) {
+            info << QString() << L("MergeReplacedCited");
+            for (const FTSourceRel* citation : candidate->sourceRels())
+                info << QStringLiteral("  ") + SupportingCitations::named(citation);
         }
         if (Prompts::current().choose(question, info.join(QLatin1Char('\n')), { L("Merge"), L("Ignore") }) == 0)
             return mergeEvent(fromEvent, candidate, m_into) != nullptr;
@@ -202,24 +224,27 @@ bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
     return false;
 }
 
-void OtherDatabaseMerge::mergeCitations(const FTEvent* from, FTEvent* into)
+int OtherDatabaseMerge::mergeCitations(const QList<FTSourceRel*>& citations, FTManagedObject* into)
 {
-    if (!from || !into)
-        return;
-    for (const FTSourceRel* citation : from->sourceRels()) {
+    if (!into)
+        return 0;
+    int merged = 0;
+    for (const FTSourceRel* citation : citations) {
         if (!citation->source())
             continue;
         if (!m_sources)
             m_sources = std::make_unique<SourceCloner>(m_moc2);
         FTSource* source = m_sources->counterpartOrCopy(citation->source());
         // Merged twice, or into an event that cites it already: one citation is enough.
-        const QList<FTSourceRel*> held = into->sourceRels();
+        const QList<FTSourceRel*> held = SupportingCitations::heldBy(into);
         if (std::any_of(held.begin(), held.end(),
                 [&](const FTSourceRel* c) { return c->source() == source && sameValues(c, citation); }))
             continue;
         FTSourceRel* copy = FTSourceRel::initInMoc(m_moc2, source, into, citation->itemDescribed());
         SourceCloner::migrateAttributesFrom(citation, copy);
+        ++merged;
     }
+    return merged;
 }
 
 FTEvent* OtherDatabaseMerge::mergeEvent(const FTEvent* from, FTEvent* into, FTManagedObject* owner)
@@ -250,7 +275,7 @@ FTEvent* OtherDatabaseMerge::mergeEvent(const FTEvent* from, FTEvent* into, FTMa
         into->setNotes(given("notes"));
     if (!given("place").isEmpty())
         into->setPlace(given("place"));
-    mergeCitations(from, into);
+    mergeCitations(from->sourceRels(), into);
     return into;
 }
 

@@ -8,6 +8,7 @@ class FTEvent;
 class FTManagedObject;
 class FTMoc;
 class FTPerson;
+class FTSourceRel;
 class QObject;
 class SourceCloner;
 
@@ -16,8 +17,9 @@ class SourceCloner;
 //
 // Each merge is a step of the open database's undo of its own; undoAll() takes every step back and starts afresh,
 // and close() joins them into one step, so that Edit > Undo afterwards removes the whole merge at once, however
-// many steps it took. A merged event brings its citations, each citing the source here that holds the other
-// database's source, or a copy of it.
+// many steps it took. A merged event brings its citations, and a field group taken the citations that support it
+// (SupportingCitations: the birth's or the death's, those of the name, the title or the notes), each citing the
+// source here that holds the other database's source, or a copy of it.
 //
 // The merge is one change of the file too: nothing of it is saved while it lasts (the open database's saves are
 // held, whoever asks for one), and close() saves it whole. A program killed in the middle of a merge leaves the
@@ -71,7 +73,9 @@ public:
 
 private:
     void beginGroup();
-    void mergeCitations(const FTEvent* from, FTEvent* into);
+    // Copies into `into` (an event or a person here) those of `citations` (of the other database) it has no equal
+    // of, each citing the source here that holds the other database's source; answers how many.
+    int mergeCitations(const QList<FTSourceRel*>& citations, FTManagedObject* into);
 
     FTPerson* m_from;
     FTPerson* m_into;

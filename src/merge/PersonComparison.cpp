@@ -2,6 +2,7 @@
 
 #include "merge/CompareFormats.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -569,9 +570,13 @@ PersonComparison PersonComparison::compare(const FTPerson* source, const FTPerso
     return result;
 }
 
-QString PersonComparison::accountHeading(const FTPerson* source, const FTPerson* target)
+QString PersonComparison::accountHeading(const FTPerson* source, const FTPerson* target, bool onScreen)
 {
-    const auto nameOf = [](const FTPerson* p) { return p ? p->nameWithIdBirthAndDeathYears() : QStringLiteral("??"); };
+    const auto nameOf = [onScreen](const FTPerson* p) {
+        if (!p)
+            return QStringLiteral("??");
+        return onScreen ? BidiText::shownNameWithIdAndYears(p) : p->nameWithIdBirthAndDeathYears();
+    };
     return nameOf(source) + ' ' + L("VersusShort") + ' ' + nameOf(target);
 }
 
@@ -583,11 +588,12 @@ void PersonComparison::appendAccount(QTextDocument* account, const QString& head
     cursor.insertText(text + '\n', CompareFormats::plain());
 }
 
-int PersonComparison::comparePerson(const FTPerson* source, const FTPerson* target, QTextDocument* account)
+int PersonComparison::comparePerson(
+    const FTPerson* source, const FTPerson* target, QTextDocument* account, bool onScreen)
 {
     const PersonComparison result = compare(source, target);
     if (result.count == 0 || !account)
         return result.count;
-    appendAccount(account, accountHeading(source, target), result.text);
+    appendAccount(account, accountHeading(source, target, onScreen), result.text);
     return result.count;
 }

@@ -69,9 +69,12 @@ public:
     static PersonComparison compare(const FTPerson* source, const FTPerson* target);
     // compare(), and when the two differ the account appended to `account` (may be null): a heading naming both
     // people in red bold Arial, then the text in the document's plain format. Answers the count.
-    static int comparePerson(const FTPerson* source, const FTPerson* target, QTextDocument* account);
+    // `onScreen`: the heading names the two people as a window shows a name with its years (BidiText), so that a
+    // right-to-left name keeps its years after it in the right order; a report's writer isolates them itself.
+    static int comparePerson(
+        const FTPerson* source, const FTPerson* target, QTextDocument* account, bool onScreen = false);
     // The parts of comparePerson()'s account: the heading naming both people, and the heading and text appended.
-    static QString accountHeading(const FTPerson* source, const FTPerson* target);
+    static QString accountHeading(const FTPerson* source, const FTPerson* target, bool onScreen = false);
     static void appendAccount(QTextDocument* account, const QString& heading, const QString& text);
 
     // The name a person is compared and matched by: the stored name, except for a partner the import made up for a

@@ -181,12 +181,20 @@ PersonCopier::Result PersonCopier::copy()
         }
     }
 
-    auto countMessage = [this, there] {
+    m_madeStep.clear();
+    // Once the copy is kept, the message names each natural link it made step: the count alone would leave that
+    // to the report file.
+    auto countMessage = [this, there](bool kept = false) {
         const QString count = Counted::text(m_numPeopleCopied, "CopyMsg");
+        QStringList info;
         if (there)
-            DisplayAlert(AlertStyle::Informational, count, m_linkedInstead.value(0));
-        else
+            info << m_linkedInstead.value(0);
+        if (kept)
+            info << m_madeStep;
+        if (info.isEmpty())
             DisplayMsg(count);
+        else
+            DisplayAlert(AlertStyle::Informational, count, info.join(QStringLiteral("\n\n")));
     };
     // Refusals come before anything is made: a refused copy leaves the database and its active source as they were.
     if (!boxTakesThePerson(there ? there : m_initialSourcePerson)) {
@@ -259,7 +267,7 @@ PersonCopier::Result PersonCopier::copy()
     // says so itself, and the copy's source keeps the report in its notes.
     if (m_moc->saveMoc()) {
         writeReport();
-        countMessage();
+        countMessage(true);
     }
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"));
     return Result::Copied;
@@ -434,11 +442,16 @@ FTPcRel* PersonCopier::attach(FTPerson* parent, FTPerson* child, int pcRelType, 
 {
     // A second natural father or mother, or a third natural parent, is never made: the ones the child has stay,
     // the newcomer is a step parent.
-    if (pcRelType == FTPcRel::kNatural)
-        pcRelType = NaturalParentLimit::naturalOrStep(child, parent);
+    const NaturalParentLimit::Refusal refusal
+        = pcRelType == FTPcRel::kNatural ? NaturalParentLimit::refusal(child, parent) : NaturalParentLimit::None;
+    if (refusal != NaturalParentLimit::None)
+        pcRelType = FTPcRel::kStep;
     FTPcRel* link = parent->attachChild(child, pcRelType, false, nullptr);
     if (!link)
         return nullptr;
+    // The message that ends the copy names each link made step, with the reason, as the report does.
+    if (refusal != NaturalParentLimit::None)
+        m_madeStep << L("CopyMadeStep").arg(quotedName(child), quotedName(parent), onlyNatural(refusal));
     if (!m_added.contains(parent) && !m_added.contains(child))
         ++m_linksToPeopleThere;
     if (assumed)

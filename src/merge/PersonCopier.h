@@ -103,6 +103,9 @@ public:
     int numPeopleCopied() const { return m_numPeopleCopied; }
     const QList<FTPerson*>& peopleAdded() const { return m_peopleAdded; }
     const QStringList& assumptions() const { return m_assumptions; }
+    // One line for each link the copy made step where a natural one was wanted (the child had a natural parent of
+    // that sex, or two), with the reason: the message that ends a kept copy names them.
+    const QStringList& linksMadeStep() const { return m_madeStep; }
     // One line for each person not copied because the user said it was there already.
     const QStringList& linkedInstead() const { return m_linkedInstead; }
     // One line for each person who would have come along with a descendant the user said was there already (that
@@ -224,6 +227,7 @@ private:
     QList<FTPerson*> m_peopleAdded;
     QSet<const FTPerson*> m_added;
     QStringList m_assumptions;
+    QStringList m_madeStep;
     QStringList m_linkedInstead;
     QStringList m_leftOut;
     // Links and couples made for people who were there before the copy.

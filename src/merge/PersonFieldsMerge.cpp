@@ -1,10 +1,15 @@
 #include "merge/PersonFieldsMerge.h"
 
+#include "merge/SupportingCitations.h"
+
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
+#include "model/ShownDates.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/FTSourceRel.h"
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -204,6 +209,17 @@ bool PersonFieldsMerge::changes(int tag, const FTPerson* from, const FTPerson* i
     });
 }
 
+QString PersonFieldsMerge::shownText(const FTPerson* person, const char* keyPath)
+{
+    const QString value = text(person, keyPath);
+    const QLatin1String path(keyPath);
+    if (path.endsWith(QLatin1String(".date")))
+        return ShownDates::ofText(value);
+    if (path.endsWith(QLatin1String(".place")))
+        return PlaceParts::shown(value);
+    return value;
+}
+
 bool PersonFieldsMerge::differs(const FTPerson* from, const FTPerson* into, const Field& field)
 {
     return text(from, field.keyPath) != text(into, field.keyPath);
@@ -214,20 +230,32 @@ QString PersonFieldsMerge::nothingToGiveTip(Giver giver)
     return L(giver == Giver::Duplicate ? "MergeNothingToGiveTip" : "MergeOtherNothingToGiveTip");
 }
 
+bool PersonFieldsMerge::offersNewValue(int tag, const FTPerson* from, const FTPerson* into)
+{
+    const bool appends = tag == MergeTag::NotesAppended || tag == MergeTag::CommentsAppended;
+    return appends ? gives(tag, from) : changes(tag, from, into);
+}
+
 bool PersonFieldsMerge::take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName)
 {
     if (!from || !into || fieldsOf(tag).isEmpty())
         return false;
     const bool appends = tag == MergeTag::NotesAppended || tag == MergeTag::CommentsAppended;
-    if (appends ? !gives(tag, from) : !changes(tag, from, into))
+    if (!offersNewValue(tag, from, into))
         return false; // nothing the other side gives that this one lacks: no step
     const QList<Field> replaced = appends ? QList<Field>() : replacedBy(tag, from, into);
     if (!replaced.isEmpty()) {
         QStringList names, values;
         for (const Field& f : replaced) {
             names << L(f.labelKey).toLower();
-            values << L("MergeReplaceValue").arg(L(f.labelKey), text(into, f.keyPath), text(from, f.keyPath));
+            values << L("MergeReplaceValue").arg(L(f.labelKey), shownText(into, f.keyPath), shownText(from, f.keyPath));
         }
+        // A value replaced here may be cited: the question names those citations, which stay with the record.
+        QStringList cited;
+        for (const FTSourceRel* citation : SupportingCitations::of(into, tag))
+            cited << QStringLiteral("  ") + SupportingCitations::named(citation);
+        if (!cited.isEmpty())
+            values << QString() << L("MergeReplacedCited") << cited;
         QString fields = names.takeLast();
         if (!names.isEmpty())
             fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ')

@@ -57,7 +57,8 @@ enum class Giver { Duplicate, OtherDatabase };
 // Takes the group of `tag` (501 to 509) from `from` into `into` by the one rule of both merge windows: only the
 // fields `from` has a text in, so a blank there never empties a field here; a group that gives nothing new is no
 // change; a Replace that would put another value in place of one `into` holds asks first, naming the fields and
-// both values (Replace / Cancel, Return cancels); the name is stored as `from` shows it, never rewritten by the
+// both values, and the citations of `into` that support them (SupportingCitations), which stay (Replace / Cancel,
+// Return cancels); the name is stored as `from` shows it, never rewritten by the
 // capitals setting. `intoName` names `into` in the question (shown as BidiText shows a name). Answers whether it
 // went on.
 bool take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName);
@@ -66,10 +67,14 @@ QString nothingToGiveTip(Giver giver);
 // The fields of `into` whose text Replace (`tag`) would put another in place of: both sides hold a text, and
 // they differ.
 QList<Field> replacedBy(int tag, const FTPerson* from, const FTPerson* into);
+// Whether the button of `tag` offers `into` a value it lacks: for Append a text of `from`, for Replace changes().
+bool offersNewValue(int tag, const FTPerson* from, const FTPerson* into);
 // Whether the button of `tag` would change `into`: `from` holds a text that `into` has not in that field.
 bool changes(int tag, const FTPerson* from, const FTPerson* into);
 // Whether the two people's values of the field differ (an absent and an empty text are alike).
 bool differs(const FTPerson* from, const FTPerson* into, const Field& field);
-// The text of a field of a person, empty when absent.
+// The text of a field of a person, empty when absent: the stored value, which a merge compares and copies.
 QString text(const FTPerson* person, const char* keyPath);
+// The same as a reader sees it: a date as ShownDates shows it, a place without its empty parts (PlaceParts).
+QString shownText(const FTPerson* person, const char* keyPath);
 }

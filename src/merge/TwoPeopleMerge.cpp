@@ -2,6 +2,7 @@
 
 #include "merge/MergeStep.h"
 #include "merge/PersonFieldsMerge.h"
+#include "merge/SupportingCitations.h"
 
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
@@ -113,24 +114,11 @@ FTPcRel* linkTo(const QList<FTPcRel*>& links, const FTPerson* person, bool paren
     return nullptr;
 }
 
-// A citation's values that make two citations of one source the same.
-bool sameCitation(const FTSourceRel* a, const FTSourceRel* b)
-{
-    // Qt compares a null and an empty text as equal: two absent values are alike.
-    return a->source() == b->source() && a->itemDescribed() == b->itemDescribed()
-        && a->reference() == b->reference() && a->notes() == b->notes()
-        && a->value(Key("certainty")) == b->value(Key("certainty"));
-}
-
 // The citations that belong to the person itself, not to one of its events or pictures (those name the person as
 // well, so that its citations list shows them).
 QList<FTSourceRel*> ownCitations(const FTPerson* person)
 {
-    QList<FTSourceRel*> out;
-    for (FTSourceRel* citation : person->sourceRels())
-        if (!citation->event() && !citation->picture())
-            out << citation;
-    return out;
+    return SupportingCitations::heldBy(person);
 }
 
 void addLine(QStringList& lines, const char* key, int count)
@@ -213,8 +201,17 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
             return mergeSelectedRelative(selectedRelative);
         if (tag == MergeTag::Event)
             return mergeSelectedEvent(selectedEvent);
-        return PersonFieldsMerge::take(
-            tag, m_from, m_into, PersonFieldsMerge::Giver::Duplicate, namesTold({ m_into, m_from }, false)[0]);
+        // A value taken brings the citations that support it, copied as the value is (the duplicate keeps its
+        // own until it goes); a value the focal person holds already still gains those of them it lacks.
+        // Cancelled, nothing is taken.
+        const bool newValue = PersonFieldsMerge::offersNewValue(tag, m_from, m_into);
+        if (newValue
+            && !PersonFieldsMerge::take(tag, m_from, m_into, PersonFieldsMerge::Giver::Duplicate,
+                namesTold({ m_into, m_from }, false)[0]))
+            return false;
+        const int cited = SupportingCitations::copyInto(
+            SupportingCitations::of(m_from, tag), SupportingCitations::holderOf(m_into, tag));
+        return newValue || cited > 0;
     });
 }
 
@@ -409,7 +406,7 @@ int TwoPeopleMerge::mergeSourceReferences()
     mergeStep(m_moc, stepName(L("MergeStepCitations")), [&] {
         for (FTSourceRel* citation : citations) {
             const bool duplicate = std::any_of(theirs.begin(), theirs.end(),
-                [citation](const FTSourceRel* other) { return sameCitation(citation, other); });
+                [citation](const FTSourceRel* other) { return SupportingCitations::same(citation, other); });
             if (duplicate)
                 continue;
             citation->setPerson(m_into);
@@ -447,21 +444,27 @@ QList<FTPicture*> TwoPeopleMerge::picturesToMove(const FTPerson* from, const FTP
     return out;
 }
 
-TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person, const QList<FTPicture*>& leaving)
+TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(
+    const FTPerson* person, const QList<FTPicture*>& leaving, const FTPerson* keeper)
 {
     Holdings h;
     if (!person)
         return h;
-    QSet<const FTSourceRel*> citations;
-    auto cite = [&citations](const QList<FTSourceRel*>& list) {
+    QList<const FTSourceRel*> citations;
+    QSet<const FTSourceRel*> seen;
+    auto cite = [&](const QList<FTSourceRel*>& list) {
         for (const FTSourceRel* c : list)
-            citations.insert(c);
+            if (!seen.contains(c)) {
+                seen.insert(c);
+                citations << c;
+            }
     };
-    QList<FTEvent*> events = person->otherEvents();
+    QList<FTEvent*> events;
     if (FTEvent* birth = person->birth())
         events << birth;
     if (FTEvent* death = person->death())
         events << death;
+    events << person->otherEvents();
     h.events = int(events.size());
     for (const FTEvent* e : events)
         cite(e->sourceRels());
@@ -469,7 +472,7 @@ TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person, const 
         ++h.couples;
         QList<FTEvent*> coupleEvents = couple->otherMarriageEvents();
         if (FTEvent* marriage = couple->marriage())
-            coupleEvents << marriage;
+            coupleEvents.prepend(marriage);
         h.marriageEvents += int(coupleEvents.size());
         for (const FTEvent* e : coupleEvents)
             cite(e->sourceRels());
@@ -486,8 +489,17 @@ TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(const FTPerson* person, const 
     // A citation of a picture that leaves goes with it, even where it names the person too.
     for (const FTPicture* picture : leaving)
         for (const FTSourceRel* c : picture->sourceRels())
-            citations.remove(c);
+            citations.removeAll(c);
     h.citations = int(citations.size());
+    // Each citation that goes is named, by its source and page; one the keeper holds the same of says so.
+    const QList<const FTSourceRel*> kept = keeper ? holdings(keeper).citationList : QList<const FTSourceRel*>();
+    for (const FTSourceRel* c : std::as_const(citations)) {
+        const bool same = std::any_of(
+            kept.begin(), kept.end(), [c](const FTSourceRel* k) { return SupportingCitations::same(c, k); });
+        h.citationLines << L(same ? "MergeHoldsCitationKept" : "MergeHoldsCitationLine")
+                               .arg(SupportingCitations::named(c), SupportingCitations::supportedItem(c));
+    }
+    h.citationList = citations;
     h.story = person->story() ? 1 : 0;
     h.associations = int(person->associationsTo().size() + person->associationsFrom().size());
     h.ancestralView = person->ancestralView() ? 1 : 0;
@@ -503,6 +515,7 @@ QString TwoPeopleMerge::holdingsText(const Holdings& h)
     addLine(lines, "MergeHoldsParents", h.parentLinks);
     addLine(lines, "MergeHoldsChildren", h.childLinks);
     addLine(lines, "MergeHoldsCitations", h.citations);
+    lines << h.citationLines;
     addLine(lines, "MergeHoldsPictures", h.pictures);
     addLine(lines, "MergeHoldsStory", h.story);
     addLine(lines, "MergeHoldsAssociations", h.associations);
@@ -531,7 +544,7 @@ bool TwoPeopleMerge::deleteMergedPerson()
         info << Counted::text(moving.size(), "MergeDeleteMovesPictures").arg(namesTold({ m_into, m_from })[0])
                 + QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
     }
-    if (const QString held = holdingsText(holdings(m_from, moving)); !held.isEmpty())
+    if (const QString held = holdingsText(holdings(m_from, moving, m_into)); !held.isEmpty())
         info << held;
     if (Prompts::current().chooseSafely(
             Prompts::kAlertTitle, question, info.join(QStringLiteral("\n\n")), { L("OK"), L("Cancel") }, 1)

@@ -2,11 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class FTEvent;
 class FTMoc;
 class FTPerson;
 class FTPicture;
+class FTSourceRel;
 class Relative;
 
 // Folding a duplicate person of the open database (the merge-from person) into the focal person (the merge-into
@@ -25,8 +27,10 @@ class Relative;
 // the focal person holds, the user is asked first. Every refusal says why and changes nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
+// A field group copied brings the citations that support it (SupportingCitations), copied too.
 // Deleting the duplicate first gives the focal person the pictures it lacks, then deletes what the duplicate still
-// holds; the question before it names those pictures and lists the rest by kind and count.
+// holds; the question before it names those pictures, lists the rest by kind and count, and names each citation
+// that goes by its source and page (and whether the focal person holds the same one).
 //
 //   TwoPeopleMerge merge(moc, candidates);        // into: the focal person
 //   merge.setMergeFromPerson(candidates.first());
@@ -95,13 +99,17 @@ public:
         int parentLinks = 0;
         int childLinks = 0;
         int citations = 0; // its own, its events', its couples' events' and its pictures'
+        QList<const FTSourceRel*> citationList; // those, in the order named
+        QStringList citationLines; // each named by its source and page, and what it cites
         int pictures = 0;
         int story = 0;
         int associations = 0;
         int ancestralView = 0;
     };
-    // `leaving`: pictures of the person that go elsewhere first, with their citations.
-    static Holdings holdings(const FTPerson* person, const QList<FTPicture*>& leaving = {});
+    // `leaving`: pictures of the person that go elsewhere first, with their citations. `keeper`: the person who
+    // stays, whose citations equal to one that goes are said to be kept.
+    static Holdings holdings(
+        const FTPerson* person, const QList<FTPicture*>& leaving = {}, const FTPerson* keeper = nullptr);
     // One line per kind that is not empty; empty when it holds nothing.
     static QString holdingsText(const Holdings& holdings);
     // The duplicate's pictures of files the merge-into person has no picture of: Delete Duplicate moves them to it.

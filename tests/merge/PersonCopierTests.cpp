@@ -16,6 +16,7 @@
 #include "model/Hierarchy.h"
 #include "model/MadeUpPartner.h"
 
+#include "platform/Counted.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/PropertyDescription.h"
 #include "platform/store/StoreReads.h"
@@ -424,6 +425,46 @@ TEST_F(PersonCopierTest, ANaturalParentMarriesTheOtherParentAsTheyWereMarriedThe
     EXPECT_THAT(copier->assumptions(), ElementsAre("It has been assumed that \"" + half->nameWithBirthAndDeathYears() +
                                                    "\" is the NATURAL child of \"" +
                                                    made->nameWithBirthAndDeathYears() + "\""));
+}
+
+// A half-sibling who has a natural father, or two natural parents, already is linked to the copied father as a step
+// child: the message that ends the copy names that link and why, not only the count.
+TEST_F(PersonCopierTest, TheClosingMessageNamesEachLinkMadeStep)
+{
+    struct Case {
+        const char* halfsOtherParentSex;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "M", L("OnlyOneNatural") + " " + L("Father") },
+        { "", L("OnlyTwoNatural") },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.halfsOtherParentSex);
+        open = newDatabase(QString("Family-%1.RezUdu").arg(&row - cases));
+        FTPerson* mum = person(open.get(), "Mia Mother", "F", "1900");
+        FTPerson* child = person(open.get(), "Cy Child", "M", "1925");
+        FTPerson* half = person(open.get(), "Hal Half", "M", "1928");
+        parentOf(mum, child);
+        parentOf(mum, half);
+        parentOf(person(open.get(), "Lee Other", row.halfsOtherParentSex, "1899"), half);
+        FTPerson* dad = person(other.get(), "Dan Dad", "M", "1898");
+
+        auto copier = this->copier(dad, child, kParent, 1);
+        ASSERT_EQ(copy(*copier), PersonCopier::Result::Copied);
+        FTPerson* made = named(open.get(), "Dan Dad");
+        ASSERT_TRUE(made);
+        ASSERT_EQ(half->parentRels().size(), 3);
+        EXPECT_TRUE(half->parentsOfType(FTPcRel::kStep).contains(made));
+        const QString line = L("CopyMadeStep").arg("\"" + half->nameWithBirthAndDeathYears() + "\"",
+            "\"" + made->nameWithBirthAndDeathYears() + "\"", row.reason);
+        EXPECT_THAT(copier->linksMadeStep(), ElementsAre(line));
+        ASSERT_FALSE(prompts.records.isEmpty());
+        EXPECT_EQ(prompts.records.last().text, Counted::text(1, "CopyMsg"));
+        EXPECT_EQ(prompts.records.last().info, line);
+        open.reset();
+        other = newDatabase(QString("Other-%1.RezUdu").arg(&row - cases));
+    }
 }
 
 // Zoe's parents are second cousins: Adam and Beth are her great-grandparents along both lines.

@@ -565,8 +565,15 @@ TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesWhatGoesAndUndoBringsItBack)
     for (const char* key : { "MergeHoldsEvents", "MergeHoldsCouples", "MergeHoldsMarriageEvents", "MergeHoldsParents",
              "MergeHoldsChildren", "MergeHoldsCitations", "MergeHoldsPictures", "MergeHoldsStory",
              "MergeHoldsAssociations", "MergeHoldsAncestralView" })
-        if (gone.value(key))
+        if (gone.value(key)) {
             lines << L(key).arg(gone.value(key));
+            // Each citation that goes is named by its source and page, and what it cites.
+            if (QString(key) == "MergeHoldsCitations")
+                lines << L("MergeHoldsCitationLine").arg(L("MergeCitationNamed").arg("Parish register", "p. 9"), L("Birth"))
+                      << L("MergeHoldsCitationLine").arg(L("MergeCitationNamed").arg("Census", "RG11"), "Residence")
+                      << L("MergeHoldsCitationKept").arg(L("MergeCitationNamed").arg("Parish register", "p. 4"),
+                             L("MergeCitedPerson"));
+        }
     EXPECT_EQ(prompts.records.last().info,
         Counted::text(1, "MergeDeleteMovesPictures").arg(frank->nameWithIdBirthAndDeathYears()) + "\n  frank.jpg\n\n"
             + lines.join('\n'));

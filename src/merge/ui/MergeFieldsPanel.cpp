@@ -159,8 +159,10 @@ void MergeFieldsPanel::showPeople(const FTPerson* from, const FTPerson* into)
 {
     for (const PersonFieldsMerge::Field& f : PersonFieldsMerge::fields()) {
         const QString key = QString::fromLatin1(f.colourField);
-        setValue(m_fromValues[key], PersonFieldsMerge::text(from, f.keyPath));
-        setValue(m_intoValues[key], PersonFieldsMerge::text(into, f.keyPath));
+        // Shown as a reader sees them (a place without its empty parts); the colour tells whether the stored values,
+        // which Replace copies, differ.
+        setValue(m_fromValues[key], PersonFieldsMerge::shownText(from, f.keyPath));
+        setValue(m_intoValues[key], PersonFieldsMerge::shownText(into, f.keyPath));
         const QColor colour = from && PersonFieldsMerge::differs(from, into, f) ? QColor(Qt::blue) : QColor(Qt::black);
         m_colours[key] = colour;
         setTextColour(m_fromValues[key], colour);

@@ -104,7 +104,7 @@ void MergeIntoTheCurrentModel::undoAll()
 void MergeIntoTheCurrentModel::showMe()
 {
     QTextDocument account;
-    PersonComparison::comparePerson(m_merge->mergeFromPerson(), m_merge->mergeIntoPerson(), &account);
+    PersonComparison::comparePerson(m_merge->mergeFromPerson(), m_merge->mergeIntoPerson(), &account, true);
     Utils::showMe(L("MergeDifferencesTitle"), account.toPlainText());
 }
 

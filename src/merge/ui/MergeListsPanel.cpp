@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -55,7 +56,7 @@ void fillEvents(QStandardItemModel* model, const QList<FTEvent*>& events)
 {
     model->removeRows(0, model->rowCount());
     for (const FTEvent* e : events) {
-        QList<QStandardItem*> row = makeRow({ e->name(), ShownDates::of(e), e->place() });
+        QList<QStandardItem*> row = makeRow({ e->name(), ShownDates::of(e), PlaceParts::shownOf(e) });
         for (QStandardItem* item : row)
             item->setToolTip(e->notes());
         model->appendRow(row);

@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -652,6 +653,60 @@ TEST_F(MergeWindows, GivesOnlyWhereTheOtherPersonHasSomethingInBothWindows)
         citations->click();
         EXPECT_EQ(frank->sourceRels().size(), 1);
         EXPECT_FALSE(citations->isEnabled()) << "nothing left to move";
+    }, &seen);
+    menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+    ASSERT_TRUE(seen);
+}
+
+// Both merge windows show a place as a reader reads it, without its empty parts, in the fields and in the event
+// lists alike, beside the date as shown ("date unknown" for a death's "Y"); Replace copies the place as stored.
+TEST_F(MergeWindows, PlacesAndDatesAreShownAsAReaderSeesThemAndCopiedAsStored)
+{
+    const QString stored = "Tours,37261,,Centre-Val de Loire,FRANCE,";
+    const QString shown = "Tours, 37261, Centre-Val de Loire, FRANCE";
+    openMosses();
+    ASSERT_NE(doc, nullptr);
+    const auto giveValues = [&](FTPerson* p) {
+        p->setValueForKeyPath("birth.place", stored);
+        p->setValueForKeyPath("death.date", "Y");
+        FTEvent* residence = FTEvent::initInMoc(p->moc(), FTEvent::OtherPersonalEvent, p, "RESI");
+        residence->setDate("1881");
+        residence->setPlace(stored);
+    };
+    giveValues(dup);
+    ASSERT_TRUE(moc->saveMoc());
+    const QString cousins = database("Cousins.RezUdu", { { "Frank Moss", "M", "2 May 1850", "" } });
+    std::unique_ptr<FTMoc> other = FTMoc::initForStoreURL(cousins, true);
+    ASSERT_NE(other, nullptr);
+    FTPerson* theirs = named(other.get(), "Frank Moss");
+    giveValues(theirs);
+    ASSERT_TRUE(other->saveMoc());
+
+    const auto expectShown = [&](QWidget* window, MergeFieldsPanel* fields, MergeListsPanel* lists) {
+        EXPECT_EQ(window->findChild<QLineEdit*>("from_birth.place")->text(), shown);
+        EXPECT_EQ(window->findChild<QLineEdit*>("from_death.date")->text(), L("DateUnknown"));
+        const QAbstractItemModel* events = lists->tvFromEvents()->model();
+        ASSERT_EQ(events->rowCount(), 1);
+        EXPECT_EQ(events->index(0, 2).data().toString(), shown);
+        prompts.clear();
+        fields->button(MergeTag::Birth)->click();
+        EXPECT_EQ(frank->birth()->place(), stored);
+        EXPECT_EQ(window->findChild<QLineEdit*>("into_birth.place")->text(), shown);
+    };
+    {
+        MergeIntoTheCurrentModel window(theirs, frank);
+        window.show();
+        expectShown(&window, window.fields(), window.lists());
+        saveScreenshot(&window, "MergeIntoTheCurrentModelPlacesShown");
+        window.close();
+    }
+    doc->undo();
+    ASSERT_EQ(frank->birth()->place(), QString());
+    bool seen = false;
+    whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+        m->mergeFromComboBox()->setCurrentIndex(0);
+        expectShown(m, m->fields(), m->lists());
+        saveScreenshot(m, "MergeTwoPeoplePlacesShown");
     }, &seen);
     menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
     ASSERT_TRUE(seen);

@@ -8,6 +8,7 @@
 #include "ReadingOrder.h"
 #include "Screenshot.h"
 
+#include "merge/ui/MergeIntoTheCurrentModel.h"
 #include "merge/ui/MergeTwoPeople.h"
 
 #include "model/FTPerson.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 
 #include <gmock/gmock.h>
 
@@ -87,6 +89,41 @@ TEST_F(NamesLaidOutInWindowDirection, MergeTwoPeoplesHeadingsLabelAndFields)
         doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Show Differences of the window that merges a person of another database: its heading names both people with
+// their years, and a right-to-left name keeps its years after it, in their order, as the window lays it out.
+TEST_F(NamesLaidOutInWindowDirection, ShowDifferencesHeadingKeepsTheYearsInOrder)
+{
+    const QString name = ReadingOrder::kNames[1].name;
+    QDir().mkpath(data);
+    std::unique_ptr<FTMoc> mocs[2];
+    FTPerson* people[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = data + QString("/Side%1.RezUdu").arg(i);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        mocs[i] = FTMoc::initForStoreURL(path, true);
+        ASSERT_NE(mocs[i], nullptr);
+        people[i] = FTPerson::initInMoc(mocs[i].get(), name, "M");
+        people[i]->setValueForKeyPath("birth.date", i == 0 ? "1946" : "1948");
+        people[i]->setValueForKeyPath("death.date", "1998");
+    }
+    MergeIntoTheCurrentModel window(people[0], people[1]);
+    window.show();
+    prompts.clear();
+    window.findChild<QPushButton*>("showMe")->click();
+    ASSERT_FALSE(prompts.records.isEmpty());
+    QString heading;
+    for (const QString& line : prompts.records.last().info.split('\n'))
+        if (line.contains(" " + L("VersusShort") + " "))
+            heading = line;
+    ASSERT_FALSE(heading.isEmpty()) << prompts.records.last().info.toStdString();
+    // The ids and years as written, each name one run of right-to-left letters ("#").
+    EXPECT_EQ(LaidOut::orderIn(heading, Qt::LeftToRight), "0001#19461998" + LaidOut::orderIn(L("VersusShort"), Qt::LeftToRight) + "0001#19481998");
+    window.close();
 }
 
 } // namespace
