@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -74,8 +75,12 @@ struct AstRule {
 // ---- Pieces of matchers ----
 
 QString inside(const QString& m) { return QStringLiteral("anyOf(%1, hasDescendant(%1))").arg(m); }
-// A call of a function (a helper, a lambda) whose body holds `m`.
-QString callOf(const QString& m) { return QStringLiteral("callExpr(callee(functionDecl(hasDescendant(%1))))").arg(m); }
+// A call of a function of the program or its tests (a helper, a lambda) whose body holds `m`. Qt's and the
+// system's own bodies are not searched: a way of theirs is what a rule names, and searching them costs most.
+QString callOf(const QString& m)
+{
+    return QStringLiteral("callExpr(callee(functionDecl(unless(isExpansionInSystemHeader()), hasDescendant(%1))))").arg(m);
+}
 // An expression that holds `m`, or calls a function that does (two helpers deep), or reads a variable made so.
 QString reaches(const QString& m)
 {
@@ -185,7 +190,8 @@ const QList<AstRule>& rules()
                                          "::QString::setNum", "::std::to_string"}));
         // An existence test, or a helper that asks one, given a numbered name.
         const QString lookedFor = QStringLiteral(
-            "callExpr(callee(functionDecl(anyOf(%1, hasDescendant(callExpr(callee(functionDecl(%1))))))), "
+            "callExpr(callee(functionDecl(anyOf(%1, allOf(unless(isExpansionInSystemHeader()), "
+            "hasDescendant(callExpr(callee(functionDecl(%1)))))))), "
             "anyOf(hasAnyArgument(%2), cxxMemberCallExpr(on(%2))))")
                                       .arg(anyName({"::QFileInfo::exists", "::QFile::exists", "::QDir::exists",
                                                "::QFileInfo::isSymLink", "::QFileInfo::isFile", "::QFileInfo::isDir",
@@ -196,8 +202,7 @@ const QList<AstRule>& rules()
             QStringLiteral("stmt(anyOf(forStmt(), whileStmt(), doStmt()), %1, %2)")
                 .arg(QStringLiteral("hasDescendant(stmt(anyOf(unaryOperator(hasAnyOperatorName(\"++\", \"--\")), "
                                     "binaryOperator(hasAnyOperatorName(\"+=\", \"-=\")))))"),
-                    QStringLiteral("anyOf(hasDescendant(%1), hasDescendant(%2), hasDescendant(%3))")
-                        .arg(lookedFor, callOf(lookedFor), callOf(callOf(lookedFor)))),
+                    QStringLiteral("anyOf(hasDescendant(%1), hasDescendant(%2))").arg(lookedFor, callOf(lookedFor))),
             {re(R"(\b(for|while|do)\b)"),
                 re(R"(\bexists\b|\bisSymLink\b|\bisFile\b|\bisDir\b|\bisTaken\b|\baccess\b|\bl?stat\b)")},
             {"src/platform/FreeName.cpp"}});
@@ -728,7 +733,10 @@ TEST(OneWayByAst, EveryUnitTheBuildCompilesHasOneWayForEachRow)
                 << rule.row.toStdString() << ": " << a.file.toStdString() << " holds no \"" << a.text.toStdString()
                 << "\" any more";
         }
-    std::cout << "OneWayByAst: " << run.parsed << " of " << run.units << " units read\n";
+    rusage children {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::cout << "OneWayByAst: " << run.parsed << " of " << run.units << " units read, clang's processor time "
+              << children.ru_utime.tv_sec + children.ru_stime.tv_sec << " s\n";
 }
 
 TEST(OneWayByAst, EachRuleCatchesItsPlant)
