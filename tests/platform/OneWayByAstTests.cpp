@@ -7,8 +7,8 @@
 // second way of each rule, so that a rule that stops seeing it fails there.
 //
 // Reading the units costs: only those whose source, or a header of the checkout it includes (as the build last
-// recorded), names what a rule looks for are parsed, over one precompiled header of Qt and the standard library,
-// several at once.
+// recorded), says what a rule looks for are parsed, each over a precompiled header of Qt and the standard library
+// (one for windows, one for the rest), as many at once as the machine has cores.
 #include "CompiledUnits.h"
 #include "TestSupport.h"
 
@@ -72,7 +72,7 @@ struct AstRule {
     QList<Allowed> allowed = {};
 };
 
-// ---- Pieces of matchers ----
+// ---- Matchers made of smaller ones ----
 
 QString inside(const QString& m) { return QStringLiteral("anyOf(%1, hasDescendant(%1))").arg(m); }
 // A call of a function of the program or its tests (a helper, a lambda) whose body holds `m`. Qt's and the
@@ -508,6 +508,7 @@ Analysis analyse(const std::function<bool(const QString&)>& wanted)
         return run;
 
     QTemporaryDir work;
+    // KINLOOM_KEEP_AST_WORK keeps the commands, queries and precompiled headers, to run clang-query by hand.
     work.setAutoRemove(!qEnvironmentVariableIsSet("KINLOOM_KEEP_AST_WORK"));
     if (!work.isValid()) {
         run.errors << QStringLiteral("no temporary folder: %1").arg(work.errorString());
