@@ -4,10 +4,12 @@
 // of the build needs from elsewhere; each banned one may appear only in the objects of its home. The planted objects
 // (tests/planted-symbols, built but linked into nothing) hold each banned symbol once, so that a rule that stops
 // seeing its symbol fails there.
+#include "CompiledUnits.h"
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,6 +27,8 @@ struct SymbolRule {
     // store wrote, and look at real message boxes; only their waits are held.
     QStringList trees = {QStringLiteral("src")};
 };
+
+const QString kBuild = QStringLiteral(KINLOOM_BINARY_DIR);
 
 QRegularExpression re(const char* pattern) { return QRegularExpression(QString::fromLatin1(pattern)); }
 
@@ -47,26 +51,22 @@ const QList<SymbolRule>& rules()
     return all;
 }
 
-// The source an object was compiled from: <build>/<dir>/CMakeFiles/<target>.dir/<path>.o comes from
-// <checkout>/<dir>/<path>, where a path outside <dir> is written with "__" for "..".
-QString sourceOf(const QString& object, const QString& build)
+// Every object the build compiles now from the trees given, by its source, each with the undefined symbols it needs,
+// demangled. The objects come from the build's own compile commands, never from a look through its folder: an object
+// left by a file since deleted or reverted is no part of the program. An object not made (its target not built)
+// needs nothing yet.
+QHash<QString, QStringList> undefinedSymbols(const QStringList& trees)
 {
-    const QString relative = QDir(build).relativeFilePath(object);
-    static const QRegularExpression parts(R"(^(.*?)/?CMakeFiles/[^/]+\.dir/(.*)\.o$)");
-    const auto m = parts.match(relative);
-    if (!m.hasMatch())
-        return {};
-    QString path = m.captured(2);
-    path.replace(QStringLiteral("__/"), QStringLiteral("../"));
-    return QDir::cleanPath(m.captured(1) + QLatin1Char('/') + path);
-}
-
-// Every object under `folder`, each with the undefined symbols it needs, demangled.
-QHash<QString, QStringList> undefinedSymbols(const QString& folder)
-{
+    QString error;
+    const QList<CompiledUnits::Unit> units = CompiledUnits::read(kBuild, QStringLiteral(KINLOOM_SOURCE_DIR), &error);
+    EXPECT_FALSE(units.isEmpty()) << error.toStdString();
+    QHash<QString, QString> sourceOf;
     QStringList objects;
-    for (QDirIterator it(folder, {"*.o"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        objects << it.next();
+    for (const CompiledUnits::Unit& unit : units)
+        if (trees.contains(unit.source.section(QLatin1Char('/'), 0, 0)) && QFileInfo::exists(unit.object)) {
+            objects << unit.object;
+            sourceOf.insert(unit.object, unit.source);
+        }
     objects.sort();
     QHash<QString, QStringList> symbols;
     // A few hundred objects a call keeps the command line short.
@@ -85,9 +85,10 @@ QHash<QString, QStringList> undefinedSymbols(const QString& folder)
             QString symbol = line.mid(colon + 3).trimmed();
             if (!symbol.startsWith(QLatin1String("U ")))
                 continue;
-            symbols[line.left(colon + 2)] << symbol.mid(2).trimmed();
+            symbols[sourceOf.value(line.left(colon + 2))] << symbol.mid(2).trimmed();
         }
     }
+    symbols.remove(QString());
     return symbols;
 }
 
@@ -97,15 +98,13 @@ struct Breach {
     QString row;
 };
 
-// What the objects under `folder` need that only a rule's home may need.
-QList<Breach> breaches(const QString& folder, const QString& build)
+// What the objects of the trees given need that only a rule's home may need.
+QList<Breach> breaches(const QStringList& trees)
 {
     QList<Breach> found;
-    const auto symbols = undefinedSymbols(folder);
+    const auto symbols = undefinedSymbols(trees);
     for (auto it = symbols.cbegin(); it != symbols.cend(); ++it) {
-        const QString source = sourceOf(it.key(), build);
-        if (source.isEmpty() || source.contains(QLatin1String("_autogen/")))
-            continue; // what moc and the resource compiler write calls none of these
+        const QString& source = it.key();
         for (const QString& symbol : it.value())
             for (const SymbolRule& rule : rules())
                 if (rule.symbol.match(symbol).hasMatch() && !rule.homes.contains(source)
@@ -124,8 +123,6 @@ QString listed(const QList<Breach>& list)
     return text;
 }
 
-const QString kBuild = QStringLiteral(KINLOOM_BINARY_DIR);
-
 }
 
 TEST(OneWayBySymbol, EveryBannedSymbolIsNeededOnlyByItsHome)
@@ -133,10 +130,10 @@ TEST(OneWayBySymbol, EveryBannedSymbolIsNeededOnlyByItsHome)
     QList<Breach> found;
     // The benchmarks are left out: a sampler of memory reads on the clock by what it is, and what they copy is
     // their own temporary folder's.
-    for (const char* tree : {"src", "tests"})
-        for (const Breach& b : breaches(kBuild + QLatin1Char('/') + QLatin1String(tree), kBuild))
-            if (!b.source.startsWith(QLatin1String("tests/planted-symbols/")))
-                found << b;
+    // The planted trees are second ways on purpose, this check's and the others'.
+    for (const Breach& b : breaches({"src", "tests"}))
+        if (!b.source.startsWith(QLatin1String("tests/planted-")))
+            found << b;
     EXPECT_TRUE(found.isEmpty()) << listed(found).toStdString();
 }
 
@@ -161,11 +158,32 @@ TEST(OneWayBySymbol, EachRuleHasItsHomeAndSeesEachPlant)
         {"tests/planted-symbols/ThreadNap.cpp", "A wait on the clock"},
     };
     QHash<QString, QStringList> caught;
-    for (const Breach& b : breaches(kBuild + QStringLiteral("/tests"), kBuild))
+    for (const Breach& b : breaches({"tests"}))
         if (b.source.startsWith(QLatin1String("tests/planted-symbols/")))
             caught[b.source] << b.row;
     for (auto it = planted.cbegin(); it != planted.cend(); ++it)
         EXPECT_TRUE(caught.value(it.key()).contains(it.value()))
             << it.key().toStdString() << " was not caught as " << it.value().toStdString();
     EXPECT_EQ(caught.size(), planted.size()) << "a plant caught that the table does not list";
+}
+
+TEST(OneWayBySymbol, AnObjectTheBuildNoLongerMakesIsNotRead)
+{
+    // A file deleted or reverted leaves its object in the build folder until a clean build; the check reads only
+    // what the build compiles now, so such an object neither fails it nor stands in for a source.
+    QString error;
+    const QList<CompiledUnits::Unit> units = CompiledUnits::read(kBuild, QStringLiteral(KINLOOM_SOURCE_DIR), &error);
+    const auto planted = std::find_if(units.begin(), units.end(), [](const CompiledUnits::Unit& u) {
+        return u.source == QLatin1String("tests/planted-symbols/StepOutsideTheStore.cpp");
+    });
+    ASSERT_NE(planted, units.end()) << error.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(planted->object)) << planted->object.toStdString();
+    const QString stale = kBuild + QStringLiteral("/src/CMakeFiles/kinloom_reports.dir/reports/DeletedSince.cpp.o");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stale).path()));
+    QFile::remove(stale);
+    ASSERT_TRUE(QFile::copy(planted->object, stale));
+    const auto found = breaches({"src"});
+    QFile::remove(stale);
+    for (const Breach& b : found)
+        EXPECT_FALSE(b.source.contains(QLatin1String("DeletedSince"))) << listed({b}).toStdString();
 }

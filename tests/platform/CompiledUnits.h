@@ -1,0 +1,25 @@
+#pragma once
+
+// What the build compiles now, read from its own compile_commands.json: each source with its object and the
+// arguments of its compiler. A folder of objects holds what earlier builds left too (a file deleted or reverted keeps
+// its object until a clean build); the compile commands name only the sources of the build as it is configured.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace CompiledUnits {
+
+struct Unit {
+    QString source; // relative to the checkout ("src/..." or "tests/...")
+    QString object; // absolute
+    QStringList arguments; // the compiler first
+};
+
+// Every unit of the build in `buildDir` whose source lies in the checkout `sourceDir`; `error` says why there are
+// none when the commands cannot be read.
+QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* error);
+
+// A command line split as the shell would split it (quotes and backslashes).
+QStringList splitCommand(const QString& command);
+
+}
