@@ -1809,4 +1809,33 @@ TEST_F(ImportGedcomTest, AThirdNaturalParentOfAnySexBecomesAStepParent)
         << report.toStdString();
 }
 
+// Dee has three natural fathers and Bert a third parent: the report counts two children, each once, and lists both.
+TEST_F(ImportGedcomTest, ChildrenWithTooManyNaturalParentsAreCountedOnceAndListed)
+{
+    auto moc = open(importText(gedcom("0 @I1@ INDI\n1 NAME Robin /Hay/\n1 SEX U\n"
+                                      "0 @I2@ INDI\n1 NAME Beth /Hay/\n1 SEX F\n"
+                                      "0 @I3@ INDI\n1 NAME Bob /Hay/\n1 SEX M\n"
+                                      "0 @I4@ INDI\n1 NAME Bert /Hay/\n1 SEX M\n"
+                                      "0 @I5@ INDI\n1 NAME Ben /Hay/\n1 SEX M\n"
+                                      "0 @I6@ INDI\n1 NAME Bill /Hay/\n1 SEX M\n"
+                                      "0 @I7@ INDI\n1 NAME Dee /Hay/\n1 SEX F\n"
+                                      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n"
+                                      "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 CHIL @I4@\n1 CHIL @I7@\n"
+                                      "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I2@\n1 CHIL @I7@\n"
+                                      "0 @F4@ FAM\n1 HUSB @I6@\n1 WIFE @I2@\n1 CHIL @I7@\n")));
+    ASSERT_TRUE(moc);
+    QFile file(lastFolder + "/ValidationErrors.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(report.contains("\n\n2 people " + LocalizedString("SameGenderNaturals") + "\n")) << report.toStdString();
+    EXPECT_TRUE(report.contains("\n3 natural parent-child links were changed into step links.")) << report.toStdString();
+    for (const char* name : {"Bert Hay", "Dee Hay"}) {
+        const FTPerson* child = personNamed(*moc, name);
+        ASSERT_TRUE(child);
+        EXPECT_EQ(report.count(QStringLiteral("%1, ID = %2 had ").arg(name).arg(child->numericId())), 1)
+            << name << report.toStdString();
+        EXPECT_EQ(child->naturalParents().size(), 2) << name;
+    }
+}
+
 } // namespace
