@@ -134,6 +134,8 @@ void ImportGedcomThread::processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec
         use(line);
         if (processMM_FILE_SubRecord_For(picture, line, format))
             processMM_OtherSubRecords_For(picture, line);
+        else
+            notTaken(line, GedRec::ReasonWrongFileExtension, QStringLiteral("no picture is kept: see its file's line"));
     }
 }
 
@@ -148,8 +150,10 @@ void ImportGedcomThread::processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedR
         return;
     record->mmObjectOwnersSet().insert(row);
     use(record);
-    if (!processMM_FILE_SubRecord_For(picture, record, format))
+    if (!processMM_FILE_SubRecord_For(picture, record, format)) {
+        notTaken(record, GedRec::ReasonWrongFileExtension, QStringLiteral("no picture is kept: see its file's line"));
         return;
+    }
     m_picturesOfRecords.insert({record, row}, picture);
     processMM_OtherSubRecords_For(picture, record);
 }
@@ -202,9 +206,7 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
     if (form) {
         use(form);
         // GEDCOM 5.5.1's medium under the form (TYPE photo, MEDI book): a picture keeps its file only.
-        for (GedRec* sub : form->subRecords())
-            if (!sub->isConsumed() && sub->errorReason() == 0)
-                notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a picture keeps its file, not this"));
+        notTakenUnder(form, QStringLiteral("a picture keeps its file, not this"));
     }
     return picture;
 }
@@ -272,6 +274,8 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
             use(sub);
         }
     }
+    // Another program's date or text of the file, a second form: a picture keeps its file's name and title only.
+    notTakenUnder(file, QStringLiteral("a picture's file keeps its name and title only"));
     return true;
 }
 
@@ -281,7 +285,9 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
     for (GedRec* line : obje->subRecords()) {
         const QString& tag = line->type();
         if (is(tag, "FORM") || is(tag, "FILE") || is(tag, "_FILE") || is(tag, "_FIL")) {
-            continue;
+            // The form and file read already; a further one (GEDCOM 5.5.1 lets a record name several files) is not.
+            if (!line->isConsumed() && line->errorReason() == 0)
+                notTaken(line, GedRec::ReasonStatedTwice, QStringLiteral("a picture keeps one file, the first"));
         } else if (is(tag, "TITL")) {
             picture->setName(line->value());
             use(line);
