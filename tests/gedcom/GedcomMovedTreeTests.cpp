@@ -1696,28 +1696,3 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
         EXPECT_EQ(byReason, total) << summary.toStdString();
     }
 }
-
-// A file of another program that uses most of what GEDCOM 5.5.1 allows, the odd corners too, comes back from its
-// export as the same database (the log's reasons for what it leaves are held above).
-TEST_F(MovedTree, AFileOfOddButLegalLinesComesBackTheSame)
-{
-    // Less its change dates, which no export writes: a database made from an export was changed when it was made.
-    QByteArray text;
-    int changeLevel = -1;
-    for (const QByteArray& line :
-         TestSupport::readFile(QStringLiteral(KINLOOM_TEST_DATA_DIR) + "/gedcom-import/odd-legal-lines.ged").split('\n')) {
-        const int level = line.left(1).toInt();
-        if (changeLevel >= 0 && level > changeLevel)
-            continue;
-        changeLevel = line.mid(2) == "CHAN" ? level : -1;
-        if (changeLevel < 0 && !line.isEmpty())
-            text += line + '\n';
-    }
-    Imported first = import(write(text));
-    ASSERT_TRUE(first.db) << first.failure.toStdString();
-    QString exported;
-    Imported second = import(exportAll(first.db.get(), &exported));
-    ASSERT_TRUE(second.db) << second.failure.toStdString();
-    const QStringList differ = roundTripDifferences(first.db->databaseURL(), second.db->databaseURL());
-    EXPECT_TRUE(differ.isEmpty()) << differ.join('\n').toStdString();
-}

@@ -1454,8 +1454,9 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
                   .arg(tree));
     EXPECT_TRUE(log.contains("INDI.OBJE.FORM, unrecognised value \"mov\", record ignored"));
 
-    // Not imported: the family of one person twice, the pipe's file name and the movie; the rest of the file is read.
-    EXPECT_EQ(unprocessedLineNumbers(), (std::set<int>{4, 5, 34, 38, 39, 40, 91, 94}));
+    // Not imported: the family of one person twice, the pipe's link with its file name, and the movie; the rest of
+    // the file is read.
+    EXPECT_EQ(unprocessedLineNumbers(), (std::set<int>{4, 5, 32, 34, 38, 39, 40, 91, 94}));
     // Eve's two natural fathers are reported.
     QFile validation(lastFolder + "/ValidationErrors.txt");
     ASSERT_TRUE(validation.open(QIODevice::ReadOnly));
@@ -1735,7 +1736,11 @@ TEST_F(ImportGedcomTest, PictureRecordsFormatsAndPaths)
     EXPECT_EQ(errorLineFor(log, "INDI.OBJE.FILE"),
               "INDI.OBJE.FILE, wrong file extension or it is a movie file that is ignored by Gedcom Load, value = "
               "\"old/film.mov\", record ignored");
-    EXPECT_EQ(errorLineFor(log, "INDI.OBJE"), "INDI.OBJE, invalid Gedcom pointer value = \"M9\", record ignored, Pointer = M9");
+    // The link that kept no picture says so, as the one to no record does.
+    for (const char* line : {"INDI.OBJE, wrong file extension or it is a movie file that is ignored by Gedcom Load, "
+                             "record ignored, no picture is kept: see its file's line\n",
+                             "INDI.OBJE, invalid Gedcom pointer value = \"M9\", record ignored, Pointer = M9\n"})
+        EXPECT_TRUE(log.contains(line)) << line << log.toStdString();
 }
 
 TEST_F(ImportGedcomTest, ValidationRepairsLoopsAndReportsDatesAndUnconnectedPeople)
