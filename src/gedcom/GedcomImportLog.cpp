@@ -106,6 +106,7 @@ QString GedcomImportLog::reasonTitle(int reason)
     case 32768: return QStringLiteral("stated a second time");
     case 65536: return QStringLiteral("not read by any part of the import");
     case 131072: return QStringLiteral("a coordinate is kept only with the other one of its pair, neither of them 0");
+    case 262144: return QStringLiteral("no picture is kept: the file its line names was refused");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }

@@ -134,8 +134,6 @@ void ImportGedcomThread::processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec
         use(line);
         if (processMM_FILE_SubRecord_For(picture, line, format))
             processMM_OtherSubRecords_For(picture, line);
-        else
-            notTaken(line, GedRec::ReasonWrongFileExtension, QStringLiteral("no picture is kept: see its file's line"));
     }
 }
 
@@ -150,10 +148,8 @@ void ImportGedcomThread::processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedR
         return;
     record->mmObjectOwnersSet().insert(row);
     use(record);
-    if (!processMM_FILE_SubRecord_For(picture, record, format)) {
-        notTaken(record, GedRec::ReasonWrongFileExtension, QStringLiteral("no picture is kept: see its file's line"));
+    if (!processMM_FILE_SubRecord_For(picture, record, format))
         return;
-    }
     m_picturesOfRecords.insert({record, row}, picture);
     processMM_OtherSubRecords_For(picture, record);
 }
@@ -230,6 +226,8 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         // and the log line is all that is left of it.
         notTaken(file, GedRec::ReasonWrongFileExtension);
         m_moc->deleteObject(picture);
+        // Nor is the link taken, and what stands under it goes with it.
+        notTaken(obje, GedRec::ReasonPictureNotKept, QStringLiteral("see line %1").arg(file->lineNo()));
         return false;
     } else {
         // A relative path is relative to the GEDCOM file. Only a plain file is taken in, and each one is listed at
@@ -263,6 +261,7 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
             m_moc->deleteObject(picture);
             use(file);
+            notTaken(obje, GedRec::ReasonPictureNotKept, QStringLiteral("see line %1").arg(file->lineNo()));
             return false;
         }
         use(file);

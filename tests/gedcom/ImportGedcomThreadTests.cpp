@@ -1737,8 +1737,8 @@ TEST_F(ImportGedcomTest, PictureRecordsFormatsAndPaths)
               "INDI.OBJE.FILE, wrong file extension or it is a movie file that is ignored by Gedcom Load, value = "
               "\"old/film.mov\", record ignored");
     // The link that kept no picture says so, as the one to no record does.
-    for (const char* line : {"INDI.OBJE, wrong file extension or it is a movie file that is ignored by Gedcom Load, "
-                             "record ignored, no picture is kept: see its file's line\n",
+    for (const char* line : {"INDI.OBJE, no picture is kept: the file its line names was refused, record ignored, "
+                             "see line 13\n",
                              "INDI.OBJE, invalid Gedcom pointer value = \"M9\", record ignored, Pointer = M9\n"})
         EXPECT_TRUE(log.contains(line)) << line << log.toStdString();
 }
