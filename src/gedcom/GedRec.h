@@ -56,6 +56,8 @@ public:
         ReasonSourceHasPicture = 16384,  // a link to a picture for a source that holds one already
         ReasonStatedTwice = 32768,       // what another line states already, with other details
         ReasonNotRead = 65536,           // no reader gave the line a reason: the log's own, for a line left so
+        ReasonCoordinateAlone = 131072,  // a latitude or longitude without the other, or beside a 0
+        ReasonPictureNotKept = 262144,   // a picture's link or record whose file was refused
     };
 
     // What the reader did with such a line instead.

@@ -82,19 +82,7 @@ std::unique_ptr<WholeFile> GedcomImportLog::createOutputFile(const QString& file
 bool GedcomImportLog::appendToLogFile(const QString& fileName, const QByteArray& bytes) const
 {
     const QString path = pathFor(fileName);
-    QFile in(path);
-    if (!in.exists() || !in.open(QIODevice::ReadOnly))
-        return false;
-    WholeFile out(path, WholeFile::Existing::Replace);
-    if (!out.open())
-        return false;
-    // In pieces: the log of a large file is as large as the lines it did not take.
-    constexpr qint64 kChunk = 1 << 20;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (qint64 n; (n = in.read(buffer.data(), kChunk)) > 0;)
-        if (!out.write(buffer.constData(), n))
-            return false;
-    return !in.error() && out.write(bytes) && out.commit();
+    return QFileInfo::exists(path) && WholeFile::appendFile(path, bytes);
 }
 
 QString GedcomImportLog::reasonTitle(int reason)
@@ -117,6 +105,8 @@ QString GedcomImportLog::reasonTitle(int reason)
     case 16384: return QStringLiteral("the source has a picture already and a source holds only one");
     case 32768: return QStringLiteral("stated a second time");
     case 65536: return QStringLiteral("not read by any part of the import");
+    case 131072: return QStringLiteral("a coordinate is kept only with the other one of its pair, neither of them 0");
+    case 262144: return QStringLiteral("no picture is kept: the file its line names was refused");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }

@@ -273,6 +273,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
     m_couples.clear();
     m_links.clear();
     m_picturesOfRecords.clear();
+    m_pictureLinks.clear();
     m_linkTypes = {};
     m_nullSource = nullptr;
     m_forest.reset();
@@ -412,6 +413,7 @@ bool ImportGedcomThread::runPipeline()
     m_log = std::make_unique<GedcomImportLog>(folder, m_request.gedcomFilename, m_request.databaseFilename,
                                               m_readObserver.get());
     m_log->holdFiles(true);
+    findPictureLinks();
     const std::vector<ImportStep> steps = importSteps();
     // The steps, the report, the validation, releasing the records, and the save.
     const double total = double(steps.size() + 4);
@@ -564,6 +566,16 @@ void ImportGedcomThread::recordsNoPassReads()
     for (GedRec* record : m_forest->records()) {
         if (record->isConsumed() || record->errorReason() != 0)
             continue;
+        if (const auto links = m_pictureLinks.constFind(record); links != m_pictureLinks.constEnd()) {
+            // Linked, but where no picture was kept: each linking line is in the log with its own reason.
+            const auto [first, count] = *links;
+            notTaken(record, GedRec::ReasonTagNotRecognised,
+                Counted::form(count, QStringLiteral("a picture no line that links to it brought in: %1 line links "
+                                                    "to it, line %2|a picture no line that links to it brought in: "
+                                                    "%1 lines link to it, the first line %2"))
+                    .arg(first));
+            continue;
+        }
         const auto kind = kinds.constFind(record->type());
         if (kind != kinds.constEnd())
             notTaken(record, record->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised,
@@ -571,6 +583,22 @@ void ImportGedcomThread::recordsNoPassReads()
         else
             processInvalidTagFor(QStringLiteral("RECORD"), record);
     }
+}
+
+void ImportGedcomThread::findPictureLinks()
+{
+    m_pictureLinks.clear();
+    m_forest->forEachLine([this](GedRec* line) {
+        // OBJE links, and other programs' own lines that choose a picture (_PHOTO): the tag first, the cheaper test.
+        if (line->level() == 0 || !(line->hasType("OBJE") || line->type().startsWith(u'_')) || !line->valueIsPointer())
+            return;
+        GedRec* record = recordForPointerOf(line);
+        if (!record || !record->hasType("OBJE"))
+            return;
+        auto& [first, count] = m_pictureLinks[record];
+        if (count++ == 0)
+            first = line->lineNo();
+    });
 }
 
 void ImportGedcomThread::recordFailed(GedRec* record, const QString& method, const QString& reason)

@@ -156,9 +156,13 @@ protected:
     // The one way a reader leaves a line it does not take: the line gets its reason (`why` adds what the log should
     // say of it), which the log writes and counts with the lines under it.
     static void notTaken(GedRec* line, int reason, const QString& why = QString());
+    // What a reader that took `line` leaves under it: each line directly under it that no reader used or gave a
+    // reason gets `why` (a custom tag's reason for one, otherwise that of a tag this program does not read).
+    static void notTakenUnder(GedRec* line, const QString& why);
     // The level-0 records no pass reads (submitters, notes and repositories nothing points to ...), each given its
     // reason before the log is written.
     void recordsNoPassReads();
+    void findPictureLinks();
     static QString nameValueFromPieces(const GedRec* line);
     // The person's values that his event lines give: the title (TITL and OCCU lines, givesTitle) and the cause of
     // death (the CAUS lines of the first DEAT). Written once, when the person is made, so that they go into his
@@ -373,6 +377,10 @@ protected:
     // The picture each owner was given from each level-0 OBJE record, for the line that chooses one of them
     // (_PHOTO), whatever the record's key.
     QHash<std::pair<const GedRec*, const FTManagedObject*>, FTPicture*> m_picturesOfRecords;
+    // The lines that point to each level-0 OBJE record, found before any pass (the lines of a large file are
+    // given back as the passes go): the first one's number and how many. A picture record no pass took is logged
+    // with them, for a link may stand where no picture is kept (a citation whose source holds one already).
+    QHash<const GedRec*, std::pair<int, int>> m_pictureLinks;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     std::vector<quint8> m_linkTypes; // by the link's key: its type and LinkFacts, 0 for a link made elsewhere
     QSet<QString> m_pictureTypes;

@@ -16,6 +16,7 @@
 #include "shell/Utils.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 
@@ -292,6 +293,7 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
                 for (GedRec* under : sub->subRecords())
                     if (under->hasType("SOUR"))
                         processSOURCE_CITATION_STRUCTURE_For(event, under, QString());
+            notTakenUnder(sub, QStringLiteral("a cause keeps its text only"));
         } else if (m_header.bKinloom && (sub->hasType("_Comment") || sub->hasType("_CMTS"))) {
             processCOMMENT_STRUCTURE_For(event, sub);
         } else {
@@ -355,7 +357,10 @@ bool ImportGedcomThread::processEventDateFor(FTEvent* event, GedRec* line)
     if (r.errorReason != 0)
         line->setErrorReason(r.errorReason, r.errorAction);
     use(line);
-    return processCitationsUnder(event, line);
+    const bool cited = processCitationsUnder(event, line);
+    // A time of day, or a note written under the date rather than beside it.
+    notTakenUnder(line, QStringLiteral("a date keeps its value and citations only"));
+    return cited;
 }
 
 // A date read only after an edit leaves its value as written in the event's notes. The export writes those notes,
@@ -398,36 +403,46 @@ bool ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)
     }
     use(line);
     // The rest under a place (its own form, a note, another program's lines) is not kept with it.
-    for (GedRec* sub : line->subRecords())
-        if (!sub->isConsumed() && sub->errorReason() == 0)
-            notTaken(sub, sub->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised,
-                QStringLiteral("a place keeps its name, citations and coordinates only"));
+    notTakenUnder(line, QStringLiteral("a place keeps its name, citations and coordinates only"));
     return cited;
 }
 
 void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
 {
-    float latitude = 0;
-    float longitude = 0;
+    // The line each coordinate was read from, and what it gave.
+    struct Coordinate {
+        GedRec* line = nullptr;
+        float value = 0;
+    };
+    Coordinate latitude, longitude;
     // The hemisphere's letter comes first (N or S, E or W). Some programs write a signed number instead: north or
-    // east when positive, south or west when negative.
-    const auto read = [this](GedRec* sub, char16_t plus, char16_t minus, float* out) {
+    // east when positive, south or west when negative. Both at once ("N-12.5") say two things: neither is taken.
+    const auto read = [this](GedRec* sub, char16_t plus, char16_t minus, Coordinate* out) {
         const float limit = plus == u'N' ? 90.0f : 180.0f;
         const QString v = sub->value().trimmed();
+        const bool lettered = v.startsWith(plus) || v.startsWith(minus);
+        const QString number = lettered ? v.mid(1).trimmed() : v;
+        if (lettered && number.startsWith(u'-')) {
+            notTaken(sub, GedRec::ReasonInvalidValue,
+                QStringLiteral("a coordinate with its hemisphere's letter (%1 or %2) has no minus sign: the letter "
+                               "says which side it is")
+                    .arg(QString(QChar(plus)), QString(QChar(minus))));
+            return;
+        }
         bool ok = false;
-        float value = 0;
-        if (v.startsWith(plus) || v.startsWith(minus))
-            value = v.mid(1).trimmed().toFloat(&ok) * (v.startsWith(minus) ? -1.0f : 1.0f);
-        else
-            value = v.toFloat(&ok);
-        if (ok && std::isfinite(value) && std::fabs(value) <= limit) {
-            *out = value;
-            use(sub);
-        } else {
+        float value = number.toFloat(&ok);
+        if (lettered && v.startsWith(minus))
+            value = -value;
+        if (!ok || !std::isfinite(value) || std::fabs(value) > limit) {
             notTaken(sub, GedRec::ReasonInvalidValue,
                 QStringLiteral("a coordinate is %1 or %2 and a number up to %3, or a number up to %3, negative for %2")
                     .arg(QString(QChar(plus)), QString(QChar(minus)), QString::number(int(limit))));
+            return;
         }
+        if (out->line)
+            notTaken(out->line, GedRec::ReasonStatedTwice, QStringLiteral("a later line gives the place's %1")
+                .arg(plus == u'N' ? QStringLiteral("latitude") : QStringLiteral("longitude")));
+        *out = {sub, value};
     };
     for (GedRec* sub : line->subRecords()) {
         if (sub->isConsumed())
@@ -454,10 +469,21 @@ void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
             use(sub);
         }
     }
-    if (latitude != 0 && longitude != 0) {
-        event->setLatitude(latitude);
-        event->setLongitude(longitude);
+    // A place keeps both coordinates or neither, and 0 stands for none: a coordinate read without the other, or
+    // beside a 0, is not kept, and the log says so rather than counting it as taken.
+    if (latitude.value != 0 && longitude.value != 0) {
+        event->setLatitude(latitude.value);
+        event->setLongitude(longitude.value);
+        use(latitude.line);
+        use(longitude.line);
+        return;
     }
+    for (const auto& [kept, other, name] : {std::tuple(latitude, longitude, "longitude"),
+                                            std::tuple(longitude, latitude, "latitude")})
+        if (kept.line)
+            notTaken(kept.line, GedRec::ReasonCoordinateAlone,
+                !other.line ? QStringLiteral("no %1 was read beside it").arg(QLatin1String(name))
+                            : QStringLiteral("a coordinate of 0 stands for none"));
 }
 
 void ImportGedcomThread::processADDRESSFor(FTManagedObject* row, GedRec* line)

@@ -542,3 +542,10 @@ void ImportGedcomThread::notTaken(GedRec* line, int reason, const QString& why)
 {
     line->setErrorReason(reason, GedRec::ActionIgnored, why);
 }
+
+void ImportGedcomThread::notTakenUnder(GedRec* line, const QString& why)
+{
+    for (GedRec* sub : line->subRecords())
+        if (!sub->isConsumed() && sub->errorReason() == 0)
+            notTaken(sub, sub->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotRecognised, why);
+}

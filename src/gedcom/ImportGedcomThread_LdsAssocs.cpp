@@ -65,6 +65,10 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
         }
     }
     keepDateNoteOnce(event);
+    // GEDCOM 5.5.1 dates the status (STAT COMPLETED, DATE under it): an ordinance keeps its status and temple only.
+    for (GedRec* sub : line->subRecords())
+        if (sub->hasType("STAT") || sub->hasType("TEMP"))
+            notTakenUnder(sub, QStringLiteral("an ordinance keeps its status and temple, not more of them"));
     // Some programs write the status on the ordinance line itself.
     if (!status && !line->value().isEmpty())
         status = line->value();

@@ -202,9 +202,7 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
     if (form) {
         use(form);
         // GEDCOM 5.5.1's medium under the form (TYPE photo, MEDI book): a picture keeps its file only.
-        for (GedRec* sub : form->subRecords())
-            if (!sub->isConsumed() && sub->errorReason() == 0)
-                notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a picture keeps its file, not this"));
+        notTakenUnder(form, QStringLiteral("a picture keeps its file, not this"));
     }
     return picture;
 }
@@ -228,6 +226,8 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         // and the log line is all that is left of it.
         notTaken(file, GedRec::ReasonWrongFileExtension);
         m_moc->deleteObject(picture);
+        // Nor is the link taken, and what stands under it goes with it.
+        notTaken(obje, GedRec::ReasonPictureNotKept, QStringLiteral("see line %1").arg(file->lineNo()));
         return false;
     } else {
         // A relative path is relative to the GEDCOM file. Only a plain file is taken in, and each one is listed at
@@ -261,6 +261,7 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
             m_moc->deleteObject(picture);
             use(file);
+            notTaken(obje, GedRec::ReasonPictureNotKept, QStringLiteral("see line %1").arg(file->lineNo()));
             return false;
         }
         use(file);
@@ -272,6 +273,8 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
             use(sub);
         }
     }
+    // Another program's date or text of the file, a second form: a picture keeps its file's name and title only.
+    notTakenUnder(file, QStringLiteral("a picture's file keeps its name and title only"));
     return true;
 }
 
@@ -281,7 +284,9 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
     for (GedRec* line : obje->subRecords()) {
         const QString& tag = line->type();
         if (is(tag, "FORM") || is(tag, "FILE") || is(tag, "_FILE") || is(tag, "_FIL")) {
-            continue;
+            // The form and file read already; a further one (GEDCOM 5.5.1 lets a record name several files) is not.
+            if (!line->isConsumed() && line->errorReason() == 0)
+                notTaken(line, GedRec::ReasonStatedTwice, QStringLiteral("a picture keeps one file, the first"));
         } else if (is(tag, "TITL")) {
             picture->setName(line->value());
             use(line);

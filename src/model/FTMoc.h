@@ -321,8 +321,8 @@ public:
     // mother) or 70 (a father) years after a parent; answers how many. Nothing is changed.
     int validateParentChildBirthDates(ModelProgress* progress, QString* report);
 
-    // The children with more natural parents than NaturalParentLimit allows (listed once more for each further
-    // one), by number. `report` (may be null) gets one line for each such child and kind (fathers, mothers, parents).
+    // The children with more natural parents than NaturalParentLimit allows, each once, by number. `report` (may be
+    // null) gets one line for each such child and kind (fathers, mothers, parents): every child found has one.
     QList<FTPerson*> findChildrenWithMultipleNaturalParents(QString* report, bool showMessages);
     // Keeps the natural links to the lowest-numbered parents of each child as long as NaturalParentLimit has room
     // for them; its other natural links become step links. Answers how many changed.

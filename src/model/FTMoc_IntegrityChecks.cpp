@@ -220,7 +220,9 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
             DisplayAlert(AlertStyle::Warning,
                 QString::fromLatin1(kMessages[kind]).arg(BidiText::shownNameOf(child)).arg(count));
         }
-        found << child;
+        // Each child once, however many parents too many it has: the callers count children and list them.
+        if (found.isEmpty() || found.last() != child)
+            found << child;
         if (count == (kind == Parents ? 3 : 2))
             reportLine(child, kind);
     }

@@ -15,13 +15,13 @@
 #include "platform/Localizer.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/UndoStep.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -311,16 +311,15 @@ bool FTMoc::appendSaveErrorReport(const QString& error)
 
     const QString path = saveErrorReportPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        FTLog(QStringLiteral("reportSaveError: cannot write %1").arg(path));
-        return false;
-    }
     const QString block = QStringLiteral("\n********************************\n%1\n********************************\n")
                               .arg(reportDate(QDateTime::currentDateTime()));
-    const bool ok = file.write((block + report).toUtf8()) >= 0 && file.flush();
-    file.close();
-    return ok;
+    // Whole: a save refused for a full disk leaves the reports as they were, not an empty or cut-off one.
+    QString why;
+    if (!WholeFile::appendFile(path, (block + report).toUtf8(), &why)) {
+        FTLog(QStringLiteral("reportSaveError: cannot write %1: %2").arg(path, why));
+        return false;
+    }
+    return true;
 }
 
 // The cached lists live in the context while it is open; their stored copies in ModelDefaults follow them with

@@ -364,6 +364,35 @@ bool WholeFile::copyFile(const QString& source, const QString& path, QString* er
     return true;
 }
 
+bool WholeFile::appendFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QFile in(path);
+    WholeFile file(path, Existing::Replace);
+    const auto failed = [&](const QString& why) {
+        file.cancel();
+        if (error)
+            *error = why;
+        return false;
+    };
+    const bool existed = in.exists();
+    if (existed && !in.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("%1: %2").arg(path, in.errorString()));
+    if (!file.open())
+        return failed(file.errorString());
+    // In pieces: a log grows with every record.
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray buffer(existed ? kChunk : 0, Qt::Uninitialized);
+    for (qint64 n; existed && (n = in.read(buffer.data(), kChunk)) != 0;) {
+        if (n < 0)
+            return failed(QStringLiteral("%1: %2").arg(path, in.errorString()));
+        if (!file.write(buffer.constData(), n))
+            return failed(file.errorString());
+    }
+    if (!file.write(bytes) || !file.commit())
+        return failed(file.errorString());
+    return true;
+}
+
 bool WholeFile::isTemporaryName(const QString& fileName)
 {
     // A store's lock file is named "." and the name of its database.

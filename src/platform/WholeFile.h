@@ -89,6 +89,11 @@ public:
     // Writes `bytes` whole under `path`; false, with the reason in `error`, when it could not.
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                           Existing existing = Existing::Keep);
+    // Puts `bytes` at the end of the file at `path` (made when there is none) by writing the whole file again and
+    // putting it in the old one's place: a log that grows a record at a time (a failed save's report, the
+    // exceptions log) is the old file, or the old file and the whole record, never a file cut short or left empty
+    // by a full disk. False, with the reason in `error`, when it could not; the old file is then as it was.
+    static bool appendFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // Copies the file `source` whole under `path` (its content only, with the permissions of a new file; a link is
     // followed). `synced` as setSynced().
     static bool copyFile(const QString& source, const QString& path, QString* error = nullptr,

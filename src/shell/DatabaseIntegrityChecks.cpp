@@ -148,9 +148,15 @@ QString DatabaseIntegrityChecks::multipleNaturalParents()
         const UndoStep step(&m_moc, LocalizedString("ExtraNaturalParentsToStep"));
         changed = m_moc.convertMultipleNaturalParentsIntoStepRels(children);
     }
+    if (children.isEmpty()) {
+        report += QStringLiteral("\n\n") + LocalizedString("SameGenderNaturalsNone");
+        return report;
+    }
+    // Every child counted above has at least one link changed: its list follows the line that announces it.
     report += countLine(changed, "SameGenderNaturals3");
-    if (!children.isEmpty())
-        report += QStringLiteral("\n\n") + LocalizedString("ValidationFileFooter");
+    for (const FTPerson* child : children)
+        report += QStringLiteral("\n%1, ID = %2").arg(BidiText::shownNameWithYears(child)).arg(child->numericId());
+    report += QStringLiteral("\n\n") + LocalizedString("ValidationFileFooter");
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/MainThread.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -99,16 +100,12 @@ QString appendToExceptionsLog(const QString& record)
     const QString folder = dataFolder();
     QDir().mkpath(folder);
     const QString path = folder + '/' + kExceptionsLogName;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return {};
     QByteArray bytes;
-    if (f.size() > 0)
+    if (QFileInfo(path).size() > 0)
         bytes += kRecordSeparator.toUtf8();
     bytes += record.toUtf8();
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok ? path : QString();
+    // Whole: a full disk leaves the records there as they were, not an empty or cut-off one.
+    return WholeFile::appendFile(path, bytes) ? path : QString();
 }
 
 void defaultTerminate()

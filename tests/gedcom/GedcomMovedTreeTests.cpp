@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -1552,6 +1553,64 @@ TEST_F(MovedTree, EveryPlacePartSexCitationAndCoordinateTheFileStates)
                                       "INDI.RESI.PLAC.MAP.LONG, invalid value = \"200\", record ignored"})
                  EXPECT_TRUE(first.log.contains(line)) << line << first.log.toStdString();
              EXPECT_FALSE(first.log.contains("not read by any part")) << first.log.toStdString();
+         }},
+        {"a hemisphere's letter with a minus sign is refused; a coordinate kept without the other is logged, not taken",
+         "0 @I1@ INDI\n1 NAME Nina /North/\n1 SEX F\n"
+         "1 BIRT\n2 PLAC Lima\n3 MAP\n4 LATI N-12.5\n4 LONG W77.0\n"
+         "1 DEAT\n2 PLAC Sea\n3 MAP\n4 LATI S0\n4 LONG E200\n"
+         "1 BURI\n2 PLAC Quito\n3 MAP\n4 LATI N0\n4 LONG W78.5\n"
+         "1 RESI\n2 PLAC London\n3 MAP\n4 LATI N51.4\n4 LATI N51.5\n4 LONG W0.1\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* nina = personNamed(*db->db, "Nina North");
+                 ASSERT_TRUE(nina && nina->birth() && nina->death() && nina->otherEvents().size() == 2);
+                 EXPECT_EQ(nina->birth()->latitude(), 0.0f) << "neither north nor south";
+                 EXPECT_EQ(nina->birth()->longitude(), 0.0f);
+                 EXPECT_EQ(nina->death()->latitude(), 0.0f);
+                 for (const FTEvent* e : nina->otherEvents())
+                     if (e->place() == "London") {
+                         EXPECT_FLOAT_EQ(e->latitude(), 51.5f) << "the later line";
+                         EXPECT_FLOAT_EQ(e->longitude(), -0.1f);
+                     }
+             }
+             const QString alone = ", a coordinate is kept only with the other one of its pair, neither of them 0, "
+                                   "record ignored, ";
+             for (const QString& line : QStringList{"INDI.BIRT.PLAC.MAP.LATI, invalid value = \"N-12.5\", record ignored, a "
+                                        "coordinate with its hemisphere's letter (N or S) has no minus sign",
+                                        "INDI.BIRT.PLAC.MAP.LONG" + alone + "no latitude was read beside it",
+                                        "INDI.DEAT.PLAC.MAP.LONG, invalid value = \"E200\"",
+                                        "INDI.DEAT.PLAC.MAP.LATI" + alone + "no longitude was read beside it",
+                                        "INDI.BURI.PLAC.MAP.LATI" + alone + "a coordinate of 0 stands for none",
+                                        "INDI.BURI.PLAC.MAP.LONG" + alone + "a coordinate of 0 stands for none",
+                                        "INDI.RESI.PLAC.MAP.LATI, stated a second time, record ignored, a later "
+                                        "line gives the place's latitude"})
+                 EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << first.log.toStdString();
+             // Each of them is among the lines not taken, none counted as taken.
+             std::set<int> arrows;
+             for (const QRegularExpressionMatch& m :
+                  QRegularExpression("^line (\\d+)\\. ->", QRegularExpression::MultilineOption).globalMatch(first.log))
+                 arrows.insert(m.captured(1).toInt());
+             EXPECT_EQ(arrows, (std::set<int>{10, 11, 15, 16, 20, 21, 25})) << first.log.toStdString();
+             EXPECT_FALSE(second.log.contains("PLAC._L")) << second.log.toStdString();
+         }},
+        {"a picture that only citations of a source with a picture link to is logged with the lines that link it",
+         "0 @M1@ OBJE\n1 FILE page1.jpg\n2 FORM jpg\n0 @M2@ OBJE\n1 FILE page2.jpg\n2 FORM jpg\n"
+         "0 @S1@ SOUR\n1 TITL Census\n"
+         "0 @I1@ INDI\n1 NAME Cite /Pic/\n1 SEX M\n1 SOUR @S1@\n2 PAGE 1\n2 OBJE @M1@\n"
+         "1 SOUR @S1@\n2 PAGE 2\n2 OBJE @M2@\n0 @I2@ INDI\n1 NAME Cited /Pic/\n1 SEX F\n1 SOUR @S1@\n2 OBJE @M2@\n",
+         [](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 const QList<FTSource*> sources = db->db->fetch<FTSource>();
+                 ASSERT_EQ(sources.size(), 1);
+                 ASSERT_TRUE(sources.first()->picture());
+                 EXPECT_EQ(sources.first()->picture()->name(), "page1");
+             }
+             EXPECT_FALSE(first.log.contains("nothing links to")) << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains(QRegularExpression(
+                 "^line 7\\. \\S+, tag not recognised by Kinloom, record ignored, a picture no line that links to "
+                 "it brought in: 2 lines link to it, the first line 20$", QRegularExpression::MultilineOption)))
+                 << first.log.toStdString();
+             EXPECT_EQ(first.log.count("OBJE, the source has a picture already and a source holds only one"), 2);
          }},
     };
     runCases(cases, true);

@@ -1454,8 +1454,9 @@ TEST_F(ImportGedcomTest, AHandMadeFileGivesItsFamiliesLinkTypesSourcesRepositori
                   .arg(tree));
     EXPECT_TRUE(log.contains("INDI.OBJE.FORM, unrecognised value \"mov\", record ignored"));
 
-    // Not imported: the family of one person twice, the pipe's file name and the movie; the rest of the file is read.
-    EXPECT_EQ(unprocessedLineNumbers(), (std::set<int>{4, 5, 34, 38, 39, 40, 91, 94}));
+    // Not imported: the family of one person twice, the pipe's link with its file name, and the movie; the rest of
+    // the file is read.
+    EXPECT_EQ(unprocessedLineNumbers(), (std::set<int>{4, 5, 32, 34, 38, 39, 40, 91, 94}));
     // Eve's two natural fathers are reported.
     QFile validation(lastFolder + "/ValidationErrors.txt");
     ASSERT_TRUE(validation.open(QIODevice::ReadOnly));
@@ -1735,7 +1736,11 @@ TEST_F(ImportGedcomTest, PictureRecordsFormatsAndPaths)
     EXPECT_EQ(errorLineFor(log, "INDI.OBJE.FILE"),
               "INDI.OBJE.FILE, wrong file extension or it is a movie file that is ignored by Gedcom Load, value = "
               "\"old/film.mov\", record ignored");
-    EXPECT_EQ(errorLineFor(log, "INDI.OBJE"), "INDI.OBJE, invalid Gedcom pointer value = \"M9\", record ignored, Pointer = M9");
+    // The link that kept no picture says so, as the one to no record does.
+    for (const char* line : {"INDI.OBJE, no picture is kept: the file its line names was refused, record ignored, "
+                             "see line 13\n",
+                             "INDI.OBJE, invalid Gedcom pointer value = \"M9\", record ignored, Pointer = M9\n"})
+        EXPECT_TRUE(log.contains(line)) << line << log.toStdString();
 }
 
 TEST_F(ImportGedcomTest, ValidationRepairsLoopsAndReportsDatesAndUnconnectedPeople)
@@ -1807,6 +1812,35 @@ TEST_F(ImportGedcomTest, AThirdNaturalParentOfAnySexBecomesAStepParent)
     const QString report = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(report.contains("Bert Hay, ID = " + QString::number(bert->numericId()) + " had 3 natural parents."))
         << report.toStdString();
+}
+
+// Dee has three natural fathers and Bert a third parent: the report counts two children, each once, and lists both.
+TEST_F(ImportGedcomTest, ChildrenWithTooManyNaturalParentsAreCountedOnceAndListed)
+{
+    auto moc = open(importText(gedcom("0 @I1@ INDI\n1 NAME Robin /Hay/\n1 SEX U\n"
+                                      "0 @I2@ INDI\n1 NAME Beth /Hay/\n1 SEX F\n"
+                                      "0 @I3@ INDI\n1 NAME Bob /Hay/\n1 SEX M\n"
+                                      "0 @I4@ INDI\n1 NAME Bert /Hay/\n1 SEX M\n"
+                                      "0 @I5@ INDI\n1 NAME Ben /Hay/\n1 SEX M\n"
+                                      "0 @I6@ INDI\n1 NAME Bill /Hay/\n1 SEX M\n"
+                                      "0 @I7@ INDI\n1 NAME Dee /Hay/\n1 SEX F\n"
+                                      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n"
+                                      "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 CHIL @I4@\n1 CHIL @I7@\n"
+                                      "0 @F3@ FAM\n1 HUSB @I5@\n1 WIFE @I2@\n1 CHIL @I7@\n"
+                                      "0 @F4@ FAM\n1 HUSB @I6@\n1 WIFE @I2@\n1 CHIL @I7@\n")));
+    ASSERT_TRUE(moc);
+    QFile file(lastFolder + "/ValidationErrors.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(report.contains("\n\n2 people " + LocalizedString("SameGenderNaturals") + "\n")) << report.toStdString();
+    EXPECT_TRUE(report.contains("\n3 natural parent-child links were changed into step links.")) << report.toStdString();
+    for (const char* name : {"Bert Hay", "Dee Hay"}) {
+        const FTPerson* child = personNamed(*moc, name);
+        ASSERT_TRUE(child);
+        EXPECT_EQ(report.count(QStringLiteral("%1, ID = %2 had ").arg(name).arg(child->numericId())), 1)
+            << name << report.toStdString();
+        EXPECT_EQ(child->naturalParents().size(), 2) << name;
+    }
 }
 
 } // namespace

@@ -13,12 +13,18 @@
 #include "platform/store/Faults.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ReleasingWalk.h"
+#include "platform/WholeFile.h"
 #include "platform/store/SqliteDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <sys/mount.h>
 
 namespace {
 QVariantMap storedMetadata(const QString& path)
@@ -330,6 +336,41 @@ TEST_F(FTMocSave, AFailedWriteKeepsTheChangesForTheNextSaveAndIsReportedOnce)
     EXPECT_EQ(all.count("********************************\n"), 6);
     EXPECT_TRUE(all.startsWith(text));
     EXPECT_TRUE(all.endsWith(" Error = third failure\n")) << qPrintable(all);
+}
+
+// A save refused because the disk is full (the database and the data folder on one small file system) is told, and
+// leaves no report under DatabaseError.txt rather than an empty one: the report is whole or absent.
+TEST_F(FTMocSave, ASaveRefusedByAFullDiskLeavesNoEmptyReport)
+{
+    const QString disk = dir.path() + "/data";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QByteArray target = QFile::encodeName(disk);
+    ASSERT_EQ(::mount("tmpfs", target.constData(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    struct Unmount {
+        QByteArray target;
+        ~Unmount() { ::umount2(target.constData(), MNT_DETACH); }
+    } unmount{target};
+    auto moc = newDatabase("data/Family.RezUdu");
+    ASSERT_TRUE(moc);
+    moc->insertObject<FTPerson>()->setName("Ann");
+    ASSERT_TRUE(moc->saveMoc());
+
+    QFile filler(disk + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size() && filler.flush()) { }
+    filler.close();
+    auto* bob = moc->insertObject<FTPerson>();
+    bob->setName("Bob");
+    bob->setNotes(QString(300000, u'n'));
+    prompts.clear();
+    EXPECT_FALSE(moc->saveMoc());
+    EXPECT_EQ(terminations, 0);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_FALSE(messages()[0].contains("A report has been added")) << qPrintable(messages()[0]);
+    EXPECT_FALSE(QFileInfo::exists(FTMoc::saveErrorReportPath())) << "no empty report";
+    for (const QString& name : QDir(disk).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(WholeFile::isTemporaryName(name)) << qPrintable(name);
 }
 
 // A link the loader cannot hold (a second birth event of one person) is written empty at the next save, so that

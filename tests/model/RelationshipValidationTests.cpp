@@ -247,7 +247,7 @@ TEST_F(RelationshipValidation, SecondNaturalParentsAreFoundAndTurnedIntoStepPare
     EXPECT_TRUE(moc->findChildrenWithMultipleNaturalParents(nullptr, false).isEmpty());
 }
 
-TEST_F(RelationshipValidation, AChildWithThreeNaturalMothersIsListedTwiceAndConvertedOnce)
+TEST_F(RelationshipValidation, AChildWithThreeNaturalMothersIsListedOnceAndConvertedOnce)
 {
     FTPerson* child = person("Mia Judd", F());
     QList<FTPcRel*> links;
@@ -260,7 +260,7 @@ TEST_F(RelationshipValidation, AChildWithThreeNaturalMothersIsListedTwiceAndConv
 
     QString report;
     const QList<FTPerson*> found = moc->findChildrenWithMultipleNaturalParents(&report, false);
-    EXPECT_EQ(found, (QList<FTPerson*> { child, child }));
+    EXPECT_EQ(found, QList<FTPerson*> { child });
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(report.count('\n'), 1) << "one line, when the second mother is found";
     EXPECT_TRUE(report.contains(QStringLiteral(", ID = %1 had 3 natural mothers.").arg(child->numericId()))) << report.toStdString();
@@ -300,7 +300,7 @@ TEST_F(RelationshipValidation, AThirdNaturalParentOfAnySexIsFoundAndTurnedIntoAS
         }
         QString report;
         const QList<FTPerson*> found = moc->findChildrenWithMultipleNaturalParents(&report, true);
-        EXPECT_EQ(found, QList<FTPerson*>(c.extra, child));
+        EXPECT_EQ(found, c.extra == 0 ? QList<FTPerson*>() : QList<FTPerson*> { child }) << "each child once";
         if (c.extra == 0) {
             EXPECT_TRUE(report.isEmpty());
             continue;

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +170,38 @@ TEST(WholeOrAbsent, AKilledWriterLeavesNoFileAndItsTemporaryGoesAtTheNextWrite)
 
 // A database that SQLite builds in a whole file's temporary: named only once whole, never while a change in it has
 // not ended, and whatever the end, no journal stays beside it.
+// A log that grows a record at a time: made by its first record, each later one after the others; on a full disk it
+// stays as it was (or absent), with no temporary beside it, never empty or cut off.
+TEST(WholeOrAbsent, AnAppendedLogIsTheOldFileOrTheOldFileAndTheWholeRecord)
+{
+    QTemporaryDir dir(TestSupport::tempRoot() + "/append-XXXXXX");
+    const QString disk = dir.path() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QByteArray target = QFile::encodeName(disk);
+    ASSERT_EQ(::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    struct Unmount {
+        QByteArray target;
+        ~Unmount() { ::umount2(target.constData(), MNT_DETACH); }
+    } unmount{target};
+
+    const QString log = disk + "/errors.txt";
+    ASSERT_TRUE(WholeFile::appendFile(log, "first\n"));
+    ASSERT_TRUE(WholeFile::appendFile(log, "second\n"));
+    EXPECT_EQ(TestSupport::readFile(log), "first\nsecond\n");
+
+    QFile filler(disk + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size() && filler.flush()) { }
+    filler.close();
+    QString why;
+    EXPECT_FALSE(WholeFile::appendFile(log, QByteArray(10000, 'r'), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(WholeFile::appendFile(disk + "/new.txt", QByteArray(10000, 'r')));
+    EXPECT_EQ(TestSupport::readFile(log), "first\nsecond\n");
+    EXPECT_EQ(entries(disk), QStringList({"errors.txt", "filler"}));
+}
+
 TEST(OneWayWholeFile, ADatabaseBuiltInPlaceIsNamedOnlyWholeAndLeavesNoJournal)
 {
     QTemporaryDir dir(TestSupport::tempRoot() + "/whole-XXXXXX");

@@ -197,7 +197,7 @@ TEST_F(StoredRowChecks, TheStoredRowsGiveWhatTheRecordsGive)
         // The checks found what the database holds.
         EXPECT_FALSE(expected.validation.isEmpty());
         EXPECT_FALSE(expected.pcDates.isEmpty());
-        EXPECT_EQ(expected.multipleParents.size(), 3);
+        EXPECT_EQ(expected.multipleParents, QStringList({"Lea Bell", "Pam Bell"})) << "each child once";
         EXPECT_EQ(expected.cycles, changed ? 2 : 1);
         EXPECT_GT(expected.integrity, 0);
     }

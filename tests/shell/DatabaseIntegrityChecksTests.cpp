@@ -144,7 +144,7 @@ const RowCase kRows[] = {
     {"DatesNone", 4, {}, [](IntegrityChecks&) { return L("DatesComplete1"); }, false, {}},
     {"NaturalParentsNone", 5, {},
         [](IntegrityChecks&) {
-            return L("PcCheckComplete") + "\n\n" + Counted::text(0, "SameSexCheck2") + "\n\n" + Counted::text(0, "SameGenderNaturals3");
+            return L("PcCheckComplete") + "\n\n" + Counted::text(0, "SameSexCheck2") + "\n\n" + L("SameGenderNaturalsNone");
         },
         false, {}},
     // Dan, a second natural father of Cara, becomes her step father; the footer follows.
@@ -158,8 +158,8 @@ const RowCase kRows[] = {
             return "\n\n" + Counted::text(1, "SameSexCheck1") + ":\n\n" + t.cara->nameWithBirthAndDeathYears()
                 + ", ID = 3 had 2 natural fathers. Natural fathers = " + t.named + "\n\n" + L("PcCheckComplete")
                 + "\n\n" + Counted::text(1, "SameSexCheck2")
-                + "\n\n1 natural parent-child link was changed into a step link. The child concerned:\n\n"
-                + L("ValidationFileFooter");
+                + "\n\n1 natural parent-child link was changed into a step link. The child concerned:\n"
+                + t.cara->nameWithBirthAndDeathYears() + ", ID = 3\n\n" + L("ValidationFileFooter");
         },
         true, [](IntegrityChecks& t) { EXPECT_EQ(t.cara->naturalParents().size(), 2); }},
     {"ValidationSound", 6, {}, [](IntegrityChecks&) { return "\n" + Counted::text(0, "SameSexCheck4") + "\n\n"; }, false, {}},
@@ -225,6 +225,34 @@ TEST_F(IntegrityChecks, RemovingPeopleRelatedToNoOneIsChosenAndShown)
     undo->redo();
     ASSERT_TRUE(moc->saveMoc());
     EXPECT_EQ(databaseContents(path, false), removed);
+}
+
+// Cara with two fathers too many and Fay with a second mother: two children, each counted once and each listed
+// among the children concerned, though three links change.
+TEST_F(IntegrityChecks, ChildrenWithTooManyNaturalParentsAreCountedAndListedOnceEach)
+{
+    link(person("Dan Ash", M()), cara);
+    link(person("Eli Ash", M()), cara);
+    FTPerson* fay = person("Fay Ash", F());
+    link(beth, fay);
+    link(person("Gwen Ash", F()), fay);
+    ASSERT_TRUE(moc->saveMoc());
+    prompts.clear();
+
+    const QString report = run(DatabaseIntegrityChecks::MultipleNaturalParents);
+    const QString found = report.section(L("PcCheckComplete"), 0, 0);
+    EXPECT_TRUE(found.startsWith("\n\n" + Counted::text(2, "SameSexCheck1") + ":\n")) << found.toStdString();
+    for (const FTPerson* child : {cara, fay})
+        EXPECT_EQ(found.count("\n" + child->nameWithBirthAndDeathYears() + ", ID = "), 1)
+            << child->name().toStdString() << found.toStdString();
+    QString listed;
+    for (const FTPerson* child : {cara, fay})
+        listed += "\n" + child->nameWithBirthAndDeathYears() + ", ID = " + QString::number(child->numericId());
+    EXPECT_EQ(report.section(L("PcCheckComplete"), 1),
+        "\n\n" + Counted::text(2, "SameSexCheck2") + "\n\n" + Counted::text(3, "SameGenderNaturals3") + listed
+            + "\n\n" + L("ValidationFileFooter") + savingLines());
+    EXPECT_EQ(cara->naturalParents().size(), 2);
+    EXPECT_EQ(fay->naturalParents().size(), 1);
 }
 
 TEST_F(IntegrityChecks, ARelationshipCheckStoppedByAnExceptionSaysWhy)
