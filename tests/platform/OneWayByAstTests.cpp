@@ -128,11 +128,7 @@ const QList<AstRule>& rules()
                 .arg(reaches(writeFlag)),
             {re(R"(\bopen\s*\()"), re(R"(\b(WriteOnly|Append|ReadWrite|Truncate|NewOnly)\b)")},
             {"src/platform/WholeFile.cpp"}, {"src"}, {},
-            {{"src/model/FTMoc_Save.cpp", "QIODevice::Append",
-                 "the save-error report is a log that each failed save adds a record to, never a file made anew"},
-                {"src/shell/Utils_Alerts.cpp", "QIODevice::Append",
-                    "the exceptions log is a log that each report adds a record to, never a file made anew"},
-                {"src/platform/store/ObjectContext.cpp", "QIODevice::NewOnly",
+            {{"src/platform/store/ObjectContext.cpp", "QIODevice::NewOnly",
                     "a new store claims its file, empty, before SQLite fills it: inside WholeFile's temporary name "
                     "where a database file is made, and only ever a file that was not there"},
                 {"src/publishing/PublishAsHtml.cpp", "QIODevice::Truncate",
