@@ -28,7 +28,7 @@ FTPerson* AssociatedPeople::addAssociatedPerson(FTMoc* moc, const QString& name,
         DisplayAlert(AlertStyle::Warning, LocalizedString("GenderQualification"));
         return nullptr;
     }
-    const UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddAssociated"), trimmed));
+    const UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddAssociated"), BidiText::shownName(trimmed)));
     FTPerson* person = FTPerson::initInMoc(moc, trimmed, letter);
     FTAssociation* association = FTAssociation::initInMoc(moc);
     association->setFromPerson(moc->focalPerson());

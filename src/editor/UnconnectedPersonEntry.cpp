@@ -1,5 +1,6 @@
 #include "editor/UnconnectedPersonEntry.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
@@ -31,6 +32,6 @@ FTPerson* UnconnectedPersonEntry::create(FTMoc* moc, const QString& name, const 
         return nullptr;
     }
     const QString trimmed = name.trimmed();
-    const UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddUnconnected"), trimmed));
+    const UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddUnconnected"), BidiText::shownName(trimmed)));
     return FTPerson::initInMoc(moc, trimmed, genderFor(gender));
 }

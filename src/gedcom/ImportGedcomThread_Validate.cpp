@@ -3,6 +3,7 @@
 #include "gedcom/ImportGedcomThread.h"
 
 #include "gedcom/GedcomImportLog.h"
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -151,7 +152,7 @@ void ImportGedcomThread::validateDates(QString& report)
         first = false;
         report
             += QStringLiteral("\n%1 %2, %3 %4, %5 %6")
-                   .arg(LocalizedString("InconsistentDates"), person->name(), LocalizedString("born"),
+                   .arg(LocalizedString("InconsistentDates"), BidiText::shownNameOf(person), LocalizedString("born"),
                        person->birth() ? person->birth()->date() : QString(), LocalizedString("died"), death->date());
     }
     FTLog(QStringLiteral("%1 msecs in validateDates\n\n").arg(elapsed(timer)));
@@ -189,17 +190,19 @@ int ImportGedcomThread::removeUnconnectedPeople(QString& report, const std::vect
     timer.start();
     // The ghosts deleted meanwhile are passed over: deleted records are not read.
     ReleasingWalk walk(*m_moc);
-    QStringList names;
+    // Sorted by the names as stored, each then written as every text output writes a name: a right-to-left one
+    // keeps its years after it, and a stray override in it turns nothing else around.
+    QList<std::pair<QString, qsizetype>> names;
     for (const FTPerson* p : recordsOf<FTPerson>(*m_moc, unconnected)) {
         walk.releasePoint();
         if (p->isUnconnected())
-            names << p->nameWithBirthAndDeathYears();
+            names.push_back({p->nameWithBirthAndDeathYears(), p->name().size()});
     }
-    TextMatch::sortNames(names);
+    TextMatch::sortByName(names, [](const std::pair<QString, qsizetype>& n) { return n.first; });
     if (!names.isEmpty()) {
         report += QStringLiteral("\n\n%1:\n").arg(Counted::text(names.size(), "UnconnectedPeople1"));
-        for (const QString& name : std::as_const(names))
-            report += u'\n' + name;
+        for (const auto& [name, length] : std::as_const(names))
+            report += u'\n' + BidiText::shownName(name, length);
     }
     FTLog(QStringLiteral("%1 msecs in removeUnconnectedPeople\n\n").arg(elapsed(timer)));
     return int(names.size());
@@ -232,9 +235,9 @@ void ImportGedcomThread::checkForRecursion(QString& report)
         for (FTPcRel* link : std::as_const(links)) {
             report
                 += QStringLiteral("\n%1 = %2 (ID = %3), %4 = %5 (ID = %6)")
-                       .arg(LocalizedString("Child"), link->child()->nameWithBirthAndDeathYears(),
+                       .arg(LocalizedString("Child"), BidiText::shownNameWithYears(link->child()),
                            QString::number(link->child()->numericId()), LocalizedString("Parent"),
-                           link->parent()->nameWithBirthAndDeathYears(), QString::number(link->parent()->numericId()));
+                           BidiText::shownNameWithYears(link->parent()), QString::number(link->parent()->numericId()));
             // A step link closes no loop of natural descent.
             link->setPcRelType(FTPcRel::kStep);
         }

@@ -128,6 +128,9 @@ QString BidiText::shownName(const QString& name)
 QString BidiText::shownName(const QString& text, qsizetype nameLength)
 {
     const qsizetype length = std::clamp<qsizetype>(nameLength, 0, text.size());
+    // As isolated(): most names, in lists of many, go back as they came, without a copy.
+    if (std::all_of(text.cbegin(), text.cbegin() + length, [](QChar c) { return c.unicode() < 0x0590; }))
+        return text;
     return shownName(text.left(length)) + text.mid(length);
 }
 
@@ -136,6 +139,11 @@ QString BidiText::shownNameAtEnd(const QString& text, const QString& nameWithYea
     if (nameWithYears.isEmpty() || !text.endsWith(nameWithYears))
         return text;
     return text.chopped(nameWithYears.size()) + shownName(nameWithYears, nameLength);
+}
+
+QString BidiText::shownChange(const QString& from, const QString& to)
+{
+    return QStringLiteral("%1 -> %2").arg(shownName(from), shownName(to));
 }
 
 QString BidiText::shownNameOf(const FTPerson* person)

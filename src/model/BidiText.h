@@ -57,6 +57,9 @@ public:
     // A text that ends with `nameWithYears`, a name `nameLength` units long and what follows it (a relationship,
     // "1st cousin of Ann Hart (1850 - 1900)"): that name as shownName() gives it; any other text as it stands.
     static QString shownNameAtEnd(const QString& text, const QString& nameWithYears, qsizetype nameLength);
+    // A change of one text into another as a command's name tells it (an undo step's "Rename Family Name: <from> ->
+    // <to>"): "<from> -> <to>", each so shown, so that two right-to-left names still read from the old to the new.
+    static QString shownChange(const QString& from, const QString& to);
     // The person's name so shown; empty without a person.
     static QString shownNameOf(const FTPerson* person);
     // FTPerson::nameWithBirthAndDeathYears() so shown.

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 int yearOf(const FTEvent* e)
 {
@@ -50,23 +52,67 @@ void difference(const QDate& from, const QDate& to, int* years, int* months, int
 
 QString plainQuotes(QString s)
 {
-    s.replace(QChar(0x2018), QChar('\''));
-    s.replace(QChar(0x2019), QChar('\''));
+    // Most names hold neither quote, and are passed over once without a copy.
+    const auto curly = [](QChar c) { return c.unicode() == 0x2018 || c.unicode() == 0x2019; };
+    if (std::none_of(s.cbegin(), s.cend(), curly))
+        return s;
+    for (QChar& c : s)
+        if (curly(c))
+            c = QLatin1Char('\'');
     return s;
+}
+}
+
+namespace {
+// The decimal digits of a year, as QString::number() writes them.
+void appendYear(QString& out, int year)
+{
+    char16_t digits[12];
+    int n = 0;
+    unsigned value = year < 0 ? 0u - unsigned(year) : unsigned(year);
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (year < 0)
+        out += QLatin1Char('-');
+    while (n > 0)
+        out += QChar(digits[--n]);
+}
+
+// " (born - died)" at the end of `out`; nothing without either year. Every list of names with years makes one for
+// each of its people (a combined project view of half a large database, tens of thousands): written in place,
+// without the number formatting of QString::arg().
+void appendSuffix(QString& out, int born, int died, QStringView separator)
+{
+    if (born == 0 && died == 0)
+        return;
+    out += QLatin1String(" (");
+    if (born)
+        appendYear(out, born);
+    out += separator;
+    if (died)
+        appendYear(out, died);
+    out += QLatin1Char(')');
 }
 }
 
 QString PersonYears::suffix(int born, int died, const QString& separator)
 {
-    if (born == 0 && died == 0)
-        return QString();
-    return QStringLiteral(" (%1%2%3)")
-        .arg(born ? QString::number(born) : QString(), separator, died ? QString::number(died) : QString());
+    QString out;
+    appendSuffix(out, born, died, separator);
+    return out;
 }
 
 QString PersonYears::nameWithBirthAndDeathYears(const QString& name, int born, int died)
 {
-    return plainQuotes((name.isNull() ? QString(QLatin1String("")) : name) + suffix(born, died, QStringLiteral(" - ")));
+    if (born == 0 && died == 0)
+        return plainQuotes(name.isNull() ? QString(QLatin1String("")) : name);
+    QString out;
+    out.reserve(name.size() + 16);
+    out += name;
+    appendSuffix(out, born, died, u" - ");
+    return plainQuotes(std::move(out));
 }
 
 QString PersonYears::nameWithIdBirthAndDeathYears(int numericId, const QString& name, int born, int died)

@@ -75,7 +75,8 @@ QString PublishAsHtml::indexFileNameForInitial(char32_t initial)
 
 PublishAsHtml::FamilyName PublishAsHtml::familyNameOf(const FTPerson* person) const
 {
-    const QString family = FamilyNames::listedUnder(*person);
+    // As it reads: "St.\u00a0John", as the import joins its words, heads one group with a typed "St. John".
+    const QString family = TextMatch::asRead(FamilyNames::listedUnder(*person));
     if (family.isEmpty())
         return {L("NoFamilyName"), true};
     return {family, false};
@@ -100,7 +101,7 @@ QList<FTPerson*> PublishAsHtml::createSortedPeopleArray() const
     ReleasingWalk walk(*m_moc);
     for (FTPerson* p : inKeyOrder(m_peopleSet)) {
         walk.releasePoint();
-        const QString family = FamilyNames::listedUnder(*p);
+        const QString family = TextMatch::asRead(FamilyNames::listedUnder(*p));
         auto number = familyNumbers.constFind(family);
         if (number == familyNumbers.cend()) {
             number = familyNumbers.insert(family, int(families.size()));

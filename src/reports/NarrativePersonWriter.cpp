@@ -23,6 +23,7 @@
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
+#include "platform/store/TextMatch.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -212,7 +213,9 @@ void NarrativePersonWriter::printPersonsName(FTPerson* person, int g, int w)
         const QString listed = FamilyNames::listedUnder(*person);
         const QString suffixes = family.startsWith(listed) ? family.mid(listed.size()).trimmed() : QString();
         const QString given = suffixes.isEmpty() ? person->givenNames() : person->givenNames() + u' ' + suffixes;
-        s += QStringLiteral("{ \\xe \\v ") + t(listed) + QStringLiteral(", ") + t(given) + QStringLiteral(" }");
+        // The index's heading as it reads: an imported "St.\u00a0John" is one entry with a typed "St. John".
+        s += QStringLiteral("{ \\xe \\v ") + t(TextMatch::asRead(listed)) + QStringLiteral(", ") + t(given)
+            + QStringLiteral(" }");
     }
     write(s);
 }

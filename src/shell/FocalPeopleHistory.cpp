@@ -77,10 +77,11 @@ QString FocalPeopleHistory::entryText(int index) const
         return {};
     const FTEvent* birth = person->birth();
     const int year = birth ? birth->year() : 0;
-    // A right-to-left name keeps its year after it, and a direction control in it reaches no further. A person
+    // A right-to-left name keeps its year after it, and a direction control in it reaches no further: the box
+    // takes its direction from the first letter it meets, so the name is shown as every window shows one. A person
     // with no birth year has no year shown, rather than a "(0)" that reads as one.
-    const QString name = BidiText::isolated(person->name());
-    return year ? QStringLiteral("%1 (%2)").arg(name).arg(year) : name;
+    const QString name = person->name();
+    return BidiText::shownName(year ? QStringLiteral("%1 (%2)").arg(name).arg(year) : name, name.size());
 }
 
 QList<FTPerson*> FocalPeopleHistory::people() const

@@ -133,7 +133,7 @@ bool EventNamesEditing::renameEventName(const QString& oldName, const QString& n
     if (!m_moc || newName == oldName)
         return false;
     {
-        UndoStep undoStep(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameEventName"), oldName, newName));
+        UndoStep undoStep(m_moc, QStringLiteral("%1: %2").arg(L("RenameEventName"), BidiText::shownChange(oldName, newName)));
         // The attribute itself: the name setter's upkeep of the names list counts every event once per call.
         for (FTEvent* e : events)
             e->setString(kName, newName);

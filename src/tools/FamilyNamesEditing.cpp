@@ -6,6 +6,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FamilyNames.h"
@@ -84,7 +85,8 @@ QStringList FamilyNamesEditing::familyNames() const
     ReleasingWalk walk(*m_moc);
     m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&distinct, &walk](ManagedObject* o) {
         walk.releasePoint();
-        const QString family = familyNameOf(static_cast<FTPerson*>(o));
+        // "St.\u00a0John" as the import joins its words and "St. John" as typed are one entry: they read the same.
+        const QString family = TextMatch::asRead(familyNameOf(static_cast<FTPerson*>(o)));
         if (!family.isEmpty())
             distinct.insert(family);
         return true;
@@ -137,17 +139,23 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
     int changed = 0;
     {
         UppercaseOff uppercaseOff;
-        UndoStep pass(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameFamilyName"), oldName, newName));
+        UndoStep pass(m_moc, QStringLiteral("%1: %2").arg(L("RenameFamilyName"), BidiText::shownChange(oldName, newName)));
+        const QString oldAsRead = TextMatch::asRead(oldName);
         for (FTPerson* person : people) {
             const QString name = person->name();
-            // The family name where it stands in the name, before any suffixes, written exactly as the old one.
+            // The family name where it stands in the name, before any suffixes, written as the old one reads: a
+            // no-break space between its words is a blank (one entry of the list holds both).
             const QString family = familyNameOf(person);
             const qsizetype at = family.size() == oldName.size() ? FamilyNames::indexIn(name, family) : -1;
-            if (at < 0 || QStringView(name).mid(at, oldName.size()) != oldName)
+            if (at < 0 || TextMatch::asRead(name.mid(at, oldName.size())) != oldAsRead)
                 continue;
             const QString renamed = name.left(at) + newName + name.mid(at + oldName.size());
-            const QString question = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n")
-                                         .arg(L("Change"), name, L("ConjunctiveTo"), renamed);
+            // Written so already: nothing to ask.
+            if (renamed == name)
+                continue;
+            const QString question
+                = QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n")
+                      .arg(L("Change"), BidiText::shownName(name), L("ConjunctiveTo"), BidiText::shownName(renamed));
             if (Prompts::current().choose(question, {}, {L("Yes"), L("No")}) != 0)
                 continue;
             rewriteFamilyName(person, at, oldName.size(), newName);

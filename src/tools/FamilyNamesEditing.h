@@ -30,7 +30,8 @@ public:
 
     FTMoc* moc() const { return m_moc; }
 
-    // Every distinct family name, sorted as names are (names differing only in case are two entries).
+    // Every distinct family name as it reads (TextMatch::asRead(): a no-break space between its words is a blank),
+    // sorted as names are (names differing only in case are two entries).
     QStringList familyNames() const;
     // The names of `names` that hold `text` (case and accents ignored); all of them for an empty text.
     static QStringList filtered(const QStringList& names, const QString& text);
@@ -39,8 +40,9 @@ public:
 
     // Asks, person by person among `people`, whether the name with the family name written exactly `oldName`
     // should have `newName` in its place (a suffix after it stays), and stores each name agreed to. Answers how many
-    // changed. Nothing for an empty or unchanged name; a name of several words is renamed as typed too. People
-    // whose family name is not `oldName` as written are not asked: their name would not change.
+    // changed. Nothing for an empty or unchanged name; a name of several words is renamed as typed too, whether its
+    // words were joined by blanks or no-break spaces. People whose family name does not read as `oldName`, case
+    // kept, are not asked, nor those whose name would not change.
     int changeFamilyNamesFrom(const QString& oldName, const QString& newName, const QList<FTPerson*>& people);
     // After a question, every person's family name capitalised or in capitals, as converted() writes it. The names
     // converted() lists are left alone and shown to the user at the end. Answers how many names changed (-1 when

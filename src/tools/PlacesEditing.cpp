@@ -5,6 +5,7 @@
 #include "shell/DisplayMsg.h"
 #include "shell/Utils.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -123,7 +124,7 @@ bool PlacesEditing::renamePlace(const QString& oldText, const QString& newText, 
     if (!m_moc || newText == oldText)
         return false;
     {
-        UndoStep undoStep(m_moc, QStringLiteral("%1: %2 -> %3").arg(L("RenameEventPlace"), oldText, newText));
+        UndoStep undoStep(m_moc, QStringLiteral("%1: %2").arg(L("RenameEventPlace"), BidiText::shownChange(oldText, newText)));
         for (FTEvent* e : events)
             writePlace(e, newText);
     }

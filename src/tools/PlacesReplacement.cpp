@@ -4,6 +4,7 @@
 
 #include "shell/DisplayMsg.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/ModelProgress.h"
@@ -95,7 +96,8 @@ PlacesReplacement::Outcome PlacesReplacement::replaceSelectedPlaceNames(
         progress->setPercent(0);
     {
         const QString actionName
-            = QStringLiteral("%1: %2 -> %3").arg(L("ReplaceEventPlaceNames"), m_findString, m_replacementString);
+            = QStringLiteral("%1: %2")
+                  .arg(L("ReplaceEventPlaceNames"), BidiText::shownChange(m_findString, m_replacementString));
         UndoStep undoStep(m_moc, actionName);
         PlaceEventsIndex index(*m_moc);
         int visited = 0;

@@ -1,5 +1,6 @@
 #include "tools/ProjectViewsCombining.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
@@ -105,7 +106,11 @@ FTProjectView* ProjectViewsCombining::createCombinedProjectView()
         return nullptr;
     const QString name
         = QStringLiteral("%1 %2 %3").arg(m_view1->name(), operatorWord(m_operator), m_view2->name());
-    const UndoStep step(m_moc, QStringLiteral("%1 %2").arg(L("AddProjectView"), name));
+    // Each view's name on its own: two right-to-left names would otherwise read second first.
+    const UndoStep step(m_moc,
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(L("AddProjectView"), BidiText::shownName(m_view1->name()), operatorWord(m_operator),
+                BidiText::shownName(m_view2->name())));
     FTProjectView* view = FTProjectView::initInMoc(m_moc);
     view->setName(name);
     for (FTPerson* p : std::as_const(m_people))

@@ -7,5 +7,5 @@
 class FTPerson;
 
 // People in the order their lists show them: by name with birth and death years, as TextMatch sorts names.
-// Answers the texts in that order, for a list that shows them.
+// Answers the texts in that order as a list shows them (BidiText::shownNameWithYears()).
 QStringList sortByNameWithYears(QList<FTPerson*>& people);

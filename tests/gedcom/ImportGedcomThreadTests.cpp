@@ -25,6 +25,7 @@
 #include "ImportFixture.h"
 #include "KilledWriter.h"
 #include "QtPrinters.h"
+#include "ReadingOrder.h"
 #include "TestSupport.h"
 #include "NamesOf.h"
 
@@ -1789,6 +1790,46 @@ TEST_F(ImportGedcomTest, ValidationRepairsLoopsAndReportsDatesAndUnconnectedPeop
     EXPECT_EQ(linkType(personNamed(*moc, "Son Loop"), fine), FTPcRel::kStep);
     // The same findings close the unprocessed-lines log.
     EXPECT_TRUE(unprocessedLog().contains("Inconsistent dates: Old Dates, born 1850, died 1990"));
+}
+
+// The report writes names as every other text output does: a right-to-left name keeps the years after it, and an
+// override typed into a name turns nothing after it around (it is not written at all).
+TEST_F(ImportGedcomTest, ValidationNamesKeepToThemselves)
+{
+    auto moc = open(importText(gedcom(QStringLiteral(
+        "0 @I1@ INDI\n1 NAME \u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DF/\n1 BIRT\n2 DATE 1801\n"
+        "0 @I2@ INDI\n1 NAME Evil\u202Egnp /Override/\n1 SEX M\n1 BIRT\n2 DATE 1850\n1 DEAT\n2 DATE 1990\n"
+        "1 FAMC @F1@\n"
+        "0 @I3@ INDI\n1 NAME Par /Ent/\n1 SEX M\n"
+        "0 @I4@ INDI\n1 NAME \u0623\u062D\u0645\u062F /\u062D\u0633\u0646/\n1 SEX M\n1 BIRT\n2 DATE 1900\n"
+        "0 @I5@ INDI\n1 NAME Kin /Loop\u202E/\n1 SEX M\n"
+        "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I2@\n"
+        "0 @F2@ FAM\n1 HUSB @I4@\n1 CHIL @I5@\n"
+        "0 @F3@ FAM\n1 HUSB @I5@\n1 CHIL @I4@\n"))));
+    ASSERT_TRUE(moc);
+    QFile file(lastFolder + "/ValidationErrors.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(report.contains(QChar(0x202E)));
+    // Each name and what the line says after it, in that order as laid out.
+    const std::pair<QString, QString> parts[] = {
+        { QStringLiteral("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"), "(1801 - )" },
+        { "Evil", ", born 1850, died 1990" },
+        { QStringLiteral("\u0623\u062D\u0645\u062F \u062D\u0633\u0646"), "(1900 - ) (ID = " },
+        { "Child = ", ", Parent = " },
+    };
+    for (const auto& [name, after] : parts) {
+        SCOPED_TRACE(after.toStdString());
+        const QStringList lines = report.split(u'\n').filter(after);
+        ASSERT_EQ(lines.size(), 1) << report.toStdString();
+        const QString& line = lines.first();
+        const qsizetype from = line.indexOf(name);
+        const qsizetype to = line.indexOf(after);
+        ASSERT_TRUE(from >= 0 && from < to) << line.toStdString();
+        for (const Qt::LayoutDirection direction : { Qt::LeftToRight, ReadingOrder::firstStrongDirection(line) })
+            EXPECT_TRUE(ReadingOrder::followsInOrder(line, from, to, to, direction));
+    }
+    EXPECT_TRUE(personNamed(*moc, QStringLiteral("Evil\u202Egnp Override"))) << "the name itself is kept";
 }
 
 // Bert is a child of Robin, of unknown sex, and Beth, and of Bob and Beth in another family: a person has two natural

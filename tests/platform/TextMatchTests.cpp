@@ -127,7 +127,7 @@ TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
     EXPECT_EQ(names, QStringList({"Anders", "Ångström", "Eaton", "Eleanor of Castile", "Eleanor of_Castile", "EMILE",
                          "emile", "Émile", "Olsen", "Øster", "Ostrom", "Zola"}));
     // Names kept for sorting compare in place where they can, and always as their keys do.
-    names << "Smith  Jones" << "smith jones" << "[Smith]" << "Smith\tJones" << "";
+    names << "Smith  Jones" << "smith jones" << "[Smith]" << "Smith\tJones" << "" << QStringLiteral("Smith\u00a0Jones");
     const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
     for (const QString& a : std::as_const(names))
         for (const QString& b : std::as_const(names))
@@ -163,6 +163,9 @@ TEST(TextMatch, OneWaySortKeyPutsAccentedNamesAmongTheOthers)
     EXPECT_EQ(TextMatch::sortKey("EMILE"), TextMatch::sortKey("emile")) << "case alone";
     EXPECT_NE(TextMatch::sortKey("Émile"), TextMatch::sortKey("Emile"))
         << "accents tell names apart, after the letters";
+    // A family name whose words the import joined with no-break spaces reads, and sorts, as one typed with blanks.
+    EXPECT_EQ(TextMatch::sortKey(QStringLiteral("St.\u00a0John")), TextMatch::sortKey("ST. JOHN"));
+    EXPECT_EQ(TextMatch::asRead(QStringLiteral("St.\u00a0John\u202fSmith\u2007Jr")), "St. John Smith Jr");
 }
 
 // The one word-start rule of every finder: a word of the typed text begins the text or a word of it, words parted

@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 
 #include "../model/ModelFixture.h"
+#include "ReadingOrder.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -267,15 +268,26 @@ TEST_F(OneRuleForNamesTexts, FocalPeopleShowABirthYearOnlyWhereThereIsOne)
     EXPECT_EQ(history.entryText(1), "Person 1");
     EXPECT_EQ(history.entryText(-1), "");
     // A direction override typed into a name is kept in it and left out of the field, and a right-to-left name
-    // keeps its year after it.
+    // keeps its year after it, in the box's direction and in the one its first letter would give it.
     const QString override = QStringLiteral("Robert \u202EFitzwalter Tyler");
     people[2]->setName(override);
-    people[3]->setName(QStringLiteral("\u05D3\u05D5\u05D3"));
     history.setFocalPerson(people[2]);
-    history.setFocalPerson(people[3]);
-    EXPECT_EQ(history.entryText(1), "Robert Fitzwalter Tyler");
+    EXPECT_EQ(history.entryText(0), "Robert Fitzwalter Tyler");
     EXPECT_EQ(people[2]->name(), override);
-    EXPECT_EQ(history.entryText(0), QStringLiteral("\u2068\u2068\u05D3\u05D5\u05D3\u2069\u2069"));
+    auto* born = static_cast<FTEvent*>(moc->insertObject("BirthEvent"));
+    born->setYear(1900);
+    people[3]->setBirth(born);
+    for (const auto& row : ReadingOrder::kNames) {
+        SCOPED_TRACE(row.what);
+        people[3]->setName(row.name);
+        history.setFocalPerson(people[3]);
+        const QString text = history.entryText(0);
+        const qsizetype year = text.indexOf(" (1900)");
+        ASSERT_GT(year, 0) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x202E)));
+        for (const Qt::LayoutDirection direction : { Qt::LeftToRight, ReadingOrder::firstStrongDirection(text) })
+            EXPECT_TRUE(ReadingOrder::followsInOrder(text, 0, year, year, direction));
+    }
 }
 
 TEST_F(History, ADeletedPersonLeavesAtTheNextCheckAndThereIsNoPreviousWithOne)

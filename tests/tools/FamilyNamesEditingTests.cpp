@@ -80,12 +80,15 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
 // A family name of several words, as the list shows it, is renamed as typed: to another of several words, or to
 // one of one word, and back. The family name is then what was typed, whole, whatever its first word (no particle
 // in "Saint John", "Hart Davis" or "de Souza e Silva" tells the rule of a typed name to keep it), and the given
-// names stay.
+// names stay. The import joins the words of a family name with a no-break space: Rose's "St.\u00a0John" reads as
+// Anne's typed "St. John", is one entry with it, and is renamed with it.
 TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
 {
     UserDefaults::standard().setBool("uppercaseFamilyName", false);
     people << person("Jan van der Berg") << person("Piet van der Berg Sr") << person("Anne St. John", "F")
-           << person("Maria Souza", "F");
+           << person("Maria Souza", "F") << person(QStringLiteral("Rose St.\u00a0John"), "F");
+    people.last()->setFamilyName(QStringLiteral("St.\u00a0John"));
+    people.last()->setGivenNames("Rose");
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
     struct Held {
         QString name, family, given;
@@ -99,7 +102,7 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
     QList<Held> expected = held();
     FamilyNamesEditing editing(moc.get());
     ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
-    ASSERT_TRUE(editing.familyNames().contains("St. John"));
+    ASSERT_EQ(editing.familyNames().count("St. John"), 1) << "one entry for both";
     const struct {
         const char* from;
         const char* to;
@@ -109,12 +112,12 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
         { "de la Fontaine", "De La Fontaine", { { 4, "Jean De La Fontaine" } } },
         { "van den Berg", "Berg", { { 8, "Jan Berg" }, { 9, "Piet Berg Sr" } } },
         { "Berg", "ter Berg", { { 8, "Jan ter Berg" }, { 9, "Piet ter Berg Sr" } } },
-        { "St. John", "Saint John", { { 10, "Anne Saint John" } } },
+        { "St. John", "Saint John", { { 10, "Anne Saint John" }, { 12, "Rose Saint John" } } },
         { "Hart-Davis", "Hart Davis", { { 7, "Eve Hart Davis" } } },
         { "O'Brien", "O Briain", { { 3, "Ann O Briain" } } },
         { "Souza", "de Souza e Silva", { { 11, "Maria de Souza e Silva" } } },
         { "de Souza e Silva", "de Sousa e Silva", { { 11, "Maria de Sousa e Silva" } } },
-        { "Saint John", "St. John", { { 10, "Anne St. John" } } },
+        { "Saint John", "St. John", { { 10, "Anne St. John" }, { 12, "Rose St. John" } } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.to);

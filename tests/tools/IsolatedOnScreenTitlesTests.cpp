@@ -7,12 +7,17 @@
 #include "tools/DatesCalculation.h"
 #include "tools/EventEditing.h"
 #include "tools/EventNamesEditing.h"
+#include "tools/FamilyNamesEditing.h"
 #include "tools/MinorDynasties.h"
 #include "tools/PersonalTextEditing.h"
+#include "tools/PlacesEditing.h"
+#include "tools/ProjectViewsCombining.h"
 
 #include "sources/CitationSheetModel.h"
 
+#include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
+#include "model/FTProjectView.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
@@ -72,6 +77,49 @@ TEST_F(IsolatedOnScreenTitles, TheToolsTextsKeepTheWordsAfterANameInOrder)
         };
         for (const auto& [text, after] : sentences)
             EXPECT_TRUE(ReadingOrder::linesReadInOrder(text, after));
+    }
+}
+
+// A command that changes one text into another names its undo step from the old to the new, and so it reads when
+// both are right-to-left: the arrow between them would otherwise join them into one run read the other way.
+TEST_F(IsolatedOnScreenTitles, AnUndoNameReadsFromTheOldTextToTheNew)
+{
+    const QString hebrew = QStringLiteral("\u05DB\u05D4\u05DF");
+    const QString arabic = QStringLiteral("\u062D\u0633\u0646");
+    FTPerson* he = person(QStringLiteral("Dan ") + hebrew);
+    FTEvent* burial = event(he, FTEvent::OtherPersonalEvent, hebrew, "1946", "BURI");
+    burial->setName(hebrew);
+    FTProjectView* first = FTProjectView::initInMoc(moc.get());
+    first->setName(hebrew);
+    first->addPersonsObject(he);
+    FTProjectView* second = FTProjectView::initInMoc(moc.get());
+    second->setName(arabic);
+    settle();
+    const auto undoName = [this] {
+        moc->undoManager()->closeOpenGroups();
+        return moc->undoManager()->undoActionName();
+    };
+
+    FamilyNamesEditing(moc.get()).changeFamilyNamesFrom(hebrew, arabic, { he });
+    ASSERT_EQ(he->name(), QStringLiteral("Dan ") + arabic);
+    const QString familyName = undoName();
+    EventNamesEditing(moc.get()).renameEventName(hebrew, arabic, { burial });
+    const QString eventName = undoName();
+    PlacesEditing(moc.get()).renamePlace(hebrew, arabic, { burial });
+    const QString place = undoName();
+    ProjectViewsCombining combining(moc.get());
+    combining.setViews(first, second);
+    ASSERT_NE(combining.createCombinedProjectView(), nullptr);
+    const QString view = undoName();
+
+    for (const QString& text : { familyName, eventName, place, view }) {
+        SCOPED_TRACE(text.toStdString());
+        const qsizetype from = text.indexOf(hebrew);
+        const qsizetype to = text.indexOf(arabic);
+        ASSERT_GE(from, 0);
+        ASSERT_GT(to, from);
+        for (const Qt::LayoutDirection direction : { Qt::LeftToRight, ReadingOrder::firstStrongDirection(text) })
+            EXPECT_TRUE(ReadingOrder::followsInOrder(text, from, from + hebrew.size(), to, direction));
     }
 }
 

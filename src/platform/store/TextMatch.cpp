@@ -146,6 +146,18 @@ QString TextMatch::fold(const QString& text, int options)
     return foldSlowly(text, options);
 }
 
+QString TextMatch::asRead(const QString& text)
+{
+    const auto noBreak = [](QChar c) { return c == QChar::Nbsp || c == u'\u2007' || c == u'\u202F'; };
+    if (std::none_of(text.cbegin(), text.cend(), noBreak))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (noBreak(c))
+            c = QLatin1Char(' ');
+    return out;
+}
+
 QString TextMatch::foldName(const QString& name)
 {
     return foldedName(fold(name));
@@ -560,7 +572,7 @@ QString TextMatch::sortKey(const QString& name)
     const QString folded = fold(name);
     QString key = foldedName(folded);
     // The letters with case folded, where the fold took more than case: accents, "_" and extra blanks.
-    const QString caseFolded = isAscii(name) ? folded : name.toCaseFolded();
+    const QString caseFolded = isAscii(name) ? folded : asRead(name).toCaseFolded();
     if (caseFolded != key) {
         key += QChar(0);
         key += caseFolded;

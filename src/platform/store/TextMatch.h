@@ -27,6 +27,11 @@ QString foldName(const QString& name);
 QString foldedName(const QString& folded);
 // Whether foldedName(folded) is `folded` as it stands: single blanks between words, none at the ends, no "_".
 bool isFoldedName(const QString& folded);
+// The text as a reader reads it, case and accents kept: every no-break space (U+00A0, U+2007, U+202F) a blank, one
+// for one. The import joins the words of a family name with no-break spaces ("St.\u00a0John") where a typed one has
+// blanks; two names that read the same are one name wherever names are told apart as written (the family names
+// of Edit Family Names and of the web pages' index). Most texts have none and come back shared as given.
+QString asRead(const QString& text);
 // A value as the text it is matched as: numbers as decimal text, nil as the empty text.
 QString textOf(const QVariant& value);
 // Whether the value is of one of the integer types (a whole number, matched and stored as one).
@@ -77,7 +82,7 @@ bool foldedBeginsWords(const QString& foldedText, const QStringList& words);
 // The key under which names are sorted for the user, compared as plain text (operator<): foldName() first, so
 // that "Émile" stands among the E's, "Øster" among the O's and "Eleanor of_Castile" beside "Eleanor of Castile";
 // names alike in that then by their case-folded letters ("Emile" before "Émile"). Two names have one key exactly
-// when they differ only in case.
+// when they differ only in case and in no-break spaces against blanks (asRead()).
 QString sortKey(const QString& name);
 // Whether name `a` sorts before `b`: by sortKey(), then as written.
 bool nameBefore(const QString& a, const QString& b);

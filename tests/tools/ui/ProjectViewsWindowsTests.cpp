@@ -8,6 +8,7 @@
 
 #include "shell/ui/ToolbarController.h"
 
+#include "model/BidiText.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTProjectView.h"
 
@@ -94,6 +95,8 @@ TEST_F(ProjectViewsWindows, CombiningFollowsEveryChoiceAndDrawsEachOperator)
         first->addPersonsObject(people[i]);
     for (int i = 2; i < 6; ++i)
         second->addPersonsObject(people[i]);
+    // A right-to-left name is listed as every list shows a name, its years after it.
+    people[5]->setName(QStringLiteral("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"));
     moc->saveMoc();
 
     ToolsMenuActions::projectViewsCombine();
@@ -117,7 +120,9 @@ TEST_F(ProjectViewsWindows, CombiningFollowsEveryChoiceAndDrawsEachOperator)
             EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
                 [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }))
                 << rows.join(" | ").toStdString();
-            EXPECT_TRUE(rows.contains(people[5]->nameWithBirthAndDeathYears()));
+            const QString shown = BidiText::shownNameWithYears(people[5]);
+            ASSERT_NE(shown, people[5]->nameWithBirthAndDeathYears());
+            EXPECT_TRUE(rows.contains(shown)) << rows.join(" | ").toStdString();
         }
         EXPECT_EQ(c->vennDiagram()->booleanOperator(), op);
         saveScreenshot(c->vennDiagram(), QString("VennDiagram-%1").arg(ProjectViewsCombining::operatorWord(op)));
