@@ -5,6 +5,7 @@
 #include "platform/Localizer.h"
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
@@ -39,11 +40,19 @@ QString namePattern(const QString& name)
     return words.join(QStringLiteral("[\\s\\x{00A0}]+"));
 }
 
+// A pattern matched in any case, made once: the sweep holds every text it reads to the same few.
+QRegularExpression anyCase(const QString& pattern)
+{
+    static QHash<QString, QRegularExpression> made;
+    auto it = made.find(pattern);
+    if (it == made.end())
+        it = made.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+    return *it;
+}
+
 bool holds(const QString& text, const QString& name)
 {
-    const QRegularExpression re(QStringLiteral("(?<![\\p{L}])") + namePattern(name) + QStringLiteral("(?![\\p{L}])"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(text).hasMatch();
+    return anyCase(QStringLiteral("(?<![\\p{L}])") + namePattern(name) + QStringLiteral("(?![\\p{L}])")).match(text).hasMatch();
 }
 
 // A place with a part left empty: two commas with nothing between, or a comma where a place begins (after a label's
@@ -73,14 +82,16 @@ const QString kSexWords = QStringLiteral(
 // Female", "Sam (Male)"). "Husband of Sam" names another.
 QStringList sexWordsFor(const QString& text, const QString& name)
 {
+    QStringList out;
+    // (Most texts do not name the person at all.)
+    if (!text.contains(name.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
+        return out;
     const QString n = namePattern(name);
     const QString male = LocalizedString(QStringLiteral("Male")), female = LocalizedString(QStringLiteral("Female"));
-    const QRegularExpression before(QStringLiteral("\\b(?:%1)\\b[ \\t:]*%2%3(?![\\p{L}])").arg(kSexWords, kMarks, n),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression after(QStringLiteral("(?<![\\p{L}])%1%2(?:,?\\s+who\\s+is\\s+|\\s*\\(\\s*)(?:%3|%4)\\b")
-                                       .arg(n, kMarks, QRegularExpression::escape(male), QRegularExpression::escape(female)),
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList out;
+    const QRegularExpression before
+        = anyCase(QStringLiteral("\\b(?:%1)\\b[ \\t:]*%2%3(?![\\p{L}])").arg(kSexWords, kMarks, n));
+    const QRegularExpression after = anyCase(QStringLiteral("(?<![\\p{L}])%1%2(?:,?\\s+who\\s+is\\s+|\\s*\\(\\s*)(?:%3|%4)\\b")
+                                                  .arg(n, kMarks, QRegularExpression::escape(male), QRegularExpression::escape(female)));
     for (const QRegularExpression* re : {&before, &after})
         for (auto it = re->globalMatch(text); it.hasNext();)
             out << it.next().captured(0).simplified();

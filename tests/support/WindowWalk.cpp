@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -53,6 +54,13 @@ constexpr int kSettleMilliseconds = 4000;
 constexpr int kRowsChosen = 12;
 // The buttons that end their window, pressed after all the others.
 const QStringList kEnders {"OK", "Done", "Save", "Generate"};
+
+// A button that ends its dialog as OK does, whatever it is called ("Write CSV File").
+bool accepts(QAbstractButton* b)
+{
+    const auto* box = qobject_cast<const QDialogButtonBox*>(b->parentWidget());
+    return box && box->buttonRole(b) == QDialogButtonBox::AcceptRole;
+}
 
 bool isWindowOfItsOwn(const QWidget* w)
 {
@@ -569,7 +577,7 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
         const QString label = labelOf(b);
         if (const QString why = whyLeftOut(label, b->objectName()); !why.isEmpty())
             notDriven << where + " > button \"" + label + "\": left out (" + why + ")";
-        else if (enders && kEnders.contains(b->text().remove('&').trimmed()))
+        else if (enders && (kEnders.contains(b->text().remove('&').trimmed()) || accepts(b)))
             *enders << b;
         else if (isPressedLast(label))
             later << Later {b, b, where + " > button \"" + label + "\"", {}};
@@ -1032,7 +1040,9 @@ void WindowWalk::closeWindow(QWidget* w, const QString& where)
             return !b || b->isEnabled();
         },
         "the work of a window being closed");
-    if (!window)
+    // A dialog its own button ended (accepted) is left as that button left it: rejected again, the one who opened it
+    // would read that it was cancelled, and write nothing.
+    if (!window || !window->isVisible())
         return;
     const QString title = window->windowTitle();
     const char* kind = window->metaObject()->className();
