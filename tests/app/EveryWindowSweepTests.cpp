@@ -142,23 +142,27 @@ struct LeftForLater {
     const char* where;
     const char* what;
     const char* why;
+    // Which of the two finds it: the sweep in the windows, every value shown in the files and painted texts.
+    enum Found { InWindows = 1, InFiles = 2, InBoth = 3 } found;
 };
 const std::vector<LeftForLater> kLeftForLater {
     // The windows that edit places list them as stored, for the user to find, change and clean them, and so do
     // what they write and what Clean Place Names says it will change.
-    {"Events > Edit Event Places...", "a place shows an empty part", "kept: the places as stored are what it edits"},
+    {"Events > Edit Event Places...", "a place shows an empty part", "kept: the places as stored are what it edits",
+        LeftForLater::InBoth},
     {"Events > Find and Replace Event Places...", "a place shows an empty part",
-        "kept: the places as stored are what it finds"},
+        "kept: the places as stored are what it finds", LeftForLater::InBoth},
     // Faults of their own, told to the lead.
     {"Events > Edit Event Dates...", "a place shows an empty part",
-        "its place column shows the places as stored beside the dates it edits"},
+        "its place column shows the places as stored beside the dates it edits", LeftForLater::InBoth},
     {"Events > Events without Source References...", "a place shows an empty part",
-        "its place column and the event's description show the places as stored"},
-    {"Page \"Immediate Family\"", "a place shows an empty part", "the relatives' places as stored"},
-    {"Page \"Relatives\"", "a place shows an empty part", "the relatives' places as stored"},
+        "its place column and the event's description show the places as stored", LeftForLater::InBoth},
+    {"InfoArea_Relatives_TableView", "a place shows an empty part",
+        "the Relatives and Immediate Family pages show the relatives' places as stored", LeftForLater::InWindows},
     {"Sweep_FilteredReport.rtf", "a place shows an empty part",
-        "the report parts a person's years from an empty first part of the place with \", ,\""},
+        "the report parts a person's years from an empty first part of the place with \", ,\"", LeftForLater::InFiles},
 };
+
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.
 const char* const kDatesOnlyOption = "HdExcludeBirthDatesOfLiving";
@@ -810,16 +814,17 @@ protected:
         withheldCounts << family.path + ": " + all.text();
     }
 
-    // Takes the faults kLeftForLater lists out of `faults`, each expected to be found where `eachFound`; what was
-    // set aside, with the reasons.
-    QStringList setAsideFaultsLeftForLater(bool eachFound)
+    // Takes the faults kLeftForLater lists out of `faults`, each of those this test finds expected; what was set
+    // aside, with the reasons.
+    QStringList setAsideFaultsLeftForLater()
     {
+        const LeftForLater::Found finds = valuesOnly ? LeftForLater::InFiles : LeftForLater::InWindows;
         QStringList left;
         for (const LeftForLater& l : kLeftForLater) {
             const qsizetype before = faults.size();
             const QString where = QString::fromUtf8(l.where), what = QString::fromUtf8(l.what);
             faults.removeIf([&](const QString& f) { return f.contains(where) && f.contains(what); });
-            if (eachFound)
+            if (l.found & finds)
                 EXPECT_LT(faults.size(), before) << "no longer found, so mended: " << l.where << ": " << l.what;
             left << QStringLiteral("%1, %2 (%3 times): %4").arg(where, what).arg(before - faults.size()).arg(QString::fromUtf8(l.why));
         }
@@ -940,7 +945,7 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     choosesAFile.sort();
     expected.sort();
     EXPECT_EQ(choosesAFile, expected) << "the actions that ask a person to choose a file";
-    const QStringList left = setAsideFaultsLeftForLater(true);
+    const QStringList left = setAsideFaultsLeftForLater();
     std::cout << "Faults left for a change of their own (" << left.size() << "):\n  " << left.join("\n  ").toStdString()
               << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
@@ -1010,7 +1015,6 @@ TEST_F(EveryValueShown, NoOutputShowsAStorageMarkerANullOrAMarkInACell)
     EXPECT_FALSE(filesRead.filter("_" + L("Index") + ".csv").isEmpty()) << "the people index's CSV file was not written";
     EXPECT_GT(optionsTickedCount, 0) << "no options window had a box ticked to write all it can";
     faults.removeDuplicates();
-    // (Not every fault left for later is in what the menus write: the sweep holds each to be found.)
-    setAsideFaultsLeftForLater(false);
+    setAsideFaultsLeftForLater();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
