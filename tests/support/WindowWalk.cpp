@@ -212,13 +212,16 @@ QString kindOf(QWidget* window)
     return QString::fromLatin1(window->metaObject()->className()) + '\n' + controls.join('\n');
 }
 
-// Whether all that is still to come is a report window's own close, a few seconds after it handed its report over:
-// the report is written by then, and the walk closes the window rather than wait.
-bool onlyAWindowClosingItself(PendingWork& work)
+// Whether all that is still to come is what does not end with the step: a report window's own close, a few seconds
+// after it handed its report over (the report is written by then, and the walk closes the window rather than wait),
+// or the thread that keeps a list of files up to date for as long as the window that lists them is open (the
+// import window's file chooser).
+bool onlyWhatOutlastsTheStep(PendingWork& work)
 {
     const QStringList left = work.stillToCome();
     return !left.isEmpty() && std::all_of(left.cbegin(), left.cend(), [](const QString& what) {
-        return what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\"");
+        return (what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\""))
+            || what.startsWith(QLatin1String("a thread: QFileInfoGatherer"));
     });
 }
 } // namespace
@@ -473,7 +476,7 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
     act();
     const bool over = work.waitUntilOver(kSettleMilliseconds, [&] {
         handle();
-        return onlyAWindowClosingItself(work);
+        return onlyWhatOutlastsTheStep(work);
     });
     if (trace && !over)
         std::cerr << "walk: still to come after " << what.toStdString() << ": "
@@ -505,7 +508,8 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         return;
     }
     // Whatever the step set going ends first: a search, a report being written.
-    if (work && !work->waitUntilOver(kSettleMilliseconds) && qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE"))
+    if (work && !work->waitUntilOver(kSettleMilliseconds, [work] { return onlyWhatOutlastsTheStep(*work); })
+        && qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE"))
         std::cerr << "walk: still to come as " << what.toStdString() << " opened a window: "
                   << work->stillToCome().join("; ").toStdString() << std::endl;
     if (!window)
