@@ -45,9 +45,9 @@
 //   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1876 "Nashville, , , USA", died on no known
 //   date) + Alex Lopez Garcia (1874, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
 //   ", , Texas, USA"; the father their child by a link of unknown kind (Sam) and a step link (Alex); Mae van der
-//   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter; Kit van der Berg (1905, died on
-//   no known date), of unknown sex, Sam's natural child and linked to Alex as not related, married to Mae on no
-//   known date at "Memphis, , Tennessee, USA".
+//   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter; Kit van der Berg (1870, before
+//   Sam, died on no known date), of unknown sex, Sam's natural child and linked to Alex as not related, married to
+//   Mae on no known date at "Memphis, , Tennessee, USA".
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
 
 #include "MenuWalkFixture.h"
@@ -422,9 +422,10 @@ protected:
         link(m, alex, mae, FTPcRel::kAdopted);
         // Their natural child, of unknown sex too, who married their foster daughter on no known date at a place
         // with an empty part, and whom the other is linked to as not related: a person of unknown sex as a partner
-        // of a woman, a parent's natural child and a child, and a link of each kind.
+        // of a woman, a parent's natural child and a child, and a link of each kind. Born (as the file says) before
+        // that parent, so that the checks of the data speak of them both.
         FTPerson* kit = FTPerson::initInMoc(m, "Kit van der Berg", QString());
-        kit->setValueForKeyPath("birth.year", 1905);
+        kit->setValueForKeyPath("birth.year", 1870);
         kit->setValueForKeyPath("death.date", "Y");
         link(m, sam, kit);
         link(m, alex, kit, FTPcRel::kNotRelated);
