@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -301,6 +302,36 @@ TEST(WindowWalk, PressesWhatDeletesLastAndThePlacesOfADrawnView)
 }
 
 // Each kind of fault the reader's rules hold a text to, planted once, and texts that only look like one.
+// A dialog that waits for its answer, ended by an accepting button of its own name: the walk presses that button after
+// the others and leaves the dialog as the button left it, so that the one who opened it reads it accepted (and
+// writes what its options asked for).
+TEST(WindowWalk, LeavesADialogItsAcceptingButtonEndedAccepted)
+{
+    RecordingPrompts recorder;
+    PromptsInPlace inPlace(recorder);
+    QMainWindow main;
+    QStringList done;
+    int result = -1;
+    main.menuBar()->addMenu("People")->addAction("Index as CSV...", &main, [&] {
+        QDialog options(&main);
+        options.setWindowTitle("Planted CSV options");
+        auto* layout = new QVBoxLayout(&options);
+        auto* buttons = new QDialogButtonBox(&options);
+        QObject::connect(buttons->addButton("Write CSV File", QDialogButtonBox::AcceptRole), &QPushButton::clicked,
+            [&] { done << "Write CSV File"; });
+        QObject::connect(buttons->addButton("Help", QDialogButtonBox::HelpRole), &QPushButton::clicked,
+            [&] { done << "Help"; });
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &options, &QDialog::accept);
+        layout->addWidget(buttons);
+        result = options.exec();
+    });
+    main.show();
+    WindowWalk walk(&main, recorder);
+    walk.walkMenus();
+    EXPECT_EQ(done, (QStringList {"Help", "Write CSV File"}));
+    EXPECT_EQ(result, QDialog::Accepted);
+}
+
 TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
 {
     using ReaderRules::Place;
