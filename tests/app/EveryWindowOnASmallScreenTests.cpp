@@ -1,6 +1,7 @@
 // Every window the menus open, on a 1024x700 screen (ctest runs this suite on one): it lies whole on the screen,
 // over the window it belongs to, its buttons can be seen, and Escape closes it. One test per window; a further
-// test walks every menu item and fails when an item opens a window that the table does not name.
+// test walks every menu item once and holds each window it opens to every rule of such a window, among them that
+// the table names it.
 
 #include "MenuWalkFixture.h"
 #include "MessageBoxes.h"
@@ -325,24 +326,6 @@ void walkEveryWindow(QMainWindow* main, RecordingPrompts& recorder, const std::f
 }
 }
 
-// Each item of the menus, chosen in turn: an item that opens a window is in the table above.
-TEST_F(MenuWindows, AreAllInTheSmallScreenTable)
-{
-    AppController controller;
-    QPointer<QMainWindow> main = openSample(controller);
-    ASSERT_TRUE(main);
-    QSet<QString> named;
-    for (const WindowCase& c : kWindows)
-        named << QString::fromLatin1(c.item);
-    QStringList missing;
-    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString& item) {
-        if (!named.contains(item))
-            missing << item + " (" + w->windowTitle() + ")";
-    });
-    missing.removeDuplicates();
-    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
-}
-
 namespace {
 // A single "&" where Qt reads a shortcut mark that is no letter's: it hides itself and underlines what follows, a
 // blank or a sign ("Close & Quit" reads "Close _Quit"). A mark before a letter ("&Open" of the desktop's file
@@ -384,93 +367,63 @@ QStringList textsWithShortcutMarks(QWidget* window)
 }
 }
 
-// Every button, menu item, tab and label of every window the menus open, and the question as the only database
-// closes, reads as its text is written: no "&" of it is taken for a shortcut mark.
-TEST_F(MenuWindows, EveryLabelReadsAsWritten)
+namespace {
+// Where a window's progress bar shows empty while nothing runs: "<title>: <bar>".
+QStringList emptyBars(QWidget* w)
 {
-    AppController controller;
-    QPointer<QMainWindow> main = openSample(controller);
-    ASSERT_TRUE(main);
     QStringList faults;
-    for (const QString& f : textsWithShortcutMarks(main))
-        faults << main->windowTitle() + ": " + f;
-    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString&) {
-        for (const QString& f : textsWithShortcutMarks(w))
-            faults << w->windowTitle() + ": " + f;
-    });
-    ASSERT_TRUE(documentStillOpen());
-
-    // The question as the only database closes, in a real message box: Escape is its Cancel.
-    bool escaped = false;
-    {
-        RealMessageBoxes boxes;
-        QTimer::singleShot(0, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            ASSERT_TRUE(box);
-            for (const QString& f : textsWithShortcutMarks(box))
-                faults << "Close question: " + f;
-            pressEscape(box);
-            escaped = !box->isVisible();
-            if (!escaped)
-                qobject_cast<QDialog*>(box)->reject();
-        });
-        document->performClose(); // as the window's close box does, once its close event is over
-    }
-    EXPECT_TRUE(escaped) << "Escape does not answer the close question";
-    EXPECT_TRUE(documentStillOpen()) << "Escape is the question's Cancel";
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (QProgressBar* bar : w->findChildren<QProgressBar*>())
+        if (bar->isVisibleTo(w) && bar->maximum() > bar->minimum() && bar->value() <= bar->minimum())
+            faults << w->windowTitle() + ": " + bar->objectName();
+    return faults;
+}
 }
 
-// Tab goes on from every table and list to the next field or button, in the database's window with each page of its
-// person editor and in every window the menus open, and leaves the table's selection as it was (so that a command
-// on the chosen row, such as Set as Active Source, takes the row the user chose).
-TEST_F(MenuWindows, TabLeavesTablesInEveryWindow)
+// Each item of the menus chosen in turn, in one walk, and each window it opens held to every rule of a window the
+// menus open (each rule's faults told apart):
+//   - the window is in the small-screen table above;
+//   - every button, menu item, tab and label reads as its text is written: no "&" of it is taken for a shortcut
+//     mark (and so does the question as the only database closes, in a real message box, whose Cancel is Escape);
+//   - Tab goes on from every table and list to the next field or button, in the database's window with each page of
+//     its person editor and in every window, and leaves the table's selection as it was (so that a command on the
+//     chosen row, such as Set as Active Source, takes the row the user chose);
+//   - no window shows an empty progress bar, which looks like a field to type in: each shows only while its work
+//     runs (the database's relationships checked: its bar shows as the work goes, and goes when it ends).
+TEST_F(MenuWindows, EachHoldsEveryRuleOfAWindow)
 {
     AppController controller;
     QPointer<QMainWindow> main = openSample(controller);
     ASSERT_TRUE(main);
+    QSet<QString> named;
+    for (const WindowCase& c : kWindows)
+        named << QString::fromLatin1(c.item);
+    QStringList notInTable, marks, tabFaults, barFaults, withBars, tabWindows;
+    for (const QString& f : textsWithShortcutMarks(main))
+        marks << main->windowTitle() + ": " + f;
     auto* editor = main->findChild<InfoAreaController*>();
     ASSERT_TRUE(editor);
-    QStringList faults;
     int tried = 0;
     QTabWidget* pages = editor->pTabView();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         QApplication::processEvents();
-        faults << tablesKeepingTab(main, &tried);
+        tabFaults << tablesKeepingTab(main, &tried);
     }
     const int inMain = tried;
-    QStringList windows;
-    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString&) {
-        const int before = tried;
-        faults << tablesKeepingTab(w, &tried);
-        if (tried > before)
-            windows << w->windowTitle();
-    });
-    ASSERT_TRUE(documentStillOpen());
-    // The pages' tables (events, family, relatives, outlines) and a good number of windows were tried.
-    EXPECT_GE(inMain, 4);
-    EXPECT_GE(windows.size(), 20) << windows.join(", ").toStdString();
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-}
-
-// No window shows an empty progress bar, which looks like a field to type in: each shows only while its work runs.
-TEST_F(MenuWindows, ProgressOnlyWhileRunning)
-{
-    AppController controller;
-    QPointer<QMainWindow> main = openSample(controller);
-    ASSERT_TRUE(main);
-    QStringList faults;
-    QStringList withBars;
     bool ran = false;
-    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString&) {
-        const QList<QProgressBar*> bars = w->findChildren<QProgressBar*>();
-        if (!bars.isEmpty())
+    walkEveryWindow(main, recorder, [this] { return documentStillOpen(); }, [&](QWidget* w, const QString& item) {
+        if (!named.contains(item))
+            notInTable << item + " (" + w->windowTitle() + ")";
+        for (const QString& f : textsWithShortcutMarks(w))
+            marks << w->windowTitle() + ": " + f;
+        const int before = tried;
+        tabFaults << tablesKeepingTab(w, &tried);
+        if (tried > before)
+            tabWindows << w->windowTitle();
+        if (!w->findChildren<QProgressBar*>().isEmpty())
             withBars << w->windowTitle();
-        for (QProgressBar* bar : bars)
-            if (bar->isVisibleTo(w) && bar->maximum() > bar->minimum() && bar->value() <= bar->minimum())
-                faults << w->windowTitle() + ": " + bar->objectName();
-        // The database's relationships checked: its bar shows as the work goes, and goes when it ends.
+        barFaults << emptyBars(w);
+        // Last, as it runs the check: the database's relationships.
         auto* execute = w->findChild<QAbstractButton*>(QStringLiteral("executeButton"));
         auto* relationships = w->findChild<QAbstractButton*>(QStringLiteral("row6"));
         auto* bar = w->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
@@ -484,12 +437,40 @@ TEST_F(MenuWindows, ProgressOnlyWhileRunning)
             execute->click();
             QObject::disconnect(watch);
             if (!shown)
-                faults << w->windowTitle() + ": its bar did not show while the check ran";
+                barFaults << w->windowTitle() + ": its bar did not show while the check ran";
             if (bar->isVisibleTo(w) && bar->value() <= bar->minimum())
-                faults << w->windowTitle() + ": its empty bar stayed after the check";
+                barFaults << w->windowTitle() + ": its empty bar stayed after the check";
         }
     });
+    ASSERT_TRUE(documentStillOpen());
+
+    // The question as the only database closes, in a real message box: Escape is its Cancel.
+    bool escaped = false;
+    {
+        RealMessageBoxes boxes;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            for (const QString& f : textsWithShortcutMarks(box))
+                marks << "Close question: " + f;
+            pressEscape(box);
+            escaped = !box->isVisible();
+            if (!escaped)
+                qobject_cast<QDialog*>(box)->reject();
+        });
+        document->performClose(); // as the window's close box does, once its close event is over
+    }
+    EXPECT_TRUE(escaped) << "Escape does not answer the close question";
+    EXPECT_TRUE(documentStillOpen()) << "Escape is the question's Cancel";
+
+    notInTable.removeDuplicates();
+    EXPECT_TRUE(notInTable.isEmpty()) << "windows not in the small-screen table:\n" << notInTable.join('\n').toStdString();
+    EXPECT_TRUE(marks.isEmpty()) << "texts that lose a character to a shortcut mark:\n" << marks.join('\n').toStdString();
+    // The pages' tables (events, family, relatives, outlines) and a good number of windows were tried.
+    EXPECT_GE(inMain, 4);
+    EXPECT_GE(tabWindows.size(), 20) << tabWindows.join(", ").toStdString();
+    EXPECT_TRUE(tabFaults.isEmpty()) << "tables that keep Tab:\n" << tabFaults.join('\n').toStdString();
     EXPECT_TRUE(ran) << "no check ran";
     EXPECT_GE(withBars.size(), 3) << withBars.join(", ").toStdString();
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_TRUE(barFaults.isEmpty()) << "empty progress bars:\n" << barFaults.join('\n').toStdString();
 }

@@ -6,6 +6,10 @@
 // Arabic and stray right-to-left overrides. Every option that leaves out the births of living people is set to
 // leave them out.
 //
+// A window that writes an output (a report's, a listing's, an export's options) has every box that adds to what it
+// writes ticked before its buttons are pressed, so that its Generate writes all it can: the people index's CSV file
+// with every column, among them.
+//
 // In every window that opens, every alert and every file written, the sweep reads all the text (titles, labels,
 // buttons, fields, tool tips, every cell and heading of every table, list and tree, every paragraph of every text
 // area, every item of every menu, the texts a window paints itself, and the files' text) and checks:
@@ -21,7 +25,8 @@
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
 //     (TabOrder).
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
-//     direction mark in a table's cell, a count that contradicts the list under it. EveryValueShown holds what the
+//     direction mark in a table's cell, a count that contradicts the list under it, a place with an empty part, a
+//     person of unknown sex named by a word of one sex, a link of unknown kind said to be no blood relationship. EveryValueShown holds what the
 //     program writes (reports, listings, web pages, calendars, contact cards, the GEDCOM export) and the texts the
 //     charts draw to the same rules, on the same family.
 // The walk runs with the dead father as focal person, and again with the living woman whose name holds an
@@ -40,11 +45,14 @@
 //   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1876 "Nashville, , , USA", died on no known
 //   date) + Alex Lopez Garcia (1874, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
 //   ", , Texas, USA"; the father their child by a link of unknown kind (Sam) and a step link (Alex); Mae van der
-//   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter.
+//   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter; Kit van der Berg (1870, before
+//   Sam, died on no known date), of unknown sex, Sam's natural child and linked to Alex as not related, married to
+//   Mae on no known date at "Memphis, , Tennessee, USA".
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
 
 #include "MenuWalkFixture.h"
 
+#include "CsvReader.h"
 #include "DrawnTexts.h"
 #include "LaidOut.h"
 #include "LivingLeaks.h"
@@ -82,6 +90,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -127,10 +136,32 @@ const std::pair<const char*, const char*> kChoosesAFile[] = {
     { "Merge > Compare and Merge...", "compares this database with one the person chooses" },
 };
 
-// Faults the sweep finds that are left for a change of their own, by where they are seen, with the reason. A listed
-// fault that no longer shows fails the test, so that its line goes when it is mended.
-// None is left today: the list stays for the next fault found that wants a change of its own.
-const std::vector<std::pair<const char*, const char*>> kLeftForLater {};
+// Faults the sweep finds that are left for a change of their own, by where they are seen and what they are, with
+// the reason. A listed fault that no longer shows fails the test, so that its line goes when it is mended.
+struct LeftForLater {
+    const char* where;
+    const char* what;
+    const char* why;
+    // Which of the two finds it: the sweep in the windows, every value shown in the files and painted texts.
+    enum Found { InWindows = 1, InFiles = 2, InBoth = 3 } found;
+};
+const std::vector<LeftForLater> kLeftForLater {
+    // The windows that edit places list them as stored, for the user to find, change and clean them, and so do
+    // what they write and what Clean Place Names says it will change.
+    {"Events > Edit Event Places...", "a place shows an empty part", "kept: the places as stored are what it edits",
+        LeftForLater::InBoth},
+    {"Events > Find and Replace Event Places...", "a place shows an empty part",
+        "kept: the places as stored are what it finds", LeftForLater::InBoth},
+    // Faults of their own, told to the lead.
+    {"Events > Edit Event Dates...", "a place shows an empty part",
+        "its place column shows the places as stored beside the dates it edits", LeftForLater::InBoth},
+    {"Events > Events without Source References...", "a place shows an empty part",
+        "its place column and the event's description show the places as stored", LeftForLater::InBoth},
+    {"InfoArea_Relatives_TableView", "a place shows an empty part",
+        "the Relatives and Immediate Family pages show the relatives' places as stored", LeftForLater::InWindows},
+    {"Sweep_FilteredReport.rtf", "a place shows an empty part",
+        "the report parts a person's years from an empty first part of the place with \", ,\"", LeftForLater::InFiles},
+};
 
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.
@@ -389,9 +420,25 @@ protected:
         dated(m, mae, "death", 5, 5, 1985);
         link(m, sam, mae, FTPcRel::kFoster);
         link(m, alex, mae, FTPcRel::kAdopted);
-        for (const FTPerson* p : { sam, alex })
+        // Their natural child, of unknown sex too, who married their foster daughter on no known date at a place
+        // with an empty part, and whom the other is linked to as not related: a person of unknown sex as a partner
+        // of a woman, a parent's natural child and a child, and a link of each kind. Born (as the file says) before
+        // that parent, so that the checks of the data speak of them both.
+        FTPerson* kit = FTPerson::initInMoc(m, "Kit van der Berg", QString());
+        kit->setValueForKeyPath("birth.year", 1870);
+        kit->setValueForKeyPath("death.date", "Y");
+        link(m, sam, kit);
+        link(m, alex, kit, FTPcRel::kNotRelated);
+        FTSpouseRel* kitAndMae = couple(m, kit, mae);
+        kitAndMae->setValueForKeyPath("marriage.date", "Y");
+        kitAndMae->setValueForKeyPath("marriage.place", "Memphis, , Tennessee, USA");
+        for (const FTPerson* p : { sam, alex, kit })
             EXPECT_EQ(p->valueForKeyPath("death.date").toString(), "Y");
-        EXPECT_EQ(theirs->valueForKeyPath("marriage.date").toString(), "Y");
+        for (const FTSpouseRel* c : { theirs, kitAndMae })
+            EXPECT_EQ(c->valueForKeyPath("marriage.date").toString(), "Y");
+        // What the reader must know of them to hold one meaning per value.
+        readerFamily.unknownSex = QStringList { sam->name(), alex->name(), kit->name() };
+        readerFamily.unknownKind = { { sam->name(), jeff->name() } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
@@ -422,6 +469,7 @@ protected:
     }
 
     LivingLeaks living;
+    ReaderRules::Family readerFamily;
 
     bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
 
@@ -447,6 +495,8 @@ protected:
             checkLaidOutAndTabOrder(w, where);
             for (const QString& f : ReaderRules::countsThatContradict(w))
                 faults << where + ": a count contradicts the list under it: " + f;
+            for (const QString& f : ReaderRules::linksThatContradict(w, readerFamily))
+                faults << where + ": a link of unknown kind is said to be none: " + f;
         }
     }
 
@@ -488,6 +538,51 @@ protected:
                 box->click();
         }
     }
+
+    // A window that writes an output (its button begins Generate, Write, Export, Create or Publish) writes all it
+    // can: each of its boxes that adds to what it writes is ticked before its first button is pressed, as a user
+    // who wants everything ticks them (a box that leaves something out, "Exclude ...", "Omit ...", "Only ...", stays as
+    // it is; those that leave the births of living people out are set by setToWithhold).
+    void tickEveryOption(QWidget* window)
+    {
+        if (optionsTicked.contains(window))
+            return;
+        static const QStringList writes { "Generate", "Write", "Export", "Create", "Publish" };
+        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+        if (std::none_of(buttons.cbegin(), buttons.cend(), [window](const QAbstractButton* b) {
+                const QString text = b->text().remove('&').trimmed();
+                return b->window() == window && b->isVisible() && !qobject_cast<const QCheckBox*>(b)
+                    && std::any_of(writes.cbegin(), writes.cend(), [&](const QString& w) { return text.startsWith(w); });
+            }))
+            return;
+        optionsTicked << window;
+        static const QStringList leavesOut { "Exclude", "Omit", "Only", "Hide", "Leave", "Don't", "Do not", "Without" };
+        for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+            const QString text = box->text().remove('&').trimmed();
+            if (box->window() != window || !box->isVisible() || !box->isEnabled() || box->isChecked()
+                || optionTexts.contains(text) || besideAnEmptyField(box)
+                || std::any_of(leavesOut.cbegin(), leavesOut.cend(), [&](const QString& w) { return text.startsWith(w); }))
+                continue;
+            box->click();
+            optionsTickedCount++;
+        }
+    }
+    // A box on the row of an empty field asks for what the field takes (an alarm by email, its address): ticked
+    // alone, it stops the window from writing anything.
+    static bool besideAnEmptyField(const QCheckBox* box)
+    {
+        const QWidget* window = box->window();
+        const QRect row(box->mapTo(window, QPoint(0, 0)), box->size());
+        for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
+            const QRect at(field->mapTo(window, QPoint(0, 0)), field->size());
+            if (field->window() == window && field->isVisible() && field->text().isEmpty() && at.top() < row.bottom()
+                && row.top() < at.bottom())
+                return true;
+        }
+        return false;
+    }
+    QList<QPointer<QWidget>> optionsTicked;
+    int optionsTickedCount = 0;
 
     // Whether a window open now shows the births of living people on purpose: it offers an option that leaves
     // them out and is set to show them (a set of options the user chose, the web pages' Small Screen), or it says
@@ -553,10 +648,18 @@ protected:
                 continue;
             }
             filesRead << where;
-            family.fileTexts << Seen { where, text, false, node,
-                suffix == "ged"   ? ReaderRules::Place::Gedcom
-                    : suffix == "csv" ? ReaderRules::Place::Cell
-                                      : ReaderRules::Place::Text };
+            if (suffix == "csv") {
+                // A listing is read as a spreadsheet shows it: cell by cell.
+                const QList<QStringList> rows = CsvReader::parse(readFile(path));
+                for (qsizetype row = 0; row < rows.size(); ++row)
+                    for (const QString& cell : rows[row])
+                        if (!cell.isEmpty())
+                            family.fileTexts << Seen { where + QStringLiteral(" row %1").arg(row + 1), cell, false, node,
+                                ReaderRules::Place::Cell };
+            } else {
+                family.fileTexts << Seen { where, text, false, node,
+                    suffix == "ged" ? ReaderRules::Place::Gedcom : ReaderRules::Place::Text };
+            }
             // Names as the user typed them are what a GEDCOM file is for; every other file drops a stray override.
             if (suffix != "ged" && text.contains(QChar(0x202E)))
                 faults << where + ": holds a stray right-to-left override";
@@ -610,6 +713,7 @@ protected:
             current->texts << Seen {where, menuTexts(menu).join('\n'), false, node, ReaderRules::Place::Control};
         };
         walk.beforePress = [this](QWidget* window, const QString& node) {
+            tickEveryOption(window);
             setToWithhold(*current, window, node);
             clickFirstPicture(window);
         };
@@ -653,7 +757,7 @@ protected:
         // What no reader may see: in the windows (the sweep), in what the program writes (every value shown).
         for (const Seen& s : valuesOnly ? family.fileTexts + family.painted : family.texts)
             if (!s.typed)
-                for (const QString& f : ReaderRules::faultsIn(s.text, s.place))
+                for (const QString& f : ReaderRules::faultsIn(s.text, s.place, &readerFamily))
                     faults << s.where + ": " + f;
         if (valuesOnly)
             return;
@@ -709,6 +813,23 @@ protected:
         check(family.painted);
         check(family.fileTexts);
         withheldCounts << family.path + ": " + all.text();
+    }
+
+    // Takes the faults kLeftForLater lists out of `faults`, each of those this test finds expected; what was set
+    // aside, with the reasons.
+    QStringList setAsideFaultsLeftForLater()
+    {
+        const LeftForLater::Found finds = valuesOnly ? LeftForLater::InFiles : LeftForLater::InWindows;
+        QStringList left;
+        for (const LeftForLater& l : kLeftForLater) {
+            const qsizetype before = faults.size();
+            const QString where = QString::fromUtf8(l.where), what = QString::fromUtf8(l.what);
+            faults.removeIf([&](const QString& f) { return f.contains(where) && f.contains(what); });
+            if (l.found & finds)
+                EXPECT_LT(faults.size(), before) << "no longer found, so mended: " << l.where << ": " << l.what;
+            left << QStringLiteral("%1, %2 (%3 times): %4").arg(where, what).arg(before - faults.size()).arg(QString::fromUtf8(l.why));
+        }
+        return left;
     }
 
     // Every value shown (EveryValueShown): only the reader's rules, over what the program writes and draws.
@@ -825,13 +946,7 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     choosesAFile.sort();
     expected.sort();
     EXPECT_EQ(choosesAFile, expected) << "the actions that ask a person to choose a file";
-    QStringList left;
-    for (const auto& [where, why] : kLeftForLater) {
-        const qsizetype before = faults.size();
-        faults.removeIf([where = QString::fromUtf8(where)](const QString& f) { return f.contains(where); });
-        EXPECT_LT(faults.size(), before) << "no longer found, so mended: " << where;
-        left << QStringLiteral("%1 (%2 times): %3").arg(QString::fromUtf8(where)).arg(before - faults.size()).arg(why);
-    }
+    const QStringList left = setAsideFaultsLeftForLater();
     std::cout << "Faults left for a change of their own (" << left.size() << "):\n  " << left.join("\n  ").toStdString()
               << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
@@ -897,6 +1012,10 @@ TEST_F(EveryValueShown, NoOutputShowsAStorageMarkerANullOrAMarkInACell)
     // The reports, the listings, the web pages, the GEDCOM export, the calendar and the contact cards.
     for (const char* kind : { ".rtf", ".csv", ".html", ".ged", ".ics", ".vcf" })
         EXPECT_FALSE(filesRead.filter(QString::fromLatin1(kind), Qt::CaseInsensitive).isEmpty()) << "no " << kind << " file was written";
+    // The people index's listing, written through its options window with every column ticked.
+    EXPECT_FALSE(filesRead.filter("_" + L("Index") + ".csv").isEmpty()) << "the people index's CSV file was not written";
+    EXPECT_GT(optionsTickedCount, 0) << "no options window had a box ticked to write all it can";
     faults.removeDuplicates();
+    setAsideFaultsLeftForLater();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

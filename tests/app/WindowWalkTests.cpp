@@ -18,14 +18,17 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -299,6 +302,36 @@ TEST(WindowWalk, PressesWhatDeletesLastAndThePlacesOfADrawnView)
 }
 
 // Each kind of fault the reader's rules hold a text to, planted once, and texts that only look like one.
+// A dialog that waits for its answer, ended by an accepting button of its own name: the walk presses that button after
+// the others and leaves the dialog as the button left it, so that the one who opened it reads it accepted (and
+// writes what its options asked for).
+TEST(WindowWalk, LeavesADialogItsAcceptingButtonEndedAccepted)
+{
+    RecordingPrompts recorder;
+    PromptsInPlace inPlace(recorder);
+    QMainWindow main;
+    QStringList done;
+    int result = -1;
+    main.menuBar()->addMenu("People")->addAction("Index as CSV...", &main, [&] {
+        QDialog options(&main);
+        options.setWindowTitle("Planted CSV options");
+        auto* layout = new QVBoxLayout(&options);
+        auto* buttons = new QDialogButtonBox(&options);
+        QObject::connect(buttons->addButton("Write CSV File", QDialogButtonBox::AcceptRole), &QPushButton::clicked,
+            [&] { done << "Write CSV File"; });
+        QObject::connect(buttons->addButton("Help", QDialogButtonBox::HelpRole), &QPushButton::clicked,
+            [&] { done << "Help"; });
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &options, &QDialog::accept);
+        layout->addWidget(buttons);
+        result = options.exec();
+    });
+    main.show();
+    WindowWalk walk(&main, recorder);
+    walk.walkMenus();
+    EXPECT_EQ(done, (QStringList {"Help", "Write CSV File"}));
+    EXPECT_EQ(result, QDialog::Accepted);
+}
+
 TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
 {
     using ReaderRules::Place;
@@ -321,6 +354,34 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     EXPECT_TRUE(ReaderRules::faultsIn("1 DEAT Y", Place::Gedcom).isEmpty());
     EXPECT_TRUE(ReaderRules::faultsIn(QStringLiteral("\u200ETom\u200E"), Place::Text).isEmpty());
 
+    // A place with an empty part, in a text or a cell; a GEDCOM file keeps it as typed, and a comma that parts a
+    // list or a number is none.
+    for (const char* emptyPart : {"b. 1876 Nashville, , , USA", "Died: , Miller, Arkansas, USA", "m. Y at , , Texas, USA",
+             "Memphis,  , Tennessee", "(, Miller, Arkansas)"})
+        EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(emptyPart)).isEmpty()) << emptyPart;
+    EXPECT_FALSE(ReaderRules::faultsIn(", Miller, Arkansas, USA", Place::Cell).isEmpty());
+    EXPECT_TRUE(ReaderRules::faultsIn("2 PLAC Nashville, , , USA", Place::Gedcom).isEmpty());
+    // A choice of places in an editor offers them as typed; a piece of a painted text may begin with a comma.
+    EXPECT_TRUE(ReaderRules::faultsIn("Nashville, , , USA", Place::Control).isEmpty());
+    EXPECT_TRUE(ReaderRules::faultsIn(", ID 2").isEmpty());
+    for (const char* plain : {"Nashville, Davidson, Tennessee, USA", "Tom, Ann and Sam", "1,234 people", "Smith, John"})
+        EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(plain)).isEmpty()) << plain;
+
+    // One meaning per value, of a family with a person of unknown sex and a link of unknown kind.
+    ReaderRules::Family family;
+    family.unknownSex = QStringList {"Sam van der Berg"};
+    family.unknownKind = {{"Sam van der Berg", "Jeff Blyth"}};
+    for (const char16_t* wrong : {u"Father: Sam van der Berg (1876 - )", u"Jeff was born before his mother Sam van der Berg",
+             u"Husband\tSam VAN DER BERG", u"Wife: \u200E\u2068Sam van der Berg\u2069\u200E",
+             u"Sam van der Berg, who is Female", u"Jeff Blyth (1918 - 1950) - No blood relationship to Sam van der Berg",
+             u"Sam van der Berg: No blood relationship to Jeff Blyth (1918 - 1950)"})
+        EXPECT_FALSE(ReaderRules::faultsIn(QString::fromUtf16(wrong), Place::Text, &family).isEmpty())
+            << QString::fromUtf16(wrong).toStdString();
+    for (const char* right : {"Parent: Sam van der Berg", "Husband of Sam van der Berg", "Mother: Mae van der Berg",
+             "Sam van der Berg, Parent of Jeff Blyth", "Ann Clinton: No blood relationship to Jeff Blyth",
+             "Jeff Blyth\nNo blood relationship to Ann Clinton"})
+        EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &family).isEmpty()) << right;
+
     // A count above the list it counts, in a window no list names.
     QDialog window;
     auto* layout = new QVBoxLayout(&window);
@@ -341,6 +402,25 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     EXPECT_TRUE(ReaderRules::countsThatContradict(&window).isEmpty());
     says->setText("3 people");
     EXPECT_EQ(ReaderRules::countsThatContradict(&window).size(), 1);
+    // The person of the row chosen is the one a window's relationship speaks of.
+    {
+        QDialog pane;
+        auto* layout = new QVBoxLayout(&pane);
+        auto* people = new QListView;
+        auto* names = new QStringListModel({"Ann Clinton", "Jeff Blyth (1918 - 1950)"}, people);
+        people->setModel(names);
+        auto* relationship = new QLabel("No blood relationship to Sam van der Berg");
+        layout->addWidget(people);
+        layout->addWidget(relationship);
+        ReaderRules::Family family;
+        family.unknownKind = {{"Sam van der Berg", "Jeff Blyth"}};
+        people->setCurrentIndex(names->index(0, 0));
+        EXPECT_TRUE(ReaderRules::linksThatContradict(&pane, family).isEmpty());
+        people->setCurrentIndex(names->index(1, 0));
+        EXPECT_EQ(ReaderRules::linksThatContradict(&pane, family).size(), 1);
+        relationship->setText("Son (kind unknown) of Sam van der Berg");
+        EXPECT_TRUE(ReaderRules::linksThatContradict(&pane, family).isEmpty());
+    }
     // And the one reader reads the cells as cells.
     model->setItem(0, 0, new QStandardItem(QStringLiteral("Tom\u202E")));
     window.show();

@@ -2,7 +2,10 @@
 
 #include "WindowTexts.h"
 
+#include "platform/Localizer.h"
+
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
@@ -21,6 +24,93 @@ const QWidget* scopeOf(const QWidget* w, const QWidget* window)
         if (qobject_cast<const QStackedWidget*>(p->parentWidget()))
             return p;
     return window;
+}
+
+// The marks that may stand between a word and a name: the name's isolation (BidiText), or a table's cell border in
+// a report's text.
+const QString kMarks = QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]*");
+
+// `name` as a pattern, matched in any case (a report writes family names in capitals) and with any blanks between
+// its words (a no-break space too).
+QString namePattern(const QString& name)
+{
+    QStringList words;
+    for (const QString& w : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words << QRegularExpression::escape(w);
+    return words.join(QStringLiteral("[\\s\\x{00A0}]+"));
+}
+
+// A pattern matched in any case, made once: the sweep holds every text it reads to the same few.
+QRegularExpression anyCase(const QString& pattern)
+{
+    static QHash<QString, QRegularExpression> made;
+    auto it = made.find(pattern);
+    if (it == made.end())
+        it = made.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+    return *it;
+}
+
+bool holds(const QString& text, const QString& name)
+{
+    return anyCase(QStringLiteral("(?<![\\p{L}])") + namePattern(name) + QStringLiteral("(?![\\p{L}])")).match(text).hasMatch();
+}
+
+// A place with a part left empty: two commas with nothing between, or a comma where a place begins (after a label's
+// colon, a bracket, "at" or "in", and at a cell's start). A text painted in pieces may begin with a comma that parts
+// it from the piece before.
+QStringList emptyPlaceParts(const QString& text, bool cell)
+{
+    static const QRegularExpression empty(QStringLiteral(
+        R"([^\s,]?[^\n,]{0,20},[ \t\x{00A0}]*,[^\n]{0,20}|(?:[:(]|\b(?:at|in))[ \t]*,[ \t]*\p{L}[^\n,]{0,20})"));
+    static const QRegularExpression atStart(QStringLiteral(R"(^\s*,[ \t]*\p{L}[^\n,]{0,20})"));
+    QStringList out;
+    for (auto it = empty.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0).trimmed();
+    if (cell)
+        if (const QRegularExpressionMatch m = atStart.match(text); m.hasMatch())
+            out << m.captured(0).trimmed();
+    return out;
+}
+
+// The words of one sex that name a person: a relative, a partner, a title.
+const QString kSexWords = QStringLiteral(
+    "husband|wife|widow|widower|father|mother|son|daughter|brother|sister|grandfather|grandmother|grandson|"
+    "granddaughter|uncle|aunt|nephew|niece|stepfather|stepmother|stepson|stepdaughter|mr|mrs|miss");
+
+// Where `text` names the person `name`, of unknown sex, by a word of one sex: the word just before the name ("Father:
+// Sam", "her mother Sam", a table's "Husband" cell and its name), or the person's sex said after it ("Sam, who is
+// Female", "Sam (Male)"). "Husband of Sam" names another.
+QStringList sexWordsFor(const QString& text, const QString& name)
+{
+    QStringList out;
+    // (Most texts do not name the person at all.)
+    if (!text.contains(name.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
+        return out;
+    const QString n = namePattern(name);
+    const QString male = LocalizedString(QStringLiteral("Male")), female = LocalizedString(QStringLiteral("Female"));
+    const QRegularExpression before
+        = anyCase(QStringLiteral("\\b(?:%1)\\b[ \\t:]*%2%3(?![\\p{L}])").arg(kSexWords, kMarks, n));
+    const QRegularExpression after = anyCase(QStringLiteral("(?<![\\p{L}])%1%2(?:,?\\s+who\\s+is\\s+|\\s*\\(\\s*)(?:%3|%4)\\b")
+                                                  .arg(n, kMarks, QRegularExpression::escape(male), QRegularExpression::escape(female)));
+    for (const QRegularExpression* re : {&before, &after})
+        for (auto it = re->globalMatch(text); it.hasNext();)
+            out << it.next().captured(0).simplified();
+    return out;
+}
+
+// Whether `said`, a text that says there is no blood relationship to someone, says it of `person`'s relative by a
+// link of unknown kind: the relative named after the words.
+QString unrelatedByUnknownKind(const QString& said, const QString& person, const Family& family)
+{
+    static const QString none = LocalizedString(QStringLiteral("NoConsanguinity"));
+    const qsizetype at = said.indexOf(none, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const QString to = said.mid(at + none.size());
+    for (const auto& [parent, child] : family.unknownKind)
+        if ((holds(person, child) && holds(to, parent)) || (holds(person, parent) && holds(to, child)))
+            return holds(person, child) ? child : parent;
+    return {};
 }
 }
 
@@ -63,7 +153,7 @@ QStringList directionMarks(const QString& text)
     return out;
 }
 
-QStringList faultsIn(const QString& text, Place place)
+QStringList faultsIn(const QString& text, Place place, const Family* family)
 {
     QStringList out;
     if (place != Place::Gedcom)
@@ -81,6 +171,26 @@ QStringList faultsIn(const QString& text, Place place)
     if (place == Place::Cell)
         if (const QStringList marks = directionMarks(text); !marks.isEmpty())
             out << "a cell holds the direction mark " + marks.join(", ") + ": \"" + text.left(120) + "\"";
+    // (A choice of places, in an editor, offers them as typed.)
+    if (place == Place::Text || place == Place::Cell)
+        for (const QString& at : emptyPlaceParts(text, place == Place::Cell))
+            out << "a place shows an empty part: \"" + at + "\"";
+    if (!family || place == Place::Gedcom)
+        return out;
+    for (const QString& name : family->unknownSex)
+        for (const QString& at : sexWordsFor(text, name))
+            out << name + ", of unknown sex, is named by a word of one sex: \"" + at + "\"";
+    // A line says its person's relationship: the first of the family it names before the words.
+    static const QString unrelated = LocalizedString(QStringLiteral("NoConsanguinity"));
+    if (text.contains(unrelated, Qt::CaseInsensitive))
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const qsizetype at = line.indexOf(unrelated, 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            if (const QString who = unrelatedByUnknownKind(line.mid(at), line.left(at), *family); !who.isEmpty())
+                out << who + ", linked by a link of unknown kind, is said to have no blood relationship: \""
+                        + line.simplified().left(160) + "\"";
+        }
     return out;
 }
 
@@ -124,6 +234,37 @@ QStringList countsThatContradict(QWidget* window)
             if (n != rows)
                 out << QStringLiteral("\"%1\": says %2, the list under it holds %3").arg(text.simplified()).arg(n).arg(rows);
     }
+    return out;
+}
+
+QStringList linksThatContradict(QWidget* window, const Family& family)
+{
+    static const QString none = LocalizedString(QStringLiteral("NoConsanguinity"));
+    QStringList said;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->window() == window && label->isVisibleTo(window))
+            if (const QString text = WindowTexts::plainOf(label->text()); text.contains(none, Qt::CaseInsensitive))
+                said << text;
+    if (said.isEmpty())
+        return {};
+    // The person the window shows: the row chosen in its list.
+    QStringList chosen;
+    for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->window() != window || !view->isVisibleTo(window) || !view->model() || qobject_cast<const QHeaderView*>(view))
+            continue;
+        const QModelIndex current = view->currentIndex();
+        if (!current.isValid())
+            continue;
+        QStringList cells;
+        for (int column = 0; column < view->model()->columnCount(current.parent()); ++column)
+            cells << current.siblingAtColumn(column).data().toString();
+        chosen << cells.join(QLatin1Char(' '));
+    }
+    QStringList out;
+    for (const QString& text : std::as_const(said))
+        for (const QString& person : std::as_const(chosen))
+            if (const QString who = unrelatedByUnknownKind(text, person, family); !who.isEmpty())
+                out << "\"" + text.simplified() + "\": of " + who + ", linked by a link of unknown kind";
     return out;
 }
 }

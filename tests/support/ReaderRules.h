@@ -9,7 +9,13 @@
 //   - a direction mark (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in a table's cell: it goes with the
 //     cell into a copy, a sort and a spreadsheet, where it reorders or hides what follows;
 //   - a count that contradicts the list under it: a label that counts ("3 people", "Children (2)") above the one
-//     list of its window or page, which holds another number of rows (blank rows that part its groups aside).
+//     list of its window or page, which holds another number of rows (blank rows that part its groups aside);
+//   - a place with an empty part (", , Texas, USA", "Died: , Miller"): a field, and a choice of places in an
+//     editor, keep the place as typed; a reader sees its parts that hold words;
+// and, of the family read (Family), one meaning per value:
+//   - a person of unknown sex named by a word of one sex ("Father: Sam", "her mother Sam", "Sam, who is Female");
+//   - a child and a parent linked by a link of unknown kind said to have no blood relationship: the file left the
+//     kind open, and "(kind unknown)" says so.
 
 #include <QList>
 #include <QString>
@@ -25,8 +31,15 @@ enum class Place {
     Cell,    // a table's, list's or tree's cell, or a CSV file's
     Gedcom,  // a GEDCOM file, which keeps "Y" as the value of its event lines and names as typed
 };
-// What `text` shows that no reader may see, each fault said in a few words; empty when none.
-QStringList faultsIn(const QString& text, Place place = Place::Text);
+// What a rule must know of the family read to read a text as its reader does, by the people's names as typed (a name
+// two people share is left out: a text cannot tell whose it is).
+struct Family {
+    QStringList unknownSex; // the people of unknown sex
+    QList<std::pair<QString, QString>> unknownKind; // each parent and child linked by a link of unknown kind
+};
+// What `text` shows that no reader may see, each fault said in a few words; empty when none. With `family`, the
+// rules of one meaning per value too.
+QStringList faultsIn(const QString& text, Place place = Place::Text, const Family* family = nullptr);
 // The dates of `text` that are a storage marker, as found.
 QStringList markersAsDates(const QString& text);
 // The direction marks of `text`, as their code points ("U+200E").
@@ -34,4 +47,7 @@ QStringList directionMarks(const QString& text);
 // Each label of `window` (or of a page of its tabs) that counts the rows of the one list beside it and says
 // another number; "<label>: says N, the list holds M".
 QStringList countsThatContradict(QWidget* window);
+// Where `window` says of the person of the row chosen in one of its lists that they have no blood relationship to
+// the person they are linked to by a link of unknown kind; "<label>: of <name>".
+QStringList linksThatContradict(QWidget* window, const Family& family);
 }

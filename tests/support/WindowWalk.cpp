@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -53,6 +54,13 @@ constexpr int kSettleMilliseconds = 4000;
 constexpr int kRowsChosen = 12;
 // The buttons that end their window, pressed after all the others.
 const QStringList kEnders {"OK", "Done", "Save", "Generate"};
+
+// A button that ends its dialog as OK does, whatever it is called ("Write CSV File").
+bool accepts(QAbstractButton* b)
+{
+    const auto* box = qobject_cast<const QDialogButtonBox*>(b->parentWidget());
+    return box && box->buttonRole(b) == QDialogButtonBox::AcceptRole;
+}
 
 bool isWindowOfItsOwn(const QWidget* w)
 {
@@ -204,13 +212,16 @@ QString kindOf(QWidget* window)
     return QString::fromLatin1(window->metaObject()->className()) + '\n' + controls.join('\n');
 }
 
-// Whether all that is still to come is a report window's own close, a few seconds after it handed its report over:
-// the report is written by then, and the walk closes the window rather than wait.
-bool onlyAWindowClosingItself(PendingWork& work)
+// Whether all that is still to come is what does not end with the step: a report window's own close, a few seconds
+// after it handed its report over (the report is written by then, and the walk closes the window rather than wait),
+// or the thread that keeps a list of files up to date for as long as the window that lists them is open (the
+// import window's file chooser).
+bool onlyWhatOutlastsTheStep(PendingWork& work)
 {
     const QStringList left = work.stillToCome();
     return !left.isEmpty() && std::all_of(left.cbegin(), left.cend(), [](const QString& what) {
-        return what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\"");
+        return (what.startsWith("a timer: ") && what.contains("\"reportCloseTimer\""))
+            || what.startsWith(QLatin1String("a thread: QFileInfoGatherer"));
     });
 }
 } // namespace
@@ -465,7 +476,7 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
     act();
     const bool over = work.waitUntilOver(kSettleMilliseconds, [&] {
         handle();
-        return onlyAWindowClosingItself(work);
+        return onlyWhatOutlastsTheStep(work);
     });
     if (trace && !over)
         std::cerr << "walk: still to come after " << what.toStdString() << ": "
@@ -497,7 +508,8 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         return;
     }
     // Whatever the step set going ends first: a search, a report being written.
-    if (work && !work->waitUntilOver(kSettleMilliseconds) && qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE"))
+    if (work && !work->waitUntilOver(kSettleMilliseconds, [work] { return onlyWhatOutlastsTheStep(*work); })
+        && qEnvironmentVariableIsSet("KINLOOM_WALK_TRACE"))
         std::cerr << "walk: still to come as " << what.toStdString() << " opened a window: "
                   << work->stillToCome().join("; ").toStdString() << std::endl;
     if (!window)
@@ -569,7 +581,7 @@ void WindowWalk::walkScopes(QWidget* window, QWidget* root, const QString& where
         const QString label = labelOf(b);
         if (const QString why = whyLeftOut(label, b->objectName()); !why.isEmpty())
             notDriven << where + " > button \"" + label + "\": left out (" + why + ")";
-        else if (enders && kEnders.contains(b->text().remove('&').trimmed()))
+        else if (enders && (kEnders.contains(b->text().remove('&').trimmed()) || accepts(b)))
             *enders << b;
         else if (isPressedLast(label))
             later << Later {b, b, where + " > button \"" + label + "\"", {}};
@@ -1032,7 +1044,9 @@ void WindowWalk::closeWindow(QWidget* w, const QString& where)
             return !b || b->isEnabled();
         },
         "the work of a window being closed");
-    if (!window)
+    // A dialog its own button ended (accepted) is left as that button left it: rejected again, the one who opened it
+    // would read that it was cancelled, and write nothing.
+    if (!window || !window->isVisible())
         return;
     const QString title = window->windowTitle();
     const char* kind = window->metaObject()->className();

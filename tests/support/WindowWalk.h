@@ -7,8 +7,8 @@
 //     tables, lists and trees is chosen;
 //   - opens the context menu of each table, list and tree (at its first row) and of each view the program draws
 //     itself (the family diagram, the charts, the pictures), and chooses each item in turn;
-//   - presses every button with the mouse, those that end the window (OK, Done, Save, Generate) last, and chooses
-//     each item of the menu a button shows;
+//   - presses every button with the mouse, those that end the window (OK, Done, Save, Generate, a dialog's accepting
+//     button whatever its name) last, and chooses each item of the menu a button shows;
 //   - presses each place and key a view that draws itself lists (ClickTargets: a line of the family diagram, a
 //     chart's box double-clicked, a letter key), one of each kind of what it opens;
 //   - presses what deletes or empties (a label that begins with Delete, Remove or Clear: isPressedLast) after
