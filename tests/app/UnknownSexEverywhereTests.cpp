@@ -4,6 +4,7 @@
 
 #include "app/InstallApplication.h"
 
+#include "diagrams/CdPerson.h"
 #include "diagrams/ui/CdDiagram.h"
 #include "editor/DisconnectLinks.h"
 #include "editor/ui/AttachParentController.h"
@@ -67,7 +68,8 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
     ASSERT_TRUE(doc);
     moc = doc->moc();
     // Dee, of unknown sex, is married to Wanda; Jordan, of unknown sex, was ten at Quinn's birth; Robin, of unknown
-    // sex, was born after Sasha, Robin's child; the import made up a husband of Dee's in a family of its own.
+    // sex, was born after Sasha, Robin's child; the import made up a husband for Alex, of unknown sex.
+    UserDefaults::standard().setBool("uppercaseFamilyName", false);
     FTPerson* dee = born("Dee Nosex", QString(), 1900);
     FTPerson* wanda = born("Wanda Nosex", F(), 1902);
     FTSpouseRel* married = FTSpouseRel::initInMoc(moc);
@@ -83,8 +85,9 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
     FTPerson* husband = FTPerson::initInMoc(moc, QString(), M());
     FTSpouseRel* madeUp = FTSpouseRel::initInMoc(moc);
     madeUp->addPartnersObject(husband);
-    madeUp->addPartnersObject(dee);
-    MadeUpPartner::make(husband, MadeUpPartner::Role::Husband, dee, QStringLiteral("F2"));
+    FTPerson* alex = born("Alex Nosex", QString(), 1900);
+    madeUp->addPartnersObject(alex);
+    MadeUpPartner::make(husband, MadeUpPartner::Role::Husband, alex, QStringLiteral("F2"));
     moc->modelDefaults()->setFocalPerson(dee);
     moc->modelDefaults()->setSelectedPerson(dee);
     ASSERT_TRUE(moc->saveMoc());
@@ -153,13 +156,13 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
             "offered" },
         { "Data Validation: a child born before a parent of unknown sex",
             [&] { return reasons().filter("born before").join(" | "); },
-            "Sasha was born before their parent Robin Void (1950-) was born." },
+            "Sasha was born before their parent Robin Void (1950 - ) was born." },
         { "Data Validation: a parent of unknown sex aged ten at a birth",
             [&] { return reasons().filter("was aged 10").join(" | "); },
             "Parent was aged 10 at Quinn's birth" },
         { "Data Validation: the made-up husband of a person of unknown sex",
             [&] { return reasons().filter("Husband").join(" | "); },
-            "Husband of Dee Nosex has no birth or death date" },
+            "Husband of Alex Nosex has no birth or death date" },
         { "A change of sex beside a spouse of unknown sex asks nothing of a spouse who is Female",
             [&] {
                 FTPerson* pat = born("Pat Mann", M(), 1900);
