@@ -71,8 +71,12 @@ QString CdPerson::genderSymbolPrefix() const
 {
     if (!m_person || !showsGenderSymbol())
         return {};
-    const bool male = m_person->gender() == LocalizedString(QStringLiteral("MaleShort"));
-    return QString(male ? kMaleSymbol : kFemaleSymbol) + QLatin1Char(' ');
+    // A person of unknown sex has no sign: the female one would say what is not known.
+    if (m_person->isMale())
+        return QString(kMaleSymbol) + QLatin1Char(' ');
+    if (m_person->isFemale())
+        return QString(kFemaleSymbol) + QLatin1Char(' ');
+    return {};
 }
 
 QString CdPerson::nameText() const

@@ -101,9 +101,15 @@ QList<FTPerson*> AttachCandidates::candidates(
         return {};
     auto first = std::lower_bound(m_people.begin(), m_people.end(), years.earliest,
         [](const Entry& e, int year) { return e.year < year; });
+    // A person of unknown sex may be either, and is offered in either list; asked for neither (the other sex of a
+    // person of unknown sex), everybody is.
+    const QString male = L("MaleShort");
+    const QString female = L("FemaleShort");
+    const bool anybody = gender != male && gender != female;
     QList<FTPerson*> found;
     for (auto it = first; it != m_people.end() && it->year <= years.latest; ++it)
-        if (it->gender == gender && !excluded.contains(it->person) && !it->person->isDeleted())
+        if ((anybody || it->gender == gender || (it->gender != male && it->gender != female))
+            && !excluded.contains(it->person) && !it->person->isDeleted())
             found << it->person;
     TextMatch::sortByName(found, [](const FTPerson* p) { return p->name(); });
     return found;
@@ -135,7 +141,9 @@ QList<FTPerson*> AttachCandidates::spouseCandidates(const FTPerson* person, int 
 {
     if (!person)
         return {};
-    const QString gender = sameSex ? person->gender() : L(person->gender() == L("MaleShort") ? "FemaleShort" : "MaleShort");
+    const QString gender = sameSex || !(person->isMale() || person->isFemale())
+        ? person->gender()
+        : L(person->isMale() ? "FemaleShort" : "MaleShort");
     QSet<const FTPerson*> excluded { person };
     for (const FTPerson* spouse : person->spouses())
         excluded.insert(spouse);

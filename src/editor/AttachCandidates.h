@@ -11,7 +11,8 @@ class FTPerson;
 
 // The people the attach dialogs offer: as a child of a parent, a parent of a child, or a spouse of the focal
 // person. Each list holds the people of the database of one gender born within a span of years around the given
-// person's birth year (0 when it has none), less those already linked, sorted by name without regard to case.
+// person's birth year (0 when it has none), less those already linked, sorted by name without regard to case. A
+// person of unknown sex is in every list, as either sex; for a person of unknown sex every spouse is offered.
 // Birth years are read as the birth event's year (0 without one).
 //
 // An object reads the database's people once, by birth year, so that a dialog's list follows each change of an

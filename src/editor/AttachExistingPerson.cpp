@@ -11,6 +11,7 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
+#include "platform/store/UndoStep.h"
 
 namespace {
 QString L(const char* key)
@@ -77,15 +78,20 @@ bool AttachExistingPerson::attachChild(FTPerson* parent, FTPerson* candidate)
     if (type == FTPcRel::kStep && Prompts::current().choose(warning, {}, { L("Continue"), L("Cancel") }) != 0)
         return false;
     QString reason;
-    if (!parent->attachChild(candidate, type, true, &reason)) {
-        reportRefusal(candidate, parent, reason);
-        return false;
-    }
-    // The spouses in turn, so that a natural link just made to one of them counts for the next.
-    for (FTPerson* spouse : parent->spouses()) {
-        reason.clear();
-        if (!spouse->attachChild(candidate, spouseLinkType(spouse, candidate), true, &reason))
-            reportRefusal(candidate, spouse, reason);
+    {
+        // The child's links to the parent and to each spouse are one undo step, whatever refusals are told between
+        // them: one Undo takes the child off the whole family, never off some of it.
+        const UndoStep step(parent->moc(), QString());
+        if (!parent->attachChild(candidate, type, true, &reason)) {
+            reportRefusal(candidate, parent, reason);
+            return false;
+        }
+        // The spouses in turn, so that a natural link just made to one of them counts for the next.
+        for (FTPerson* spouse : parent->spouses()) {
+            reason.clear();
+            if (!spouse->attachChild(candidate, spouseLinkType(spouse, candidate), true, &reason))
+                reportRefusal(candidate, spouse, reason);
+        }
     }
     candidate->invokeAddChildDialog();
     refreshAllViews(parent);

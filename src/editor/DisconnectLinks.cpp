@@ -69,7 +69,8 @@ long DisconnectLinks::loadSpouses(FTPerson* person)
             continue;
         QString label = LocalizedString("Spouse/Partner");
         if (person->isMarriedTo(partner))
-            label = LocalizedString(partner->isMale() ? "Husband" : "Wife");
+            label = RelationshipWords::byGender(
+                partner, LocalizedString("Husband"), LocalizedString("Wife"), LocalizedString("Spouse/Partner"));
         addRelative(partner, label).setSpouseRel(couple);
         ++added;
     }

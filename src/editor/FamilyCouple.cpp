@@ -98,7 +98,8 @@ QString FamilyCouple::spouseLabel(const QString& gender, bool plural, bool selec
     QString label;
     switch (style) {
     case HusbandWife:
-        label = L(gender == L("MaleShort") ? "Husband" : "Wife");
+        // A partner of unknown sex is neither husband nor wife.
+        label = L(gender == L("MaleShort") ? "Husband" : gender == L("FemaleShort") ? "Wife" : "Partner");
         break;
     case SpouseStyle:
         label = L("Spouse");
@@ -118,20 +119,26 @@ FamilyCouple::Labels FamilyCouple::labels(int style) const
 {
     if (!m_selected)
         return {};
-    // The spouse's side is the opposite of the selected person's.
-    const QString otherGender = L(m_selectedIsHusband ? "FemaleShort" : "MaleShort");
+    // A partner is labelled by their own sex, not by the side of the page they stand on: the side of a person of
+    // unknown sex is only where the page puts them. Several spouses share a label when they share a sex.
     FTPerson* spouse = this->spouse();
     const qsizetype n = m_spouses.size();
-    QString spouseText = spouseLabel(otherGender, false, false, style);
+    // Without spouses the box waits for one, who is made of the side's sex (createSpouse).
+    QString common = n > 0 ? m_spouses.first()->gender() : L(m_selectedIsHusband ? "FemaleShort" : "MaleShort");
+    for (const FTPerson* s : m_spouses)
+        if (s->gender() != common)
+            common.clear();
+    QString spouseText = spouseLabel(common, false, false, style);
     if (n >= 2)
-        spouseText = QStringLiteral("%1 (%2)").arg(spouseLabel(otherGender, true, false, style)).arg(n);
+        spouseText = QStringLiteral("%1 (%2)").arg(spouseLabel(common, true, false, style)).arg(n);
     else if (n == 1 && spouse)
         spouseText = spouseLabel(spouse->gender(), false, false, style);
 
     if (style == AutoAssigned && m_husband && m_wife) {
         const FTSpouseRel* couple = spouseRel();
         const bool married = couple && !couple->isDeleted() && couple->marriage();
-        spouseText = married ? L(m_selectedIsHusband ? "Wife" : "Husband") : L("Spouse/Partner");
+        spouseText = married ? spouseLabel(spouse ? spouse->gender() : QString(), false, false, HusbandWife)
+                             : L("Spouse/Partner");
         const qsizetype couples = m_selected->spouseRels().size();
         if (couples >= 2)
             spouseText = QStringLiteral("%1 (%2)").arg(spouseText).arg(couples);

@@ -66,18 +66,20 @@ public:
     FTSpouseRel* spouseRel() const { return m_spouseRel; }
 
     // The label of a partner box: empty for the selected person, else by style: 0 "Husband" for the localised
-    // "MaleShort", else "Wife"; 1 "Spouse"; 2 "Partner"; any other empty. Plural: "Wives" for "Wife", else the
-    // label with "pluralization" added.
+    // "MaleShort", "Wife" for "FemaleShort", "Partner" for any other (unknown sex); 1 "Spouse"; 2 "Partner"; any
+    // other empty. Plural: "Wives" for "Wife", else the label with "pluralization" added.
     static QString spouseLabel(const QString& gender, bool plural, bool selectedPerson, int style);
     struct Labels {
         QString husband;
         QString wife;
         bool operator==(const Labels& o) const { return husband == o.husband && wife == o.wife; }
     };
-    // The labels over the two boxes. The selected person's is empty. The spouse's: with several spouses the plural
-    // and their number ("Wives (3)", " (3)" without labels); with one, the label of that spouse's gender. With
-    // style 4 and a couple shown, "Wife" or "Husband" when the couple has a marriage event and "Spouse/Partner"
-    // when not, followed by the number of the selected person's couples when there are two or more.
+    // The labels over the two boxes. The selected person's is empty. The spouse's, always by the spouse's own sex
+    // and never by the side the page puts them on: with several spouses the plural and their number ("Wives (3)"
+    // when all are women, "Partners (3)" when they are not of one sex, " (3)" without labels); with one, the label
+    // of that spouse's gender. With style 4 and a couple shown, "Wife", "Husband" or "Partner" (unknown sex) when
+    // the couple has a marriage event and "Spouse/Partner" when not, followed by the number of the selected
+    // person's couples when there are two or more.
     Labels labels(int style) const;
 
     // Which controls can be used: a partner's fields when that partner is shown, the marriage's fields and the

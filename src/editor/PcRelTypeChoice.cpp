@@ -7,6 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/Inconsistency.h"
 #include "model/NaturalParentLimit.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -27,7 +28,7 @@ QString L(const char* key)
 
 QString parentWord(const FTPerson* parent)
 {
-    return parent && parent->gender() == L("MaleShort") ? L("father") : L("mother");
+    return RelationshipWords::byGender(parent, L("father"), L("mother"), L("parent"));
 }
 }
 

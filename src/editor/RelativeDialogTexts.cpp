@@ -92,8 +92,12 @@ QString RelativeDialogTexts::addParentTitle(const FTPerson* child, const FTPerso
 {
     if (!partner)
         return QStringLiteral("%1 %2 %3").arg(L("AddParent"), L("ConjunctiveOf"), BidiText::shownNameOf(child));
-    const bool partnerIsMale = partner->gender() == L("MaleShort");
-    const char* role = labelStyle == 0 ? (partnerIsMale ? "wife" : "husband") : labelStyle == 1 ? "spouse" : "partner";
+    // The other parent of a child of a man is a wife, of a woman a husband; of a person of unknown sex a partner.
+    const char* role = labelStyle == 1 ? "spouse"
+        : labelStyle != 0              ? "partner"
+        : partner->isMale()            ? "wife"
+        : partner->isFemale()          ? "husband"
+                                       : "partner";
     return QStringLiteral("%1 %2 %3 %4")
         .arg(L("Add"), L(role), L("ConjunctiveOf"), BidiText::shownName(partner->name()));
 }

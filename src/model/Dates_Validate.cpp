@@ -7,22 +7,21 @@
 
 namespace {
 
-bool isMale(const QString& gender) { return gender == LocalizedString(QStringLiteral("MaleShort")); }
-
-QString hisOrHer(const QString& gender)
+// The word for a man, for a woman, or for a person of unknown sex, who is neither ("their child", not "her
+// daughter").
+QString bySex(const QString& gender, const char* man, const char* woman, const char* unknown)
 {
-    return isMale(gender) ? LocalizedString(QStringLiteral("his")) : LocalizedString(QStringLiteral("her"));
+    const char* key = gender == LocalizedString(QStringLiteral("MaleShort"))   ? man
+        : gender == LocalizedString(QStringLiteral("FemaleShort")) ? woman
+                                                                   : unknown;
+    return LocalizedString(QString::fromLatin1(key));
 }
 
-QString sonOrDaughter(const QString& gender)
-{
-    return isMale(gender) ? LocalizedString(QStringLiteral("son")) : LocalizedString(QStringLiteral("daughter"));
-}
+QString hisOrHer(const QString& gender) { return bySex(gender, "his", "her", "their"); }
 
-QString fatherOrMother(const QString& gender)
-{
-    return isMale(gender) ? LocalizedString(QStringLiteral("father")) : LocalizedString(QStringLiteral("mother"));
-}
+QString sonOrDaughter(const QString& gender) { return bySex(gender, "son", "daughter", "child"); }
+
+QString fatherOrMother(const QString& gender) { return bySex(gender, "father", "mother", "parent"); }
 
 // Whole years between two packed keys, rounded down (the keys keep the year above bit 16).
 int yearGap(quint32 later, quint32 earlier) { return int((qint64(later) - qint64(earlier)) >> 16); }

@@ -13,6 +13,7 @@
 #include "model/ModelHooks.h"
 #include "model/ModelProgress.h"
 #include "model/StoredPeople.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -362,7 +363,6 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
         ? s->checkedPeople
         : std::make_shared<const StoredPeople>(*this, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links);
     const StoredPeople& people = *read;
-    const qsizetype male = people.genders().indexOf(LocalizedString("MaleShort"), 1);
     const qsizetype female = people.genders().indexOf(LocalizedString("FemaleShort"), 1);
     struct Item {
         qint64 child;
@@ -384,7 +384,8 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
         // Whole years: the month and day borrow from the year (June 1900 to January 1910 is 9 years).
         const qint64 years = (childKey - parentKey) >> 16;
         const int gender = people[l.parent].gender;
-        if (years < 0 || years <= 9 || (gender == female && years > 45) || (gender == male && years > 70))
+        // A parent of unknown sex is held to the bounds that hold whichever it is: a father's.
+        if (years < 0 || years <= 9 || (gender == female && years > 45) || (gender != female && years > 70))
             items.push_back({ l.child, l.parent, years, QString() });
     }
     // In the order of the children's names, links of one name in key order.
@@ -430,8 +431,10 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
         }
         const QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 - %8")
                                  .arg(BidiText::shownNameWithYears(child), word, QString::number(number), comparison,
-                                     LocalizedString(child->isMale() ? "his" : "her"),
-                                     LocalizedString(parent->isMale() ? "father" : "mother"),
+                                     RelationshipWords::byGender(child, LocalizedString("his"),
+                                         LocalizedString("her"), LocalizedString("their")),
+                                     RelationshipWords::byGender(parent, LocalizedString("father"),
+                                         LocalizedString("mother"), LocalizedString("parent")),
                                      BidiText::shownNameWithYears(parent), LocalizedString("dbNotChanged"));
         if (report) {
             if (!report->isEmpty())

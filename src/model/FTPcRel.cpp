@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTProjectView.h"
 #include "model/NaturalParentLimit.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -131,13 +132,13 @@ void FTPcRel::setStringPcRelType(const QString& word)
 QString FTPcRel::parentType() const
 {
     const FTPerson* p = parent();
-    return p && p->isMale() ? LocalizedString("Father") : LocalizedString("Mother");
+    return RelationshipWords::byGender(p, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent"));
 }
 
 QString FTPcRel::childType() const
 {
     const FTPerson* c = child();
-    return c && c->isMale() ? LocalizedString("Son") : LocalizedString("Daughter");
+    return RelationshipWords::byGender(c, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child"));
 }
 
 QString FTPcRel::notes() const

@@ -4,6 +4,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/Inconsistency.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -61,7 +62,7 @@ QString FTPcRel::evidenceAsBinaryString() const
 namespace {
 QString hisOrHer(const FTPerson* p)
 {
-    return p->isMale() ? LocalizedString("his") : LocalizedString("her");
+    return RelationshipWords::byGender(p, LocalizedString("his"), LocalizedString("her"), LocalizedString("their"));
 }
 
 using PersonSummary::NameShower;
@@ -140,11 +141,14 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
     if (age == 0 && cb && pb)
         age = c->birth()->year() - p->birth()->year();
     if (age != 0 || (cb && pb)) {
-        const bool doubtful = (p->isMale() && (age < 15 || age > 70)) || (p->isFemale() && (age < 15 || age > 45));
+        // A parent of unknown sex is held to the bounds that hold whichever it is: a father's.
+        const bool doubtful = age < 15 || age > (p->isFemale() ? 45 : 70);
         if (doubtful)
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6'%7")
-                    .arg(p->isMale() ? LocalizedString("Father") : LocalizedString("Mother"), nameWithYears(p, shown),
+                    .arg(RelationshipWords::byGender(p, LocalizedString("Father"), LocalizedString("Mother"),
+                             LocalizedString("Parent")),
+                        nameWithYears(p, shown),
                         LocalizedString("AgeChk1"))
                     .arg(age)
                     .arg(LocalizedString("AgeChk2"), firstNameOf(c, shown), LocalizedString("AgeChk3")));
@@ -153,7 +157,7 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
     if (cb) {
         // A parent who died before the birth; a father may have died up to nine months before it.
         if (pd) {
-            const quint32 limit = p->isMale() ? nineMonthsAfter(pd) : pd;
+            const quint32 limit = p->isFemale() ? pd : nineMonthsAfter(pd);
             if (limit < cb) {
                 if (p->isMale())
                     out << Inconsistency(c,
@@ -163,7 +167,7 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
                 else
                     out << Inconsistency(c,
                         QStringLiteral("%1 %2, %3 %4 %5")
-                            .arg(LocalizedString("MotherDied"), dateText(p->death()), LocalizedString("before"),
+                            .arg(p->isFemale() ? LocalizedString("MotherDied") : LocalizedString("ParentDied"), dateText(p->death()), LocalizedString("before"),
                                 firstNameOf(c, shown), LocalizedString("wasBorn")));
             }
         }
@@ -172,7 +176,9 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
                     .arg(nameWithYears(c, shown), LocalizedString("bornBefore"), hisOrHer(c),
-                        p->isMale() ? LocalizedString("father") : LocalizedString("mother"), nameWithYears(p, shown),
+                        RelationshipWords::byGender(
+                            p, LocalizedString("father"), LocalizedString("mother"), LocalizedString("parent")),
+                        nameWithYears(p, shown),
                         LocalizedString("wasBorn")));
         if (cd)
             checkOwnDates(c, cb, cd, shown, out);

@@ -7,6 +7,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/NaturalParentLimit.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -15,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/TextMatch.h"
+#include "platform/store/UndoStep.h"
 
 // ---- Gender ------------------------------------------------------------------------------------------------------
 
@@ -42,7 +44,9 @@ const QString& genderShort(bool male)
 
 QString genderWord(const QString& gender)
 {
-    return gender == LocalizedString("MaleShort") ? LocalizedString("Male") : LocalizedString("Female");
+    if (gender == genderShort(true))
+        return LocalizedString("Male");
+    return gender == genderShort(false) ? LocalizedString("Female") : LocalizedString("Unknown");
 }
 }
 
@@ -94,6 +98,9 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
                 .arg(shown(this), genderWord(newGender)));
         return false;
     }
+    // The change and every change it forces (a spouse's sex, links made step links) are one undo step, named for
+    // the change, held across the messages that tell of them: one Undo puts everything back.
+    const UndoStep step(moc(), changeActionName(QString::fromLatin1(kEntityName), kGender.name()));
     // Whose natural links became step links, told once for each person.
     const auto toldStep = [&shown](int changed, const FTPerson* whose) {
         if (changed == 1)
@@ -109,9 +116,11 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
                     .arg(changed)
                     .arg(shown(whose)));
     };
-    // Only a spouse of the same new gender raises the question; a couple of a man and a woman stays as it is.
+    // Only a spouse of the same new gender raises the question; a couple of a man and a woman stays as it is, and
+    // so do two partners of unknown sex.
     FTPerson* spouse = partners.isEmpty() ? nullptr : partners.first();
-    if (spouse && spouse->gender() == newGender) {
+    const bool knownSex = newGender == genderShort(true) || newGender == genderShort(false);
+    if (spouse && knownSex && spouse->gender() == newGender) {
         const QString male = LocalizedString("MaleShort");
         const QString female = LocalizedString("FemaleShort");
         const QString opposite = spouse->isMale() ? female : male;
@@ -223,13 +232,16 @@ bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
         return false;
     const QString shown = BidiText::shownNameOf(person);
     const QString shownWithYears = BidiText::shownNameWithYears(person);
-    const bool male = person->isMale();
     if (!person->children().isEmpty() && !person->parents().isEmpty()) {
-        const QString his = male ? LocalizedString("his") : LocalizedString("her");
+        const QString his = RelationshipWords::byGender(
+            person, LocalizedString("his"), LocalizedString("her"), LocalizedString("their"));
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("You may not delete\n%1 \nwhile %2 has both Parents and Children.\n\nPlease disconnect all "
                            "%3 parents (or all %4 children) and try again.")
-                .arg(shownWithYears, male ? LocalizedString("he") : LocalizedString("she"), his, his));
+                .arg(shownWithYears,
+                    RelationshipWords::byGender(
+                        person, LocalizedString("he"), LocalizedString("she"), LocalizedString("heOrShe")),
+                    his, his));
         return false;
     }
     FTMoc* moc = person->moc();

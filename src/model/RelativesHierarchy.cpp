@@ -44,7 +44,8 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
             if (type == FTPcRel::kStep)
                 continue;
             FTPerson* parent = link->parent();
-            const QString word = parent && parent->isMale() ? LocalizedString("Father") : LocalizedString("Mother");
+            const QString word = RelationshipWords::byGender(
+                parent, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent"));
             take(parent, RelationshipWords::withTypeWord(type, word));
         }
         for (const FTSpouseRel* couple : m_person->spouseRelsArray()) {
@@ -63,7 +64,8 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
             if (type == FTPcRel::kStep)
                 continue;
             FTPerson* child = link->child();
-            const QString word = child && child->isMale() ? LocalizedString("Son") : LocalizedString("Daughter");
+            const QString word = RelationshipWords::byGender(
+                child, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child"));
             take(child, RelationshipWords::withTypeWord(type, word));
         }
     }
@@ -92,9 +94,11 @@ QString RelativesHierarchy::relationship() const
     QChar arrow;
     if (isPartnerLink())
         arrow = QChar(0x2192);
-    else if (m_relToOwner.contains(LocalizedString("Father")) || m_relToOwner.contains(LocalizedString("Mother")))
+    else if (m_relToOwner.contains(LocalizedString("Father")) || m_relToOwner.contains(LocalizedString("Mother"))
+        || m_relToOwner.contains(LocalizedString("Parent")))
         arrow = QChar(0x2191);
-    else if (m_relToOwner.contains(LocalizedString("Son")) || m_relToOwner.contains(LocalizedString("Daughter")))
+    else if (m_relToOwner.contains(LocalizedString("Son")) || m_relToOwner.contains(LocalizedString("Daughter"))
+        || m_relToOwner.contains(LocalizedString("Child")))
         arrow = QChar(0x2193);
     else
         return QString(QLatin1String(""));

@@ -8,6 +8,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/RelationshipWords.h"
 #include "model/FTSpouseRel.h"
 #include "model/ShownDates.h"
 
@@ -101,12 +102,11 @@ QString ICalExport::instructions() const
             out += QLatin1Char(' ') + L("marriages");
         return out;
     }();
-    const bool male = focal && focal->gender() == L("MaleShort");
     return QStringLiteral("%1%2 %3 ").arg(L("Export"), kind, L("toCalendar"))
         + QStringLiteral("\"%1\"").arg(BidiText::shownNameOf(focal))
         + QStringLiteral(" %1 %2 %3. %4 = %5, %6 = %7")
-              .arg(L("ConjunctiveAnd"), male ? L("his") : L("her"), L("closeRelatives"), L("EmailAlarm"),
-                  options.emailAlarm ? L("YES") : L("NO"), L("DisplayAlarm"),
+              .arg(L("ConjunctiveAnd"), RelationshipWords::byGender(focal, L("his"), L("her"), L("their")),
+                  L("closeRelatives"), L("EmailAlarm"), options.emailAlarm ? L("YES") : L("NO"), L("DisplayAlarm"),
                   options.displayAlarm ? L("YES") : L("NO"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/RelationshipWords.h"
 #include "model/ModelProgress.h"
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -363,7 +364,7 @@ bool PublishAsHtml::runReport()
             m_generalMessage
                 = QStringLiteral("%1 %2 %3 %4 %5 %6 %7.")
                       .arg(L("ExcludedFromScope1"), focal->nameWithBirthAndDeathYears(), L("ExcludedFromScope2"),
-                           focal->gender() == L("MaleShort") ? L("he") : L("she"), L("ExcludedFromScope3"),
+                           RelationshipWords::byGender(focal, L("he"), L("she"), L("heOrShe")), L("ExcludedFromScope3"),
                            QString::number(m_options.yearsSinceDeath), L("years"));
         page = m_indexFilename;
     }

@@ -11,6 +11,7 @@
 #include "model/FTPerson.h"
 #include "model/PersonYears.h"
 #include "model/FTSpouseRel.h"
+#include "model/MadeUpPartner.h"
 #include "model/DateSpans.h"
 #include "model/ModelProgress.h"
 #include "model/StoredPeople.h"
@@ -32,15 +33,29 @@
 namespace {
 const auto L = ListingReport::label;
 
-// The paired words of the reasons: the first of each pair for a man, the second for anyone else.
+// The words of the reasons by sex: the first of each three for a man, the second for a woman, the third for a
+// person of unknown sex, who is neither ("their parent", not "her mother").
 struct Words {
+    enum Sex { Man, Woman, Unknown };
     QString male = L("MaleShort");
     QString female = L("FemaleShort");
-    bool isMale(const FTPerson* p) const { return p->gender() == male; }
-    static QString pick(bool male, const char* first, const char* second) { return L(male ? first : second); }
-    QString pick(const FTPerson* p, const char* first, const char* second) const
+    Sex sexOf(const FTPerson* p) const
     {
-        return pick(isMale(p), first, second);
+        const QString g = p->gender();
+        return g == male ? Man : g == female ? Woman : Unknown;
+    }
+    // The sex of a gender of the stored rows, by its index among StoredPeople::genders().
+    static Sex sexOf(int gender, qsizetype maleIndex, qsizetype femaleIndex)
+    {
+        return gender == maleIndex ? Man : gender == femaleIndex ? Woman : Unknown;
+    }
+    static QString pick(Sex sex, const char* man, const char* woman, const char* unknown)
+    {
+        return L(sex == Man ? man : sex == Woman ? woman : unknown);
+    }
+    QString pick(const FTPerson* p, const char* man, const char* woman, const char* unknown) const
+    {
+        return pick(sexOf(p), man, woman, unknown);
     }
 };
 
@@ -110,6 +125,13 @@ void readPeople(const ObjectContext* moc, std::vector<qint64> keys)
     recordsOf<FTPerson>(moc, std::move(keys));
 }
 
+// What a reason calls the person: the first name, but the whole name of a partner the import made up ("Husband of
+// Dee Nosex"), whose first word is a role and would read as another person ("Husband has no birth or death date").
+QString calledBy(const FTPerson* p)
+{
+    return MadeUpPartner::recognise(p) ? p->name() : p->firstName();
+}
+
 // The key text less a closing full stop, where a reason goes on after it.
 QString lead(const char* key)
 {
@@ -177,14 +199,15 @@ void DataValidation::checkBirths(QList<Inconsistency>& out, ModelProgress* progr
             continue;
         const StoredPeople::Person& parent = people[l.parent];
         const StoredPeople::Date& born = people[l.child].birth;
-        const int gender = parent.gender;
-        const int maximum = gender == male ? 70 : 45;
+        // A parent of unknown sex is checked as well, by the bounds that hold whichever it is: a father's.
+        const bool mother = Words::sexOf(parent.gender, male, female) == Words::Woman;
+        const int maximum = mother ? 45 : 70;
         const int years = born.yearsSince(parent.birth);
-        const bool age = (gender == male || gender == female) && years != 0 && (years < 15 || years > maximum);
+        const bool age = years != 0 && (years < 15 || years > maximum);
         // Born after the parent's death; a father's child may be born up to nine months after it.
         const quint32 birthKey = born.longDate();
         const quint32 deathKey = parent.death.longDate();
-        const bool afterDeath = birthKey && deathKey && birthKey > (gender == male ? nineMonthsAfter(deathKey) : deathKey);
+        const bool afterDeath = birthKey && deathKey && birthKey > (mother ? deathKey : nineMonthsAfter(deathKey));
         const bool beforeParent = birthKey && birthKey < parent.birth.longDate();
         if (!age && !afterDeath && !beforeParent)
             continue;
@@ -205,27 +228,31 @@ void DataValidation::checkBirths(QList<Inconsistency>& out, ModelProgress* progr
         const StoredPeople::Link& l = *found[i].link;
         const StoredPeople::Person& child = people[l.child];
         const StoredPeople::Person& parent = people[l.parent];
-        const bool father = parent.gender == male;
+        const Words::Sex sex = Words::sexOf(parent.gender, male, female);
         const QString childName = names[l.child];
         const QString first = FTPerson::firstNameOf(childName);
         const QString text = personText(childName, child);
         if (found[i].age)
             out << Inconsistency(m_moc, l.child, text,
                 QStringLiteral("%1 %2 %3 %4 %5'%6")
-                    .arg(L(father ? "Father" : "Mother"), L("AgeChk1"))
+                    .arg(Words::pick(sex, "Father", "Mother", "Parent"), L("AgeChk1"))
                     .arg(found[i].age)
                     .arg(L("AgeChk2"), first, L("AgeChk3")));
         if (found[i].afterDeath) {
             const QString date = died[people.deathEvent(l.parent)];
-            out << Inconsistency(m_moc, l.child, text, father
+            out << Inconsistency(m_moc, l.child, text, sex == Words::Man
                     ? QStringLiteral("%1 %2, %3 %4 %5").arg(L("FatherDied1"), date, L("before"), first, L("FatherDied3"))
-                    : QStringLiteral("%1 %2, %3 %4 %5").arg(L("MotherDied"), date, L("before"), first, L("wasBorn")));
+                    : QStringLiteral("%1 %2, %3 %4 %5")
+                          .arg(Words::pick(sex, "FatherDied1", "MotherDied", "ParentDied"), date, L("before"), first,
+                              L("wasBorn")));
         }
         if (found[i].beforeParent)
             out << Inconsistency(m_moc, l.child, text,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
-                    .arg(first, L("bornBefore"), Words::pick(child.gender == male, "his", "her"),
-                        Words::pick(father, "father", "mother"), personText(names[l.parent], parent), L("wasBorn")));
+                    .arg(first, L("bornBefore"),
+                        Words::pick(Words::sexOf(child.gender, male, female), "his", "her", "their"),
+                        Words::pick(sex, "father", "mother", "parent"), personText(names[l.parent], parent),
+                        L("wasBorn")));
     }
     if (progress)
         progress->setPercent(0);
@@ -277,11 +304,11 @@ void DataValidation::checkDeaths(QList<Inconsistency>& out, ModelProgress* progr
         if (packed(p->birth()) > death->lDate())
             out << Inconsistency(p,
                 QStringLiteral("%1'%2 %3 %4")
-                    .arg(p->firstName(), L("AgeChk4"), w.pick(p, "his", "her"), L("birthDate")));
+                    .arg(calledBy(p), L("AgeChk4"), w.pick(p, "his", "her", "their"), L("birthDate")));
         else
             out << Inconsistency(p,
                 QStringLiteral("%1 %2 %3 %4 %5")
-                    .arg(p->firstName(), L("AgeChk1"), p->ageAtDeath(), L("AgeChk2"), L("death")));
+                    .arg(calledBy(p), L("AgeChk1"), p->ageAtDeath(), L("AgeChk2"), L("death")));
     }
     if (progress)
         progress->setPercent(0);
@@ -302,8 +329,9 @@ void DataValidation::checkLoops(QList<Inconsistency>& out) const
             continue;
         out << Inconsistency(child,
             QStringLiteral("%1: %2 %3 %4 %5 %6 %7, %8")
-                .arg(lead("RecursionFound"), child->firstName(), L("isAncestor"), w.pick(child, "himself", "herself"),
-                    L("via"), w.pick(child, "his", "her"), w.pick(parent, "father", "mother"),
+                .arg(lead("RecursionFound"), calledBy(child), L("isAncestor"),
+                    w.pick(child, "himself", "herself", "themselves"), L("via"), w.pick(child, "his", "her", "their"),
+                    w.pick(parent, "father", "mother", "parent"),
                     parent->nameWithBirthAndDeathYears()));
     }
 }
@@ -319,7 +347,7 @@ void DataValidation::checkUnconnected(QList<Inconsistency>& out) const
     for (FTPerson* p : recordsOf<FTPerson>(m_moc, alone)) {
         walk.releasePoint();
         if (p->isUnconnected())
-            out << Inconsistency(p, QStringLiteral("%1 %2").arg(p->firstName(), reason));
+            out << Inconsistency(p, QStringLiteral("%1 %2").arg(calledBy(p), reason));
     }
 }
 
@@ -330,6 +358,7 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
     const auto read = storedPeople(StoredPeople::Genders | StoredPeople::Dates);
     const StoredPeople& people = *read;
     const qsizetype male = people.genders().indexOf(Words().male, 1);
+    const qsizetype female = people.genders().indexOf(Words().female, 1);
     const EntityDescription* marriages = m_moc->schema().entityNamed(QStringLiteral("MarriageEvent"));
     std::vector<StoredPeople::Date> married; // by couple
     StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
@@ -347,7 +376,7 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
         });
     struct Finding {
         qint64 couple, partner;
-        QString (*reason)(const QString& first, bool male, int age); // the last test that applies
+        QString (*reason)(const QString& first, Words::Sex sex, int age); // the last test that applies
         int age;
     };
     std::vector<Finding> found;
@@ -364,19 +393,19 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
             const int age = m.yearsSince(p.birth);
             Finding f { couple, partner, nullptr, age };
             if (born && at < born)
-                f.reason = [](const QString& first, bool male, int) {
+                f.reason = [](const QString& first, Words::Sex sex, int) {
                     return QStringLiteral("%1 %2 %3 %4")
-                        .arg(first, L("marriedBefore"), Words::pick(male, "he", "she"), L("wasBorn"));
+                        .arg(first, L("marriedBefore"), Words::pick(sex, "he", "she", "heOrShe"), L("wasBorn"));
                 };
             if (died && at > died)
-                f.reason = [](const QString& first, bool male, int) {
+                f.reason = [](const QString& first, Words::Sex sex, int) {
                     return QStringLiteral("%1 %2 %3 %4")
-                        .arg(first, L("marriedAfter"), Words::pick(male, "he", "she"), L("died"));
+                        .arg(first, L("marriedAfter"), Words::pick(sex, "he", "she", "heOrShe"), L("died"));
                 };
             if ((age >= 1 && age <= 12) || age >= 101)
-                f.reason = [](const QString& first, bool male, int age) {
+                f.reason = [](const QString& first, Words::Sex sex, int age) {
                     return QStringLiteral("%1 %2 %3%4 %5 %6")
-                        .arg(first, L("marriedWhen"), Words::pick(male, "he", "she"), L("was"))
+                        .arg(first, L("marriedWhen"), Words::pick(sex, "he", "she", "heOrShe"), L("was"))
                         .arg(age)
                         .arg(L("yearsOld"));
                 };
@@ -394,7 +423,7 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
         const StoredPeople::Person& p = people[f.partner];
         const QString name = names[f.partner];
         out << Inconsistency(m_moc, f.partner, personText(name, p),
-            f.reason(FTPerson::firstNameOf(name), p.gender == male, f.age));
+            f.reason(FTPerson::firstNameOf(name), Words::sexOf(p.gender, male, female), f.age));
     }
 }
 
@@ -420,7 +449,7 @@ void DataValidation::checkNoDates(QList<Inconsistency>& out) const
         // "Y": the death is known to have happened, only its date is not.
         if (ShownDates::undatedButHappened(death))
             continue;
-        out << Inconsistency(p, QStringLiteral("%1 %2").arg(p->firstName(), reason));
+        out << Inconsistency(p, QStringLiteral("%1 %2").arg(calledBy(p), reason));
     }
 }
 

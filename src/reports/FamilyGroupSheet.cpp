@@ -310,7 +310,7 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
         label = L("Spouse");
     else
         label = RelationshipWords::withTypeWord(
-            kindOfChild(m_person, person), person->gender() == L("MaleShort") ? L("Son") : L("Daughter"));
+            kindOfChild(m_person, person), RelationshipWords::byGender(person, L("Son"), L("Daughter"), L("Child")));
     out += line(label, BidiText::shownName(person->name()));
     if (m_options.showTitleOccupation)
         out += line(L("TitOcc"), person->title());

@@ -331,10 +331,13 @@ QString NarrativePersonWriter::relationshipWord(const FTPerson* person, int g) c
     const bool female = person->gender() == L("FemaleShort");
     const bool up = m_layout == Layout::ByGeneration || m_options.reportType == NarrativeReportOptions::Ancestors;
     if (up) {
+        // A person of unknown sex is a parent, not nothing.
         if (male)
             word += L(g == 1 ? "Father" : "Grandfather");
         else if (female)
             word += L(g == 1 ? "Mother" : "Grandmother");
+        else
+            word += L(g == 1 ? "Parent" : "Grandparent");
     } else {
         word += g == 1 ? L(male  ? "Son"
                         : female ? "Daughter"

@@ -9,6 +9,7 @@
 #include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/RelationshipWords.h"
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
@@ -107,7 +108,7 @@ void MinorDynasties::loadDynasties(ModelProgress* progress)
                     .arg(number)
                     .arg(L("UnableToPruneFocal1"), BidiText::shownNameWithYears(focal), L("UnableToPruneFocal2"),
                         BidiText::shownNameOf(focal), L("ConjunctiveAnd"),
-                        focal->gender() == L("MaleShort") ? L("his") : L("her"), L("UnableToPruneFocal3")));
+                        RelationshipWords::byGender(focal, L("his"), L("her"), L("their")), L("UnableToPruneFocal3")));
             continue;
         }
         sortByNameWithYears(group);

@@ -1,5 +1,5 @@
 // The person editor's own page in the real program, whose place fields are the tools' place lists: Tab from a
-// date goes to its place, then on to the next date.
+// date goes to its place, then on along its row to the event's notes.
 
 #include "MenuWalkFixture.h"
 
@@ -40,5 +40,5 @@ TEST_F(SelfPageTab, GoesFromEachDateToItsPlace)
     ASSERT_TRUE(focus);
     EXPECT_TRUE(self->placeField(S::BirthPlace)->isAncestorOf(focus)) << focus->metaObject()->className();
     pressTab(focus);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(self->field(S::DeathDate)));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(self->field(S::BirthNotes)));
 }

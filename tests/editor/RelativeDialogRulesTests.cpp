@@ -4,6 +4,7 @@
 // unconnected person.
 #include "../model/PeopleFixture.h"
 #include "../model/RecordingRelativeDialogs.h"
+#include "ModalPrompts.h"
 
 #include "editor/AttachCandidates.h"
 #include "editor/AttachExistingPerson.h"
@@ -467,6 +468,38 @@ TEST_F(RelativeDialogRules, AChildAttachedToAFatherIsTheStepChildOfWivesWhenItHa
     EXPECT_EQ(typeOf(first, sam), FTPcRel::kNatural);
     EXPECT_EQ(typeOf(second, sam), FTPcRel::kStep);
     EXPECT_THAT(messages(), IsEmpty());
+}
+
+// The links an attach makes to the parent and to each spouse are one undo step, whatever refusal is told between
+// them (an alert turns the event loop, as a real one does): one Undo takes the child off the whole family.
+class OneChangeOneUndo : public RelativeDialogRules { };
+
+TEST_F(OneChangeOneUndo, AChildAttachedToAFamilyIsUndoneTogether)
+{
+    ModalPrompts modal;
+    const PromptsInPlace inPlace(modal);
+    moc->undoManager()->setLevelsOfUndo(0);
+    FTPerson* father = person("John Smith", M());
+    FTPerson* first = person("Ann First", F());
+    FTPerson* second = person("Bea Second", F());
+    couple(father, first);
+    couple(father, second);
+    FTPerson* tom = person("Tom Smith", M());
+    link(first, tom); // already hers: her link is refused and told
+    moc->undoManager()->closeOpenGroups();
+    const int steps = moc->undoManager()->undoCount();
+    EXPECT_TRUE(AttachExistingPerson::attachChild(father, tom));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(modal.records.size(), 1) << "the refusal of the first wife's link";
+    EXPECT_EQ(typeOf(father, tom), FTPcRel::kNatural);
+    EXPECT_EQ(typeOf(second, tom), FTPcRel::kStep);
+    EXPECT_EQ(moc->undoManager()->undoCount(), steps + 1);
+    modal.answer(0); // "Yes", undo it
+    moc->undoManager()->undo();
+    EXPECT_EQ(typeOf(father, tom), -1);
+    EXPECT_EQ(typeOf(second, tom), -1);
+    EXPECT_EQ(typeOf(first, tom), FTPcRel::kNatural);
+    EXPECT_EQ(moc->undoManager()->undoCount(), steps);
 }
 
 TEST_F(RelativeDialogRules, AStepLinkIsAskedAboutAndARefusedLinkReported)

@@ -1,4 +1,5 @@
 #include "PeopleFixture.h"
+#include "ModalPrompts.h"
 
 #include "model/FTModelDefaults.h"
 
@@ -51,7 +52,7 @@ TEST_F(PeopleFixture, GenderChangeToTheSpousesGenderChangesTheSpouseOnYes)
         "Female?");
     EXPECT_EQ(p->gender(), M());
     EXPECT_EQ(spouse->gender(), F());
-    EXPECT_EQ(moc->undoManager()->actionName(), "Change Gender");
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender");
 
     // A spouse of the other gender raises no question.
     EXPECT_TRUE(p->acceptGenderChange(M()));
@@ -112,6 +113,55 @@ TEST_F(PeopleFixture, GenderChangeKeepsTwoNaturalParentsOfOneSexApartWithoutASpo
     EXPECT_EQ(messages(),
         QStringList { "1 of Sky Ash's children has been changed to be a STEP child to avoid having two natural "
                       "parents of the same gender." });
+}
+
+// A change of sex and the changes it forces (a spouse's sex, links made step links) are one undo step named for the
+// change, with the alerts that tell of them turning the event loop between them as real ones do: one Undo puts the
+// family back as it was, and leaves the step before it alone.
+class OneChangeOneUndo : public PeopleFixture { };
+
+TEST_F(OneChangeOneUndo, AChangeOfSexAndWhatItForcesAreUndoneTogether)
+{
+    struct Row {
+        const char* what;
+        bool married; // the other natural parent is the person's spouse
+        int answer; // to "Do you also want to change the spouse's gender?"
+    };
+    const Row rows[] = {
+        { "beside a natural parent not married to them", false, -1 },
+        { "beside a spouse who stays of that sex: the spouse made a step parent", true, 1 },
+        { "beside a spouse whose sex changes too", true, 0 },
+    };
+    moc->undoManager()->setLevelsOfUndo(0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ModalPrompts modal;
+        const PromptsInPlace inPlace(modal);
+        FTPerson* sam = person("Sam Ash", F());
+        FTPerson* kim = person("Kim Ash", M());
+        FTPerson* child = person("Lee Ash");
+        FTPcRel* sams = link(sam, child);
+        FTPcRel* kims = link(kim, child);
+        if (r.married)
+            couple(sam, kim);
+        moc->undoManager()->closeOpenGroups();
+        const int steps = moc->undoManager()->undoCount();
+        if (r.answer >= 0)
+            modal.answer(r.answer);
+        ASSERT_TRUE(sam->acceptGenderChange(M()));
+        QCoreApplication::processEvents();
+        ASSERT_NE(sams->intPcRelType() == FTPcRel::kNatural && kims->intPcRelType() == FTPcRel::kNatural
+                && kim->isMale(), true) << "nothing was forced";
+        EXPECT_EQ(moc->undoManager()->undoCount(), steps + 1);
+        EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender");
+        modal.answer(0); // "Yes", undo it
+        moc->undoManager()->undo();
+        EXPECT_TRUE(sam->isFemale());
+        EXPECT_TRUE(kim->isMale());
+        EXPECT_EQ(sams->intPcRelType(), FTPcRel::kNatural);
+        EXPECT_EQ(kims->intPcRelType(), FTPcRel::kNatural);
+        EXPECT_EQ(moc->undoManager()->undoCount(), steps);
+    }
 }
 
 TEST_F(PeopleFixture, DuplicateNamesAreLookedForInABirthYearWindow)

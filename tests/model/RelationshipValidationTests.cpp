@@ -176,7 +176,9 @@ TEST_F(RelationshipValidation, ImplausibleBirthGapsAreListedAndNothingChanges)
         { M(), 1900, 1, 1971, 1, "is 71 years younger than his father" },
         { M(), 1900, 1, 1970, 1, "" },
         { F(), 1900, 1, 1890, 1, "is 10 years older than his mother" },
-        { "", 1900, 1, 1947, 1, "" }, // a parent of unknown gender has no upper limit
+        { "", 1900, 1, 1947, 1, "" }, // a parent of unknown sex has a father's upper limit, and is named so
+        { "", 1900, 1, 1971, 1, "is 71 years younger than his parent" },
+        { "", 1900, 1, 1909, 1, "is only 9 years younger than his parent" },
     };
     for (const Case& c : cases) {
         moc = newDatabase(QStringLiteral("gap%1.RezUdu").arg(&c - cases.data()));

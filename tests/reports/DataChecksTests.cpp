@@ -65,30 +65,41 @@ TEST_F(DataChecks, BirthsAreCheckedAgainstEachNaturalParent)
 {
     struct Case {
         const char* child;
-        bool father;
+        char sex; // M, F, or U for a parent of unknown sex
         Date parentBorn, parentDied, childBorn;
         const char* reason; // empty: nothing reported
     };
     const Case cases[] = {
-        { "Fa15", true, { 0, 0, 1900 }, {}, { 0, 0, 1915 }, "" },
-        { "Fa70", true, { 0, 0, 1900 }, {}, { 0, 0, 1970 }, "" },
-        { "Fa14", true, { 0, 0, 1900 }, {}, { 0, 0, 1914 }, "Father was aged 14 at Fa14's birth" },
-        { "Fa71", true, { 0, 0, 1900 }, {}, { 0, 0, 1971 }, "Father was aged 71 at Fa71's birth" },
-        { "Mo45", false, { 0, 0, 1900 }, {}, { 0, 0, 1945 }, "" },
-        { "Mo46", false, { 0, 0, 1900 }, {}, { 0, 0, 1946 }, "Mother was aged 46 at Mo46's birth" },
+        { "Fa15", 'M', { 0, 0, 1900 }, {}, { 0, 0, 1915 }, "" },
+        { "Fa70", 'M', { 0, 0, 1900 }, {}, { 0, 0, 1970 }, "" },
+        { "Fa14", 'M', { 0, 0, 1900 }, {}, { 0, 0, 1914 }, "Father was aged 14 at Fa14's birth" },
+        { "Fa71", 'M', { 0, 0, 1900 }, {}, { 0, 0, 1971 }, "Father was aged 71 at Fa71's birth" },
+        { "Mo45", 'F', { 0, 0, 1900 }, {}, { 0, 0, 1945 }, "" },
+        { "Mo46", 'F', { 0, 0, 1900 }, {}, { 0, 0, 1946 }, "Mother was aged 46 at Mo46's birth" },
         // A father may die up to nine months before the birth, carried over the turn of the year.
-        { "Oct", true, { 0, 0, 1870 }, { 1, 2, 1900 }, { 1, 10, 1900 }, "" },
-        { "Jan", true, { 0, 0, 1870 }, { 1, 11, 1900 }, { 1, 1, 1901 }, "" },
-        { "Sep", true, { 0, 0, 1870 }, { 1, 11, 1900 }, { 1, 9, 1901 },
+        { "Oct", 'M', { 0, 0, 1870 }, { 1, 2, 1900 }, { 1, 10, 1900 }, "" },
+        { "Jan", 'M', { 0, 0, 1870 }, { 1, 11, 1900 }, { 1, 1, 1901 }, "" },
+        { "Sep", 'M', { 0, 0, 1870 }, { 1, 11, 1900 }, { 1, 9, 1901 },
             "The father died 01 Nov 1900, before Sep could have been conceived" },
-        { "Mar", false, { 0, 0, 1870 }, { 1, 2, 1900 }, { 1, 3, 1900 },
+        { "Mar", 'F', { 0, 0, 1870 }, { 1, 2, 1900 }, { 1, 3, 1900 },
             "The mother died 01 Feb 1900, before Mar was born" },
-        { "Early", true, { 5, 6, 1900 }, {}, { 1, 1, 1900 },
+        { "Early", 'M', { 5, 6, 1900 }, {}, { 1, 1, 1900 },
             "Early was born before his father Early's parent (1900 - ) was born." },
+        // A parent of unknown sex is held to the bounds that hold for either: a father's, and named as a parent.
+        { "Un14", 'U', { 0, 0, 1900 }, {}, { 0, 0, 1914 }, "Parent was aged 14 at Un14's birth" },
+        { "Un46", 'U', { 0, 0, 1900 }, {}, { 0, 0, 1946 }, "" },
+        { "Un71", 'U', { 0, 0, 1900 }, {}, { 0, 0, 1971 }, "Parent was aged 71 at Un71's birth" },
+        { "UnOct", 'U', { 0, 0, 1870 }, { 1, 2, 1900 }, { 1, 10, 1900 }, "" },
+        { "UnSep", 'U', { 0, 0, 1870 }, { 1, 11, 1900 }, { 1, 9, 1901 },
+            "The parent died 01 Nov 1900, before UnSep was born" },
+        { "UnEarly", 'U', { 5, 6, 1900 }, {}, { 1, 1, 1900 },
+            "UnEarly was born before his parent UnEarly's parent (1900 - ) was born." },
     };
     QList<std::pair<FTPerson*, const Case*>> made;
     for (const Case& c : cases)
-        made.append({ family(c.child, c.father ? M() : F(), c.parentBorn, c.parentDied, c.childBorn), &c });
+        made.append({ family(c.child, c.sex == 'M' ? M() : c.sex == 'F' ? F() : QString(), c.parentBorn, c.parentDied,
+                          c.childBorn),
+            &c });
     // Only natural links count.
     FTPerson* step = person("Step", M());
     year(step, "birth", 1900);

@@ -289,8 +289,14 @@ QWidget* FamilyDialogController::buildPartner(bool husbandSide)
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     const int style = FamilyCouple::labelStyle();
-    const char* role = style == 1 ? "Spouse" : style == 2 ? "Partner" : husbandSide ? "Husband" : "Wife";
-    grid->addWidget(heading(L(role)), 0, 0, 1, 5);
+    // A partner is headed by their own sex, not by the side they stand on (a person of unknown sex stands on the
+    // wife's); the side of a partner still to be typed in is the sex that partner is made with.
+    const FTPerson* partner = husbandSide ? m_husband : m_wife;
+    const QString role = style == 1 ? L("Spouse")
+        : style == 2                ? L("Partner")
+        : partner                   ? FamilyCouple::spouseLabel(partner->gender(), false, false, FamilyCouple::HusbandWife)
+                                    : L(husbandSide ? "Husband" : "Wife");
+    grid->addWidget(heading(role), 0, 0, 1, 5);
     grid->addWidget(PersonFieldSet::fieldLabel(L("SelfName")), 1, 0);
     EditorLineEdit* name = fields->add(PersonFields::Name, side + QStringLiteral("Name"));
     setViewTag(name, Tag::HusbandName + offset);

@@ -4,6 +4,7 @@
 
 #include "editor/ui/EditorHooks.h"
 #include "editor/ui/EditorPage.h"
+#include "editor/ui/EditorLineEdit.h"
 #include "editor/ui/EditorTags.h"
 #include "editor/ui/InfoArea_Self.h"
 #include "editor/ui/NotesWindow.h"
@@ -191,6 +192,13 @@ bool InfoAreaController::endEditing()
 void InfoAreaController::showFirstPage()
 {
     chooseTab(0);
+}
+
+void InfoAreaController::focusPersonName()
+{
+    chooseTab(0);
+    if (InfoArea_Self* self = pSelf(); self && m_tabs->currentWidget() == self)
+        self->field(InfoArea_Self::Name)->setFocus(Qt::OtherFocusReason);
 }
 
 void InfoAreaController::selectNextTabViewItem()

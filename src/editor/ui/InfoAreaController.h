@@ -41,6 +41,7 @@ public:
     void setFontSize(double size) override;
     bool endEditing() override;
     void showFirstPage() override;
+    void focusPersonName() override;
     void selectNextTabViewItem() override;
     void selectPreviousTabViewItem() override;
     void showCitation(FTSourceRel* citation) override;

@@ -789,8 +789,13 @@ void InfoArea_Family2::enableFields()
 void InfoArea_Family2::setLabels()
 {
     const FamilyCouple::Labels labels = m_couple.labels(FamilyCouple::labelStyle());
-    m_husbandLabel->setText(labels.husband);
-    m_wifeLabel->setText(labels.wife);
+    for (const auto& [button, text] : {std::pair(m_husbandLabel, labels.husband), std::pair(m_wifeLabel, labels.wife)}) {
+        button->setText(text);
+        // The selected person's own label is empty (and so are both without labels), yet it is still the button
+        // that chooses the labels and a stop of Tab: it shows what it does and says its name.
+        button->setIcon(text.isEmpty() ? themeIcon(QStringLiteral("preferences-system")) : QIcon());
+        button->setAccessibleName(text.isEmpty() ? L("FamilyLabels") : QString());
+    }
 }
 
 // ---- Notes ---------------------------------------------------------------------------------------------------------

@@ -131,16 +131,22 @@ InfoArea_Self::InfoArea_Self(QWidget* parent)
         const char* tip;
         void (InfoArea_Self::*action)();
     };
+    QList<QWidget*> changeButtons;
     for (const Hover& h : {Hover{LastChangesButton, "document-open-recent", "LastChangeDates",
                                  &InfoArea_Self::displayLastChangeDates},
                            Hover{TimelineButton, "x-office-calendar", "PersonalTimeline",
                                  &InfoArea_Self::displayPersonalTimeline}}) {
         // Drawn with a border only while the pointer is over it.
         auto* button = new QToolButton;
+        button->setObjectName(h.tag == LastChangesButton ? QStringLiteral("lastChangesButton")
+                                                         : QStringLiteral("timelineButton"));
         button->setAutoRaise(true);
         button->setIcon(themeIcon(QString::fromLatin1(h.icon)));
+        // An icon alone says nothing to a screen reader: the button says what its tip says.
         button->setToolTip(LocalizedString(QString::fromLatin1(h.tip)));
+        button->setAccessibleName(button->toolTip());
         button->setFocusPolicy(Qt::TabFocus);
+        changeButtons << button;
         setViewTag(button, h.tag);
         auto action = h.action;
         connect(button, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
@@ -195,12 +201,15 @@ InfoArea_Self::InfoArea_Self(QWidget* parent)
     layout->addLayout(texts, 2);
     layout->addLayout(pictureColumn, 0);
 
-    // Tab follows the page as it reads, which is not the order the fields are made in.
+    // Tab follows the page as it reads, which is not the order the fields are made in: the fields row by row, each
+    // row left to right (an event's date, place, notes and notes button), the buttons under them, then the notes
+    // and comments on the right.
     const auto placeStop = [this](int tag) { return m_fields->tabStop(tag); };
     QList<QWidget*> order = {field(Name), field(Gender), field(Title), field(UserReferenceNo),
-                             field(BirthDate), placeStop(BirthPlace), field(DeathDate), placeStop(DeathPlace),
-                             field(BirthNotes), field(DeathNotes), field(CauseOfDeath), field(AncestralFileNo),
-                             m_notes, m_comments};
+                             field(BirthDate), placeStop(BirthPlace), field(BirthNotes), m_birthNotesButton,
+                             field(DeathDate), placeStop(DeathPlace), field(DeathNotes), m_deathNotesButton,
+                             field(CauseOfDeath), field(AncestralFileNo)};
+    order << changeButtons << m_detailsButton << m_notes << m_comments;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 

@@ -34,6 +34,9 @@ void AppController::personAdded(DOvurDocument& doc, FTPerson* person, PeopleComm
     if (PersonEditorPane* editor = doc.pInfoArea())
         editor->showFirstPage();
     PeopleCommands::personAdded(person, as);
+    // The new person's name is where the user goes on, not the tool bar the sheet leaves the focus to.
+    if (PersonEditorPane* editor = doc.pInfoArea())
+        editor->focusPersonName();
 }
 
 void AppController::attachExistingPersonAsAssociatedPerson(

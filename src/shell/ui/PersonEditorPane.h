@@ -29,6 +29,8 @@ public:
     virtual bool endEditing() { return true; }
     // Shows the editor's first page (the menu actions that add or select a person).
     virtual void showFirstPage() { }
+    // The keyboard goes to the name field of the first page: a person just added is named first.
+    virtual void focusPersonName() { }
     // Shows the next (previous) page, from the last to the first (the first to the last), as the user's choice of
     // a tab would: not while a field keeps a value it refused.
     virtual void selectNextTabViewItem() { }

@@ -1,7 +1,10 @@
 // The person editor in a database's main window: the tabs, the person's own page and its checks.
 #include "EditorFixture.h"
+#include "TabOrder.h"
 
+#include "editor/ui/AddPersonSheet.h"
 #include "editor/ui/EditorLineEdit.h"
+#include "editor/ui/PersonEditorSetup.h"
 #include "editor/ui/InfoArea_Self.h"
 #include "editor/ui/LargeTextView.h"
 #include "editor/ui/NotesTextEdit.h"
@@ -15,10 +18,12 @@
 #include "platform/Localizer.h"
 #include "platform/store/Key.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -230,20 +235,85 @@ TEST_F(PersonEditorWindow, ThePersonShownAtOpeningKeepsTheirNotesAndComments)
     EXPECT_EQ(john->comments(), "Ask Aunt Jane.");
 }
 
-TEST_F(PersonEditorWindow, TabGoesFromEachDateToItsPlaceThenToTheNotes)
+// Tab follows the page as it reads: the fields row by row, each event's date, place, notes and notes button in
+// their row, the buttons of the last change and the details, then the notes and comments on the right; Shift+Tab
+// walks it back, and every button of the page says its name (the two of the last change are icons alone).
+TEST_F(PersonEditorWindow, TabFollowsThePageAsItReadsAndEveryButtonHasAName)
 {
     using S = InfoArea_Self;
-    const QList<QWidget*> order = {self->field(S::BirthDate), self->field(S::BirthPlace), self->field(S::DeathDate),
-                                   self->field(S::DeathPlace), self->field(S::BirthNotes), self->field(S::DeathNotes),
-                                   self->field(S::CauseOfDeath), self->field(S::AncestralFileNo), self->notesView()};
-    order.first()->setFocus(Qt::TabFocusReason);
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        key(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
-    }
-    key(QApplication::focusWidget(), Qt::Key_Backtab, {}, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), order[order.size() - 2]);
+    QWidget* window = doc->dovurWindow();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    const auto onPage = [this](const QList<QWidget*>& controls) {
+        QStringList names;
+        for (QWidget* w : controls)
+            if (self->isAncestorOf(w))
+                names << TabOrder::nameOf(w);
+        return names;
+    };
+    QString fault;
+    const QList<QWidget*> ahead = TabOrder::tabRound(window, self->field(S::Name), false, &fault);
+    EXPECT_EQ(fault, QString());
+    const QStringList walked = onPage(ahead);
+    QStringList expected;
+    for (QWidget* w : QList<QWidget*> {self->field(S::Name), self->field(S::Gender), self->field(S::Title),
+             self->field(S::UserReferenceNo), self->field(S::BirthDate), self->field(S::BirthPlace),
+             self->field(S::BirthNotes), self->findChild<QWidget*>("birthNotesButton"), self->field(S::DeathDate),
+             self->field(S::DeathPlace), self->field(S::DeathNotes), self->findChild<QWidget*>("deathNotesButton"),
+             self->field(S::CauseOfDeath), self->field(S::AncestralFileNo),
+             self->findChild<QWidget*>("lastChangesButton"), self->findChild<QWidget*>("timelineButton"),
+             self->findChild<QWidget*>("detailsButton"), self->notesView(), self->commentsView()})
+        expected << (w ? TabOrder::nameOf(w) : QStringLiteral("missing"));
+    EXPECT_EQ(walked, expected);
+    // Every control of the page is a stop.
+    QStringList controls = onPage(TabOrder::controlsOf(window));
+    controls.sort();
+    QStringList sorted = walked;
+    sorted.sort();
+    EXPECT_EQ(sorted, controls);
+    const QList<QWidget*> back = TabOrder::tabRound(window, self->commentsView(), true, &fault);
+    EXPECT_EQ(fault, QString());
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(onPage(back), reversed);
 
+    for (QAbstractButton* b : self->findChildren<QAbstractButton*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        EXPECT_FALSE(a && a->text(QAccessible::Name).trimmed().isEmpty()) << TabOrder::nameOf(b).toStdString();
+    }
+}
+
+// A person just added from the People menu is named next: the keyboard is in the new person's name on the first
+// page, not on the tool bar the sheet leaves it to. Both sheets that add a person.
+TEST_F(PersonEditorWindow, ANewPersonsNameHasTheFocusAfterTheAdd)
+{
+    QWidget* window = doc->dovurWindow();
+    for (const auto& [what, add] : {std::pair("Add Unconnected Person", &addUnconnectedPerson),
+             std::pair("Add Associated Person", &addAssociatedPerson)}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(editor->choosePage("pNotes"));
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        add();
+        QPointer<AddPersonSheet> sheet = window->findChild<AddPersonSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->nameField()->setText(QString::fromLatin1(what).section(' ', 1, 1) + " Newcomer");
+        sheet->genderField()->setText("F");
+        sheet->save();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        EXPECT_EQ(editor->pTabView()->currentWidget(), self);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(self->field(InfoArea_Self::Name)))
+            << (QApplication::focusWidget() ? TabOrder::nameOf(QApplication::focusWidget()).toStdString() : "none");
+        EXPECT_EQ(self->field(InfoArea_Self::Name)->text(), QString::fromLatin1(what).section(' ', 1, 1) + " Newcomer");
+        delete sheet.data();
+    }
+}
+
+TEST_F(PersonEditorWindow, TabGoesFromADateToItsPlaceAndWhatIsTypedLandsThere)
+{
+    using S = InfoArea_Self;
     // A place typed after the date lands in the place.
     self->field(S::DeathDate)->setFocus(Qt::TabFocusReason);
     retype(self->field(S::DeathDate), "1950");
