@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(FamilyGroupSheetTest, EachCoupleGetsAPageAndChildrenNotInCommonComeLast)
+TEST_F(FamilyGroupSheetTest, EachCoupleGetsAPageWithTheChildrenLinkedToBoth)
 {
     makeFamily();
     FTPerson* zed = person("Zed Zorn", M());
@@ -88,24 +88,25 @@ TEST_F(FamilyGroupSheetTest, EachCoupleGetsAPageAndChildrenNotInCommonComeLast)
     QString title;
     auto document = sheetOf(ann, defaults(), &title);
     const QList<QTextTable*> all = tables(*document);
-    ASSERT_EQ(all.size(), 3);
+    ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(title, "Family Group Sheets for Ann ROOT (1951 - 2020)");
     EXPECT_EQ(pageBreaks(*document), 1);
     const QByteArray rtf = RtfWriter::fromDocument(*document).toLatin1();
     EXPECT_EQ(rtf.count("\\page"), 1);
-    EXPECT_EQ(rtf.count("\\trowd"), 4 + 3 + 2) << "a row definition per table row";
+    EXPECT_EQ(rtf.count("\\trowd"), 6 + 3) << "a row definition per table row";
     EXPECT_TRUE(wellFormed(rtf));
     const QString text = document->toPlainText();
     EXPECT_EQ(text.count("Printed on 05 Mar 2024 at 02:05 PM from Family"), 2);
     EXPECT_THAT(text.toStdString(), HasSubstr("Ann ROOT (1951 - 2020)\n and Hal HART (1949 - 2001)"));
 
-    // Ivy is Hal's and Ann's; Jon, adopted, and Kim, Hal's daughter, are not children in common, and say so.
-    EXPECT_THAT(rowHeads(all[0]), ::testing::ElementsAre("Name: Ann ROOT", "Spouse: Hal HART",
-                                      "Children of Ann and Hal = 1", "Daughter: Ivy HART"));
+    // Ivy is Hal's and Ann's, Jon adopted by both, and Kim Hal's daughter and Ann's step daughter: each is linked
+    // to both, and so the couple's, with the kind of each link said.
+    EXPECT_THAT(rowHeads(all[0]),
+        ::testing::ElementsAre("Name: Ann ROOT", "Spouse: Hal HART", "Children of Ann and Hal = 3",
+            "Step Daughter of Ann, Daughter of Hal: Kim HART", "Adopted Son: Jon HART", "Daughter: Ivy HART"));
     EXPECT_THAT(rowHeads(all[1]),
         ::testing::ElementsAre("Name: Ann ROOT", "Spouse: Zed ZORN", "Children of Ann and Zed = 0"));
-    EXPECT_THAT(text.toStdString(), HasSubstr("Other children of Ann ROOT (1951 - 2020)"));
-    EXPECT_THAT(rowHeads(all[2]), ::testing::UnorderedElementsAre("Adopted Son: Jon HART", "Step Daughter: Kim HART"));
+    EXPECT_FALSE(text.contains("Other children"));
 
     // Two columns of 100 and 500 points; borders of half a point that neighbours never draw twice.
     const QTextTableFormat format = all[0]->format();
