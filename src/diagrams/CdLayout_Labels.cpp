@@ -84,12 +84,14 @@ void CdLayout::addConsanguinityToCdPersons()
         const QString shownRoot = BidiText::shownName(rootWithYears, r.root->shortName().size());
         const QString unrelated
             = QStringLiteral("No consanguinity with %1").arg(BidiText::shownName(r.root->shortName()));
+        QSet<FTPerson*> openAncestors;
+        FTPerson::recurseAncestorsSet(openAncestors, {r.root}, true);
         for (const auto& box : m_boxes) {
             FTPerson* person = box->person();
             if (!person)
                 continue;
             FTPerson* commonAncestor = nullptr;
-            QString text = r.root->consanguinityWithPerson(person, &commonAncestor, &r.ancestors);
+            QString text = r.root->kinshipWithPerson(person, &commonAncestor, &r.ancestors, &openAncestors);
             if (text == none)
                 text = unrelated;
             else if (shownRoot != rootWithYears && text.endsWith(rootWithYears))

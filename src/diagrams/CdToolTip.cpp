@@ -18,11 +18,11 @@ QString CdToolTip::consanguinityWithRoot(FTPerson* person)
     if (!root)
         return {};
     FTPerson* common = nullptr;
-    QString c = root->consanguinityWithPerson(person, &common);
+    QString c = root->kinshipWithPerson(person, &common);
     if (!common) {
         for (FTPerson* spouse : person->spouses()) {
             FTPerson* spousesCommon = nullptr;
-            const QString viaSpouse = root->consanguinityWithPerson(spouse, &spousesCommon);
+            const QString viaSpouse = root->kinshipWithPerson(spouse, &spousesCommon);
             if (spousesCommon) {
                 c = QStringLiteral("Spouse is not the %1").arg(viaSpouse);
                 break;

@@ -175,6 +175,7 @@ void HierarchyLayout::createHierarchy(const HdOptions& options, double visibleWi
 void HierarchyLayout::makeConsanguinitySet()
 {
     m_consanguinitySet.reset();
+    m_consanguinityOpenSet.reset();
     m_consanguinityRoot = nullptr;
     if (!m_options.showConsanguinity || !m_rootPerson || !m_rootPerson->moc())
         return;
@@ -185,6 +186,8 @@ void HierarchyLayout::makeConsanguinitySet()
     m_consanguinityRoot = root;
     m_consanguinitySet = std::make_unique<QSet<FTPerson*>>();
     FTPerson::recurseAncestorsSet(*m_consanguinitySet, { root });
+    m_consanguinityOpenSet = std::make_unique<QSet<FTPerson*>>();
+    FTPerson::recurseAncestorsSet(*m_consanguinityOpenSet, { root }, true);
 }
 
 QList<Hierarchy*> HierarchyLayout::visitWhileBuilding(Hierarchy* h, double row)

@@ -286,6 +286,8 @@ private:
     // Each person's first box, as the depth-first build meets it.
     QHash<FTPerson*, Hierarchy*> m_firstNodes;
     std::unique_ptr<QSet<FTPerson*>> m_consanguinitySet;
+    // The root's ancestors across links of unknown kind too (FTPerson::kinshipWithPerson).
+    std::unique_ptr<QSet<FTPerson*>> m_consanguinityOpenSet;
     FTPerson* m_consanguinityRoot = nullptr;
     QList<Hierarchy*> m_pathToRoot;
 

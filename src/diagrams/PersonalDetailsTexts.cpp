@@ -26,7 +26,7 @@ QString PersonalDetailsTexts::consanguinity(FTPerson* person)
     // The root has no relationship to name with itself.
     if (person == root)
         return {};
-    const QString relationship = root->consanguinityWithPerson(person);
+    const QString relationship = root->kinshipWithPerson(person);
     if (relationship.startsWith(L("SamePerson")))
         return {};
     // Unrelated: the sentence names the one the person is unrelated to, the root, not the person again.

@@ -446,10 +446,14 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
             // its place, nor the age at it.
             const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);
             const int age = agesWithheld || birthWithheld ? 0 : event->yearsSince(birth);
-            // A withheld age reads "-", as in the reports: a "0" would be taken for an age.
+            // A withheld age reads "-", as in the reports: a "0" would be taken for an age. Without the year of
+            // the event or of the birth there is no age to give, and the column stays blank; a "0" is an age
+            // only when both years are known.
+            const bool ageKnown = event->year() != 0 && birth && birth->year() != 0;
             const QString ageText = agesWithheld || birthWithheld ? QStringLiteral("  - ")
                 : age > 0                                         ? QString::number(age)
-                                                                  : QStringLiteral("  0 ");
+                : ageKnown                                        ? QStringLiteral("  0 ")
+                                                                  : QStringLiteral("    ");
             const QString label = row->eventName([](const QString& name) { return BidiText::shownName(name); });
             const QString lds = event->ldsStatusAndTempleCode();
             QString notes = event->notes();

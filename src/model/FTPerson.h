@@ -418,15 +418,25 @@ public:
     // with recurseAncestorsSet(set, {this}).
     QString consanguinityWithPerson(
         FTPerson* other, FTPerson** commonAncestor = nullptr, const QSet<FTPerson*>* ancestorsSet = nullptr);
-    // Adds `people` and all their natural ancestors to `set`, one generation at a time. A person already in the
-    // set is not walked again, so a loop of links ends.
-    static void recurseAncestorsSet(QSet<FTPerson*>& set, const QList<FTPerson*>& people);
+    // The same, except that two people who share an ancestor only across a link the file left of unknown kind
+    // (which may be natural) are said to be related with that kind: "Daughter (kind unknown) of ...", never
+    // "None". `ancestorsAcrossUnknownKinds` is this person's set built with recurseAncestorsSet(set, {this},
+    // true); it is made here when needed and not given. For every window that says what one person is to another.
+    QString kinshipWithPerson(FTPerson* other, FTPerson** commonAncestor = nullptr,
+        const QSet<FTPerson*>* ancestorsSet = nullptr, const QSet<FTPerson*>* ancestorsAcrossUnknownKinds = nullptr);
+    // Adds `people` and all their natural ancestors to `set`, one generation at a time (with
+    // `acrossUnknownKinds`, also along links of unknown kind). A person already in the set is not walked again, so
+    // a loop of links ends.
+    static void recurseAncestorsSet(
+        QSet<FTPerson*>& set, const QList<FTPerson*>& people, bool acrossUnknownKinds = false);
     // The first person of the nearest generation of `people` and their natural ancestors that is in
     // `ancestorsSet` (within a generation men first, then women; a person of neither gender never counts); null.
-    static FTPerson* recurseAncestors2(const QSet<FTPerson*>& ancestorsSet, const QList<FTPerson*>& people);
+    static FTPerson* recurseAncestors2(
+        const QSet<FTPerson*>& ancestorsSet, const QList<FTPerson*>& people, bool acrossUnknownKinds = false);
     // The number of generations from `people` (at `level`) up to `commonAncestor` along natural links; -1 when
     // it is not among their ancestors.
-    static int recurseAncestors3(const QList<FTPerson*>& people, int level, const FTPerson* commonAncestor);
+    static int recurseAncestors3(
+        const QList<FTPerson*>& people, int level, const FTPerson* commonAncestor, bool acrossUnknownKinds = false);
 
     // ---- Kinship ----
 

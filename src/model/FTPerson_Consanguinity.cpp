@@ -1,26 +1,31 @@
 #include "model/FTPerson.h"
 
 #include "model/NaturalLinks.h"
+#include "model/FTPcRel.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
 
 #include <algorithm>
 
-// Blood relationships are found through natural links only. Every walk goes one whole generation at a time and
+// Blood relationships are found through natural links only; kinshipWithPerson also goes across a link the file
+// left of unknown kind, which may be natural, and says so. Every walk goes one whole generation at a time and
 // never takes a person it has already taken, so a loop of links (which an import can bring in) ends the walk
 // instead of trapping it.
 
 namespace {
-using NaturalLinks::appendNaturalParents;
-
-// The natural parents of a generation that have not been seen yet; they are marked seen.
-QList<FTPerson*> nextGeneration(const QList<FTPerson*>& generation, QSet<FTPerson*>& seen)
+// The natural parents of a generation (with `open`, also those linked by a link of unknown kind) that have not
+// been seen yet; they are marked seen.
+QList<FTPerson*> nextGeneration(const QList<FTPerson*>& generation, QSet<FTPerson*>& seen, bool open = false)
 {
     QList<FTPerson*> parents;
     QList<FTPerson*> out;
     for (const FTPerson* person : generation) {
         parents.clear();
-        appendNaturalParents(person, parents);
+        if (open)
+            NaturalLinks::appendNaturalOrOpenParents(person, parents);
+        else
+            NaturalLinks::appendNaturalParents(person, parents);
         for (FTPerson* parent : std::as_const(parents))
             if (!seen.contains(parent)) {
                 seen.insert(parent);
@@ -120,7 +125,7 @@ QString label(int m, int d, bool older, Sex sex)
 }
 }
 
-void FTPerson::recurseAncestorsSet(QSet<FTPerson*>& set, const QList<FTPerson*>& people)
+void FTPerson::recurseAncestorsSet(QSet<FTPerson*>& set, const QList<FTPerson*>& people, bool acrossUnknownKinds)
 {
     QList<FTPerson*> generation;
     for (FTPerson* p : people)
@@ -129,10 +134,11 @@ void FTPerson::recurseAncestorsSet(QSet<FTPerson*>& set, const QList<FTPerson*>&
             generation << p;
         }
     while (!generation.isEmpty())
-        generation = nextGeneration(generation, set);
+        generation = nextGeneration(generation, set, acrossUnknownKinds);
 }
 
-FTPerson* FTPerson::recurseAncestors2(const QSet<FTPerson*>& ancestorsSet, const QList<FTPerson*>& people)
+FTPerson* FTPerson::recurseAncestors2(
+    const QSet<FTPerson*>& ancestorsSet, const QList<FTPerson*>& people, bool acrossUnknownKinds)
 {
     QSet<FTPerson*> seen;
     QList<FTPerson*> generation = distinct(people, seen);
@@ -143,22 +149,42 @@ FTPerson* FTPerson::recurseAncestors2(const QSet<FTPerson*>& ancestorsSet, const
             for (FTPerson* p : std::as_const(generation))
                 if (ancestorsSet.contains(p) && sexOf(p) == wanted)
                     return p;
-        generation = nextGeneration(generation, seen);
+        generation = nextGeneration(generation, seen, acrossUnknownKinds);
     }
     return nullptr;
 }
 
-int FTPerson::recurseAncestors3(const QList<FTPerson*>& people, int level, const FTPerson* commonAncestor)
+int FTPerson::recurseAncestors3(
+    const QList<FTPerson*>& people, int level, const FTPerson* commonAncestor, bool acrossUnknownKinds)
 {
     QSet<FTPerson*> seen;
     QList<FTPerson*> generation = distinct(people, seen);
     while (!generation.isEmpty()) {
         if (generation.contains(const_cast<FTPerson*>(commonAncestor)))
             return level;
-        generation = nextGeneration(generation, seen);
+        generation = nextGeneration(generation, seen, acrossUnknownKinds);
         ++level;
     }
     return -1;
+}
+
+namespace {
+// What `other` is to `person` through their nearest common ancestor along the links the walk takes, the phrase
+// and the ancestor; an empty phrase when they share none.
+QString relationshipPhrase(FTPerson* person, FTPerson* other, const QSet<FTPerson*>& ancestorsSet,
+    bool acrossUnknownKinds, FTPerson** commonAncestor)
+{
+    FTPerson* ancestor = FTPerson::recurseAncestors2(ancestorsSet, { other }, acrossUnknownKinds);
+    if (!ancestor)
+        return {};
+    const int a = FTPerson::recurseAncestors3({ person }, 0, ancestor, acrossUnknownKinds);
+    const int b = FTPerson::recurseAncestors3({ other }, 0, ancestor, acrossUnknownKinds);
+    if (a < 0 || b < 0) // an ancestor set made for somebody else
+        return {};
+    if (commonAncestor)
+        *commonAncestor = ancestor;
+    return label(std::min(a, b), std::abs(a - b), a > b, sexOf(other));
+}
 }
 
 QString FTPerson::consanguinityWithPerson(
@@ -173,17 +199,31 @@ QString FTPerson::consanguinityWithPerson(
         recurseAncestorsSet(own, { this });
         ancestorsSet = &own;
     }
-    FTPerson* ancestor = recurseAncestors2(*ancestorsSet, { other });
-    if (commonAncestor)
-        *commonAncestor = ancestor;
-    if (!ancestor)
+    const QString phrase = relationshipPhrase(this, other, *ancestorsSet, false, commonAncestor);
+    if (phrase.isEmpty())
         return LocalizedString("None");
-    const int a = recurseAncestors3({ this }, 0, ancestor);
-    const int b = recurseAncestors3({ other }, 0, ancestor);
-    if (a < 0 || b < 0) // an ancestor set made for somebody else
-        return LocalizedString("None");
-    const QString phrase = label(std::min(a, b), std::abs(a - b), a > b, sexOf(other));
     const QString conjunction
         = phrase == LocalizedString("SamePerson") ? LocalizedString("ConjunctiveAs") : LocalizedString("ConjunctiveOf");
     return QStringLiteral("%1 %2 %3").arg(phrase, conjunction, shortNameWithBirthAndDeathYears());
+}
+
+QString FTPerson::kinshipWithPerson(FTPerson* other, FTPerson** commonAncestor, const QSet<FTPerson*>* ancestorsSet,
+    const QSet<FTPerson*>* ancestorsAcrossUnknownKinds)
+{
+    const QString blood = consanguinityWithPerson(other, commonAncestor, ancestorsSet);
+    if (!other || blood != LocalizedString("None"))
+        return blood;
+    QSet<FTPerson*> own;
+    if (!ancestorsAcrossUnknownKinds) {
+        recurseAncestorsSet(own, { this }, true);
+        ancestorsAcrossUnknownKinds = &own;
+    }
+    // Found only now, the way to the common ancestor crosses a link of unknown kind: the relationship is said
+    // with that kind, as every list of relatives says such a link, and not as no relationship at all.
+    const QString phrase = relationshipPhrase(this, other, *ancestorsAcrossUnknownKinds, true, commonAncestor);
+    if (phrase.isEmpty())
+        return blood;
+    return QStringLiteral("%1 %2 %3")
+        .arg(RelationshipWords::withTypeWord(FTPcRel::kUnknown, phrase), LocalizedString("ConjunctiveOf"),
+            shortNameWithBirthAndDeathYears());
 }

@@ -2,11 +2,13 @@
 #include "model/PersonSummary.h"
 
 #include "model/FTEvent.h"
+#include "model/FTPcRel.h"
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/PlaceParts.h"
+#include "model/RelationshipWords.h"
 #include "model/Relatives.h"
 #include "model/ShownDates.h"
 
@@ -84,6 +86,17 @@ QString namesWithBirthYears(
     return parts.join(QStringLiteral(", "));
 }
 
+// The people at the other end of a person's links of one kind (RelationshipWords::kListedKinds), each once.
+QList<FTPerson*> relativesOfKind(const QList<FTPcRel*>& links, int kind, bool parents)
+{
+    QList<FTPerson*> out;
+    for (const FTPcRel* link : links)
+        if (RelationshipWords::isOfListedKind(link->intPcRelType(), kind))
+            if (FTPerson* relative = parents ? link->parent() : link->child(); relative && !out.contains(relative))
+                out << relative;
+    return out;
+}
+
 void writeSummary(const FTPerson* person, int options, const PersonSummary::NameShower& shownName, SummaryWriter& w)
 {
     const PersonSummary::NameShower shown
@@ -135,13 +148,18 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
         w.text(s);
     }
 
+    // Parents and children of each kind under a heading that names it, as the web pages list them: a child
+    // fostered, or linked by a link the file left of unknown kind, still has parents.
     if (options & FTPerson::SummaryParents) {
-        const QList<FTPerson*> parents = person->naturalParents();
-        if (!parents.isEmpty()) {
+        const QList<FTPcRel*> links = person->parentRels();
+        for (const int kind : RelationshipWords::kListedKinds) {
+            const QList<FTPerson*> parents = relativesOfKind(links, kind, true);
+            if (parents.isEmpty())
+                continue;
             QStringList names;
             for (const FTPerson* p : parents)
                 names << shown(p->name()) + p->nameWithBirthAndDeathYears().mid(p->name().size());
-            w.bold(QStringLiteral("\n\n%1: ").arg(LocalizedString("Parents")));
+            w.bold(QStringLiteral("\n\n%1: ").arg(RelationshipWords::parentsHeading(kind)));
             w.text(names.join(QStringLiteral(", ")));
         }
     }
@@ -153,8 +171,11 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
         w.bold(QStringLiteral("\n\n%1 (%2): ").arg(heading).arg(people.size()));
         w.text(namesWithBirthYears(people, shown, siblingsOf));
     };
-    if (options & FTPerson::SummaryChildren)
-        headedList(LocalizedString("Children"), person->naturalChildren(), nullptr);
+    if (options & FTPerson::SummaryChildren) {
+        const QList<FTPcRel*> links = person->childRels();
+        for (const int kind : RelationshipWords::kListedKinds)
+            headedList(RelationshipWords::childrenHeading(kind), relativesOfKind(links, kind, false), nullptr);
+    }
     if (options & FTPerson::SummarySiblings)
         headedList(LocalizedString("Siblings"), person->siblings(), person);
 

@@ -7,11 +7,26 @@
 
 namespace NaturalLinks {
 
-void appendNaturalParents(const FTPerson* person, QList<FTPerson*>& out)
+bool isOfUnknownKind(int pcRelType)
+{
+    switch (pcRelType) {
+    case FTPcRel::kNatural:
+    case FTPcRel::kStep:
+    case FTPcRel::kFoster:
+    case FTPcRel::kAdopted:
+    case FTPcRel::kNotRelated:
+        return false;
+    default:
+        return true;
+    }
+}
+
+namespace {
+void appendParents(const FTPerson* person, QList<FTPerson*>& out, bool open)
 {
     const qsizetype first = out.size();
     for (const FTPcRel* link : person->parents()) {
-        if (link->pcRelType() != FTPcRel::kNatural)
+        if (link->pcRelType() != FTPcRel::kNatural && !(open && isOfUnknownKind(link->intPcRelType())))
             continue;
         FTPerson* parent = link->parent();
         if (parent && !parent->isDeleted())
@@ -20,6 +35,17 @@ void appendNaturalParents(const FTPerson* person, QList<FTPerson*>& out)
     if (out.size() - first > 1)
         std::stable_sort(out.begin() + first, out.end(),
             [](const FTPerson* a, const FTPerson* b) { return a->gender().compare(b->gender()) > 0; });
+}
+}
+
+void appendNaturalParents(const FTPerson* person, QList<FTPerson*>& out)
+{
+    appendParents(person, out, false);
+}
+
+void appendNaturalOrOpenParents(const FTPerson* person, QList<FTPerson*>& out)
+{
+    appendParents(person, out, true);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/NaturalLinks.h"
 
 #include "platform/Localizer.h"
 
@@ -42,6 +43,28 @@ QString withTypeWord(int pcRelType, const QString& word)
         return word + QLatin1Char(' ') + after;
     const QString type = typeWord(pcRelType);
     return type.isEmpty() ? word : type + QLatin1Char(' ') + word;
+}
+
+QString parentsHeading(int pcRelType)
+{
+    switch (pcRelType) {
+    case FTPcRel::kNatural:
+        return LocalizedString("Parents");
+    case FTPcRel::kAdopted:
+        return LocalizedString("StoryAdoptedParents");
+    default:
+        return withTypeWord(pcRelType, LocalizedString("Parents"));
+    }
+}
+
+QString childrenHeading(int pcRelType)
+{
+    return withTypeWord(pcRelType, LocalizedString("Children"));
+}
+
+bool isOfListedKind(int pcRelType, int kind)
+{
+    return kind == FTPcRel::kUnknown ? NaturalLinks::isOfUnknownKind(pcRelType) : pcRelType == kind;
 }
 
 QString byGender(const FTPerson* person, const QString& male, const QString& female, const QString& neither)

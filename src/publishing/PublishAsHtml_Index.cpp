@@ -267,8 +267,11 @@ void PublishAsHtml::createIndexForPeople()
     // The relationship to the focal person names the focal person: left out when the focal person is hidden.
     const bool consanguinity = m_options.includeConsanguinityInIndex && focal && !m_privacy->isHidden(focal);
     QSet<FTPerson*> ancestors;
-    if (consanguinity)
+    QSet<FTPerson*> openAncestors;
+    if (consanguinity) {
         FTPerson::recurseAncestorsSet(ancestors, {focal});
+        FTPerson::recurseAncestorsSet(openAncestors, {focal}, true);
+    }
 
     QString pageName = QStringLiteral("index.html");
     QString page = writeIndexFileHeader(pageName);
@@ -344,7 +347,7 @@ void PublishAsHtml::createIndexForPeople()
             page += QStringLiteral("<td align='left'>%1</td>\n").arg(title.isEmpty() ? QStringLiteral("  ") : T(title));
         }
         if (consanguinity) {
-            QString relation = focal->consanguinityWithPerson(person, nullptr, &ancestors);
+            QString relation = focal->kinshipWithPerson(person, nullptr, &ancestors, &openAncestors);
             if (relation == L("None"))
                 relation.clear();
             page += QStringLiteral("<td align='left'>%1</td>\n").arg(T(relation));

@@ -415,37 +415,13 @@ void PublishAsHtml::writeCauseOfDeathFor(FTPerson* person, QString& out) const
 }
 
 namespace {
-QString parentsCaption(int type)
-{
-    switch (type) {
-    case FTPcRel::kNatural:
-        return L("Parents");
-    case FTPcRel::kAdopted:
-        return L("StoryAdoptedParents");
-    default:
-        return RelationshipWords::withTypeWord(type, L("Parents"));
-    }
-}
-
-QString childrenCaption(int type)
-{
-    return RelationshipWords::withTypeWord(type, L("Children"));
-}
-
-bool isKnownKind(int type)
-{
-    return type == FTPcRel::kNatural || type == FTPcRel::kStep || type == FTPcRel::kFoster
-        || type == FTPcRel::kAdopted || type == FTPcRel::kNotRelated;
-}
-
 // The people at the other end of the links of one kind, each once; kUnknown takes every link whose code is no
 // kind (0, or one no version wrote).
 QList<FTPerson*> relativesOfKind(const QList<FTPcRel*>& links, int kind, bool parents)
 {
     QList<FTPerson*> out;
     for (const FTPcRel* link : links) {
-        const int type = link->intPcRelType();
-        if (kind == FTPcRel::kUnknown ? isKnownKind(type) : type != kind)
+        if (!RelationshipWords::isOfListedKind(link->intPcRelType(), kind))
             continue;
         FTPerson* relative = parents ? link->parent() : link->child();
         if (relative && !out.contains(relative))
@@ -461,7 +437,7 @@ void PublishAsHtml::writeParentsOf(FTPerson* person, int type, QString& out) con
     if (parents.isEmpty())
         return;
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2:</b></td></tr>\n<tr>\n")
-               .arg(css("cssPcTable"), T(parentsCaption(type)));
+               .arg(css("cssPcTable"), T(RelationshipWords::parentsHeading(type)));
     for (FTPerson* parent : parents)
         if (!m_privacy->suppressDetailsOfPerson(parent))
             out += QStringLiteral("<tr><td>%1</td></tr>\n").arg(referenceTo(parent));
@@ -488,7 +464,7 @@ void writeRelativesTable(const PublishAsHtml& generator, const QString& caption,
 
 void PublishAsHtml::writeChildrenOf(FTPerson* person, int type, QString& out) const
 {
-    writeRelativesTable(*this, childrenCaption(type), relativesOfKind(person->childRels(), type, false), out);
+    writeRelativesTable(*this, RelationshipWords::childrenHeading(type), relativesOfKind(person->childRels(), type, false), out);
 }
 
 void PublishAsHtml::writeSiblingsOf(FTPerson* person, QString& out) const

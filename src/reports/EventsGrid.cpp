@@ -201,7 +201,7 @@ QString EventsGrid::rowLine(const FTPerson* person, const QList<FTEvent*>& event
         CsvWriter::escapedQuoted(person->nameWithBirthAndDeathYears(), CsvWriter::Empty::Quoted),
         CsvWriter::escapedQuoted(person->familyName(), CsvWriter::Empty::Quoted),
         stringFromInt(person->birth() ? person->birth()->year() : 0, QStringLiteral("Birth")),
-        stringFromInt(person->death() ? person->death()->year() : 0, QStringLiteral("Death"))};
+        deathYearText(person->death())};
     const int first = firstDecade / 10;
     // Decades are column numbers; the column before the first decade takes every earlier event.
     auto column = [first](const FTEvent* e) {
@@ -284,6 +284,14 @@ QString EventsGrid::stringFromInt(int year, const QString& column)
     if (year != 0)
         return QString::number(year);
     return column == QLatin1String("Birth") ? QStringLiteral("0") : QStringLiteral("?");
+}
+
+QString EventsGrid::deathYearText(const FTEvent* death)
+{
+    // A death recorded without a year happened at a date not known; the "?" is for a person with no death.
+    if (death && death->year() == 0 && !death->isEmptyEvent())
+        return CsvWriter::quotedWhenNeeded(ShownDates::ofText(QStringLiteral("Y")));
+    return stringFromInt(death ? death->year() : 0, QStringLiteral("Death"));
 }
 
 QList<FTEvent*> EventsGrid::eventsOfPerson(const FTPerson* person, bool dateAscending)

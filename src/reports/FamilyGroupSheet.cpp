@@ -171,7 +171,7 @@ std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
                     partner ? BidiText::shownName(partner->firstName()) : QString())
                 .arg(children.size()));
         for (FTPerson* child : children) {
-            fillRow(*document, table, row++, child, ChildRow, nullptr, nullptr);
+            fillRow(*document, table, row++, child, ChildRow, partner, nullptr);
             listed.insert(child);
         }
         cursor.movePosition(QTextCursor::End);
@@ -193,7 +193,7 @@ std::unique_ptr<QTextDocument> FamilyGroupSheet::generateTables()
             cursor, QStringLiteral("\n%1 %2\n").arg(L("OtherChildrenOf"), nameOf(m_person, m_options)), false);
         QTextTable* table = appendTable(cursor, int(others.size()));
         for (int row = 0; row < others.size(); ++row)
-            fillRow(*document, table, row, others[row], ChildRow, nullptr, nullptr);
+            fillRow(*document, table, row, others[row], ChildRow, partnerLinkedTo(others[row]), nullptr);
         cursor.movePosition(QTextCursor::End);
     }
 
@@ -309,8 +309,7 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
     else if (relType == SpouseRow)
         label = L("Spouse");
     else
-        label = RelationshipWords::withTypeWord(
-            kindOfChild(m_person, person), RelationshipWords::byGender(person, L("Son"), L("Daughter"), L("Child")));
+        label = childLabel(person, spouse);
     out += line(label, BidiText::shownName(person->name()));
     if (m_options.showTitleOccupation)
         out += line(L("TitOcc"), person->title());
@@ -355,6 +354,31 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
     }
     out += QStringLiteral(" \n");
     return out;
+}
+
+const FTPerson* FamilyGroupSheet::partnerLinkedTo(const FTPerson* child) const
+{
+    for (FTSpouseRel* couple : m_person->spouseRelsArray())
+        if (const FTPerson* partner = couple->partnerOf(m_person))
+            for (const FTPcRel* link : partner->childRels())
+                if (link->child() == child)
+                    return partner;
+    return nullptr;
+}
+
+QString FamilyGroupSheet::childLabel(const FTPerson* child, const FTPerson* partner) const
+{
+    const QString word = RelationshipWords::byGender(child, L("Son"), L("Daughter"), L("Child"));
+    const int kind = kindOfChild(m_person, child);
+    const int partnersKind = partner ? kindOfChild(partner, child) : kind;
+    if (partnersKind == kind)
+        return RelationshipWords::withTypeWord(kind, word);
+    // The child is the couple's, but not in the same way: each link is said, so that neither partner reads as
+    // the natural parent where only one is, and the partner's adoption is named as theirs.
+    return QStringLiteral("%1 %2 %3, %4 %5 %6")
+        .arg(RelationshipWords::withTypeWord(kind, word), L("ConjunctiveOf"), BidiText::shownName(m_person->firstName()),
+            RelationshipWords::withTypeWord(partnersKind, word), L("ConjunctiveOf"),
+            BidiText::shownName(partner->firstName()));
 }
 
 QString FamilyGroupSheet::eventStringFor(const FTEvent* event) const
@@ -412,10 +436,19 @@ QList<FTPerson*> FamilyGroupSheet::childrenInCommon(const FTPerson* first, const
         return {};
     if (!first || !second)
         return (first ? first : second)->naturalChildren();
-    const QList<FTPerson*> theirs = second->naturalChildren();
+    // Each partner is the child's natural parent, or may be: a link the file left of unknown kind is open, not
+    // another kind. An adopted, step or foster child is one of the person's other children, each kind said there.
+    const auto mayBeNatural = [](const FTPerson* parent, const FTPerson* child) {
+        const int kind = kindOfChild(parent, child);
+        return kind == FTPcRel::kNatural || kind == FTPcRel::kUnknown;
+    };
+    QSet<const FTPerson*> theirs;
+    for (const FTPcRel* link : second->childRels())
+        theirs.insert(link->child());
     QList<FTPerson*> out;
-    for (FTPerson* child : first->naturalChildren())
-        if (theirs.contains(child))
+    for (const FTPcRel* link : first->childRels())
+        if (FTPerson* child = link->child(); child && theirs.contains(child) && !out.contains(child)
+            && mayBeNatural(first, child) && mayBeNatural(second, child))
             out << child;
     return out;
 }

@@ -16,8 +16,10 @@ class QTextTable;
 
 // A person's family group sheet as rich text with tables: a page per couple (the person, the partner, a header
 // with the number of children in common, then those children), each person a row of a two-column table (the
-// default picture left, the details right); then a table of the person's other children, each labelled with the
-// kind of its link when that is not natural ("Adopted Son", "Daughter (kind unknown)"). The window shows it
+// default picture left, the details right); then a table of the person's other children (adopted, step or foster
+// by either). A child is labelled with
+// the kind of its link when that is not natural ("Adopted Son", "Daughter (kind unknown)"), and with the kind of
+// each partner's link when the two differ ("Son of George, Adopted Son of Daisy"). The window shows it
 // for editing (FamilyGroupSheetDialog) and saves it as RTF.
 //
 //   FamilyGroupSheet sheet(person, FamilyGroupSheet::Options::kept());
@@ -59,10 +61,16 @@ public:
     // The parts, each a new text.
     QString blockForPerson(FTPerson* person, int relType, FTPerson* spouse, FTSpouseRel* spouseRel) const;
     QString eventStringFor(const FTEvent* event) const;
+    // A child's label: "Son", "Adopted Daughter"; with the partner whose child it is too, both kinds where they
+    // differ ("Step Daughter of Ann, Daughter of Hal").
+    QString childLabel(const FTPerson* child, const FTPerson* partner) const;
+    // The person's first partner who is linked to `child` too (whose kind a label of the other children names).
+    const FTPerson* partnerLinkedTo(const FTPerson* child) const;
     QString ldsInfoForEvents(const QList<FTEvent*>& events) const;
     QString otherSpouses(const FTPerson* person, const FTPerson* spouse) const;
-    // The first person's natural children who are also the second's, in the first person's order; with one of
-    // them missing, the other's natural children.
+    // The first person's children who are also the second's, each partner its natural parent or linked to it by a
+    // link of unknown kind (which may be natural), in the first person's order; with one of them missing, the
+    // other's natural children. An adopted, step or foster child is one of the other children.
     static QList<FTPerson*> childrenInCommon(const FTPerson* first, const FTPerson* second);
     // "\nPrinted on 05 Mar 2024 at 02:05 PM from Family\n".
     QString printedOnText() const;

@@ -459,7 +459,8 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
                 field += QLatin1Char(' ') + label + QLatin1String(" = ") + value + QLatin1Char(';');
             };
             addPart(L("Name"), name);
-            addPart(L("Date"), marriage.date);
+            // A marriage known to have happened at a date not known reads so, as the death column says it.
+            addPart(L("Date"), ShownDates::ofText(marriage.date));
             addPart(L("Year"), CsvWriter::number(marriage.year));
             addPart(L("Place"), place);
             add(text(field));

@@ -617,7 +617,7 @@ QString PeopleIndexModel::relationshipToFocalPerson(FTPerson* person, FTPerson**
         return {};
     FTPerson* ancestor = nullptr;
     // The relationship ends with the focal person's name and years, which keep to themselves on screen.
-    QString text = BidiText::shownNameAtEnd(focal->consanguinityWithPerson(person, &ancestor),
+    QString text = BidiText::shownNameAtEnd(focal->kinshipWithPerson(person, &ancestor),
         focal->shortNameWithBirthAndDeathYears(), focal->shortName().size());
     if (text == L("None"))
         text = QStringLiteral("%1 %2").arg(L("NoConsanguinity"), BidiText::shownName(focal->name()));

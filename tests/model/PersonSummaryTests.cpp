@@ -44,7 +44,7 @@ protected:
         year(tom, "birth", 1926);
         link(john, tom);
         link(john, person("Sue Smith", F()));
-        link(john, person("Ada Smith", F()), FTPcRel::kAdopted); // not a natural child
+        link(john, person("Ada Smith", F()), FTPcRel::kAdopted); // listed under her kind, not as natural
 
         FTEvent* baptism = FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, john, "BAPM");
         baptism->setDate("1 Feb 1900");
@@ -102,6 +102,7 @@ TEST_F(SummaryFixture, EverySectionInItsFixedOrder)
               "\n d. 01 Feb 1970 at Hull aged 70" //
               "\n\nParents: Frank Smith (1870 - 1940), Ann Smith" //
               "\n\nChildren (2): Sue Smith, Tom Smith (1926)" //
+              "\n\nAdopted Children (1): Ada Smith" //
               "\n\nSiblings (1): Bob Smith (1902)" //
               "\n\nBirth Notes:\nBorn in a storm" //
               "\n\nDeath Notes:\nOf old age" //
@@ -157,7 +158,7 @@ TEST_F(SummaryFixture, StyledSummaryHasTheSameTextWithBoldNameAndHeadings)
             EXPECT_EQ(format.foreground().color(), QColor(Qt::black));
         }
     EXPECT_EQ(bold,
-        (QStringList { "John Smith", "Parents:", "Children (2):", "Siblings (1):", "Birth Notes:", "Death Notes:",
+        (QStringList { "John Smith", "Parents:", "Children (2):", "Adopted Children (1):", "Siblings (1):", "Birth Notes:", "Death Notes:",
             "Notes:", "Comments:", "Other Events:", "Source References:", "Pictures:" }));
     EXPECT_EQ(families, QSet<QString> { "Arial" });
     EXPECT_EQ(sizes, QSet<qreal> { 12 });

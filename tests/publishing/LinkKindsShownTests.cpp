@@ -1,8 +1,8 @@
 // Every output that shows a parent-child link names its kind when it is not natural, over one small family with a
 // link of each kind: the relationship sentence and its chain, the family group sheet, the narrative reports (their
 // events and their siblings), the Story, the people index's details pane, the family diagram's menu, the Ancestors
-// chart's siblings and the web pages (the separate tables and the near-relatives table). No output may present as
-// natural a link that is not.
+// chart's siblings and the web pages (the separate tables, the near-relatives table and the index). No output may
+// present as natural a link that is not, nor a link of unknown kind as no relationship.
 //
 //   Arthur Abel (1920-1975) + Beatrice Bell (1922-1976), married 1945
 //     Colin Abel (1946-2000)   natural child of both
@@ -15,6 +15,7 @@
 
 #include "reports/FamilyGroupSheet.h"
 #include "reports/NarrativeReport.h"
+#include "reports/PeopleIndexModel.h"
 #include "reports/RelationshipPath.h"
 
 #include "diagrams/DiagramMenuBuilder.h"
@@ -110,6 +111,20 @@ public:
         StoryGenerator generator(o);
         return generator.generateStory(p)->toPlainText();
     }
+    // Vic Abel (1954-2004), Arthur's natural son whom Beatrice adopted.
+    FTPerson* adoptedByTheMotherAlone()
+    {
+        FTPerson* vic = born("Vic Abel", M(), 1954, 2004);
+        link(arthur, vic);
+        link(beatrice, vic, FTPcRel::kAdopted);
+        return vic;
+    }
+    // The people index's line of what `p` is to the focal person `focal`.
+    QString toFocalPerson(FTPerson* p, FTPerson* focal)
+    {
+        moc->setFocalPerson(focal);
+        return PeopleIndexModel(moc.get()).relationshipToFocalPerson(p);
+    }
     QString indexPane(FTPerson* p)
     {
         QTextDocument pane;
@@ -143,6 +158,14 @@ public:
         return layout.rootHierarchy()->lines().join("\n");
     }
     // The person pages of one run with the separate tables of relatives, or with the near-relatives table.
+    // The web pages' index, with each person's relationship to the focal person `focal`.
+    QString webIndex(FTPerson* focal)
+    {
+        moc->setFocalPerson(focal);
+        options.includeConsanguinityInIndex = true;
+        EXPECT_TRUE(publish(0));
+        return file(QStringLiteral("index.html")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    }
     QString webPages(bool nearRelatives, const QList<FTPerson*>& people)
     {
         options.includeParents = options.includeChildren = options.includeSiblings = true;
@@ -186,10 +209,13 @@ TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
             [](LinkKindsShown& t) { return t.sentence(t.arthur, t.fay); }, {"'s Foster Daughter"}, {"None"}},
         {"relationship chain, a link of unknown kind",
             [](LinkKindsShown& t) { return t.chain(t.una, t.arthur); }, {up + " Father (kind unknown)"}, {}},
-        {"family group sheet, the other children",
+        // A child linked to both partners by a link of unknown kind may be theirs, and stands under them; an
+        // adopted, step or foster child is one of the other children, each partner's kind named where they differ.
+        {"family group sheet, the couple's children of every kind",
             [](LinkKindsShown& t) { return t.groupSheet(t.arthur); },
-            {"Children of Arthur and Beatrice = 1", "Son: Colin Abel", "Adopted Son: Don Abel",
-                "Foster Daughter: Fay Abel", "Daughter (kind unknown): Una Abel", "Step Son: Sam Bell"},
+            {"Children of Arthur and Beatrice = 2", "Son: Colin Abel", "Daughter (kind unknown): Una Abel",
+                "Other children of Arthur", "Adopted Son: Don Abel", "Foster Daughter: Fay Abel",
+                "Step Son of Arthur, Son of Beatrice: Sam Bell"},
             {"\nSon: Don", "\nDaughter: Fay", "\nDaughter: Una", "\nSon: Sam"}},
         {"narrative report, the children's events",
             [](LinkKindsShown& t) { return t.narrative(t.arthur); },
@@ -213,6 +239,30 @@ TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
             {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
                 "Una Abel (1952) (Sister (kind unknown))"},
             {}},
+        {"people index's details pane, the parents of a link of unknown kind",
+            [](LinkKindsShown& t) { return t.indexPane(t.una); },
+            {"Parents (kind unknown): Arthur Abel (1920 - 1975), Beatrice Bell (1922 - 1976)"}, {"\nParents:"}},
+        {"people index's details pane, a foster daughter's parents",
+            [](LinkKindsShown& t) { return t.indexPane(t.fay); }, {"Foster Parents: Arthur Abel (1920 - 1975)"},
+            {"\nParents:"}},
+        {"people index's details pane, the children of each kind",
+            [](LinkKindsShown& t) { return t.indexPane(t.arthur); },
+            {"Children (1): Colin Abel (1946)", "Adopted Children (1): Don Abel (1948)",
+                "Foster Children (1): Fay Abel (1950)", "Children (kind unknown) (1): Una Abel (1952)",
+                "Step Children (1): Sam Bell (1940)"},
+            {}},
+        {"people index, a daughter of unknown link to the focal person",
+            [](LinkKindsShown& t) { return t.toFocalPerson(t.una, t.beatrice); },
+            {"Daughter (kind unknown) of Beatrice Bell (1922-1976)"}, {"No blood relationship"}},
+        {"people index, a sister across a link of unknown kind",
+            [](LinkKindsShown& t) { return t.toFocalPerson(t.una, t.colin); },
+            {"Sister (kind unknown) of Colin Abel (1946-2000)"}, {"No blood relationship"}},
+        {"people index, a foster daughter is no blood relation",
+            [](LinkKindsShown& t) { return t.toFocalPerson(t.fay, t.arthur); },
+            {"No blood relationship to Arthur Abel"}, {"Daughter"}},
+        {"web pages' index, the relationship to the focal person",
+            [](LinkKindsShown& t) { return t.webIndex(t.arthur); },
+            {"Daughter (kind unknown) of Arthur Abel (1920-1975)", "Son of Arthur Abel (1920-1975)"}, {}},
         {"family diagram's menu, the parents", [](LinkKindsShown& t) { return diagramMenu(t.una); },
             {"Arthur Abel (kind unknown)", "Beatrice Bell (kind unknown)"}, {}},
         {"Ancestors chart, the root's list of siblings",
@@ -233,6 +283,15 @@ TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
         {"web pages, the near-relatives table", [](LinkKindsShown& t) { return t.webPages(true, {t.una}); },
             {"Father (kind unknown)", "Mother (kind unknown)", "Brother (kind unknown)", "Sister (kind unknown)"},
             {"Step Sister", "Step Brother", "Foster Sister"}},
+        // Last, as it adds a child to the family.
+        {"family group sheet, a son whom the mother adopted",
+            [](LinkKindsShown& t) {
+                t.adoptedByTheMotherAlone();
+                return t.groupSheet(t.arthur);
+            },
+            {"Children of Arthur and Beatrice = 2", "Other children of Arthur",
+                "Son of Arthur, Adopted Son of Beatrice: Vic Abel"},
+            {"\nSon: Vic"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.output);

@@ -99,13 +99,15 @@ TEST_F(FamilyGroupSheetTest, EachCoupleGetsAPageAndChildrenNotInCommonComeLast)
     EXPECT_EQ(text.count("Printed on 05 Mar 2024 at 02:05 PM from Family"), 2);
     EXPECT_THAT(text.toStdString(), HasSubstr("Ann ROOT (1951 - 2020)\n and Hal HART (1949 - 2001)"));
 
-    // Ivy is Hal's and Ann's; Jon, adopted, and Kim, Hal's daughter, are not children in common, and say so.
+    // Ivy is Hal's and Ann's; Jon, adopted by both, and Kim, Hal's daughter and Ann's step daughter, are not
+    // children in common, and say so, Kim of each partner.
     EXPECT_THAT(rowHeads(all[0]), ::testing::ElementsAre("Name: Ann ROOT", "Spouse: Hal HART",
                                       "Children of Ann and Hal = 1", "Daughter: Ivy HART"));
     EXPECT_THAT(rowHeads(all[1]),
         ::testing::ElementsAre("Name: Ann ROOT", "Spouse: Zed ZORN", "Children of Ann and Zed = 0"));
     EXPECT_THAT(text.toStdString(), HasSubstr("Other children of Ann ROOT (1951 - 2020)"));
-    EXPECT_THAT(rowHeads(all[2]), ::testing::UnorderedElementsAre("Adopted Son: Jon HART", "Step Daughter: Kim HART"));
+    EXPECT_THAT(rowHeads(all[2]), ::testing::UnorderedElementsAre(
+        "Adopted Son: Jon HART", "Step Daughter of Ann, Daughter of Hal: Kim HART"));
 
     // Two columns of 100 and 500 points; borders of half a point that neighbours never draw twice.
     const QTextTableFormat format = all[0]->format();

@@ -1,7 +1,8 @@
 // A death, marriage or birth known to have happened at a date not known (the stored date "Y") reads so in every
 // output that shows it: the web pages, the family group sheet, the narrative reports, both charts' boxes and the
-// information line, the Story, the people index's pane, the events lists and the Self page's other events. The
-// editors' date cells still show and take the "Y" itself.
+// information line, the Story, the people index's pane and its CSV file, the events lists, the Events Report and
+// its file, and the Self page's other events; and no age is counted from it. The editors' date cells still show
+// and take the "Y" itself.
 
 #include "../PublishFixture.h"
 
@@ -20,7 +21,9 @@
 #include "editor/ui/EventsTableModel.h"
 
 #include "reports/FamilyGroupSheet.h"
+#include "reports/EventsGrid.h"
 #include "reports/NarrativeReport.h"
+#include "reports/PeopleIndexCsv.h"
 #include "reports/ui/EventsReport.h"
 
 #include "tools/EventsByDateModel.h"
@@ -134,10 +137,22 @@ protected:
         layout.setSelectedHierarchy(layout.rootHierarchy());
         return commands.selectedPersonsInfo();
     }
-    QString story()
+    QString story(FTPerson* p = nullptr)
     {
         StoryGenerator generator { StoryOptions() };
-        return generator.generateStory(arthur)->toPlainText();
+        return generator.generateStory(p ? p : arthur)->toPlainText();
+    }
+    // The people index's CSV file of Arthur, every column chosen.
+    QString peopleIndexCsv()
+    {
+        const QString path = PeopleIndexCsv::everything().write({ arthur }, QStringLiteral("Family"));
+        EXPECT_FALSE(path.isEmpty());
+        return QString::fromUtf8(TestSupport::readFile(path));
+    }
+    // The Events Report's file: Arthur's line, then Betty's, who is living.
+    QString eventsReportFile()
+    {
+        return EventsGrid::rowLine(arthur, {}, 1900) + EventsGrid::rowLine(betty, {}, 1900);
     }
     // The person editor's Events page: the date cells of Arthur's death and marriage rows.
     QString eventsPage(int role)
@@ -175,8 +190,9 @@ protected:
     FTPerson* betty = nullptr;
 };
 
-// Each row failed before: the output printed the letter as the date ("m. Y Betty Moss", "Marriage: Y", "MARR Y"), or
-// its list of events left out a death or marriage that holds nothing but the "Y".
+// Each row failed before: the output printed the letter as the date ("m. Y Betty Moss", "Marriage: Y", "MARR Y"), its
+// list of events left out a death or marriage that holds nothing but the "Y", it said "?" as for a living person, or
+// it gave an undated event the age 0.
 TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
 {
     const QString unknown = LocalizedString("DateUnknown");
@@ -215,6 +231,14 @@ TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
         { "Events Report", [&] { return eventsReport(); }, { "date unknown\ndate unknown" }, { "Y" } },
         { "Self page other events", [&] { return SelfPageTexts::otherEventsSummary(arthur); },
             { "MARR date unknown" }, { "MARR Y" } },
+        { "people index CSV file", [&] { return peopleIndexCsv(); },
+            { "Date = date unknown;" }, { "= Y;" } },
+        { "Story, the ages of a man born and married on no known date", [&] { return story(); }, {},
+            { " 0  - " } },
+        { "Story, the age of a wife born in 1902 at her undated marriage", [&] { return story(betty); },
+            { "Married Arthur REED" }, { " 0  - Married" } },
+        { "Events Report's file, the death column", [&] { return eventsReportFile(); },
+            { ",0,date unknown", ",1902,?" }, { ",0,?" } },
     };
     for (const Row& row : rows) {
         const QString text = row.text();
