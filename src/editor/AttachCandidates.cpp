@@ -7,6 +7,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/NaturalParentLimit.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -30,7 +31,7 @@ int birthYear(const FTPerson* p)
 
 QString placePart(const FTEvent* e)
 {
-    const QString place = e ? e->place() : QString();
+    const QString place = PlaceParts::shownOf(e);
     return place.isEmpty() ? QString() : QLatin1Char(' ') + L("ConjunctiveAt") + QLatin1Char(' ') + place;
 }
 

@@ -8,6 +8,7 @@
 #include "model/FTMoc.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
@@ -49,10 +50,10 @@ QString RelativesCsv::line(const Relative& row)
         cleanString(p ? p->name() : QString()),
         cleanDateString(ShownDates::of(birth)),
         stringFromInt(birth ? birth->year() : 0),
-        cleanString(birth ? birth->place() : QString()),
+        cleanString(PlaceParts::shownOf(birth)),
         cleanDateString(ShownDates::of(death)),
         stringFromInt(death ? death->year() : 0),
-        cleanString(death ? death->place() : QString()),
+        cleanString(PlaceParts::shownOf(death)),
         cleanString(p ? p->ageAtDeath() : QString()),
     });
 }

@@ -13,12 +13,14 @@
 #include "model/FTSpouseRel.h"
 #include "model/FTStory.h"
 #include "model/MadeUpPartner.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -250,20 +252,36 @@ int compareOtherPersonalEventsOf(const FTPerson* source, const FTPerson* target,
     return w.differences();
 }
 
+// A relative as the comparison names it: the name it is compared by, and the same as the account writes it (on
+// screen, as a window shows a name with its years, so that a right-to-left name keeps its years after it in order;
+// a report's writer isolates it itself).
+struct Named {
+    QString compared;
+    QString written;
+};
+
 // Names on each side compared as lists: a count line when their numbers differ, then each name of one side that
 // the other side lacks. Names are alike as people are matched by them (TextMatch::foldName(): case, accents and
 // "_" for a blank do not count), so that a relative is not reported missing beside its own other spelling.
-int compareNames(Step step, const QStringList& sourceNames, const QStringList& targetNames, const char* countKey,
+int compareNames(Step step, const QList<Named>& sourceNamed, const QList<Named>& targetNamed, const char* countKey,
     const char* headingKey, const QString& label, PersonComparison& result)
 {
     StepWriter w(result, step);
-    if (sourceNames.size() != targetNames.size())
-        w.countLine(countKey, int(sourceNames.size()), int(targetNames.size()));
-    auto oneSide = [&](const QString& name, Side side) {
+    if (sourceNamed.size() != targetNamed.size())
+        w.countLine(countKey, int(sourceNamed.size()), int(targetNamed.size()));
+    auto oneSide = [&](const Named& named, Side side) {
         w.heading(headingKey);
-        w.text() += QStringLiteral("      ") + label + ' ' + name + ' ' + sideText(side) + '\n';
-        w.add(w.finding(Kind::OneSide, side, name));
+        w.text() += QStringLiteral("      ") + label + ' ' + named.written + ' ' + sideText(side) + '\n';
+        w.add(w.finding(Kind::OneSide, side, named.compared));
     };
+    const auto comparedOf = [](const QList<Named>& named) {
+        QStringList names;
+        names.reserve(named.size());
+        for (const Named& n : named)
+            names << n.compared;
+        return names;
+    };
+    const QStringList sourceNames = comparedOf(sourceNamed), targetNames = comparedOf(targetNamed);
     // Most names stand on both sides as they are written: a side's names are folded only when one of the other's is
     // not found among them as written.
     const auto lacks = [](const QStringList& names, QStringList& folded, const QString& name) {
@@ -275,46 +293,53 @@ int compareNames(Step step, const QStringList& sourceNames, const QStringList& t
         return !folded.contains(TextMatch::foldName(name));
     };
     QStringList sourceFolded, targetFolded;
-    for (const QString& name : sourceNames)
-        if (lacks(targetNames, targetFolded, name))
-            oneSide(name, Side::SourceOnly);
-    for (const QString& name : targetNames)
-        if (lacks(sourceNames, sourceFolded, name))
-            oneSide(name, Side::TargetOnly);
+    for (const Named& named : sourceNamed)
+        if (lacks(targetNames, targetFolded, named.compared))
+            oneSide(named, Side::SourceOnly);
+    for (const Named& named : targetNamed)
+        if (lacks(sourceNames, sourceFolded, named.compared))
+            oneSide(named, Side::TargetOnly);
     return w.differences();
 }
 
 // Parents by name, each name once.
-QStringList parentNames(const FTPerson* person)
+QList<Named> parentNames(const FTPerson* person, bool onScreen)
 {
-    QStringList names;
+    QList<Named> names;
     if (!person)
         return names;
+    QStringList seen;
     for (const FTPcRel* link : person->parents())
         if (const FTPerson* parent = link->parent())
-            if (const QString name = PersonComparison::comparisonName(parent); !names.contains(name))
-                names << name;
+            if (const QString name = PersonComparison::comparisonName(parent); !seen.contains(name)) {
+                seen << name;
+                names << Named { name, onScreen ? PersonComparison::shownComparisonName(parent, false) : name };
+            }
     return names;
 }
 
-QStringList childNames(const FTPerson* person)
+QList<Named> childNames(const FTPerson* person, bool onScreen)
 {
-    QStringList names;
+    QList<Named> names;
     if (!person)
         return names;
     for (const FTPcRel* link : person->childRels())
-        if (const FTPerson* child = link->child())
-            names << child->nameWithBirthAndDeathYears();
+        if (const FTPerson* child = link->child()) {
+            const QString name = child->nameWithBirthAndDeathYears();
+            names << Named { name, onScreen ? BidiText::shownNameWithYears(child) : name };
+        }
     return names;
 }
 
-QStringList spouseNames(const FTPerson* person)
+QList<Named> spouseNames(const FTPerson* person, bool onScreen)
 {
-    QStringList names;
+    QList<Named> names;
     if (!person)
         return names;
-    for (const FTPerson* spouse : person->spouses())
-        names << PersonComparison::comparisonNameWithYears(spouse);
+    for (const FTPerson* spouse : person->spouses()) {
+        const QString name = PersonComparison::comparisonNameWithYears(spouse);
+        names << Named { name, onScreen ? PersonComparison::shownComparisonName(spouse, true) : name };
+    }
     return names;
 }
 
@@ -346,7 +371,7 @@ int compareMarriageEventsOf(const FTPerson* source, const FTPerson* target, Pers
             continue;
         const QString description = L("Type") + QStringLiteral(" = ") + s->subtype() + QStringLiteral(", ")
             + L("Date") + QStringLiteral(" = ") + ShownDates::of(s) + QStringLiteral(", ") + L("Name") + QStringLiteral(" = ")
-            + s->stringValue("name") + QStringLiteral(", ") + L("Place") + QStringLiteral(" = ") + s->place()
+            + s->stringValue("name") + QStringLiteral(", ") + L("Place") + QStringLiteral(" = ") + PlaceParts::shownOf(s)
             + QStringLiteral(", ") + L("Notes") + QStringLiteral(" = ") + s->notes();
         w.text() += QStringLiteral("\n - ") + L("DiffMarriageEvents") + ' ' + description + '\n';
         w.add(w.finding(Kind::OneSide, Side::SourceOnly, description));
@@ -497,23 +522,49 @@ QString PersonComparison::describeValue(const QVariant& value)
     }
 }
 
+namespace {
+// The name a made-up partner is compared by, its children's names with their years each written by `childName`;
+// empty for any other person.
+QString madeUpPartnerName(const FTPerson* person, QString (*childName)(const FTPerson*))
+{
+    const std::optional<MadeUpPartner::Mark> mark = MadeUpPartner::markOf(person);
+    if (!mark || !mark->pair || !MadeUpPartner::keepsItsName(person, *mark) || !MadeUpPartner::pairedPartner(person))
+        return {};
+    // In the order of the names as stored, however they are written.
+    QStringList children;
+    QHash<QString, QString> written;
+    for (const FTPcRel* link : person->childRels())
+        if (const FTPerson* child = link->child()) {
+            const QString name = child->nameWithBirthAndDeathYears();
+            children << name;
+            written.insert(name, childName(child));
+        }
+    if (children.isEmpty())
+        return {};
+    TextMatch::sortNames(children);
+    for (QString& child : children)
+        child = written.value(child);
+    return QStringLiteral("%1 of the parents of %2")
+        .arg(MadeUpPartner::roleWord(mark->role), children.join(QStringLiteral(", ")));
+}
+
+QString storedNameWithYears(const FTPerson* person)
+{
+    return person->nameWithBirthAndDeathYears();
+}
+
+QString shownNameWithYears(const FTPerson* person)
+{
+    return BidiText::shownNameWithYears(person);
+}
+}
+
 QString PersonComparison::comparisonName(const FTPerson* person)
 {
     if (!person)
         return {};
-    const QString name = person->name();
-    const std::optional<MadeUpPartner::Mark> mark = MadeUpPartner::markOf(person);
-    if (!mark || !mark->pair || !MadeUpPartner::keepsItsName(person, *mark) || !MadeUpPartner::pairedPartner(person))
-        return name;
-    QStringList children;
-    for (const FTPcRel* link : person->childRels())
-        if (const FTPerson* child = link->child())
-            children << child->nameWithBirthAndDeathYears();
-    if (children.isEmpty())
-        return name;
-    TextMatch::sortNames(children);
-    return QStringLiteral("%1 of the parents of %2")
-        .arg(MadeUpPartner::roleWord(mark->role), children.join(QStringLiteral(", ")));
+    const QString madeUp = madeUpPartnerName(person, storedNameWithYears);
+    return madeUp.isEmpty() ? person->name() : madeUp;
 }
 
 QString PersonComparison::comparisonNameWithYears(const FTPerson* person)
@@ -526,6 +577,18 @@ QString PersonComparison::comparisonNameWithYears(const FTPerson* person)
     if (compared == name || !withYears.startsWith(name))
         return withYears;
     return compared + withYears.mid(name.size());
+}
+
+QString PersonComparison::shownComparisonName(const FTPerson* person, bool withYears)
+{
+    if (!person)
+        return {};
+    const QString madeUp = madeUpPartnerName(person, shownNameWithYears);
+    const QString name = person->name();
+    const QString nameWithYears = person->nameWithBirthAndDeathYears();
+    if (madeUp.isEmpty() || !nameWithYears.startsWith(name))
+        return withYears ? BidiText::shownNameWithYears(person) : BidiText::shownNameOf(person);
+    return withYears ? madeUp + nameWithYears.mid(name.size()) : madeUp;
 }
 
 QString PersonComparison::sourceRelDescription(const FTSourceRel* citation)
@@ -546,7 +609,7 @@ QString PersonComparison::sourceRelDescription(const FTSourceRel* citation)
     return description;
 }
 
-PersonComparison PersonComparison::compare(const FTPerson* source, const FTPerson* target)
+PersonComparison PersonComparison::compare(const FTPerson* source, const FTPerson* target, bool onScreen)
 {
     PersonComparison result;
     int total = compareAttributesOfPerson(source, target, result);
@@ -555,11 +618,11 @@ PersonComparison PersonComparison::compare(const FTPerson* source, const FTPerso
     total += compareVitalEvent(Step::Death, source ? source->death() : nullptr, target ? target->death() : nullptr,
         result);
     total += compareOtherPersonalEventsOf(source, target, result);
-    total += compareNames(Step::Parents, parentNames(source), parentNames(target), "DiffNumParents", "DiffParents",
+    total += compareNames(Step::Parents, parentNames(source, onScreen), parentNames(target, onScreen), "DiffNumParents", "DiffParents",
         L("Parent").toLower(), result);
-    total += compareNames(Step::Children, childNames(source), childNames(target), "DiffNumChildren", "DiffChildren",
+    total += compareNames(Step::Children, childNames(source, onScreen), childNames(target, onScreen), "DiffNumChildren", "DiffChildren",
         L("child"), result);
-    total += compareNames(Step::Spouses, spouseNames(source), spouseNames(target), "DiffNumSpouses", "DiffSpouses",
+    total += compareNames(Step::Spouses, spouseNames(source, onScreen), spouseNames(target, onScreen), "DiffNumSpouses", "DiffSpouses",
         L("Spouse").toLower(), result);
     total += compareMarriageEventsOf(source, target, result);
     // A couple's other events are not compared: they add nothing.
@@ -591,7 +654,7 @@ void PersonComparison::appendAccount(QTextDocument* account, const QString& head
 int PersonComparison::comparePerson(
     const FTPerson* source, const FTPerson* target, QTextDocument* account, bool onScreen)
 {
-    const PersonComparison result = compare(source, target);
+    const PersonComparison result = compare(source, target, onScreen);
     if (result.count == 0 || !account)
         return result.count;
     appendAccount(account, accountHeading(source, target, onScreen), result.text);

@@ -66,11 +66,13 @@ public:
     // The account of the differences, without its heading; empty when there are none.
     QString text;
 
-    static PersonComparison compare(const FTPerson* source, const FTPerson* target);
+    // `onScreen`: the account names the relatives as a window shows a name (BidiText), as accountHeading() does.
+    static PersonComparison compare(const FTPerson* source, const FTPerson* target, bool onScreen = false);
     // compare(), and when the two differ the account appended to `account` (may be null): a heading naming both
     // people in red bold Arial, then the text in the document's plain format. Answers the count.
-    // `onScreen`: the heading names the two people as a window shows a name with its years (BidiText), so that a
-    // right-to-left name keeps its years after it in the right order; a report's writer isolates them itself.
+    // `onScreen`: the heading and the relatives' lines name the people as a window shows a name with its years
+    // (BidiText), so that a right-to-left name keeps its years after it in the right order; a report's writer
+    // isolates them itself.
     static int comparePerson(
         const FTPerson* source, const FTPerson* target, QTextDocument* account, bool onScreen = false);
     // The parts of comparePerson()'s account: the heading naming both people, and the heading and text appended.
@@ -85,6 +87,8 @@ public:
     static QString comparisonName(const FTPerson* person);
     // The same with the years, as nameWithBirthAndDeathYears() gives them.
     static QString comparisonNameWithYears(const FTPerson* person);
+    // comparisonName(), or with its years comparisonNameWithYears(), with every name in it as a window shows it.
+    static QString shownComparisonName(const FTPerson* person, bool withYears);
 
     // A citation in one line, as both sides' citations are compared: the cited source, then its page, topic and
     // notes where they are given.

@@ -166,7 +166,8 @@ public:
     QString hebrewDate() const;
     // "Type: BIRT, Name: Birth, Date: 05 Jan 1900, Place: Leeds Notes: ..."
     QString eventDescription() const;
-    // Several paragraphs: owner, type, name, date, place, notes and every citation with its source.
+    // Several paragraphs: owner, type, name, date, place, notes and every citation with its source. Both
+    // descriptions show the date and the place as a reader reads them (ShownDates, PlaceParts::shown).
     QString eventDescription_full() const;
     // The title of the citation sheet: "Event = Baptism of John Smith on 05 Jan 1900". `shownName`, where given,
     // shows each name among the other words, as a window keeps a name to itself (BidiText::shownName).

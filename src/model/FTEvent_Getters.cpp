@@ -8,6 +8,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -197,7 +198,7 @@ QString FTEvent::sourceReferenceNumbers() const
 QString FTEvent::eventDescription() const
 {
     return QStringLiteral("Type: %1, Name: %2, Date: %3, Place: %4 Notes: %5")
-        .arg(nonNull(subtype()), name(), ShownDates::of(this), nonNull(place()), nonNull(notes()));
+        .arg(nonNull(subtype()), name(), ShownDates::of(this), nonNull(PlaceParts::shownOf(this)), nonNull(notes()));
 }
 
 QString FTEvent::eventDescription_full() const
@@ -207,7 +208,7 @@ QString FTEvent::eventDescription_full() const
     text += QStringLiteral("\n\nType: %1").arg(nonNull(subtype()));
     text += QStringLiteral("\n\nName: %1").arg(name());
     text += QStringLiteral("\n\nDate: %1").arg(ShownDates::of(this));
-    text += QStringLiteral("\n\nPlace: %1").arg(nonNull(place()));
+    text += QStringLiteral("\n\nPlace: %1").arg(nonNull(PlaceParts::shownOf(this)));
     text += QStringLiteral("\n\nNotes: %1").arg(nonNull(notes()));
     text += QStringLiteral("\n\nSources:\n");
     QList<FTSourceRel*> citations = sourceRels();

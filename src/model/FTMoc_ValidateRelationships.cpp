@@ -12,6 +12,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelHooks.h"
 #include "model/ModelProgress.h"
+#include "model/PlaceParts.h"
 #include "model/StoredPeople.h"
 #include "model/RelationshipWords.h"
 
@@ -299,7 +300,7 @@ int FTMoc::validateEventRels(ModelProgress* progress)
         if (!missing)
             continue;
         QStringList words { event->subtypeName() };
-        for (const QString& part : { ShownDates::of(event), event->place() })
+        for (const QString& part : { ShownDates::of(event), PlaceParts::shownOf(event) })
             if (!part.isEmpty())
                 words << part;
         const QString whose = owner && !unreadable(owner, event) ? BidiText::shownOwnerNameOf(event) : QString();

@@ -133,7 +133,9 @@ QString FilteredPeople::oneLine(const FTPerson* p) const
     // A line is an entry of its own. Kept with the next, every line would be: the word processor, unable to keep
     // the whole listing on one page, leaves its pages part empty.
     QString s = QStringLiteral("\\pard\\plain \\s0\\f0\\fs16 ") + kCrLf + t(p->nameWithBirthAndDeathYears());
-    s += QStringLiteral(", ") + t(p->gender());
+    // An unknown sex leaves no empty field behind the years, which would read as a place's empty part.
+    if (!p->gender().isEmpty())
+        s += QStringLiteral(", ") + t(p->gender());
     if (!p->title().isEmpty())
         s += QStringLiteral(", ") + t(p->title());
     if (!placeOf(p->birth()).isEmpty())

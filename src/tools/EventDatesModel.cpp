@@ -4,6 +4,7 @@
 #include "model/FTMoc.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include <QHash>
@@ -66,7 +67,8 @@ QVariant EventDatesModel::cellValue(const FTEvent* e, int column, int role) cons
     case GedcomDateColumn:
         return e->gedcomDate();
     case PlaceColumn:
-        return e->place();
+        // The place is not edited here: it reads as every listing reads it.
+        return PlaceParts::shownOf(e);
     default:
         return {};
     }

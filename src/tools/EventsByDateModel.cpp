@@ -3,6 +3,7 @@
 #include "model/FTEvent.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/store/TextMatch.h"
@@ -81,7 +82,8 @@ QVariant EventsByDateModel::cellValue(const FTEvent* e, int column, int role) co
     case NameColumn:
         return e->name();
     case PlaceColumn:
-        return e->place();
+        // The places editors show the places as kept, as they find and change them; editing takes the kept place.
+        return m_placesAsKept || role == Qt::EditRole ? e->place() : PlaceParts::shownOf(e);
     case NotesColumn: {
         QString notes = e->notes();
         // One line a row; the tool tip shows the notes as written.

@@ -152,15 +152,6 @@ const std::vector<LeftForLater> kLeftForLater {
         LeftForLater::InBoth},
     {"Events > Find and Replace Event Places...", "a place shows an empty part",
         "kept: the places as stored are what it finds", LeftForLater::InBoth},
-    // Faults of their own, told to the lead.
-    {"Events > Edit Event Dates...", "a place shows an empty part",
-        "its place column shows the places as stored beside the dates it edits", LeftForLater::InBoth},
-    {"Events > Events without Source References...", "a place shows an empty part",
-        "its place column and the event's description show the places as stored", LeftForLater::InBoth},
-    {"InfoArea_Relatives_TableView", "a place shows an empty part",
-        "the Relatives and Immediate Family pages show the relatives' places as stored", LeftForLater::InWindows},
-    {"Sweep_FilteredReport.rtf", "a place shows an empty part",
-        "the report parts a person's years from an empty first part of the place with \", ,\"", LeftForLater::InFiles},
 };
 
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what

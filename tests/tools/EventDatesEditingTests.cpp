@@ -4,6 +4,7 @@
 
 #include "tools/EventDatesEditing.h"
 #include "tools/EventDatesModel.h"
+#include "tools/EventsByDateModel.h"
 
 #include "model/Dates.h"
 #include "platform/NotificationCenter.h"
@@ -112,4 +113,34 @@ TEST_F(EventDatesFixture, TheTableListsEveryEventAndSortsByDateKeepingTheSelecti
     EXPECT_TRUE(model.setData(model.index(2, EventDatesModel::DateColumn), "abt 1951"));
     EXPECT_EQ(late->date(), "abt 1951");
     EXPECT_FALSE(model.flags(model.index(2, EventDatesModel::PlaceColumn)) & Qt::ItemIsEditable);
+}
+
+// A place kept with an empty part reads without it where the table does not edit places; the places editors show
+// it as kept, and a place edited in a cell opens as kept.
+TEST_F(EventDatesFixture, APlaceReadsWithoutItsEmptyPartsWhereTheTableDoesNotEditIt)
+{
+    FTEvent* e = residence(ann, "Memphis,, Tennessee, USA", "1900");
+    EventDatesModel dates;
+    dates.loadEvents(moc.get());
+    EventsByDateModel listed, placesEditor;
+    listed.setEvents({ e });
+    placesEditor.setEvents({ e });
+    placesEditor.setPlacesAsKept(true);
+    const struct {
+        const char* what;
+        QAbstractItemModel* model;
+        int column;
+        const char* shown;
+    } cases[] = {
+        { "dates editor", &dates, EventDatesModel::PlaceColumn, "Memphis, Tennessee, USA" },
+        { "events by date", &listed, EventsByDateModel::PlaceColumn, "Memphis, Tennessee, USA" },
+        { "places editor", &placesEditor, EventsByDateModel::PlaceColumn, "Memphis,, Tennessee, USA" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QModelIndex cell = c.model->index(0, c.column);
+        EXPECT_EQ(c.model->data(cell, Qt::DisplayRole).toString(), c.shown);
+        if (c.model != &dates)
+            EXPECT_EQ(c.model->data(cell, Qt::EditRole).toString(), "Memphis,, Tennessee, USA");
+    }
 }

@@ -3,6 +3,7 @@
 #include "editor/PersonFields.h"
 
 #include "model/BidiText.h"
+#include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -57,6 +58,9 @@ QVariant PersonRowsModel<Base>::data(const QModelIndex& index, int role) const
         // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it.
         if ((tag == PersonFields::BirthDate || tag == PersonFields::DeathDate) && role == Qt::DisplayRole)
             return ShownDates::ofText(PersonFields::read(tag, p));
+        // So does a place: it opens as kept, every part in its position, and reads without its empty parts.
+        if ((tag == PersonFields::BirthPlace || tag == PersonFields::DeathPlace) && role == Qt::DisplayRole)
+            return PlaceParts::shown(PersonFields::read(tag, p));
         return PersonFields::read(tag, p);
     }
     return rowData(index, p, role);

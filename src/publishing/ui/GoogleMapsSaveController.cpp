@@ -3,6 +3,7 @@
 #include "publishing/GoogleMapsSave.h"
 
 #include "model/FTEvent.h"
+#include "model/PlaceParts.h"
 
 #include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
@@ -48,7 +49,7 @@ GoogleMapsSaveController::GoogleMapsSaveController(std::unique_ptr<GoogleMapsSav
     setPalette(palette);
     setAutoFillBackground(true);
 
-    const QString place = m_saving->event() ? m_saving->event()->place() : QString();
+    const QString place = PlaceParts::shownOf(m_saving->event());
     auto* description = new QLabel(QStringLiteral("<b>%1</b> %2").arg(m_saving->eventDescription.toHtmlEscaped(),
                                                                       place.toHtmlEscaped()));
     description->setObjectName(QStringLiteral("eventDescription"));

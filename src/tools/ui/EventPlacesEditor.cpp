@@ -67,6 +67,8 @@ EventPlacesEditor::EventPlacesEditor(FTMoc* moc, QWidget* parent)
     panes.checksBirthOwner = true;
     panes.pointSize = kFontSize;
     layout->addWidget(makePanes(panes, [this](int row, const QString& typed) { renamePlace(row, typed); }), 1);
+    // The events show the places as the list beside them holds them: the kept places are what this window edits.
+    m_eventsModel->setPlacesAsKept(true);
     connect(m_texts->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { loadEventsArray(); });
 
     m_progressIndicator = new QProgressBar;

@@ -181,6 +181,11 @@ TEST_F(RelativesPages, TheRelativesPageListsGroupsWithSeparatorsThatCannotBeChos
     EXPECT_EQ(model->data(died, Qt::DisplayRole).toString(), ShownDates::ofText("Y"));
     EXPECT_NE(ShownDates::ofText("Y"), "Y");
     EXPECT_EQ(model->data(died, Qt::EditRole).toString(), "Y");
+    // So does a place kept with an empty part: it reads without it, and its cell opens with the place as kept.
+    PersonFields::write(PersonFields::BirthPlace, grandfather, "Ash,, Kent");
+    const QModelIndex born = model->index(rowOf(model, grandfather), Rows::BirthPlace);
+    EXPECT_EQ(model->data(born, Qt::DisplayRole).toString(), "Ash, Kent");
+    EXPECT_EQ(model->data(born, Qt::EditRole).toString(), "Ash,, Kent");
     saveScreenshot(doc->dovurWindow(), "relatives-page");
     // Wide enough for every date, the columns take their shares of 930 of the room the buttons leave.
     doc->dovurWindow()->resize(1600, 820);

@@ -11,6 +11,7 @@
 #include "merge/ui/MergeIntoTheCurrentModel.h"
 #include "merge/ui/MergeTwoPeople.h"
 
+#include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
 #include "platform/ui/WindowDirection.h"
@@ -123,6 +124,56 @@ TEST_F(NamesLaidOutInWindowDirection, ShowDifferencesHeadingKeepsTheYearsInOrder
     ASSERT_FALSE(heading.isEmpty()) << prompts.records.last().info.toStdString();
     // The ids and years as written, each name one run of right-to-left letters ("#").
     EXPECT_EQ(LaidOut::orderIn(heading, Qt::LeftToRight), "0001#19461998" + LaidOut::orderIn(L("VersusShort"), Qt::LeftToRight) + "0001#19481998");
+    window.close();
+}
+
+// Its lines of children and spouses found on one side only name each relative as the heading names the two people:
+// a right-to-left name keeps its years after it, in their order.
+TEST_F(NamesLaidOutInWindowDirection, ShowDifferencesRelativesKeepTheirYearsInOrder)
+{
+    const QString name = ReadingOrder::kNames[0].name;
+    QDir().mkpath(data);
+    std::unique_ptr<FTMoc> mocs[2];
+    FTPerson* people[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = data + QString("/Relatives%1.RezUdu").arg(i);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        mocs[i] = FTMoc::initForStoreURL(path, true);
+        ASSERT_NE(mocs[i], nullptr);
+        people[i] = FTPerson::initInMoc(mocs[i].get(), "Sam Hart", "M");
+        people[i]->setValueForKeyPath("birth.date", "1946");
+    }
+    // The child's years differ on the two sides, so that each side lists its own; the spouse is on one side only.
+    FTPerson* child = people[0]->addChild(name, "F", FTPcRel::kNatural);
+    child->setValueForKeyPath("birth.date", "1970");
+    child->setValueForKeyPath("death.date", "2000");
+    people[1]->addChild(name, "F", FTPcRel::kNatural)->setValueForKeyPath("birth.date", "1971");
+    people[0]->addSpouse(name, "F")->setValueForKeyPath("birth.date", "1948");
+    MergeIntoTheCurrentModel window(people[0], people[1]);
+    window.show();
+    prompts.clear();
+    window.findChild<QPushButton*>("showMe")->click();
+    ASSERT_FALSE(prompts.records.isEmpty());
+    const QString childWord = L("child"), spouseWord = L("Spouse").toLower();
+    // Each line as read: its label, the name (one "#"), then the years.
+    const struct {
+        QString label;
+        QString years;
+    } expected[] = { { childWord, "19702000" }, { childWord, "1971" }, { spouseWord, "1948" } };
+    const QStringList lines = prompts.records.last().info.split('\n');
+    for (const auto& e : expected) {
+        SCOPED_TRACE((e.label + " " + e.years).toStdString());
+        QString line;
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(e.label + ' ') && l.contains(e.years.left(4)))
+                line = l;
+        ASSERT_FALSE(line.isEmpty()) << prompts.records.last().info.toStdString();
+        EXPECT_TRUE(LaidOut::orderIn(line, Qt::LeftToRight).startsWith(LaidOut::orderIn(e.label, Qt::LeftToRight) + "#" + e.years))
+            << LaidOut::orderIn(line, Qt::LeftToRight).toStdString();
+    }
     window.close();
 }
 
