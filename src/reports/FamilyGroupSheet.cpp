@@ -356,10 +356,10 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
     return out;
 }
 
-const FTPerson* FamilyGroupSheet::partnerLinkedTo(const FTPerson* child) const
+FTPerson* FamilyGroupSheet::partnerLinkedTo(const FTPerson* child) const
 {
     for (FTSpouseRel* couple : m_person->spouseRelsArray())
-        if (const FTPerson* partner = couple->partnerOf(m_person))
+        if (FTPerson* partner = couple->partnerOf(m_person))
             for (const FTPcRel* link : partner->childRels())
                 if (link->child() == child)
                     return partner;

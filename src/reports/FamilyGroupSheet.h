@@ -65,7 +65,7 @@ public:
     // differ ("Step Daughter of Ann, Daughter of Hal").
     QString childLabel(const FTPerson* child, const FTPerson* partner) const;
     // The person's first partner who is linked to `child` too (whose kind a label of the other children names).
-    const FTPerson* partnerLinkedTo(const FTPerson* child) const;
+    FTPerson* partnerLinkedTo(const FTPerson* child) const;
     QString ldsInfoForEvents(const QList<FTEvent*>& events) const;
     QString otherSpouses(const FTPerson* person, const FTPerson* spouse) const;
     // The first person's children who are also the second's, each partner its natural parent or linked to it by a
