@@ -206,7 +206,7 @@ QList<Rule> rules()
     list.push_back({ .row = "A file written whole (a file opened for writing)",
         .pattern = re(R"((?:\b(?<file>\w+)|\bQ(?:Save)?File\s*[({][^;]*?[)}])\s*(?:\.|->)open\s*\()"),
         .homes = { "platform/WholeFile.cpp" },
-        .allowed = { { "platform/store/ObjectContext.cpp", "QIODevice::NewOnly",
+        .allowed = { { "platform/store/ObjectContext_Open.cpp", "QIODevice::NewOnly",
                 "a new store claims its file, empty, before SQLite fills it: inside WholeFile's temporary name where "
                 "a database file is made, and only ever a file that was not there" },
             { "publishing/PublishAsHtml.cpp", "QIODevice::Truncate",

@@ -617,3 +617,15 @@ struct ObjectContext::Private {
     TableState& tableOf(const ManagedObject* o) { return tables[size_t(o->entity()->tableIndex())]; }
     const EntityMap& mapOf(const ManagedObject* o);
 };
+
+// Opening a store's file, shared by opening a context (ObjectContext_Open.cpp, which defines them) and reading a
+// store's metadata alone (ObjectContext_Metadata.cpp).
+namespace StoreOpening {
+extern const QString kMetadataTable;
+extern const QString& kUUIDKey;
+QVariant decodeMetadataValue(const QByteArray& b);
+QString busyMessage(const QString& shown);
+// A connection that only reads the store at `path` (see its definition for a store in WAL mode).
+bool openToRead(SqliteDatabase& db, const QString& path, QString* message);
+ObjectContext::ErrorCode busyOr(int rc, ObjectContext::ErrorCode otherwise);
+}

@@ -15,7 +15,7 @@
 // file says: memory is the truth for every record in it.
 
 namespace {
-// A record key may lie this far beyond the number of records below it (see ObjectContext.cpp).
+// A record key may lie this far beyond the number of records below it (checked as the store opens: openLazily() below).
 constexpr qint64 kKeySlack = qint64(1) << 24;
 constexpr qint64 kKeysPerRecord = 64;
 bool plausibleKey(qint64 key, qint64 records)
