@@ -55,6 +55,7 @@
 #include "CsvReader.h"
 #include "DrawnTexts.h"
 #include "LaidOut.h"
+#include "LivingBirthsFamily.h"
 #include "LivingLeaks.h"
 #include "PdfTools.h"
 #include "ReaderRules.h"
@@ -347,35 +348,15 @@ protected:
         if (!moc)
             return {};
         FTMoc* m = moc.get();
-        const QString male = LocalizedString("MaleShort"), female = LocalizedString("FemaleShort");
-        FTPerson* jeff = FTPerson::initInMoc(m, ReadingOrder::kNames[0].name, male);
-        dated(m, jeff, "birth", 27, 4, 1918, "Sherman, Grayson, Texas, USA");
-        dated(m, jeff, "death", 3, 3, 1950);
-        FTPerson* vera = FTPerson::initInMoc(m, "Vera Kell", female);
-        dated(m, vera, "birth", 6, 6, 1923, "Bodcaw, Nevada, Arkansas, USA");
-        dated(m, vera, "death", 6, 1, 1994);
-        couple(m, jeff, vera)->setValueForKeyPath("marriage.year", 1943);
-        will = FTPerson::initInMoc(m, ReadingOrder::kNames[1].name, male);
-        dated(m, will, "birth", 19, 8, 1946, "Hope, Hempstead, Arkansas, USA");
-        datedEvent(m, will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
-        link(m, jeff, will);
-        link(m, vera, will);
-        FTPerson* hilda = FTPerson::initInMoc(m, ReadingOrder::kNames[2].name, female);
-        dated(m, hilda, "birth", 26, 10, 1947, "Chicago, Cook, Illinois, USA");
-        datedEvent(m, hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
+        const QString female = LocalizedString("FemaleShort");
+        const LivingBirthsFamily family(m,
+            { .jeff = ReadingOrder::kNames[0].name, .will = ReadingOrder::kNames[1].name,
+                .hilda = ReadingOrder::kNames[2].name });
+        FTPerson* jeff = family.jeff;
+        will = family.will;
+        FTPerson* hilda = family.hilda;
         hilda->setNotes("Kept the family's letters.");
-        FTSpouseRel* wedding = couple(m, will, hilda);
-        wedding->setValueForKeyPath("marriage.year", 1975);
-        auto* marriage = static_cast<FTEvent*>(ManagedObject::fromVariant(wedding->valueForKey("marriage")));
-        marriage->setMonth(10);
-        marriage->setDay(11);
-        marriage->setDate(Dates::dateStringFor(0, 11, 10, 1975));
-        marriage->setPlace("Fayetteville, Washington, Arkansas, USA");
-        FTPerson* chessa = FTPerson::initInMoc(m, "Chessa Blyth", female);
-        dated(m, chessa, "birth", 27, 2, 1980, "Little Rock, Pulaski, Arkansas, USA");
-        datedEvent(m, chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
-        link(m, will, chessa);
-        link(m, hilda, chessa);
+        FTPerson* chessa = family.chessa;
         // A daughter who died a baby, and a woman of her name whom Find Duplicate People pairs with her, showing
         // each one's father and mother with their years.
         FTPerson* ruth = FTPerson::initInMoc(m, "Ruth Blyth", female);

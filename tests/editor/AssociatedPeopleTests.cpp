@@ -40,19 +40,19 @@ TEST_F(PeopleFixture, TheChooserFilterFindsWordsAtTheStartOfNameParts)
         QStringList expected;
         for (const QString& name : c.found)
             expected << name;
-        EXPECT_THAT(names(list.shown()), ::testing::UnorderedElementsAreArray(expected));
+        EXPECT_THAT(namesOf(list.shown()), ::testing::UnorderedElementsAreArray(expected));
     }
     // Typing on narrows what is shown; taking a word back widens it again.
     list.setFilterString("j");
     list.setFilterString("jo");
     list.setFilterString("jo s");
     list.setFilterString("jo sma");
-    EXPECT_THAT(names(list.shown()), ElementsAre("Joseph Small"));
+    EXPECT_THAT(namesOf(list.shown()), ElementsAre("Joseph Small"));
     list.setFilterString("jo");
     EXPECT_EQ(list.shown().size(), 6);
     // Everybody is listed by name with years.
     list.setFilterString("");
-    EXPECT_EQ(names(list.shown()).first(), "Bojo Smith");
+    EXPECT_EQ(namesOf(list.shown()).first(), "Bojo Smith");
     EXPECT_EQ(list.totalCount(), 8);
 }
 

@@ -14,11 +14,10 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/Relative.h"
-#include "model/SyntheticDatabase.h"
 
 #include "platform/ScriptedPrompts.h"
 
-#include "DatabaseContents.h"
+#include "KilledAtEachStep.h"
 #include "SteppedChild.h"
 #include "TestSupport.h"
 
@@ -26,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,38 +58,21 @@ void setEvent(FTPerson* p, int type, const QString& date, const QString& place)
 // an occupation and a citation to give, and a birth and a death of its own, the death without a place.
 bool makeDatabase(const QString& path)
 {
-    QString error;
-    if (!SyntheticDatabase::create(path, 1500, &error)) {
-        ADD_FAILURE() << error.toStdString();
-        return false;
-    }
-    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-    if (!moc)
-        return false;
-    FTPerson* ann = FTPerson::initInMoc(moc.get(), "Ann Moss", "F");
-    setEvent(ann, FTEvent::BirthEvent, "1850", "Wells");
-    setEvent(ann, FTEvent::DeathEvent, "1910", "Bath");
-    FTPerson* dup = FTPerson::initInMoc(moc.get(), "Ann Moss", "F");
-    setEvent(dup, FTEvent::BirthEvent, "3 May 1850", "Wells, Somerset");
-    setEvent(dup, FTEvent::DeathEvent, "Mar 1911", "");
-    FTPerson::initInMoc(moc.get(), "John Moss", "M")->attachChild(dup, 1, false, nullptr);
-    dup->addSpouseRel(FTPerson::initInMoc(moc.get(), "Tom Lee", "M"));
-    FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, dup, "OCCU")->setDate("1881");
-    FTSource* census = FTSource::initInMoc(moc.get());
-    census->setTitle("Census");
-    FTSourceRel::initInMoc(moc.get(), census, dup, QString())->setReference("RG11");
-    moc->setFocalPerson(ann);
-    return moc->saveMoc();
-}
-
-// The file as the program finds it when it next opens it (a save stopped half way is rolled back by that opening).
-QStringList contentsWhenOpened(const QString& path)
-{
-    {
-        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-        EXPECT_NE(moc, nullptr);
-    }
-    return databaseContents(path);
+    return KilledAtEachStep::makeDatabase(path, 1500, [](FTMoc* moc) {
+        FTPerson* ann = FTPerson::initInMoc(moc, "Ann Moss", "F");
+        setEvent(ann, FTEvent::BirthEvent, "1850", "Wells");
+        setEvent(ann, FTEvent::DeathEvent, "1910", "Bath");
+        FTPerson* dup = FTPerson::initInMoc(moc, "Ann Moss", "F");
+        setEvent(dup, FTEvent::BirthEvent, "3 May 1850", "Wells, Somerset");
+        setEvent(dup, FTEvent::DeathEvent, "Mar 1911", "");
+        FTPerson::initInMoc(moc, "John Moss", "M")->attachChild(dup, 1, false, nullptr);
+        dup->addSpouseRel(FTPerson::initInMoc(moc, "Tom Lee", "M"));
+        FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "OCCU")->setDate("1881");
+        FTSource* census = FTSource::initInMoc(moc);
+        census->setTitle("Census");
+        FTSourceRel::initInMoc(moc, census, dup, QString())->setReference("RG11");
+        moc->setFocalPerson(ann);
+    });
 }
 
 // Arguments: the database, the size past which the save that ends the merge is stopped by the kernel (0: none), and
@@ -147,26 +128,16 @@ const TestSupport::ChildRoutine kMerging("merge-two-people", [](const QStringLis
 
 TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheMerge)
 {
-    QTemporaryDir dir(TestSupport::tempRoot() + "/merge-killed-XXXXXX");
-    const QString original = dir.filePath("Family.RezUdu");
-    ASSERT_TRUE(makeDatabase(original));
-    const QStringList before = contentsWhenOpened(original);
-    int run = 0;
-    const auto copy = [&] {
-        const QString path = dir.filePath(QStringLiteral("Run%1.RezUdu").arg(++run));
-        EXPECT_TRUE(QFile::copy(original, path));
-        return path;
+    KilledAtEachStep scene("merge-killed");
+    ASSERT_TRUE(makeDatabase(scene.original));
+    const QStringList before = contentsWhenOpened(scene.original);
+    const KilledAtEachStep::Arguments args = [](const QString& path, qint64 limit) {
+        return QStringList { path, QString::number(limit) };
     };
 
     // Left to end, the merge is in the file whole.
-    const QString whole = copy();
-    {
-        SteppedChild merging("merge-two-people", { whole, "0" });
-        TestSupport::ReapedChild child(merging.pid);
-        ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
-        const int status = merging.finish(child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    QString whole;
+    ASSERT_NO_FATAL_FAILURE(scene.runToEnd("merge-two-people", kSteps, args, &whole));
     const QStringList after = contentsWhenOpened(whole);
     ASSERT_NE(after, before);
     {
@@ -185,24 +156,15 @@ TEST(MergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheM
     // Killed while the merge is open, after each of its steps.
     for (int step = 1; step <= kSteps; ++step) {
         SCOPED_TRACE(step);
-        const QString path = copy();
-        SteppedChild merging("merge-two-people", { path, "0" });
-        TestSupport::ReapedChild child(merging.pid);
-        ASSERT_TRUE(merging.stepTo(step)) << "the child ended early: " << child.wait();
-        const int status = child.kill();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        QString path;
+        ASSERT_NO_FATAL_FAILURE(scene.killAfter("merge-two-people", step, args, &path));
         EXPECT_EQ(contentsWhenOpened(path), before);
     }
 
     // Stopped in the middle of the save that ends the merge, while it writes the database file itself: the file is
     // half written, and the next opening rolls it back to what it was.
-    const QString path = copy();
-    SteppedChild merging("merge-two-people", { path, QString::number(QFileInfo(path).size() / 2) });
-    TestSupport::ReapedChild child(merging.pid);
-    ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
-    const int status = merging.finish(child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_TRUE(QFile::exists(path + "-journal")) << "the save was under way";
-    EXPECT_NE(TestSupport::readFile(path), TestSupport::readFile(original)) << "the file itself half written";
+    QString path;
+    ASSERT_NO_FATAL_FAILURE(scene.stopInSave("merge-two-people", kSteps, scene.originalSize() / 2, args, &path));
+    EXPECT_NE(TestSupport::readFile(path), TestSupport::readFile(scene.original)) << "the file itself half written";
     EXPECT_EQ(contentsWhenOpened(path), before);
 }

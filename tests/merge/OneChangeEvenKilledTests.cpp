@@ -16,12 +16,11 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
-#include "model/SyntheticDatabase.h"
 
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
 
-#include "DatabaseContents.h"
+#include "KilledAtEachStep.h"
 #include "SteppedChild.h"
 #include "TestSupport.h"
 
@@ -29,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,31 +53,14 @@ FTPerson* named(FTMoc* moc, const QString& name)
     return moc->fetchFirst<FTPerson>([&name](const FTPerson* p) { return p->name() == name; });
 }
 
-// `people` made-up people, and `fill` adds what the command works on; saved.
+// `people` made-up people, and `fill` adds what the command works on, with the names as written whatever the
+// program's default; saved.
 bool makeDatabase(const QString& path, int people, const std::function<void(FTMoc*)>& fill)
 {
-    QString error;
-    if (!SyntheticDatabase::create(path, people, &error)) {
-        ADD_FAILURE() << error.toStdString();
-        return false;
-    }
-    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-    if (!moc)
-        return false;
-    // The names as written, whatever the program's default.
-    UserDefaults::standard().setBool("uppercaseFamilyName", false);
-    fill(moc.get());
-    return moc->saveMoc();
-}
-
-// The file as the program finds it when it next opens it (a save stopped half way is rolled back by that opening).
-QStringList contentsWhenOpened(const QString& path)
-{
-    {
-        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-        EXPECT_NE(moc, nullptr);
-    }
-    return databaseContents(path);
+    return KilledAtEachStep::makeDatabase(path, people, [&fill](FTMoc* moc) {
+        UserDefaults::standard().setBool("uppercaseFamilyName", false);
+        fill(moc);
+    });
 }
 
 // What a folder holds under a name the user would open (a temporary of a file being written is no such name).
@@ -195,37 +176,25 @@ TEST(OneChangeEvenKilled, ACommandStoppedAtAnyOfItsQuestionsLeavesTheFileAsBefor
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.command);
-        QTemporaryDir dir(TestSupport::tempRoot() + "/asking-killed-XXXXXX");
-        const QString original = dir.filePath("Family.RezUdu");
-        const QString data = dir.filePath("data");
-        ASSERT_TRUE(makeDatabase(original, 300, command.fill));
-        const QStringList before = contentsWhenOpened(original);
-        int run = 0;
-        const auto copy = [&] {
-            const QString path = dir.filePath(QStringLiteral("Run%1.RezUdu").arg(++run));
-            EXPECT_TRUE(QFile::copy(original, path));
-            return path;
+        KilledAtEachStep scene("asking-killed");
+        const QString data = scene.filePath("data");
+        ASSERT_TRUE(makeDatabase(scene.original, 300, command.fill));
+        const QStringList before = contentsWhenOpened(scene.original);
+        const KilledAtEachStep::Arguments args = [&](const QString& path, qint64) {
+            return QStringList { command.command, path, data };
         };
 
-        const QString whole = copy();
+        QString whole;
+        ASSERT_NO_FATAL_FAILURE(scene.runToEnd("command-asking-several-questions", kQuestions, args, &whole));
         {
-            SteppedChild asking("command-asking-several-questions", { command.command, whole, data });
-            TestSupport::ReapedChild child(asking.pid);
-            ASSERT_TRUE(asking.stepTo(kQuestions)) << "the child ended early: " << child.wait();
-            const int status = asking.finish(child);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(whole);
             EXPECT_TRUE(command.done(moc.get()));
         }
 
         for (int question = 2; question <= kQuestions; ++question) {
             SCOPED_TRACE(question);
-            const QString path = copy();
-            SteppedChild asking("command-asking-several-questions", { command.command, path, data });
-            TestSupport::ReapedChild child(asking.pid);
-            ASSERT_TRUE(asking.stepTo(question)) << "the child ended early: " << child.wait();
-            const int status = child.kill();
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            QString path;
+            ASSERT_NO_FATAL_FAILURE(scene.killAfter("command-asking-several-questions", question, args, &path));
             EXPECT_EQ(contentsWhenOpened(path), before) << "as much changed as answers given";
         }
     }
@@ -235,9 +204,9 @@ TEST(OneChangeEvenKilled, ACommandStoppedAtAnyOfItsQuestionsLeavesTheFileAsBefor
 // Killed in the middle of the save that ends the copy, the program leaves the file as it was and no report.
 TEST(OneChangeEvenKilled, ACopyKilledInItsSaveLeavesNoReport)
 {
-    QTemporaryDir dir(TestSupport::tempRoot() + "/copy-report-killed-XXXXXX");
-    const QString original = dir.filePath("Family.RezUdu");
-    const QString otherPath = dir.filePath("Coolidge.RezUdu");
+    KilledAtEachStep scene("copy-report-killed");
+    const QString& original = scene.original;
+    const QString otherPath = scene.filePath("Coolidge.RezUdu");
     // Enough people that the copy's new rows are written past the middle of the file.
     ASSERT_TRUE(makeDatabase(
         original, 1500, [](FTMoc* moc) { moc->setFocalPerson(personIn(moc, "Owen Owner", "M", "1900")); }));
@@ -253,9 +222,9 @@ TEST(OneChangeEvenKilled, ACopyKilledInItsSaveLeavesNoReport)
     }));
     const QStringList before = contentsWhenOpened(original);
     const auto run = [&](const char* name, qint64 limit) {
-        const QString path = dir.filePath(QString::fromLatin1(name) + ".RezUdu");
+        const QString path = scene.filePath(QString::fromLatin1(name) + ".RezUdu");
         EXPECT_TRUE(QFile::copy(original, path));
-        const QString data = dir.filePath(QString::fromLatin1(name));
+        const QString data = scene.filePath(QString::fromLatin1(name));
         TestSupport::ReapedChild child(
             TestSupport::spawnChild("copy-person-with-its-report", { path, otherPath, data, QString::number(limit) }));
         return std::tuple(path, data + "/Reports", child.wait());
@@ -284,9 +253,9 @@ TEST(OneChangeEvenKilled, ACopyKilledInItsSaveLeavesNoReport)
 // leaves both sources and no log.
 TEST(OneChangeEvenKilled, AMergeOfEqualSourcesKilledInItsSaveLeavesNoLog)
 {
-    QTemporaryDir dir(TestSupport::tempRoot() + "/source-merge-killed-XXXXXX");
-    const QString path = dir.filePath("Family.RezUdu");
-    const QString data = dir.filePath("data");
+    KilledAtEachStep scene("source-merge-killed");
+    const QString& path = scene.original;
+    const QString data = scene.filePath("data");
     ASSERT_TRUE(makeDatabase(path, 300, [](FTMoc* moc) {
         FTPerson* ann = personIn(moc, "Ann Moss", "F", "1850");
         for (const char* reference : { "RG11/1", "RG11/2" }) {

@@ -14,19 +14,17 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
-#include "model/SyntheticDatabase.h"
 
 #include "platform/Localizer.h"
 #include "platform/ScriptedPrompts.h"
 
-#include "DatabaseContents.h"
+#include "KilledAtEachStep.h"
 #include "SteppedChild.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -72,24 +70,16 @@ FTEvent* eventTagged(const FTPerson* p, const char* subtype)
 // without a note, has an occupation cited from the 1881 census, a residence and notes of her own.
 bool makeDatabases(const QString& path, const QString& otherPath)
 {
-    QString error;
-    if (!SyntheticDatabase::create(path, 1500, &error)) {
-        ADD_FAILURE() << error.toStdString();
-        return false;
-    }
-    {
-        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-        if (!moc)
-            return false;
-        FTPerson* ann = FTPerson::initInMoc(moc.get(), "Ann Moss", "F");
+    const bool made = KilledAtEachStep::makeDatabase(path, 1500, [](FTMoc* moc) {
+        FTPerson* ann = FTPerson::initInMoc(moc, "Ann Moss", "F");
         setEvent(ann, FTEvent::BirthEvent, {}, "1850", "Wells")->setNotes("baptised at St Cuthbert's");
         setEvent(ann, FTEvent::DeathEvent, {}, "1900", "Paris");
         ann->setTitle("Dr, Farmer");
         setEvent(ann, FTEvent::OtherPersonalEvent, "OCCU", "1880", "");
         moc->setFocalPerson(ann);
-        if (!moc->saveMoc())
-            return false;
-    }
+    });
+    if (!made)
+        return false;
     QFile empty(otherPath);
     if (!empty.open(QIODevice::WriteOnly))
         return false;
@@ -110,16 +100,6 @@ bool makeDatabases(const QString& path, const QString& otherPath)
     return other->saveMoc();
 }
 
-// The file as the program finds it when it next opens it (a save stopped half way is rolled back by that opening).
-QStringList contentsWhenOpened(const QString& path)
-{
-    {
-        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-        EXPECT_NE(moc, nullptr);
-    }
-    return databaseContents(path);
-}
-
 FTPerson* personIn(FTMoc* moc, const char* name, const char* gender, const char* born)
 {
     FTPerson* p = FTPerson::initInMoc(moc, QString::fromLatin1(name), QString::fromLatin1(gender));
@@ -131,21 +111,13 @@ FTPerson* personIn(FTMoc* moc, const char* name, const char* gender, const char*
 // in the other database the Coolidges, Calvin and Grace with their sons John and Calvin Jr.
 bool makeCopyDatabases(const QString& path, const QString& otherPath)
 {
-    QString error;
-    if (!SyntheticDatabase::create(path, 1500, &error)) {
-        ADD_FAILURE() << error.toStdString();
+    const bool made = KilledAtEachStep::makeDatabase(path, 1500, [](FTMoc* moc) {
+        moc->setFocalPerson(personIn(moc, "Owen Owner", "M", "1900"));
+        personIn(moc, "Grace Anna Goodhue", "F", "1924");
+        personIn(moc, "John Coolidge", "M", "1950");
+    });
+    if (!made)
         return false;
-    }
-    {
-        std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(path, true);
-        if (!moc)
-            return false;
-        moc->setFocalPerson(personIn(moc.get(), "Owen Owner", "M", "1900"));
-        personIn(moc.get(), "Grace Anna Goodhue", "F", "1924");
-        personIn(moc.get(), "John Coolidge", "M", "1950");
-        if (!moc->saveMoc())
-            return false;
-    }
     QFile empty(otherPath);
     if (!empty.open(QIODevice::WriteOnly))
         return false;
@@ -246,27 +218,17 @@ const TestSupport::ChildRoutine kMerging("merge-from-another-database", [](const
 // written, and while the database file itself is): none leaves a half merge. Left to end, the merge is whole.
 TEST(OtherDatabaseMergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFileAsBeforeTheMerge)
 {
-    QTemporaryDir dir(TestSupport::tempRoot() + "/merge-other-killed-XXXXXX");
-    const QString original = dir.filePath("Family.RezUdu");
-    const QString otherPath = dir.filePath("Other.RezUdu");
-    ASSERT_TRUE(makeDatabases(original, otherPath));
+    KilledAtEachStep scene("merge-other-killed");
+    const QString otherPath = scene.filePath("Other.RezUdu");
+    ASSERT_TRUE(makeDatabases(scene.original, otherPath));
     const QByteArray otherBytes = TestSupport::readFile(otherPath);
-    const QStringList before = contentsWhenOpened(original);
-    int run = 0;
-    const auto copy = [&] {
-        const QString path = dir.filePath(QStringLiteral("Run%1.RezUdu").arg(++run));
-        EXPECT_TRUE(QFile::copy(original, path));
-        return path;
+    const QStringList before = contentsWhenOpened(scene.original);
+    const KilledAtEachStep::Arguments args = [&](const QString& path, qint64 limit) {
+        return QStringList { path, otherPath, QString::number(limit) };
     };
 
-    const QString whole = copy();
-    {
-        SteppedChild merging("merge-from-another-database", { whole, otherPath, "0" });
-        TestSupport::ReapedChild child(merging.pid);
-        ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
-        const int status = merging.finish(child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    QString whole;
+    ASSERT_NO_FATAL_FAILURE(scene.runToEnd("merge-from-another-database", kSteps, args, &whole));
     const QStringList after = contentsWhenOpened(whole);
     ASSERT_NE(after, before);
     {
@@ -295,12 +257,8 @@ TEST(OtherDatabaseMergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFil
     };
     for (int step = 1; step <= kSteps; ++step) {
         SCOPED_TRACE(step);
-        const QString path = copy();
-        SteppedChild merging("merge-from-another-database", { path, otherPath, "0" });
-        TestSupport::ReapedChild child(merging.pid);
-        ASSERT_TRUE(merging.stepTo(step)) << "the child ended early: " << child.wait();
-        const int status = child.kill();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        QString path;
+        ASSERT_NO_FATAL_FAILURE(scene.killAfter("merge-from-another-database", step, args, &path));
         expectBefore(path);
     }
 
@@ -308,15 +266,10 @@ TEST(OtherDatabaseMergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFil
     // writes the database file itself (half written, and the next opening rolls it back).
     for (const bool inTheFile : { false, true }) {
         SCOPED_TRACE(inTheFile ? "in the file" : "in the journal");
-        const QString path = copy();
-        const qint64 limit = inTheFile ? QFileInfo(path).size() / 2 : 1024;
-        SteppedChild merging("merge-from-another-database", { path, otherPath, QString::number(limit) });
-        TestSupport::ReapedChild child(merging.pid);
-        ASSERT_TRUE(merging.stepTo(kSteps)) << "the child ended early: " << child.wait();
-        const int status = merging.finish(child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-        EXPECT_TRUE(QFile::exists(path + "-journal")) << "the save was under way";
-        const bool fileWritten = TestSupport::readFile(path) != TestSupport::readFile(original);
+        const qint64 limit = inTheFile ? scene.originalSize() / 2 : 1024;
+        QString path;
+        ASSERT_NO_FATAL_FAILURE(scene.stopInSave("merge-from-another-database", kSteps, limit, args, &path));
+        const bool fileWritten = TestSupport::readFile(path) != TestSupport::readFile(scene.original);
         EXPECT_EQ(fileWritten, inTheFile) << "the file itself half written, or untouched";
         expectBefore(path);
     }
@@ -328,31 +281,17 @@ TEST(OtherDatabaseMergeIsOneChange, AKillAtAnyStepOrInTheClosingSaveLeavesTheFil
 // its questions waits, or in the middle of that save, it leaves the file as it was; left to end, the copy is there.
 TEST(OtherDatabaseMergeIsOneChange, CopyPersonKilledAtAQuestionOrInItsSaveLeavesTheFileAsBefore)
 {
-    QTemporaryDir dir(TestSupport::tempRoot() + "/copy-other-killed-XXXXXX");
-    const QString original = dir.filePath("Family.RezUdu");
-    const QString otherPath = dir.filePath("Coolidge.RezUdu");
-    const QString data = dir.filePath("data");
-    ASSERT_TRUE(makeCopyDatabases(original, otherPath));
-    const QStringList before = contentsWhenOpened(original);
-    int run = 0;
-    const auto copy = [&] {
-        const QString path = dir.filePath(QStringLiteral("Run%1.RezUdu").arg(++run));
-        EXPECT_TRUE(QFile::copy(original, path));
-        return path;
-    };
-    const auto start = [&](const QString& path, qint64 limit) {
-        return std::make_unique<SteppedChild>(
-            "copy-person-from-another-database", QStringList { path, otherPath, data, QString::number(limit) });
+    KilledAtEachStep scene("copy-other-killed");
+    const QString otherPath = scene.filePath("Coolidge.RezUdu");
+    const QString data = scene.filePath("data");
+    ASSERT_TRUE(makeCopyDatabases(scene.original, otherPath));
+    const QStringList before = contentsWhenOpened(scene.original);
+    const KilledAtEachStep::Arguments args = [&](const QString& path, qint64 limit) {
+        return QStringList { path, otherPath, data, QString::number(limit) };
     };
 
-    const QString whole = copy();
-    {
-        const auto copying = start(whole, 0);
-        TestSupport::ReapedChild child(copying->pid);
-        ASSERT_TRUE(copying->stepTo(2)) << "the child ended early: " << child.wait();
-        const int status = copying->finish(child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    QString whole;
+    ASSERT_NO_FATAL_FAILURE(scene.runToEnd("copy-person-from-another-database", 2, args, &whole));
     const QStringList after = contentsWhenOpened(whole);
     ASSERT_NE(after, before);
     {
@@ -364,21 +303,13 @@ TEST(OtherDatabaseMergeIsOneChange, CopyPersonKilledAtAQuestionOrInItsSaveLeaves
 
     for (int question = 1; question <= 2; ++question) {
         SCOPED_TRACE(question);
-        const QString path = copy();
-        const auto copying = start(path, 0);
-        TestSupport::ReapedChild child(copying->pid);
-        ASSERT_TRUE(copying->stepTo(question)) << "the child ended early: " << child.wait();
-        const int status = child.kill();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        QString path;
+        ASSERT_NO_FATAL_FAILURE(scene.killAfter("copy-person-from-another-database", question, args, &path));
         EXPECT_EQ(contentsWhenOpened(path), before);
     }
 
-    const QString path = copy();
-    const auto copying = start(path, QFileInfo(path).size() / 2);
-    TestSupport::ReapedChild child(copying->pid);
-    ASSERT_TRUE(copying->stepTo(2)) << "the child ended early: " << child.wait();
-    const int status = copying->finish(child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_TRUE(QFile::exists(path + "-journal")) << "the save was under way";
+    QString path;
+    ASSERT_NO_FATAL_FAILURE(
+        scene.stopInSave("copy-person-from-another-database", 2, scene.originalSize() / 2, args, &path));
     EXPECT_EQ(contentsWhenOpened(path), before);
 }

@@ -2,6 +2,7 @@
 // the people taken along, the citations and sources, undo, and the report.
 
 #include "MergeFixture.h"
+#include "NamesOf.h"
 
 #include "DatabaseContents.h"
 
@@ -38,13 +39,6 @@ constexpr long kParent = 1;
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 7));
 
-QStringList names(const QList<FTPerson*>& people)
-{
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << p->name();
-    return out;
-}
 
 FTPerson* named(FTMoc* moc, const QString& name)
 {
@@ -530,12 +524,12 @@ TEST_F(CopyingAncestors, ACollapsedPedigreeIsOpenedOnceAndEveryAncestorCopiedOnc
     EXPECT_EQ(count(open.get(), "Person"), 10);
     FTPerson* adamHere = named(open.get(), "Adam Anc");
     ASSERT_TRUE(adamHere);
-    EXPECT_THAT(names(adamHere->childrenOfType(-1)), ElementsAre("Xavier Anc", "Yvonne Anc"));
-    EXPECT_THAT(names(adamHere->spouses()), ElementsAre("Beth Anc"));
+    EXPECT_THAT(namesOf(adamHere->childrenOfType(-1)), ElementsAre("Xavier Anc", "Yvonne Anc"));
+    EXPECT_THAT(namesOf(adamHere->spouses()), ElementsAre("Beth Anc"));
     FTPerson* zoeHere = named(open.get(), "Zoe Zed");
-    EXPECT_THAT(names(zoeHere->parentsOfType(1)), ElementsAre("Paul Pa", "Pia Ma"));
-    EXPECT_THAT(names(zoeHere->spouses()), ElementsAre("Owen Owner"));
-    EXPECT_THAT(names(named(open.get(), "Paul Pa")->spouses()), ElementsAre("Pia Ma"));
+    EXPECT_THAT(namesOf(zoeHere->parentsOfType(1)), ElementsAre("Paul Pa", "Pia Ma"));
+    EXPECT_THAT(namesOf(zoeHere->spouses()), ElementsAre("Owen Owner"));
+    EXPECT_THAT(namesOf(named(open.get(), "Paul Pa")->spouses()), ElementsAre("Pia Ma"));
     EXPECT_EQ(count(open.get(), "SpouseRel"), 5);
 }
 
@@ -566,9 +560,9 @@ TEST_F(CopyingAncestors, CopyFindsExistingPersonAndLinksItInTheCopysPlace)
     EXPECT_TRUE(paulHere->parentRels().isEmpty());
     EXPECT_EQ(count(open.get(), "Person"), 2 + 6); // Zoe, Pia and Pia's four ancestors
     FTPerson* zoeHere = named(open.get(), "Zoe Zed");
-    EXPECT_THAT(names(zoeHere->parentsOfType(1)), ::testing::UnorderedElementsAre("Pia Ma", "Paul Pa"));
+    EXPECT_THAT(namesOf(zoeHere->parentsOfType(1)), ::testing::UnorderedElementsAre("Pia Ma", "Paul Pa"));
     EXPECT_EQ(zoeHere->naturalFather(), paulHere);
-    EXPECT_THAT(names(paulHere->spouses()), ElementsAre("Pia Ma"));
+    EXPECT_THAT(namesOf(paulHere->spouses()), ElementsAre("Pia Ma"));
     const QString line = L("CopyLinkedExisting").arg("\"" + paul->nameWithBirthAndDeathYears() + "\"",
                                                      "\"" + paulHere->nameWithBirthAndDeathYears() + "\"");
     EXPECT_EQ(c->linkedInstead(), QStringList{line});
@@ -627,7 +621,7 @@ TEST_F(PersonCopierTest, DescendantsComeWithTheirSpousesButACoupleWithOnePartner
     EXPECT_EQ(c->numPeopleCopied(), 3);
     FTPerson* gus = named(open.get(), "Gus Grand");
     ASSERT_TRUE(gus);
-    EXPECT_THAT(names(gus->parentsOfType(1)), ElementsAre("Kit Kid", "Wyn Wife"));
+    EXPECT_THAT(namesOf(gus->parentsOfType(1)), ElementsAre("Kit Kid", "Wyn Wife"));
     EXPECT_TRUE(gus->spouseRelsArray().isEmpty());
     EXPECT_EQ(count(open.get(), "SpouseRel"), 1);
 }
@@ -1001,10 +995,10 @@ TEST_F(PersonCopierTest, DontCopyForThePersonCopiedLinksThePersonHereIntoTheBox)
     ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
     EXPECT_EQ(prompts.records.first().buttons, QStringList({ L("CopyConfirmYes"), L("CopyConfirmNo") }));
     EXPECT_EQ(open->count<FTPerson>([](const FTPerson* p) { return p->name() == "Kit Kid"; }), 1);
-    EXPECT_THAT(names(kitHere->parentsOfType(1)), ::testing::UnorderedElementsAre("Owen Owner", "Ann Owner"));
-    EXPECT_THAT(names(kitHere->spouses()), ElementsAre("Wyn Wife"));
-    EXPECT_THAT(names(kitHere->childrenOfType(1)), ElementsAre("Gus Grand"));
-    EXPECT_THAT(names(c->peopleAdded()), ElementsAre("Wyn Wife", "Gus Grand"));
+    EXPECT_THAT(namesOf(kitHere->parentsOfType(1)), ::testing::UnorderedElementsAre("Owen Owner", "Ann Owner"));
+    EXPECT_THAT(namesOf(kitHere->spouses()), ElementsAre("Wyn Wife"));
+    EXPECT_THAT(namesOf(kitHere->childrenOfType(1)), ElementsAre("Gus Grand"));
+    EXPECT_THAT(namesOf(c->peopleAdded()), ElementsAre("Wyn Wife", "Gus Grand"));
     const QString line = L("CopyLinkedExisting").arg("\"" + kit->nameWithBirthAndDeathYears() + "\"",
                                                      "\"" + kitHere->nameWithBirthAndDeathYears() + "\"");
     EXPECT_EQ(c->linkedInstead(), QStringList { line });
@@ -1030,7 +1024,7 @@ TEST_F(PersonCopierTest, DontCopyForThePersonCopiedInEveryKindOfBox)
         prompts.clear();
         prompts.answer(1);
         ASSERT_EQ(c->copy(), PersonCopier::Result::Copied);
-        EXPECT_THAT(names(owner->spouses()), ElementsAre("Ann Lee"));
+        EXPECT_THAT(namesOf(owner->spouses()), ElementsAre("Ann Lee"));
         EXPECT_EQ(owner->spouses().first(), annHere);
         EXPECT_TRUE(c->peopleAdded().isEmpty());
     }

@@ -2,16 +2,15 @@
 // same gender, and the one to choose first only when a single one has the same name and life years.
 
 #include "MergeFixture.h"
+#include "NamesOf.h"
 
 #include "merge/SelectedPersonCandidates.h"
 
 namespace {
-QStringList names(const QList<FTPerson*>& people)
+// A candidate as the list shows it, with the sex the search matched.
+QString shown(const FTPerson* p)
 {
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << p->nameWithBirthAndDeathYears() + " " + p->gender();
-    return out;
+    return p->nameWithBirthAndDeathYears() + " " + p->gender();
 }
 }
 
@@ -27,7 +26,7 @@ TEST_F(SelectedPersonCandidatesTest, SameNameAndGenderOnlyTheExactOnePreselected
     person(other.get(), "Zoe Smith", "", "1900");
 
     QList<FTPerson*> found = SelectedPersonCandidates::search(other.get(), selected);
-    EXPECT_EQ(names(found), QStringList({ "Zoe Smith (1900 - ) F", "zoë SMITH (1901 - ) F" }));
+    EXPECT_EQ(namesOf(found, shown), QStringList({ "Zoe Smith (1900 - ) F", "zoë SMITH (1901 - ) F" }));
     EXPECT_EQ(SelectedPersonCandidates::preselected(found, selected), 0);
 
     // A second exact one: neither is chosen.

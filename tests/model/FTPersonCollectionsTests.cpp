@@ -27,9 +27,9 @@ TEST_F(PeopleFixture, ChildrenComeInBirthOrderWithUndatedBirthsAfterTheParentsMa
     date(late, "birth", 1, 1, 1885);
     date(twinA, "birth", 2, 2, 1883);
     date(twinB, "birth", 2, 2, 1883);
-    EXPECT_EQ(names(father->naturalChildren()),
+    EXPECT_EQ(namesOf(father->naturalChildren()),
         (QStringList { "Ann Smith", "Bob Smith", "Abe Smith", "Zed Smith", "Carl Smith" }));
-    EXPECT_EQ(names(early->siblings()), (QStringList { "Bob Smith", "Abe Smith", "Zed Smith", "Carl Smith" }));
+    EXPECT_EQ(namesOf(early->siblings()), (QStringList { "Bob Smith", "Abe Smith", "Zed Smith", "Carl Smith" }));
     // Fathers first.
     QStringList parentNames;
     for (const FTPcRel* l : late->parentRels())
@@ -54,13 +54,13 @@ TEST_F(PeopleFixture, RelativesListsFollowTheTypeMasks)
     link(dad, adopted, FTPcRel::kAdopted);
     link(dad, unknown, FTPcRel::kUnknown);
     link(kid, great);
-    EXPECT_EQ(names(dad->naturalChildren()), (QStringList { "Tom Smith" }));
-    EXPECT_EQ(names(dad->childrenOfType(9)), (QStringList { "Ann Smith", "Tom Smith" }));
-    EXPECT_EQ(names(grandpa->grandChildren()), (QStringList { "Ann Smith", "Tom Smith" }));
-    EXPECT_EQ(names(grandpa->greatGrandChildren()), (QStringList { "Baby Smith" }));
-    EXPECT_EQ(names(kid->naturalGrandParents()), (QStringList { "Old Smith" }));
+    EXPECT_EQ(namesOf(dad->naturalChildren()), (QStringList { "Tom Smith" }));
+    EXPECT_EQ(namesOf(dad->childrenOfType(9)), (QStringList { "Ann Smith", "Tom Smith" }));
+    EXPECT_EQ(namesOf(grandpa->grandChildren()), (QStringList { "Ann Smith", "Tom Smith" }));
+    EXPECT_EQ(namesOf(grandpa->greatGrandChildren()), (QStringList { "Baby Smith" }));
+    EXPECT_EQ(namesOf(kid->naturalGrandParents()), (QStringList { "Old Smith" }));
     // Siblings come through links of every type.
-    EXPECT_EQ(names(unknown->siblings()), (QStringList { "Ann Smith", "Tom Smith" }));
+    EXPECT_EQ(namesOf(unknown->siblings()), (QStringList { "Ann Smith", "Tom Smith" }));
 }
 
 TEST_F(PeopleFixture, CouplesAreOrderedByMarriageOrFirstChildAndThenNumber)
@@ -79,7 +79,7 @@ TEST_F(PeopleFixture, CouplesAreOrderedByMarriageOrFirstChildAndThenNumber)
     link(b, child);
     year(child, "birth", 1910);
     EXPECT_EQ(withB->firstChildsBirthDate(), Dates::getLongDate(0, 0, 0, 1910));
-    EXPECT_EQ(names(p->spouses()), (QStringList { "Cath", "Beth", "Ann" }));
+    EXPECT_EQ(namesOf(p->spouses()), (QStringList { "Cath", "Beth", "Ann" }));
     EXPECT_EQ(p->spousesString(), "Cath, Beth, Ann");
     EXPECT_EQ(p->spouseRelsArray(), (QList<FTSpouseRel*> { withC, withB, withA }));
     EXPECT_EQ(p->marriageEvents().size(), 1);

@@ -50,9 +50,9 @@ TEST_F(PeopleFixture, AuntsUnclesCousinsNephewsAndInLaws)
     link(bob, fosterCousin, FTPcRel::kFoster);
 
     // Each aunt or uncle directly followed by the spouses; a parent is never an uncle.
-    EXPECT_EQ(names(me->auntsAndUncles()), (QStringList { "Bob Smith", "Jo Smith", "Hal Smith" }));
+    EXPECT_EQ(namesOf(me->auntsAndUncles()), (QStringList { "Bob Smith", "Jo Smith", "Hal Smith" }));
     // Natural and adopted children only, each once (Bob and Jo share Carl).
-    EXPECT_EQ(names(me->cousins()), (QStringList { "Carl Smith", "Cora Smith" }));
+    EXPECT_EQ(namesOf(me->cousins()), (QStringList { "Carl Smith", "Cora Smith" }));
 
     // Nephews and nieces: the siblings' children and the spouse's siblings' children.
     FTPerson* wife = person("Wyn Jones", F());
@@ -65,12 +65,12 @@ TEST_F(PeopleFixture, AuntsUnclesCousinsNephewsAndInLaws)
     link(wifesFather, wifesBrother);
     link(sister, niece);
     link(wifesBrother, nephew, FTPcRel::kAdopted);
-    EXPECT_EQ(names(me->nephewsAndNieces()), (QStringList { "Nia Brown", "Ned Jones" }));
-    EXPECT_EQ(names(me->parentsInLaw()), (QStringList { "Walt Jones" }));
-    EXPECT_EQ(names(wifesFather->childrenInLaw()), (QStringList { "Ian Smith" }));
+    EXPECT_EQ(namesOf(me->nephewsAndNieces()), (QStringList { "Nia Brown", "Ned Jones" }));
+    EXPECT_EQ(namesOf(me->parentsInLaw()), (QStringList { "Walt Jones" }));
+    EXPECT_EQ(namesOf(wifesFather->childrenInLaw()), (QStringList { "Ian Smith" }));
     FTPerson* sistersHusband = person("Sam Brown", M());
     couple(sister, sistersHusband);
-    EXPECT_EQ(names(me->siblingsInLaw()), (QStringList { "Will Jones", "Sam Brown" }));
+    EXPECT_EQ(namesOf(me->siblingsInLaw()), (QStringList { "Will Jones", "Sam Brown" }));
 
     // Both natural parents children of the same grandparents: the grandparents come twice.
     FTPerson* gina = person("Gina Smith", F());
@@ -80,7 +80,7 @@ TEST_F(PeopleFixture, AuntsUnclesCousinsNephewsAndInLaws)
     link(bob, kid);
     link(gina, kid);
     EXPECT_EQ(
-        names(kid->naturalGrandParents()), (QStringList { "Gus Smith", "Gwen Smith", "Gus Smith", "Gwen Smith" }));
+        namesOf(kid->naturalGrandParents()), (QStringList { "Gus Smith", "Gwen Smith", "Gus Smith", "Gwen Smith" }));
 }
 
 TEST_F(PeopleFixture, SiblingsWithSelfComeInBirthOrder)
@@ -94,7 +94,7 @@ TEST_F(PeopleFixture, SiblingsWithSelfComeInBirthOrder)
     year(a, "birth", 1901);
     year(b, "birth", 1905);
     year(c, "birth", 1901);
-    EXPECT_EQ(names(b->siblingsArrayWithSelf()), (QStringList { "Bea Smith", "Zoe Smith", "Amy Smith" }));
+    EXPECT_EQ(namesOf(b->siblingsArrayWithSelf()), (QStringList { "Bea Smith", "Zoe Smith", "Amy Smith" }));
 }
 
 TEST_F(PeopleFixture, LogicalStepChildrenAreTheSpousesChildrenBornByTheMarriageDay)
@@ -125,7 +125,7 @@ TEST_F(PeopleFixture, LogicalStepChildrenAreTheSpousesChildrenBornByTheMarriageD
     date(olderSon, "death", 1, 1, 1950);
 
     LogCapture log;
-    EXPECT_EQ(names(me->logicalStepChildren()), (QStringList { "Old Jones", "Day Jones" }));
+    EXPECT_EQ(namesOf(me->logicalStepChildren()), (QStringList { "Old Jones", "Day Jones" }));
     // Old Jones has no link to his step-father: noted in the log, listed all the same.
     EXPECT_EQ(LogCapture::lines().filter("Missing Parent-StepChild").size(), 1);
     EXPECT_TRUE(LogCapture::lines().filter("Missing Parent-StepChild").first().endsWith("StepChild = Old Jones"));

@@ -3,6 +3,7 @@
 // A new family database with helpers that make people, couples, parent-child links and dated events.
 
 #include "ModelFixture.h"
+#include "NamesOf.h"
 
 #include "model/Dates.h"
 #include "model/FTEvent.h"
@@ -14,15 +15,6 @@
 #include "platform/UserDefaults.h"
 
 #include <ostream>
-
-// The people's names, in order ("<null>" for none).
-inline QStringList names(const QList<FTPerson*>& people)
-{
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << (p ? p->name() : QStringLiteral("<null>"));
-    return out;
-}
 
 // The type of the link from `parent` to `child`; -1 when there is none.
 inline int typeOf(const FTPerson* parent, const FTPerson* child)

@@ -27,7 +27,7 @@ TEST_F(ContactCards, CandidatesAreTheLivingBornInTheLastHundredYears)
 
     AddressBookExport ab(moc.get());
     ab.setNow(now);
-    EXPECT_EQ(names(ab.createPeopleArray()), QStringList({"adam young", "Death Undated", "Zoe Hundred"}));
+    EXPECT_EQ(namesOf(ab.createPeopleArray()), QStringList({"adam young", "Death Undated", "Zoe Hundred"}));
 }
 
 TEST_F(ContactCards, EachCardCarriesTheNamesNotesAndGroupUnchanged)

@@ -164,7 +164,7 @@ TEST_F(MapSaving, CaptionsCountThePlaceAndTitlesShowItsUnderscoresAsBlanks)
     GoogleMapsSave leeds(wedding);
     EXPECT_EQ(s(leeds.allPeopleCheckBoxTitle()), s("All 3 " + LocalizedString("peopleAtPlace")));
     EXPECT_EQ(s(leeds.allEventsCheckBoxTitle()), s("All 2 " + LocalizedString("EventsAtPlace")));
-    EXPECT_EQ(names(leeds.allPeopleArray()), QStringList({"Ann Smith", "Bob Jones", "Cat Jones"}));
+    EXPECT_EQ(namesOf(leeds.allPeopleArray()), QStringList({"Ann Smith", "Bob Jones", "Cat Jones"}));
     const QList<GoogleMapsSave::Listing> listing = leeds.showMeTexts();
     ASSERT_EQ(listing.size(), 2);
     EXPECT_EQ(s(listing[0].title), s("3 People " + LocalizedString("InvolvedAtPlace") + " " + kLeeds));

@@ -263,9 +263,9 @@ TEST_F(DataChecks, ChangesWithinTheDaysChosenNewestFirstAndTheirFile)
 
     DatabaseChanges changes(moc.get());
     changes.modelName = "Family";
-    EXPECT_EQ(names(changes.changedWithin(1, now)), QStringList({ "Cy Event", "Ann Recent" }));
+    EXPECT_EQ(namesOf(changes.changedWithin(1, now)), QStringList({ "Cy Event", "Ann Recent" }));
     const QList<FTPerson*> twoDays = changes.changedWithin(2, now);
-    EXPECT_EQ(names(twoDays), QStringList({ "Cy Event", "Ann Recent", "Bob Older" }));
+    EXPECT_EQ(namesOf(twoDays), QStringList({ "Cy Event", "Ann Recent", "Bob Older" }));
 
     QString path;
     ASSERT_TRUE(changes.writeReport(twoDays, 2, now, &path));
@@ -414,7 +414,7 @@ TEST_F(EventsGridTest, TypeEntriesAndFiltersByNameWordsAndEventType)
 
     EventsGrid g(moc.get());
     EXPECT_EQ(g.eventTypeEntries(), QStringList({ "Occupation (2)", "Residence (1)", "None" }));
-    EXPECT_EQ(names(g.shownPeople()), QStringList({ "Ann (Nancy) Root", "Bob_Annerly Smith", "Cyann Root", "Zoë Roux" }));
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({ "Ann (Nancy) Root", "Bob_Annerly Smith", "Cyann Root", "Zoë Roux" }));
 
     const struct {
         const char* words;
@@ -428,22 +428,22 @@ TEST_F(EventsGridTest, TypeEntriesAndFiltersByNameWordsAndEventType)
     };
     for (const auto& s : searches) {
         g.setNameFilter(s.words);
-        EXPECT_EQ(names(g.shownPeople()), s.shown) << s.words;
+        EXPECT_EQ(namesOf(g.shownPeople()), s.shown) << s.words;
     }
     g.setEventType("OCCU");
-    EXPECT_EQ(names(g.shownPeople()), QStringList({ "Ann (Nancy) Root", "Zoë Roux" }));
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({ "Ann (Nancy) Root", "Zoë Roux" }));
     g.setNotTheEventType(true);
     g.setEventType("OCCU");
-    EXPECT_EQ(names(g.shownPeople()), QStringList({ "Bob_Annerly Smith", "Cyann Root" }));
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({ "Bob_Annerly Smith", "Cyann Root" }));
     g.setNameFilter("smi");
-    EXPECT_EQ(names(g.shownPeople()), QStringList({ "Bob_Annerly Smith" })) << "both filters at once";
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({ "Bob_Annerly Smith" })) << "both filters at once";
     g.setEventType("None");
-    EXPECT_EQ(names(g.shownPeople()), QStringList({ "Bob_Annerly Smith" }));
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({ "Bob_Annerly Smith" }));
 
     g.setNameFilter("");
     g.sortByFamilyName();
-    EXPECT_EQ(names(g.shownPeople()).first(), "Ann (Nancy) Root");
-    EXPECT_EQ(names(g.shownPeople()).last(), "Bob_Annerly Smith");
+    EXPECT_EQ(namesOf(g.shownPeople()).first(), "Ann (Nancy) Root");
+    EXPECT_EQ(namesOf(g.shownPeople()).last(), "Bob_Annerly Smith");
 }
 
 // The grid finds and sorts names as every finder and list does.
@@ -453,14 +453,14 @@ TEST_F(EventsGridTest, OneWayNameWordsAndOrder)
         event(person(QString::fromUtf8(name), M()), "OCCU", 1900);
     EventsGrid g(moc.get());
     const QStringList all = {"Ann Hart-Davis", QString::fromUtf8("Émile Abel"), "Fred Abel", "Mary O'Brien"};
-    EXPECT_EQ(names(g.shownPeople()), all);
+    EXPECT_EQ(namesOf(g.shownPeople()), all);
     g.setNameFilter("brien");
-    EXPECT_EQ(names(g.shownPeople()), QStringList({"Mary O'Brien"}));
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({"Mary O'Brien"}));
     g.setNameFilter("davis a");
-    EXPECT_EQ(names(g.shownPeople()), QStringList({"Ann Hart-Davis"}));
+    EXPECT_EQ(namesOf(g.shownPeople()), QStringList({"Ann Hart-Davis"}));
     g.setNameFilter("");
     g.sortByFamilyName();
-    EXPECT_EQ(names(g.shownPeople()),
+    EXPECT_EQ(namesOf(g.shownPeople()),
         QStringList({QString::fromUtf8("Émile Abel"), "Fred Abel", "Ann Hart-Davis", "Mary O'Brien"}));
 }
 

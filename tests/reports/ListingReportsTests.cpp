@@ -101,12 +101,10 @@ protected:
     }
 
     // The names in lower case: the first-run choices write family names in capitals.
-    QStringList names(const QList<FTPerson*>& people)
+    // The people's names in lower case, whatever the user's setting for family names.
+    static QStringList lowerCaseNames(const QList<FTPerson*>& people)
     {
-        QStringList out;
-        for (const FTPerson* p : people)
-            out << p->name().toLower();
-        return out;
+        return namesOf(people, [](const FTPerson* p) { return p->name().toLower(); });
     }
 };
 
@@ -189,7 +187,7 @@ TEST_F(ListingReports, FiltersNarrowThePeopleAndNameThemselvesAtTheTop)
     for (const Case& c : cases) {
         FilteredPeople report(moc.get());
         report.filters[c.field] = c.text;
-        const QStringList got = names(report.people());
+        const QStringList got = lowerCaseNames(report.people());
         if (c.field == FilteredPeople::BirthYearAfter && QString(c.text) == "0")
             EXPECT_EQ(got.size(), 17) << "every person: " << got.join(", ").toStdString();
         else
@@ -597,7 +595,7 @@ TEST_F(ListingReports, PeopleWithoutAnyParentLinkAreTheTops)
     link(hal, fostered, FTPcRel::kFoster);
     PeopleWithoutAncestorsListing listing(moc.get());
     // Kim has a step mother, Jon adoptive parents: any link keeps a person out.
-    EXPECT_EQ(names(listing.people()),
+    EXPECT_EQ(lowerCaseNames(listing.people()),
         QStringList({ "gil moss", "hal hart", "mae dunn", "ned lane", "old root" }));
     const QByteArray shortForm = withoutAncestors({ hal }, false);
     EXPECT_THAT(s(shortForm), HasSubstr("   Hal HART (1949 - 2001) \\par \n}"));

@@ -25,6 +25,7 @@
 
 #include "model/Inconsistency.h"
 
+#include "LivingBirthsFamily.h"
 #include "RtfText.h"
 
 #include <QFileInfo>
@@ -54,24 +55,12 @@ public:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        jeff = person("Jeff Blyth", M());
-        date(jeff, "birth", 27, 4, 1918)->setPlace("Sherman, Grayson, Texas, USA");
-        date(jeff, "death", 3, 3, 1950);
-        vera = person("Vera Kell", F());
-        date(vera, "birth", 6, 6, 1923)->setPlace("Bodcaw, Nevada, Arkansas, USA");
-        date(vera, "death", 6, 1, 1994);
-        year(couple(jeff, vera), "marriage", 1943);
-        will = person("Will Blyth", M());
-        date(will, "birth", 19, 8, 1946)->setPlace("Hope, Hempstead, Arkansas, USA");
-        link(jeff, will);
-        link(vera, will);
-        hilda = person("Hilda Rood", F());
-        date(hilda, "birth", 26, 10, 1947)->setPlace("Chicago, Cook, Illinois, USA");
-        date(couple(will, hilda), "marriage", 11, 10, 1975)->setPlace("Fayetteville, Washington, Arkansas, USA");
-        chessa = person("Chessa Blyth", F());
-        date(chessa, "birth", 27, 2, 1980)->setPlace("Little Rock, Pulaski, Arkansas, USA");
-        link(will, chessa);
-        link(hilda, chessa);
+        const LivingBirthsFamily family(moc.get(), { .christenings = false });
+        jeff = family.jeff;
+        vera = family.vera;
+        will = family.will;
+        hilda = family.hilda;
+        chessa = family.chessa;
         // A citation of Will's birth and a picture of his, for the sources and pictures reports.
         FTSource* register_ = FTSource::initInMoc(moc.get());
         register_->setTitle("County register");

@@ -126,7 +126,7 @@ protected:
         stats.addLifespans(DatabaseStatistics::ByAgeAtDeath);
         f.statistics = stats.rows();
         f.integrity = m.validateAllRelationships(nullptr, &f.pcDates);
-        f.multipleParents = names(m.findChildrenWithMultipleNaturalParents(nullptr, true));
+        f.multipleParents = namesOf(m.findChildrenWithMultipleNaturalParents(nullptr, true));
         f.cycles = m.recursionCheck(true);
         for (const FTPcRel* l : m.recursionLinks())
             f.cycleLinks << l->parent()->name() + " > " + l->child()->name();

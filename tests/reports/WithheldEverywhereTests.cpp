@@ -24,6 +24,7 @@
 #include "diagrams/HierarchyLayout.h"
 #include "diagrams/TextMeasurer.h"
 
+#include "LivingBirthsFamily.h"
 #include "LivingLeaks.h"
 #include "PdfTools.h"
 #include "RtfText.h"
@@ -54,27 +55,12 @@ public:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        jeff = person("Jeff Blyth", M());
-        date(jeff, "birth", 27, 4, 1918)->setPlace("Sherman, Grayson, Texas, USA");
-        date(jeff, "death", 3, 3, 1950);
-        vera = person("Vera Kell", F());
-        date(vera, "birth", 6, 6, 1923)->setPlace("Bodcaw, Nevada, Arkansas, USA");
-        date(vera, "death", 6, 1, 1994);
-        year(couple(jeff, vera), "marriage", 1943);
-        will = person("Will Blyth", M());
-        date(will, "birth", 19, 8, 1946)->setPlace("Hope, Hempstead, Arkansas, USA");
-        datedEvent(moc.get(), will, "CHR", "Christening", 8, 9, 1946, "Texarkana, Miller, Arkansas, USA");
-        link(jeff, will);
-        link(vera, will);
-        hilda = person("Hilda Rood", F());
-        date(hilda, "birth", 26, 10, 1947)->setPlace("Chicago, Cook, Illinois, USA");
-        datedEvent(moc.get(), hilda, "BAPM", "Baptism", 2, 11, 1947, "Evanston, Cook, Illinois, USA");
-        date(couple(will, hilda), "marriage", 11, 10, 1975)->setPlace("Fayetteville, Washington, Arkansas, USA");
-        chessa = person("Chessa Blyth", F());
-        date(chessa, "birth", 27, 2, 1980)->setPlace("Little Rock, Pulaski, Arkansas, USA");
-        datedEvent(moc.get(), chessa, "CHR", "Christening", 4, 8, 1982, "Buckingham Palace, London, England");
-        link(will, chessa);
-        link(hilda, chessa);
+        const LivingBirthsFamily family(moc.get(), {});
+        jeff = family.jeff;
+        vera = family.vera;
+        will = family.will;
+        hilda = family.hilda;
+        chessa = family.chessa;
         moc->setSelectedPerson(chessa);
         ASSERT_TRUE(moc->saveMoc());
         for (const FTPerson* p : { will, hilda, chessa })

@@ -169,7 +169,7 @@ TEST_F(FindPersonSearchTest, EachKindFindsItsPeopleInItsOrder)
         { K::NoKind, "victoria", {} },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(names(search.searchFor(c.text, c.kind)), c.expected)
+        EXPECT_EQ(namesOf(search.searchFor(c.text, c.kind)), c.expected)
             << FindPersonSearch::kindKey(c.kind).toStdString() << " \"" << c.text.toStdString() << "\"";
 
     // The two name kinds set whether titles count for the other name searches too.
@@ -206,7 +206,7 @@ TEST_F(FindPersonSearchTest, NameFoldEverywhereAWordAfterAHyphenIsFound)
     for (FTMoc* database : { moc.get(), readOnly.get() }) {
         search.setMoc(database);
         for (const auto& c : cases)
-            EXPECT_EQ(names(search.searchFor(QString::fromUtf8(c.text), FindPersonSearch::Names)), c.expected)
+            EXPECT_EQ(namesOf(search.searchFor(QString::fromUtf8(c.text), FindPersonSearch::Names)), c.expected)
                 << c.text << (database == moc.get() ? "" : " (read only)");
     }
 }
@@ -352,7 +352,7 @@ TEST_F(FindPersonSearchTest, SortingByAColumn)
     // Another column between two clicks: "ID" starts ascending again.
     search.sortByColumn(FindPersonSearch::NameColumn);
     EXPECT_EQ(search.sortColumn(), FindPersonSearch::NameColumn);
-    EXPECT_EQ(names(search.people()),
+    EXPECT_EQ(namesOf(search.people()),
         (QStringList { "Albert Saxe-Coburg", "Alexandrina Victoria", "Bjorn Asmith", "Filler 10", "Filler 11",
             "Filler 8", "Filler 9", "Jo-Ann Smith", "John Smith", "Victoria Adelaide", "Zoë Court" }));
     search.sortByColumn(FindPersonSearch::IdColumn);

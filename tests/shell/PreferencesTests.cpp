@@ -29,14 +29,6 @@ struct RecordingDiagram : DiagramPreferences::Diagram {
     QList<QFont> fonts;
 };
 
-QStringList names(const QList<FTProjectView*>& views)
-{
-    QStringList out;
-    for (const FTProjectView* v : views)
-        out << v->name();
-    return out;
-}
-
 class PreferencesTest : public PeopleFixture {
 protected:
     QStringList shown() const
@@ -240,7 +232,7 @@ TEST_F(PreferencesTest, CreatingTheFocalPersonsViewTwiceReusesAndRenamesTheOneVi
     EXPECT_EQ(victoria->ancestralView(), first);
     EXPECT_EQ(moc->projectView(), first);
     EXPECT_EQ(list.searchText(), "");
-    EXPECT_EQ(names(list.views()), QStringList({"Another View", "Victoria Hanover's Ancestors"}));
+    EXPECT_EQ(namesOf(list.views()), QStringList({"Another View", "Victoria Hanover's Ancestors"}));
     EXPECT_EQ(list.selectedView(), first);
     EXPECT_EQ(first->persons().size(), 2);
 

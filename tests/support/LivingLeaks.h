@@ -26,21 +26,6 @@
 #include <functional>
 #include <ostream>
 
-// A person's dated and placed event of another kind (a christening, a baptism), as the fixtures of these checks
-// give living people.
-inline FTEvent* datedEvent(
-    FTMoc* moc, FTPerson* p, const char* tag, const char* name, int d, int m, int y, const QString& place)
-{
-    FTEvent* e = FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, p, tag);
-    e->setName(name);
-    e->setYear(y);
-    e->setMonth(m);
-    e->setDay(d);
-    e->setDate(Dates::dateStringFor(0, d, m, y));
-    e->setPlace(place);
-    return e;
-}
-
 // How many of each a text gives away.
 struct Found {
     int dates = 0;

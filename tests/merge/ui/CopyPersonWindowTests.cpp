@@ -25,6 +25,7 @@
 
 #include "CollapsedPedigree.h"
 #include "MenuItems.h"
+#include "NamesOf.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
 #include "TestSupport.h"
@@ -67,13 +68,6 @@ bool whileModalShows(const std::function<void(W*)>& script, const std::function<
     return shown;
 }
 
-QStringList names(const QList<FTPerson*>& people)
-{
-    QStringList out;
-    for (const FTPerson* p : people)
-        out << p->name();
-    return out;
-}
 }
 
 class CopyPersonWindow : public ApplicationFixture {
@@ -189,9 +183,9 @@ TEST_F(CopyPersonWindow, TheDiagramsEmptyChildBoxCopiesThePersonSelectedInTheOth
     FTMoc* moc = here->moc();
     FTPerson* kit = moc->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Kit Kid"; });
     ASSERT_TRUE(kit);
-    EXPECT_THAT(names(kit->parentsOfType(1)), ElementsAre("Owen Owner", "Ann Owner"));
-    EXPECT_THAT(names(kit->childrenOfType(1)), ElementsAre("Amy Grand", "Gus Grand"));
-    EXPECT_THAT(names(kit->spouses()), ElementsAre("Wyn Wife"));
+    EXPECT_THAT(namesOf(kit->parentsOfType(1)), ElementsAre("Owen Owner", "Ann Owner"));
+    EXPECT_THAT(namesOf(kit->childrenOfType(1)), ElementsAre("Amy Grand", "Gus Grand"));
+    EXPECT_THAT(namesOf(kit->spouses()), ElementsAre("Wyn Wife"));
     EXPECT_FALSE(there->moc()->hasChanges());
     // The diagram shows the new child.
     QCoreApplication::processEvents();
@@ -327,13 +321,13 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     // The first search starts on its own once the sheet shows.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet->arrangedObjects().isEmpty(); }, "the first search"));
     // Names alike but for case or accents are one name, as the search finds them, in the order of every list.
-    EXPECT_THAT(names(sheet->arrangedObjects()),
+    EXPECT_THAT(namesOf(sheet->arrangedObjects()),
         ElementsAre("ANN LEE", "Ann Lee", "Bob Stone", "Bob Stone", "Zoe Ng", "Zoë Ng"));
     saveScreenshot(sheet, "duplicate-people");
 
     sheet->criterionButton(1)->setChecked(true); // the birth year
     sheet->findDuplicates();
-    EXPECT_THAT(names(sheet->arrangedObjects()), ElementsAre("ANN LEE", "Ann Lee", "Zoe Ng", "Zoë Ng"));
+    EXPECT_THAT(namesOf(sheet->arrangedObjects()), ElementsAre("ANN LEE", "Ann Lee", "Zoe Ng", "Zoë Ng"));
     sheet->filterField()->setText("  ann ");
     EXPECT_EQ(sheet->arrangedObjects().size(), 2);
     sheet->filterField()->setText("bob");
