@@ -128,7 +128,7 @@ const QList<AstRule>& rules()
                 .arg(reaches(writeFlag)),
             {re(R"(\bopen\s*\()"), re(R"(\b(WriteOnly|Append|ReadWrite|Truncate|NewOnly)\b)")},
             {"src/platform/WholeFile.cpp"}, {"src"}, {},
-            {{"src/platform/store/ObjectContext.cpp", "QIODevice::NewOnly",
+            {{"src/platform/store/ObjectContext_Open.cpp", "QIODevice::NewOnly",
                     "a new store claims its file, empty, before SQLite fills it: inside WholeFile's temporary name "
                     "where a database file is made, and only ever a file that was not there"},
                 {"src/publishing/PublishAsHtml.cpp", "QIODevice::Truncate",
