@@ -18,7 +18,6 @@
 
 #include "shell/AlertHooks.h"
 #include "shell/ModelHooksSetup.h"
-#include "shell/Utils.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/PreferencesController.h"
 #include "shell/ui/WholeNoteWatch.h"
@@ -31,7 +30,7 @@
 
 void installApplication(AppController& controller)
 {
-    Utils::alertHooks().beep = [] { QApplication::beep(); };
+    AlertHooks::shared().beep = [] { QApplication::beep(); };
     // Every window fits the screen it opens on and closes with Escape.
     WindowPlacement::install();
     // A window of a database that shows what was made while part of it could not be read says so at its top.

@@ -3,7 +3,6 @@
 #include "platform/Prompts.h"
 #include "platform/ui/QtPrompts.h"
 #include "shell/AlertHooks.h"
-#include "shell/Utils.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurApplication.h"
 
@@ -44,7 +43,7 @@ int main(int argc, char** argv)
         }
     }
 
-    Utils::alertHooks() = {};
+    AlertHooks::shared() = {};
     Prompts::install(nullptr);
     return rc;
 }

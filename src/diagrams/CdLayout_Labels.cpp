@@ -3,7 +3,6 @@
 #include "diagrams/CdPerson.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -11,6 +10,8 @@
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
+
+#include "shell/ExceptionReport.h"
 
 #include <QSet>
 
@@ -67,7 +68,7 @@ void CdLayout::addAhnentafelNumbersToCdPersons()
                                                          m_options.binaryAhnentafelNumbers, r.root));
         }
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("addAhnentafelNumbersToCdPersons"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("addAhnentafelNumbersToCdPersons"));
     }
 }
 
@@ -99,6 +100,6 @@ void CdLayout::addConsanguinityToCdPersons()
             box->setConsanguinity(text);
         }
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("addConsanguinityToCdPersons"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("addConsanguinityToCdPersons"));
     }
 }

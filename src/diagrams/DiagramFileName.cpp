@@ -2,7 +2,7 @@
 
 #include "model/FTPerson.h"
 
-#include "shell/Utils.h"
+#include "shell/FileNames.h"
 
 QString DiagramFileName::baseName(const FTPerson* person)
 {
@@ -11,7 +11,7 @@ QString DiagramFileName::baseName(const FTPerson* person)
 
 QString DiagramFileName::safeBaseName(QString name, const QString& fallback)
 {
-    return Utils::safeFileName(name, fallback);
+    return FileNames::safeFileName(name, fallback);
 }
 
 QString DiagramFileName::path(const QString& folder, const FTPerson* person, const QString& extension)

@@ -5,8 +5,8 @@
 #include "diagrams/DiagramHooks.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
@@ -159,7 +159,7 @@ void FamilyDiagramCommands::deletePerson(CdPerson* box)
         // Read before the question: its event loop may rebuild the diagram, and the box with it.
         FTPerson* owner = box->owner() ? box->owner()->person() : nullptr;
         box = nullptr;
-        if (!Utils::confirmDeletionOfPerson(p))
+        if (!FTPerson::confirmDeletionOfPerson(p))
             return;
         {
             const UndoStep step(moc, undoName);
@@ -304,8 +304,7 @@ void FamilyDiagramCommands::copyPersonFromOtherModel(const CdCopyRequest* reques
                                                 "databases must be closed for this function to work."))
                 .arg(open));
     }
-    Utils::displayMsgWithTitle(
-        QStringLiteral("To copy a person from another database"),
+    Alerts::displayMsgWithTitle(QStringLiteral("To copy a person from another database"),
         QStringLiteral(
             "Step 1. Open a second (source) database and select the person to be copied.  The Selected Person in the "
             "source database must have a birth year - an approximate year will do.\n\nStep 2. In the target "
@@ -325,7 +324,7 @@ void FamilyDiagramCommands::attachPersonToActiveSource(FTPerson* person)
         return;
     FTSource* source = moc->activeSource();
     if (!source) {
-        if (Utils::askToActivateSource() && DiagramHooks::isAvailable(hooks().sourcesWindow, L("SourcesWindow")))
+        if (Alerts::askToActivateSource() && DiagramHooks::isAvailable(hooks().sourcesWindow, L("SourcesWindow")))
             hooks().sourcesWindow(moc);
         return;
     }
@@ -457,13 +456,14 @@ void FamilyDiagramCommands::showMe(CdPerson* box)
 {
     FTPerson* person = box ? box->person() : nullptr;
     if (person)
-        Utils::showMe(BidiText::shownNameWithYears(person), BidiText::shownDescriptionOf(person, FTPerson::SummaryAll));
+        Alerts::showMe(
+            BidiText::shownNameWithYears(person), BidiText::shownDescriptionOf(person, FTPerson::SummaryAll));
 }
 
 void FamilyDiagramCommands::helpForChangeGender(FTPerson* person)
 {
     if (person)
-        Utils::displayMsgWithTitle(L("ChangeGenderTitle"),
+        Alerts::displayMsgWithTitle(L("ChangeGenderTitle"),
             QStringLiteral("%1 \"%2\" %3")
                 .arg(L("ChangeGenderInfo1"), BidiText::shownNameOf(person), L("ChangeGenderInfo2")));
 }

@@ -21,7 +21,7 @@ class QPagedPaintDevice;
 // at the size it has on screen next to the boxes.
 //
 //   HdPrinting::printPages(painter, printer, pages, 1, pages.pageCount(), &error);
-//   const QString path = HdPrinting::pdfPath(Utils::reportsDirectory(), root, false);
+//   const QString path = HdPrinting::pdfPath(DataFolders::reportsDirectory(), root, false);
 //   if (!HdPrinting::writePdf(painter, view->size(), path, &error)) ...
 class HdPrinting {
 public:

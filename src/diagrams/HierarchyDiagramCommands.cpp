@@ -6,9 +6,9 @@
 #include "diagrams/HdOptions.h"
 #include "diagrams/HierarchyLayout.h"
 
-#include "shell/AlertHooks.h"
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/AlertHooks.h"
+#include "shell/ExceptionReport.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -116,8 +116,8 @@ QSizeF HierarchyDiagramCommands::prepare(const QSizeF& visibleSize, const QSizeF
         // The title, printed atop every page, follows the options too; a chart narrower than its title widens.
         setDialogTitle();
         m_layout.keepWidthAtLeast(HdPainter::titleBlockWidth(dialogTitle(), HdPainter::byline(m_layout.options())));
-        if (m_bGenStepperUsed && m_layout.maxLevelFound() < m_layout.maxLevel() && Utils::alertHooks().beep)
-            Utils::alertHooks().beep();
+        if (m_bGenStepperUsed && m_layout.maxLevelFound() < m_layout.maxLevel() && AlertHooks::shared().beep)
+            AlertHooks::shared().beep();
         m_layout.resetFrameSize(keep, visibleSize);
         m_selectAfterRebuild = nullptr;
         m_layout.createRootPath();
@@ -653,6 +653,6 @@ void HierarchyDiagramCommands::personalDataChanged(const Notification& n)
             m_host.redraw();
         }
     } catch (...) {
-        Utils::reportCurrentException("HdView", __LINE__, QStringLiteral("personNameOrDateChanged"));
+        ExceptionReport::reportCurrentException("HdView", __LINE__, QStringLiteral("personNameOrDateChanged"));
     }
 }

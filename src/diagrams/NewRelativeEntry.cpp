@@ -2,8 +2,6 @@
 
 #include "diagrams/CdPerson.h"
 
-#include "shell/Utils.h"
-
 #include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -14,6 +12,8 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/UndoStep.h"
+
+#include "shell/ExceptionReport.h"
 
 namespace {
 QString L(const char* key)
@@ -111,7 +111,7 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
     }
     if (showText)
         showText(QStringLiteral("%1, %2").arg(name, gender));
-    if (!Utils::checkDuplicateNames(name, gender, owner, int(kind)))
+    if (!FTPerson::checkDuplicateNames(name, gender, owner, int(kind)))
         return nullptr;
 
     FTPerson* added = nullptr;
@@ -136,7 +136,7 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
             NotificationCenter::defaultCenter().post(notification, added, moc);
         }
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("CreateNewPerson"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("CreateNewPerson"));
         return nullptr;
     }
     return added;

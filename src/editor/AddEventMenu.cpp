@@ -1,9 +1,9 @@
 #include "editor/AddEventMenu.h"
 
-#include "shell/Utils.h"
-
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
+
+#include "model/EventTypesVocabulary.h"
 
 #include <QMap>
 
@@ -12,7 +12,7 @@
 namespace {
 QString tagOfName(const QString& name)
 {
-    const QMap<QString, QString> all = Utils::allEventTypesDictionary();
+    const QMap<QString, QString> all = EventTypesVocabulary::dictionary(-1);
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         if (it.value() == name)
             return it.key();
@@ -27,12 +27,12 @@ AddEventMenu::Entry item(const QString& name)
 
 QStringList AddEventMenu::defaultEventNames()
 {
-    return Utils::otherPersonalEventTypesArray();
+    return EventTypesVocabulary::otherPersonalEventTypesArray();
 }
 
 QStringList AddEventMenu::eventsPageEventNames()
 {
-    QStringList names = Utils::eventTypesDictionary(143).values();
+    QStringList names = EventTypesVocabulary::dictionary(143).values();
     std::sort(names.begin(), names.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
@@ -64,7 +64,7 @@ QList<AddEventMenu::Entry> AddEventMenu::eventMenu(const QStringList& names)
 QList<AddEventMenu::Entry> AddEventMenu::marriageEventMenu()
 {
     QList<Entry> menu;
-    for (const QString& name : Utils::otherMarriageEventTypesArray())
+    for (const QString& name : EventTypesVocabulary::otherMarriageEventTypesArray())
         menu << item(name);
     return menu;
 }

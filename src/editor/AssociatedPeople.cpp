@@ -1,7 +1,6 @@
 #include "editor/AssociatedPeople.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
@@ -11,6 +10,8 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/UndoStep.h"
+
+#include "shell/Alerts.h"
 
 FTPerson* AssociatedPeople::addAssociatedPerson(FTMoc* moc, const QString& name, const QString& gender,
                                                 const QString& description, const QString& notes)
@@ -67,7 +68,7 @@ int AssociatedPeople::deleteAssociation(FTAssociation* association)
         const QString name = BidiText::shownNameWithYears(person);
         const QString question = QStringLiteral("%1\n\n%2\n\n%3")
                                      .arg(LocalizedString("ConfirmDelete1"), name, LocalizedString("ConfirmDelete2"));
-        if (!Utils::askBeforeDeleting(question, LocalizedString("Yes"), LocalizedString("No")))
+        if (!Alerts::askBeforeDeleting(question, LocalizedString("Yes"), LocalizedString("No")))
             continue;
         NotificationCenter::defaultCenter().post(QStringLiteral("PersonToBeDeleted"), person, moc);
         moc->deleteObject(person);

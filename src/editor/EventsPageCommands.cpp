@@ -1,10 +1,11 @@
 #include "editor/EventsPageCommands.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "model/EventInfo.h"
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -77,7 +78,7 @@ bool EventsPageCommands::canBeMadeActive(const FTEvent* event)
 
 QString EventsPageCommands::activeEventExplanation()
 {
-    const QMap<QString, QString> names = Utils::eventTypesDictionary(-1);
+    const QMap<QString, QString> names = EventTypesVocabulary::dictionary(-1);
     QString text = LocalizedString(QStringLiteral("CloneEvent"));
     for (const char* tag : kActiveEventTags)
         text += QStringLiteral("\n%1 - %2").arg(QString::fromLatin1(tag), names.value(QString::fromLatin1(tag)));
@@ -128,7 +129,7 @@ void EventsPageCommands::attachEventToActiveSource(FTEvent* event, const std::fu
         event->addReferenceToSource(source);
         return;
     }
-    if (Utils::askToActivateSource() && openSourcesEditor)
+    if (Alerts::askToActivateSource() && openSourcesEditor)
         openSourcesEditor();
 }
 

@@ -1,8 +1,8 @@
 #include "editor/FamilyChildren.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
 #include "shell/FieldValidation.h"
-#include "shell/Utils.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -68,7 +68,7 @@ FTPerson* FamilyChildren::createChild(FTMoc* moc, const QString& name, FTPerson*
     if (!moc || trimmed.isEmpty())
         return nullptr;
     const QString usual = moc->genderForName(trimmed);
-    if (!Utils::checkDuplicateNames(trimmed, usual, husband ? husband : wife, -1))
+    if (!FTPerson::checkDuplicateNames(trimmed, usual, husband ? husband : wife, -1))
         return nullptr;
     FTPerson* child = FTPerson::initInMoc(moc, trimmed, usual.isEmpty() ? L("FemaleShort") : usual);
     if (!child)
@@ -83,7 +83,7 @@ FTPerson* FamilyChildren::createChild(FTMoc* moc, const QString& name, FTPerson*
 bool FamilyChildren::deleteChild(FTPerson* child)
 {
     FTMoc* moc = child && !child->isDeleted() ? child->moc() : nullptr;
-    if (!moc || !Utils::confirmDeletionOfPerson(child))
+    if (!moc || !FTPerson::confirmDeletionOfPerson(child))
         return false;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QStringLiteral("PersonToBeDeleted"), child, moc);
@@ -135,7 +135,7 @@ void FamilyChildren::attachToActiveSource(FTManagedObject* object, const std::fu
         return;
     FTSource* source = moc->activeSource();
     if (!source) {
-        if (Utils::askToActivateSource() && openSourcesEditor)
+        if (Alerts::askToActivateSource() && openSourcesEditor)
             openSourcesEditor();
         return;
     }

@@ -3,7 +3,6 @@
 #include "editor/RelativeDialogTexts.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -55,7 +54,7 @@ FTPerson* FamilyDialogRules::createMissingPartner(FTPerson* other, const QString
     if (!other || trimmed.isEmpty())
         return nullptr;
     const QString gender = L(husbandMissing ? "MaleShort" : "FemaleShort");
-    if (!Utils::checkDuplicateNames(trimmed, gender, other, -2))
+    if (!FTPerson::checkDuplicateNames(trimmed, gender, other, -2))
         return nullptr;
     return other->addSpouse(trimmed, gender);
 }

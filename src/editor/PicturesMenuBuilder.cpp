@@ -3,7 +3,6 @@
 #include "editor/PersonPictures.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -13,6 +12,8 @@
 
 #include "platform/Counted.h"
 #include "platform/Workspace.h"
+
+#include "shell/FileOpener.h"
 
 namespace {
 PicturesMenuItem item(const QString& title, PicturesMenuItem::Action action, FTPicture* picture = nullptr,
@@ -98,7 +99,7 @@ PicturesMenu PicturesMenuBuilder::openWithMenu(FTPicture* picture)
     if (!picture || picture->filename().isEmpty())
         return menu;
     // A link in the pictures folder stands for its target, which has the real extension.
-    const QStringList ids = Utils::applicationsThatOpenFile(UtilsPics::resolveAliasedPath(picture->filename()));
+    const QStringList ids = FileOpener::applicationsThatOpenFile(UtilsPics::resolveAliasedPath(picture->filename()));
     for (const QString& id : ids) {
         const auto app = Workspace::shared().application(id);
         PicturesMenuItem it = item(app && !app->name.isEmpty() ? app->name : id,

@@ -1,8 +1,8 @@
 #include "editor/RelativeDialogTexts.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -66,7 +66,7 @@ QList<FTEvent*> RelativeDialogTexts::otherEventsByDate(const FTPerson* person)
 
 QString RelativeDialogTexts::tagForEventTypeName(const QString& typeName)
 {
-    const QMap<QString, QString> types = Utils::allEventTypesDictionary();
+    const QMap<QString, QString> types = EventTypesVocabulary::dictionary(-1);
     for (auto it = types.cbegin(); it != types.cend(); ++it)
         if (it.value() == typeName)
             return it.key();

@@ -1,9 +1,11 @@
 #include "editor/RelativesCsv.h"
 
 #include "shell/CsvWriter.h"
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
+#include "shell/FileNames.h"
+#include "shell/FileOpener.h"
 #include "shell/ReportFile.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTEvent.h"
@@ -20,7 +22,7 @@ QString baseNameFor(const FTPerson* person)
 {
     const QString suffix = QLatin1Char('_') + LocalizedString("Relatives");
     const int room = 200 - int(suffix.toUtf8().size());
-    return Utils::safeFileName(person ? person->name() : QString(), {}, room) + suffix;
+    return FileNames::safeFileName(person ? person->name() : QString(), {}, room) + suffix;
 }
 }
 
@@ -87,17 +89,17 @@ QString RelativesCsv::write(const FTPerson* person, const QList<Relative>& rows)
 
 QString RelativesCsv::generateCsvReport(const FTPerson* person, const QList<Relative>& rows)
 {
-    if (!person || Utils::reportsDirectory().isEmpty())
+    if (!person || DataFolders::reportsDirectory().isEmpty())
         return {};
     const QString path = write(person, rows);
     if (path.isEmpty())
         return {};
     DisplayMsg(LocalizedString("CsvNote"));
-    const QStringList applications = Utils::applicationsThatOpenFile(path);
+    const QStringList applications = FileOpener::applicationsThatOpenFile(path);
     if (applications.isEmpty())
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("%1 %2 %3").arg(LocalizedString("FileNotOpened1"), path, LocalizedString("FileNotOpened2")));
     else
-        Utils::displayFile(path, applications.constFirst());
+        FileOpener::displayFile(path, applications.constFirst());
     return path;
 }

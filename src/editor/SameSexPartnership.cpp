@@ -1,7 +1,5 @@
 #include "editor/SameSexPartnership.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -9,7 +7,7 @@
 
 FTPerson* SameSexPartnership::createPartner(FTPerson* person, const QString& name, FTSpouseRel** couple)
 {
-    if (!person || !person->moc() || !Utils::checkDuplicateNames(name, person->gender(), person, -2))
+    if (!person || !person->moc() || !FTPerson::checkDuplicateNames(name, person->gender(), person, -2))
         return nullptr;
     FTMoc* moc = person->moc();
     FTPerson* partner = FTPerson::initInMoc(moc, name, person->gender());

@@ -2,8 +2,8 @@
 
 #include "editor/StoryGenerator.h"
 
+#include "shell/FileNames.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "model/FTPerson.h"
 #include "model/LivingBirths.h"
@@ -20,7 +20,7 @@
 QString StoryRtfFile::pathFor(const FTPerson* person, const QString& reportsFolder, const LivingBirths& births)
 {
     const QString story = LocalizedString(QStringLiteral("StoryOf"));
-    const QString name = Utils::safeFileName(story + births.nameWithBirthAndDeathYears(person), story.trimmed());
+    const QString name = FileNames::safeFileName(story + births.nameWithBirthAndDeathYears(person), story.trimmed());
     return QStringLiteral("%1/%2.rtf").arg(reportsFolder, name);
 }
 

@@ -8,7 +8,6 @@
 #include "model/FTSpouseRel.h"
 
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -187,7 +186,7 @@ QString ExportPersonPlusAllRels::peopleText(const QList<FTPerson*>& people)
     for (qsizetype i = 0; i < people.size(); ++i) {
         if (const FTPerson* p = people[i]) {
             QString name = p->nameWithBirthAndDeathYears();
-            Utils::cleanTheRtfString(name);
+            RtfWriter::cleanTheRtfString(name);
             text += name + QStringLiteral("\\par ");
         } else {
             text += QStringLiteral("\\par ") + kSeparatorText + QStringLiteral("\\par \\par ");
@@ -218,7 +217,7 @@ QString ExportPersonPlusAllRels::writeDynastiesReport()
     }
 
     QString name = m_modelName;
-    Utils::cleanTheRtfString(name);
+    RtfWriter::cleanTheRtfString(name);
     const QString when = QLocale(QLocale::English).toString(now, QStringLiteral("dddd dd-MMM-yy 'at' HH:mm"));
     const QString stars = QStringLiteral("*********************************************************");
     QString text = QStringLiteral("Dynasties People Report created from %1 on %2 \\par \\par \r\n").arg(name, when);

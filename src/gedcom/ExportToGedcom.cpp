@@ -8,13 +8,14 @@
 
 #include "model/FTMoc.h"
 
-#include "shell/Utils.h"
-
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/WholeFile.h"
+
+#include "shell/DataFolders.h"
+#include "shell/ExceptionReport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,7 +79,7 @@ void ExportToGedcom::setOptions(const GedcomExportOptions& options) { d->options
 
 QString ExportToGedcom::outputFolder() const
 {
-    return d->outputFolder.isEmpty() ? Utils::KinloomDataDirectory() : d->outputFolder;
+    return d->outputFolder.isEmpty() ? DataFolders::KinloomDataDirectory() : d->outputFolder;
 }
 void ExportToGedcom::setOutputFolder(const QString& folder) { d->outputFolder = folder; }
 
@@ -196,7 +197,7 @@ bool ExportToGedcom::run(QIODevice* device)
     } catch (...) {
         writer.abandon();
         d->writtenPath.clear();
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generationThread"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generationThread"));
         return false;
     }
 

@@ -16,10 +16,11 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "platform/Counted.h"
-#include "platform/FreeName.h"
 #include "platform/FTLog.h"
+#include "platform/FreeName.h"
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
+#include "platform/MainThread.h"
 #include "platform/PagesAhead.h"
 #include "platform/WholeFile.h"
 #include "platform/store/EntityDescription.h"
@@ -28,9 +29,7 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoreTextLimit.h"
 #include "platform/store/StoredRows.h"
-#include "platform/MainThread.h"
 #include "platform/store/UndoStep.h"
-#include "shell/Utils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -306,7 +305,7 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
         setOverallProgress(100);
         m_percentDone = 0;
         setCurrentProgress(0, 1);
-        const QString elapsed = Utils::timeToText(int(outcome.seconds));
+        const QString elapsed = Counted::timeToText(int(outcome.seconds));
         outcome.message = QStringLiteral("%1 to load GEDCOM file %2 into database: %3.RezUdu\n\n")
                               .arg(elapsed, QFileInfo(m_request.gedcomFilename).fileName(), outcome.modelName);
         if (outcome.picturesFromOutside > 0)
@@ -753,7 +752,7 @@ void ImportGedcomThread::setOverallProgress(double percent)
 {
     const qint64 seconds = m_startTime.isValid() ? m_startTime.elapsed() / 1000 : 0;
     m_listener->setOverallProgress(
-        percent, QStringLiteral("Elapsed time to end of last step = %1").arg(Utils::timeToText(int(seconds))));
+        percent, QStringLiteral("Elapsed time to end of last step = %1").arg(Counted::timeToText(int(seconds))));
 }
 
 void ImportGedcomThread::showMessage(const QString& text)

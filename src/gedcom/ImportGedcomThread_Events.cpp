@@ -2,10 +2,10 @@
 // telephone numbers.
 #include "gedcom/ImportGedcomThread.h"
 
-#include "model/EventDetails.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomDate.h"
 #include "gedcom/ImportGedcomListener.h"
+#include "model/EventDetails.h"
 #include "model/FTEvent.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
@@ -13,7 +13,6 @@
 #include "model/FTSpouseRel.h"
 #include "model/PlaceParts.h"
 #include "platform/FTLog.h"
-#include "shell/Utils.h"
 
 #include <cmath>
 #include <tuple>
@@ -380,7 +379,7 @@ void ImportGedcomThread::keepDateNoteOnce(FTEvent* event)
 // all, or the form the export names again would no longer fit it. Without a form, empty parts mean nothing.
 QString ImportGedcomThread::placeAsKept(const QString& text) const
 {
-    return m_header.placeForm.isEmpty() ? Utils::cleanPlaceName(text, true) : PlaceParts::inPositions(text);
+    return m_header.placeForm.isEmpty() ? PlaceParts::cleanPlaceName(text, true) : PlaceParts::inPositions(text);
 }
 
 bool ImportGedcomThread::processPLACEFor(FTEvent* event, GedRec* line)

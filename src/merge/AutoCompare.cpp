@@ -6,8 +6,10 @@
 #include "merge/PersonDigests.h"
 #include "merge/StoredPersonNames.h"
 
+#include "shell/DataFolders.h"
+#include "shell/ExceptionReport.h"
+#include "shell/FileOpener.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -143,7 +145,7 @@ void AutoCompare::createReportHeader(QTextDocument* report, const Header& h)
             + '\n';
         endOf(report).insertText(text, CompareFormats::bold());
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("createReportHeader"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("createReportHeader"));
     }
 }
 
@@ -303,7 +305,7 @@ AutoCompare::Result AutoCompare::compareBasedOnNameGenderBirthDeathAndNumericId(
             if (!taken[size_t(row)])
                 result.unmatchedTarget << target[row];
     } catch (...) {
-        Utils::reportCurrentException(
+        ExceptionReport::reportCurrentException(
             __FILE__, __LINE__, QStringLiteral("compareBasedOnNameGenderBirthDeathAndNumericId"));
     }
     return result;
@@ -351,7 +353,7 @@ AutoCompare::Result AutoCompare::compareBasedOnNumericId(QTextDocument* report, 
         result.unmatchedSource = leftOver(source, matchedSource);
         result.unmatchedTarget = leftOver(target, matchedTarget);
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("compareBasedOnNumericId"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("compareBasedOnNumericId"));
     }
     return result;
 }
@@ -464,7 +466,7 @@ AutoCompare::Result AutoCompare::autoCompare(ComparePeopleList& source, CompareP
         if (header.matchMode == 0 || header.matchMode == 1)
             appendSummaries(made.get(), result);
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("autoCompare"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("autoCompare"));
     }
     result.reads = reads;
     if (progress) {
@@ -497,14 +499,14 @@ QString AutoCompare::writeReport(const QTextDocument& report, const ResultReads&
     if (!file.writeWhole(L("AutoCompareReportFileName"), RtfWriter::fromDocument(report).toLatin1()))
         return {};
     const QString path = file.outputPath();
-    Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+    FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }
 
 QString AutoCompare::printSelected(const QString& m1Filename, const ComparisonDictionary::SideText& person1Details,
     const QString& m2Filename, const ComparisonDictionary::SideText& person2Details)
 {
-    const QString folder = Utils::reportsDirectory();
+    const QString folder = DataFolders::reportsDirectory();
     if (folder.isEmpty())
         return {};
     const std::unique_ptr<QTextDocument> printout = newReport();
@@ -519,6 +521,6 @@ QString AutoCompare::printSelected(const QString& m1Filename, const ComparisonDi
     const QString path = folder + QStringLiteral("/temp.rtf");
     if (!writeRtf(*printout, path, WholeFile::Existing::Replace))
         return {};
-    Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+    FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }

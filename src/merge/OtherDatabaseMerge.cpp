@@ -7,9 +7,8 @@
 
 #include "sources/SourceCloner.h"
 
-#include "shell/AlertHooks.h"
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/AlertHooks.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -36,8 +35,8 @@ QString L(const char* key)
 
 void beep()
 {
-    if (Utils::alertHooks().beep)
-        Utils::alertHooks().beep();
+    if (AlertHooks::shared().beep)
+        AlertHooks::shared().beep();
 }
 
 bool isMarriageEvent(const FTEvent* event)

@@ -1,8 +1,11 @@
 #include "merge/PersonCopier.h"
 
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/DisplayMsg.h"
+#include "shell/ExceptionReport.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "model/BidiText.h"
 #include "model/FTEvent.h"
@@ -120,7 +123,7 @@ void PersonCopier::setIncludeAncestors(bool on)
 
 QString PersonCopier::reportPath() const
 {
-    return Utils::reportsDirectory() + QStringLiteral("/MergePersonFromOtherModel.txt");
+    return DataFolders::reportsDirectory() + QStringLiteral("/MergePersonFromOtherModel.txt");
 }
 
 bool PersonCopier::personIsSelected(const FTPerson* person) const
@@ -160,10 +163,10 @@ PersonCopier::Result PersonCopier::copy()
 
     if (backupBeforeCopy) {
         bool backedUp = false;
-        if (m_backupPanel && Utils::saveBeforeBackup(*m_moc).isEmpty())
-            backedUp = Utils::backupCurrentModel(*m_moc, *m_backupPanel);
+        if (m_backupPanel && DatabaseBackup::saveBeforeBackup(*m_moc).isEmpty())
+            backedUp = DatabaseBackup::backupCurrentModel(*m_moc, *m_backupPanel);
         if (!backedUp
-            && !Utils::displayYesNoQuery(
+            && !Alerts::displayYesNoQuery(
                 QStringLiteral("%1 %2?").arg(L("CopyQuery"), BidiText::shownNameOf(m_initialSourcePerson)), L("Yes"),
                 L("No")))
             return Result::NotCopied;
@@ -248,7 +251,7 @@ PersonCopier::Result PersonCopier::copy()
         }
     } catch (...) {
         failed = true;
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("copy"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("copy"));
     }
     m_moc->setActiveSource(previousSource);
     m_moc->setActiveSourcePageRef(previousPageRef);

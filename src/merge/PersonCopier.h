@@ -45,7 +45,7 @@ class ModelProgress;
 //   PersonCopier copier(personThere, owner, CdPerson::kChild, 1);
 //   copier.setIncludeAncestors(true);                 // with the descendants and their spouses
 //   if (copier.copy() == PersonCopier::Result::Copied)
-//       Utils::displayFile(copier.reportPath(), {});
+//       FileOpener::displayFile(copier.reportPath(), {});
 class PersonCopier {
 public:
     static constexpr long kChildBox = -1;

@@ -5,7 +5,7 @@
 #include "merge/SupportingCitations.h"
 
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/ExceptionReport.h"
 #include "shell/UtilsFunctions.h"
 
 #include "model/BidiText.h"
@@ -296,7 +296,7 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
                            L("MergeClarify6"), told[2]));
         return true;
     } catch (...) {
-        Utils::reportCurrentException(kReportFile, __LINE__, QStringLiteral("mergeParent"));
+        ExceptionReport::reportCurrentException(kReportFile, __LINE__, QStringLiteral("mergeParent"));
         return false;
     }
 }
@@ -569,7 +569,7 @@ bool TwoPeopleMerge::deleteMergedPerson()
         m_candidates.removeAll(duplicate);
         return true;
     } catch (...) {
-        Utils::reportCurrentException(kReportFile, __LINE__, QStringLiteral("deleteMergedPerson"));
+        ExceptionReport::reportCurrentException(kReportFile, __LINE__, QStringLiteral("deleteMergedPerson"));
         return false;
     }
 }

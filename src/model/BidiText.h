@@ -17,7 +17,7 @@ class FTPerson;
 //   for (auto [from, to] : BidiText::rightToLeftRuns(text)) ...   // wrap text.mid(from, to - from)
 //   painter.drawText(rect, BidiText::isolated(name) + years);       // plain text: U+2068 ... U+2069
 //   window->setWindowTitle(title + BidiText::shownName(name));      // a name a window shows among other text
-//   Utils::safeFileName(name)                                       // no direction controls in file names
+//   FileNames::safeFileName(name)                                       // no direction controls in file names
 class BidiText {
 public:
     // The characters that set the direction of text: embeddings and overrides (U+202A-U+202E), isolates

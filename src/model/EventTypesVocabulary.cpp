@@ -1,7 +1,10 @@
 #include "model/EventTypesVocabulary.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
+
+#include <QStringList>
 
 namespace {
 struct EventGroup {
@@ -64,4 +67,24 @@ QString EventTypesVocabulary::nameForTag(const QString& tag)
 {
     static const QMap<QString, QString> all = dictionary(-1);
     return all.value(tag);
+}
+
+namespace {
+QStringList sortedNames(int mask)
+{
+    QStringList names = EventTypesVocabulary::dictionary(mask).values();
+    std::sort(names.begin(), names.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+}
+
+QStringList EventTypesVocabulary::otherPersonalEventTypesArray()
+{
+    return sortedNames(2 | 4 | 8 | 128);
+}
+
+QStringList EventTypesVocabulary::otherMarriageEventTypesArray()
+{
+    return sortedNames(32 | 64 | 128);
 }

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // The event vocabulary of a family database: GEDCOM event tags with their English names, in eight groups. The
 // event-type records of every database are seeded from it, and the event-name lists start from its names.
@@ -16,4 +17,11 @@ QMap<QString, QString> dictionary(int mask);
 QString groupName(int groupBit);
 // The English name of a tag of any group; empty when the vocabulary has no such tag.
 QString nameForTag(const QString& tag);
+// The English names of the personal events other than birth and death, the attributes, the LDS ordinances
+// and the others (groups 2, 4, 8 and 128), sorted ignoring case.
+QStringList otherPersonalEventTypesArray();
+
+// The English names of the marriage events other than the marriage, the LDS spouse sealing and the
+// others (groups 32, 64 and 128), sorted ignoring case.
+QStringList otherMarriageEventTypesArray();
 }

@@ -11,6 +11,8 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
+#include <utility>
+
 namespace {
 const Key kPcRelType("pcRelType");
 const Key kExtraData("extraData");
@@ -211,4 +213,14 @@ void FTPcRel::keyDidChange(const Key& key)
     if (m && m->importThreadIsActive())
         return;
     FTProjectView::clearAncestorsSetsOfAllViews(context());
+}
+
+int FTPcRel::intPcRelTypeFromString(const QString& text)
+{
+    static const std::pair<const char*, int> kPrefixes[] = { { "Unknown", 0 }, { "Natural", 1 }, { "Step", 2 },
+        { "Adopted", 8 }, { "Foster", 4 }, { "Not Related", 4096 } };
+    for (const auto& [prefix, bits] : kPrefixes)
+        if (text.startsWith(QLatin1String(prefix)))
+            return bits;
+    return 0;
 }

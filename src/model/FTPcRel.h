@@ -17,6 +17,9 @@ class Inconsistency;
 //   link->certainty();                // 50, or 20 when reasonsForUncertainty() finds doubts
 class FTPcRel : public FTManagedObject {
 public:
+    // "Unknown", "Natural", "Step", "Adopted", "Foster", "Not Related" (text beginning with) -> type bits.
+    static int intPcRelTypeFromString(const QString& text);
+
     static constexpr const char* kEntityName = "PcRel";
 
     // ---- Type bits ----

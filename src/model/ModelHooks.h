@@ -16,7 +16,7 @@ class QObject;
 // with it.
 //
 //   ModelHooks& hooks = ModelHooks::shared();
-//   hooks.dataDirectory = [] { return Utils::KinloomDataDirectory(); };
+//   hooks.dataDirectory = [] { return DataFolders::KinloomDataDirectory(); };
 struct ModelHooks {
     // The data folder, where "DatabaseError.txt" is written. Fallback: the user default "KinloomDataDirectory",
     // else ~/KinloomData.

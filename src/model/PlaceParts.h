@@ -14,6 +14,10 @@ class FTEvent;
 //   PlaceParts::shown("Tours, 37261,, Centre-Val de Loire, FRANCE,")     // "Tours, 37261, Centre-Val de Loire, FRANCE"
 class PlaceParts {
 public:
+    // Tidies commas, blanks and full stops of a place text. `importRunning` keeps the full stops (GEDCOM
+    // imports pass the model's import flag).
+    static QString cleanPlaceName(const QString& place, bool importRunning = false);
+
     // The place with each part in its position: every part without the blanks around it (doubled blanks made
     // single), the parts joined by commas, with a blank after a comma that a part follows. A place whose parts are
     // all empty is empty. A place without an empty part reads as the import's cleaning leaves it ("Leeds, England").

@@ -10,7 +10,6 @@
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
@@ -140,8 +139,8 @@ QString MissingPictureFiles::progressText(qint64 elapsedMilliseconds, qsizetype 
     const qint64 estimated = qint64(elapsed + double(remaining));
     return QStringLiteral("%1 %2 %3 %4. %5 = %6, %7 = %8")
         .arg(QString::number(done), L("ConjunctiveOf"), QString::number(total), L("recordsProcessed"),
-            L("EstimatedTotalTime"), Utils::timeToText(int(estimated)), L("TimeRemaining"),
-            Utils::timeToText(int(estimated - qint64(elapsed))));
+            L("EstimatedTotalTime"), Counted::timeToText(int(estimated)), L("TimeRemaining"),
+            Counted::timeToText(int(estimated - qint64(elapsed))));
 }
 
 int MissingPictureFiles::matchMissingFilenamesAgainst(const QHash<QString, QString>& byName, const QString& key)

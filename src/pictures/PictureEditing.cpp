@@ -6,7 +6,6 @@
 
 #include "platform/AlertStyle.h"
 #include "shell/AlertHooks.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -282,8 +281,8 @@ bool PictureEditing::movePicture(int step)
     const qsizetype index = pictures.indexOf(m_picture);
     const bool allowed = step > 0 ? index >= 0 && index < pictures.size() - 1 : index >= 1;
     if (!allowed) {
-        if (Utils::alertHooks().beep)
-            Utils::alertHooks().beep();
+        if (AlertHooks::shared().beep)
+            AlertHooks::shared().beep();
         return false;
     }
     if (!saveCurrentChanges())

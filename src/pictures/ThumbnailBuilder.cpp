@@ -8,9 +8,8 @@
 #include "model/FTPicture.h"
 #include "model/UtilsPics.h"
 
-#include "shell/Utils.h"
-
 #include "platform/AppPaths.h"
+#include "platform/Counted.h"
 #include "platform/FTLog.h"
 #include "platform/HugePageScope.h"
 #include "platform/Localizer.h"
@@ -208,7 +207,7 @@ QString ThumbnailBuilder::prebuildQuestion(qsizetype count)
 {
     return QStringLiteral("%1 %2 %3.\n\n%4 = %5")
         .arg(L("Prebuild"), QString::number(count), L("Thumbnails"), L("EstimatedTime"),
-            Utils::timeToText(estimatedSeconds(count)));
+            Counted::timeToText(estimatedSeconds(count)));
 }
 
 void ThumbnailBuilder::saveTnMoc()
@@ -341,8 +340,8 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
                     const double seconds = double(elapsed.elapsed()) / 1000;
                     const int remaining = int(seconds / created * (total - created));
                     QString times = QStringLiteral("%1 = %2. %3 = %4")
-                                        .arg(L("TimeRemaining"), Utils::timeToText(remaining), L("ElapsedTime"),
-                                            Utils::timeToText(int(seconds)));
+                                        .arg(L("TimeRemaining"), Counted::timeToText(remaining), L("ElapsedTime"),
+                                            Counted::timeToText(int(seconds)));
                     if (gDevelopmentVersion)
                         times += QStringLiteral(", Current Average = %1")
                                      .arg(double(lap.elapsed()) / 1000 / kSaveEvery, 0, 'f', 3);
@@ -368,7 +367,7 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
     m_peakDecodeBytes = gate->peak();
     message(QStringLiteral("%1 %2 %3 %4 %5 %6. (%7 %8)")
                 .arg(QString::number(created), L("ConjunctiveOf"), QString::number(total), L("thumbnailsCreated"),
-                    L("ConjunctiveIn"), Utils::timeToText(int(elapsed.elapsed() / 1000)),
+                    L("ConjunctiveIn"), Counted::timeToText(int(elapsed.elapsed() / 1000)),
                     QString::number(total - created), L("couldntBeCreated")));
     saveTnMoc();
     unrecorded.end();

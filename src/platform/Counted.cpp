@@ -27,3 +27,13 @@ QString Counted::text(qint64 count, const char* key)
 {
     return text(count, QString::fromLatin1(key));
 }
+
+QString Counted::timeToText(int seconds)
+{
+    const int m = seconds / 60;
+    const int s = seconds % 60;
+    QString out;
+    if (m != 0)
+        out = QStringLiteral("%1 %2 ").arg(Counted::text(m, "minutes"), LocalizedString("ConjunctiveAnd"));
+    return out + Counted::text(s, "seconds");
+}

@@ -19,4 +19,6 @@ QString text(qint64 count, const QString& key);
 QString form(qint64 count, const QString& forms);
 // Whether `count` takes the form for one.
 bool isOne(qint64 count);
+// "2 minutes and 5 seconds", "59 seconds".
+QString timeToText(int seconds);
 }

@@ -23,7 +23,7 @@ class QFileDevice;
 // the first write into its folder in this process, and AppStartup sweeps the data folders at start.
 //
 //   WholeFile file(path);
-//   file.setNameChooser([&] { return Utils::createReportFileName(name, "rtf"); });
+//   file.setNameChooser([&] { return ReportFile::createReportFileName(name, "rtf"); });
 //   if (!file.open() || !file.write(bytes) || !file.commit()) ... file.errorString()
 //   file.path() is where it went
 //

@@ -9,12 +9,13 @@
 #include "model/FTPerson.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+
+#include "shell/DataFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ QList<FTPerson*> AddressBookExport::createPeopleArray() const
 QStringList AddressBookExport::existingGroups()
 {
     QStringList groups;
-    const QDir reports(Utils::reportsDirectory());
+    const QDir reports(DataFolders::reportsDirectory());
     for (const QFileInfo& file : reports.entryInfoList({QStringLiteral("*.") + kExtension}, QDir::Files))
         groups << file.completeBaseName();
     std::sort(groups.begin(), groups.end(), caseInsensitiveLess);
@@ -76,7 +77,8 @@ QStringList AddressBookExport::existingGroups()
 QString AddressBookExport::groupFilePath(const QString& group)
 {
     return QStringLiteral("%1/%2.%3")
-        .arg(Utils::reportsDirectory(), DiagramFileName::safeBaseName(group, L("AddressBookGroupFile")), kExtension);
+        .arg(DataFolders::reportsDirectory(), DiagramFileName::safeBaseName(group, L("AddressBookGroupFile")),
+            kExtension);
 }
 
 bool AddressBookExport::groupExists(const QString& group)

@@ -13,7 +13,6 @@
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
 #include "platform/WholeFile.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +20,8 @@
 #include "platform/store/TextMatch.h"
 #include "platform/store/UndoStep.h"
 #include "model/PlaceParts.h"
+
+#include "shell/DataFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -163,7 +164,7 @@ QString GoogleMapsSave::mapImagePath(const QString& picturesFolder, const QStrin
 
 QString GoogleMapsSave::saveImageToFile(const QString& place)
 {
-    const QString folder = Utils::picturesDirectory();
+    const QString folder = DataFolders::picturesDirectory();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateFolderCalled"), folder));
         return {};

@@ -13,12 +13,14 @@
 #include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/ReleasingWalk.h"
+
+#include "shell/DataFolders.h"
+#include "shell/ReportFile.h"
 
 #include <QFile>
 #include <QSet>
@@ -138,15 +140,16 @@ bool ICalExport::exportToICal()
         DisplayAlert(AlertStyle::Warning, reads.notMade());
         return false;
     }
-    m_outputFilePath = Utils::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
+    m_outputFilePath
+        = ReportFile::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
     if (m_outputFilePath.isEmpty()) {
-        DisplayAlert(
-            AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), Utils::reportsDirectory()));
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), DataFolders::reportsDirectory()));
         return false;
     }
     WholeFile file(m_outputFilePath);
     file.setNameChooser([this] {
-        return Utils::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
+        return ReportFile::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
     });
     if (!file.open()) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));

@@ -12,16 +12,19 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
-#include "model/RelationshipWords.h"
 #include "model/ModelProgress.h"
+#include "model/RelationshipWords.h"
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/StoredRows.h"
 #include "platform/store/TextMatch.h"
-#include "shell/Utils.h"
+
+#include "shell/DataFolders.h"
+#include "shell/ExceptionReport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -177,7 +180,7 @@ bool PublishAsHtml::generateReport()
     try {
         ok = runReport();
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generateHtmlReport_2"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generateHtmlReport_2"));
         ok = false;
     }
     // No file of the run is still being written once it has ended, whichever way.
@@ -349,14 +352,14 @@ bool PublishAsHtml::runReport()
     try {
         createIndexForPeople();
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generateHtmlReport_3"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("generateHtmlReport_3"));
         return false;
     }
     if (m_failed)
         return false;
 
     calculateFileSize();
-    status(QStringLiteral("%1 = %2").arg(L("TotalTime"), Utils::timeToText(int(started.elapsed() / 1000))));
+    status(QStringLiteral("%1 = %2").arg(L("TotalTime"), Counted::timeToText(int(started.elapsed() / 1000))));
 
     QString page = focal ? m_directory + QLatin1Char('/') + pagePathFor(focal) : QString();
     if (page.isEmpty() || !QFileInfo::exists(page)) {
@@ -455,7 +458,7 @@ QString PublishAsHtml::pageLinkTo(const FTPerson* person) const
 
 bool PublishAsHtml::createOutputDirectory()
 {
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     if (reports.isEmpty())
         return false;
     // Made whole or not at all, as every file the user keeps: under a hidden name of its own, locked to this
@@ -549,7 +552,7 @@ QString PublishAsHtml::createNewFilePath() const
         base.replace(QStringLiteral("  "), QStringLiteral(" "));
     base.replace(QLatin1Char(' '), QLatin1Char('_'));
 
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     const QString suffix = L("WebPagesDirSuffix");
     const QString stem = QStringLiteral("%1_%2").arg(base, suffix);
     const QString numbered = stem + QLatin1Char('_');
@@ -644,7 +647,7 @@ void PublishAsHtml::estimateFileSize()
 
 QString PublishAsHtml::checkFreeDiskSpace(qint64 kilobytes)
 {
-    const QStorageInfo volume(Utils::KinloomDataDirectory());
+    const QStorageInfo volume(DataFolders::KinloomDataDirectory());
     const qint64 available = volume.isValid() ? volume.bytesAvailable() : 0;
     const quint64 freeBytes = available > 0 ? quint64(available) : 0;
     QString text;
@@ -678,8 +681,8 @@ void PublishAsHtml::calculateFileSize()
 QString PublishAsHtml::estimatedTime(const QElapsedTimer& start, int done, int total)
 {
     if (done <= 0)
-        return Utils::timeToText(0);
+        return Counted::timeToText(0);
     const double elapsed = double(start.elapsed()) / 1000.0;
     const double remaining = std::trunc(elapsed * (total - done) / done);
-    return Utils::timeToText(int(std::trunc(std::trunc(elapsed + remaining) - elapsed)));
+    return Counted::timeToText(int(std::trunc(std::trunc(elapsed + remaining) - elapsed)));
 }

@@ -20,7 +20,6 @@
 #include "model/ShownDates.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
-#include "shell/Utils.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // leads back to the user's own web site. The generator writes it as a placeholder; preparing the set for a web
 // site, or copying it into a site folder, puts the site's home page there. Shared by both windows.
 //
-//   const QStringList sets = WebPageSets::pageSetFolders(Utils::reportsDirectory());
+//   const QStringList sets = WebPageSets::pageSetFolders(DataFolders::reportsDirectory());
 //   QString refusal;
 //   const QString href = WebPageSets::otherSiteHref(typedUrl, &refusal);   // empty: show the refusal
 //   WebPageSets::setHomeLink(reports + "/" + sets.first() + "/index.html", href, &error);

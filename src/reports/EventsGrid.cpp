@@ -1,5 +1,6 @@
 #include "reports/EventsGrid.h"
 
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -9,7 +10,6 @@
 
 #include "shell/CsvWriter.h"
 #include "shell/ReportFile.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/AlertStyle.h"
@@ -74,7 +74,7 @@ QStringList EventsGrid::eventTypeEntries() const
             ++counts[e->subtype()];
         return true;
     });
-    const QMap<QString, QString> names = Utils::eventTypesDictionary(142);
+    const QMap<QString, QString> names = EventTypesVocabulary::dictionary(142);
     QStringList out;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         out << QStringLiteral("%1 (%2)").arg(names.value(it.key(), it.key())).arg(it.value());

@@ -16,7 +16,6 @@
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"

@@ -5,9 +5,9 @@
 #include "model/RelativesHierarchy.h"
 
 #include "model/BidiText.h"
+#include "shell/FileNames.h"
 #include "shell/ReportFile.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 
@@ -179,9 +179,9 @@ QString RelationshipPath::complexPathTo() const
 
 QString RelationshipPath::reportBaseName() const
 {
-    return Utils::safeFileName(QStringLiteral("%1 %2 %3 %4")
-                                   .arg(L("relnBtwn"), m_source->nameWithBirthAndDeathYears(), L("ConjunctiveAnd"),
-                                       m_target->nameWithBirthAndDeathYears()),
+    return FileNames::safeFileName(QStringLiteral("%1 %2 %3 %4")
+                                       .arg(L("relnBtwn"), m_source->nameWithBirthAndDeathYears(), L("ConjunctiveAnd"),
+                                           m_target->nameWithBirthAndDeathYears()),
         QStringLiteral("Relationship"));
 }
 

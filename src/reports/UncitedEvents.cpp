@@ -5,9 +5,9 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
-#include "shell/Utils.h"
-
 #include "platform/Localizer.h"
+
+#include "shell/Alerts.h"
 
 QList<FTEvent*> UncitedEvents::allEvents(FTMoc* moc)
 {
@@ -36,7 +36,7 @@ FTPerson* UncitedEvents::personToPromote(const FTEvent* event)
         return nullptr;
     FTPerson* husband = couple->husband();
     FTPerson* wife = couple->wife();
-    return Utils::displayYesNoQuery(
+    return Alerts::displayYesNoQuery(
                LocalizedString(QStringLiteral("promoteHusbandOrWife")), husband->firstName(), wife->firstName())
         ? husband
         : wife;

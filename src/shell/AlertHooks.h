@@ -1,8 +1,7 @@
 #pragma once
 
-#include "shell/Utils.h"
-
 #include <QDateTime>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -11,7 +10,7 @@
 class QUrl;
 
 // What the exception report reads from the open database: filled in by the document layer.
-struct Utils::ExceptionDocumentInfo {
+struct ExceptionDocumentInfo {
     QString databaseName;
     QStringList recentActions; // the undo history's action names, newest first
     QDateTime lastRefresh;
@@ -20,7 +19,10 @@ struct Utils::ExceptionDocumentInfo {
 
 // The services the alerts and the exception report reach outside the core. An empty hook means the
 // built-in behaviour; the app installs its own at start-up and tests replace them.
-struct Utils::AlertHooks {
+struct AlertHooks {
+    // The hooks of the program.
+    static AlertHooks& shared();
+
     // The current document's fields for the exception report; nullopt (or no hook) when none is open.
     std::function<std::optional<ExceptionDocumentInfo>()> currentDocument;
     // Opens a URL in the user's program for it (default: the desktop's opener). Answers false on failure.

@@ -1,7 +1,6 @@
 #include "shell/AncestralViewsList.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTModelDefaults.h"
@@ -13,6 +12,8 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/store/TextMatch.h"
+
+#include "shell/Alerts.h"
 
 #include <algorithm>
 
@@ -123,7 +124,7 @@ void AncestralViewsList::selectRow(int row)
         m_moc->modelDefaults()->setCurrentView(view);
         FTPerson* root = view->rootPersonInAncestralView();
         if (root && root != m_moc->focalPerson()
-            && Utils::displayYesNoQuery(
+            && Alerts::displayYesNoQuery(
                 QStringLiteral("%1 %2 %3")
                     .arg(LocalizedString(QStringLiteral("Promote")), BidiText::shownNameOf(root),
                         LocalizedString(QStringLiteral("toBeFocal"))),

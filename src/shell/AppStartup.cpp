@@ -1,8 +1,8 @@
 #include "shell/AppStartup.h"
 
+#include "shell/DataFolders.h"
 #include "shell/RecentDocuments.h"
 #include "shell/UpdateCheck.h"
-#include "shell/Utils.h"
 
 #include "platform/AppPaths.h"
 #include "platform/FTLog.h"
@@ -39,7 +39,7 @@ bool copySample(const QString& sample, const QString& target)
 
 bool AppStartup::ensureDatabaseExists()
 {
-    const QString data = Utils::KinloomDataDirectory();
+    const QString data = DataFolders::KinloomDataDirectory();
     if (data.isEmpty())
         return false;
     if (!QFileInfo(data).isDir() && !QDir().mkpath(data)) {
@@ -74,7 +74,7 @@ bool AppStartup::ensureDatabaseExists()
 
 void AppStartup::addRoyal92ToRecentDocs()
 {
-    const QString data = Utils::KinloomDataDirectory();
+    const QString data = DataFolders::KinloomDataDirectory();
     if (data.isEmpty())
         return;
     bool found = false;

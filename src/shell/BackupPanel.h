@@ -4,7 +4,7 @@
 
 // The save panel of a backup: the ui shows a file dialog titled `title` with `message` above it, starting in
 // `folder` with `proposedName`, for files of type "RezUdu". It should refuse a typed name that
-// Utils::panelUserEnteredFilename() refuses. Answers the chosen path, or empty when the user cancels.
+// DatabaseBackup::panelUserEnteredFilename() refuses. Answers the chosen path, or empty when the user cancels.
 class BackupPanel {
 public:
     virtual ~BackupPanel() = default;

@@ -7,8 +7,6 @@
 #include "model/FTProjectView.h"
 #include "model/ModelHooks.h"
 
-#include "shell/Utils.h"
-
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"

@@ -1,7 +1,5 @@
 #include "shell/DatabaseIntegrityChecks.h"
 
-#include "shell/Utils.h"
-
 #include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -18,6 +16,11 @@
 #include "platform/Prompts.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/UndoStep.h"
+
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
+#include "shell/ExceptionReport.h"
+#include "shell/FileOpener.h"
 
 #include <QFile>
 
@@ -169,7 +172,7 @@ QString DatabaseIntegrityChecks::validateRelationships()
         m_moc.validateAllRelationships(m_progress, &detail, &total);
     } catch (...) {
         QString name, reason;
-        Utils::describeCurrentException(&name, &reason);
+        ExceptionReport::describeCurrentException(&name, &reason);
         const QString text = QStringLiteral("%1 = %2\n%3 = %4\n%5 = %6")
                                  .arg(LocalizedString("Exception"), name, LocalizedString("Reason"), reason,
                                      LocalizedString("UserInfo"), QString());
@@ -184,7 +187,7 @@ QString DatabaseIntegrityChecks::validateRelationships()
 
 QString DatabaseIntegrityChecks::removeStoredThumbnails()
 {
-    if (!Utils::askBeforeDeleting(
+    if (!Alerts::askBeforeDeleting(
             LocalizedString("CannotUndoContinue"), LocalizedString("Continue"), LocalizedString("Cancel")))
         return {};
 
@@ -230,7 +233,7 @@ QString DatabaseIntegrityChecks::rowTitle(int row)
 
 QString DatabaseIntegrityChecks::reportFilePath()
 {
-    const QString folder = Utils::KinloomDataDirectory();
+    const QString folder = DataFolders::KinloomDataDirectory();
     if (folder.isEmpty())
         return {};
     return QStringLiteral("%1/%2").arg(folder, LocalizedString("DbIntegrityFileName"));
@@ -254,5 +257,5 @@ bool DatabaseIntegrityChecks::showReport(const QString& report)
     const QString path = reportFilePath();
     if (path.isEmpty() || !writeReportFile(path, report))
         return false;
-    return Utils::displayFile(path, QString());
+    return FileOpener::displayFile(path, QString());
 }

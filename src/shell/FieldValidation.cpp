@@ -1,7 +1,6 @@
 #include "shell/FieldValidation.h"
 
-#include "shell/Utils.h"
-
+#include "model/FTPerson.h"
 #include "model/FamilyNames.h"
 
 #include "platform/AlertStyle.h"
@@ -40,7 +39,7 @@ FieldValidation ValidateNameField(const QString& typed)
     collapseBlanks(s);
     s = s.trimmed();
     if (UserDefaults::standard().boolForKey(QStringLiteral("uppercaseFamilyName")))
-        s = Utils::uppercaseFamilyName(s);
+        s = FamilyNames::uppercaseFamilyName(s);
     if (s.isEmpty())
         return refuse(typed, QStringLiteral("Name field may not be blank"),
                       QStringLiteral("To Delete a Person - Right Click on a person in the Context Diagram and then "
@@ -63,7 +62,7 @@ FieldValidation ValidateNameFieldForChild(const QString& typed, const QString& p
         && !FamilyNames::holdsFamilyName(s, family))
         s = QStringLiteral("%1 %2").arg(s, family);
     if (UserDefaults::standard().boolForKey(QStringLiteral("uppercaseFamilyName")))
-        s = Utils::uppercaseFamilyName(s);
+        s = FamilyNames::uppercaseFamilyName(s);
     return accept(s);
 }
 
@@ -116,3 +115,20 @@ FieldValidation ValidateSingleLineEntryField(const QString& typed, const QString
 }
 
 FieldValidation ValidatePlaceField(const QString& typed) { return ValidateSingleLineEntryField(typed, QStringLiteral("Place")); }
+
+FieldValidation ValidateGenderFieldEditor(const QString& typed, FTPerson* person)
+{
+    FieldValidation v = ValidateGenderText(typed, person ? person->gender() : QString());
+    if (!v.accepted)
+        return v;
+    if (!person) {
+        v.text = LocalizedString("MaleShort");
+        return v;
+    }
+    if (!person->acceptGenderChange(v.text)) {
+        // acceptGenderChange has told the user why.
+        v.accepted = false;
+        v.text = person->gender();
+    }
+    return v;
+}

@@ -1,7 +1,6 @@
 #include "shell/MergeCommands.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -12,6 +11,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+
+#include "shell/DatabaseBackup.h"
+#include "shell/ExceptionReport.h"
 
 #include <QSet>
 
@@ -110,7 +112,7 @@ void MergeCommands::mergeTwoPeopleWithinTheCurrentDatabase(
     try {
         candidates = mergeCandidates(moc, &warning);
     } catch (...) {
-        Utils::reportCurrentException(kReportFile, 96, QStringLiteral("mergeTwoPeople_1"));
+        ExceptionReport::reportCurrentException(kReportFile, 96, QStringLiteral("mergeTwoPeople_1"));
         return;
     }
     if (candidates.isEmpty()) {
@@ -122,13 +124,13 @@ void MergeCommands::mergeTwoPeopleWithinTheCurrentDatabase(
         if (runMergeTwoPeople)
             runMergeTwoPeople(moc, candidates);
     } catch (...) {
-        Utils::reportCurrentException(kReportFile, 102, QStringLiteral("mergeTwoPeople_2"));
+        ExceptionReport::reportCurrentException(kReportFile, 102, QStringLiteral("mergeTwoPeople_2"));
         return;
     }
     try {
         moc->saveMoc();
     } catch (...) {
-        Utils::reportCurrentException(kReportFile, 108, QStringLiteral("mergeTwoPeople_3"));
+        ExceptionReport::reportCurrentException(kReportFile, 108, QStringLiteral("mergeTwoPeople_3"));
         return;
     }
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"));
@@ -138,8 +140,8 @@ bool MergeCommands::backUpBeforeComparing(FTMoc* moc, BackupPanel& panel)
 {
     if (!moc)
         return false;
-    const QString refusal = Utils::saveBeforeBackup(*moc);
-    if (refusal.isEmpty() && Utils::backupCurrentModel(*moc, panel))
+    const QString refusal = DatabaseBackup::saveBeforeBackup(*moc);
+    if (refusal.isEmpty() && DatabaseBackup::backupCurrentModel(*moc, panel))
         return true;
     DisplayAlert(AlertStyle::Warning, L("bkupWarnTitle"),
                  refusal.isEmpty() ? L("bkupWarn") : refusal + QStringLiteral("\n\n") + L("bkupWarn"));

@@ -1,20 +1,21 @@
 #include "shell/ModelHooksSetup.h"
 
 #include "shell/AlertHooks.h"
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
+#include "shell/ExceptionReport.h"
 
 #include "model/ModelHooks.h"
 
 void installModelHooks()
 {
     ModelHooks& hooks = ModelHooks::shared();
-    hooks.dataDirectory = [] { return Utils::KinloomDataDirectory(); };
-    hooks.supportEmailAddress = [] { return Utils::supportEmailAddress(); };
+    hooks.dataDirectory = [] { return DataFolders::KinloomDataDirectory(); };
+    hooks.supportEmailAddress = [] { return ExceptionReport::supportEmailAddress(); };
     hooks.reportCurrentException = [](const char* file, int line, const QString& method) {
-        Utils::reportCurrentException(file, line, method);
+        ExceptionReport::reportCurrentException(file, line, method);
     };
     hooks.beep = [] {
-        if (const auto& beep = Utils::alertHooks().beep)
+        if (const auto& beep = AlertHooks::shared().beep)
             beep();
     };
 }

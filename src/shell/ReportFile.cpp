@@ -2,7 +2,9 @@
 
 #include "model/BidiText.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
+#include "shell/FileNames.h"
+#include "shell/FileOpener.h"
 
 #include "platform/FreeName.h"
 #include "platform/AlertStyle.h"
@@ -64,12 +66,12 @@ bool ReportFile::fail(const QString& key, const QString& path)
 bool ReportFile::createOutputFileName(const QString& baseName)
 {
     QString name = baseName;
-    const QFileInfo fi(Utils::replaceForwardSlashInString(name));
+    const QFileInfo fi(FileNames::replaceForwardSlashInString(name));
     if (isReportExtension(fi.suffix()) && !fi.completeBaseName().isEmpty())
         name = fi.completeBaseName();
-    name = Utils::safeFileName(name, QStringLiteral("Report"));
+    name = FileNames::safeFileName(name, QStringLiteral("Report"));
     QString error;
-    const QString folder = Utils::reportsDirectory();
+    const QString folder = DataFolders::reportsDirectory();
     const QString path = FreeName::inFolder(folder, name, m_fileType, m_lastNumber, &error);
     if (path.isEmpty()) {
         // With a folder, every name was taken: a limit the user can clear, not a failure.
@@ -104,7 +106,7 @@ bool ReportFile::createOutputFileName(const QString& baseName)
 
 QString ReportFile::nextName() const
 {
-    return FreeName::inFolder(Utils::reportsDirectory(), m_baseName, m_fileType, m_lastNumber, nullptr);
+    return FreeName::inFolder(DataFolders::reportsDirectory(), m_baseName, m_fileType, m_lastNumber, nullptr);
 }
 
 QString ReportFile::folderInProgress() const
@@ -220,5 +222,17 @@ QString ReportFile::savedMessage() const
 
 bool ReportFile::handOver() const
 {
-    return Utils::displayFile(outputPath(), m_openingChosen ? m_openingApplication : defaultApplication());
+    return FileOpener::displayFile(outputPath(), m_openingChosen ? m_openingApplication : defaultApplication());
+}
+
+QString ReportFile::createReportFileName(const QString& name, const QString& extension)
+{
+    return FreeName::inFolder(
+        DataFolders::reportsDirectory(), FileNames::safeFileName(name, QStringLiteral("Report")), extension);
+}
+
+QString ReportFile::createReportFileName(
+    const QString& databaseName, const QString& reportName, const QString& extension)
+{
+    return createReportFileName(QStringLiteral("%1_%2").arg(databaseName, reportName), extension);
 }

@@ -30,9 +30,15 @@ class WholeFile;
 //
 //   ReportFile file(QStringLiteral("rtf"), moc);
 //   file.setByteOrderMark(false);
-//   if (file.writeWhole(baseName, bytes)) Utils::displayFile(file.outputPath(), ...);
+//   if (file.writeWhole(baseName, bytes)) FileOpener::displayFile(file.outputPath(), ...);
 class ReportFile {
 public:
+    // The first free report file in the reports folder for a base name, or for a database and a report
+    // ("<reports>/<database>_<report>.<ext>", then "..._<n>.<ext>").
+    static QString createReportFileName(const QString& name, const QString& extension);
+    static QString createReportFileName(
+        const QString& databaseName, const QString& reportName, const QString& extension);
+
     // "rtf", "csv", "txt" ...: the extension of the file (or folder) made. `madeFrom`: the database the file is
     // made from (null only for a file that reads none); its reads are counted from here.
     ReportFile(const QString& type, const ObjectContext* madeFrom);
@@ -106,7 +112,7 @@ public:
 protected:
     // For a report kept as a folder, the name of its text file inside it; empty for a plain file.
     virtual QString textFileInFolder() const { return {}; }
-    // The application handOver() uses unless one was set, as Utils::displayFile names it ("" is the desktop's
+    // The application handOver() uses unless one was set, as FileOpener::displayFile names it ("" is the desktop's
     // default for the file).
     virtual QString defaultApplication() const { return {}; }
     // Where the folder's other files go while it is written.

@@ -1,7 +1,5 @@
 #include "shell/RtfWriter.h"
 
-#include "shell/Utils.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QStringList>
@@ -100,7 +98,8 @@ QString RtfWriter::fromDocument(const QTextDocument& document)
                 QString goal;
                 if (image.width() > 0 && image.height() > 0)
                     goal = QStringLiteral("\\picwgoal%1\\pichgoal%2 ").arg(twips(image.width())).arg(twips(image.height()));
-                out += QStringLiteral("{\\*\\shppict {\\pict %1\\jpegblip %2}}").arg(goal, Utils::hexadecimalRepresentation(jpeg));
+                out += QStringLiteral("{\\*\\shppict {\\pict %1\\jpegblip %2}}")
+                           .arg(goal, RtfWriter::hexadecimalRepresentation(jpeg));
                 continue;
             }
             const QFont font = cf.font();

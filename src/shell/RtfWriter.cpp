@@ -1,9 +1,10 @@
 #include "shell/RtfWriter.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "platform/UserDefaults.h"
+
+#include "shell/FileNames.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ bool RtfWriter::writePicture(const QImage& image, const QString& personName, con
         return false;
     const double twipsW = points.width() * 20.0, twipsH = points.height() * 20.0;
     if (isRtfd()) {
-        QString name = QStringLiteral("%1_P%2.tiff").arg(Utils::safeFileName(personName), numericId);
+        QString name = QStringLiteral("%1_P%2.tiff").arg(FileNames::safeFileName(personName), numericId);
         name.replace(' ', '_');
         const QString path = QStringLiteral("%1/%2").arg(folderInProgress(), name);
         if (!QFileInfo::exists(path) && !image.save(path, "TIFF"))
@@ -322,4 +323,14 @@ QStringList RtfWriter::standardStyles(const QList<int>& numbers, int normalPoint
                            .arg(QString::fromLatin1(s.format), attributes, tail, QString::fromLatin1(s.name));
             }
     return out;
+}
+
+void RtfWriter::cleanTheRtfString(QString& text)
+{
+    text = RtfWriter::escaped(text);
+}
+
+QString RtfWriter::hexadecimalRepresentation(const QByteArray& data)
+{
+    return QString::fromLatin1(data.toHex());
 }

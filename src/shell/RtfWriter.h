@@ -2,6 +2,7 @@
 
 #include "shell/ReportFile.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,14 @@ class QSizeF;
 // Every text the program puts into RTF is escaped here (escaped()), a rich text's as well as a report's.
 class RtfWriter : public ReportFile {
 public:
+    // Makes user text safe inside RTF, in place, as RtfWriter::escaped does: braces, backslashes, double quotes and
+    // every character above 127 become RTF escapes, so that the text prints as written, and each right-to-left run
+    // is isolated. Run it once, before the line breaks are turned into \par.
+    static void cleanTheRtfString(QString& text);
+
+    // Two lower-case hexadecimal digits per byte.
+    static QString hexadecimalRepresentation(const QByteArray& data);
+
     // The file type comes from the user default "rtfFileType" ("rtfd" or "rtf"); setFileType() may set another
     // extension ("csv", "txt") for a file that gets no RTF header. `madeFrom`: the database it reports on
     // (ReportFile).

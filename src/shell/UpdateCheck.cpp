@@ -1,7 +1,5 @@
 #include "shell/UpdateCheck.h"
 
-#include "shell/Utils.h"
-
 #include "platform/FreeName.h"
 #include "platform/UserDefaults.h"
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-// The plain functions that come with Utils.
+// Plain functions every subsystem uses.
 
 // A colour from 0-255 components, fully opaque.
 QColor RGB(int red, int green, int blue);

@@ -6,9 +6,9 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
-#include "shell/Utils.h"
-
 #include "platform/Localizer.h"
+
+#include "shell/Alerts.h"
 
 FTPerson* CitationOwnerPromotion::promoteToFocalPerson(FTSourceRel* citation)
 {
@@ -27,8 +27,8 @@ FTPerson* CitationOwnerPromotion::promoteToFocalPerson(FTSourceRel* citation)
             FTPerson* wife = couple->wife();
             if (!husband || !wife)
                 return nullptr;
-            person = Utils::displayYesNoQuery(
-                         LocalizedString(QStringLiteral("promoteHusbandOrWife")), husband->firstName(), wife->firstName())
+            person = Alerts::displayYesNoQuery(LocalizedString(QStringLiteral("promoteHusbandOrWife")),
+                         husband->firstName(), wife->firstName())
                 ? husband
                 : wife;
         }

@@ -11,8 +11,9 @@
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
 #include "platform/WholeFile.h"
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -223,7 +224,7 @@ SourceCatalogue::MergeResult SourceCatalogue::mergeAllEqualSources(const QList<F
         return result;
 
     log += QStringLiteral("\n%1\n\n").arg(summary);
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     const QString path = reports.isEmpty() ? QString() : reports + QStringLiteral("/SourceMerge.txt");
     // The log of the last merge: each merge writes it afresh, whole.
     if (path.isEmpty() || !WholeFile::writeFile(path, log.toUtf8(), nullptr, WholeFile::Existing::Replace)) {
@@ -312,5 +313,5 @@ bool SourceCatalogue::confirmEditOfSeveral(int count)
     if (count < 2)
         return true;
     const QString question = count == 2 ? L("EditAppliesToBoth") : L("AppliesToXNumberOfSources").arg(count);
-    return Utils::displayYesNoQuery(question, L("Continue"), L("Cancel"));
+    return Alerts::displayYesNoQuery(question, L("Continue"), L("Cancel"));
 }

@@ -8,9 +8,9 @@
 #include "model/FTSourceRel.h"
 #include "model/ShownDates.h"
 
+#include "shell/FileOpener.h"
 #include "shell/ReportFile.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -154,6 +154,6 @@ QString SourceReferencesReport::print(const FTSource* source, const QDateTime& n
     if (!file.writeWhole(name, RtfWriter::fromDocument(*document(source, now)).toLatin1()))
         return {};
     const QString path = file.outputPath();
-    Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+    FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }

@@ -1,8 +1,8 @@
 #include "tools/DatesCalculation.h"
 
 #include "shell/DisplayMsg.h"
+#include "shell/FileOpener.h"
 #include "shell/ReportFile.h"
-#include "shell/Utils.h"
 
 #include "model/BidiText.h"
 #include "model/Dates.h"
@@ -201,6 +201,6 @@ DatesCalculation::Outcome DatesCalculation::createDates(ModelProgress* progress)
     if (!file.writeWhole(QString::fromLatin1(w.fileName), ReportFile::textBytes(logText(changed))))
         return outcome;
     outcome.logPath = file.outputPath();
-    Utils::displayFile(outcome.logPath, {});
+    FileOpener::displayFile(outcome.logPath, {});
     return outcome;
 }

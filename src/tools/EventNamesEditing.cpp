@@ -1,9 +1,9 @@
 #include "tools/EventNamesEditing.h"
 
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "model/BidiText.h"
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTEventType.h"
 #include "model/FTMoc.h"
@@ -45,7 +45,7 @@ QStringList EventNamesEditing::eventSubtypes() const
     QStringList out;
     if (!m_moc)
         return out;
-    for (const QString& name : Utils::otherPersonalEventTypesArray()) {
+    for (const QString& name : EventTypesVocabulary::otherPersonalEventTypesArray()) {
         const FTEventType* type = m_moc->eventTypeForEventTypeName(name);
         if (type && !type->events().isEmpty())
             out << name;

@@ -3,8 +3,8 @@
 #include "platform/Counted.h"
 #include "platform/store/UndoStep.h"
 
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "model/BidiText.h"
 #include "model/FTMoc.h"
@@ -234,6 +234,6 @@ int FamilyNamesEditing::convertAllFamilyNamesUsingMode(int mode, ModelProgress* 
             info += QStringLiteral("  %1\n").arg(name);
     }
     if (!title.isEmpty())
-        Utils::showMe(title, info);
+        Alerts::showMe(title, info);
     return changed;
 }

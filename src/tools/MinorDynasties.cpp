@@ -3,8 +3,9 @@
 #include "tools/RtfText.h"
 #include "platform/store/UndoStep.h"
 
+#include "shell/Alerts.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "model/BidiText.h"
 #include "model/FTMoc.h"
@@ -179,14 +180,13 @@ int MinorDynasties::deleteSelectedPeople(const QList<int>& rows, const QString& 
             return 0;
         }
         // A backup copies the file: one that could not take every change would lack them silently.
-        if (const QString refusal = Utils::saveBeforeBackup(*m_moc); !refusal.isEmpty()) {
+        if (const QString refusal = DatabaseBackup::saveBeforeBackup(*m_moc); !refusal.isEmpty()) {
             DisplayAlert(AlertStyle::Warning, L("bkupWarnTitle"), refusal);
             return 0;
         }
         // Cancel in the backup's panel (or a backup that failed) deletes nobody unless the user says so.
-        if (!Utils::backupCurrentModel(*m_moc, *panel)
-            && !Utils::askBeforeDeleting(Counted::text(people.size(), "PruneQuery"),
-                                         L("Yes"), L("No")))
+        if (!DatabaseBackup::backupCurrentModel(*m_moc, *panel)
+            && !Alerts::askBeforeDeleting(Counted::text(people.size(), "PruneQuery"), L("Yes"), L("No")))
             return 0;
     }
     int count = 0;

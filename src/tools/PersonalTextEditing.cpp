@@ -1,8 +1,9 @@
 #include "tools/PersonalTextEditing.h"
 
+#include "shell/Alerts.h"
 #include "shell/CsvWriter.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 
 #include "model/BidiText.h"
 #include "model/FTEvent.h"
@@ -273,7 +274,7 @@ bool PersonalTextEditing::replaceLinefeedSpaceWithLinefeed(FTPerson* person) { r
 int PersonalTextEditing::changeAll(const char* questionKey, const char* undoKey,
                                    std::optional<QString> (*change)(const QString&), ModelProgress* progress)
 {
-    if (!Utils::displayYesNoQuery(L(questionKey), L("Proceed"), L("Cancel")))
+    if (!Alerts::displayYesNoQuery(L(questionKey), L("Proceed"), L("Cancel")))
         return -1;
     int count = 0;
     {
@@ -345,11 +346,11 @@ QString PersonalTextEditing::print(ModelProgress* progress)
     const QString path = writeCsv(progress);
     if (path.isEmpty())
         return path;
-    const QStringList applications = Utils::applicationsThatOpenFile(path);
+    const QStringList applications = FileOpener::applicationsThatOpenFile(path);
     if (applications.isEmpty())
         DisplayAlert(
             AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
     else
-        Utils::displayFile(path, applications.first());
+        FileOpener::displayFile(path, applications.first());
     return path;
 }

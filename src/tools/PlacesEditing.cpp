@@ -3,7 +3,6 @@
 #include "tools/PlaceEventsIndex.h"
 
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 
 #include "model/BidiText.h"
 #include "model/FTEvent.h"
@@ -11,6 +10,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
+#include "model/PlaceParts.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -146,7 +146,7 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
             PlaceEventsIndex index(*m_moc);
             const QStringList visit = m_places;
             for (const QString& place : visit) {
-                const QString tidy = Utils::cleanPlaceName(place);
+                const QString tidy = PlaceParts::cleanPlaceName(place);
                 if (tidy == place)
                     continue;
                 const QList<FTEvent*> events = index.events(place);
@@ -181,7 +181,7 @@ int PlacesEditing::autoClean(bool prompted, ModelProgress* progress)
                 steps.at(i);
                 walk.releasePoint();
                 FTEvent* e = candidates[i];
-                const QString tidy = Utils::cleanPlaceName(e->place());
+                const QString tidy = PlaceParts::cleanPlaceName(e->place());
                 if (tidy == e->place())
                     continue;
                 writePlace(e, tidy);

@@ -46,7 +46,7 @@ public:
     // Gives every one of `events` (the events of the selected places) the place `newText`, as typed, and says how
     // many. Nothing happens, and false is answered, when `newText` equals `oldText`.
     bool renamePlace(const QString& oldText, const QString& newText, const QList<FTEvent*>& events);
-    // The tidy form (Utils::cleanPlaceName) for the places that need it. `prompted`: the places of places() in
+    // The tidy form (PlaceParts::cleanPlaceName) for the places that need it. `prompted`: the places of places() in
     // order, each asked about ("Change", "Skip", "Stop"); otherwise every event whose place holds a comma or a
     // full stop or begins with a blank, without a question. Reports and answers the number of events changed.
     int autoClean(bool prompted, ModelProgress* progress = nullptr);

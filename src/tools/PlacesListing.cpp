@@ -4,9 +4,10 @@
 #include "tools/RtfText.h"
 
 #include "shell/CsvWriter.h"
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
+#include "shell/FileOpener.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -144,7 +145,7 @@ QList<FTEvent*> PlacesListing::eventsAt(const QString& place)
 
 bool PlacesListing::checkFreeName(const QString& extension) const
 {
-    if (!FreeName::inFolder(Utils::reportsDirectory(), baseName(), extension, 99).isEmpty())
+    if (!FreeName::inFolder(DataFolders::reportsDirectory(), baseName(), extension, 99).isEmpty())
         return true;
     DisplayAlert(AlertStyle::Warning, L("TooManyEventsListFiles"));
     return false;
@@ -156,12 +157,12 @@ QString PlacesListing::printAsCsv(ModelProgress* progress)
     const QString path = writeCsv(progress);
     if (path.isEmpty())
         return path;
-    const QStringList applications = Utils::applicationsThatOpenFile(path);
+    const QStringList applications = FileOpener::applicationsThatOpenFile(path);
     if (applications.isEmpty())
         DisplayAlert(
             AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
     else
-        Utils::displayFile(path, applications.first());
+        FileOpener::displayFile(path, applications.first());
     return path;
 }
 
@@ -214,7 +215,7 @@ QString PlacesListing::printAsRtf(ModelProgress* progress)
     if (path.isEmpty())
         return path;
     DisplayMsg(QStringLiteral("%1:\n\n%2").arg(L("OutputInFile"), path));
-    Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+    FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }
 

@@ -3,8 +3,9 @@
 #include "tools/RtfText.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
+#include "shell/FileOpener.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTModelDefaults.h"
@@ -92,7 +93,7 @@ void ProjectViewsEditing::selectAsCurrentActiveView()
         m_list.changed();
     FTPerson* root = view->rootPersonInAncestralView();
     if (root
-        && Utils::displayYesNoQuery(
+        && Alerts::displayYesNoQuery(
             QStringLiteral("%1 %2 %3").arg(L("Promote"), BidiText::shownNameOf(root), L("toBeFocal")), L("Yes"),
             L("No")))
         moc()->setFocalPerson(root);
@@ -109,7 +110,7 @@ void ProjectViewsEditing::deactivateActiveView()
 
 QString ProjectViewsEditing::print()
 {
-    const bool longEntries = Utils::displayYesNoQuery(L("IncludeBDM"), L("IncludeBMDYes"), L("IncludeBMDNo"));
+    const bool longEntries = Alerts::displayYesNoQuery(L("IncludeBDM"), L("IncludeBMDYes"), L("IncludeBMDNo"));
     FTProjectView* view = selectedView();
     if (!view || view->name().trimmed().isEmpty()) {
         DisplayAlert(AlertStyle::Warning, L("ProjViewTryAgain"));
@@ -117,7 +118,7 @@ QString ProjectViewsEditing::print()
     }
     const QString path = writeReport(view, longEntries);
     if (!path.isEmpty())
-        Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+        FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }
 

@@ -2,8 +2,8 @@
 
 #include "tools/RtfText.h"
 
+#include "shell/FileOpener.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -42,7 +42,7 @@ QString TodoNotes::printAll()
     const QString path = writeListing();
     // A listing that could not be made is not opened: the message has told why.
     if (!path.isEmpty())
-        Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+        FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }
 

@@ -42,12 +42,12 @@ protected:
     void SetUp() override
     {
         HierarchyFixture::SetUp();
-        savedBeep = Utils::alertHooks().beep;
-        Utils::alertHooks().beep = [this] { ++beeps; };
+        savedBeep = AlertHooks::shared().beep;
+        AlertHooks::shared().beep = [this] { ++beeps; };
     }
     void TearDown() override
     {
-        Utils::alertHooks().beep = savedBeep;
+        AlertHooks::shared().beep = savedBeep;
         HierarchyFixture::TearDown();
     }
 

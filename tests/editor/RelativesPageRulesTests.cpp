@@ -9,10 +9,10 @@
 #include "editor/RelativesCsv.h"
 #include "editor/RelativesPageRows.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTAssociation.h"
 #include "model/FTMocUndoManager.h"
+
+#include "shell/DataFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,9 +139,9 @@ TEST_F(RelativesPageRules, TheCsvFileMatchesTheGoldenFile)
     list.insert(1, Relative(mother, "Mother, by her own account"));
     list.removeAt(2);
 
-    const QString path = RelativesCsv::pathFor(me, Utils::reportsDirectory());
+    const QString path = RelativesCsv::pathFor(me, DataFolders::reportsDirectory());
     // The "/" of the name cannot lead out of the reports folder.
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(Utils::reportsDirectory()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataFolders::reportsDirectory()).absoluteFilePath());
     EXPECT_EQ(QFileInfo(path).fileName(), "Ian \"Jock\" Smith|Brown_Relatives.csv");
 
     WorkspaceFixture apps(dir.path(), "text/csv");
@@ -162,7 +162,7 @@ TEST_F(RelativesPageRules, OneWayASecondListTakesTheNextFreeNameAndKeepsTheFirst
     link(person("Dan Smith", M()), me);
     WorkspaceFixture apps(dir.path(), "text/csv");
     const QString first = RelativesCsv::generateCsvReport(me, RelativesPageRows::family(me));
-    ASSERT_EQ(first, RelativesCsv::pathFor(me, Utils::reportsDirectory()));
+    ASSERT_EQ(first, RelativesCsv::pathFor(me, DataFolders::reportsDirectory()));
     EXPECT_THAT(apps.launched(), ElementsAre("--editor", first));
     const QByteArray listed = TestSupport::readFile(first);
     ASSERT_TRUE(listed.contains("Dan Smith"));
@@ -183,7 +183,7 @@ TEST_F(RelativesPageRules, AVeryLongNameStillGivesAFileInTheReportsFolder)
     WorkspaceFixture apps(dir.path(), "text/csv");
     const QString path = RelativesCsv::generateCsvReport(me, RelativesPageRows::family(me));
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(Utils::reportsDirectory()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataFolders::reportsDirectory()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Maximilian Maximilian"));
     EXPECT_TRUE(QFileInfo(path).fileName().endsWith("_Relatives.csv"));
     EXPECT_GT(QFileInfo(path).size(), 0);
@@ -193,7 +193,7 @@ TEST_F(RelativesPageRules, AVeryLongNameStillGivesAFileInTheReportsFolder)
 TEST_F(RelativesPageRules, AFailedWriteSaysSoWithThePathAndOpensNothing)
 {
     FTPerson* me = person("Ian Smith", M());
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner);
     WorkspaceFixture apps(dir.path(), "text/csv");
     {

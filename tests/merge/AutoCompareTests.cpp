@@ -11,8 +11,6 @@
 
 #include "sources/OtherSourceDatabase.h"
 
-#include "shell/Utils.h"
-
 #include "model/MadeUpPartner.h"
 #include "model/ModelProgress.h"
 
@@ -20,6 +18,8 @@
 
 #include "WorkspaceFixture.h"
 #include "WalkLimits.h"
+
+#include "shell/DataFolders.h"
 
 #include <QTextDocument>
 
@@ -139,12 +139,12 @@ TEST_F(AutoCompareTest, TheReportIsWrittenAsRtfAndOpened)
     const std::unique_ptr<Run> r = run(0);
     WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
     const QString path = AutoCompare::writeReport(*r->report, ResultReads());
-    EXPECT_EQ(path, Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + ".rtf");
+    EXPECT_EQ(path, DataFolders::reportsDirectory() + "/" + L("AutoCompareReportFileName") + ".rtf");
     TestSupport::expectGolden(TestSupport::readFile(path), "rtf/database-comparison.rtf");
     EXPECT_THAT(workspace.launched(), Contains(path));
     // A second report takes the next free name.
     EXPECT_EQ(AutoCompare::writeReport(*r->report, ResultReads()),
-        Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + "_1.rtf");
+        DataFolders::reportsDirectory() + "/" + L("AutoCompareReportFileName") + "_1.rtf");
 }
 
 // A report that cannot be written is an error, with the path and the reason, and leaves no file behind.

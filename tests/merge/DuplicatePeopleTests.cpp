@@ -4,12 +4,12 @@
 
 #include "merge/DuplicatePeopleSearch.h"
 
-#include "shell/Utils.h"
-
 #include "platform/store/Faults.h"
 #include "platform/store/Key.h"
 #include "platform/store/ReleasingWalk.h"
 #include "WalkLimits.h"
+
+#include "shell/DataFolders.h"
 
 #include <QFile>
 
@@ -185,7 +185,7 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
 
     QString path;
     ASSERT_TRUE(DuplicatePeopleSearch::writeCsv(*open, {jo->primaryKey(), alone->primaryKey()}, "Family", nullptr, &path));
-    EXPECT_EQ(path, Utils::reportsDirectory() + "/Family_DuplicatePeople.csv");
+    EXPECT_EQ(path, DataFolders::reportsDirectory() + "/Family_DuplicatePeople.csv");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     TestSupport::expectGolden(file.readAll(), "merge/duplicate-people.csv");
@@ -193,16 +193,16 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
     // A name already taken gets the next number; when all are, nothing is overwritten.
     QString second;
     ASSERT_TRUE(DuplicatePeopleSearch::writeCsv(*open, {alone->primaryKey()}, "Family", nullptr, &second));
-    EXPECT_EQ(second, Utils::reportsDirectory() + "/Family_DuplicatePeople_1.csv");
+    EXPECT_EQ(second, DataFolders::reportsDirectory() + "/Family_DuplicatePeople_1.csv");
     for (int i = 2; i <= 100; ++i) {
-        QFile taken(QString("%1/Family_DuplicatePeople_%2.csv").arg(Utils::reportsDirectory()).arg(i));
+        QFile taken(QString("%1/Family_DuplicatePeople_%2.csv").arg(DataFolders::reportsDirectory()).arg(i));
         ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
         taken.write("mine");
     }
     prompts.clear();
     EXPECT_FALSE(DuplicatePeopleSearch::writeCsv(*open, {alone->primaryKey()}, "Family", nullptr, nullptr));
     EXPECT_EQ(prompts.records.size(), 1);
-    QFile last(Utils::reportsDirectory() + "/Family_DuplicatePeople_100.csv");
+    QFile last(DataFolders::reportsDirectory() + "/Family_DuplicatePeople_100.csv");
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_EQ(last.readAll(), "mine");
 }

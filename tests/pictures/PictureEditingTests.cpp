@@ -7,7 +7,6 @@
 #include "pictures/PictureEditing.h"
 
 #include "shell/AlertHooks.h"
-#include "shell/Utils.h"
 
 #include "model/FTMocUndoManager.h"
 #include "model/FTOriginalPicture.h"
@@ -31,14 +30,14 @@ protected:
         moc = newDatabase();
         ann = person(*moc, "Ann Lee");
         moc->undoManager()->closeOpenGroups();
-        Utils::alertHooks().beep = [this] { ++beeps; };
+        AlertHooks::shared().beep = [this] { ++beeps; };
         NotificationCenter::defaultCenter().addObserver(
             "DefaultPictureChanged", nullptr, [this](const Notification& n) { changedOwners << n.object; }, this);
     }
     void TearDown() override
     {
         NotificationCenter::defaultCenter().removeObserversOf(this);
-        Utils::alertHooks().beep = nullptr;
+        AlertHooks::shared().beep = nullptr;
         moc.reset();
         PicturesFixture::TearDown();
     }

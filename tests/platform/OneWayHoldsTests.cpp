@@ -297,7 +297,7 @@ QList<Rule> rules()
                 "event names, in the order the event names editor lists them" },
             { "editor/AddEventMenu.cpp", "a.compare(b, Qt::CaseInsensitive)",
                 "the kinds of event of the Add Event menu, not names" },
-            { "shell/Utils_Vocabularies.cpp", "a.compare(b, Qt::CaseInsensitive)",
+            { "model/EventTypesVocabulary.cpp", "a.compare(b, Qt::CaseInsensitive)",
                 "the kinds of event of the vocabulary lists, not names" },
             { "model/FTPerson_Add.cpp", "a.compare(b, Qt::CaseInsensitive)",
                 "a record's field names in the merge's wording, not people's names" },
@@ -339,9 +339,9 @@ QList<Rule> rules()
         .pattern = re(
             R"(\b(DisplayAlert|DisplayAlertAsSheet|DisplayMsg|DisplayResult|displayMsg\w*|displayYesNoQuery|askBeforeDeleting|showMe|setActionName|setUndoAction|choose\w*)\s*\(|\bUndoStep\s+\w+\s*\(|\*(reason|error|warning|why)\s*\+?=)"),
         .homes = { "model/BidiText.cpp" },
-        .allowed = { { "sources/CitationOwnerPromotion.cpp", "Utils::displayYesNoQuery(",
+        .allowed = { { "sources/CitationOwnerPromotion.cpp", "Alerts::displayYesNoQuery(",
                          "the husband's and the wife's first names are the question's two buttons, each alone" },
-            { "reports/UncitedEvents.cpp", "Utils::displayYesNoQuery(",
+            { "reports/UncitedEvents.cpp", "Alerts::displayYesNoQuery(",
                 "the husband's and the wife's first names are the question's two buttons, each alone" } },
         .confirm = [](const Found& f) {
             QString text = statementFrom(f.lines, f.line, f.match.capturedStart());

@@ -2,6 +2,8 @@
 
 #include "ExportsFixture.h"
 
+#include "shell/DataFolders.h"
+
 namespace {
 std::string s(const QString& q) { return q.toStdString(); }
 
@@ -38,7 +40,7 @@ TEST_F(ContactCards, EachCardCarriesTheNamesNotesAndGroupUnchanged)
     const QString group = "Family {2025}, Leeds";
     const QString path = AddressBookExport::exportToGroup({ann, bob}, group);
     ASSERT_FALSE(path.isEmpty()) << s(messages().join("\n"));
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(Utils::reportsDirectory()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataFolders::reportsDirectory()).absoluteFilePath());
     foldedLines(path);
 
     const QJsonArray cards = cardsIn(path);

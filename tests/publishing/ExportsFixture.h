@@ -5,8 +5,6 @@
 
 #include "../model/PeopleFixture.h"
 
-#include "shell/Utils.h"
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>

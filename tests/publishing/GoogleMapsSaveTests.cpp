@@ -5,6 +5,8 @@
 
 #include "ExportsFixture.h"
 
+#include "shell/DataFolders.h"
+
 #include <QBuffer>
 #include <QDirIterator>
 #include <QImage>
@@ -57,7 +59,7 @@ protected:
         out.bitmapData = jpeg(colour);
         return out;
     }
-    QString pictures() const { return Utils::picturesDirectory(); }
+    QString pictures() const { return DataFolders::picturesDirectory(); }
 
     FTPerson *ann = nullptr, *bob = nullptr, *cat = nullptr, *dan = nullptr;
     FTEvent *wedding = nullptr, *catBirth = nullptr, *danBirth = nullptr;

@@ -6,6 +6,8 @@
 #include "ExportsFixture.h"
 #include "TestSupport.h"
 
+#include "shell/DataFolders.h"
+
 namespace {
 std::string s(const QString& q) { return q.toStdString(); }
 
@@ -109,11 +111,11 @@ TEST_F(ICalFile, OnlyFullDatesCountAndACoupleHasOneWeddingEvent)
     defaults().setString("iCalEmailAddress", "  ");
     ICalExport ical(moc.get());
     ical.options = all;
-    const int files = QDir(Utils::reportsDirectory()).entryList(QDir::Files).size();
+    const int files = QDir(DataFolders::reportsDirectory()).entryList(QDir::Files).size();
     EXPECT_FALSE(ical.exportToICal());
     EXPECT_EQ(messages().last(), L("iCalEmailWarn"));
     EXPECT_EQ(prompts.records.last().style, AlertStyle::Warning);
-    EXPECT_EQ(QDir(Utils::reportsDirectory()).entryList(QDir::Files).size(), files);
+    EXPECT_EQ(QDir(DataFolders::reportsDirectory()).entryList(QDir::Files).size(), files);
 }
 
 TEST_F(ICalFile, TheAgeLineStopsAfterAHundredYears)

@@ -12,6 +12,8 @@
 
 #include "CsvReader.h"
 
+#include "shell/DataFolders.h"
+
 #include <QDir>
 #include <QTimeZone>
 
@@ -56,7 +58,7 @@ protected:
         link(parent, c);
         return c;
     }
-    QStringList reports() const { return QDir(Utils::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
+    QStringList reports() const { return QDir(DataFolders::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
 };
 
 // ---- Data validation ------------------------------------------------------------------------------------------
@@ -467,7 +469,7 @@ TEST_F(EventsGridTest, OneWayNameWordsAndOrder)
 TEST_F(EventsGridTest, ReportsNeverReplaceAFileAndSayWhenNoNameIsLeft)
 {
     year(person("Ann Root", F()), "birth", 1900);
-    const QString folder = Utils::reportsDirectory();
+    const QString folder = DataFolders::reportsDirectory();
     for (int n = 0; n <= 100; ++n) {
         QFile f(folder + (n ? QString("/Family_EventsReport_%1.csv").arg(n) : QString("/Family_EventsReport.csv")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

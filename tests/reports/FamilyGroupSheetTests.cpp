@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 
 #include "reports/FamilyGroupSheet.h"
+#include "shell/DataFolders.h"
 #include "shell/RtfWriter.h"
 
 #include "model/FTPicture.h"
@@ -299,7 +300,7 @@ TEST_F(FamilyGroupSheetTest, SavingKeepsEveryCharacterOfANameAndNeverOverwrites)
     EXPECT_EQ(readAll(path), rtf);
 
     // A file that cannot be written leaves nothing and says why.
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     const QStringList before = QDir(reports).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     prompts.clear();

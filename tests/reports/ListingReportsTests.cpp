@@ -9,6 +9,7 @@
 #include "reports/PeopleWithoutAncestorsListing.h"
 #include "reports/PicturesListing.h"
 #include "reports/SourcesListing.h"
+#include "shell/DataFolders.h"
 #include "shell/RtfWriter.h"
 
 #include "CsvReader.h"
@@ -251,13 +252,13 @@ TEST_F(ListingReports, ReportsTakeTheNextFreeNameAndNeverReplaceAFile)
     const QByteArray first = pictures(PicturesListing::ByOwner);
     map->setName("Changed");
     const QByteArray second = pictures(PicturesListing::ByOwner);
-    EXPECT_EQ(readAll(Utils::reportsDirectory() + "/PicturesReport.rtf"), first);
-    EXPECT_EQ(readAll(Utils::reportsDirectory() + "/PicturesReport_1.rtf"), second);
+    EXPECT_EQ(readAll(DataFolders::reportsDirectory() + "/PicturesReport.rtf"), first);
+    EXPECT_EQ(readAll(DataFolders::reportsDirectory() + "/PicturesReport_1.rtf"), second);
 }
 
 TEST_F(ListingReports, AReportThatCannotBeMadeSaysSoAndWritesNothing)
 {
-    QFile::setPermissions(Utils::reportsDirectory(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(DataFolders::reportsDirectory(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     prompts.clear();
     {
         WithoutPermissionOverride asAUser;
@@ -265,8 +266,9 @@ TEST_F(ListingReports, AReportThatCannotBeMadeSaysSoAndWritesNothing)
         EXPECT_TRUE(sourcesListing(false, false).isEmpty());
     }
     EXPECT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
-    QFile::setPermissions(Utils::reportsDirectory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(QDir(Utils::reportsDirectory()).entryList(QDir::Files).isEmpty());
+    QFile::setPermissions(
+        DataFolders::reportsDirectory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QDir(DataFolders::reportsDirectory()).entryList(QDir::Files).isEmpty());
 }
 
 // ---- Sources -------------------------------------------------------------------------------------------------

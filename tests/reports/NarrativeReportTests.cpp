@@ -11,6 +11,8 @@
 
 #include "WithoutPermissionOverride.h"
 
+#include "shell/DataFolders.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -329,16 +331,16 @@ TEST_F(NarrativeReports, TheIndexListsAPersonUnderTheFamilyNameWithoutItsSuffixe
 
 TEST_F(NarrativeReports, AFileThatCannotBeMadeIsReportedAndNothingIsLeftHalfWay)
 {
-    QFile::setPermissions(Utils::reportsDirectory(), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(DataFolders::reportsDirectory(), QFile::ReadOwner | QFile::ExeOwner);
     {
         WithoutPermissionOverride asAUser;
         EXPECT_TRUE(narrative(ann, options(NarrativeReportOptions::Ancestors)).isEmpty());
     }
-    QFile::setPermissions(Utils::reportsDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(DataFolders::reportsDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_THAT(prompts.records[0].text.toStdString(), HasSubstr(LocalizedString("UnableToOpenReport").toStdString()));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
-    EXPECT_TRUE(QDir(Utils::reportsDirectory()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries));
+    EXPECT_TRUE(QDir(DataFolders::reportsDirectory()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries));
 }
 
 TEST_F(NarrativeReports, TheDatabaseIsLeftAsItWas)

@@ -7,6 +7,8 @@
 
 #include "model/ModelProgress.h"
 
+#include "shell/DataFolders.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -47,7 +49,7 @@ TEST_F(OneWayReportFiles, TheFamilyGroupSheetTakesTheNextFreeNameWhenItsNameIsTa
 {
     makeFamily();
     const FamilyGroupSheet::Options options;
-    const QString taken = Utils::reportsDirectory() + "/" + FamilyGroupSheet::fileName(ann, options);
+    const QString taken = DataFolders::reportsDirectory() + "/" + FamilyGroupSheet::fileName(ann, options);
     PictureFetched sheet;
     QTextCursor(&sheet).insertText("Ann's sheet");
     QTextImageFormat picture;
@@ -67,7 +69,7 @@ TEST_F(OneWayReportFiles, TheDatabaseChangesListTakesTheNextFreeNameWhenItsNameI
     DatabaseChanges changes(moc.get());
     changes.modelName = "Family";
     const QDateTime now = QDateTime::currentDateTime();
-    const QString taken = Utils::reportsDirectory() + "/Family_LatestChanges";
+    const QString taken = DataFolders::reportsDirectory() + "/Family_LatestChanges";
     Reported progress;
     progress.first = [&] { ASSERT_TRUE(TestSupport::writeFile(taken + ".txt", "another program's file")); };
 

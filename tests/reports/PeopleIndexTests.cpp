@@ -17,6 +17,8 @@
 #include "platform/store/ReleasingWalk.h"
 #include "WalkLimits.h"
 
+#include "shell/DataFolders.h"
+
 #include <QFileInfo>
 #include <QTextDocument>
 
@@ -508,7 +510,7 @@ TEST_F(PeopleIndexCsvTest, NoColumnChosenWritesTheMarkAndEmptyLines)
 TEST_F(PeopleIndexCsvTest, AFolderThatCannotBeWrittenIsReported)
 {
     const QList<FTPerson*> people = csvFamily();
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString path;
     {
@@ -639,10 +641,10 @@ TEST_F(RelationshipPathTest, TheReportIsWrittenUnderAFreeSafeNameAndAFailureIsRe
     ASSERT_TRUE(outward.createPath());
     const QString inside = outward.writeReport();
     ASSERT_FALSE(inside.isEmpty());
-    EXPECT_EQ(QFileInfo(inside).absolutePath(), QFileInfo(Utils::reportsDirectory()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(inside).absolutePath(), QFileInfo(DataFolders::reportsDirectory()).absoluteFilePath());
 
     // A folder that refuses the file: the message, and no path to open.
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString refused;
     {

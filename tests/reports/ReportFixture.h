@@ -25,7 +25,6 @@
 #include "model/FTSourceRel.h"
 
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include <QDir>
 #include <QFile>

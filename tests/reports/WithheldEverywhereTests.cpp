@@ -29,6 +29,8 @@
 #include "PdfTools.h"
 #include "RtfText.h"
 
+#include "shell/DataFolders.h"
+
 #include <QFileInfo>
 #include <QTextDocument>
 
@@ -106,7 +108,7 @@ public:
         StoryGenerator generator(o);
         generator.setClock([] { return moment(); });
         const std::unique_ptr<QTextDocument> story = generator.generateStory(p);
-        const QString path = StoryRtfFile::pathFor(p, Utils::reportsDirectory(), o.livingBirths());
+        const QString path = StoryRtfFile::pathFor(p, DataFolders::reportsDirectory(), o.livingBirths());
         QString error;
         EXPECT_TRUE(StoryRtfFile::write(*story, path, &error)) << error.toStdString();
         return story->toPlainText() + "\n" + QFileInfo(path).fileName() + "\n" + rtfFile(path);
@@ -166,7 +168,7 @@ public:
         const QSizeF size = commands.prepare(QSizeF(1000, 700), QSizeF(612, 792));
         HdPainter painter(layout);
         painter.dialogTitle = commands.dialogTitle();
-        const QString path = HdPrinting::pdfPath(Utils::reportsDirectory(), root, ancestors);
+        const QString path = HdPrinting::pdfPath(DataFolders::reportsDirectory(), root, ancestors);
         QString error;
         EXPECT_TRUE(HdPrinting::writePdf(painter, size, path, &error)) << error.toStdString();
         // The moment the chart was made is not the family's.

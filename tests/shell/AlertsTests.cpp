@@ -1,8 +1,9 @@
 #include "InstalledPrompts.h"
 #include "shell/AlertHooks.h"
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
+#include "shell/ExceptionReport.h"
 #include "shell/SystemFlags.h"
-#include "shell/Utils.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -26,10 +27,10 @@
 
 namespace {
 
-class Alerts : public ::testing::Test {
+class AlertsTest : public ::testing::Test {
 protected:
     void SetUp() override { TestSupport::useFreshDefaults(); }
-    void TearDown() override { Utils::alertHooks() = {}; }
+    void TearDown() override { AlertHooks::shared() = {}; }
     InstalledPrompts prompts;
 };
 
@@ -37,7 +38,7 @@ QString lines(int n) { return QStringList(n, QStringLiteral("a line")).join('\n'
 
 }
 
-TEST_F(Alerts, LongInformationGoesToTheShowMeWindowAtItsLimits)
+TEST_F(AlertsTest, LongInformationGoesToTheShowMeWindowAtItsLimits)
 {
     struct Case {
         const char* what;
@@ -54,7 +55,7 @@ TEST_F(Alerts, LongInformationGoesToTheShowMeWindowAtItsLimits)
     };
     for (const Case& c : cases) {
         prompts.clear();
-        Utils::displayMsgWithTitle(QStringLiteral("Report written"), c.info);
+        Alerts::displayMsgWithTitle(QStringLiteral("Report written"), c.info);
         ASSERT_EQ(prompts.records.size(), 1) << c.what;
         const auto& r = prompts.records[0];
         if (c.toShowMe) {
@@ -69,12 +70,12 @@ TEST_F(Alerts, LongInformationGoesToTheShowMeWindowAtItsLimits)
     }
 }
 
-TEST_F(Alerts, ShowMeTitleOfMoreThanFiftyCharactersMovesIntoTheText)
+TEST_F(AlertsTest, ShowMeTitleOfMoreThanFiftyCharactersMovesIntoTheText)
 {
     const QString fifty(50, 't');
     const QString fiftyOne(51, 't');
-    Utils::showMe(fifty, "body");
-    Utils::showMe(fiftyOne, "body");
+    Alerts::showMe(fifty, "body");
+    Alerts::showMe(fiftyOne, "body");
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::ShowMe);
     EXPECT_EQ(prompts.records[0].text, fifty);
@@ -83,12 +84,12 @@ TEST_F(Alerts, ShowMeTitleOfMoreThanFiftyCharactersMovesIntoTheText)
     EXPECT_EQ(prompts.records[1].info, fiftyOne + "\n\nbody");
 }
 
-TEST_F(Alerts, PlainAlertsAndTheYesNoQuery)
+TEST_F(AlertsTest, PlainAlertsAndTheYesNoQuery)
 {
     DisplayMsg("Saved 3 people.");
     prompts.answer(1);
-    EXPECT_FALSE(Utils::displayYesNoQuery("Delete Anna?", "Delete", "Keep"));
-    EXPECT_TRUE(Utils::displayYesNoQuery("Delete Anna?", "Delete", "Keep"));
+    EXPECT_FALSE(Alerts::displayYesNoQuery("Delete Anna?", "Delete", "Keep"));
+    EXPECT_TRUE(Alerts::displayYesNoQuery("Delete Anna?", "Delete", "Keep"));
     ASSERT_EQ(prompts.records.size(), 3);
     EXPECT_EQ(prompts.records[0].kind, ScriptedPrompts::Message);
     EXPECT_EQ(prompts.records[0].text, "Saved 3 people.");
@@ -109,7 +110,7 @@ public:
 };
 }
 
-TEST_F(Alerts, AnAlertFromAWorkerIsShownByTheMainThread)
+TEST_F(AlertsTest, AnAlertFromAWorkerIsShownByTheMainThread)
 {
     ThreadRecordingPrompts p;
     PromptsInPlace inPlace(p);
@@ -125,7 +126,7 @@ TEST_F(Alerts, AnAlertFromAWorkerIsShownByTheMainThread)
 
 using TestSupport::captureLog;
 
-TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
+TEST_F(AlertsTest, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
 {
     struct Case {
         const char* env; // nullptr: unset
@@ -133,7 +134,7 @@ TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
         bool development;
         QStringList logged;
     };
-    const QString version = Utils::systemVersionString();
+    const QString version = SystemFlags::systemVersionString();
     const Case cases[] = {
         {nullptr, false, false, {}},
         {"0", true, false, {}},
@@ -151,7 +152,7 @@ TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
         else
             qunsetenv("KINLOOM_DEVELOPMENT");
         UserDefaults::standard().setBool("loggingOn", c.loggingOn);
-        EXPECT_TRUE(Utils::OSX10Point4OrLater());
+        EXPECT_TRUE(SystemFlags::OSX10Point4OrLater());
         EXPECT_TRUE(gVovadid);
         EXPECT_FALSE(gMallocDebug);
         EXPECT_EQ(gDevelopmentVersion, c.development) << (c.env ? c.env : "unset");
@@ -168,15 +169,15 @@ TEST_F(Alerts, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironment)
 
 namespace {
 
-class ExceptionReport : public Alerts {
+class ExceptionReportTest : public AlertsTest {
 protected:
     void SetUp() override
     {
-        Alerts::SetUp();
+        AlertsTest::SetUp();
         static int n = 0;
         dataDir = QStringLiteral("%1/data-%2").arg(TestSupport::tempRoot()).arg(++n);
         UserDefaults::standard().setString("KinloomDataDirectory", dataDir);
-        auto& h = Utils::alertHooks();
+        auto& h = AlertHooks::shared();
         h.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42)); };
         h.openUrl = [this](const QUrl& url) {
             urls << url;
@@ -200,19 +201,19 @@ const char* kSeparator = "\n\n =================================================
 
 }
 
-TEST_F(ExceptionReport, FirstRecordThenSeparatedRecordsAndOneMail)
+TEST_F(ExceptionReportTest, FirstRecordThenSeparatedRecordsAndOneMail)
 {
     try {
         throw std::out_of_range("index 5 & size 0 (%1)");
     } catch (...) {
-        Utils::reportCurrentException("/home/dev/kinloom/src/shell/DOvurDocument.cpp", 42, "saveDocument");
+        ExceptionReport::reportCurrentException("/home/dev/kinloom/src/shell/DOvurDocument.cpp", 42, "saveDocument");
     }
-    const QString first =
-        QStringLiteral("An exception occurred in Kinloom V" KINLOOM_VERSION " in DOvurDocument.cpp : saveDocument "
-                       "at line 42 on Tuesday 05-Mar-24 at 14:07:09.042.\n\nOperatingSystem = ") +
-        Utils::systemVersionString() +
-        QStringLiteral("\n\nException = std::out_of_range\n\nReason = index 5 & size 0 (%1)\n\nUserInfo = "
-                       "\n\nDatabase Name = \n\nLast 100 Actions = \n\nLast Database Refresh = \n\nSession Start = ");
+    const QString first
+        = QStringLiteral("An exception occurred in Kinloom V" KINLOOM_VERSION " in DOvurDocument.cpp : saveDocument "
+                         "at line 42 on Tuesday 05-Mar-24 at 14:07:09.042.\n\nOperatingSystem = ")
+        + SystemFlags::systemVersionString()
+        + QStringLiteral("\n\nException = std::out_of_range\n\nReason = index 5 & size 0 (%1)\n\nUserInfo = "
+                         "\n\nDatabase Name = \n\nLast 100 Actions = \n\nLast Database Refresh = \n\nSession Start = ");
     EXPECT_EQ(logText(), first) << "no separator before the first record";
 
     ASSERT_EQ(prompts.records.size(), 1);
@@ -222,7 +223,7 @@ TEST_F(ExceptionReport, FirstRecordThenSeparatedRecordsAndOneMail)
     ASSERT_EQ(urls.size(), 1);
     const QUrl& mail = urls[0];
     EXPECT_EQ(mail.scheme(), "mailto");
-    EXPECT_EQ(mail.path(), Utils::supportEmailAddress());
+    EXPECT_EQ(mail.path(), ExceptionReport::supportEmailAddress());
     const QUrlQuery query(mail);
     EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Kinloom Error V" KINLOOM_VERSION);
     QString body = first;
@@ -231,15 +232,14 @@ TEST_F(ExceptionReport, FirstRecordThenSeparatedRecordsAndOneMail)
     EXPECT_EQ(terminations, 1);
 
     // The program is ending: a later report is logged, with the open database's fields, but mails nothing.
-    Utils::alertHooks().currentDocument = [] {
-        return Utils::ExceptionDocumentInfo{"Royal92", {"Typing", "Add Child"},
-                                            QDateTime(QDate(2024, 3, 5), QTime(13, 0)),
-                                            QDateTime(QDate(2024, 3, 4), QTime(9, 30, 15, 5))};
+    AlertHooks::shared().currentDocument = [] {
+        return ExceptionDocumentInfo { "Royal92", { "Typing", "Add Child" }, QDateTime(QDate(2024, 3, 5), QTime(13, 0)),
+            QDateTime(QDate(2024, 3, 4), QTime(9, 30, 15, 5)) };
     };
     try {
         throw 42;
     } catch (...) {
-        Utils::reportCurrentException("FTPerson.cpp", 7, "parentLinks");
+        ExceptionReport::reportCurrentException("FTPerson.cpp", 7, "parentLinks");
     }
     const QString log = logText();
     ASSERT_TRUE(log.startsWith(first + kSeparator));
@@ -256,13 +256,13 @@ TEST_F(ExceptionReport, FirstRecordThenSeparatedRecordsAndOneMail)
     EXPECT_EQ(terminations, 1);
 }
 
-TEST_F(ExceptionReport, WithoutAMailProgramTheUserIsToldWhereTheReportIs)
+TEST_F(ExceptionReportTest, WithoutAMailProgramTheUserIsToldWhereTheReportIs)
 {
     mailOpens = false;
-    Utils::reportException("FTMocSaveError", "disk full", "{path = /x}", "FTMoc.cpp", 12, "save");
+    ExceptionReport::reportException("FTMocSaveError", "disk full", "{path = /x}", "FTMoc.cpp", 12, "save");
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.contains(dataDir + "/exceptionsLog.txt"));
-    EXPECT_TRUE(prompts.records[1].text.contains(Utils::supportEmailAddress()));
+    EXPECT_TRUE(prompts.records[1].text.contains(ExceptionReport::supportEmailAddress()));
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Critical);
     EXPECT_TRUE(logText().contains("\n\nUserInfo = {path = /x}\n\n"));
     EXPECT_EQ(terminations, 1);

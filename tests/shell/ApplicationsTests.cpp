@@ -1,5 +1,4 @@
 #include "InstalledPrompts.h"
-#include "shell/Utils.h"
 
 #include "platform/ScriptedPrompts.h"
 #include "platform/UserDefaults.h"
@@ -7,6 +6,9 @@
 
 #include "TestSupport.h"
 #include "WorkspaceFixture.h"
+
+#include "shell/DataFolders.h"
+#include "shell/FileOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,37 +44,37 @@ protected:
 TEST_F(Applications, ListedSortedWithTheDefaultFirst)
 {
     const QStringList expected{"editor.desktop", "kde-sub.desktop", "plain.desktop", "viewer.desktop"};
-    EXPECT_EQ(Utils::applicationsThatOpenFile(tmp->path() + "/probe.rtf"), expected);
-    EXPECT_EQ(Utils::applicationsThatOpenFile(tmp->path() + "/probe.rtf alias"), expected);
-    EXPECT_TRUE(Utils::applicationsThatOpenFile(tmp->path() + "/none.rtf").isEmpty());
+    EXPECT_EQ(FileOpener::applicationsThatOpenFile(tmp->path() + "/probe.rtf"), expected);
+    EXPECT_EQ(FileOpener::applicationsThatOpenFile(tmp->path() + "/probe.rtf alias"), expected);
+    EXPECT_TRUE(FileOpener::applicationsThatOpenFile(tmp->path() + "/none.rtf").isEmpty());
 
-    EXPECT_EQ(Utils::rtfApplications(), expected);
-    EXPECT_TRUE(QDir(Utils::reportsDirectory()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    EXPECT_EQ(FileOpener::rtfApplications(), expected);
+    EXPECT_TRUE(QDir(DataFolders::reportsDirectory()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         << "no probe is written among the reports";
     // A file of that name that was already there is the user's and stays.
-    QFile mine(Utils::reportsDirectory() + "/rtfTestFile.rtf");
+    QFile mine(DataFolders::reportsDirectory() + "/rtfTestFile.rtf");
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("{\\rtf1 mine}");
     mine.close();
-    EXPECT_EQ(Utils::rtfApplications(), expected);
+    EXPECT_EQ(FileOpener::rtfApplications(), expected);
     EXPECT_TRUE(QFile::exists(mine.fileName()));
-    EXPECT_FALSE(Utils::csvApplications().contains("viewer.desktop"));
+    EXPECT_FALSE(FileOpener::csvApplications().contains("viewer.desktop"));
 }
 
 TEST_F(Applications, DisplayFileUsesTheChosenApplication)
 {
     const QString file = tmp->path() + "/probe.rtf";
     UserDefaults::standard().setString("rtfApplication", "Test Editor");
-    ASSERT_TRUE(Utils::displayFile(file, "defaultRtfApp"));
+    ASSERT_TRUE(FileOpener::displayFile(file, "defaultRtfApp"));
     EXPECT_EQ(fx->launched(), (QStringList{"--editor", file}));
-    ASSERT_TRUE(Utils::displayFile(file, "plain.desktop"));
+    ASSERT_TRUE(FileOpener::displayFile(file, "plain.desktop"));
     EXPECT_EQ(fx->launched(), (QStringList{"--plain", file}));
-    ASSERT_TRUE(Utils::displayFile(file, ""));
+    ASSERT_TRUE(FileOpener::displayFile(file, ""));
     EXPECT_EQ(fx->launched(), (QStringList{"--editor", file})) << "the type's default";
     EXPECT_TRUE(prompts.records.isEmpty());
 
     UserDefaults::standard().setString("rtfApplication", "TextEdit.app");
-    EXPECT_FALSE(Utils::displayFile(file, "defaultRtfApp"));
+    EXPECT_FALSE(FileOpener::displayFile(file, "defaultRtfApp"));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text,
               "Unable to open file:\n\n " + file + "\n\n with Application\n\n TextEdit.app");

@@ -1,7 +1,7 @@
 #include "InstalledPrompts.h"
 #include "shell/CsvWriter.h"
+#include "shell/DataFolders.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/ScriptedPrompts.h"
@@ -111,7 +111,7 @@ TEST_F(CsvFiles, AFileReadsBackFieldForFieldAndNeverReplacesAnother)
 
 TEST_F(CsvFiles, AFileThatCannotBeMadeIsReportedAndLeavesNothing)
 {
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     ASSERT_TRUE(QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner));
     bool made = true;
     {

@@ -1,6 +1,9 @@
 #include "InstalledPrompts.h"
 #include "shell/BackupPanel.h"
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
+#include "shell/DatabaseBackup.h"
+#include "shell/FileNames.h"
+#include "shell/ReportFile.h"
 #include "shell/UtilsFunctions.h"
 
 #include "model/DOvurV6Schema.h"
@@ -65,21 +68,21 @@ TEST_F(DataFolder, DataFolderDefaultFileAndMissingFolder)
 {
     UserDefaults::standard().removeObject("KinloomDataDirectory");
     const QString home = QDir::homePath() + "/KinloomData";
-    EXPECT_EQ(Utils::KinloomDataDirectory(), home);
+    EXPECT_EQ(DataFolders::KinloomDataDirectory(), home);
     EXPECT_EQ(UserDefaults::standard().stringForKey("KinloomDataDirectory"), home) << "stored when absent";
     EXPECT_TRUE(prompts.records.isEmpty());
 
     const QString file = tmp->path() + "/plainfile";
     touch(file);
     UserDefaults::standard().setString("KinloomDataDirectory", file);
-    EXPECT_EQ(Utils::KinloomDataDirectory(), "");
+    EXPECT_EQ(DataFolders::KinloomDataDirectory(), "");
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("KinloomData should be a FOLDER but found a FILE instead."));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
 
     const QString gone = tmp->path() + "/moved";
     UserDefaults::standard().setString("KinloomDataDirectory", gone);
-    EXPECT_EQ(Utils::KinloomDataDirectory(), gone) << "a moved folder is reported, the path kept";
+    EXPECT_EQ(DataFolders::KinloomDataDirectory(), gone) << "a moved folder is reported, the path kept";
     EXPECT_FALSE(QFileInfo::exists(gone)) << "and not made again";
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.startsWith("You appear to have moved the folder called KinloomData"));
@@ -91,19 +94,19 @@ TEST_F(DataFolder, NoDataFolderMeansNoReportsOrBackups)
     const QString file = tmp->path() + "/plainfile";
     touch(file);
     UserDefaults::standard().setString("KinloomDataDirectory", file);
-    EXPECT_EQ(Utils::reportsDirectory(), "");
-    EXPECT_EQ(Utils::createReportFileName("Royal92", "List", "rtf"), "");
-    EXPECT_EQ(Utils::proposedBackupPath(data + "/Royal92.RezUdu"), "");
+    EXPECT_EQ(DataFolders::reportsDirectory(), "");
+    EXPECT_EQ(ReportFile::createReportFileName("Royal92", "List", "rtf"), "");
+    EXPECT_EQ(DatabaseBackup::proposedBackupPath(data + "/Royal92.RezUdu"), "");
     EXPECT_FALSE(QFileInfo::exists("/Reports") || QFileInfo::exists("/Backups"));
     EXPECT_FALSE(prompts.records.isEmpty());
 }
 
 TEST_F(DataFolder, SubfoldersAreMadeWhenMissing)
 {
-    for (const auto& [path, name] : {std::pair{Utils::reportsDirectory(), "Reports"},
-                                     std::pair{Utils::backupsDirectory(), "Backups"},
-                                     std::pair{Utils::picturesDirectory(), "Pictures"},
-                                     std::pair{Utils::tempDirectory(), "temp"}}) {
+    for (const auto& [path, name] : { std::pair { DataFolders::reportsDirectory(), "Reports" },
+             std::pair { DataFolders::backupsDirectory(), "Backups" },
+             std::pair { DataFolders::picturesDirectory(), "Pictures" },
+             std::pair { DataFolders::tempDirectory(), "temp" } }) {
         EXPECT_EQ(path, data + "/" + name);
         EXPECT_TRUE(QFileInfo(path).isDir()) << name;
     }
@@ -111,18 +114,18 @@ TEST_F(DataFolder, SubfoldersAreMadeWhenMissing)
 
 TEST_F(DataFolder, ReportNamesTakeTheFirstFreeNumber)
 {
-    const QString reports = Utils::reportsDirectory();
-    EXPECT_EQ(Utils::createReportFileName("Royal92", "Ancestors", "rtf"), reports + "/Royal92_Ancestors.rtf");
+    const QString reports = DataFolders::reportsDirectory();
+    EXPECT_EQ(ReportFile::createReportFileName("Royal92", "Ancestors", "rtf"), reports + "/Royal92_Ancestors.rtf");
     touch(reports + "/Royal92_Ancestors.rtf");
-    EXPECT_EQ(Utils::createReportFileName("Royal92", "Ancestors", "rtf"), reports + "/Royal92_Ancestors_1.rtf");
+    EXPECT_EQ(ReportFile::createReportFileName("Royal92", "Ancestors", "rtf"), reports + "/Royal92_Ancestors_1.rtf");
     touch(reports + "/Royal92_Ancestors_1.rtf");
     touch(reports + "/Royal92_Ancestors_3.rtf");
-    EXPECT_EQ(Utils::createReportFileName("Royal92_Ancestors", "rtf"), reports + "/Royal92_Ancestors_2.rtf");
-    EXPECT_EQ(Utils::createReportFileName("Royal92_Ancestors", "csv"), reports + "/Royal92_Ancestors.csv");
-    EXPECT_EQ(Utils::createReportFileName("A/B", "Report", "txt"), reports + "/A|B_Report.txt");
+    EXPECT_EQ(ReportFile::createReportFileName("Royal92_Ancestors", "rtf"), reports + "/Royal92_Ancestors_2.rtf");
+    EXPECT_EQ(ReportFile::createReportFileName("Royal92_Ancestors", "csv"), reports + "/Royal92_Ancestors.csv");
+    EXPECT_EQ(ReportFile::createReportFileName("A/B", "Report", "txt"), reports + "/A|B_Report.txt");
     // A dangling link holds its name too.
     ASSERT_TRUE(QFile::link(reports + "/nowhere", reports + "/Linked.txt"));
-    EXPECT_EQ(Utils::createReportFileName("Linked", "txt"), reports + "/Linked_1.txt");
+    EXPECT_EQ(ReportFile::createReportFileName("Linked", "txt"), reports + "/Linked_1.txt");
 }
 
 TEST_F(DataFolder, AnyTextBecomesOneFileNameThatFitsAndStaysInItsFolder)
@@ -149,20 +152,20 @@ TEST_F(DataFolder, AnyTextBecomesOneFileNameThatFitsAndStaysInItsFolder)
             QString::fromUtf8("\u05D3\u05D5\u05D3 x")},
     };
     for (const auto& c : cases) {
-        const QString name = Utils::safeFileName(c.text, "fallback");
+        const QString name = FileNames::safeFileName(c.text, "fallback");
         EXPECT_EQ(name, c.expected) << s(c.text);
         EXPECT_LE(name.toUtf8().size(), 200);
     }
-    EXPECT_EQ(Utils::safeFileName("abcdef", {}, 3), "abc");
-    EXPECT_EQ(Utils::safeFileName(""), "");
+    EXPECT_EQ(FileNames::safeFileName("abcdef", {}, 3), "abc");
+    EXPECT_EQ(FileNames::safeFileName(""), "");
 
     // Every report name goes through it: a 300-character name still gives a file that can be made.
-    const QString reports = Utils::reportsDirectory();
-    const QString path = Utils::createReportFileName("Royal92", QString(300, 'N'), "rtf");
+    const QString reports = DataFolders::reportsDirectory();
+    const QString path = ReportFile::createReportFileName("Royal92", QString(300, 'N'), "rtf");
     EXPECT_EQ(QFileInfo(path).absolutePath(), reports);
     touch(path, "{\\rtf1}");
     EXPECT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(Utils::createReportFileName("..", "rtf"), reports + "/Report.rtf");
+    EXPECT_EQ(ReportFile::createReportFileName("..", "rtf"), reports + "/Report.rtf");
 }
 
 TEST_F(DataFolder, UniqueNamesNeverAnswerAnExistingPath)
@@ -201,37 +204,37 @@ TEST_F(DataFolder, BackupNumbersAndTheMaximum)
     ASSERT_TRUE(SyntheticDatabase::create(db, 3, &error)) << qPrintable(error);
     const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(db);
     ASSERT_TRUE(moc);
-    const QString backups = Utils::backupsDirectory();
-    EXPECT_EQ(Utils::proposedBackupPath(db), backups + "/Royal92_Backup01.RezUdu");
+    const QString backups = DataFolders::backupsDirectory();
+    EXPECT_EQ(DatabaseBackup::proposedBackupPath(db), backups + "/Royal92_Backup01.RezUdu");
     for (int n : {1, 2, 3, 5})
         touch(QString::asprintf("%s/Royal92_Backup%02d.RezUdu", qPrintable(backups), n));
-    EXPECT_EQ(Utils::proposedBackupPath(db), backups + "/Royal92_Backup04.RezUdu");
+    EXPECT_EQ(DatabaseBackup::proposedBackupPath(db), backups + "/Royal92_Backup04.RezUdu");
     for (int n = 1; n <= 99; ++n)
         touch(QString::asprintf("%s/Royal92_Backup%02d.RezUdu", qPrintable(backups), n));
-    EXPECT_EQ(Utils::proposedBackupPath(db), "");
+    EXPECT_EQ(DatabaseBackup::proposedBackupPath(db), "");
     EXPECT_EQ(messages(), QStringList{"You already have the maximum of 99 backups of Royal92"});
 
     ScriptedPanel panel;
     panel.answer = backups + "/Royal92_Backup01.RezUdu";
-    EXPECT_FALSE(Utils::backupCurrentModel(*moc, panel));
+    EXPECT_FALSE(DatabaseBackup::backupCurrentModel(*moc, panel));
     EXPECT_TRUE(panel.seen.isEmpty()) << "no panel once the maximum is reached";
 }
 
 TEST_F(DataFolder, BackupFolderSummaryCountsMegabytes)
 {
-    const QString backups = Utils::backupsDirectory();
-    EXPECT_EQ(Utils::backupsFolderSummary(), "The Kinloom Backups folder contains 0 files totalling 0 Mb");
+    const QString backups = DataFolders::backupsDirectory();
+    EXPECT_EQ(DatabaseBackup::backupsFolderSummary(), "The Kinloom Backups folder contains 0 files totalling 0 Mb");
     QFile a(backups + "/a.RezUdu");
     ASSERT_TRUE(a.open(QIODevice::WriteOnly));
     ASSERT_TRUE(a.resize(3 * 1048576));
     a.close();
     touch(backups + "/.DS_Store", QByteArray(5 * 1048576, 'x'));
-    EXPECT_EQ(Utils::backupsFolderSummary(), "The Kinloom Backups folder contains 1 file totalling 3 Mb");
+    EXPECT_EQ(DatabaseBackup::backupsFolderSummary(), "The Kinloom Backups folder contains 1 file totalling 3 Mb");
     QFile b(backups + "/b.RezUdu");
     ASSERT_TRUE(b.open(QIODevice::WriteOnly));
     ASSERT_TRUE(b.resize(1048576 + 1048576 / 2 + 1));
     b.close();
-    EXPECT_EQ(Utils::backupsFolderSummary(), "The Kinloom Backups folder contains 2 files totalling 5 Mb");
+    EXPECT_EQ(DatabaseBackup::backupsFolderSummary(), "The Kinloom Backups folder contains 2 files totalling 5 Mb");
 }
 
 TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
@@ -244,14 +247,14 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
         return ctx.open(path) ? ctx.count<FTPerson>() : -1;
     };
     const int people = peopleIn(db);
-    const QString backups = Utils::backupsDirectory();
+    const QString backups = DataFolders::backupsDirectory();
     // The database as a window holds it (here only to read: another context writes it below).
     const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(db);
     ASSERT_TRUE(moc);
 
     ScriptedPanel panel;
     panel.answer = backups + "/Royal92_Backup01";  // the panel's file type is added
-    ASSERT_TRUE(Utils::backupCurrentModel(*moc, panel));
+    ASSERT_TRUE(DatabaseBackup::backupCurrentModel(*moc, panel));
     EXPECT_EQ(panel.seen, (QStringList{"Save Backup of Royal92",
                                        "The Kinloom Backups folder contains 0 files totalling 0 Mb", backups,
                                        "Royal92_Backup01.RezUdu"}));
@@ -263,15 +266,15 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
     }();
 
     // The same name again: refused by the panel check and by the copy; the old backup keeps its bytes.
-    EXPECT_FALSE(Utils::panelUserEnteredFilename(backups + "/Royal92_Backup01.RezUdu"));
-    EXPECT_TRUE(Utils::panelUserEnteredFilename(backups + "/Royal92_Backup02.RezUdu"));
+    EXPECT_FALSE(DatabaseBackup::panelUserEnteredFilename(backups + "/Royal92_Backup01.RezUdu"));
+    EXPECT_TRUE(DatabaseBackup::panelUserEnteredFilename(backups + "/Royal92_Backup02.RezUdu"));
     {
         ObjectContext ctx(DOvurV6Schema());
         ASSERT_TRUE(ctx.open(db));
         ctx.insertObject<FTPerson>()->setName("Later");
         ASSERT_TRUE(ctx.save());
     }
-    EXPECT_FALSE(Utils::backupCurrentModel(*moc, panel));
+    EXPECT_FALSE(DatabaseBackup::backupCurrentModel(*moc, panel));
     EXPECT_EQ(messages(), (QStringList{"Kinloom cannot overwrite an existing backup file.",
                                        "Kinloom cannot overwrite an existing file."}));
     QFile f(copy);
@@ -280,11 +283,11 @@ TEST_F(DataFolder, BackupCopiesAndNeverOverwrites)
     f.close();
 
     panel.answer.clear();
-    EXPECT_FALSE(Utils::backupCurrentModel(*moc, panel)) << "cancelled";
+    EXPECT_FALSE(DatabaseBackup::backupCurrentModel(*moc, panel)) << "cancelled";
     EXPECT_EQ(panel.seen.value(3), "Royal92_Backup02.RezUdu");
 
     prompts.clear();
-    EXPECT_FALSE(Utils::copyDatabaseToBackup(*moc, backups + "/missing/x.RezUdu"));
+    EXPECT_FALSE(DatabaseBackup::copyDatabaseToBackup(*moc, backups + "/missing/x.RezUdu"));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to backup the database for:\n" + db + "\n\nReason: "))
         << qPrintable(prompts.records[0].text);

@@ -61,13 +61,13 @@ protected:
         undo()->closeOpenGroups();
         ASSERT_TRUE(moc->saveMoc());
         prompts.clear();
-        Utils::alertHooks() = {};
-        Utils::alertHooks().terminate = [this] { ++terminations; };
-        Utils::alertHooks().openUrl = [](const QUrl&) { return true; };
+        AlertHooks::shared() = {};
+        AlertHooks::shared().terminate = [this] { ++terminations; };
+        AlertHooks::shared().openUrl = [](const QUrl&) { return true; };
     }
     void TearDown() override
     {
-        Utils::alertHooks() = {};
+        AlertHooks::shared() = {};
         PeopleFixture::TearDown();
     }
     FTMocUndoManager* undo() { return moc->undoManager(); }

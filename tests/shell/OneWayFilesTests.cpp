@@ -3,9 +3,9 @@
 // name, and the next start clears what was left (also what earlier versions left under names of their own).
 #include "shell/AppStartup.h"
 #include "shell/DataMigrator.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/NewDatabase.h"
 #include "shell/UpdateCheck.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPicture.h"
@@ -28,7 +28,7 @@ const TestSupport::ChildRoutine kBackup("one-way-backup", [](const QStringList& 
     return withScriptedPrompts(
         args, [&] {
             const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(args[0]);
-            return moc && Utils::copyDatabaseToBackup(*moc, Utils::proposedBackupPath(args[0]));
+            return moc && DatabaseBackup::copyDatabaseToBackup(*moc, DatabaseBackup::proposedBackupPath(args[0]));
         });
 });
 const TestSupport::ChildRoutine kConversion("one-way-conversion", [](const QStringList& args) {
@@ -108,6 +108,6 @@ TEST(OneWayFiles, ADatabaseOrPictureKilledWhileItIsMadeLeavesNothingUnderItsName
     InstalledPrompts prompts;
     const std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(scene.database);
     ASSERT_TRUE(moc);
-    EXPECT_TRUE(Utils::copyDatabaseToBackup(*moc, Utils::proposedBackupPath(scene.database)));
+    EXPECT_TRUE(DatabaseBackup::copyDatabaseToBackup(*moc, DatabaseBackup::proposedBackupPath(scene.database)));
     EXPECT_EQ(filesIn(scene.data + "/Backups"), QStringList {"Family_Backup01.RezUdu"});
 }

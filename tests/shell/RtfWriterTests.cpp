@@ -1,6 +1,6 @@
 #include "InstalledPrompts.h"
+#include "shell/DataFolders.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 #include "platform/ScriptedPrompts.h"
@@ -67,7 +67,7 @@ TEST(RtfEscaping, UserTextCannotBreakOutOfItsParagraph)
     };
     for (const Case& c : cases) {
         QString t = c.text;
-        Utils::cleanTheRtfString(t);
+        RtfWriter::cleanTheRtfString(t);
         EXPECT_EQ(s(t), c.rtf) << s(c.text);
     }
 }
@@ -146,7 +146,7 @@ TEST_F(RtfFiles, HeaderVariants)
 
 TEST_F(RtfFiles, NamesRunOutAfterOneHundredAndNothingIsOverwritten)
 {
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile(reports + "/List.rtf").open(QIODevice::WriteOnly);
     for (int n = 1; n <= 99; ++n)
         QFile(QStringLiteral("%1/List_%2.rtf").arg(reports).arg(n)).open(QIODevice::WriteOnly);
@@ -286,7 +286,7 @@ TEST(OneWayRtfEscaping, RichTextIsolatesRightToLeftRunsAsReportTextDoes)
         QTextDocument doc;
         doc.setPlainText(text);
         QString plain = text;
-        Utils::cleanTheRtfString(plain);
+        RtfWriter::cleanTheRtfString(plain);
         EXPECT_TRUE(RtfWriter::fromDocument(doc).contains(plain)) << s(text) << " as " << s(plain);
     }
 }

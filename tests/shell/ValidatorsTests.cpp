@@ -1,14 +1,22 @@
 #include "InstalledPrompts.h"
 #include "shell/FieldValidation.h"
+#include "shell/FileNames.h"
+#include "shell/InterfaceColours.h"
 #include "shell/PlaceCompletion.h"
-#include "shell/Utils.h"
+#include "shell/RtfWriter.h"
 #include "shell/UtilsFunctions.h"
 
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/UserDefaults.h"
 
 #include "TestSupport.h"
+
+#include "model/EventTypesVocabulary.h"
+#include "model/FTPcRel.h"
+#include "model/FamilyNames.h"
+#include "model/PlaceParts.h"
 
 #include <QColor>
 #include <QMap>
@@ -216,7 +224,7 @@ TEST_F(Validators, PlaceNameCleaning)
         {".", false, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s(Utils::cleanPlaceName(c.typed, c.importing)), c.expected) << c.typed;
+        EXPECT_EQ(s(PlaceParts::cleanPlaceName(c.typed, c.importing)), c.expected) << c.typed;
 }
 
 TEST(PlaceCompletion, CompletesOnlyWhileTypingOnAtTheEnd)
@@ -250,21 +258,22 @@ TEST(PlaceCompletion, CompletesOnlyWhileTypingOnAtTheEnd)
 
 TEST(Vocabularies, EventTypesByGroup)
 {
-    EXPECT_EQ(Utils::eventTypesDictionary(1), (QMap<QString, QString>{{"BIRT", "Birth"}, {"DEAT", "Death"}}));
-    EXPECT_EQ(Utils::eventTypesDictionary(16 | 64),
-              (QMap<QString, QString>{{"MARR", "Marriage"}, {"SLGS", "LDS Spouse Sealing"}}));
-    EXPECT_TRUE(Utils::eventTypesDictionary(0).isEmpty());
-    const auto all = Utils::allEventTypesDictionary();
+    EXPECT_EQ(
+        EventTypesVocabulary::dictionary(1), (QMap<QString, QString> { { "BIRT", "Birth" }, { "DEAT", "Death" } }));
+    EXPECT_EQ(EventTypesVocabulary::dictionary(16 | 64),
+        (QMap<QString, QString> { { "MARR", "Marriage" }, { "SLGS", "LDS Spouse Sealing" } }));
+    EXPECT_TRUE(EventTypesVocabulary::dictionary(0).isEmpty());
+    const auto all = EventTypesVocabulary::dictionary(-1);
     EXPECT_EQ(all.size(), 51);
     EXPECT_EQ(all.value("_MILT"), "Military Service");
     EXPECT_EQ(all.value("CHRA"), "Christening(Adult)");
     EXPECT_EQ(all.value("SSN"), "Soc.Sec.Number");
 
-    const QStringList personal = Utils::otherPersonalEventTypesArray();
+    const QStringList personal = EventTypesVocabulary::otherPersonalEventTypesArray();
     EXPECT_EQ(personal.size(), 21 + 13 + 4 + 1);
     EXPECT_TRUE(personal.contains("Other Event") && personal.contains("LDS Endowment") && personal.contains("Title"));
     EXPECT_FALSE(personal.contains("Birth") || personal.contains("Marriage"));
-    const QStringList marriage = Utils::otherMarriageEventTypesArray();
+    const QStringList marriage = EventTypesVocabulary::otherMarriageEventTypesArray();
     EXPECT_EQ(marriage, (QStringList{"Divorce Filed", "Divorced", "Engaged", "LDS Spouse Sealing", "Marriage Annulled",
                                      "Marriage Banns", "Marriage Contract", "Marriage Licence", "Marriage Settlement",
                                      "Other Event"}));
@@ -274,12 +283,12 @@ TEST(Vocabularies, EventTypesByGroup)
 
 TEST(Vocabularies, FamilyNamePrefixesAndSuffixes)
 {
-    const QSet<QString> prefixes = Utils::familyNamePrefixes();
+    const QSet<QString> prefixes = FamilyNames::prefixes();
     EXPECT_EQ(prefixes.size(), 32);
     for (const char* p : {"van", "st.", "Bean", "\xC3\x93", "N\xC3\xAD", "In\xC3\xADon", "U\xC3\xAC"})
         EXPECT_TRUE(prefixes.contains(QString::fromUtf8(p))) << p;
     EXPECT_FALSE(prefixes.contains("Van")) << "compared as written";
-    const QSet<QString> suffixes = Utils::familyNameSuffixes();
+    const QSet<QString> suffixes = FamilyNames::suffixes();
     EXPECT_EQ(suffixes.size(), 22);
     EXPECT_TRUE(suffixes.contains("Jr") && suffixes.contains("XIV") && suffixes.contains("XX"));
 }
@@ -294,7 +303,7 @@ TEST(Vocabularies, ParentChildTypeNames)
                                                   {"Step", 2},           {"Natural", 1},       {"natural", 0},
                                                   {"", 0}};
     for (const auto& [text, bits] : parsed)
-        EXPECT_EQ(Utils::intPcRelTypeFromString(text), bits) << text;
+        EXPECT_EQ(FTPcRel::intPcRelTypeFromString(text), bits) << text;
 }
 
 TEST(SmallHelpers, TextsAndColours)
@@ -303,12 +312,12 @@ TEST(SmallHelpers, TextsAndColours)
     const std::pair<int, const char*> times[] = {
         {61, "1 minute and 1 second"}, {59, "59 seconds"}, {0, "0 seconds"}, {125, "2 minutes and 5 seconds"}};
     for (const auto& [secs, text] : times)
-        EXPECT_EQ(s(Utils::timeToText(secs)), text);
+        EXPECT_EQ(s(Counted::timeToText(secs)), text);
 
-    EXPECT_EQ(Utils::hexadecimalRepresentation(QByteArray("\x00\xab\xff\x10", 4)), "00abff10");
-    EXPECT_EQ(Utils::hexadecimalRepresentation({}), "");
-    EXPECT_EQ(Utils::replaceForwardSlashInString("a/b/c"), "a|b|c");
-    EXPECT_EQ(Utils::replaceForwardSlashInString(QString::fromUtf8("Ann\tB\nC\x7f\0D/É", 13)), "Ann B C  D|É");
+    EXPECT_EQ(RtfWriter::hexadecimalRepresentation(QByteArray("\x00\xab\xff\x10", 4)), "00abff10");
+    EXPECT_EQ(RtfWriter::hexadecimalRepresentation({}), "");
+    EXPECT_EQ(FileNames::replaceForwardSlashInString("a/b/c"), "a|b|c");
+    EXPECT_EQ(FileNames::replaceForwardSlashInString(QString::fromUtf8("Ann\tB\nC\x7f\0D/É", 13)), "Ann B C  D|É");
 
     QString t = QStringLiteral(" \t a b \r\n");
     EXPECT_EQ(TrimString(&t), "a b");
@@ -317,9 +326,9 @@ TEST(SmallHelpers, TextsAndColours)
 
     EXPECT_EQ(RGB(1, 2, 255), QColor(1, 2, 255));
     EXPECT_EQ(PanelColour(), QColor(230, 230, 230));
-    EXPECT_EQ(Utils::tableViewHighlightColour(), QColor(190, 220, 220));
+    EXPECT_EQ(InterfaceColours::tableViewHighlightColour(), QColor(190, 220, 220));
     UserDefaults::standard().setColor("panelsBgColour", QColor(204, 226, 213));
     UserDefaults::standard().setColor("tableViewHighlightColour", QColor(192, 220, 220));
     EXPECT_EQ(PanelColour(), QColor(204, 226, 213));
-    EXPECT_EQ(Utils::tableViewHighlightColour(), QColor(192, 220, 220));
+    EXPECT_EQ(InterfaceColours::tableViewHighlightColour(), QColor(192, 220, 220));
 }

@@ -13,8 +13,8 @@
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
 
+#include "shell/DataFolders.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "platform/Localizer.h"
 
@@ -173,7 +173,7 @@ TEST_F(SourceReportTest, PrintWritesTheFirstFreeNameAndOpensIt)
 {
     WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
     FTSource* s = fixtureSource();
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     const QString base = reports + "/Family_" + LocalizedString("LatestChangesFilename");
     auto touch = [](const QString& path) {
         QFile f(path);

@@ -6,8 +6,6 @@
 
 #include "tools/DatesCalculation.h"
 
-#include "shell/Utils.h"
-
 #include "model/Dates.h"
 #include "model/EventTypesVocabulary.h"
 #include "model/FTMocUndoManager.h"

@@ -8,8 +8,6 @@
 
 #include "tools/PersonalTextEditing.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTMocUndoManager.h"
 
 #include <QFile>

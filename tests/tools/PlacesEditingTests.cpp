@@ -5,8 +5,6 @@
 
 #include "tools/PlacesEditing.h"
 
-#include "shell/Utils.h"
-
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;

@@ -7,9 +7,9 @@
 
 #include "tools/PlacesListing.h"
 
-#include "shell/Utils.h"
-
 #include "platform/Workspace.h"
+
+#include "shell/DataFolders.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -132,7 +132,7 @@ TEST_F(PlacesListingFixture, RtfListingWithNumberedNotes)
 
 TEST_F(PlacesListingFixture, TheHundredthListingOfADatabaseIsRefused)
 {
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     const QString base = reports + "/Family_" + L("EventsListFilename");
     ASSERT_TRUE(TestSupport::writeFile(base + ".csv", "x"));
     for (int n = 1; n <= 98; ++n)

@@ -8,13 +8,13 @@
 #include "tools/ProjectViewsCombining.h"
 #include "tools/ProjectViewsEditing.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTProjectView.h"
 
 #include "platform/Workspace.h"
+
+#include "shell/FileNames.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -151,7 +151,7 @@ TEST_F(ProjectViewsFixture, TheListingOfAViewShortAndLongEscapesEverythingTheUse
     prompts.answer(1); // names and years
     const QString shortPath = editing.print();
     EXPECT_EQ(prompts.records.first().text, L("IncludeBDM"));
-    EXPECT_EQ(shortPath, reports + Utils::safeFileName(name) + ".rtf");
+    EXPECT_EQ(shortPath, reports + FileNames::safeFileName(name) + ".rtf");
     EXPECT_EQ(apps.launched(), QStringList({"--editor", shortPath}));
     const QByteArray shortBytes = readFile(shortPath);
     TestSupport::expectGolden(shortBytes, "tools/project-view-short.rtf");
@@ -161,7 +161,7 @@ TEST_F(ProjectViewsFixture, TheListingOfAViewShortAndLongEscapesEverythingTheUse
 
     // The long listing does not replace the short one.
     const QString longPath = editing.writeReport(view, true);
-    EXPECT_EQ(longPath, reports + Utils::safeFileName(name) + "_1.rtf");
+    EXPECT_EQ(longPath, reports + FileNames::safeFileName(name) + "_1.rtf");
     EXPECT_EQ(readFile(shortPath), shortBytes);
     const QByteArray longBytes = readFile(longPath);
     TestSupport::expectGolden(longBytes, "tools/project-view-long.rtf");

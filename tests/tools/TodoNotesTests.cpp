@@ -8,9 +8,9 @@
 
 #include "tools/TodoNotes.h"
 
-#include "shell/Utils.h"
-
 #include "platform/Workspace.h"
+
+#include "shell/DataFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +84,7 @@ TEST_F(TodoNotesFixture, AListingThatCannotBeWrittenIsNotOpened)
     UserDefaults::standard().setString("rtfApplication", "");
     person("Zed Lee")->setTodo("Find the will");
     settle();
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner);
     TodoNotes todos(moc.get());
     todos.loadPeopleArray();

@@ -8,14 +8,14 @@
 #include "diagrams/DiagramHooks.h"
 #include "diagrams/DragDropConfirmation.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+
+#include "shell/Alerts.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -106,7 +106,7 @@ void CdDiagram::dropEvent(QDropEvent* event)
                               CdPictureDrop::confirmationMessage(outcome.numPicturesAdded, dropPerson));
             NotificationCenter::defaultCenter().enqueue(n);
         } else {
-            Utils::glassSound();
+            Alerts::glassSound();
         }
     }
     endPictureDrag();

@@ -4,8 +4,6 @@
 #include "diagrams/NewRelativeEntry.h"
 #include "diagrams/ui/CdDiagram.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTModelDefaults.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -13,6 +11,8 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+
+#include "shell/ExceptionReport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -191,8 +191,8 @@ void CdEditBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__,
-                                      QStringLiteral("keyDown = 0x%1").arg(c, 2, 16, QLatin1Char('0')).toUpper());
+        ExceptionReport::reportCurrentException(
+            __FILE__, __LINE__, QStringLiteral("keyDown = 0x%1").arg(c, 2, 16, QLatin1Char('0')).toUpper());
     }
 }
 

@@ -7,7 +7,8 @@
 #include "diagrams/HdPrinting.h"
 #include "diagrams/ui/DiagramPopupMenu.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/SharedPrinter.h"
 
 #include "model/FTPerson.h"
@@ -302,7 +303,7 @@ QString HdView::printAsPDF()
     prepare();
     if (refuseIncomplete(output))
         return {};
-    const QString folder = Utils::reportsDirectory();
+    const QString folder = DataFolders::reportsDirectory();
     if (folder.isEmpty())
         return {};
     const QString path = HdPrinting::pdfPath(folder, m_commands.rootPerson(), m_commands.bAncestors());
@@ -317,7 +318,7 @@ QString HdView::printAsPDF()
         DisplayAlert(AlertStyle::Critical, L("HdPdfNotWritten").arg(path, error));
         return {};
     }
-    Utils::displayFile(path, QString());
+    FileOpener::displayFile(path, QString());
     return path;
 }
 

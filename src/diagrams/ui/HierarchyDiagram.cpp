@@ -1,5 +1,6 @@
 #include "diagrams/ui/HierarchyDiagram.h"
 
+#include "shell/ExceptionReport.h"
 #include "shell/ui/WholeNote.h"
 
 #include "diagrams/HdOptions.h"
@@ -10,7 +11,6 @@
 #include "diagrams/ui/PersonalDetails.h"
 
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/SharedPrinter.h"
@@ -506,7 +506,7 @@ void HierarchyDiagram::refreshArray()
         m_view->commands().markForRebuild();
         m_view->update();
     } catch (...) {
-        Utils::reportCurrentException("HierarchyDiagram", __LINE__, QStringLiteral("personToBeDeleted"));
+        ExceptionReport::reportCurrentException("HierarchyDiagram", __LINE__, QStringLiteral("personToBeDeleted"));
     }
 }
 
@@ -530,6 +530,7 @@ void HierarchyDiagram::personNameOrDateChanged(const Notification& n)
         m_view->commands().setDialogTitle();
         m_view->update();
     } catch (...) {
-        Utils::reportCurrentException("HierarchyDiagram", __LINE__, QStringLiteral("personNameOrDateChanged"));
+        ExceptionReport::reportCurrentException(
+            "HierarchyDiagram", __LINE__, QStringLiteral("personNameOrDateChanged"));
     }
 }

@@ -2,8 +2,10 @@
 
 #include "diagrams/DiagramFileName.h"
 
+#include "shell/DataFolders.h"
+#include "shell/FileOpener.h"
+#include "shell/ReportFile.h"
 #include "shell/SystemFlags.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/FamilyDiagramPane.h"
@@ -187,7 +189,7 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
     const ResultReads output(document.moc());
     if (refuseIncomplete(document, output))
         return {};
-    const QString folder = Utils::reportsDirectory();
+    const QString folder = DataFolders::reportsDirectory();
     if (folder.isEmpty()) {
         reportFailure(DiagramFileName::path(folder, focalPersonOf(document), QStringLiteral("PDF")),
                       LocalizedString(QStringLiteral("SaveDiagramNoReportsFolder")));
@@ -195,7 +197,7 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
     }
     // A new file each time, as every report is: the one saved before stays.
     const QString title = DiagramFileName::baseName(focalPersonOf(document));
-    const auto freeName = [&] { return Utils::createReportFileName(title, QStringLiteral("PDF")); };
+    const auto freeName = [&] { return ReportFile::createReportFileName(title, QStringLiteral("PDF")); };
     if (PersonEditorPane* editor = document.pInfoArea())
         editor->prepareForPrinting();
     const QString path = writeFile(freeName(), freeName, [&](QIODevice& device, QString*) {
@@ -230,7 +232,7 @@ QString SaveDiagramToFile::saveFullWindow(DOvurDocument& document)
     if (path.isEmpty())
         return {};
     tellWhereSaved(window, path);
-    Utils::displayFile(path, QString());
+    FileOpener::displayFile(path, QString());
     return path;
 }
 
@@ -245,8 +247,8 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
         return {};
     grabbed.setDevicePixelRatio(1);
     const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
-    const QString proposed =
-        DiagramFileName::path(Utils::reportsDirectory(), focalPersonOf(document), QStringLiteral("JPG"));
+    const QString proposed
+        = DiagramFileName::path(DataFolders::reportsDirectory(), focalPersonOf(document), QStringLiteral("JPG"));
     QString path = filePanel()(proposed, picture);
     if (path.isEmpty())
         return {};
@@ -272,9 +274,9 @@ QString SaveDiagramToFile::saveDiagramOnly(DOvurDocument& document)
     if (!written)
         return {};
     tellWhereSaved(document.dovurWindow(), path);
-    const QStringList applications = Utils::applicationsThatOpenFile(path);
+    const QStringList applications = FileOpener::applicationsThatOpenFile(path);
     if (!applications.isEmpty())
-        Utils::displayFile(path, applications.constFirst());
+        FileOpener::displayFile(path, applications.constFirst());
     return path;
 }
 

@@ -14,10 +14,10 @@
 #include "editor/ui/PlaceField.h"
 
 #include "shell/FieldValidation.h"
-#include "shell/Utils.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
 
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -180,7 +180,7 @@ void AddChildController::setPPerson(FTPerson* person)
     m_addEventButton->setMoc(m_moc);
     m_addEventButton->setDelegate(this);
     m_fields->setPerson(person);
-    m_eventTypes = Utils::otherPersonalEventTypesArray();
+    m_eventTypes = EventTypesVocabulary::otherPersonalEventTypesArray();
     loadEventsArray();
     m_parents->setLinks(person->parentRels());
     // The parents take the room their rows need; the events and notes the rest.

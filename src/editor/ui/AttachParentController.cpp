@@ -3,11 +3,12 @@
 #include "editor/AttachExistingPerson.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+
+#include "shell/Alerts.h"
 
 namespace {
 QString L(const char* key)
@@ -53,6 +54,6 @@ void AttachParentController::candidatesLoaded()
     if (!candidates().isEmpty() || !m_child)
         return;
     const AttachCandidates::Years years = AttachCandidates::parentYears(m_child, minimumAge(), maximumAge());
-    Utils::displayMsgWithTitle(AttachCandidates::noParentsTitle(firstGender(), years),
+    Alerts::displayMsgWithTitle(AttachCandidates::noParentsTitle(firstGender(), years),
         AttachCandidates::noParentsInfo(minimumAge(), maximumAge()));
 }

@@ -1,8 +1,8 @@
 #include "editor/ui/CellEditingView.h"
 
-#include "shell/Utils.h"
-
 #include "platform/Prompts.h"
+
+#include "shell/InterfaceColours.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -61,7 +61,7 @@ CellEditingView<View>::CellEditingView(QWidget* parent)
     this->setEditTriggers(QAbstractItemView::NoEditTriggers);
     this->setWordWrap(false);
     QPalette p = this->palette();
-    const QColor highlight = Utils::tableViewHighlightColour();
+    const QColor highlight = InterfaceColours::tableViewHighlightColour();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Highlight, highlight);
         p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));

@@ -19,10 +19,10 @@
 #include "editor/ui/PlaceField.h"
 
 #include "shell/FieldValidation.h"
-#include "shell/Utils.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
 
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -81,7 +81,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     m_husband = partners.husband;
     m_wife = partners.wife;
     m_eventTypes.clear();
-    for (const QString& type : Utils::otherMarriageEventTypesArray())
+    for (const QString& type : EventTypesVocabulary::otherMarriageEventTypesArray())
         m_eventTypes << FamilyDialogRules::abbreviatedEventType(type);
     const QString title = FamilyDialogRules::title(m_husband, m_wife, FamilyCouple::labelStyle());
     setWindowTitle(title.isEmpty() ? L("FamilyDialogTitle") : title);

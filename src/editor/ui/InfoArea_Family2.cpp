@@ -15,9 +15,9 @@
 #include "editor/ui/SelectSpouseController.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FieldValidation.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DateDisplay.h"
@@ -975,7 +975,7 @@ void InfoArea_Family2::displayCalendar(int tag)
         break;
     }
     if (!event || event->isDeleted()) {
-        Utils::glassSound();
+        Alerts::glassSound();
         return;
     }
     if (!event->day() || !event->month() || !event->year()) {

@@ -6,8 +6,9 @@
 #include "editor/ui/EditorHooks.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
+#include "shell/FileOpener.h"
 #include "shell/SystemFlags.h"
-#include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/FamilyDiagramPane.h"
@@ -840,7 +841,7 @@ void InfoArea_Pictures::attachPictureToActiveSource(FTPicture* picture)
         picture->addReferenceToSource(source);
         return;
     }
-    if (Utils::askToActivateSource())
+    if (Alerts::askToActivateSource())
         EditorHooks::run(EditorHooks::shared().sourcesEditor, "Sources", window());
 }
 
@@ -854,7 +855,7 @@ void InfoArea_Pictures::openPictureWith(FTPicture* picture, const QString& appli
             AlertStyle::Critical, QStringLiteral("Unable to find the original file: %1").arg(picture->filename()));
         return;
     }
-    Utils::displayFile(path, application);
+    FileOpener::displayFile(path, application);
 }
 
 void InfoArea_Pictures::openPicture(FTPicture* picture)
@@ -866,7 +867,7 @@ void InfoArea_Pictures::openPicture(FTPicture* picture)
         DisplayAlert(AlertStyle::Critical, QStringLiteral("Unable to find the file: %1").arg(picture->filename()));
         return;
     }
-    Utils::displayFile(path, QString());
+    FileOpener::displayFile(path, QString());
 }
 
 void InfoArea_Pictures::selectPersonOrPictureEdit(FTPicture* picture)
@@ -874,7 +875,7 @@ void InfoArea_Pictures::selectPersonOrPictureEdit(FTPicture* picture)
     FTPerson* owner = picture ? picture->owner() : nullptr;
     FTMoc* m = owner ? owner->moc() : nullptr;
     if (!m) {
-        Utils::glassSound();
+        Alerts::glassSound();
         return;
     }
     FTPerson* focal = m->focalPerson();
@@ -888,7 +889,7 @@ void InfoArea_Pictures::selectPersonOrPictureEdit(FTPicture* picture)
         if (doc->moc() == m)
             pcd = doc->pcd();
     if (!pcd) {
-        Utils::glassSound();
+        Alerts::glassSound();
         return;
     }
     const QString name = BidiText::shownNameWithYears(owner);

@@ -6,7 +6,8 @@
 #include "editor/ui/StoryGenerationOptions.h"
 #include "editor/ui/StoryTextEdit.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/FTMoc.h"
@@ -400,7 +401,7 @@ void InfoArea_Story::copyToWordProcessor()
         DisplayAlert(AlertStyle::Warning, output.notMade());
         return;
     }
-    const QString folder = Utils::reportsDirectory();
+    const QString folder = DataFolders::reportsDirectory();
     if (folder.isEmpty())
         return;
     const QString path = StoryRtfFile::pathFor(m_person, folder, StoryOptions::fromUserDefaults().livingBirths());
@@ -409,5 +410,5 @@ void InfoArea_Story::copyToWordProcessor()
         DisplayAlert(AlertStyle::Critical, L("StoryFileNotWritten").arg(path, error));
         return;
     }
-    Utils::displayFile(path, UserDefaults::standard().stringForKey(QStringLiteral("soRtfApplication")));
+    FileOpener::displayFile(path, UserDefaults::standard().stringForKey(QStringLiteral("soRtfApplication")));
 }

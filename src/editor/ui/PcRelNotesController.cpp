@@ -4,13 +4,14 @@
 #include "editor/ui/CertaintySlider.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
+
+#include "shell/Alerts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -158,7 +159,7 @@ bool PcRelNotesController::eventFilter(QObject* watched, QEvent* event)
 
 void PcRelNotesController::helpForAssessment()
 {
-    Utils::displayMsgWithTitle(
+    Alerts::displayMsgWithTitle(
         LocalizedHelpString(QStringLiteral("PcRelInfoTitle")), LocalizedHelpString(QStringLiteral("PcRelInfo")));
 }
 

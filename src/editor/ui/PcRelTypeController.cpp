@@ -4,7 +4,6 @@
 #include "editor/ui/PcRelNotesController.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -13,6 +12,8 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+
+#include "shell/Alerts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -175,7 +176,7 @@ void PcRelTypeController::addEditNotes()
 
 void PcRelTypeController::helpForCertaintyAssessment()
 {
-    Utils::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("helpForPcRelTypeTitle")),
+    Alerts::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("helpForPcRelTypeTitle")),
         LocalizedHelpString(QStringLiteral("helpForPcRelType")));
 }
 

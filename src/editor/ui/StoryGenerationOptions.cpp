@@ -3,7 +3,7 @@
 #include "editor/StoryOptions.h"
 #include "editor/ui/InfoArea_Story.h"
 
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -235,7 +235,7 @@ QWidget* StoryGenerationOptions::buildOutput()
     m_rtfApplication = new QComboBox;
     m_rtfApplication->setObjectName(QStringLiteral("soRtfApplication"));
     m_rtfApplication->addItem(L("StoryDefaultRtfApplication"), QString());
-    for (const QString& id : Utils::rtfApplications()) {
+    for (const QString& id : FileOpener::rtfApplications()) {
         const auto app = Workspace::shared().application(id);
         m_rtfApplication->addItem(app && !app->name.isEmpty() ? app->name : id, id);
     }

@@ -7,7 +7,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -284,7 +284,7 @@ void ExportToGedcomController::setDefaults()
 
 void ExportToGedcomController::showMe()
 {
-    Utils::displayFile(m_exporter->gedcomFilename(), QString());
+    FileOpener::displayFile(m_exporter->gedcomFilename(), QString());
 }
 
 void ExportToGedcomController::helpForGedcomFormat()

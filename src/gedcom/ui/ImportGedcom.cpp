@@ -4,8 +4,9 @@
 #include "gedcom/ImportGedcomOutcome.h"
 #include "gedcom/ImportGedcomThread.h"
 
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -200,7 +201,7 @@ bool ImportGedcom::importGedcomFile()
     ImportGedcomThread::Request request;
     request.gedcomFilename = m_gedcomFilename;
     request.databaseFilename = m_databaseFilename;
-    request.tempFolder = Utils::tempDirectory();
+    request.tempFolder = DataFolders::tempDirectory();
     m_importSucceeded = false;
     m_failureReason.clear();
     m_finished = false;
@@ -321,7 +322,7 @@ QStringList ImportGedcom::logFiles() const
 void ImportGedcom::showMe()
 {
     for (const QString& path : logFiles())
-        Utils::displayFile(path, QString());
+        FileOpener::displayFile(path, QString());
 }
 
 void ImportGedcom::forgetFailedDatabase()

@@ -2,7 +2,7 @@
 
 #include "gedcom/GedcomExportOptions.h"
 
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -100,13 +100,13 @@ QLineEdit* LdsSubmissionDialog::field(const QString& key) const
 
 void LdsSubmissionDialog::helpForLdsSubmission()
 {
-    Utils::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("helpForLdsSubmissionTitle")),
+    Alerts::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("helpForLdsSubmissionTitle")),
         LocalizedHelpString(QStringLiteral("helpForLdsSubmission")));
 }
 
 void LdsSubmissionDialog::helpForLdsSubmitter()
 {
-    Utils::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("helpForLdsSubmitterTitle")),
+    Alerts::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("helpForLdsSubmitterTitle")),
         LocalizedHelpString(QStringLiteral("helpForLdsSubmitter")));
 }
 

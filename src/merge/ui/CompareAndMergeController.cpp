@@ -10,7 +10,7 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/ExceptionReport.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -558,7 +558,7 @@ void CompareAndMergeController::removeMatchedRecords()
         kept = PeopleMatching::removeMatchedRecords(
             m_m1List.arranged(), m_m2List.arranged(), PeopleMatching::matchMode(), &progress);
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("removeMatchedRecords"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("removeMatchedRecords"));
     }
     const QPointer<CompareAndMergeController> self(this);
     QCoreApplication::processEvents(); // clicks made meanwhile reach the disabled controls and go no further

@@ -6,7 +6,7 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
@@ -254,5 +254,5 @@ void CopyPersonFromOtherModel::copy()
 
 void CopyPersonFromOtherModel::print()
 {
-    Utils::displayFile(m_copier->reportPath(), QString());
+    FileOpener::displayFile(m_copier->reportPath(), QString());
 }

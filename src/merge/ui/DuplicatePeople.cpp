@@ -3,7 +3,7 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
@@ -277,7 +277,7 @@ void DuplicatePeople::print()
     if (!path.isEmpty())
         m_outputFilePath = path;
     if (written)
-        Utils::displayFile(path, QString());
+        FileOpener::displayFile(path, QString());
     m_progressIndicator->setValue(0);
     m_progressIndicator->hide();
 }

@@ -7,7 +7,6 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"

@@ -7,7 +7,7 @@
 #include "merge/ui/MergeFieldsPanel.h"
 #include "merge/ui/MergeListsPanel.h"
 
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/ui/WindowPlacement.h"
 
 #include "model/FTPerson.h"
@@ -105,7 +105,7 @@ void MergeIntoTheCurrentModel::showMe()
 {
     QTextDocument account;
     PersonComparison::comparePerson(m_merge->mergeFromPerson(), m_merge->mergeIntoPerson(), &account, true);
-    Utils::showMe(L("MergeDifferencesTitle"), account.toPlainText());
+    Alerts::showMe(L("MergeDifferencesTitle"), account.toPlainText());
 }
 
 bool MergeIntoTheCurrentModel::windowShouldClose()

@@ -10,7 +10,6 @@
 
 #include "model/BidiText.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/ui/WindowPlacement.h"
 
 #include "model/FTMoc.h"

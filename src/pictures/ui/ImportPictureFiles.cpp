@@ -6,8 +6,8 @@
 #include "model/FTMoc.h"
 #include "model/UtilsPics.h"
 
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -207,9 +207,7 @@ void ImportPictureFiles::closeSheet()
         const qsizetype needing = counter.arrayOfPicsNeedingThumbnailsInMoc().size();
         m_progress->setValue(0);
         if (needing > 0
-            && !Utils::displayYesNoQuery(
-                Counted::text(needing, "CreateThumbnails"),
-                L("Close"), L("DontClose")))
+            && !Alerts::displayYesNoQuery(Counted::text(needing, "CreateThumbnails"), L("Close"), L("DontClose")))
             return;
     }
     if (m_dropBox)

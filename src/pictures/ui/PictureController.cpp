@@ -7,9 +7,10 @@
 
 #include "editor/ui/LineEditDateField.h"
 
-#include "platform/AlertStyle.h"
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "platform/AlertStyle.h"
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -493,7 +494,7 @@ void PictureController::findPicture()
     UserDefaults& defaults = UserDefaults::standard();
     const QString key = QStringLiteral("picturesDirectory");
     if (defaults.stringForKey(key).isEmpty())
-        defaults.setString(key, Utils::picturesDirectory());
+        defaults.setString(key, DataFolders::picturesDirectory());
     QStringList patterns;
     for (const QString& type : UtilsPics::multimediaFileTypes(nullptr, false))
         patterns << QStringLiteral("*.") + type;
@@ -556,7 +557,7 @@ void PictureController::displayHelpAboutCopy()
 {
     const QString data = QStringLiteral("KinloomData");
     const QString folder = L("KinloomPicsDir");
-    Utils::displayMsgWithTitle(L("helpForCopyPictureTitle"),
+    Alerts::displayMsgWithTitle(L("helpForCopyPictureTitle"),
         QStringLiteral("%1 %2/%3 %4 %5/%6 %7 %8/%9 %10")
             .arg(L("helpForCopyPictureInfo1"), data, folder, L("helpForCopyPictureInfo2"), data, folder,
                 L("helpForCopyPictureInfo3"), data, folder, L("helpForCopyPictureInfo4")));
@@ -564,7 +565,7 @@ void PictureController::displayHelpAboutCopy()
 
 void PictureController::helpForOtherReferences()
 {
-    Utils::displayMsgWithTitle(L("helpForOtherReferencesTitle"),
+    Alerts::displayMsgWithTitle(L("helpForOtherReferencesTitle"),
         QStringLiteral("%1 Ctrl-%2\n\n").arg(L("helpForOtherReferencesInfo1"), L("helpForOtherReferencesInfo2")));
 }
 

@@ -3,7 +3,7 @@
 #include "pictures/ui/ThumbView.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -134,7 +134,7 @@ void PictureMetadata::insertMetadataIntoNotes()
     if (!m_picture || m_picture->filename().isEmpty())
         return;
     Q_EMIT aboutToReadNotes();
-    const bool doubleSpacing = Utils::displayYesNoQuery(QString(), L("DoubleSpc"), L("SingleSpc"));
+    const bool doubleSpacing = Alerts::displayYesNoQuery(QString(), L("DoubleSpc"), L("SingleSpc"));
     const std::optional<QString> notes
         = PictureMetadataReader::notesWithIptc(m_nodes, m_picture->notes(), doubleSpacing);
     if (!notes) {

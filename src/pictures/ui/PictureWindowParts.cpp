@@ -3,7 +3,7 @@
 #include "pictures/CropGeometry.h"
 #include "pictures/ImagePyramid.h"
 
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -38,7 +38,7 @@ void openInDesktopApplication(const QString& path)
     if (QFileInfo(path).isDir())
         Workspace::shared().openUrl(QUrl::fromLocalFile(path));
     else
-        Utils::displayFile(path, QString());
+        FileOpener::displayFile(path, QString());
 }
 
 void drawExposedPicture(

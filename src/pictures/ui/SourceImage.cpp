@@ -5,7 +5,7 @@
 #include "pictures/PictureIntake.h"
 #include "pictures/SourcePicture.h"
 
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/FTPicture.h"
@@ -149,7 +149,7 @@ QMenu* SourceImage::makePopupMenu()
             connect(action, &QAction::triggered, this, [this] {
                 const QString file = m_area->pictureFilename();
                 if (!file.isEmpty())
-                    Utils::displayFile(UtilsPics::resolveAliasedPath(file), QString());
+                    FileOpener::displayFile(UtilsPics::resolveAliasedPath(file), QString());
             });
             break;
         case SourcePicture::Command::EditPic:
@@ -170,7 +170,7 @@ QMenu* SourceImage::makePopupMenu()
                 connect(open, &QAction::triggered, this, [this, id] {
                     const QString file = m_area->pictureFilename();
                     if (!file.isEmpty())
-                        Utils::displayFile(UtilsPics::resolveAliasedPath(file), id);
+                        FileOpener::displayFile(UtilsPics::resolveAliasedPath(file), id);
                 });
             }
             action->setMenu(applications);

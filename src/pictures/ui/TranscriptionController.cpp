@@ -7,7 +7,6 @@
 
 #include "platform/AlertStyle.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/ui/ElidedLabel.h"
 
 #include "model/FTMoc.h"

@@ -4,8 +4,8 @@
 #include "publishing/WebPageSets.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/AppController.h"
 
@@ -112,7 +112,7 @@ void BurnDiscSheet::burn()
     if (isBurning())
         return;
     // A preview may have been made in the folder since it was chosen.
-    if (const QString refusal = WebPageSets::workingFolderRefusal(m_folder, Utils::reportsDirectory());
+    if (const QString refusal = WebPageSets::workingFolderRefusal(m_folder, DataFolders::reportsDirectory());
         !refusal.isEmpty()) {
         m_status->setText(refusal);
         return;

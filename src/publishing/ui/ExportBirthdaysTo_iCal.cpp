@@ -3,8 +3,9 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -183,7 +184,7 @@ void ExportBirthdaysTo_iCal::go()
         m_statistics << m_export.statistics();
         showText();
         DisplayMsg(QStringLiteral("%1: %2").arg(L("OutputInFilename"), m_export.outputFilePath()));
-        Utils::displayFile(m_export.outputFilePath(), QString());
+        FileOpener::displayFile(m_export.outputFilePath(), QString());
     }
     m_exitButton->setEnabled(true);
     m_goButton->setEnabled(true);
@@ -191,10 +192,10 @@ void ExportBirthdaysTo_iCal::go()
 
 void ExportBirthdaysTo_iCal::helpEmailAddress()
 {
-    Utils::displayMsgWithTitle(L("EmailAddress"), L("helpForEmailAddress"));
+    Alerts::displayMsgWithTitle(L("EmailAddress"), L("helpForEmailAddress"));
 }
 
 void ExportBirthdaysTo_iCal::helpForKinship()
 {
-    Utils::displayMsgWithTitle(L("Kinship"), L("helpForKinship"));
+    Alerts::displayMsgWithTitle(L("Kinship"), L("helpForKinship"));
 }

@@ -4,11 +4,11 @@
 
 #include "model/FTPerson.h"
 
-#include "platform/AlertStyle.h"
 #include "model/BidiText.h"
+#include "platform/AlertStyle.h"
 #include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -151,7 +151,7 @@ void ExportPeopleToAddressBook::exportSelectedPeople()
     const QString path = AddressBookExport::exportToGroup(people, group);
     if (!path.isEmpty()) {
         DisplayMsg(QStringLiteral("%1 %2").arg(Counted::text(people.size(), "AddrBookCompletionMsg"), group));
-        Utils::displayFile(path, QString());
+        FileOpener::displayFile(path, QString());
         showExistingAddressBookGroups();
     }
     m_closeButton->setEnabled(true);

@@ -9,8 +9,8 @@
 #include "model/PlaceParts.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -163,7 +163,7 @@ GoogleMaps::GoogleMaps(FTEvent* event, QWidget* parent)
 
     if (event) {
         const QUrl url = MapLookup::initialUrl(*event, MapProvider::current(), [](const QString& question) {
-            return Utils::displayYesNoQuery(question, L("GeocodeQueryYes"), L("GeocodeQueryNo"));
+            return Alerts::displayYesNoQuery(question, L("GeocodeQueryYes"), L("GeocodeQueryNo"));
         });
         loadURL(url);
     }

@@ -5,7 +5,7 @@
 #include "model/FTEvent.h"
 #include "model/PlaceParts.h"
 
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/FTLog.h"
@@ -138,5 +138,5 @@ void GoogleMapsSaveController::cancel()
 void GoogleMapsSaveController::showMe()
 {
     for (const GoogleMapsSave::Listing& listing : m_saving->showMeTexts())
-        Utils::displayMsgWithTitle(listing.title, listing.text);
+        Alerts::displayMsgWithTitle(listing.title, listing.text);
 }

@@ -3,10 +3,11 @@
 #include "publishing/WebPageSets.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
-#include "shell/ui/WholeNoteWatch.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
+#include "shell/ui/WholeNoteWatch.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -80,7 +81,7 @@ PrepareForUpload::PrepareForUpload(FTMoc* moc, QWidget* parent) : QDialog(parent
 
 void PrepareForUpload::createKinloomWebFoldersArray()
 {
-    m_folders = WebPageSets::pageSetFolders(Utils::reportsDirectory());
+    m_folders = WebPageSets::pageSetFolders(DataFolders::reportsDirectory());
     m_foldersList->clear();
     m_foldersList->addItems(m_folders);
     // The set saved last is the one most likely meant.
@@ -108,8 +109,9 @@ void PrepareForUpload::editHtmlIndexFile()
         DisplayAlert(AlertStyle::Warning, L("SelectFolderTryAgain"));
         return;
     }
-    const QString set = Utils::reportsDirectory() + QLatin1Char('/') + chosen->text();
-    if (const QString refusal = WebPageSets::workingFolderRefusal(set, Utils::reportsDirectory()); !refusal.isEmpty()) {
+    const QString set = DataFolders::reportsDirectory() + QLatin1Char('/') + chosen->text();
+    if (const QString refusal = WebPageSets::workingFolderRefusal(set, DataFolders::reportsDirectory());
+        !refusal.isEmpty()) {
         DisplayAlert(AlertStyle::Warning, refusal);
         return;
     }
@@ -134,5 +136,6 @@ void PrepareForUpload::showMe()
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToOpen"), m_indexFilename));
         return;
     }
-    Utils::displayFile(m_indexFilename, {}, {}, QStringLiteral("%1 %2").arg(L("UnableToOpen"), QStringLiteral("%1")));
+    FileOpener::displayFile(
+        m_indexFilename, {}, {}, QStringLiteral("%1 %2").arg(L("UnableToOpen"), QStringLiteral("%1")));
 }

@@ -4,8 +4,8 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -248,7 +248,7 @@ void ProgressMonitor::showProgress(const SiteFolderCopy::Progress& p)
         m_timeRemaining->setText(L("EstimatingTimeRemaining"));
     else
         m_timeRemaining->setText(QStringLiteral("%1 = %2").arg(
-            L("TimeRemaining"), Utils::timeToText(int(elapsed * (p.bytesTotal - p.bytesDone) / p.bytesDone))));
+            L("TimeRemaining"), Counted::timeToText(int(elapsed * (p.bytesTotal - p.bytesDone) / p.bytesDone))));
 }
 
 void ProgressMonitor::passFinished(const QStringList& failed, bool aborted)
@@ -287,8 +287,9 @@ bool ProgressMonitor::processFailedTransactions()
     if (m_failed.isEmpty())
         return false;
     raise();
-    if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2").arg(L("UploadRetry1"), Counted::text(m_failed.size(), "UploadRetry2")),
-                                  L("Retry"), L("Ignore")))
+    if (!Alerts::displayYesNoQuery(
+            QStringLiteral("%1 %2").arg(L("UploadRetry1"), Counted::text(m_failed.size(), "UploadRetry2")), L("Retry"),
+            L("Ignore")))
         return false;
     addRow(L("RetryProgress"), {}, {}, 0);
     runPass(m_failed);
@@ -312,8 +313,9 @@ void ProgressMonitor::closeMonitor()
 {
     if (isRunning()) {
         const int left = m_filesLeft->text().toInt();
-        if (!Utils::displayYesNoQuery(QStringLiteral("%1 %2?").arg(L("AbortUpload"), Counted::text(left, "CountFiles")), L("Abort"),
-                                      L("ContinueUpload")))
+        if (!Alerts::displayYesNoQuery(
+                QStringLiteral("%1 %2?").arg(L("AbortUpload"), Counted::text(left, "CountFiles")), L("Abort"),
+                L("ContinueUpload")))
             return;
         m_closing = true;
         abortUpload();

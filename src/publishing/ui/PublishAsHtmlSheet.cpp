@@ -4,7 +4,7 @@
 #include "publishing/ui/PublishAsHtml_Options.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
@@ -263,7 +263,7 @@ void PublishAsHtmlSheet::closeSheet()
         if (folder.isEmpty())
             return; // the generator has said why; the window and its folder stay
         const QString question = QStringLiteral("%1:\n\n%2\n\n%3\n\n").arg(L("OutputInFolder"), folder, L("OutputAdvice"));
-        if (Utils::displayYesNoQuery(question, L("DisplayInBrowser"), L("Continue"))) {
+        if (Alerts::displayYesNoQuery(question, L("DisplayInBrowser"), L("Continue"))) {
             const QString page = m_generator->pageToShowIn(folder);
             if (!Workspace::shared().openFile(page))
                 DisplayAlert(AlertStyle::Critical, QStringLiteral("%1:\n\n %2").arg(L("UnableToOpenFile"), page));
@@ -278,7 +278,7 @@ void PublishAsHtmlSheet::closeSheet()
 
 void PublishAsHtmlSheet::helpForKinship()
 {
-    Utils::displayMsgWithTitle(L("Kinship"), L("helpForKinship"));
+    Alerts::displayMsgWithTitle(L("Kinship"), L("helpForKinship"));
 }
 
 void PublishAsHtmlSheet::reject()

@@ -3,7 +3,7 @@
 #include "publishing/HtmlOptions.h"
 #include "publishing/ui/PublishAsHtmlSheet.h"
 
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowPlacement.h"
@@ -411,7 +411,7 @@ void PublishAsHtml_Options::setiPhoneDefaults()
 
 void PublishAsHtml_Options::helpForCompressedOriginals()
 {
-    Utils::displayMsgWithTitle(L("CompressTitle750px"), L("CompressAdvice"));
+    Alerts::displayMsgWithTitle(L("CompressTitle750px"), L("CompressAdvice"));
 }
 
 void PublishAsHtml_Options::closeEvent(QCloseEvent* event)

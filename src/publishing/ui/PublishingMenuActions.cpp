@@ -15,7 +15,8 @@
 #include "model/ModelHooks.h"
 
 #include "platform/AlertStyle.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
@@ -103,7 +104,7 @@ void PublishingMenuActions::uploadToSiteFolder()
 {
     if (!AppController::documentForCommand(false))
         return;
-    if (!Utils::displayYesNoQuery(L("UploadPrivacyAcknowledgement"), L("Continue"), L("Cancel")))
+    if (!Alerts::displayYesNoQuery(L("UploadPrivacyAcknowledgement"), L("Continue"), L("Cancel")))
         return;
     if (DOvurDocument* doc = AppController::documentForCommand(true)) {
         UploadToSiteFolder window(doc->moc(), doc->dovurWindow());
@@ -128,7 +129,7 @@ void PublishingMenuActions::burnCdOrDvd(const QString& title)
     DOvurDocument* doc = AppController::documentForCommand(false);
     if (!doc)
         return;
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QString folder;
     if (title.startsWith(QLatin1String("Other"))) {
         folder = burnPanels().chooseFolder ? burnPanels().chooseFolder(doc->dovurWindow(), reports) : QString();

@@ -7,8 +7,10 @@
 #include "model/FTMoc.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -138,7 +140,7 @@ UploadToSiteFolder::UploadToSiteFolder(FTMoc* moc, QWidget* parent) : QDialog(pa
     // A remembered site folder that has come to lie in a working folder (or to hold one) is not offered, since
     // Publish would refuse it: the field stays empty and the window says why.
     const QString remembered = UserDefaults::standard().stringForKey(kSiteFolder);
-    const QString refusal = WebPageSets::workingFolderRefusal(remembered, Utils::reportsDirectory());
+    const QString refusal = WebPageSets::workingFolderRefusal(remembered, DataFolders::reportsDirectory());
     setSiteFolder(refusal.isEmpty() ? remembered : QString());
     if (!refusal.isEmpty())
         m_message->setText(refusal);
@@ -146,7 +148,7 @@ UploadToSiteFolder::UploadToSiteFolder(FTMoc* moc, QWidget* parent) : QDialog(pa
 
 void UploadToSiteFolder::createKinloomWebFoldersArray()
 {
-    const QStringList sets = WebPageSets::pageSetFolders(Utils::reportsDirectory());
+    const QStringList sets = WebPageSets::pageSetFolders(DataFolders::reportsDirectory());
     m_folders->clear();
     m_folders->addItems(sets);
     const int row = sets.indexOf(UserDefaults::standard().stringForKey(QStringLiteral("mostRecentWebPagesFolder")));
@@ -160,7 +162,7 @@ void UploadToSiteFolder::chooseSiteFolder()
     const QString folder = chooseFolderPanel() ? chooseFolderPanel()(this, start) : QString();
     if (folder.isEmpty())
         return;
-    if (const QString refusal = WebPageSets::workingFolderRefusal(folder, Utils::reportsDirectory());
+    if (const QString refusal = WebPageSets::workingFolderRefusal(folder, DataFolders::reportsDirectory());
         !refusal.isEmpty()) {
         DisplayAlert(AlertStyle::Warning, refusal);
         return;
@@ -217,10 +219,10 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
         DisplayAlert(AlertStyle::Warning, L("SelectSiteTryAgain"));
         return nullptr;
     }
-    SiteUpload::Upload upload {m_siteRoot, site, page, Utils::reportsDirectory() + QLatin1Char('/') + set};
+    SiteUpload::Upload upload { m_siteRoot, site, page, DataFolders::reportsDirectory() + QLatin1Char('/') + set };
     // The remembered site folder, or a set that has become a link since the list was made, is checked again here.
     for (const QString& folder : {upload.pageSetFolder, m_siteRoot})
-        if (const QString refusal = WebPageSets::workingFolderRefusal(folder, Utils::reportsDirectory());
+        if (const QString refusal = WebPageSets::workingFolderRefusal(folder, DataFolders::reportsDirectory());
             !refusal.isEmpty()) {
             DisplayAlert(AlertStyle::Warning, refusal);
             return nullptr;
@@ -232,11 +234,11 @@ ProgressMonitor* UploadToSiteFolder::uploadToSiteFolder()
     }
     // A folder or file of the user's that has the set's name is not written into without asking.
     if (!SiteUpload::destinationIsFree(m_moc ? m_moc->metadata() : QVariantMap(), upload)
-        && !Utils::displayYesNoQuery(QStringLiteral("%1 \"%2\", %3")
-                                         .arg(L("SiteFolderEntryNotCopiedByKinloom1"),
-                                              QDir::toNativeSeparators(upload.destination()),
-                                              L("SiteFolderEntryNotCopiedByKinloom2")),
-                                     L("CopyIntoIt"), L("Cancel")))
+        && !Alerts::displayYesNoQuery(
+            QStringLiteral("%1 \"%2\", %3")
+                .arg(L("SiteFolderEntryNotCopiedByKinloom1"), QDir::toNativeSeparators(upload.destination()),
+                    L("SiteFolderEntryNotCopiedByKinloom2")),
+            L("CopyIntoIt"), L("Cancel")))
         return nullptr;
     QString error;
     if (WebPageSets::setHomeLink(upload.pageSetFolder + QStringLiteral("/index.html"),
@@ -265,7 +267,7 @@ void UploadToSiteFolder::mostRecentUpload()
     if (text.isEmpty())
         DisplayMsg(L("NoUploadInfoWarning"));
     else
-        Utils::displayMsgWithTitle(L("MobMeLastUpload"), text.trimmed());
+        Alerts::displayMsgWithTitle(L("MobMeLastUpload"), text.trimmed());
 }
 
 void UploadToSiteFolder::showMeTheHomePage()
@@ -274,8 +276,8 @@ void UploadToSiteFolder::showMeTheHomePage()
     const QString page = selected(m_homePages);
     if (site.isEmpty() || page.isEmpty())
         return;
-    Utils::displayFile(m_siteRoot + QLatin1Char('/') + site + QLatin1Char('/') + page, {}, {},
-                       QStringLiteral("%1 %2").arg(L("UnableToShow"), QStringLiteral("%1")));
+    FileOpener::displayFile(m_siteRoot + QLatin1Char('/') + site + QLatin1Char('/') + page, {}, {},
+        QStringLiteral("%1 %2").arg(L("UnableToShow"), QStringLiteral("%1")));
 }
 
 void UploadToSiteFolder::helpForUpload()

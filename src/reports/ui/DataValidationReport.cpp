@@ -9,8 +9,8 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/AlertStyle.h"
@@ -211,7 +211,7 @@ void DataValidationReport::printReport()
         DisplayAlert(AlertStyle::Warning, QStringLiteral("Nothing to print."));
         return;
     }
-    const bool details = Utils::displayYesNoQuery(L("IncludeBDM"), L("IncludeBDMYes"), L("IncludeBDMNo"));
+    const bool details = Alerts::displayYesNoQuery(L("IncludeBDM"), L("IncludeBDMYes"), L("IncludeBDMNo"));
     RtfWriter writer(m_moc);
     WindowProgress progress(nullptr, m_progress);
     if (m_checks.generate(writer, rows, details, &progress))

@@ -6,9 +6,9 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "platform/AlertStyle.h"
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "platform/AlertStyle.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/WindowProgress.h"
 
 #include <QAbstractTableModel>
@@ -175,7 +175,7 @@ void DatabaseChangesReport::generateReport()
     WindowProgress progress(nullptr, m_progress);
     QString path;
     if (m_changes.writeReport(m_model->people(), m_days->value(), now(), &path, &progress))
-        Utils::displayFile(path, QString());
+        FileOpener::displayFile(path, QString());
 }
 
 void DatabaseChangesReport::promoteToFocalPerson()

@@ -6,14 +6,15 @@
 
 #include "editor/ui/AddEventButton.h"
 
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/ShownDates.h"
 
-#include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
-#include "shell/ui/WindowProgress.h"
 #include "model/PlaceParts.h"
+#include "shell/DisplayMsg.h"
+#include "shell/FileOpener.h"
+#include "shell/ui/WindowProgress.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -222,7 +223,7 @@ void EventsReport::addEventWithType(const QString& tag)
 {
     m_grid.setEventType(tag);
     const QString shown = m_grid.selectedEventSubtype();
-    m_typeLabel->setText(shown.isEmpty() ? L("None") : Utils::allEventTypesDictionary().value(shown, shown));
+    m_typeLabel->setText(shown.isEmpty() ? L("None") : EventTypesVocabulary::dictionary(-1).value(shown, shown));
     setPeopleFilterPredicate();
 }
 
@@ -255,7 +256,7 @@ void EventsReport::printReport()
         return;
     DisplayMsg(QStringLiteral("%1: %2").arg(L("ReportSavedToFile"), path));
     m_progress->setValue(100);
-    Utils::displayFile(path, QString());
+    FileOpener::displayFile(path, QString());
 }
 
 void EventsReport::done(int result)

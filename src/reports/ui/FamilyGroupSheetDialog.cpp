@@ -2,12 +2,12 @@
 
 #include "model/FTMoc.h"
 #include "model/ResultReads.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/WholeNote.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
@@ -207,7 +207,7 @@ QString FamilyGroupSheetDialog::print()
     const QString path = FamilyGroupSheet::writeRtf(*m_textView->document(), m_selectedPerson, m_options);
     if (path.isEmpty())
         return {};
-    Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+    FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     close();
     return path;
 }

@@ -1,5 +1,7 @@
 #include "reports/ui/IndexOfPeople.h"
 
+#include "shell/ExceptionReport.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/WholeNote.h"
 
 #include "reports/PeopleIndexCsv.h"
@@ -14,7 +16,6 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/WindowProgress.h"
@@ -477,7 +478,7 @@ void IndexOfPeople::changeFilter()
         }
         showList();
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("changeFilter"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("changeFilter"));
     }
 }
 
@@ -595,7 +596,7 @@ void IndexOfPeople::print()
     if (path.isEmpty())
         return;
     DisplayAlert(AlertStyle::Informational, L("IndexCsvNote"));
-    if (!Utils::displayFile(path, QString()))
+    if (!FileOpener::displayFile(path, QString()))
         DisplayAlert(
             AlertStyle::Warning, QStringLiteral("%1 %2 %3").arg(L("FileNotOpened1"), path, L("FileNotOpened2")));
 }
@@ -619,7 +620,7 @@ void IndexOfPeople::consanguinityWithFocalPerson()
                 : QString());
         m_details->setHtml(BidiText::shownAttributedDescriptionOf(person, FTPerson::SummaryAll));
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("consanguinityWithFocalPerson"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("consanguinityWithFocalPerson"));
     }
 }
 
@@ -652,7 +653,7 @@ void IndexOfPeople::personToBeDeleted(const Notification& n)
         m_index.removePerson(person);
         showList();
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("personToBeDeleted"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("personToBeDeleted"));
     }
 }
 

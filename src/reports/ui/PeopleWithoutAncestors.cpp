@@ -6,8 +6,8 @@
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/PeopleListModel.h"
 
+#include "shell/Alerts.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -82,7 +82,7 @@ void PeopleWithoutAncestors::printReport()
     QList<FTPerson*> selected;
     for (const QModelIndex& index : std::as_const(rows))
         selected << m_model->people().at(index.row());
-    const bool longForm = Utils::displayYesNoQuery(L("BDMQuery"), L("BDMQueryYes"), L("BDMQueryNo"));
+    const bool longForm = Alerts::displayYesNoQuery(L("BDMQuery"), L("BDMQueryYes"), L("BDMQueryNo"));
     RtfWriter writer(m_listing.moc());
     WindowProgress progress(nullptr, m_progress);
     if (m_listing.generate(writer, selected, longForm, &progress))

@@ -9,12 +9,13 @@
 #include "model/RelativesHierarchy.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
+
+#include "shell/FileOpener.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -246,6 +247,6 @@ QString RelativesReport::print()
         setTargetPerson(person);
     const QString path = m_path.writeReport();
     if (!path.isEmpty())
-        Utils::displayFile(path, QStringLiteral("defaultRtfApp"));
+        FileOpener::displayFile(path, QStringLiteral("defaultRtfApp"));
     return path;
 }

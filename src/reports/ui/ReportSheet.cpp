@@ -7,8 +7,8 @@
 #include "reports/ReportFileType.h"
 #include "reports/ui/ApplicationsComboBox.h"
 
+#include "shell/FileOpener.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 #include "shell/ui/ReportHandOver.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -79,7 +79,8 @@ ReportSheet::ReportSheet(const QString& title, FTMoc* moc, QWidget* parent)
     // The desktop's default first, then each application that opens RTF files, by name.
     m_rtfApps = new QComboBox;
     m_rtfApps->setObjectName(QStringLiteral("rtfAppsComboBox"));
-    fillApplicationsComboBox(m_rtfApps, L("DefaultRtfApplication"), Utils::rtfApplications(), defaults().stringForKey(QStringLiteral("rtfApplication")));
+    fillApplicationsComboBox(m_rtfApps, L("DefaultRtfApplication"), FileOpener::rtfApplications(),
+        defaults().stringForKey(QStringLiteral("rtfApplication")));
     connect(m_rtfApps, &QComboBox::activated, this, [this](int index) { chooseApplication(index); });
 
     auto* form = new QFormLayout;

@@ -22,7 +22,8 @@
 
 #include "model/FTMoc.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
@@ -208,9 +209,9 @@ void ReportsMenuActions::eventsWithNoSourceReferences()
 
 void ReportsMenuActions::previousReports()
 {
-    const QStringList files = openPanel() ? openPanel()(Utils::reportsDirectory()) : QStringList();
+    const QStringList files = openPanel() ? openPanel()(DataFolders::reportsDirectory()) : QStringList();
     for (const QString& path : files)
-        Utils::displayFile(path, QString());
+        FileOpener::displayFile(path, QString());
 }
 
 void ReportsMenuActions::onThisDay()

@@ -6,8 +6,8 @@
 #include "reports/ui/PanelSheet.h"
 #include "reports/ui/ApplicationsComboBox.h"
 
+#include "shell/FileOpener.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 #include "shell/ui/ReportHandOver.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -113,7 +113,7 @@ void SourcesReport::loadApplicationsArray()
 {
     const bool rtf = m_rtf->isChecked();
     fillApplicationsComboBox(m_applications, L(rtf ? "DefaultRtfApplication" : "DefaultCsvApplication"),
-        rtf ? Utils::rtfApplications() : Utils::csvApplications(),
+        rtf ? FileOpener::rtfApplications() : FileOpener::csvApplications(),
         UserDefaults::standard().stringForKey(applicationKey()));
 }
 

@@ -2,8 +2,9 @@
 
 #include "shell/AlertHooks.h"
 #include "shell/AppStartup.h"
+#include "shell/DataFolders.h"
 #include "shell/FirstRunDefaults.h"
-#include "shell/Utils.h"
+#include "shell/SystemFlags.h"
 #include "shell/ui/AppControllerPrivate.h"
 #include "shell/ui/CreateEventTypeIndex.h"
 #include "shell/ui/DOvurDocument.h"
@@ -33,8 +34,7 @@ AppController::AppController()
     g_shared = this;
     d->panels.openDatabase = [] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                            Utils::KinloomDataDirectory(),
-                                            QStringLiteral("Kinloom databases (*.RezUdu *.rezudu *.REZUDU)"));
+            DataFolders::KinloomDataDirectory(), QStringLiteral("Kinloom databases (*.RezUdu *.rezudu *.REZUDU)"));
     };
     d->panels.chooseFolder = [](const QString& start) {
         return QFileDialog::getExistingDirectory(
@@ -65,8 +65,8 @@ AppController::~AppController()
     hooks.readsStopped = nullptr;
     hooks.createEventTypeIndex = nullptr;
     hooks.terminate = nullptr;
-    Utils::alertHooks().terminate = nullptr;
-    Utils::alertHooks().currentDocument = nullptr;
+    AlertHooks::shared().terminate = nullptr;
+    AlertHooks::shared().currentDocument = nullptr;
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -88,11 +88,11 @@ AppController::Panels& AppController::panels()
 
 bool AppController::awakeFromNib()
 {
-    if (!Utils::OSX10Point4OrLater()) {
+    if (!SystemFlags::OSX10Point4OrLater()) {
         DisplayAlert(AlertStyle::Critical,
             QStringLiteral("System Version = %1\n\nThis version of Kinloom cannot run on this system. Please "
                            "contact us for the latest version")
-                .arg(Utils::systemVersionString()));
+                .arg(SystemFlags::systemVersionString()));
         return false;
     }
     docController().documentsChanged = [this] { updateNoDatabaseWindow(); };
@@ -121,12 +121,12 @@ bool AppController::awakeFromNib()
                 doc->readsStopped(reason);
     };
     CreateEventTypeIndex::install();
-    Utils::alertHooks().terminate = [this] { terminateAfterFailure(); };
-    Utils::alertHooks().currentDocument = []() -> std::optional<Utils::ExceptionDocumentInfo> {
+    AlertHooks::shared().terminate = [this] { terminateAfterFailure(); };
+    AlertHooks::shared().currentDocument = []() -> std::optional<ExceptionDocumentInfo> {
         DOvurDocument* doc = DocumentController::shared().currentDocument();
         if (!doc || !doc->moc())
             return std::nullopt;
-        Utils::ExceptionDocumentInfo info;
+        ExceptionDocumentInfo info;
         info.databaseName = doc->modelName();
         info.recentActions = doc->moc()->undoManager()->undoActionsArray();
         info.lastRefresh = doc->moc()->lastRefreshDate();

@@ -1,11 +1,13 @@
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
+#include "shell/DataFolders.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/ui/AppController.h"
 
 #include "shell/AppStartup.h"
 #include "shell/DisplayMsg.h"
 #include "shell/NewDatabase.h"
 #include "shell/RecentDocuments.h"
-#include "shell/Utils.h"
 #include "shell/ui/AppControllerPrivate.h"
 #include "shell/ui/CheckDatabaseIntegrity.h"
 #include "shell/ui/DOvurApplication.h"
@@ -99,7 +101,7 @@ void AppController::moveDataDirectory()
         DisplayAlert(AlertStyle::Warning, QStringLiteral("Please close all open databases and try again."));
         return;
     }
-    const QString data = Utils::KinloomDataDirectory();
+    const QString data = DataFolders::KinloomDataDirectory();
     if (data.isEmpty())
         return;
     const QString chosen = d->panels.chooseFolder ? d->panels.chooseFolder(data) : QString();
@@ -140,12 +142,12 @@ void AppController::backupCurrentDatabase()
     DOvurDocument* doc = documentForCommand(false);
     if (!doc)
         return;
-    if (const QString refusal = Utils::saveBeforeBackup(*doc->moc()); !refusal.isEmpty()) {
+    if (const QString refusal = DatabaseBackup::saveBeforeBackup(*doc->moc()); !refusal.isEmpty()) {
         DisplayAlert(AlertStyle::Warning, LocalizedString("bkupWarnTitle"), refusal);
         return;
     }
     QtBackupPanel panel;
-    Utils::backupCurrentModel(*doc->moc(), panel);
+    DatabaseBackup::backupCurrentModel(*doc->moc(), panel);
 }
 
 void AppController::checkDatabaseIntegrity()
@@ -176,7 +178,7 @@ void AppController::metadataFromGedcomLoad()
     QString text = QStringLiteral("\n");
     for (const QString& key : keys)
         text += QStringLiteral("%1: %2\n\n").arg(key, info.value(key).toString());
-    Utils::displayMsgWithTitle(
+    Alerts::displayMsgWithTitle(
         QStringLiteral("The following Gedcom file was loaded on %1").arg(info.value(dateKey).toString()), text);
 }
 
@@ -223,8 +225,7 @@ void AppController::saveData()
         doc->tellChangesNotSaved(error);
         return;
     }
-    Utils::displayMsgWithTitle(
-        QStringLiteral("Kinloom automatically saves your data."),
+    Alerts::displayMsgWithTitle(QStringLiteral("Kinloom automatically saves your data."),
         QStringLiteral("Kinloom will save your data nearly every time you make a change. There is no need to manually "
                        "invoke a save.\n\nIf the power fails you will normally lose nothing more than the changes in "
                        "the current data entry field. If you are working in a pop-up dialog when the power fails then "

@@ -1,7 +1,7 @@
 // The Window menu's page stepping and the Help menu's guide and web pages.
 #include "shell/ui/AppController.h"
 
-#include "shell/Utils.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/PersonEditorPane.h"
@@ -59,8 +59,8 @@ void AppController::showHelp()
             LocalizedString(QStringLiteral("HelpBookMissing")).arg(QDir::toNativeSeparators(QFileInfo(index).path())));
         return;
     }
-    Utils::displayFile(index, QString(), QStringLiteral("start_here"),
-                       LocalizedString(QStringLiteral("HelpBookNotOpened")));
+    FileOpener::displayFile(
+        index, QString(), QStringLiteral("start_here"), LocalizedString(QStringLiteral("HelpBookNotOpened")));
 }
 
 void AppController::kinloomForum()

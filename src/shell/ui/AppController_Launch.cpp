@@ -1,8 +1,8 @@
 #include "shell/ui/AppController.h"
 
 #include "shell/AppStartup.h"
+#include "shell/DataFolders.h"
 #include "shell/RecentDocuments.h"
-#include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/VersionMigrationController.h"
@@ -20,7 +20,7 @@ namespace {
 // The sample database of the data folder, whatever the letter case of its name.
 QString sampleInDataFolder()
 {
-    const QString data = Utils::KinloomDataDirectory();
+    const QString data = DataFolders::KinloomDataDirectory();
     if (data.isEmpty())
         return {};
     const QFileInfoList files = QDir(data).entryInfoList(QDir::Files);

@@ -2,7 +2,7 @@
 
 #include "shell/DatabaseIntegrityChecks.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
+#include "shell/ExceptionReport.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
@@ -132,7 +132,7 @@ void CheckDatabaseIntegrity::execute()
         DatabaseIntegrityChecks checks(*m_moc, &progress);
         setReportMessage(checks.execute(selectedRow()));
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("execute"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("execute"));
     }
     // Clicks made while the check ran are delivered now, to buttons that still wait, and go no further.
     const QPointer<CheckDatabaseIntegrity> self(this);

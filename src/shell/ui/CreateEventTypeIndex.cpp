@@ -1,6 +1,6 @@
 #include "shell/ui/CreateEventTypeIndex.h"
 
-#include "shell/Utils.h"
+#include "shell/ExceptionReport.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
@@ -26,7 +26,7 @@ CreateEventTypeIndex::CreateEventTypeIndex(
     , m_moc(moc)
     , m_events(events)
     , m_done(std::move(done))
-    , m_estimatedTime(Utils::timeToText(FTMoc::eventTypeIndexEstimatedSeconds(events.size())))
+    , m_estimatedTime(Counted::timeToText(FTMoc::eventTypeIndexEstimatedSeconds(events.size())))
 {
     setObjectName(QStringLiteral("CreateEventTypeIndex"));
     setWindowTitle(LocalizedString("EventTypeIndexTitle"));
@@ -107,7 +107,7 @@ void CreateEventTypeIndex::didOK()
         WindowProgress progress(nullptr, m_progressIndicator);
         linked = m_moc->linkEventsToEventTypes(events, &progress);
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("didOK"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("didOK"));
     }
     m_running = false;
     finish(linked);

@@ -1,7 +1,7 @@
 #include "shell/ui/DOvurDocument.h"
 
+#include "shell/ExceptionReport.h"
 #include "shell/RecentDocuments.h"
-#include "shell/Utils.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurWindow.h"
 #include "shell/ui/DefaultWindowSize.h"
@@ -71,7 +71,7 @@ template <class F> void guarded(const char* file, int line, const QString& metho
     try {
         f();
     } catch (...) {
-        Utils::reportCurrentException(file, line, method);
+        ExceptionReport::reportCurrentException(file, line, method);
     }
 }
 }

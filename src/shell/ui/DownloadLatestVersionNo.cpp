@@ -1,7 +1,7 @@
 #include "shell/ui/DownloadLatestVersionNo.h"
 
+#include "shell/ExceptionReport.h"
 #include "shell/UpdateCheck.h"
-#include "shell/Utils.h"
 #include "shell/ui/UpdateServerRequest.h"
 
 #include "platform/FTLog.h"
@@ -50,7 +50,8 @@ bool DownloadLatestVersionNo::connectToWebSite()
             FTLog(QStringLiteral("version.txt is longer than %1 bytes").arg(UpdateCheck::kMaxVersionFileBytes));
             finish(QStringLiteral("TerminalVerNo"));
         } else if (result.authenticationRequired) {
-            finish(QStringLiteral("AuthError"), QStringLiteral("%1 %2").arg(L("AuthFailed"), Utils::supportEmailAddress()));
+            finish(QStringLiteral("AuthError"),
+                QStringLiteral("%1 %2").arg(L("AuthFailed"), ExceptionReport::supportEmailAddress()));
         } else if (!result.failure.isEmpty()) {
             finish(QStringLiteral("cnxnError"), QStringLiteral("%1 %2").arg(L("cnxnFailed"), result.failure));
         } else {

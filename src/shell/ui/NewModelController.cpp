@@ -1,6 +1,5 @@
 #include "shell/ui/NewModelController.h"
 
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WholeNoteWatch.h"
 

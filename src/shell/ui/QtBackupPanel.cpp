@@ -1,6 +1,6 @@
 #include "shell/ui/QtBackupPanel.h"
 
-#include "shell/Utils.h"
+#include "shell/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -19,7 +19,7 @@ QString QtBackupPanel::run(const QString& title, const QString& message, const Q
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty())
             break;
-        if (Utils::panelUserEnteredFilename(files.first()))
+        if (DatabaseBackup::panelUserEnteredFilename(files.first()))
             return files.first();
     }
     return {};

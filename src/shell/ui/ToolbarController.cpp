@@ -1,9 +1,9 @@
 #include "shell/ui/ToolbarController.h"
 #include "model/BidiText.h"
 
+#include "shell/ExceptionReport.h"
 #include "shell/ui/ThemeIcon.h"
 
-#include "shell/Utils.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/FamilyDiagramPane.h"
@@ -148,7 +148,7 @@ ToolbarController::ToolbarController(FTMoc* moc, DOvurDocument* document)
                 reloadComboBox();
                 reloadFoundPeople();
             } catch (...) {
-                Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("personNameOrDateChanged"));
+                ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("personNameOrDateChanged"));
             }
         },
         this);

@@ -1,12 +1,12 @@
 // The toolbar's find-person search: the field with its kinds menu and the floating list of the people found.
 // What the list holds and says comes from FindPersonSearch; this file shows it and forwards the user's choices.
 #include "model/BidiText.h"
+#include "shell/ExceptionReport.h"
 #include "shell/ui/ToolbarController.h"
 
 #include "shell/ui/ThemeIcon.h"
 
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/FamilyDiagramPane.h"
 #include "shell/ui/FindPersonSearchField.h"
@@ -259,7 +259,7 @@ void ToolbarController::findPerson(bool fromField)
         if (tooMany)
             DisplayMsg(LocalizedString("LargeTreesSearchWarn"));
     } catch (...) {
-        Utils::reportCurrentException(__FILE__, __LINE__, QStringLiteral("findPerson"));
+        ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("findPerson"));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "shell/ui/VersionMigrationController.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WholeNoteWatch.h"
 #include "shell/ui/WindowProgress.h"
@@ -183,7 +183,7 @@ QString VersionMigrationController::runModal(const QString& path, QWidget* paren
 
 void VersionMigrationController::findOldModels()
 {
-    m_oldFiles = DataMigrator::findOldModels(Utils::KinloomDataDirectory());
+    m_oldFiles = DataMigrator::findOldModels(DataFolders::KinloomDataDirectory());
     const QSignalBlocker quiet(m_tv);
     m_tv->clearSelection();
     m_tv->setRowCount(int(m_oldFiles.size()));
@@ -291,8 +291,8 @@ void VersionMigrationController::findModel()
     if (m_running || m_openPanel)
         return;
     const QString title = QStringLiteral("%1 %2 %3").arg(L("Open"), Prompts::kAlertTitle, L("Database"));
-    auto* panel = new QFileDialog(this, title, Utils::KinloomDataDirectory(),
-                                  QStringLiteral("%1 (*.RezUdu *.rezudu *.REZUDU)").arg(L("Database")));
+    auto* panel = new QFileDialog(this, title, DataFolders::KinloomDataDirectory(),
+        QStringLiteral("%1 (*.RezUdu *.rezudu *.REZUDU)").arg(L("Database")));
     panel->setObjectName(QStringLiteral("findModelOpenPanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,7 +1,7 @@
 #include "sources/ui/CitationTableView.h"
 
 #include "shell/FieldValidation.h"
-#include "shell/Utils.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "model/FTSourceRel.h"
@@ -191,7 +191,7 @@ CitationTableView::CitationTableView(CitationTableModel* model, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Highlight, Utils::tableViewHighlightColour());
+    colours.setColor(QPalette::Highlight, InterfaceColours::tableViewHighlightColour());
     colours.setColor(QPalette::HighlightedText, Qt::black);
     setPalette(colours);
 

@@ -10,9 +10,9 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
-#include "platform/AlertStyle.h"
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "platform/AlertStyle.h"
+#include "shell/Alerts.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"
 
@@ -291,7 +291,7 @@ void InfoArea_Sources::selectASourceFromArray(const QList<FTSource*>& sources, c
         FTSource* source = dialog->selectedSource();
         self->m_tv->refreshDisplay();
         if (source
-            && Utils::displayYesNoQuery(
+            && Alerts::displayYesNoQuery(
                 QStringLiteral("%1:\n\n%2").arg(L("AddSourceReference"), source->shortDescriptionWithNumericId()),
                 L("AddRef"), L("Cancel")))
             self->addReference(source);
@@ -310,7 +310,7 @@ void InfoArea_Sources::removeReference()
     }
     FTPerson* person = m_person;
     const int number = citation->source() ? citation->source()->numericId() : 0;
-    if (Utils::askBeforeDeleting(
+    if (Alerts::askBeforeDeleting(
             QStringLiteral("%1: %2?").arg(L("RemoveReference")).arg(number), L("Delete"), L("Cancel"))) {
         m_moc->undoManager()->setActionName(L("DeleteSourceRef"));
         // The deletion's notice takes the row out of the table.

@@ -4,8 +4,8 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "platform/AlertStyle.h"
+#include "shell/DataFolders.h"
 #include "shell/ui/WholeNoteWatch.h"
-#include "shell/Utils.h"
 
 #include "model/FTMoc.h"
 
@@ -31,7 +31,7 @@ QString L(const char* key)
 OtherDatabaseChooser::OtherDatabaseChooser(FTMoc* openMoc, QWidget* parent, const char* promptKey)
     : QWidget(parent)
     , m_openMoc(openMoc)
-    , m_directory(Utils::KinloomDataDirectory())
+    , m_directory(DataFolders::KinloomDataDirectory())
     , m_prompt(L(promptKey))
     , m_chosenName(m_prompt)
 {

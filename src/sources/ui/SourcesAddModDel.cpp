@@ -16,7 +16,7 @@
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -715,7 +715,7 @@ void SourcesAddModDel::setAsActiveSource()
     if (!SourceCatalogue(m_moc).setAsActiveSource(source))
         return;
     activeSourceDidChange();
-    if (Utils::displayYesNoQuery(L("ActiveSourceSetTo").arg(source->shortDescriptionWithNumericId()),
+    if (Alerts::displayYesNoQuery(L("ActiveSourceSetTo").arg(source->shortDescriptionWithNumericId()),
             L("OkCloseDialog"), L("ReturnToSourceDialog")))
         closeSheet();
 }
@@ -954,7 +954,7 @@ void SourcesAddModDel::helpForSourcePictures()
 
 void SourcesAddModDel::helpForSourceTypes()
 {
-    Utils::displayMsgWithTitle(LH(QStringLiteral("helpForSourceTypeTitle")), LH(QStringLiteral("helpForSourceType")));
+    Alerts::displayMsgWithTitle(LH(QStringLiteral("helpForSourceTypeTitle")), LH(QStringLiteral("helpForSourceType")));
 }
 
 void SourcesAddModDel::mouseDownInHeaderOfTableColumn(QTableView* table, int /*column*/)

@@ -14,10 +14,11 @@
 #include "editor/ui/NotesTextEdit.h"
 
 #include "model/BidiText.h"
+#include "shell/Alerts.h"
 #include "shell/FieldValidation.h"
-#include "shell/Utils.h"
 
 #include "model/Dates.h"
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -117,8 +118,8 @@ EventEditorController::EventEditorController(FTPerson* person, FTSpouseRel* coup
         resize(g_prevSize);
     // windowDidLoad
     setWindowTitle(!m_event ? L("AddPersonalEvent") : m_spouseRel ? L("EditMarriageEvent") : L("EditPersonalEvent"));
-    m_eventTypeButton->setEventNamesArray(
-        m_spouseRel ? Utils::otherMarriageEventTypesArray() : Utils::otherPersonalEventTypesArray());
+    m_eventTypeButton->setEventNamesArray(m_spouseRel ? EventTypesVocabulary::otherMarriageEventTypesArray()
+                                                      : EventTypesVocabulary::otherPersonalEventTypesArray());
     loadFields();
     enableFields();
     loadEventNamesArray();
@@ -341,7 +342,7 @@ bool EventEditorController::validateEventData()
 
 void EventEditorController::displayHelp()
 {
-    Utils::displayMsgAsSheet(this, L("DateIsMandatory"));
+    Alerts::displayMsgAsSheet(this, L("DateIsMandatory"));
 }
 
 void EventEditorController::resizeComboBoxDropDowns()

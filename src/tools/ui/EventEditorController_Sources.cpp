@@ -12,8 +12,6 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
@@ -25,6 +23,8 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
+
+#include "shell/Alerts.h"
 
 #include <algorithm>
 
@@ -156,7 +156,7 @@ void EventEditorController::selectASourceFromArray(const QList<FTSource*>& sourc
         FTSource* source = dialog->selectedSource();
         self->refreshDisplay();
         if (source
-            && Utils::displayYesNoQuery(
+            && Alerts::displayYesNoQuery(
                 QStringLiteral("%1:\n\n%2").arg(L("AddSourceReference"), source->shortDescriptionWithNumericId()),
                 L("AddRef"), L("Cancel")))
             self->addReference(source);
@@ -175,7 +175,7 @@ void EventEditorController::removeReference()
         return;
     }
     const int number = citation->source() ? citation->source()->numericId() : 0;
-    if (!Utils::askBeforeDeleting(
+    if (!Alerts::askBeforeDeleting(
             QStringLiteral("%1: %2?").arg(L("RemoveReference")).arg(number), L("Delete"), L("Cancel")))
         return;
     m_moc->undoManager()->setActionName(L("DeleteSourceRef"));

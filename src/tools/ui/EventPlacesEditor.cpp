@@ -9,8 +9,8 @@
 
 #include "editor/ui/EditorTableView.h"
 
+#include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/Utils.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTEvent.h"
@@ -294,7 +294,7 @@ void EventPlacesEditor::helpForFocalPerson() { DisplayMsg(L("EventPlacesFocalHel
 
 void EventPlacesEditor::helpForMovePlaceName()
 {
-    Utils::displayMsgWithTitle(L("helpForMovePlaceNameTitle"), L("helpForMovePlaceNameInfo"));
+    Alerts::displayMsgWithTitle(L("helpForMovePlaceNameTitle"), L("helpForMovePlaceNameInfo"));
 }
 
 void EventPlacesEditor::printAsCsv()

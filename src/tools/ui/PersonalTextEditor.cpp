@@ -8,7 +8,7 @@
 #include "editor/ui/EditorTableView.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "model/FTMoc.h"
@@ -292,5 +292,5 @@ void EditPersonalNotes::replaceLinefeedSpaceWithLinefeedAll()
 
 void EditPersonalNotes::helpForReplaceLinefeed()
 {
-    Utils::displayMsgWithTitle(L("helpForReplaceLinefeedTitle"), L("helpForReplaceLinefeedInfo"));
+    Alerts::displayMsgWithTitle(L("helpForReplaceLinefeedTitle"), L("helpForReplaceLinefeedInfo"));
 }

@@ -3,7 +3,8 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
+#include "shell/FileOpener.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "model/FTMoc.h"
@@ -132,7 +133,7 @@ ProjectViewsAddModDel::ProjectViewsAddModDel(FTMoc* moc, QWidget* parent)
     m_rtfApplications = new QComboBox;
     m_rtfApplications->setObjectName(QStringLiteral("rtfApplications"));
     m_rtfApplications->addItem(L("DefaultRtfApplication"), QString());
-    for (const QString& id : Utils::rtfApplications()) {
+    for (const QString& id : FileOpener::rtfApplications()) {
         const auto app = Workspace::shared().application(id);
         m_rtfApplications->addItem(app && !app->name.isEmpty() ? app->name : id, id);
     }
@@ -225,7 +226,7 @@ void ProjectViewsAddModDel::deactivateActiveView() { m_editing.deactivateActiveV
 
 void ProjectViewsAddModDel::helpForProjectViews()
 {
-    Utils::displayMsgWithTitle(L("ProjectViews"), LocalizedHelpString(QStringLiteral("ProjectViewsHelp")));
+    Alerts::displayMsgWithTitle(L("ProjectViews"), LocalizedHelpString(QStringLiteral("ProjectViewsHelp")));
 }
 
 void ProjectViewsAddModDel::print()

@@ -8,7 +8,7 @@
 #include "editor/ui/EditorTableView.h"
 
 #include "model/BidiText.h"
-#include "shell/Utils.h"
+#include "shell/Alerts.h"
 #include "shell/ui/QtBackupPanel.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -241,8 +241,8 @@ void PruneMinorDynasties::deleteSelectedPeople()
 
 void PruneMinorDynasties::helpForPruneMinorDynasties()
 {
-    Utils::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("PruneDynastiesTitle")),
-                               LocalizedHelpString(QStringLiteral("PruneDynastiesHelp")));
+    Alerts::displayMsgWithTitle(LocalizedHelpString(QStringLiteral("PruneDynastiesTitle")),
+        LocalizedHelpString(QStringLiteral("PruneDynastiesHelp")));
 }
 
 void PruneMinorDynasties::close()

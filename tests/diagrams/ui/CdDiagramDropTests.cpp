@@ -9,7 +9,6 @@
 #include "diagrams/DiagramHooks.h"
 
 #include "shell/AlertHooks.h"
-#include "shell/Utils.h"
 
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
@@ -36,7 +35,7 @@ protected:
     {
         CdDiagramView::SetUp();
         savedHooks = DiagramHooks::shared();
-        savedAlerts = Utils::alertHooks();
+        savedAlerts = AlertHooks::shared();
         DiagramHooks& hooks = DiagramHooks::shared();
         hooks = DiagramHooks();
         // The intake: every PNG file dropped is a picture.
@@ -53,7 +52,7 @@ protected:
         hooks.pictureEditor = [this](FTManagedObject* owner, FTPicture* picture) {
             windows << QStringLiteral("editor %1 %2").arg(static_cast<FTPerson*>(owner)->name(), picture->name());
         };
-        Utils::alertHooks().beep = [this] { ++beeps; };
+        AlertHooks::shared().beep = [this] { ++beeps; };
         NotificationCenter::defaultCenter().addObserver("RefreshAllViews", nullptr,
                                                         [this](const Notification&) { ++refreshes; }, this);
         QDir().mkpath(dir.path() + "/files");
@@ -64,7 +63,7 @@ protected:
     {
         NotificationCenter::defaultCenter().removeObserversOf(this);
         DiagramHooks::shared() = savedHooks;
-        Utils::alertHooks() = savedAlerts;
+        AlertHooks::shared() = savedAlerts;
         CdDiagramView::TearDown();
     }
 
@@ -133,7 +132,7 @@ protected:
     }
 
     DiagramHooks savedHooks;
-    Utils::AlertHooks savedAlerts;
+    AlertHooks savedAlerts;
     QStringList windows;
     int beeps = 0;
     int refreshes = 0;

@@ -13,7 +13,6 @@
 #include "diagrams/ui/SaveDiagramToFile.h"
 
 #include "shell/SystemFlags.h"
-#include "shell/Utils.h"
 #include "shell/ui/PersonEditorPane.h"
 #include "shell/ui/ToolbarController.h"
 

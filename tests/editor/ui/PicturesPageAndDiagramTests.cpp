@@ -11,11 +11,11 @@
 #include "diagrams/ui/SaveDiagramToFile.h"
 #include "editor/ui/InfoArea_Pictures.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTPicture.h"
 
 #include "platform/store/Key.h"
+
+#include "shell/DataFolders.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -120,7 +120,7 @@ TEST_F(PicturesPageAndDiagram, TheWholeWindowIsSavedAsAPdfWithThePicturesPagePri
 {
     WorkspaceFixture viewer(dir.path(), "application/pdf");
     const QString path = SaveDiagramToFile::saveFullWindow(*doc);
-    ASSERT_EQ(path, Utils::reportsDirectory() + "/" + DiagramFileName::baseName(focal) + ".PDF");
+    ASSERT_EQ(path, DataFolders::reportsDirectory() + "/" + DiagramFileName::baseName(focal) + ".PDF");
     EXPECT_EQ(viewer.launched(), (QStringList {"--editor", path}));
     const QString png = dir.path() + "/window";
     ASSERT_EQ(QProcess::execute("pdftoppm", {"-png", "-singlefile", "-r",

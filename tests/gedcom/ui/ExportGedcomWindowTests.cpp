@@ -15,9 +15,9 @@
 
 #include "model/FTPerson.h"
 
+#include "shell/DataFolders.h"
 #include "shell/MenuRules.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 
 #include "WorkspaceFixture.h"
 
@@ -355,7 +355,7 @@ TEST_F(ExportWindows, TheDynastiesReportIsWrittenOnceAndOpened)
     ASSERT_TRUE(window);
     window->startThread();
     window->generateButton()->click();
-    const QString report = Utils::reportsDirectory() + "/Family_DynastiesReport.rtf";
+    const QString report = DataFolders::reportsDirectory() + "/Family_DynastiesReport.rtf";
     ASSERT_TRUE(QFileInfo::exists(report));
     EXPECT_EQ(apps.launched(), (QStringList { "--editor", report }));
     EXPECT_FALSE(window->generateButton()->isEnabled());

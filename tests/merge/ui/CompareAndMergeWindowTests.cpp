@@ -10,8 +10,6 @@
 
 #include "sources/ui/OtherDatabaseChooser.h"
 
-#include "shell/Utils.h"
-
 #include "platform/store/TextMatch.h"
 
 #include "model/FTEvent.h"
@@ -22,6 +20,8 @@
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
 #include "TestSupport.h"
+
+#include "shell/DataFolders.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -228,7 +228,7 @@ TEST_F(CompareAndMergeWindow, ThePersonSelectedOnTheLeftIsMatchedOnTheRightWithI
     WorkspaceFixture workspace { TestSupport::tempRoot(), "application/rtf" };
     w->tv1()->selectRow(w->m1People().rowOf(anne));
     w->printSelected();
-    const QString printout = Utils::reportsDirectory() + "/temp.rtf";
+    const QString printout = DataFolders::reportsDirectory() + "/temp.rtf";
     EXPECT_THAT(workspace.launched(), testing::Contains(printout));
     const QByteArray rtf = TestSupport::readFile(printout);
     EXPECT_TRUE(rtf.contains("\\red200\\green255\\blue255;")) << rtf.toStdString();
@@ -260,7 +260,7 @@ TEST_F(CompareAndMergeWindow, TheWholeComparisonWritesItsReportAndTheWindowClose
     prompts.clear();
     w->autoCompare();
     EXPECT_THAT(texts(), ElementsAre(L("CmContInfo")));
-    const QString report = Utils::reportsDirectory() + "/" + L("AutoCompareReportFileName") + ".rtf";
+    const QString report = DataFolders::reportsDirectory() + "/" + L("AutoCompareReportFileName") + ".rtf";
     EXPECT_THAT(workspace.launched(), testing::Contains(report));
     EXPECT_TRUE(TestSupport::readFile(report).contains("Leeds"));
     EXPECT_EQ(w->compareCount()->text(), "1 " + L("ConjunctiveOf") + " 1 person matched");

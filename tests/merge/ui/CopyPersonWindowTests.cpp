@@ -15,8 +15,6 @@
 #include "diagrams/ui/CdDiagram.h"
 #include "diagrams/ui/FamilyDiagramSetup.h"
 
-#include "shell/Utils.h"
-
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
@@ -29,6 +27,8 @@
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
 #include "TestSupport.h"
+
+#include "shell/DataFolders.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -178,7 +178,8 @@ TEST_F(CopyPersonWindow, TheDiagramsEmptyChildBoxCopiesThePersonSelectedInTheOth
     ASSERT_TRUE(shown);
     EXPECT_THAT(rows, ElementsAre("+Kit Kid (1925 - )", "+Amy Grand (1955 - )", "+Gus Grand (1955 - )"));
     EXPECT_TRUE(reportShown);
-    EXPECT_THAT(workspace.launched(), ElementsAre("--editor", Utils::reportsDirectory() + "/MergePersonFromOtherModel.txt"));
+    EXPECT_THAT(workspace.launched(),
+        ElementsAre("--editor", DataFolders::reportsDirectory() + "/MergePersonFromOtherModel.txt"));
 
     FTMoc* moc = here->moc();
     FTPerson* kit = moc->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Kit Kid"; });
@@ -343,7 +344,7 @@ TEST_F(CopyPersonWindow, TheDuplicatePeopleSheetListsFiltersAndSavesThePairs)
     EXPECT_EQ(doc->moc()->focalPerson()->name(), "Ann Lee");
 
     sheet->print();
-    const QString csv = Utils::reportsDirectory() + "/Family_DuplicatePeople.csv";
+    const QString csv = DataFolders::reportsDirectory() + "/Family_DuplicatePeople.csv";
     EXPECT_EQ(sheet->outputFilePath(), csv);
     EXPECT_THAT(workspace.launched(), ElementsAre("--editor", csv));
     QFile file(csv);

@@ -11,7 +11,7 @@
 
 #include "model/FTEvent.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,7 +40,7 @@ protected:
         }
         moc->saveMoc();
     }
-    QStringList reports() const { return QDir(Utils::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
+    QStringList reports() const { return QDir(DataFolders::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
 
     DOvurDocument* doc = nullptr;
     FTMoc* moc = nullptr;
@@ -65,7 +65,7 @@ TEST_F(ExportWindows, TheCalendarWindowCountsWhomItCoversAndHandsTheFileOver)
 
         w->goButton()->click();
         ASSERT_EQ(reports().size(), 1);
-        const QString path = Utils::reportsDirectory() + "/" + reports().first();
+        const QString path = DataFolders::reportsDirectory() + "/" + reports().first();
         EXPECT_EQ(reports().first(), "Family_" + LocalizedString("CalendarFilename") + ".ics");
         EXPECT_EQ(texts().last(), LocalizedString("OutputInFilename") + ": " + path);
         EXPECT_EQ(desktop.launched(), QStringList({"--editor", path}));

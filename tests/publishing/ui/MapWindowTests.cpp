@@ -12,7 +12,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPicture.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -105,7 +105,7 @@ TEST_F(MapWindow, SaveKeepsTheViewThePageShowsAndAPictureOfIt)
     const QImage picture(fay->picturesArray()[0]->filename());
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(QFileInfo(fay->picturesArray()[0]->filename()).absolutePath(),
-              QFileInfo(Utils::picturesDirectory()).absoluteFilePath());
+        QFileInfo(DataFolders::picturesDirectory()).absoluteFilePath());
     // The page itself, not an empty grab: its colour fills the middle.
     const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4);
     EXPECT_NEAR(middle.red(), 0x33, 24);

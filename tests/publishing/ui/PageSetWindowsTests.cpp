@@ -12,8 +12,8 @@
 #include "publishing/ui/PublishingMenuActions.h"
 #include "publishing/ui/UploadToSiteFolder.h"
 
+#include "shell/DataFolders.h"
 #include "shell/MenuRules.h"
-#include "shell/Utils.h"
 
 #include "platform/UserDefaults.h"
 #include "platform/store/ObjectContext.h"
@@ -63,7 +63,7 @@ protected:
         doc = openDatabase(makeFamilyDatabase("Family"));
         ASSERT_TRUE(doc);
         moc = doc->moc();
-        set = Utils::reportsDirectory() + "/Family_WebPages_1";
+        set = DataFolders::reportsDirectory() + "/Family_WebPages_1";
         page("index.html", ("<html><body><table><tr><td>" + kPlaceholder + "</td></tr></table> Family</body></html>").toUtf8());
         page("styles.css", "td { color: navy }");
         for (int i = 1; i <= 30; ++i)
@@ -378,7 +378,7 @@ TEST_F(PageSetWindows, BurningWritesTheSetToTheDiscAndQuittingIsRefusedMeanwhile
 // a site folder nor copied into one, not prepared; nor a folder inside it, a link to it, or a folder that holds it.
 TEST_F(PageSetWindows, WorkingFolderNeverPublishedByAnyRoute)
 {
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     const QString working = reports + "/tempHtmlDirectory_1";
     QDir().mkpath(working + "/HtmlFiles/HtmlFiles_01");
     ASSERT_TRUE(TestSupport::writeFile(working + "/index.html", "<html>Barron Trump</html>"));

@@ -18,13 +18,13 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 
-#include "shell/Utils.h"
-
 #include "platform/NotificationCenter.h"
 
 #include "ReadingOrder.h"
 #include "Screenshot.h"
 #include "WorkspaceFixture.h"
+
+#include "shell/DataFolders.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -45,8 +45,8 @@ namespace {
 
 class DataChecksSheets : public ReportSheetsFixture {
 protected:
-    QStringList reports() const { return QDir(Utils::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
-    QString report(const QString& name) const { return Utils::reportsDirectory() + "/" + name; }
+    QStringList reports() const { return QDir(DataFolders::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
+    QString report(const QString& name) const { return DataFolders::reportsDirectory() + "/" + name; }
     static void selectRow(QTableView* table, int row)
     {
         table->selectionModel()->setCurrentIndex(

@@ -12,11 +12,11 @@
 
 #include "model/FTSource.h"
 
-#include "shell/Utils.h"
-
 #include "Screenshot.h"
 #include "WithoutPermissionOverride.h"
 #include "WorkspaceFixture.h"
+
+#include "shell/DataFolders.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -39,8 +39,8 @@ namespace {
 
 class ListingSheets : public ReportSheetsFixture {
 protected:
-    QStringList reports() const { return QDir(Utils::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
-    QString report(const QString& name) const { return Utils::reportsDirectory() + "/" + name; }
+    QStringList reports() const { return QDir(DataFolders::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
+    QString report(const QString& name) const { return DataFolders::reportsDirectory() + "/" + name; }
 };
 
 TEST_F(ListingSheets, FilteredPeopleFollowTheFiltersAndWriteReportAfterReport)
@@ -157,12 +157,12 @@ TEST_F(ListingSheets, PicturesReportClosesWhenWrittenAndStaysWhenItCannotBe)
     window->sortSequence()->button(2)->click();
     saveScreenshot(window, "report-pictures");
 
-    QFile::setPermissions(Utils::reportsDirectory(), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(DataFolders::reportsDirectory(), QFile::ReadOwner | QFile::ExeOwner);
     {
         WithoutPermissionOverride asAUser;
         window->generateButton()->click();
     }
-    QFile::setPermissions(Utils::reportsDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(DataFolders::reportsDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(prompts.records.size(), 1);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(reports().isEmpty());

@@ -15,7 +15,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/Utils.h"
+#include "shell/DataFolders.h"
 #include "shell/ui/ToolbarController.h"
 
 #include "platform/Localizer.h"
@@ -53,7 +53,7 @@ protected:
         auto* button = qobject_cast<QToolButton*>(item);
         return button ? button : item->findChild<QToolButton*>();
     }
-    QStringList reports() const { return QDir(Utils::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
+    QStringList reports() const { return QDir(DataFolders::reportsDirectory()).entryList(QDir::Files, QDir::Name); }
 };
 
 TEST_F(PeopleIndexWindow, OpensOnceFromTheToolbarAndTheDiagramFiltersAndMakesAPersonFocal)
@@ -161,8 +161,8 @@ TEST_F(PeopleIndexWindow, WritesTheListingShownAndOpensIt)
     const QString name = doc->modelName() + "_" + LocalizedString("Index") + ".csv";
     EXPECT_EQ(reports(), QStringList{name});
     EXPECT_EQ(texts(), QStringList{LocalizedString("IndexCsvNote")});
-    EXPECT_EQ(apps.launched(), (QStringList{"--editor", Utils::reportsDirectory() + "/" + name}));
-    QFile file(Utils::reportsDirectory() + "/" + name);
+    EXPECT_EQ(apps.launched(), (QStringList { "--editor", DataFolders::reportsDirectory() + "/" + name }));
+    QFile file(DataFolders::reportsDirectory() + "/" + name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), shown + 1);
 
@@ -195,7 +195,7 @@ TEST_F(PeopleIndexWindow, ThePathSheetRunsFromTheIndexAndFromTheMenu)
     pathSheet->printButton()->click();
     ASSERT_EQ(reports().size(), 1);
     EXPECT_TRUE(reports()[0].startsWith(LocalizedString("relnBtwn")));
-    EXPECT_EQ(apps.launched().value(1), Utils::reportsDirectory() + "/" + reports()[0]);
+    EXPECT_EQ(apps.launched().value(1), DataFolders::reportsDirectory() + "/" + reports()[0]);
     pathSheet->printButton()->click();
     ASSERT_EQ(reports().size(), 2);
     EXPECT_TRUE(reports()[1].endsWith("_1.rtf")) << reports()[1].toStdString();

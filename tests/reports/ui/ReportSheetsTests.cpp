@@ -9,12 +9,12 @@
 
 #include "editor/ui/InfoArea_Hierarchy.h"
 
-#include "shell/Utils.h"
-
 #include "platform/Workspace.h"
 
 #include "WithoutPermissionOverride.h"
 #include "WorkspaceFixture.h"
+
+#include "shell/DataFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,8 +70,8 @@ TEST_F(ReportSheets, EachSheetWritesItsReportThroughItsButtonAndClosesAfterwards
             saveScreenshot(window, QString("report-sheet-%1").arg(c.name));
 
         window->generateButton()->click();
-        const QString path = Utils::reportsDirectory() + "/" + expected[i];
-        ASSERT_TRUE(QFileInfo::exists(path)) << filesIn(Utils::reportsDirectory()).join(", ").toStdString();
+        const QString path = DataFolders::reportsDirectory() + "/" + expected[i];
+        ASSERT_TRUE(QFileInfo::exists(path)) << filesIn(DataFolders::reportsDirectory()).join(", ").toStdString();
         EXPECT_EQ(apps.launched(), (QStringList { "--editor", path }));
         EXPECT_TRUE(prompts.records.isEmpty()) << texts().join("\n").toStdString();
         EXPECT_FALSE(window->generateButton()->isEnabled()) << "a sheet writes one report";
@@ -147,7 +147,7 @@ TEST_F(ReportSheets, NoRtfdFolderIsOfferedAndAKeptChoiceOfOneWritesRtf)
     EXPECT_EQ(UserDefaults::standard().stringForKey("rtfApplication"), "editor.desktop");
     window->generateButton()->click();
     EXPECT_TRUE(prompts.records.isEmpty());
-    const QString file = Utils::reportsDirectory() + "/" + doc->moc()->selectedPerson()->name() + ".rtf";
+    const QString file = DataFolders::reportsDirectory() + "/" + doc->moc()->selectedPerson()->name() + ".rtf";
     EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
     EXPECT_EQ(apps.launched(), (QStringList { "--editor", file }));
 }
@@ -157,7 +157,7 @@ TEST_F(ReportSheets, AReportThatCannotBeWrittenLeavesItsSheetOpen)
     ReportsMenuActions::ancestorsByGenerationReport();
     AncestorsByGenerationReport* window = sheet<AncestorsByGenerationReport>();
     ASSERT_TRUE(window);
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner);
     {
         WithoutPermissionOverride asAUser;
@@ -219,7 +219,7 @@ TEST_F(ReportSheets, PreviousReportsOpensEveryChosenFile)
     Workspace::shared().setSearchPaths({ apps + "/data" }, { apps + "/config" });
     QStringList reports;
     for (const char* name : { "a.rtf", "b.rtf", "c.rtf" }) {
-        reports << Utils::reportsDirectory() + "/" + name;
+        reports << DataFolders::reportsDirectory() + "/" + name;
         write(reports.last(), "{\\rtf1 x}");
     }
 
@@ -229,7 +229,7 @@ TEST_F(ReportSheets, PreviousReportsOpensEveryChosenFile)
         return QStringList();
     };
     ReportsMenuActions::previousReports();
-    EXPECT_EQ(shownFolder, Utils::reportsDirectory());
+    EXPECT_EQ(shownFolder, DataFolders::reportsDirectory());
     // Cancelled, nothing opens: had it opened a file, that start would come before the three below, and the log
     // would not hold exactly the three.
 

@@ -18,9 +18,9 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelFlags.h"
 
-#include "shell/Utils.h"
-
 #include "WorkspaceFixture.h"
+
+#include "shell/DataFolders.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -115,7 +115,7 @@ TEST_F(ReportWindows, TheFamilyGroupSheetIsEditedInItsCellsAndSavedAsRtf)
     EXPECT_THAT(text->toPlainText().toStdString(), HasSubstr("Born: Living person"));
 
     // A sheet that cannot be written is reported and the window stays.
-    const QString reports = Utils::reportsDirectory();
+    const QString reports = DataFolders::reportsDirectory();
     QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner);
     const bool readOnly = !QFile(reports + "/probe").open(QIODevice::WriteOnly);
     if (readOnly) {

@@ -6,8 +6,8 @@
 #include "WithoutPermissionOverride.h"
 #include "WorkspaceFixture.h"
 
+#include "shell/DataFolders.h"
 #include "shell/UpdateCheck.h"
-#include "shell/Utils.h"
 #include "shell/ui/DownloadLatestRelease.h"
 #include "shell/ui/FamilyDiagramPane.h"
 #include "shell/ui/NoDatabaseWindow.h"
@@ -469,7 +469,7 @@ TEST_F(MenuActions, BackupIsRefusedWhileTheChangesCannotBeSavedAndHoldsThemOnceT
                 }
         });
     };
-    const QString backup = Utils::backupsDirectory() + "/Family_Backup01.RezUdu";
+    const QString backup = DataFolders::backupsDirectory() + "/Family_Backup01.RezUdu";
     {
         WithoutPermissionOverride asUser;
         writable(false);

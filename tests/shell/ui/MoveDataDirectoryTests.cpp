@@ -2,8 +2,8 @@
 // follows it; a folder inside the data folder itself is refused, and nothing is lost either way.
 #include "ApplicationFixture.h"
 
+#include "shell/DataFolders.h"
 #include "shell/RecentDocuments.h"
-#include "shell/Utils.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(MoveDataDirectory, MovesUnderTheChosenFolderAndTheProgramFollows)
     EXPECT_EQ(TestSupport::readFile(target + "/Family.RezUdu"), databaseBytes);
     EXPECT_EQ(TestSupport::readFile(target + "/Pictures/scan.jpg"), "scan");
     EXPECT_EQ(UserDefaults::standard().stringForKey("KinloomDataDirectory"), target);
-    EXPECT_EQ(Utils::KinloomDataDirectory(), target);
+    EXPECT_EQ(DataFolders::KinloomDataDirectory(), target);
     EXPECT_EQ(RecentDocuments::paths(),
         (QStringList { target + "/Family.RezUdu", dir.path() + "/elsewhere/Other.RezUdu" }));
     EXPECT_EQ(texts(), QStringList { data + "\n\nhas been moved to:\n\n" + target });

@@ -9,10 +9,10 @@
 
 #include "model/FTPerson.h"
 
-#include "shell/Utils.h"
-
 #include "platform/store/Faults.h"
 #include "platform/store/StoreReads.h"
+
+#include "shell/DataFolders.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,7 +137,7 @@ TEST_F(ReadsOnlyOwnFileWindow, Backup)
     const QByteArray own = TestSupport::readFile(path);
     const int people = moc->count<FTPerson>();
     const QByteArray other = TestSupport::readFile(makeDatabase(data + "/Other.RezUdu", 35));
-    const QString backups = Utils::backupsDirectory();
+    const QString backups = DataFolders::backupsDirectory();
     int panels = 0;
     const auto acceptThePanel = [&] {
         QTimer::singleShot(0, [&] {

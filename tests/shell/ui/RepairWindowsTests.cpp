@@ -6,7 +6,6 @@
 
 #include "shell/DatabaseIntegrityChecks.h"
 #include "shell/RtfWriter.h"
-#include "shell/Utils.h"
 #include "shell/ui/CheckDatabaseIntegrity.h"
 #include "shell/ui/CreateEventTypeIndex.h"
 #include "shell/ui/ReportHandOver.h"
@@ -16,6 +15,8 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "TestSupport.h"
+
+#include "platform/Counted.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -206,7 +207,7 @@ TEST_F(RepairWindows, AnOlderDatabaseLinksItsEventsOnOkAndAsksAgainAfterClose)
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheetOn<CheckDatabaseIntegrity>(doc)) << "one sheet at a time";
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet->estimatedTime(), Utils::timeToText(FTMoc::eventTypeIndexEstimatedSeconds(3)));
+    EXPECT_EQ(sheet->estimatedTime(), Counted::timeToText(FTMoc::eventTypeIndexEstimatedSeconds(3)));
     EXPECT_THAT(sheet->estimatedTimeField()->text().toStdString(), HasSubstr(sheet->estimatedTime().toStdString()));
     saveScreenshot(sheet, "create-event-type-index");
     sheet->closeButton()->click();

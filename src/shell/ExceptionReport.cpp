@@ -1,14 +1,11 @@
+#include "shell/ExceptionReport.h"
+
 #include "shell/AlertHooks.h"
-#include "shell/DisplayMsg.h"
 #include "shell/SystemFlags.h"
-#include "shell/Utils.h"
-#include "model/FTMoc.h"
 
 #include "platform/AlertStyle.h"
-#include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/MainThread.h"
-#include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
 
@@ -18,37 +15,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 
-bool gVovadid = false;
-bool gMallocDebug = false;
-bool gPrinting = false;
-
 namespace {
-
 const QString kExceptionsLogName = QStringLiteral("exceptionsLog.txt");
 const QString kRecordSeparator = QStringLiteral("\n\n ======================================================\n\n");
-
-// Alerts are windows: a worker hands them to the main thread and waits for the answer.
-void onMainThread(const std::function<void()>& fn)
-{
-    if (MainThread::isMainThread())
-        fn();
-    else
-        MainThread::invokeAndWait(fn);
-}
 
 // The data folder, read as the folders group reads it (user default "KinloomDataDirectory", else
 // ~/KinloomData), without storing the default: that is the folders group's job.
@@ -115,105 +97,17 @@ void defaultTerminate()
     else
         std::exit(1);
 }
-
 }
 
-Utils::AlertHooks& Utils::alertHooks()
+QString ExceptionReport::supportEmailAddress()
 {
-    static AlertHooks hooks;
-    return hooks;
+    return QStringLiteral("support@kinloom.org");
 }
 
-// The plain alerts are alerts of the informational style, shown the one way every alert is.
-void DisplayMsg(const QString& text) { DisplayAlert(AlertStyle::Informational, text); }
-
-void DisplayResult(FTMoc& moc, const QString& result)
+QString ExceptionReport::exceptionRecord(const QString& name, const QString& reason, const QString& userInfo,
+    const char* file, int line, const QString& method)
 {
-    bool saved = false;
-    const QString text = moc.saveWithResult(result, &saved);
-    DisplayAlert(saved ? AlertStyle::Informational : AlertStyle::Warning, text);
-}
-
-void Utils::displayMsgAsSheet(QObject* window, const QString& text)
-{
-    DisplayAlertAsSheet(window, AlertStyle::Informational, text);
-}
-
-void Utils::displayMsgWithTitle(const QString& title, const QString& info)
-{
-    if (info.split('\n').size() >= 51 || info.size() > 1000) {
-        showMe(title, info);
-        return;
-    }
-    DisplayAlert(AlertStyle::Informational, title, info);
-}
-
-void Utils::showMe(const QString& title, const QString& info)
-{
-    onMainThread([&] {
-        if (title.size() > 50)
-            Prompts::current().showMe(Prompts::kAlertTitle, title + QStringLiteral("\n\n") + info);
-        else
-            Prompts::current().showMe(title, '\n' + info);
-    });
-}
-
-bool Utils::displayYesNoQuery(const QString& message, const QString& firstButton, const QString& secondButton)
-{
-    int chosen = -1;
-    onMainThread([&] { chosen = Prompts::current().choose(message, {}, {firstButton, secondButton}); });
-    return chosen == 0;
-}
-
-bool Utils::askBeforeDeleting(const QString& message, const QString& deleteButton, const QString& keepButton)
-{
-    int chosen = -1;
-    onMainThread([&] {
-        chosen = Prompts::current().chooseSafely(Prompts::kAlertTitle, message, {}, {deleteButton, keepButton}, 1);
-    });
-    return chosen == 0;
-}
-
-bool Utils::askToActivateSource()
-{
-    return Prompts::current().choose(LocalizedString(QStringLiteral("NoSourceActivate")),
-               LocalizedString(QStringLiteral("NoSourceActivateText")),
-               {LocalizedString(QStringLiteral("ActivateSource")), LocalizedString(QStringLiteral("Cancel"))})
-        == 0;
-}
-
-void Utils::glassSound()
-{
-    if (alertHooks().beep)
-        alertHooks().beep();
-}
-
-QString Utils::systemVersionString()
-{
-    return QStringLiteral("%1 (%2 %3)").arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(),
-                                            QSysInfo::kernelVersion());
-}
-
-bool Utils::OSX10Point4OrLater()
-{
-    gVovadid = true;
-    gMallocDebug = false;
-    const QString development = qEnvironmentVariable("KINLOOM_DEVELOPMENT");
-    if (!development.isEmpty() && development != QStringLiteral("0")) {
-        // Written before the flag is set: only heard with "loggingOn".
-        FTLog(QStringLiteral("Development Environment is Currently Active"));
-        gDevelopmentVersion = true;
-        FTLog(systemVersionString());
-    }
-    return true;
-}
-
-QString Utils::supportEmailAddress() { return QStringLiteral("support@kinloom.org"); }
-
-QString Utils::exceptionRecord(const QString& name, const QString& reason, const QString& userInfo, const char* file,
-                               int line, const QString& method)
-{
-    const AlertHooks& hooks = alertHooks();
+    const AlertHooks& hooks = AlertHooks::shared();
     const QString fileName = QFileInfo(QString::fromUtf8(file ? file : "")).fileName();
     const QDateTime now = hooks.now ? hooks.now() : QDateTime::currentDateTime();
     std::optional<ExceptionDocumentInfo> doc;
@@ -229,19 +123,20 @@ QString Utils::exceptionRecord(const QString& name, const QString& reason, const
                           "Database Name = %10\n\nLast 100 Actions = %11\n\nLast Database Refresh = %12\n\n"
                           "Session Start = %13")
         .arg(QStringLiteral(KINLOOM_VERSION), fileName, method, QString::number(line), reportTime(now),
-             systemVersionString(), name, reason, userInfo, databaseName, actions, lastRefresh, sessionStart);
+            SystemFlags::systemVersionString(), name, reason, userInfo, databaseName, actions, lastRefresh,
+            sessionStart);
 }
 
-void Utils::reportException(const QString& name, const QString& reason, const QString& userInfo, const char* file,
-                            int line, const QString& method)
+void ExceptionReport::reportException(const QString& name, const QString& reason, const QString& userInfo,
+    const char* file, int line, const QString& method)
 {
-    onMainThread([&] {
+    MainThread::invokeAndWait([&] {
         const QString record = exceptionRecord(name, reason, userInfo, file, line, method);
         const QString logPath = appendToExceptionsLog(record);
         if (logPath.isEmpty()) // the record must not be lost: at least the terminal gets it
             std::fprintf(stderr, "%s\n", record.toUtf8().constData());
 
-        AlertHooks& hooks = alertHooks();
+        AlertHooks& hooks = AlertHooks::shared();
         if (hooks.terminating)
             return; // the program is already ending after an earlier report
         hooks.terminating = true;
@@ -257,10 +152,9 @@ void Utils::reportException(const QString& name, const QString& reason, const QS
         // Mail wants CRLF line ends in the body.
         QString body = record;
         body.replace('\n', QStringLiteral("\r\n"));
-        const QByteArray encoded =
-            "mailto:" + QUrl::toPercentEncoding(supportEmailAddress(), "@") + "?subject=" +
-            QUrl::toPercentEncoding(QStringLiteral("Kinloom Error V%1").arg(QStringLiteral(KINLOOM_VERSION))) +
-            "&body=" + QUrl::toPercentEncoding(body);
+        const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(supportEmailAddress(), "@") + "?subject="
+            + QUrl::toPercentEncoding(QStringLiteral("Kinloom Error V%1").arg(QStringLiteral(KINLOOM_VERSION)))
+            + "&body=" + QUrl::toPercentEncoding(body);
         const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
         const bool opened = hooks.openUrl ? hooks.openUrl(url) : QDesktopServices::openUrl(url);
         if (!opened)
@@ -275,7 +169,7 @@ void Utils::reportException(const QString& name, const QString& reason, const QS
     });
 }
 
-void Utils::describeCurrentException(QString* name, QString* reason)
+void ExceptionReport::describeCurrentException(QString* name, QString* reason)
 {
     *name = QStringLiteral("unknown exception");
     reason->clear();
@@ -290,7 +184,7 @@ void Utils::describeCurrentException(QString* name, QString* reason)
     }
 }
 
-void Utils::reportCurrentException(const char* file, int line, const QString& method)
+void ExceptionReport::reportCurrentException(const char* file, int line, const QString& method)
 {
     QString name, reason;
     describeCurrentException(&name, &reason);

@@ -1,0 +1,7 @@
+#include "shell/AlertHooks.h"
+
+AlertHooks& AlertHooks::shared()
+{
+    static AlertHooks hooks;
+    return hooks;
+}
