@@ -22,6 +22,7 @@
 #include "model/MadeUpPartner.h"
 
 #include "../shell/ui/ApplicationFixture.h"
+#include "Screenshot.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -103,6 +104,7 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
     auto* diagram = window->findChild<CdDiagram*>();
     ASSERT_TRUE(diagram);
     diagram->grab();
+    saveScreenshot(window, "unknown-sex-family-page");
 
     struct Row {
         const char* where;

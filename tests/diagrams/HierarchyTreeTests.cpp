@@ -90,12 +90,12 @@ TEST_F(HierarchyTree, TheFindListNamesEachPersonShownOnceByRecordNumber)
     const auto [gg, g, h, a, b, x, y, z] = cousins();
     // G and H stand in two boxes each; the people were made in this order.
     build(z, true);
-    EXPECT_EQ(namesOf(layout.loadPeopleArray()), (QStringList { "G Grand", "H Grand", "Old Grand", "A Grand", "B Grand",
+    EXPECT_EQ(::namesOf(layout.loadPeopleArray()), (QStringList { "G Grand", "H Grand", "Old Grand", "A Grand", "B Grand",
                                                    "X Cousin", "Y Cousin", "Z Cousin" }));
     // No one below the last generation shown.
     options.generations = 2;
     build(z, true);
-    EXPECT_EQ(namesOf(layout.loadPeopleArray()),
+    EXPECT_EQ(::namesOf(layout.loadPeopleArray()),
         (QStringList { "A Grand", "B Grand", "X Cousin", "Y Cousin", "Z Cousin" }));
 }
 
