@@ -91,6 +91,12 @@ void FamilyCouple::findSpouseRel()
         }
 }
 
+QString FamilyCouple::addPartnerText(const FTPerson* partner, bool husbandSide)
+{
+    const bool man = partner ? partner->gender() == L("MaleShort") : husbandSide;
+    return L(man ? "FamilyAddWife" : "FamilyAddHusband");
+}
+
 QString FamilyCouple::spouseLabel(const QString& gender, bool plural, bool selectedPerson, int style)
 {
     if (selectedPerson)

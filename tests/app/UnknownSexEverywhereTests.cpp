@@ -121,6 +121,13 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
                 return a ? a->text(QAccessible::Name) : QString();
             },
             "Family Labels" },
+        // The button under each partner adds a partner to that person, named by their sex and not by the side.
+        { "Family page: the button that adds a partner to a woman on the husband's side",
+            [&] {
+                const auto* add = family->findChild<QAbstractButton*>("addWifeButton");
+                return add ? add->text() : QStringLiteral("no button");
+            },
+            LocalizedString("FamilyAddHusband") },
         { "Family diagram: the box of a person of unknown sex has no female sign",
             [&] {
                 const CdPerson* box = diagram->cdLayout().findPerson(dee);

@@ -299,7 +299,7 @@ QWidget* InfoArea_Family2::buildPartner(bool husbandSide)
     connect(parents, &QAbstractButton::clicked, this, [this, parentsTag] { parentsDetails(parentsTag); });
     more->addWidget(parents);
     // Another spouse for the partner of this side.
-    QAbstractButton* add = makeButton(0, L(husbandSide ? "FamilyAddWife" : "FamilyAddHusband"), "list-add");
+    QAbstractButton* add = makeButton(0, FamilyCouple::addPartnerText(nullptr, husbandSide), "list-add");
     (husbandSide ? m_addWifeButton : m_addHusbandButton) = add;
     add->setObjectName(husbandSide ? QStringLiteral("addWifeButton") : QStringLiteral("addHusbandButton"));
     add->setToolTip(L("FamilyAddSpouseTip"));
@@ -796,6 +796,9 @@ void InfoArea_Family2::setLabels()
         button->setIcon(text.isEmpty() ? themeIcon(QStringLiteral("preferences-system")) : QIcon());
         button->setAccessibleName(text.isEmpty() ? L("FamilyLabels") : QString());
     }
+    // Each side's button adds a partner to the person standing there, named by that person's sex.
+    m_addWifeButton->setText(FamilyCouple::addPartnerText(husband(), true));
+    m_addHusbandButton->setText(FamilyCouple::addPartnerText(wife(), false));
 }
 
 // ---- Notes ---------------------------------------------------------------------------------------------------------
