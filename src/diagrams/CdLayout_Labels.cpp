@@ -6,6 +6,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/NaturalLinks.h"
 #include "model/FTProjectView.h"
 
 #include "platform/Counted.h"
@@ -85,8 +86,8 @@ void CdLayout::addConsanguinityToCdPersons()
         const QString shownRoot = BidiText::shownName(rootWithYears, r.root->shortName().size());
         const QString unrelated
             = QStringLiteral("No consanguinity with %1").arg(BidiText::shownName(r.root->shortName()));
-        QSet<FTPerson*> openAncestors;
-        FTPerson::recurseAncestorsSet(openAncestors, {r.root}, true);
+        QSet<FTPerson*> own;
+        const QSet<FTPerson*>& openAncestors = NaturalLinks::ancestorsAcrossUnknownKinds(r.root, r.ancestors, own);
         for (const auto& box : m_boxes) {
             FTPerson* person = box->person();
             if (!person)

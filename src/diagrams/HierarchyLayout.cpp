@@ -3,6 +3,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
+#include "model/NaturalLinks.h"
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 #include "model/Hierarchy.h"
@@ -175,7 +176,8 @@ void HierarchyLayout::createHierarchy(const HdOptions& options, double visibleWi
 void HierarchyLayout::makeConsanguinitySet()
 {
     m_consanguinitySet.reset();
-    m_consanguinityOpenSet.reset();
+    m_consanguinityOpenSet = nullptr;
+    m_consanguinityOpenOwn.clear();
     m_consanguinityRoot = nullptr;
     if (!m_options.showConsanguinity || !m_rootPerson || !m_rootPerson->moc())
         return;
@@ -186,8 +188,8 @@ void HierarchyLayout::makeConsanguinitySet()
     m_consanguinityRoot = root;
     m_consanguinitySet = std::make_unique<QSet<FTPerson*>>();
     FTPerson::recurseAncestorsSet(*m_consanguinitySet, { root });
-    m_consanguinityOpenSet = std::make_unique<QSet<FTPerson*>>();
-    FTPerson::recurseAncestorsSet(*m_consanguinityOpenSet, { root }, true);
+    m_consanguinityOpenSet
+        = &NaturalLinks::ancestorsAcrossUnknownKinds(root, *m_consanguinitySet, m_consanguinityOpenOwn);
 }
 
 QList<Hierarchy*> HierarchyLayout::visitWhileBuilding(Hierarchy* h, double row)

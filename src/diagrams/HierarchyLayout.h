@@ -286,8 +286,10 @@ private:
     // Each person's first box, as the depth-first build meets it.
     QHash<FTPerson*, Hierarchy*> m_firstNodes;
     std::unique_ptr<QSet<FTPerson*>> m_consanguinitySet;
-    // The root's ancestors across links of unknown kind too (FTPerson::kinshipWithPerson).
-    std::unique_ptr<QSet<FTPerson*>> m_consanguinityOpenSet;
+    // The root's ancestors across links of unknown kind too (FTPerson::kinshipWithPerson): the set above, or
+    // m_consanguinityOpenOwn where a link of unknown kind leads further.
+    const QSet<FTPerson*>* m_consanguinityOpenSet = nullptr;
+    QSet<FTPerson*> m_consanguinityOpenOwn;
     FTPerson* m_consanguinityRoot = nullptr;
     QList<Hierarchy*> m_pathToRoot;
 

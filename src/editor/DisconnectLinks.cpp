@@ -28,10 +28,8 @@ DisconnectLinks::DisconnectLinks(FTPerson* person)
 
 QString DisconnectLinks::pcRelLabel(const FTPerson* relative, int pcRelType, bool parent)
 {
-    const QString word = parent ? RelationshipWords::byGender(relative, LocalizedString("Father"),
-                                                              LocalizedString("Mother"), LocalizedString("Parent"))
-                                : RelationshipWords::byGender(relative, LocalizedString("Son"),
-                                                              LocalizedString("Daughter"), LocalizedString("Child"));
+    const QString word = parent ? RelationshipWords::byGenderKey(relative, "Father", "Mother", "Parent")
+                                : RelationshipWords::byGenderKey(relative, "Son", "Daughter", "Child");
     return RelationshipWords::withTypeWord(pcRelType, word);
 }
 
@@ -69,8 +67,7 @@ long DisconnectLinks::loadSpouses(FTPerson* person)
             continue;
         QString label = LocalizedString("Spouse/Partner");
         if (person->isMarriedTo(partner))
-            label = RelationshipWords::byGender(
-                partner, LocalizedString("Husband"), LocalizedString("Wife"), LocalizedString("Spouse/Partner"));
+            label = RelationshipWords::byGenderKey(partner, "Husband", "Wife", "Spouse/Partner");
         addRelative(partner, label).setSpouseRel(couple);
         ++added;
     }

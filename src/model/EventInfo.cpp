@@ -116,8 +116,7 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
         else if (type == FTEvent::DeathEvent)
             text = LocalizedString("DeathOf");
         text += lowWithKind(m_pcRelType,
-            RelationshipWords::byGender(
-                m_owner, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child")));
+            RelationshipWords::byGenderKey(m_owner, "Son", "Daughter", "Child"));
         text += ownerName;
         if (type == FTEvent::DeathEvent)
             text += ageSuffix();
@@ -128,8 +127,7 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
             return empty;
         return LocalizedString("DeathOf")
             + lowWithKind(m_pcRelType,
-                RelationshipWords::byGender(
-                    m_owner, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent")))
+                RelationshipWords::byGenderKey(m_owner, "Father", "Mother", "Parent"))
             + ownerName + ageSuffix();
     case Spouse:
         switch (type) {
@@ -139,8 +137,7 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
             return QStringLiteral("%1 (%2)").arg(m_event->name(), ownerName);
         case FTEvent::DeathEvent:
             return LocalizedString("DeathOf")
-                + low(RelationshipWords::byGender(
-                    m_owner, LocalizedString("Husband"), LocalizedString("Wife"), LocalizedString("Spouse")))
+                + low(RelationshipWords::byGenderKey(m_owner, "Husband", "Wife", "Spouse"))
                 + ownerName + ageSuffix();
         default:
             return empty;

@@ -432,10 +432,8 @@ int FTMoc::validateParentChildBirthDates(ModelProgress* progress, QString* repor
         }
         const QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 - %8")
                                  .arg(BidiText::shownNameWithYears(child), word, QString::number(number), comparison,
-                                     RelationshipWords::byGender(child, LocalizedString("his"),
-                                         LocalizedString("her"), LocalizedString("their")),
-                                     RelationshipWords::byGender(parent, LocalizedString("father"),
-                                         LocalizedString("mother"), LocalizedString("parent")),
+                                     RelationshipWords::byGenderKey(child, "his", "her", "their"),
+                                     RelationshipWords::byGenderKey(parent, "father", "mother", "parent"),
                                      BidiText::shownNameWithYears(parent), LocalizedString("dbNotChanged"));
         if (report) {
             if (!report->isEmpty())

@@ -134,13 +134,13 @@ void FTPcRel::setStringPcRelType(const QString& word)
 QString FTPcRel::parentType() const
 {
     const FTPerson* p = parent();
-    return RelationshipWords::byGender(p, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent"));
+    return RelationshipWords::byGenderKey(p, "Father", "Mother", "Parent");
 }
 
 QString FTPcRel::childType() const
 {
     const FTPerson* c = child();
-    return RelationshipWords::byGender(c, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child"));
+    return RelationshipWords::byGenderKey(c, "Son", "Daughter", "Child");
 }
 
 QString FTPcRel::notes() const

@@ -62,7 +62,7 @@ QString FTPcRel::evidenceAsBinaryString() const
 namespace {
 QString hisOrHer(const FTPerson* p)
 {
-    return RelationshipWords::byGender(p, LocalizedString("his"), LocalizedString("her"), LocalizedString("their"));
+    return RelationshipWords::byGenderKey(p, "his", "her", "their");
 }
 
 using PersonSummary::NameShower;
@@ -146,8 +146,7 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
         if (doubtful)
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6'%7")
-                    .arg(RelationshipWords::byGender(p, LocalizedString("Father"), LocalizedString("Mother"),
-                             LocalizedString("Parent")),
+                    .arg(RelationshipWords::byGenderKey(p, "Father", "Mother", "Parent"),
                         nameWithYears(p, shown),
                         LocalizedString("AgeChk1"))
                     .arg(age)
@@ -176,8 +175,7 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
                     .arg(nameWithYears(c, shown), LocalizedString("bornBefore"), hisOrHer(c),
-                        RelationshipWords::byGender(
-                            p, LocalizedString("father"), LocalizedString("mother"), LocalizedString("parent")),
+                        RelationshipWords::byGenderKey(p, "father", "mother", "parent"),
                         nameWithYears(p, shown),
                         LocalizedString("wasBorn")));
         if (cd)

@@ -233,14 +233,12 @@ bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
     const QString shown = BidiText::shownNameOf(person);
     const QString shownWithYears = BidiText::shownNameWithYears(person);
     if (!person->children().isEmpty() && !person->parents().isEmpty()) {
-        const QString his = RelationshipWords::byGender(
-            person, LocalizedString("his"), LocalizedString("her"), LocalizedString("their"));
+        const QString his = RelationshipWords::byGenderKey(person, "his", "her", "their");
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("You may not delete\n%1 \nwhile %2 has both Parents and Children.\n\nPlease disconnect all "
                            "%3 parents (or all %4 children) and try again.")
                 .arg(shownWithYears,
-                    RelationshipWords::byGender(
-                        person, LocalizedString("he"), LocalizedString("she"), LocalizedString("heOrShe")),
+                    RelationshipWords::byGenderKey(person, "he", "she", "heOrShe"),
                     his, his));
         return false;
     }

@@ -210,14 +210,17 @@ QString FTPerson::consanguinityWithPerson(
 QString FTPerson::kinshipWithPerson(FTPerson* other, FTPerson** commonAncestor, const QSet<FTPerson*>* ancestorsSet,
     const QSet<FTPerson*>* ancestorsAcrossUnknownKinds)
 {
+    QSet<FTPerson*> natural;
+    if (!ancestorsSet && other) {
+        recurseAncestorsSet(natural, { this });
+        ancestorsSet = &natural;
+    }
     const QString blood = consanguinityWithPerson(other, commonAncestor, ancestorsSet);
     if (!other || blood != LocalizedString("None"))
         return blood;
     QSet<FTPerson*> own;
-    if (!ancestorsAcrossUnknownKinds) {
-        recurseAncestorsSet(own, { this }, true);
-        ancestorsAcrossUnknownKinds = &own;
-    }
+    if (!ancestorsAcrossUnknownKinds)
+        ancestorsAcrossUnknownKinds = &NaturalLinks::ancestorsAcrossUnknownKinds(this, *ancestorsSet, own);
     // Found only now, the way to the common ancestor crosses a link of unknown kind: the relationship is said
     // with that kind, as every list of relatives says such a link, and not as no relationship at all.
     const QString phrase = relationshipPhrase(this, other, *ancestorsAcrossUnknownKinds, true, commonAncestor);

@@ -221,8 +221,7 @@ QList<Relative> FTPerson::loadChildRels() const
     QList<Relative> rows;
     for (const FTPcRel* link : childRels()) {
         FTPerson* child = link->child();
-        const QString word = RelationshipWords::byGender(
-            child, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child"));
+        const QString word = RelationshipWords::byGenderKey(child, "Son", "Daughter", "Child");
         rows << Relative(child, RelationshipWords::withTypeWord(link->intPcRelType(), word));
     }
     return rows;

@@ -48,4 +48,21 @@ void appendNaturalOrOpenParents(const FTPerson* person, QList<FTPerson*>& out)
     appendParents(person, out, true);
 }
 
+const QSet<FTPerson*>& ancestorsAcrossUnknownKinds(
+    FTPerson* person, const QSet<FTPerson*>& natural, QSet<FTPerson*>& own)
+{
+    // The walk across unknown kinds reaches nobody more exactly when no natural ancestor has such a parent.
+    const auto hasOpenParent = [](const FTPerson* p) {
+        for (const FTPcRel* link : p->parents())
+            if (isOfUnknownKind(link->intPcRelType()) && link->parent() && !link->parent()->isDeleted())
+                return true;
+        return false;
+    };
+    if (std::none_of(natural.cbegin(), natural.cend(), hasOpenParent))
+        return natural;
+    own.clear();
+    FTPerson::recurseAncestorsSet(own, { person }, true);
+    return own;
+}
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 
 class FTPerson;
 
@@ -15,4 +16,10 @@ void appendNaturalParents(const FTPerson* person, QList<FTPerson*>& out);
 void appendNaturalOrOpenParents(const FTPerson* person, QList<FTPerson*>& out);
 // Whether a link's type is none of natural, step, foster, adopted and not related.
 bool isOfUnknownKind(int pcRelType);
+// The ancestors of `person` along natural links and links of unknown kind, as FTPerson::recurseAncestorsSet(set,
+// {person}, true) makes them, given `natural`, their set along natural links: `natural` itself when none of its
+// people has a parent by a link of unknown kind (so in most databases no second set of every ancestor is kept),
+// else the set made into `own`.
+const QSet<FTPerson*>& ancestorsAcrossUnknownKinds(
+    FTPerson* person, const QSet<FTPerson*>& natural, QSet<FTPerson*>& own);
 }

@@ -76,4 +76,10 @@ QString byGender(const FTPerson* person, const QString& male, const QString& fem
     return neither;
 }
 
+QString byGenderKey(const FTPerson* person, const char* maleKey, const char* femaleKey, const char* neitherKey)
+{
+    const char* key = !person ? neitherKey : person->isMale() ? maleKey : person->isFemale() ? femaleKey : neitherKey;
+    return LocalizedString(QLatin1String(key));
+}
+
 }

@@ -26,4 +26,7 @@ inline constexpr int kListedKinds[] = { 1, 2, 8, 4, 0, 4096 };
 bool isOfListedKind(int pcRelType, int kind);
 // `male`, `female` or `neither` by the person's gender text (a null person is neither).
 QString byGender(const FTPerson* person, const QString& male, const QString& female, const QString& neither);
+// The same with the keys of the three localised texts, of which only the one chosen is looked up: the relatives
+// lists and the relationship path name every person they take this way.
+QString byGenderKey(const FTPerson* person, const char* maleKey, const char* femaleKey, const char* neitherKey);
 }

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-using RelationshipWords::byGender;
+using RelationshipWords::byGenderKey;
 
 namespace {
 QString inLaw(const QString& word)
@@ -118,8 +118,7 @@ long Relatives::loadGrandParents(FTPerson* person)
     const QList<FTPerson*> people = person->naturalGrandParents();
     for (FTPerson* p : people)
         addRelative(p,
-            byGender(
-                p, LocalizedString("Grandfather"), LocalizedString("Grandmother"), LocalizedString("Grandparent")));
+            byGenderKey(p, "Grandfather", "Grandmother", "Grandparent"));
     return people.size();
 }
 
@@ -128,7 +127,7 @@ long Relatives::loadParentsInLaw(FTPerson* person)
     const QList<FTPerson*> people = person->parentsInLaw();
     for (FTPerson* p : people)
         addRelative(
-            p, inLaw(byGender(p, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent"))));
+            p, inLaw(byGenderKey(p, "Father", "Mother", "Parent")));
     return people.size();
 }
 
@@ -167,7 +166,7 @@ long Relatives::loadParents(FTPerson* person)
     for (FTPcRel* link : links) {
         FTPerson* parent = link->parent();
         const QString word
-            = byGender(parent, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent"));
+            = byGenderKey(parent, "Father", "Mother", "Parent");
         addRelative(parent, RelationshipWords::withTypeWord(link->intPcRelType(), word));
     }
     return links.size();
@@ -192,7 +191,7 @@ long Relatives::loadSpouses(FTPerson* person)
     for (FTPerson* spouse : people) {
         // A married partner of unknown gender is neither husband nor wife.
         const QString label = married.contains(spouse)
-            ? byGender(spouse, LocalizedString("Husband"), LocalizedString("Wife"), LocalizedString("Spouse/Partner"))
+            ? byGenderKey(spouse, "Husband", "Wife", "Spouse/Partner")
             : LocalizedString("Spouse/Partner");
         addRelative(spouse, label);
     }
@@ -230,7 +229,7 @@ QString Relatives::siblingLabel(const FTPerson* person, const FTPerson* sibling,
         }
     }
     const QString word
-        = byGender(sibling, LocalizedString("Brother"), LocalizedString("Sister"), LocalizedString("Sibling"));
+        = byGenderKey(sibling, "Brother", "Sister", "Sibling");
     if (natural >= 2)
         return word;
     if (natural == 1)
@@ -274,7 +273,7 @@ long Relatives::loadChildrenInLaw(FTPerson* person)
     const QList<FTPerson*> people = person->childrenInLaw();
     for (FTPerson* p : people)
         addRelative(
-            p, inLaw(byGender(p, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child"))));
+            p, inLaw(byGenderKey(p, "Son", "Daughter", "Child")));
     return people.size();
 }
 
@@ -283,7 +282,7 @@ long Relatives::loadGrandChildren(FTPerson* person)
     const QList<FTPerson*> people = person->grandChildren();
     for (FTPerson* p : people)
         addRelative(p,
-            byGender(p, LocalizedString("Grandson"), LocalizedString("Granddaughter"), LocalizedString("Grandchild")));
+            byGenderKey(p, "Grandson", "Granddaughter", "Grandchild"));
     return people.size();
 }
 
@@ -292,8 +291,7 @@ long Relatives::loadGreatGrandChildren(FTPerson* person)
     const QList<FTPerson*> people = person->greatGrandChildren();
     for (FTPerson* p : people)
         addRelative(p,
-            byGender(p, LocalizedString("GreatGrandson"), LocalizedString("GreatGranddaughter"),
-                LocalizedString("GreatGrandchild")));
+            byGenderKey(p, "GreatGrandson", "GreatGranddaughter", "GreatGrandchild"));
     return people.size();
 }
 
@@ -301,7 +299,7 @@ long Relatives::loadAuntsAndUncles(FTPerson* person)
 {
     const QList<FTPerson*> people = person->auntsAndUncles();
     for (FTPerson* p : people)
-        addRelative(p, byGender(p, LocalizedString("Uncle"), LocalizedString("Aunt"), LocalizedString("Aunt/Uncle")));
+        addRelative(p, byGenderKey(p, "Uncle", "Aunt", "Aunt/Uncle"));
     return people.size();
 }
 
@@ -318,7 +316,7 @@ long Relatives::loadNephewsAndNieces(FTPerson* person)
     const QList<FTPerson*> people = person->nephewsAndNieces();
     for (FTPerson* p : people)
         addRelative(
-            p, byGender(p, LocalizedString("Nephew"), LocalizedString("Niece"), LocalizedString("Nephew/Niece")));
+            p, byGenderKey(p, "Nephew", "Niece", "Nephew/Niece"));
     return people.size();
 }
 
@@ -327,6 +325,6 @@ long Relatives::loadSiblingsInLaw(FTPerson* person)
     const QList<FTPerson*> people = person->siblingsInLaw();
     for (FTPerson* p : people)
         addRelative(
-            p, inLaw(byGender(p, LocalizedString("Brother"), LocalizedString("Sister"), LocalizedString("Sibling"))));
+            p, inLaw(byGenderKey(p, "Brother", "Sister", "Sibling")));
     return people.size();
 }

@@ -32,41 +32,43 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
 {
     if (!m_built && m_person) {
         m_built = true;
-        auto take = [&](FTPerson* p, const QString& label) {
+        // The label is made only for a person taken: most relatives of a wide walk were reached before.
+        auto take = [&](FTPerson* p, const auto& label) {
             if (!p || peopleSet.contains(p))
                 return;
             peopleSet.insert(p);
-            auto node = std::make_unique<RelativesHierarchy>(p, this, label);
-            m_nextGen.push_back(std::move(node));
+            m_nextGen.push_back(std::make_unique<RelativesHierarchy>(p, this, label()));
         };
         for (const FTPcRel* link : m_person->parentRels()) {
             const int type = link->intPcRelType();
             if (type == FTPcRel::kStep)
                 continue;
             FTPerson* parent = link->parent();
-            const QString word = RelationshipWords::byGender(
-                parent, LocalizedString("Father"), LocalizedString("Mother"), LocalizedString("Parent"));
-            take(parent, RelationshipWords::withTypeWord(type, word));
+            take(parent, [&] {
+                return RelationshipWords::withTypeWord(
+                    type, RelationshipWords::byGenderKey(parent, "Father", "Mother", "Parent"));
+            });
         }
         for (const FTSpouseRel* couple : m_person->spouseRelsArray()) {
             FTPerson* partner = couple->partnerOf(m_person);
             if (!partner)
                 continue;
             // A married partner of unknown gender is neither husband nor wife.
-            const QString label = m_person->isMarriedTo(partner)
-                ? RelationshipWords::byGender(
-                    partner, LocalizedString("Husband"), LocalizedString("Wife"), LocalizedString("Spouse/Partner"))
-                : LocalizedString("Spouse/Partner");
-            take(partner, label);
+            take(partner, [&] {
+                return m_person->isMarriedTo(partner)
+                    ? RelationshipWords::byGenderKey(partner, "Husband", "Wife", "Spouse/Partner")
+                    : LocalizedString("Spouse/Partner");
+            });
         }
         for (const FTPcRel* link : m_person->childRels()) {
             const int type = link->intPcRelType();
             if (type == FTPcRel::kStep)
                 continue;
             FTPerson* child = link->child();
-            const QString word = RelationshipWords::byGender(
-                child, LocalizedString("Son"), LocalizedString("Daughter"), LocalizedString("Child"));
-            take(child, RelationshipWords::withTypeWord(type, word));
+            take(child, [&] {
+                return RelationshipWords::withTypeWord(
+                    type, RelationshipWords::byGenderKey(child, "Son", "Daughter", "Child"));
+            });
         }
     }
     return builtNextGen();

@@ -11,6 +11,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/NaturalLinks.h"
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 #include "platform/AlertStyle.h"
@@ -267,11 +268,12 @@ void PublishAsHtml::createIndexForPeople()
     // The relationship to the focal person names the focal person: left out when the focal person is hidden.
     const bool consanguinity = m_options.includeConsanguinityInIndex && focal && !m_privacy->isHidden(focal);
     QSet<FTPerson*> ancestors;
-    QSet<FTPerson*> openAncestors;
-    if (consanguinity) {
+    QSet<FTPerson*> ownOpenAncestors;
+    if (consanguinity)
         FTPerson::recurseAncestorsSet(ancestors, {focal});
-        FTPerson::recurseAncestorsSet(openAncestors, {focal}, true);
-    }
+    const QSet<FTPerson*>& openAncestors = consanguinity
+        ? NaturalLinks::ancestorsAcrossUnknownKinds(focal, ancestors, ownOpenAncestors)
+        : ancestors;
 
     QString pageName = QStringLiteral("index.html");
     QString page = writeIndexFileHeader(pageName);

@@ -81,16 +81,21 @@ QStringList FamilyNamesEditing::familyNames() const
 {
     if (!m_moc)
         return {};
-    QSet<QString> distinct;
+    QSet<QString> written;
     ReleasingWalk walk(*m_moc);
-    m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&distinct, &walk](ManagedObject* o) {
+    m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&written, &walk](ManagedObject* o) {
         walk.releasePoint();
-        // "St.\u00a0John" as the import joins its words and "St. John" as typed are one entry: they read the same.
-        const QString family = TextMatch::asRead(familyNameOf(static_cast<FTPerson*>(o)));
+        const QString family = familyNameOf(static_cast<FTPerson*>(o));
         if (!family.isEmpty())
-            distinct.insert(family);
+            written.insert(family);
         return true;
     });
+    // "St.\u00a0John" as the import joins its words and "St. John" as typed are one entry: they read the same.
+    // Read once for each name as written, not for each person.
+    QSet<QString> distinct;
+    distinct.reserve(written.size());
+    for (const QString& family : std::as_const(written))
+        distinct.insert(TextMatch::asRead(family));
     QStringList names(distinct.begin(), distinct.end());
     TextMatch::sortNames(names);
     return names;

@@ -174,14 +174,15 @@ TEST(Localizer, MissingKeyAnswersTheKey)
 }
 
 // Every key the code asks for has its English text: scans the sources for LocalizedString("...") and
-// LocalizedHelpString("...") (and the keys of counting texts, Counted::text(n, "...")) and looks each key up in the
-// shipped tables.
+// LocalizedHelpString("...") (and the keys of counting texts, Counted::text(n, "..."), and the three keys of
+// RelationshipWords::byGenderKey(person, "...", "...", "...")) and looks each key up in the shipped tables.
 TEST(Localizer, EveryKeyUsedInTheCodeHasText)
 {
     QStringList missing;
     const QRegularExpression re(
         R"re((?:Localized(Help)?String\(\s*|Counted::text\([^,;]+,\s*)(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)")re");
     QDirIterator it(TestSupport::sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    const QRegularExpression byGender(R"re(byGenderKey\([^,;]+,\s*"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\))re");
     QSet<QString> seen;
     while (it.hasNext()) {
         QFile f(it.next());
@@ -198,6 +199,12 @@ TEST(Localizer, EveryKeyUsedInTheCodeHasText)
             seen.insert(table + key);
             if (!Localizer::shared().hasKey(key, table))
                 missing << QStringLiteral("%1: \"%2\" (%3)").arg(table, key, it.fileName());
+        }
+        for (auto m = byGender.globalMatch(text); m.hasNext();) {
+            const auto match = m.next();
+            for (int i = 1; i <= 3; ++i)
+                if (!Localizer::shared().hasKey(match.captured(i), "Localizable"))
+                    missing << QStringLiteral("Localizable: \"%1\" (%2)").arg(match.captured(i), it.fileName());
         }
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
