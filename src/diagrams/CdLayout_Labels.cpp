@@ -6,8 +6,8 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
-#include "model/NaturalLinks.h"
 #include "model/FTProjectView.h"
+#include "model/NaturalLinks.h"
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"

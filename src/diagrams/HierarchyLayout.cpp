@@ -3,10 +3,10 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
-#include "model/NaturalLinks.h"
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 #include "model/Hierarchy.h"
+#include "model/NaturalLinks.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/TextMatch.h"

@@ -150,8 +150,8 @@ void HierarchyLayout::linesAppendConsanguinity(FTPerson* person, QStringList& li
 {
     if (!m_consanguinityRoot)
         return;
-    QString result = m_consanguinityRoot->kinshipWithPerson(
-        person, nullptr, m_consanguinitySet.get(), m_consanguinityOpenSet);
+    QString result
+        = m_consanguinityRoot->kinshipWithPerson(person, nullptr, m_consanguinitySet.get(), m_consanguinityOpenSet);
     // The relationship ends with the root's short name and years; a living root's birth year may not be shown.
     const QString rootName = m_options.nameWithYears(m_consanguinityRoot, true);
     const QString withYears = m_consanguinityRoot->shortNameWithBirthAndDeathYears();

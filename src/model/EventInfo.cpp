@@ -115,8 +115,7 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
             text = LocalizedString("BirthOf");
         else if (type == FTEvent::DeathEvent)
             text = LocalizedString("DeathOf");
-        text += lowWithKind(m_pcRelType,
-            RelationshipWords::byGenderKey(m_owner, "Son", "Daughter", "Child"));
+        text += lowWithKind(m_pcRelType, RelationshipWords::byGenderKey(m_owner, "Son", "Daughter", "Child"));
         text += ownerName;
         if (type == FTEvent::DeathEvent)
             text += ageSuffix();
@@ -126,8 +125,7 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
         if (type != FTEvent::DeathEvent)
             return empty;
         return LocalizedString("DeathOf")
-            + lowWithKind(m_pcRelType,
-                RelationshipWords::byGenderKey(m_owner, "Father", "Mother", "Parent"))
+            + lowWithKind(m_pcRelType, RelationshipWords::byGenderKey(m_owner, "Father", "Mother", "Parent"))
             + ownerName + ageSuffix();
     case Spouse:
         switch (type) {
@@ -137,8 +135,7 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
             return QStringLiteral("%1 (%2)").arg(m_event->name(), ownerName);
         case FTEvent::DeathEvent:
             return LocalizedString("DeathOf")
-                + low(RelationshipWords::byGenderKey(m_owner, "Husband", "Wife", "Spouse"))
-                + ownerName + ageSuffix();
+                + low(RelationshipWords::byGenderKey(m_owner, "Husband", "Wife", "Spouse")) + ownerName + ageSuffix();
         default:
             return empty;
         }

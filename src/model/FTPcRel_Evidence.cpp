@@ -146,8 +146,7 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
         if (doubtful)
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6'%7")
-                    .arg(RelationshipWords::byGenderKey(p, "Father", "Mother", "Parent"),
-                        nameWithYears(p, shown),
+                    .arg(RelationshipWords::byGenderKey(p, "Father", "Mother", "Parent"), nameWithYears(p, shown),
                         LocalizedString("AgeChk1"))
                     .arg(age)
                     .arg(LocalizedString("AgeChk2"), firstNameOf(c, shown), LocalizedString("AgeChk3")));
@@ -175,8 +174,7 @@ QList<Inconsistency> FTPcRel::reasonsForUncertainty(const NameShower& shown) con
             out << Inconsistency(c,
                 QStringLiteral("%1 %2 %3 %4 %5 %6.")
                     .arg(nameWithYears(c, shown), LocalizedString("bornBefore"), hisOrHer(c),
-                        RelationshipWords::byGenderKey(p, "father", "mother", "parent"),
-                        nameWithYears(p, shown),
+                        RelationshipWords::byGenderKey(p, "father", "mother", "parent"), nameWithYears(p, shown),
                         LocalizedString("wasBorn")));
         if (cd)
             checkOwnDates(c, cb, cd, shown, out);

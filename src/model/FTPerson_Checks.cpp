@@ -237,9 +237,7 @@ bool FTPerson::confirmDeletionOfPerson(FTPerson* person)
         DisplayAlert(AlertStyle::Warning,
             QStringLiteral("You may not delete\n%1 \nwhile %2 has both Parents and Children.\n\nPlease disconnect all "
                            "%3 parents (or all %4 children) and try again.")
-                .arg(shownWithYears,
-                    RelationshipWords::byGenderKey(person, "he", "she", "heOrShe"),
-                    his, his));
+                .arg(shownWithYears, RelationshipWords::byGenderKey(person, "he", "she", "heOrShe"), his, his));
         return false;
     }
     FTMoc* moc = person->moc();

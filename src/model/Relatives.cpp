@@ -117,8 +117,7 @@ long Relatives::loadGrandParents(FTPerson* person)
 {
     const QList<FTPerson*> people = person->naturalGrandParents();
     for (FTPerson* p : people)
-        addRelative(p,
-            byGenderKey(p, "Grandfather", "Grandmother", "Grandparent"));
+        addRelative(p, byGenderKey(p, "Grandfather", "Grandmother", "Grandparent"));
     return people.size();
 }
 
@@ -126,8 +125,7 @@ long Relatives::loadParentsInLaw(FTPerson* person)
 {
     const QList<FTPerson*> people = person->parentsInLaw();
     for (FTPerson* p : people)
-        addRelative(
-            p, inLaw(byGenderKey(p, "Father", "Mother", "Parent")));
+        addRelative(p, inLaw(byGenderKey(p, "Father", "Mother", "Parent")));
     return people.size();
 }
 
@@ -165,8 +163,7 @@ long Relatives::loadParents(FTPerson* person)
     const QList<FTPcRel*> links = sortedParentRels(person);
     for (FTPcRel* link : links) {
         FTPerson* parent = link->parent();
-        const QString word
-            = byGenderKey(parent, "Father", "Mother", "Parent");
+        const QString word = byGenderKey(parent, "Father", "Mother", "Parent");
         addRelative(parent, RelationshipWords::withTypeWord(link->intPcRelType(), word));
     }
     return links.size();
@@ -190,9 +187,8 @@ long Relatives::loadSpouses(FTPerson* person)
                 married.insert(partner);
     for (FTPerson* spouse : people) {
         // A married partner of unknown gender is neither husband nor wife.
-        const QString label = married.contains(spouse)
-            ? byGenderKey(spouse, "Husband", "Wife", "Spouse/Partner")
-            : LocalizedString("Spouse/Partner");
+        const QString label = married.contains(spouse) ? byGenderKey(spouse, "Husband", "Wife", "Spouse/Partner")
+                                                       : LocalizedString("Spouse/Partner");
         addRelative(spouse, label);
     }
     return people.size();
@@ -228,8 +224,7 @@ QString Relatives::siblingLabel(const FTPerson* person, const FTPerson* sibling,
                     : kUnknownKindBit;
         }
     }
-    const QString word
-        = byGenderKey(sibling, "Brother", "Sister", "Sibling");
+    const QString word = byGenderKey(sibling, "Brother", "Sister", "Sibling");
     if (natural >= 2)
         return word;
     if (natural == 1)
@@ -272,8 +267,7 @@ long Relatives::loadChildrenInLaw(FTPerson* person)
 {
     const QList<FTPerson*> people = person->childrenInLaw();
     for (FTPerson* p : people)
-        addRelative(
-            p, inLaw(byGenderKey(p, "Son", "Daughter", "Child")));
+        addRelative(p, inLaw(byGenderKey(p, "Son", "Daughter", "Child")));
     return people.size();
 }
 
@@ -281,8 +275,7 @@ long Relatives::loadGrandChildren(FTPerson* person)
 {
     const QList<FTPerson*> people = person->grandChildren();
     for (FTPerson* p : people)
-        addRelative(p,
-            byGenderKey(p, "Grandson", "Granddaughter", "Grandchild"));
+        addRelative(p, byGenderKey(p, "Grandson", "Granddaughter", "Grandchild"));
     return people.size();
 }
 
@@ -290,8 +283,7 @@ long Relatives::loadGreatGrandChildren(FTPerson* person)
 {
     const QList<FTPerson*> people = person->greatGrandChildren();
     for (FTPerson* p : people)
-        addRelative(p,
-            byGenderKey(p, "GreatGrandson", "GreatGranddaughter", "GreatGrandchild"));
+        addRelative(p, byGenderKey(p, "GreatGrandson", "GreatGranddaughter", "GreatGrandchild"));
     return people.size();
 }
 
@@ -315,8 +307,7 @@ long Relatives::loadNephewsAndNieces(FTPerson* person)
 {
     const QList<FTPerson*> people = person->nephewsAndNieces();
     for (FTPerson* p : people)
-        addRelative(
-            p, byGenderKey(p, "Nephew", "Niece", "Nephew/Niece"));
+        addRelative(p, byGenderKey(p, "Nephew", "Niece", "Nephew/Niece"));
     return people.size();
 }
 
@@ -324,7 +315,6 @@ long Relatives::loadSiblingsInLaw(FTPerson* person)
 {
     const QList<FTPerson*> people = person->siblingsInLaw();
     for (FTPerson* p : people)
-        addRelative(
-            p, inLaw(byGenderKey(p, "Brother", "Sister", "Sibling")));
+        addRelative(p, inLaw(byGenderKey(p, "Brother", "Sister", "Sibling")));
     return people.size();
 }

@@ -11,9 +11,9 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
-#include "model/NaturalLinks.h"
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
+#include "model/NaturalLinks.h"
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -271,9 +271,8 @@ void PublishAsHtml::createIndexForPeople()
     QSet<FTPerson*> ownOpenAncestors;
     if (consanguinity)
         FTPerson::recurseAncestorsSet(ancestors, {focal});
-    const QSet<FTPerson*>& openAncestors = consanguinity
-        ? NaturalLinks::ancestorsAcrossUnknownKinds(focal, ancestors, ownOpenAncestors)
-        : ancestors;
+    const QSet<FTPerson*>& openAncestors
+        = consanguinity ? NaturalLinks::ancestorsAcrossUnknownKinds(focal, ancestors, ownOpenAncestors) : ancestors;
 
     QString pageName = QStringLiteral("index.html");
     QString page = writeIndexFileHeader(pageName);
