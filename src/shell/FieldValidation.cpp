@@ -6,6 +6,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
+#include "platform/store/TextMatch.h"
 
 #include <QStringList>
 
@@ -70,10 +71,11 @@ FieldValidation ValidateGenderText(const QString& typed, const QString& currentG
 {
     const QString male = LocalizedString("MaleShort");
     const QString female = LocalizedString("FemaleShort");
-    const QString first = typed.trimmed().toUpper().left(1);
-    if (first.isEmpty() || (first != male.toUpper() && first != female.toUpper()))
+    const QString first = typed.trimmed().left(1);
+    const bool isMale = TextMatch::equals(first, male, TextMatch::CaseInsensitive);
+    if (first.isEmpty() || (!isMale && !TextMatch::equals(first, female, TextMatch::CaseInsensitive)))
         return refuse(currentGender, LocalizedString("GenderQualification"));
-    return accept(first == male.toUpper() ? male : female);
+    return accept(isMale ? male : female);
 }
 
 int SingleLineEntryFieldLimit(const QString& kind)

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace CompiledUnits {
 
@@ -65,6 +66,7 @@ QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* err
     }
     const QDir top(QDir::cleanPath(sourceDir));
     QList<Unit> units;
+    QSet<QString> seen;
     for (const QJsonValue& value : json.array()) {
         const QJsonObject entry = value.toObject();
         const QDir directory(entry.value(QLatin1String("directory")).toString());
@@ -72,13 +74,18 @@ QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* err
         const QString relative = top.relativeFilePath(source);
         if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
             continue; // generated into the build folder (moc, resources): none of the program's own ways
+        if (seen.contains(relative))
+            continue;
+        seen.insert(relative);
         Unit unit;
         unit.source = relative;
         if (entry.contains(QLatin1String("arguments"))) {
             for (const QJsonValue& a : entry.value(QLatin1String("arguments")).toArray())
                 unit.arguments << a.toString();
+            unit.command = unit.arguments.join(QLatin1Char('\n'));
         } else {
-            unit.arguments = splitCommand(entry.value(QLatin1String("command")).toString());
+            unit.command = entry.value(QLatin1String("command")).toString();
+            unit.arguments = splitCommand(unit.command);
         }
         QString object = entry.value(QLatin1String("output")).toString();
         if (object.isEmpty())

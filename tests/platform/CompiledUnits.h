@@ -13,10 +13,11 @@ struct Unit {
     QString source; // relative to the checkout ("src/..." or "tests/...")
     QString object; // absolute
     QStringList arguments; // the compiler first
+    QString command; // as the build recorded it (its "command", or its "arguments" a line each)
 };
 
-// Every unit of the build in `buildDir` whose source lies in the checkout `sourceDir`; `error` says why there are
-// none when the commands cannot be read.
+// Every unit of the build in `buildDir` whose source lies in the checkout `sourceDir`, a source compiled into two
+// targets once (as its first command gives it); `error` says why there are none when the commands cannot be read.
 QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* error);
 
 // A command line split as the shell would split it (quotes and backslashes).

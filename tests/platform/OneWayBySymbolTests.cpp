@@ -6,13 +6,19 @@
 // seeing its symbol fails there.
 #include "CompiledUnits.h"
 #include "TestSupport.h"
+#include "UnitResults.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -51,22 +57,92 @@ const QList<SymbolRule>& rules()
     return all;
 }
 
+// The headers each object was last built from, as the build recorded them (ninja's log of dependencies).
+QHash<QString, QStringList> recordedHeaders(const QString& build)
+{
+    QHash<QString, QStringList> headers;
+    QProcess ninja;
+    ninja.setWorkingDirectory(build);
+    ninja.start(QStringLiteral(KINLOOM_MAKE_PROGRAM), {QStringLiteral("-t"), QStringLiteral("deps")});
+    if (!ninja.waitForFinished(-1) || ninja.exitCode() != 0)
+        return headers;
+    QString object;
+    for (const QByteArray& raw : ninja.readAllStandardOutput().split('\n')) {
+        if (raw.isEmpty())
+            continue;
+        if (raw.startsWith(' ')) {
+            if (!object.isEmpty())
+                headers[object] << QDir::cleanPath(QDir(build).absoluteFilePath(QString::fromUtf8(raw.trimmed())));
+        } else {
+            const qsizetype colon = raw.indexOf(": #deps");
+            object = colon < 0 ? QString() : QDir::cleanPath(QDir(build).absoluteFilePath(QString::fromUtf8(raw.left(colon))));
+        }
+    }
+    return headers;
+}
+
+// Whether an object is what its unit compiles to now. Its unit's result that the one-way check kept (UnitResults)
+// names every file the unit read with the digest of its text: the object is true of its unit when that result is still
+// true of them and the object is newer than each. Without a kept result, the object must be newer than its source and
+// the headers the build recorded. (A file put back with its old time is told by its text; a build that did not run,
+// by the times.)
+bool isCurrent(const CompiledUnits::Unit& unit, const QString& build, const QString& root, const QString& oneWay,
+    const QHash<QString, QStringList>& recorded, UnitResults::Digests& digests)
+{
+    const QDateTime made = QFileInfo(unit.object).lastModified();
+    QStringList files;
+    QFile kept(UnitResults::keptPath(oneWay, unit.source));
+    UnitResults::Result result;
+    if (kept.open(QIODevice::ReadOnly) && UnitResults::parse(kept.readAll(), &result)) {
+        if (!UnitResults::isFresh(result, unit, digests))
+            return false;
+        for (const auto& file : std::as_const(result.files))
+            files << file.second;
+    } else {
+        files = QStringList {root + QLatin1Char('/') + unit.source} + recorded.value(unit.object);
+    }
+    return std::all_of(files.cbegin(), files.cend(), [&](const QString& f) { return QFileInfo(f).lastModified() <= made; });
+}
+
 // Every object the build compiles now from the trees given, by its source, each with the undefined symbols it needs,
 // demangled. The objects come from the build's own compile commands, never from a look through its folder: an object
-// left by a file since deleted or reverted is no part of the program. An object not made (its target not built)
-// needs nothing yet.
-QHash<QString, QStringList> undefinedSymbols(const QStringList& trees)
+// left by a file since deleted or reverted is no part of the program. An object that is no longer what its unit
+// compiles to (isCurrent) is never read: the unit is compiled again, with its own command, into a temporary folder.
+// An object not made (its target not built) needs nothing yet.
+QHash<QString, QStringList> undefinedSymbols(const QStringList& trees, const QString& build = kBuild,
+    const QString& root = QStringLiteral(KINLOOM_SOURCE_DIR), const QString& oneWay = QStringLiteral(KINLOOM_ONEWAY_DIR))
 {
     QString error;
-    const QList<CompiledUnits::Unit> units = CompiledUnits::read(kBuild, QStringLiteral(KINLOOM_SOURCE_DIR), &error);
+    const QList<CompiledUnits::Unit> units = CompiledUnits::read(build, root, &error);
     EXPECT_FALSE(units.isEmpty()) << error.toStdString();
+    const QHash<QString, QStringList> recorded = recordedHeaders(build);
+    UnitResults::Digests digests;
+    QTemporaryDir again;
+    EXPECT_TRUE(again.isValid());
     QHash<QString, QString> sourceOf;
     QStringList objects;
-    for (const CompiledUnits::Unit& unit : units)
-        if (trees.contains(unit.source.section(QLatin1Char('/'), 0, 0)) && QFileInfo::exists(unit.object)) {
-            objects << unit.object;
-            sourceOf.insert(unit.object, unit.source);
+    for (const CompiledUnits::Unit& unit : units) {
+        if (!trees.contains(unit.source.section(QLatin1Char('/'), 0, 0)) || !QFileInfo::exists(unit.object))
+            continue;
+        QString object = unit.object;
+        if (!isCurrent(unit, build, root, oneWay, recorded, digests)) {
+            object = again.filePath(QString::number(objects.size()) + QStringLiteral(".o"));
+            QStringList arguments = unit.arguments;
+            const qsizetype out = arguments.indexOf(QLatin1String("-o"));
+            EXPECT_GE(out, 0) << unit.source.toStdString();
+            if (out < 0 || out + 1 >= arguments.size())
+                continue;
+            arguments[out + 1] = object;
+            QProcess compiler;
+            compiler.setWorkingDirectory(build);
+            compiler.start(arguments.takeFirst(), arguments);
+            EXPECT_TRUE(compiler.waitForFinished(-1) && compiler.exitCode() == 0)
+                << unit.source.toStdString() << " could not be compiled again: "
+                << compiler.readAllStandardError().left(4000).toStdString();
         }
+        objects << object;
+        sourceOf.insert(object, unit.source);
+    }
     objects.sort();
     QHash<QString, QStringList> symbols;
     // A few hundred objects a call keeps the command line short.
@@ -99,10 +175,9 @@ struct Breach {
 };
 
 // What the objects of the trees given need that only a rule's home may need.
-QList<Breach> breaches(const QStringList& trees)
+QList<Breach> breaches(const QStringList& trees, const QHash<QString, QStringList>& symbols)
 {
     QList<Breach> found;
-    const auto symbols = undefinedSymbols(trees);
     for (auto it = symbols.cbegin(); it != symbols.cend(); ++it) {
         const QString& source = it.key();
         for (const QString& symbol : it.value())
@@ -131,7 +206,7 @@ TEST(OneWayBySymbol, EveryBannedSymbolIsNeededOnlyByItsHome)
     // The benchmarks are left out: a sampler of memory reads on the clock by what it is, and what they copy is
     // their own temporary folder's.
     // The planted trees are second ways on purpose, this check's and the others'.
-    for (const Breach& b : breaches({"src", "tests"}))
+    for (const Breach& b : breaches({"src", "tests"}, undefinedSymbols({"src", "tests"})))
         if (!b.source.startsWith(QLatin1String("tests/planted-")))
             found << b;
     EXPECT_TRUE(found.isEmpty()) << listed(found).toStdString();
@@ -158,7 +233,7 @@ TEST(OneWayBySymbol, EachRuleHasItsHomeAndSeesEachPlant)
         {"tests/planted-symbols/ThreadNap.cpp", "A wait on the clock"},
     };
     QHash<QString, QStringList> caught;
-    for (const Breach& b : breaches({"tests"}))
+    for (const Breach& b : breaches({"tests"}, undefinedSymbols({"tests"})))
         if (b.source.startsWith(QLatin1String("tests/planted-symbols/")))
             caught[b.source] << b.row;
     for (auto it = planted.cbegin(); it != planted.cend(); ++it)
@@ -182,8 +257,54 @@ TEST(OneWayBySymbol, AnObjectTheBuildNoLongerMakesIsNotRead)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(stale).path()));
     QFile::remove(stale);
     ASSERT_TRUE(QFile::copy(planted->object, stale));
-    const auto found = breaches({"src"});
+    const auto found = breaches({"src"}, undefinedSymbols({"src"}));
     QFile::remove(stale);
     for (const Breach& b : found)
         EXPECT_FALSE(b.source.contains(QLatin1String("DeletedSince"))) << listed({b}).toStdString();
+}
+
+TEST(OneWayBySymbol, AnObjectNoLongerTrueOfItsSourceIsCompiledAgain)
+{
+    // A checkout of one unit: its object compiled and its result kept by the one-way check, then its source written
+    // again with its old time, as a file put back from elsewhere keeps it, so that a build sees nothing to do. The
+    // object is no longer what the unit compiles to: the check compiles the unit again and reads what it needs now.
+    QString error;
+    const QList<CompiledUnits::Unit> units = CompiledUnits::read(kBuild, QStringLiteral(KINLOOM_SOURCE_DIR), &error);
+    const auto model = std::find_if(units.begin(), units.end(), [](const CompiledUnits::Unit& u) {
+        return u.source == QLatin1String("tests/planted-symbols/StackMessageBox.cpp");
+    });
+    ASSERT_NE(model, units.end()) << error.toStdString();
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString root = top.filePath(QStringLiteral("checkout"));
+    const QString build = top.filePath(QStringLiteral("build"));
+    const QString source = root + QStringLiteral("/src/reports/Kept.cpp");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(source).path()) && QDir().mkpath(build));
+    TestSupport::writeFile(source, "#include <QWidget>\nvoid tell(QWidget*) {}\n");
+    QStringList arguments = model->arguments;
+    arguments.replace(arguments.indexOf(QStringLiteral(KINLOOM_SOURCE_DIR "/") + model->source), source);
+    arguments.replace(arguments.indexOf(QLatin1String("-o")) + 1, build + QStringLiteral("/Kept.o"));
+    const QJsonArray commands {QJsonObject {{"directory", build}, {"file", source}, {"arguments", QJsonArray::fromStringList(arguments)}}};
+    TestSupport::writeFile(build + QStringLiteral("/compile_commands.json"), QJsonDocument(commands).toJson());
+    QProcess compiler;
+    compiler.setWorkingDirectory(build);
+    compiler.start(arguments.first(), arguments.mid(1));
+    ASSERT_TRUE(compiler.waitForFinished(-1) && compiler.exitCode() == 0) << compiler.readAllStandardError().toStdString();
+    const QString oneWay = build + QStringLiteral("/oneway");
+    const QString kept = UnitResults::keptPath(oneWay, QStringLiteral("src/reports/Kept.cpp"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(KINLOOM_ONEWAY_CHECK), {"unit", "--build", build, "--root", root, "--out", kept, source}), 0);
+    const auto needsAMessageBox = [&] {
+        const QStringList needed = undefinedSymbols({"src"}, build, root, oneWay).value(QStringLiteral("src/reports/Kept.cpp"));
+        return std::any_of(needed.begin(), needed.end(), [](const QString& s) { return s.startsWith(QLatin1String("QMessageBox::")); });
+    };
+    EXPECT_FALSE(needsAMessageBox());
+
+    const QDateTime written = QFileInfo(source).lastModified();
+    TestSupport::writeFile(source, "#include <QMessageBox>\nvoid tell(QWidget* w) { QMessageBox::information(w, {}, {}); }\n");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(needsAMessageBox());
 }

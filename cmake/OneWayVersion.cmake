@@ -1,0 +1,15 @@
+# Writes OUT, a header that names the one-way check by the digest of its own sources (SOURCES, a list), so that what
+# it found before is kept only for the check that found it. The header is written only when the digest changes.
+set(digests "")
+foreach(source ${SOURCES})
+  file(MD5 ${source} digest)
+  string(APPEND digests "${digest}")
+endforeach()
+string(MD5 version "${digests}")
+set(text "#pragma once\n#define KINLOOM_ONEWAY_VERSION \"${version}\"\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUT} "${text}")
+endif()

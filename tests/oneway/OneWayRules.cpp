@@ -1,0 +1,1303 @@
+#include "OneWayRules.h"
+
+#include <clang/AST/ASTConsumer.h>
+#include <clang/AST/ASTContext.h>
+#include <clang/AST/DeclCXX.h>
+#include <clang/AST/DeclTemplate.h>
+#include <clang/AST/ExprCXX.h>
+#include <clang/AST/RecursiveASTVisitor.h>
+#include <clang/AST/StmtCXX.h>
+#include <clang/Basic/SourceManager.h>
+#include <clang/Frontend/CompilerInstance.h>
+#include <llvm/ADT/SmallString.h>
+#include <llvm/Support/Path.h>
+#include <llvm/Support/Regex.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+using namespace clang;
+
+namespace oneway {
+
+const std::vector<Rule>& rules()
+{
+    static const std::vector<Rule> all {
+        {"alert-built", "Alerts and questions (a dialog built as an alert)", {"src/platform/ui/QtPrompts.cpp"}, {"src"}, "",
+            {"QDialogButtonBox", "SP_MessageBox*", "addButton", "setStandardButtons", "StandardButton", "StandardButtons"}, {}, true},
+        {"file-written", "A file the user keeps (a file opened with a mode that may write)", {"src/platform/WholeFile.cpp"},
+            {"src"}, "", {"open"},
+            {{"QIODevice", "QFileDevice", "QFile", "QSaveFile", "QTemporaryFile"},
+                {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "OpenMode", "OpenModeFlag", "openMode"}},
+            true},
+        {"file-stream", "A file the user keeps (a standard file stream built or opened)", {"src/platform/WholeFile.cpp"},
+            {"src"}, "", {}, {{"*fstream", "*filebuf"}}},
+        {"undo-by-hand", "A command that changes many records (undo grouped or switched off by hand)",
+            {"src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
+                "src/platform/store/UndoManager.h"},
+            {"src"}, "", {"beginUndoGrouping", "endUndoGrouping", "disableUndoRegistration", "enableUndoRegistration",
+                "rollBackOpenGroupTo", "undoNestedGroup"},
+            {}, true},
+        {"undo-session", "A command that changes many records (an undo session)",
+            {"src/platform/store/UndoManager.cpp", "src/platform/store/UndoManager.h", "src/merge/TwoPeopleMerge.cpp",
+                "src/merge/OtherDatabaseMerge.cpp"},
+            {"src"}, "", {"beginUndoSession", "endUndoSession", "undoSessionSteps"}, {}, true},
+        {"names-compared", "Comparing, finding and sorting names (two texts compared in changed case)",
+            {"src/platform/store/TextMatch.cpp", "src/platform/store/TextMatch.h"}, {"src"}, "",
+            {"toLower", "toUpper", "toCaseFolded"}, {}},
+        {"free-name", "The next free name for a new file (a loop that counts and asks for a numbered name)",
+            {"src/platform/FreeName.cpp"}, {"src"}, "",
+            {"exists", "isSymLink", "isSymbolicLink", "isFile", "isDir", "isTaken", "access", "stat", "lstat", "faccessat"}, {}},
+        {"sqlite", "Saving a store (SQLite called outside the store)", {"src/platform/store/"}, {"src"}, "", {"sqlite3_*"}, {}, true},
+        {"store-wrapper", "Saving a store (the store's own database or statement outside the store)",
+            {"src/platform/store/"}, {"src"}, "", {}, {{"SqliteDatabase", "SqliteStatement"}}},
+        {"merge-link", "How many natural parents a person may have (a link made anew or its kind set in a merge window)", {},
+            {"src"},
+            R"(^src/merge/((TwoPeopleMerge|OtherDatabaseMerge|PersonFieldsMerge|MergeLists)[A-Za-z0-9_]*|ui/(MergeTwoPeople|MergeIntoTheCurrentModel|MergeFieldsPanel|MergeListsPanel)[A-Za-z0-9_]*)\.(cpp|h)$)",
+            {"initInMoc", "setPcRelType", "setStringPcRelType", "attachChild", "addChild", "addParent"}, {}, true},
+        {"test-clock", "Test support (a wait on the clock)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
+            {"elapsed", "nsecsElapsed", "hasExpired", "remainingTime*", "deadline*", "isForever", "currentTime", "currentDateTime*",
+                "currentMSecsSinceEpoch", "currentSecsSinceEpoch", "msecsTo", "secsTo", "now", "time", "clock_gettime",
+                "gettimeofday", "clock", "msecsSinceReference", "QElapsedTimer", "QDeadlineTimer"},
+            {}},
+        {"clock-wait", "A wait on the clock (a wait for a slice of the clock)",
+            {"src/platform/ui/QtPrompts.cpp", "tests/support/TestSupport.cpp"}, {"src", "tests"}, "",
+            {"wait_for", "wait_until", "sleep", "sleep_for", "sleep_until", "msleep", "usleep", "nanosleep", "clock_nanosleep", "wait",
+                "tryAcquire", "qWait", "qSleep"},
+            {}, true},
+        {"closed-by-timer", "Test support (a window closed by a timer)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
+            {"singleShot"}, {}, true},
+    };
+    return all;
+}
+
+std::string heldAs(const std::string& file)
+{
+    static const std::string planted = "tests/planted-ast/";
+    return file.rfind(planted, 0) == 0 ? file.substr(planted.size()) : file;
+}
+
+bool isHome(const Rule& rule, const std::string& file)
+{
+    for (const std::string& home : rule.homes)
+        if (home.back() == '/' ? file.rfind(home, 0) == 0 : file == home)
+            return true;
+    return false;
+}
+
+bool holdsIn(const Rule& rule, const std::string& file)
+{
+    const std::string held = heldAs(file);
+    const std::string top = held.substr(0, held.find('/'));
+    if (std::find(rule.trees.begin(), rule.trees.end(), top) == rule.trees.end() || isHome(rule, held))
+        return false;
+    if (rule.within.empty())
+        return true;
+    static std::map<std::string, std::unique_ptr<llvm::Regex>> compiled;
+    auto& re = compiled[rule.within];
+    if (!re)
+        re = std::make_unique<llvm::Regex>(rule.within);
+    return re->match(held);
+}
+
+namespace {
+
+// ---- Small questions about declarations ----
+
+const Expr* bare(const Expr* e)
+{
+    while (e) {
+        const Expr* before = e;
+        e = e->IgnoreParenImpCasts();
+        if (const auto* m = dyn_cast<MaterializeTemporaryExpr>(e))
+            e = m->getSubExpr();
+        else if (const auto* b = dyn_cast<CXXBindTemporaryExpr>(e))
+            e = b->getSubExpr();
+        else if (const auto* c = dyn_cast<ExprWithCleanups>(e))
+            e = c->getSubExpr();
+        else if (const auto* f = dyn_cast<CXXFunctionalCastExpr>(e))
+            e = f->getSubExpr();
+        else if (const auto* s = dyn_cast<CXXStaticCastExpr>(e))
+            e = s->getSubExpr();
+        else if (const auto* k = dyn_cast<CStyleCastExpr>(e))
+            e = k->getSubExpr();
+        if (e == before)
+            break;
+    }
+    return e;
+}
+
+std::string nameOf(const NamedDecl* d)
+{
+    if (!d)
+        return {};
+    return d->getQualifiedNameAsString();
+}
+
+bool isNamed(const NamedDecl* d, std::initializer_list<const char*> names)
+{
+    if (!d || !d->getIdentifier())
+        return false;
+    const StringRef n = d->getName();
+    for (const char* candidate : names)
+        if (n == candidate)
+            return true;
+    return false;
+}
+
+// Whether `record` is the class `qualified` or derives from it.
+bool derivesFrom(const CXXRecordDecl* record, const char* qualified, int depth = 0)
+{
+    if (!record || depth > 16)
+        return false;
+    record = record->getDefinition();
+    if (!record)
+        return false;
+    if (nameOf(record) == qualified)
+        return true;
+    for (const CXXBaseSpecifier& base : record->bases())
+        if (derivesFrom(base.getType()->getAsCXXRecordDecl(), qualified, depth + 1))
+            return true;
+    return false;
+}
+
+const CXXRecordDecl* classOf(const CXXMethodDecl* m) { return m ? m->getParent() : nullptr; }
+
+bool isFileStreamClass(const CXXRecordDecl* r)
+{
+    const auto* spec = dyn_cast_or_null<ClassTemplateSpecializationDecl>(r);
+    if (!spec)
+        return false;
+    const std::string n = nameOf(spec->getSpecializedTemplate());
+    return n == "std::basic_ofstream" || n == "std::basic_fstream" || n == "std::basic_filebuf";
+}
+
+// Whether a value of type `t` holds a standard file stream: is one, or holds one as a template's argument (a
+// unique_ptr, an optional, a container of them). A pointer or reference to one holds none: it was built elsewhere.
+bool holdsFileStream(QualType t, int depth = 0)
+{
+    if (t.isNull() || depth > 8)
+        return false;
+    t = t.getCanonicalType().getNonReferenceType();
+    if (t->isPointerType())
+        return false;
+    if (const auto* array = dyn_cast<ArrayType>(t.getTypePtr()))
+        return holdsFileStream(array->getElementType(), depth + 1);
+    const auto* record = t->getAsCXXRecordDecl();
+    if (!record)
+        return false;
+    if (isFileStreamClass(record))
+        return true;
+    if (const auto* spec = dyn_cast<ClassTemplateSpecializationDecl>(record))
+        for (const TemplateArgument& a : spec->getTemplateArgs().asArray())
+            if (a.getKind() == TemplateArgument::Type && holdsFileStream(a.getAsType(), depth + 1))
+                return true;
+    return false;
+}
+
+bool templateArgumentsHoldFileStream(const FunctionDecl* f)
+{
+    if (!f)
+        return false;
+    if (const TemplateArgumentList* args = f->getTemplateSpecializationArgs())
+        for (const TemplateArgument& a : args->asArray())
+            if (a.getKind() == TemplateArgument::Type && holdsFileStream(a.getAsType()))
+                return true;
+    return false;
+}
+
+// ---- Where a value comes from ----
+
+// What the unit says of each variable, field, parameter and function: the values each is given, the calls of each
+// function, and whether a function or a lambda is used other than by calling it (then its parameters can come from
+// anywhere).
+struct Index : RecursiveASTVisitor<Index> {
+    bool shouldVisitTemplateInstantiations() const { return true; }
+
+    std::unordered_map<const Decl*, std::vector<const Expr*>> values;
+    std::unordered_map<const Decl*, std::vector<const Expr*>> calls; // a function's calls and constructions
+    std::unordered_map<const Decl*, unsigned> references;
+    std::unordered_map<const Decl*, unsigned> calledReferences;
+    std::unordered_map<const CXXRecordDecl*, const VarDecl*> lambdaHolder; // a closure type: the variable holding it
+
+    static const Decl* key(const Decl* d) { return d ? d->getCanonicalDecl() : nullptr; }
+
+    void given(const Expr* target, const Expr* value)
+    {
+        target = bare(target);
+        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(target))
+            values[key(ref->getDecl())].push_back(value);
+        else if (const auto* member = dyn_cast_or_null<MemberExpr>(target))
+            values[key(member->getMemberDecl())].push_back(value);
+    }
+
+    bool VisitVarDecl(VarDecl* v)
+    {
+        if (const Expr* init = v->getInit()) {
+            values[key(v)].push_back(init);
+            if (const auto* lambda = dyn_cast<LambdaExpr>(bare(init)))
+                lambdaHolder[lambda->getLambdaClass()] = v;
+        }
+        return true;
+    }
+    bool VisitFieldDecl(FieldDecl* f)
+    {
+        if (f->hasInClassInitializer())
+            if (const Expr* init = f->getInClassInitializer())
+                values[key(f)].push_back(init);
+        return true;
+    }
+    bool VisitCXXConstructorDecl(CXXConstructorDecl* c)
+    {
+        for (const CXXCtorInitializer* init : c->inits())
+            if (init->isMemberInitializer() && init->isWritten())
+                values[key(init->getMember())].push_back(init->getInit());
+        return true;
+    }
+    bool VisitBinaryOperator(BinaryOperator* b)
+    {
+        if (b->isAssignmentOp())
+            given(b->getLHS(), b->getRHS());
+        return true;
+    }
+    void calledThrough(const Expr* callee)
+    {
+        callee = bare(callee);
+        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(callee))
+            ++calledReferences[key(ref->getDecl())];
+        else if (const auto* member = dyn_cast_or_null<MemberExpr>(callee))
+            ++calledReferences[key(member->getMemberDecl())];
+    }
+    bool VisitCallExpr(CallExpr* call)
+    {
+        if (const FunctionDecl* f = call->getDirectCallee())
+            calls[key(f)].push_back(call);
+        if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
+            const OverloadedOperatorKind k = op->getOperator();
+            if ((k == OO_Equal || k == OO_PipeEqual || k == OO_PlusEqual) && op->getNumArgs() == 2)
+                given(op->getArg(0), op->getArg(1));
+            if (k == OO_Call && op->getNumArgs() > 0)
+                calledThrough(op->getArg(0)); // a lambda held in a variable, called
+            calledThrough(op->getCallee());
+        } else {
+            calledThrough(call->getCallee());
+        }
+        return true;
+    }
+    bool VisitCXXConstructExpr(CXXConstructExpr* c)
+    {
+        calls[key(c->getConstructor())].push_back(c);
+        return true;
+    }
+    bool VisitDeclRefExpr(DeclRefExpr* ref)
+    {
+        ++references[key(ref->getDecl())];
+        return true;
+    }
+    bool VisitMemberExpr(MemberExpr* m)
+    {
+        ++references[key(m->getMemberDecl())];
+        return true;
+    }
+
+    bool escapes(const Decl* d) const
+    {
+        const auto r = references.find(key(d));
+        const auto c = calledReferences.find(key(d));
+        return (r == references.end() ? 0 : r->second) > (c == calledReferences.end() ? 0 : c->second);
+    }
+};
+
+enum Found { No = 0, Yes = 1, Unknown = 2 };
+
+// How far a search follows a function it meets: the values its returns give (what a value is made of), or
+// everything its body does (what a callable does when it is called); and whether a variable, a parameter or a
+// function is what it looks for when any of its values is (what it may be) or only when all are (what it must be).
+enum class Follow { Returns, Bodies, AllReturns };
+
+// The values a body returns: its return statements', not those of the lambdas inside it.
+void returnsOf(const Stmt* s, std::vector<const Expr*>& out)
+{
+    if (!s || isa<LambdaExpr>(s))
+        return;
+    if (const auto* r = dyn_cast<ReturnStmt>(s)) {
+        if (r->getRetValue())
+            out.push_back(r->getRetValue());
+        return;
+    }
+    for (const Stmt* child : s->children())
+        returnsOf(child, out);
+}
+
+// Whether a statement holds what `wanted` looks for, in itself or anywhere its value comes from: the variables,
+// fields and parameters it reads (their values, a parameter's arguments at every call of the unit), and the unit's
+// functions, lambdas and constructors it calls or names (what they return, or all they do), however many calls deep.
+// Qt's and the system's own bodies are not followed (not parsed), nor those of the rule's homes, which are the one
+// way. A value that can come from outside what the unit shows (a parameter of a function others may call, a field the
+// unit never sets, a function of the program defined in another unit) is Unknown.
+class Reach {
+public:
+    Reach(const Index& index, SourceManager& sm, Follow follow, const std::function<bool(const Stmt*)>& wanted,
+        const std::function<bool(SourceLocation)>& isHome)
+        : m_index(index)
+        , m_sm(sm)
+        , m_follow(follow)
+        , m_wanted(wanted)
+        , m_isHome(isHome)
+    {
+    }
+
+    Found of(const Stmt* s)
+    {
+        if (!s)
+            return No;
+        if (m_wanted(s))
+            return Yes;
+        int found = No;
+        if (const auto* lambda = dyn_cast<LambdaExpr>(s)) {
+            found |= callable(lambda->getBody());
+            for (const Expr* init : lambda->capture_inits())
+                if (!(found & Yes))
+                    found |= of(init);
+        } else {
+            for (const Stmt* child : s->children()) {
+                found |= of(child);
+                if (found & Yes)
+                    return Yes;
+            }
+        }
+        if (found & Yes)
+            return Yes;
+        if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+            found |= ofDecl(ref->getDecl());
+        else if (const auto* member = dyn_cast<MemberExpr>(s))
+            found |= ofDecl(member->getMemberDecl());
+        else if (const auto* construct = dyn_cast<CXXConstructExpr>(s)) {
+            if (m_follow == Follow::Bodies)
+                found |= ofDecl(construct->getConstructor());
+        } else if (const auto* call = dyn_cast<CallExpr>(s)) {
+            if (const FunctionDecl* f = call->getDirectCallee())
+                found |= ofDecl(f);
+        }
+        return (found & Yes) ? Yes : Found(found);
+    }
+
+private:
+    bool inSystem(const Decl* d) const { return m_sm.isInSystemHeader(d->getLocation()); }
+
+    // What a body of a function or lambda gives: its returns, or all of it.
+    Found callable(const Stmt* body)
+    {
+        if (m_follow == Follow::Bodies)
+            return of(body);
+        std::vector<const Expr*> returned;
+        returnsOf(body, returned);
+        return ofAll(returned);
+    }
+
+    // What a list of values gives: any of them, or (AllReturns) every one, and at least one.
+    template <typename List> Found ofAll(const List& values)
+    {
+        if (m_follow == Follow::AllReturns) {
+            if (values.empty())
+                return No;
+            for (const Expr* value : values)
+                if (of(value) != Yes)
+                    return No;
+            return Yes;
+        }
+        int found = No;
+        for (const Expr* value : values) {
+            found |= of(value);
+            if (found & Yes)
+                return Yes;
+        }
+        return Found(found);
+    }
+
+    Found ofDecl(const Decl* d)
+    {
+        if (!d)
+            return No;
+        d = d->getCanonicalDecl();
+        if (inSystem(d))
+            return No;
+        if (const auto it = m_memo.find(d); it != m_memo.end())
+            return it->second;
+        if (!m_active.insert(d).second)
+            return No;
+        const Found found = follow(d);
+        m_active.erase(d);
+        m_memo[d] = found;
+        return found;
+    }
+
+    Found ofValues(const Decl* d, bool unknownWithout)
+    {
+        const auto it = m_index.values.find(d);
+        if (it == m_index.values.end() || it->second.empty())
+            return unknownWithout && m_follow != Follow::AllReturns ? Unknown : No;
+        return ofAll(it->second);
+    }
+
+    Found follow(const Decl* d)
+    {
+        if (const auto* p = dyn_cast<ParmVarDecl>(d))
+            return ofParameter(p);
+        if (const auto* v = dyn_cast<VarDecl>(d))
+            return ofValues(v, !v->isLocalVarDeclOrParm() && !v->hasInit());
+        if (const auto* f = dyn_cast<FieldDecl>(d))
+            return ofValues(f, true);
+        if (const auto* f = dyn_cast<FunctionDecl>(d)) {
+            const FunctionDecl* definition = nullptr;
+            const Stmt* body = f->getBody(definition);
+            if (!body)
+                return inSystem(f) ? No : Unknown;
+            if (inSystem(definition) || m_isHome(definition->getLocation()))
+                return No;
+            int found = callable(body);
+            if (const auto* ctor = dyn_cast<CXXConstructorDecl>(definition); ctor && m_follow == Follow::Bodies)
+                for (const CXXCtorInitializer* init : ctor->inits())
+                    if (!(found & Yes) && init->isWritten())
+                        found |= of(init->getInit());
+            return (found & Yes) ? Yes : Found(found);
+        }
+        return No;
+    }
+
+    Found ofParameter(const ParmVarDecl* p)
+    {
+        const auto* f = dyn_cast_or_null<FunctionDecl>(p->getDeclContext());
+        if (!f)
+            return Unknown;
+        const unsigned at = p->getFunctionScopeIndex();
+        bool open = false; // called, or reachable, from where the unit cannot see
+        const auto* method = dyn_cast<CXXMethodDecl>(f);
+        if (method && method->getParent()->isLambda()) {
+            const auto holder = m_index.lambdaHolder.find(method->getParent());
+            open = holder == m_index.lambdaHolder.end() || m_index.escapes(holder->second);
+        } else {
+            open = f->isExternallyVisible() || (method && method->isVirtual()) || m_index.escapes(f);
+        }
+        const auto calls = m_index.calls.find(f->getCanonicalDecl());
+        if (calls == m_index.calls.end())
+            return m_follow == Follow::AllReturns ? No : Unknown;
+        if (open && m_follow == Follow::AllReturns)
+            return No;
+        int found = open ? Unknown : No;
+        bool every = true;
+        for (const Expr* site : calls->second) {
+            const Expr* argument = nullptr;
+            if (const auto* call = dyn_cast<CallExpr>(site)) {
+                const unsigned shift = isa<CXXOperatorCallExpr>(call) && method ? 1 : 0;
+                if (at + shift < call->getNumArgs())
+                    argument = call->getArg(at + shift);
+            } else if (const auto* construct = dyn_cast<CXXConstructExpr>(site)) {
+                if (at < construct->getNumArgs())
+                    argument = construct->getArg(at);
+            }
+            const Found one = argument ? of(argument) : of(p->getDefaultArg());
+            every = every && one == Yes;
+            found |= one;
+            if ((found & Yes) && m_follow != Follow::AllReturns)
+                return Yes;
+        }
+        if (m_follow == Follow::AllReturns)
+            return every ? Yes : No;
+        return Found(found);
+    }
+
+    const Index& m_index;
+    SourceManager& m_sm;
+    Follow m_follow;
+    std::function<bool(const Stmt*)> m_wanted;
+    std::function<bool(SourceLocation)> m_isHome;
+    std::unordered_map<const Decl*, Found> m_memo;
+    std::unordered_set<const Decl*> m_active;
+};
+
+// ---- The rules, read over the unit's own declarations ----
+
+class Reader : public RecursiveASTVisitor<Reader> {
+public:
+    Reader(ASTContext& context, const Index& index, const std::string& root, const std::string& build,
+        std::vector<Hit>& hits)
+        : m_context(context)
+        , m_sm(context.getSourceManager())
+        , m_index(index)
+        , m_root(root)
+        , m_build(build)
+        , m_hits(hits)
+    {
+    }
+
+    bool shouldVisitTemplateInstantiations() const { return true; }
+
+    // ---- A file the user keeps ----
+
+    bool VisitCXXMemberCallExpr(CXXMemberCallExpr* call)
+    {
+        const CXXMethodDecl* method = call->getMethodDecl();
+        if (!method) {
+            // A member function called through a member pointer: what it points at, if an open of a file.
+            const auto* binary = dyn_cast<BinaryOperator>(bare(call->getCallee()));
+            if (binary && binary->isPtrMemOp() && reach("file-written", isOpenOfAFile).of(binary->getRHS()) == Yes)
+                hit("file-written", call);
+            return true;
+        }
+        if (isNamed(method, {"open"})) {
+            if (isFileStreamClass(classOf(method)))
+                hit("file-stream", call);
+            else if (canBeAFile(call) && holdsAt("file-written", call) && mayWrite(call))
+                hit("file-written", call);
+        }
+        if (isNamed(method, {"setStandardButtons"}) && derivesFrom(classOf(method), "QDialogButtonBox") && call->getNumArgs() > 0)
+            buttons(call->getImplicitObjectArgument(), call->getArg(0), call);
+        if (isNamed(method, {"addButton"}) && derivesFrom(classOf(method), "QDialogButtonBox")) {
+            if (method->getNumParams() == 1 && call->getNumArgs() == 1)
+                buttons(call->getImplicitObjectArgument(), call->getArg(0), call);
+            else
+                m_boxes[boxKey(call->getImplicitObjectArgument(), call)].others = true;
+        }
+        if (isNamed(method, {"compare", "localeAwareCompare"}) && nameOf(classOf(method)) == "QString"
+            && call->getNumArgs() > 0 && !method->isStatic())
+            compared(call->getImplicitObjectArgument(), call->getArg(0), call);
+        return true;
+    }
+
+    bool VisitDeclRefExpr(DeclRefExpr* ref)
+    {
+        const ValueDecl* d = ref->getDecl();
+        if (const auto* method = dyn_cast<CXXMethodDecl>(d)) {
+            namedMethod(ref, method);
+            // An open of a file named as a value (a member pointer, a function handed to std::invoke or bind): the
+            // mode it will be given is not seen here, so it may write.
+            if (isOpenOfAFile(ref))
+                hit("file-written", ref);
+            return true;
+        }
+        if (const auto* f = dyn_cast<FunctionDecl>(d)) {
+            if (f->getIdentifier() && f->getName().startswith("sqlite3_"))
+                hit("sqlite", ref);
+            namedMethod(ref, f);
+            return true;
+        }
+        if (const auto* constant = dyn_cast<EnumConstantDecl>(d)) {
+            if (constant->getName().startswith("SP_MessageBox")
+                && nameOf(cast<NamedDecl>(Decl::castFromDeclContext(constant->getDeclContext()))) == "QStyle::StandardPixmap")
+                hit("alert-built", ref);
+        }
+        return true;
+    }
+
+    bool VisitMemberExpr(MemberExpr* member)
+    {
+        if (const auto* method = dyn_cast<CXXMethodDecl>(member->getMemberDecl()))
+            namedMethod(member, method);
+        return true;
+    }
+
+    bool VisitCXXConstructExpr(CXXConstructExpr* construct)
+    {
+        const CXXRecordDecl* built = construct->getConstructor()->getParent();
+        if (isFileStreamClass(built))
+            hit("file-stream", construct);
+        const std::string name = nameOf(built);
+        if (name == "SqliteDatabase" || name == "SqliteStatement")
+            hit("store-wrapper", construct);
+        if (name == "QDialogButtonBox" && construct->getNumArgs() > 0) {
+            const QualType first = construct->getConstructor()->getParamDecl(0)->getType();
+            if (first.getAsString().find("StandardButton") != std::string::npos)
+                buttons(nullptr, construct->getArg(0), construct);
+        }
+        return true;
+    }
+
+    bool VisitCallExpr(CallExpr* call)
+    {
+        const FunctionDecl* f = call->getDirectCallee();
+        if (!f)
+            return true;
+        if (templateArgumentsHoldFileStream(f))
+            hit("file-stream", call);
+        if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
+            const OverloadedOperatorKind k = op->getOperator();
+            if ((k == OO_EqualEqual || k == OO_ExclaimEqual || k == OO_Less || k == OO_Greater || k == OO_LessEqual
+                    || k == OO_GreaterEqual || k == OO_Spaceship)
+                && op->getNumArgs() == 2)
+                compared(op->getArg(0), op->getArg(1), op);
+            return true;
+        }
+        const std::string name = f->getIdentifier() ? nameOf(f) : std::string();
+        if ((name == "QString::compare" || name == "QString::localeAwareCompare") && call->getNumArgs() >= 2
+            && !isa<CXXMemberCallExpr>(call))
+            compared(call->getArg(0), call->getArg(1), call);
+        if (name == "TestSupport::waitUntil" && call->getNumArgs() > 0 && holdsAt("test-clock", call)
+            && reach("test-clock", readsTheClock).of(call->getArg(0)) == Yes)
+            hit("test-clock", call);
+        if (isClockWait(call, name))
+            hit("clock-wait", call);
+        if (name == "QTimer::singleShot" && call->getNumArgs() >= 2 && holdsAt("closed-by-timer", call)
+            && !zero(call->getArg(0))) {
+            for (unsigned i = 1; i < call->getNumArgs(); ++i)
+                if (reach("closed-by-timer", closesAWindow, Follow::Bodies).of(call->getArg(i)) == Yes) {
+                    hit("closed-by-timer", call);
+                    break;
+                }
+        }
+        return true;
+    }
+
+    bool VisitCXXNewExpr(CXXNewExpr* made)
+    {
+        if (holdsFileStream(made->getAllocatedType()))
+            hit("file-stream", made);
+        return true;
+    }
+
+    bool VisitDeclaratorDecl(DeclaratorDecl* d)
+    {
+        if ((isa<VarDecl>(d) || isa<FieldDecl>(d)) && holdsFileStream(d->getType()))
+            hit("file-stream", d->getLocation());
+        return true;
+    }
+
+    // ---- Loops: the next free name, a wait on the clock ----
+
+    bool VisitForStmt(ForStmt* loop)
+    {
+        looped(loop, loop->getCond());
+        return true;
+    }
+    bool VisitWhileStmt(WhileStmt* loop)
+    {
+        looped(loop, loop->getCond());
+        return true;
+    }
+    bool VisitDoStmt(DoStmt* loop)
+    {
+        looped(loop, loop->getCond());
+        return true;
+    }
+    bool VisitCXXForRangeStmt(CXXForRangeStmt* loop)
+    {
+        looped(loop, nullptr);
+        return true;
+    }
+
+    // What can only be judged once the whole unit is read: a button box's buttons.
+    void finish()
+    {
+        for (const auto& [key, box] : m_boxes)
+            if (box.ok && !box.others)
+                for (SourceLocation at : box.okAt)
+                    hit("alert-built", at);
+    }
+
+private:
+    // ---- Reporting ----
+
+    const Rule* ruleNamed(const char* id) const
+    {
+        for (const Rule& r : rules())
+            if (std::string_view(r.id) == id)
+                return &r;
+        return nullptr;
+    }
+
+    // The file (relative to the checkout) a location is written in, or empty outside the checkout's own files.
+    std::string fileOf(SourceLocation at)
+    {
+        const FileID id = m_sm.getFileID(m_sm.getExpansionLoc(at));
+        if (const auto it = m_files.find(id.getHashValue()); it != m_files.end())
+            return it->second;
+        std::string relative;
+        if (const FileEntry* entry = m_sm.getFileEntryForID(id)) {
+            llvm::SmallString<256> path(entry->tryGetRealPathName().empty() ? entry->getName()
+                                                                             : entry->tryGetRealPathName());
+            llvm::sys::path::remove_dots(path, true);
+            const std::string p(path.str());
+            const bool inBuild = !m_build.empty() && p.rfind(m_build + "/", 0) == 0;
+            if (!inBuild && p.rfind(m_root + "/", 0) == 0)
+                relative = p.substr(m_root.size() + 1);
+        }
+        m_files[id.getHashValue()] = relative;
+        return relative;
+    }
+
+    void hit(const char* rule, SourceLocation at)
+    {
+        if (at.isInvalid())
+            return;
+        const std::string file = fileOf(at);
+        const Rule* r = ruleNamed(rule);
+        if (file.empty() || !r || !holdsIn(*r, file))
+            return;
+        const unsigned line = m_sm.getExpansionLineNumber(at);
+        if (m_seen.insert(std::string(rule) + ":" + file + ":" + std::to_string(line)).second)
+            m_hits.push_back({rule, file, line});
+    }
+    void hit(const char* rule, const Stmt* s) { hit(rule, s->getBeginLoc()); }
+
+    // Whether `rule` holds where `s` is written (so that a search is made only where its answer can count).
+    bool holdsAt(const char* rule, const Stmt* s)
+    {
+        const Rule* r = ruleNamed(rule);
+        const std::string file = fileOf(s->getBeginLoc());
+        return r && !file.empty() && holdsIn(*r, file);
+    }
+
+    bool isHomeOf(const char* rule, SourceLocation at)
+    {
+        const Rule* r = ruleNamed(rule);
+        const std::string file = fileOf(at);
+        return r && !file.empty() && isHome(*r, heldAs(file));
+    }
+
+    // A search for what `wanted` looks for, for `rule` (whose homes it does not enter), kept for the whole unit.
+    Reach& reach(const char* rule, bool (*wanted)(const Stmt*), Follow follow = Follow::Returns)
+    {
+        auto& slot = m_reach[std::string(rule) + "/" + std::to_string(reinterpret_cast<std::uintptr_t>(wanted))];
+        if (!slot)
+            slot = std::make_unique<Reach>(
+                m_index, m_sm, follow, wanted, [this, rule](SourceLocation at) { return isHomeOf(rule, at); });
+        return *slot;
+    }
+
+    // ---- What a statement is ----
+
+    static bool isOpenOfAFile(const Stmt* s)
+    {
+        const auto* ref = dyn_cast<DeclRefExpr>(s);
+        const auto* method = ref ? dyn_cast<CXXMethodDecl>(ref->getDecl()) : nullptr;
+        if (!method || !isNamed(method, {"open"}))
+            return false;
+        const CXXRecordDecl* of = classOf(method);
+        return derivesFrom(of, "QFileDevice") || nameOf(of) == "QIODevice";
+    }
+
+    // The object an open is called on can be a file: a file device, or a device of any kind (a QIODevice& may be
+    // bound to a file).
+    static bool canBeAFile(const CXXMemberCallExpr* call)
+    {
+        const CXXMethodDecl* method = call->getMethodDecl();
+        if (!derivesFrom(classOf(method), "QIODevice"))
+            return false;
+        const Expr* object = call->getImplicitObjectArgument();
+        if (!object)
+            return false;
+        QualType t = object->getType();
+        if (t->isPointerType())
+            t = t->getPointeeType();
+        const CXXRecordDecl* record = t->getAsCXXRecordDecl();
+        return derivesFrom(record, "QFileDevice") || nameOf(record) == "QIODevice";
+    }
+
+    static bool isWriteFlag(const Stmt* s)
+    {
+        // A mode given as a number: the bits of WriteOnly, Append, Truncate and NewOnly.
+        if (const auto* number = dyn_cast<IntegerLiteral>(s))
+            return (number->getValue().getZExtValue() & (0x2 | 0x4 | 0x8 | 0x40)) != 0;
+        const auto* ref = dyn_cast<DeclRefExpr>(s);
+        const auto* constant = ref ? dyn_cast<EnumConstantDecl>(ref->getDecl()) : nullptr;
+        return constant && isNamed(constant, {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly"})
+            && nameOf(cast<NamedDecl>(Decl::castFromDeclContext(constant->getDeclContext()))) == "QIODeviceBase::OpenModeFlag";
+    }
+
+    // Whether the mode an open is given may write: it names a flag that writes, or comes from where the unit
+    // cannot see.
+    bool mayWrite(const CXXMemberCallExpr* call)
+    {
+        for (unsigned i = 0; i < call->getNumArgs(); ++i) {
+            const Expr* argument = call->getArg(i);
+            if (argument->getType().getCanonicalType().getAsString().find("OpenModeFlag") == std::string::npos)
+                continue;
+            if (reach("file-written", isWriteFlag).of(argument) != No)
+                return true;
+        }
+        return false;
+    }
+
+    static bool isCaseChange(const Stmt* s)
+    {
+        const auto* call = dyn_cast<CXXMemberCallExpr>(s);
+        const CXXMethodDecl* method = call ? call->getMethodDecl() : nullptr;
+        return method && isNamed(method, {"toLower", "toUpper", "toCaseFolded"}) && nameOf(classOf(method)) == "QString";
+    }
+
+    static bool isText(const Expr* e)
+    {
+        const CXXRecordDecl* r = e->getType().getNonReferenceType()->getAsCXXRecordDecl();
+        const std::string n = nameOf(r);
+        return n == "QString" || n == "QStringView" || n == "QLatin1String" || n == "QAnyStringView";
+    }
+
+    void compared(const Expr* a, const Expr* b, const Stmt* at)
+    {
+        if (!isText(a) || !isText(b) || !holdsAt("names-compared", at))
+            return;
+        Reach& cased = reach("names-compared", isCaseChange, Follow::AllReturns);
+        if (cased.of(a) == Yes && cased.of(b) == Yes)
+            hit("names-compared", at);
+    }
+
+    static bool readsTheClock(const Stmt* s)
+    {
+        const auto* call = dyn_cast<CallExpr>(s);
+        const FunctionDecl* f = call ? call->getDirectCallee() : nullptr;
+        if (!f || !f->getIdentifier())
+            return false;
+        if (const auto* method = dyn_cast<CXXMethodDecl>(f)) {
+            const std::string of = nameOf(classOf(method));
+            if ((of == "QElapsedTimer" || of == "QDeadlineTimer")
+                && isNamed(method, {"elapsed", "nsecsElapsed", "hasExpired", "remainingTime", "remainingTimeNSecs",
+                    "remainingTimeAsDuration", "deadline", "deadlineNSecs", "isForever", "msecsSinceReference",
+                    "current"}))
+                return true;
+            if ((of == "QTime" || of == "QDateTime")
+                && isNamed(method, {"currentTime", "currentDateTime", "currentDateTimeUtc", "currentMSecsSinceEpoch",
+                    "currentSecsSinceEpoch", "msecsTo", "secsTo"}))
+                return true;
+        }
+        const std::string name = nameOf(f);
+        if (name == "time" || name == "clock_gettime" || name == "gettimeofday" || name == "clock")
+            return true;
+        return name.rfind("std::chrono::", 0) == 0 && isNamed(f, {"now"});
+    }
+
+    static bool isClockWait(const CallExpr* call, const std::string& name)
+    {
+        const FunctionDecl* f = call->getDirectCallee();
+        if (const auto* method = dyn_cast<CXXMethodDecl>(f)) {
+            const std::string of = nameOf(classOf(method));
+            if (isNamed(method, {"wait_for", "wait_until"})
+                && (of == "std::condition_variable" || of == "std::condition_variable_any" || of == "std::future"
+                    || of == "std::shared_future" || of == "std::__basic_future"))
+                return true;
+            const auto timed = [&](unsigned at) {
+                return call->getNumArgs() > at && !isa<CXXDefaultArgExpr>(call->getArg(at));
+            };
+            if (of == "QWaitCondition" && isNamed(method, {"wait"}) && timed(1))
+                return true;
+            if (of == "QSemaphore" && isNamed(method, {"tryAcquire"}) && timed(1))
+                return true;
+            if (of == "QThread" && isNamed(method, {"sleep", "msleep", "usleep"}))
+                return true;
+            return false;
+        }
+        return name == "std::this_thread::sleep_for" || name == "std::this_thread::sleep_until" || name == "sleep"
+            || name == "usleep" || name == "nanosleep" || name == "clock_nanosleep" || name == "QTest::qSleep"
+            || name == "QTest::qWait";
+    }
+
+    // A delay known to be none.
+    bool zero(const Expr* delay)
+    {
+        const Expr* e = bare(delay);
+        if (const auto* construct = dyn_cast<CXXConstructExpr>(e); construct && construct->getNumArgs() == 1)
+            e = bare(construct->getArg(0));
+        Expr::EvalResult value;
+        return !e->isValueDependent() && e->EvaluateAsInt(value, m_context) && value.Val.getInt() == 0;
+    }
+
+    static bool closesAWindow(const Stmt* s)
+    {
+        const CXXMethodDecl* method = nullptr;
+        if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+            method = dyn_cast<CXXMethodDecl>(ref->getDecl());
+        else if (const auto* member = dyn_cast<MemberExpr>(s))
+            method = dyn_cast<CXXMethodDecl>(member->getMemberDecl());
+        else if (const auto* text = dyn_cast<StringLiteral>(s)) {
+            // SLOT(reject()) is the text "1reject()".
+            static const llvm::Regex slot("^1(accept|reject|done|close|hide)\\(");
+            return text->isAscii() && slot.match(text->getString());
+        }
+        return method && isNamed(method, {"accept", "reject", "done", "close", "hide"})
+            && derivesFrom(classOf(method), "QWidget");
+    }
+
+    // A method named in a statement (called, or as a member pointer) that a rule keeps to its homes.
+    void namedMethod(const Stmt* at, const FunctionDecl* f)
+    {
+        const auto* method = dyn_cast<CXXMethodDecl>(f);
+        const CXXRecordDecl* of = classOf(method);
+        if (method && derivesFrom(of, "UndoManager")) {
+            if (isNamed(method, {"beginUndoGrouping", "endUndoGrouping", "disableUndoRegistration",
+                    "enableUndoRegistration", "rollBackOpenGroupTo", "undoNestedGroup"}))
+                hit("undo-by-hand", at);
+            if (isNamed(method, {"beginUndoSession", "endUndoSession", "undoSessionSteps"}))
+                hit("undo-session", at);
+        }
+        if (method && (nameOf(of) == "SqliteDatabase" || nameOf(of) == "SqliteStatement"))
+            hit("store-wrapper", at);
+        if (method
+            && ((nameOf(of) == "FTPcRel" && isNamed(method, {"initInMoc", "setPcRelType", "setStringPcRelType"}))
+                || (nameOf(of) == "FTPerson" && isNamed(method, {"attachChild", "addChild", "addParent"}))))
+            hit("merge-link", at);
+    }
+
+    // ---- A button box given only an OK button ----
+
+    struct Box {
+        bool ok = false; // given OK
+        bool others = false; // given another button too
+        std::vector<SourceLocation> okAt;
+    };
+
+    const void* boxKey(const Expr* object, const Stmt* fallback)
+    {
+        const Expr* e = object ? bare(object) : nullptr;
+        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
+            return ref->getDecl()->getCanonicalDecl();
+        if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
+            return member->getMemberDecl()->getCanonicalDecl();
+        return fallback;
+    }
+
+    void buttons(const Expr* object, const Expr* value, const Stmt* at)
+    {
+        const void* key = object ? boxKey(object, at) : m_constructedAs.count(at) ? m_constructedAs[at] : at;
+        Box& box = m_boxes[key];
+        std::set<std::string> given;
+        const auto collect = [&given](const Stmt* s) {
+            if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+                if (const auto* c = dyn_cast<EnumConstantDecl>(ref->getDecl()))
+                    if (nameOf(cast<NamedDecl>(Decl::castFromDeclContext(c->getDeclContext()))) == "QDialogButtonBox::StandardButton")
+                        given.insert(c->getName().str());
+            return false;
+        };
+        Reach(m_index, m_sm, Follow::Returns, collect, [](SourceLocation) { return false; }).of(value);
+        for (const std::string& b : given) {
+            if (b == "Ok") {
+                box.ok = true;
+                box.okAt.push_back(at->getBeginLoc());
+            } else if (b != "NoButton") {
+                box.others = true;
+            }
+        }
+    }
+
+public:
+    // A button box built as the value of a variable or field: its buttons given later are of the same box.
+    bool VisitVarDecl(VarDecl* v)
+    {
+        if (const Expr* init = v->getInit())
+            boxBuiltAs(init, v->getCanonicalDecl());
+        return true;
+    }
+    bool VisitBinaryOperator(BinaryOperator* b)
+    {
+        if (b->isAssignmentOp()) {
+            const Expr* target = bare(b->getLHS());
+            if (const auto* ref = dyn_cast<DeclRefExpr>(target))
+                boxBuiltAs(b->getRHS(), ref->getDecl()->getCanonicalDecl());
+            else if (const auto* member = dyn_cast<MemberExpr>(target))
+                boxBuiltAs(b->getRHS(), member->getMemberDecl()->getCanonicalDecl());
+        }
+        return true;
+    }
+
+private:
+    void boxBuiltAs(const Expr* value, const void* key)
+    {
+        const Expr* e = bare(value);
+        if (const auto* made = dyn_cast<CXXNewExpr>(e))
+            e = made->getConstructExpr();
+        if (const auto* construct = dyn_cast_or_null<CXXConstructExpr>(e))
+            if (nameOf(construct->getConstructor()->getParent()) == "QDialogButtonBox")
+                m_constructedAs[construct] = key;
+    }
+
+    // ---- A loop that counts ----
+
+    static const VarDecl* counted(const Expr* e)
+    {
+        const auto* ref = dyn_cast_or_null<DeclRefExpr>(bare(e));
+        const auto* v = ref ? dyn_cast<VarDecl>(ref->getDecl()) : nullptr;
+        return v && v->getType()->isIntegerType() ? v : nullptr;
+    }
+
+    void countersIn(const Stmt* s, std::set<const VarDecl*>& counters)
+    {
+        if (!s)
+            return;
+        if (const auto* u = dyn_cast<UnaryOperator>(s); u && u->isIncrementDecrementOp())
+            if (const VarDecl* v = counted(u->getSubExpr()))
+                counters.insert(v);
+        if (const auto* c = dyn_cast<CompoundAssignOperator>(s);
+            c && (c->getOpcode() == BO_AddAssign || c->getOpcode() == BO_SubAssign))
+            if (const VarDecl* v = counted(c->getLHS()))
+                counters.insert(v);
+        for (const Stmt* child : s->children())
+            countersIn(child, counters);
+    }
+
+    // Whether `e` says a counter itself (through arithmetic and casts).
+    static bool saysCounter(const Expr* e, const std::set<const VarDecl*>& counters)
+    {
+        e = bare(e);
+        if (const VarDecl* v = counted(e))
+            return counters.count(v) > 0;
+        if (const auto* b = dyn_cast<BinaryOperator>(e))
+            return saysCounter(b->getLHS(), counters) || saysCounter(b->getRHS(), counters);
+        if (const auto* u = dyn_cast<UnaryOperator>(e))
+            return saysCounter(u->getSubExpr(), counters);
+        return false;
+    }
+
+    // Whether `e` makes a text of a counter: a call given a counter (a number turned into text, a helper of any file
+    // that makes the name), other than an index into a list.
+    bool numbered(const Stmt* s, const std::set<const VarDecl*>& counters, int depth = 0)
+    {
+        if (!s || depth > 6)
+            return false;
+        std::vector<const Expr*> arguments;
+        bool indexing = false;
+        if (const auto* call = dyn_cast<CallExpr>(s)) {
+            const FunctionDecl* f = call->getDirectCallee();
+            if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call))
+                indexing = op->getOperator() == OO_Subscript;
+            indexing = indexing || (f && isNamed(f, {"at", "value", "operator[]", "mid", "sliced", "first", "last"}));
+            for (const Expr* a : call->arguments())
+                arguments.push_back(a);
+        } else if (const auto* construct = dyn_cast<CXXConstructExpr>(s)) {
+            for (const Expr* a : construct->arguments())
+                arguments.push_back(a);
+        }
+        if (!indexing)
+            for (const Expr* a : arguments)
+                if (saysCounter(a, counters))
+                    return true;
+        if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
+                if (const auto it = m_index.values.find(v->getCanonicalDecl()); it != m_index.values.end())
+                    for (const Expr* value : it->second)
+                        if (numbered(value, counters, depth + 1))
+                            return true;
+        for (const Stmt* child : s->children())
+            if (numbered(child, counters, depth))
+                return true;
+        return false;
+    }
+
+    static bool isExistenceTest(const Stmt* s)
+    {
+        const auto* call = dyn_cast<CallExpr>(s);
+        const FunctionDecl* f = call ? call->getDirectCallee() : nullptr;
+        if (!f || !f->getIdentifier())
+            return false;
+        static const std::set<std::string> tests {"QFileInfo::exists", "QFile::exists", "QDir::exists",
+            "QFileInfo::isSymLink", "QFileInfo::isSymbolicLink", "QFileInfo::isFile", "QFileInfo::isDir",
+            "FreeName::isTaken", "access", "faccessat", "stat", "lstat", "std::filesystem::exists",
+            "std::filesystem::__cxx11::exists"};
+        return tests.count(nameOf(f)) > 0;
+    }
+
+    // A test of whether a numbered name is there, in a loop that counts: itself, or a helper of the unit that tests
+    // what it is given.
+    void looped(const Stmt* loop, const Expr* condition)
+    {
+        if (holdsAt("free-name", loop)) {
+            std::set<const VarDecl*> counters;
+            countersIn(loop, counters);
+            if (!counters.empty() && asksForANumberedName(loop, counters))
+                hit("free-name", loop);
+        }
+        if (condition && holdsAt("test-clock", loop) && reach("test-clock", readsTheClock).of(condition) == Yes)
+            hit("test-clock", loop);
+    }
+
+    static unsigned argumentShift(const CallExpr* call, const FunctionDecl* f)
+    {
+        return isa<CXXOperatorCallExpr>(call) && isa<CXXMethodDecl>(f) ? 1 : 0;
+    }
+
+    // Whether a loop's body leaves the loop (a break of its own, a return) from `s`.
+    static bool leaves(const Stmt* s)
+    {
+        if (!s || isa<LambdaExpr>(s))
+            return false;
+        if (isa<ReturnStmt>(s) || isa<BreakStmt>(s) || isa<GotoStmt>(s))
+            return true;
+        for (const Stmt* child : s->children())
+            if (child && !isa<ForStmt>(child) && !isa<WhileStmt>(child) && !isa<DoStmt>(child)
+                && !isa<CXXForRangeStmt>(child) && !isa<SwitchStmt>(child) && leaves(child))
+                return true;
+        return false;
+    }
+
+    // What decides where a loop ends: its condition, and the condition of each `if` in it that leaves the loop.
+    static void decidersIn(const Stmt* s, std::vector<const Stmt*>& out, bool top)
+    {
+        if (!s || isa<LambdaExpr>(s) || (!top && (isa<ForStmt>(s) || isa<WhileStmt>(s) || isa<DoStmt>(s))))
+            return;
+        if (const auto* branch = dyn_cast<IfStmt>(s); branch && (leaves(branch->getThen()) || leaves(branch->getElse()))) {
+            out.push_back(branch->getCond());
+            if (const Stmt* init = branch->getInit())
+                out.push_back(init);
+            if (const VarDecl* v = branch->getConditionVariable())
+                out.push_back(v->getInit());
+        }
+        for (const Stmt* child : s->children())
+            decidersIn(child, out, false);
+    }
+
+    // Whether a loop that counts asks whether a numbered name is there, and the answer decides where it ends: the
+    // next free name, found by hand.
+    bool asksForANumberedName(const Stmt* loop, const std::set<const VarDecl*>& counters)
+    {
+        std::vector<const Stmt*> deciders;
+        if (const auto* f = dyn_cast<ForStmt>(loop))
+            deciders.push_back(f->getCond());
+        else if (const auto* w = dyn_cast<WhileStmt>(loop))
+            deciders.push_back(w->getCond());
+        else if (const auto* d = dyn_cast<DoStmt>(loop))
+            deciders.push_back(d->getCond());
+        decidersIn(loop, deciders, true);
+        std::set<const Decl*> followed;
+        for (const Stmt* s : deciders)
+            if (asks(s, counters, followed))
+                return true;
+        return false;
+    }
+
+    bool asks(const Stmt* s, const std::set<const VarDecl*>& counters, std::set<const Decl*>& followed)
+    {
+        if (!s)
+            return false;
+        if (const auto* call = dyn_cast<CallExpr>(s)) {
+            const FunctionDecl* f = call->getDirectCallee();
+            if (isExistenceTest(call)) {
+                if (numbered(call, counters))
+                    return true;
+            } else if (f) {
+                const unsigned shift = argumentShift(call, f);
+                for (unsigned i = shift; i < call->getNumArgs(); ++i)
+                    if ((saysCounter(call->getArg(i), counters) || numbered(call->getArg(i), counters))
+                        && testsParameter(f, i - shift, 0))
+                        return true;
+            }
+        }
+        // An answer kept in a variable first.
+        if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl() && followed.insert(v).second)
+                if (const auto it = m_index.values.find(v->getCanonicalDecl()); it != m_index.values.end())
+                    for (const Expr* value : it->second)
+                        if (asks(value, counters, followed))
+                            return true;
+        for (const Stmt* child : s->children())
+            if (asks(child, counters, followed))
+                return true;
+        return false;
+    }
+
+    // Whether a helper of the unit asks whether what its parameter `at` names is there, itself or through the
+    // helpers it hands it to.
+    bool testsParameter(const FunctionDecl* f, unsigned at, int depth)
+    {
+        const FunctionDecl* definition = nullptr;
+        const Stmt* body = f ? f->getBody(definition) : nullptr;
+        if (!body || depth > 6 || at >= definition->getNumParams() || m_sm.isInSystemHeader(definition->getLocation())
+            || isHomeOf("free-name", definition->getLocation()))
+            return false;
+        const auto key = std::make_pair(static_cast<const Decl*>(definition->getCanonicalDecl()), at);
+        if (const auto it = m_tests.find(key); it != m_tests.end())
+            return it->second;
+        m_tests[key] = false; // while it is asked: a helper that calls itself
+        const ParmVarDecl* parameter = definition->getParamDecl(at);
+        Reach says(m_index, m_sm, Follow::Returns,
+            [parameter](const Stmt* s) {
+                const auto* ref = dyn_cast<DeclRefExpr>(s);
+                return ref && ref->getDecl() == parameter;
+            },
+            [](SourceLocation) { return false; });
+        bool tests = false;
+        std::function<void(const Stmt*)> walk = [&](const Stmt* s) {
+            if (!s || tests)
+                return;
+            if (const auto* call = dyn_cast<CallExpr>(s)) {
+                const FunctionDecl* g = call->getDirectCallee();
+                if (isExistenceTest(call)) {
+                    tests = says.of(call) == Yes;
+                } else if (g) {
+                    const unsigned shift = argumentShift(call, g);
+                    for (unsigned i = shift; i < call->getNumArgs() && !tests; ++i)
+                        tests = says.of(call->getArg(i)) == Yes && testsParameter(g, i - shift, depth + 1);
+                }
+            }
+            for (const Stmt* child : s->children())
+                walk(child);
+        };
+        walk(body);
+        m_tests[key] = tests;
+        return tests;
+    }
+
+    ASTContext& m_context;
+    SourceManager& m_sm;
+    const Index& m_index;
+    std::string m_root;
+    std::string m_build;
+    std::vector<Hit>& m_hits;
+    std::set<std::string> m_seen;
+    std::unordered_map<unsigned, std::string> m_files;
+    std::map<std::string, std::unique_ptr<Reach>> m_reach;
+    std::map<const void*, Box> m_boxes;
+    std::map<const void*, const void*> m_constructedAs;
+    std::map<std::pair<const Decl*, unsigned>, bool> m_tests;
+};
+
+class Consumer : public ASTConsumer {
+public:
+    Consumer(CompilerInstance& ci, const std::string& root, const std::string& build, std::vector<Hit>& hits)
+        : m_ci(ci)
+        , m_root(root)
+        , m_build(build)
+        , m_hits(hits)
+    {
+    }
+
+    bool shouldSkipFunctionBody(Decl* d) override { return m_ci.getSourceManager().isInSystemHeader(d->getLocation()); }
+
+    bool HandleTopLevelDecl(DeclGroupRef group) override
+    {
+        SourceManager& sm = m_ci.getSourceManager();
+        for (Decl* d : group)
+            if (!sm.isInSystemHeader(d->getLocation()))
+                m_decls.push_back(d);
+        return true;
+    }
+
+    void HandleTranslationUnit(ASTContext& context) override
+    {
+        if (m_ci.getDiagnostics().hasErrorOccurred())
+            return;
+        Index index;
+        for (Decl* d : m_decls)
+            index.TraverseDecl(d);
+        Reader reader(context, index, m_root, m_build, m_hits);
+        for (Decl* d : m_decls)
+            reader.TraverseDecl(d);
+        reader.finish();
+    }
+
+private:
+    CompilerInstance& m_ci;
+    std::string m_root;
+    std::string m_build;
+    std::vector<Hit>& m_hits;
+    std::vector<Decl*> m_decls;
+};
+
+}
+
+std::unique_ptr<ASTConsumer> rulesConsumer(CompilerInstance& ci, const std::string& root, const std::string& build,
+    std::vector<Hit>& hits)
+{
+    return std::make_unique<Consumer>(ci, root, build, hits);
+}
+
+}

@@ -1,0 +1,138 @@
+#include "UnitResults.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <deque>
+#include <memory>
+
+namespace UnitResults {
+
+QString digestOfText(const QByteArray& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
+}
+
+QString Digests::of(const QString& path)
+{
+    auto it = m_digests.find(path);
+    if (it == m_digests.end()) {
+        QFile file(path);
+        it = m_digests.insert(path, file.open(QIODevice::ReadOnly) ? digestOfText(file.readAll()) : QStringLiteral("missing"));
+    }
+    return *it;
+}
+
+QString keptPath(const QString& oneWayDir, const QString& source)
+{
+    return oneWayDir + QStringLiteral("/units/") + source + QStringLiteral(".result");
+}
+
+bool parse(const QByteArray& text, Result* result)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.isEmpty() || lines.first() != "kinloom-oneway 1")
+        return false;
+    for (const QByteArray& raw : lines) {
+        const QString line = QString::fromUtf8(raw);
+        const QString kind = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        if (kind == QLatin1String("source"))
+            result->source = rest;
+        else if (kind == QLatin1String("command"))
+            result->command = rest;
+        else if (kind == QLatin1String("cpu"))
+            result->seconds = rest.toDouble();
+        else if (kind == QLatin1String("file"))
+            result->files << qMakePair(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
+        else if (kind == QLatin1String("hit"))
+            result->hits << Hit {rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 2),
+                rest.section(QLatin1Char(' '), 1, 1).toInt()};
+        else if (kind == QLatin1String("read")) {
+            result->readWithClang = rest != QLatin1String("none");
+            result->knownFromBefore = rest.endsWith(QLatin1String("(kept from before)"));
+        } else if (kind == QLatin1String("error"))
+            result->errors << rest;
+    }
+    return !result->source.isEmpty() && !result->command.isEmpty();
+}
+
+bool isFresh(const Result& result, const CompiledUnits::Unit& unit, Digests& digests)
+{
+    if (result.source != unit.source || result.command != digestOfText(unit.command.toUtf8()) || result.files.isEmpty())
+        return false;
+    for (const auto& [digest, path] : result.files)
+        if (digests.of(path) != digest)
+            return false;
+    return true;
+}
+
+namespace {
+
+// A run of the check that the test leaves behind (stopped as hung, or by hand) ends with it.
+void endsWithUs() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
+
+}
+
+Reading read(const QList<CompiledUnits::Unit>& units, const QString& buildDir, const QString& sourceDir,
+    const QString& oneWayDir, const QString& check, const QString& workFolder)
+{
+    Reading reading;
+    Digests digests;
+    QList<const CompiledUnits::Unit*> stale;
+    for (const CompiledUnits::Unit& unit : units) {
+        QFile kept(keptPath(oneWayDir, unit.source));
+        Result result;
+        if (kept.open(QIODevice::ReadOnly) && parse(kept.readAll(), &result) && isFresh(result, unit, digests)) {
+            reading.results.insert(unit.source, result);
+            ++reading.kept;
+        } else {
+            stale << &unit;
+        }
+    }
+
+    // The units to read now, as many at once as the machine has cores.
+    const int lanes = std::max(1, QThread::idealThreadCount());
+    std::deque<std::pair<std::unique_ptr<QProcess>, const CompiledUnits::Unit*>> running;
+    qsizetype next = 0;
+    const auto finish = [&](QProcess& p, const CompiledUnits::Unit& unit, const QString& out) {
+        p.waitForFinished(-1);
+        QFile file(out);
+        Result result;
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !file.open(QIODevice::ReadOnly)
+            || !parse(file.readAll(), &result)) {
+            reading.errors << QStringLiteral("%1 could not be read: %2").arg(unit.source,
+                                  QString::fromUtf8(p.readAllStandardError()).left(4000));
+            return;
+        }
+        reading.results.insert(unit.source, result);
+        ++reading.readNow;
+    };
+    const auto outOf = [&](const CompiledUnits::Unit& unit) {
+        return workFolder + QLatin1Char('/') + QString(unit.source).replace(QLatin1Char('/'), QLatin1Char('_'))
+            + QStringLiteral(".result");
+    };
+    while (next < stale.size() || !running.empty()) {
+        while (next < stale.size() && running.size() < size_t(lanes)) {
+            const CompiledUnits::Unit* unit = stale[next++];
+            auto p = std::make_unique<QProcess>();
+            p->setChildProcessModifier(endsWithUs);
+            p->start(check, {QStringLiteral("unit"), QStringLiteral("--build"), buildDir, QStringLiteral("--root"),
+                                sourceDir, QStringLiteral("--pch-dir"), oneWayDir + QStringLiteral("/pch"),
+                                QStringLiteral("--out"), outOf(*unit), QDir(sourceDir).filePath(unit->source)});
+            running.push_back({std::move(p), unit});
+        }
+        // The first of those running that ends: each is waited for in turn, which keeps every lane busy enough.
+        finish(*running.front().first, *running.front().second, outOf(*running.front().second));
+        running.pop_front();
+    }
+    return reading;
+}
+
+}
