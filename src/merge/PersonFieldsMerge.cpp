@@ -256,7 +256,8 @@ bool PersonFieldsMerge::take(int tag, const FTPerson* from, FTPerson* into, Give
             names << L(f.labelKey).toLower();
             values << (mine.isEmpty()
                     ? L("MergeAddValue").arg(L(f.labelKey), shownText(from, f.keyPath))
-                    : L("MergeReplaceValue").arg(L(f.labelKey), shownText(into, f.keyPath), shownText(from, f.keyPath)));
+                    : L("MergeReplaceValue")
+                          .arg(L(f.labelKey), shownText(into, f.keyPath), shownText(from, f.keyPath)));
         }
         // A value replaced here may be cited: the question names those citations, which stay. Those of the record
         // that takes the new values then cite them; another record that held the value (a title event, the death

@@ -59,8 +59,8 @@ enum class Giver { Duplicate, OtherDatabase };
 // change; a Replace that would put another value in place of one `into` holds asks first, naming every field it
 // changes with its values (those it replaces and those it adds), the citations of `into` that support what is
 // replaced (SupportingCitations), which stay, and those of `from` that come along (Replace / Cancel, Return
-// cancels); the name is stored as `from` shows it, never rewritten by the capitals setting. `intoName` names `into` in the question (shown as BidiText shows a name). Answers whether it
-// went on.
+// cancels); the name is stored as `from` shows it, never rewritten by the capitals setting. `intoName` names `into`
+// in the question (shown as BidiText shows a name). Answers whether it went on.
 bool take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName);
 // The tool tip of a button that has nothing to take.
 QString nothingToGiveTip(Giver giver);

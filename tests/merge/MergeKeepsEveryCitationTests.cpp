@@ -114,15 +114,6 @@ QStringList citedPages(const FTPerson* p, int tag)
     pages.sort();
     return pages;
 }
-
-// The citation of the register at that page `holder` holds, or null.
-FTSourceRel* registerCitationOf(FTManagedObject* holder)
-{
-    for (FTSourceRel* c : SupportingCitations::heldBy(holder))
-        if (!c->isDeleted() && c->source() && c->source()->title() == kRegister && c->reference() == kPage)
-            return c;
-    return nullptr;
-}
 }
 
 class MergeKeepsEveryCitation : public MergeFixture {
@@ -134,6 +125,59 @@ protected:
             if (prompts.records[i].buttons.size() > 1)
                 return prompts.records[i].info;
         return {};
+    }
+
+    // Takes the group of `tag` from `giver` into `focal`, the focal person of `open`, in the merge of `window`, and
+    // checks that the citations of the register at `pages` support it then, in the open database and naming her.
+    // Merge Two People then deletes the duplicate: they stay, and its question says she has them. Undo All takes
+    // everything back: the database, saved before, is as it was.
+    void takeAndUndo(Window window, FTPerson* giver, FTPerson* focal, int tag, const QStringList& pages)
+    {
+        ASSERT_TRUE(open->saveMoc());
+        const QStringList before = databaseContents(open->databaseURL(), false);
+        prompts.clear();
+        // The values taken: each field of the group that the giver holds.
+        QList<std::pair<const char*, QString>> values;
+        for (const PersonFieldsMerge::Field& f : PersonFieldsMerge::fieldsOf(tag))
+            if (!PersonFieldsMerge::text(giver, f.keyPath).isEmpty())
+                values << std::pair(f.keyPath, PersonFieldsMerge::text(giver, f.keyPath));
+        ASSERT_FALSE(values.isEmpty());
+        const auto taken = [&] {
+            for (const auto& [keyPath, value] : values)
+                EXPECT_EQ(PersonFieldsMerge::text(focal, keyPath), value) << keyPath;
+            EXPECT_EQ(citedPages(focal, tag), pages);
+            for (const FTSourceRel* c : SupportingCitations::of(focal, tag)) {
+                EXPECT_EQ(c->source()->moc(), open.get());
+                EXPECT_EQ(c->person(), focal) << "an event's citation names the event's person too";
+            }
+        };
+        if (window == Window::TwoPeople) {
+            TwoPeopleMerge merge(open.get(), { giver });
+            merge.setMergeFromPerson(giver);
+            EXPECT_TRUE(merge.mergeField(tag, nullptr, nullptr));
+            taken();
+            QStringList keptLines;
+            for (const FTSourceRel* c : SupportingCitations::of(giver, tag))
+                keptLines << L("MergeHoldsCitationKept")
+                                 .arg(SupportingCitations::named(c), SupportingCitations::supportedItem(c));
+            ASSERT_TRUE(merge.deleteMergedPerson());
+            taken();
+            for (const QString& line : keptLines)
+                EXPECT_THAT(infoOfLastQuestion().toStdString(), ::testing::HasSubstr(line.toStdString()));
+            EXPECT_TRUE(merge.undoAll());
+        } else {
+            OtherDatabaseMerge merge(giver, focal);
+            EXPECT_TRUE(merge.mergeField(tag, nullptr, nullptr));
+            taken();
+            // Replaced again: nothing more comes.
+            if (tag != MergeTag::NotesAppended) {
+                EXPECT_FALSE(merge.mergeField(tag, nullptr, nullptr));
+                taken();
+            }
+            EXPECT_TRUE(merge.undoAll(nullptr));
+        }
+        // The merge ends with the window, and saves what is left: nothing.
+        EXPECT_EQ(databaseContents(open->databaseURL(), false), before) << "one Undo takes the merge back whole";
     }
 };
 
@@ -181,36 +225,8 @@ TEST_F(MergeKeepsEveryCitation, TheValueTakenBringsItsCitationsAndUndoTakesThemB
             ASSERT_TRUE(theirs);
             giver = theirs->fetchFirst<FTPerson>([](const FTPerson*) { return true; });
         }
-        ASSERT_TRUE(open->saveMoc());
-        const QStringList before = databaseContents(open->databaseURL(), false);
-        prompts.clear();
-
-        if (row.window == Window::TwoPeople) {
-            TwoPeopleMerge merge(open.get(), { giver });
-            merge.setMergeFromPerson(giver);
-            EXPECT_TRUE(merge.mergeField(row.tag, nullptr, nullptr));
-            FTSourceRel* taken = registerCitationOf(SupportingCitations::holderOf(focal, row.tag));
-            ASSERT_NE(taken, nullptr);
-            EXPECT_EQ(taken->person(), focal) << "an event's citation names the event's person too";
-            // The duplicate goes; its citation's equal stays, and the question says so.
-            ASSERT_TRUE(merge.deleteMergedPerson());
-            EXPECT_FALSE(taken->isDeleted());
-            EXPECT_THAT(infoOfLastQuestion().toStdString(),
-                ::testing::HasSubstr(L("MergeHoldsCitationKept")
-                                         .arg(SupportingCitations::named(taken), SupportingCitations::supportedItem(taken))
-                                         .toStdString()));
-            EXPECT_TRUE(merge.undoAll());
-        } else {
-            OtherDatabaseMerge merge(giver, focal);
-            EXPECT_TRUE(merge.mergeField(row.tag, nullptr, nullptr));
-            FTSourceRel* taken = registerCitationOf(SupportingCitations::holderOf(focal, row.tag));
-            ASSERT_NE(taken, nullptr);
-            EXPECT_EQ(taken->source()->moc(), open.get());
-            EXPECT_EQ(taken->itemDescribed(), registerCitationOf(SupportingCitations::holderOf(giver, row.tag))->itemDescribed());
-            EXPECT_TRUE(merge.undoAll(nullptr));
-        }
-        // The merge ends with the window, and saves what is left: nothing.
-        EXPECT_EQ(databaseContents(open->databaseURL(), false), before);
+        takeAndUndo(row.window, giver, focal, row.tag,
+            row.held ? QStringList { "another page", kPage } : QStringList { kPage });
         open.reset();
     }
 }
@@ -231,87 +247,47 @@ TEST_F(MergeKeepsEveryCitation, EveryValueImportedWithItsCitationBringsIt)
     };
 
     struct Row {
-        Window window;
         int tag;
         QStringList pages; // of the citations that come along
-        const char* keyPath; // a value taken
+        const char* what;
     };
     const Row rows[] = {
-        { Window::TwoPeople, MergeTag::Name, { "p. 1" }, "name" },
-        { Window::TwoPeople, MergeTag::Birth, { "p. 2" }, "birth.place" },
-        { Window::TwoPeople, MergeTag::Death, { "p. 3" }, "death.place" },
-        { Window::TwoPeople, MergeTag::Title, { "p. 4", "p. 6" }, "title" },
-        { Window::TwoPeople, MergeTag::CauseOfDeath, { "p. 3" }, "causeOfDeath" },
-        { Window::TwoPeople, MergeTag::NotesReplaced, { "p. 5" }, "notes" },
-        { Window::TwoPeople, MergeTag::NotesAppended, { "p. 5" }, "notes" },
-        { Window::OtherDatabase, MergeTag::Name, { "p. 1" }, "name" },
-        { Window::OtherDatabase, MergeTag::Birth, { "p. 2" }, "birth.place" },
-        { Window::OtherDatabase, MergeTag::Death, { "p. 3" }, "death.place" },
-        { Window::OtherDatabase, MergeTag::Title, { "p. 4", "p. 6" }, "title" },
-        { Window::OtherDatabase, MergeTag::CauseOfDeath, { "p. 3" }, "causeOfDeath" },
-        { Window::OtherDatabase, MergeTag::NotesReplaced, { "p. 5" }, "notes" },
-        { Window::OtherDatabase, MergeTag::NotesAppended, { "p. 5" }, "notes" },
+        { MergeTag::Name, { "p. 1" }, "name" },
+        { MergeTag::Birth, { "p. 2" }, "birth" },
+        { MergeTag::Death, { "p. 3" }, "death" },
+        { MergeTag::Title, { "p. 4", "p. 6" }, "title" },
+        { MergeTag::CauseOfDeath, { "p. 3" }, "cause of death" },
+        { MergeTag::NotesReplaced, { "p. 5" }, "notes replaced" },
+        { MergeTag::NotesAppended, { "p. 5" }, "notes appended" },
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(QString("%1, %2").arg(row.window == Window::TwoPeople ? "Merge Two People" : "another database")
-                         .arg(row.keyPath)
-                         .toStdString());
-        const QString copy = pathFor(QString("Family-%1.RezUdu").arg(&row - rows));
-        ASSERT_TRUE(QFile::copy(imported.databaseFilename, copy));
-        open = reopen(copy);
-        ASSERT_TRUE(open);
-        FTPerson* focal = named(open.get(), "Victoria Hanover");
-        ASSERT_NE(focal, nullptr);
-        open->setFocalPerson(focal);
-        std::unique_ptr<FTMoc> theirs;
-        FTPerson* giver = nullptr;
-        if (row.window == Window::TwoPeople) {
-            giver = named(open.get(), "Alexandrina Victoria Hanover");
-        } else {
-            theirs = FTMoc::initForReadingStoreURL(imported.databaseFilename);
-            ASSERT_TRUE(theirs);
-            giver = named(theirs.get(), "Alexandrina Victoria Hanover");
-        }
-        ASSERT_NE(giver, nullptr);
-        ASSERT_EQ(citedPages(giver, row.tag), row.pages) << "as the import keeps them";
-        ASSERT_TRUE(citedPages(focal, row.tag).isEmpty());
-        ASSERT_TRUE(open->saveMoc());
-        const QStringList before = databaseContents(open->databaseURL(), false);
-        prompts.clear();
-
-        if (row.window == Window::TwoPeople) {
-            TwoPeopleMerge merge(open.get(), { giver });
-            merge.setMergeFromPerson(giver);
-            EXPECT_TRUE(merge.mergeField(row.tag, nullptr, nullptr));
-            EXPECT_EQ(PersonFieldsMerge::text(focal, row.keyPath), PersonFieldsMerge::text(giver, row.keyPath));
-            EXPECT_EQ(citedPages(focal, row.tag), row.pages);
-            // The duplicate goes, with the citations it held; what the focal person took of them stays, and the
-            // question says that she holds them.
-            QStringList keptLines;
-            for (const FTSourceRel* c : SupportingCitations::of(giver, row.tag))
-                keptLines << L("MergeHoldsCitationKept")
-                                 .arg(SupportingCitations::named(c), SupportingCitations::supportedItem(c));
-            ASSERT_TRUE(merge.deleteMergedPerson());
-            EXPECT_EQ(citedPages(focal, row.tag), row.pages) << "kept when the duplicate went";
-            for (const QString& line : keptLines)
-                EXPECT_THAT(infoOfLastQuestion().toStdString(), ::testing::HasSubstr(line.toStdString()));
-            EXPECT_TRUE(merge.undoAll());
-        } else {
-            OtherDatabaseMerge merge(giver, focal);
-            EXPECT_TRUE(merge.mergeField(row.tag, nullptr, nullptr));
-            EXPECT_EQ(PersonFieldsMerge::text(focal, row.keyPath), PersonFieldsMerge::text(giver, row.keyPath));
-            EXPECT_EQ(citedPages(focal, row.tag), row.pages);
-            for (const FTSourceRel* c : SupportingCitations::of(focal, row.tag))
-                EXPECT_EQ(c->source()->moc(), open.get());
-            // Replaced again: nothing more comes.
-            if (row.tag != MergeTag::NotesAppended) {
-                EXPECT_FALSE(merge.mergeField(row.tag, nullptr, nullptr));
-                EXPECT_EQ(citedPages(focal, row.tag), row.pages);
+    int copies = 0;
+    for (const Window window : { Window::TwoPeople, Window::OtherDatabase }) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(QString("%1, %2")
+                             .arg(window == Window::TwoPeople ? "Merge Two People" : "another database", row.what)
+                             .toStdString());
+            const QString copy = pathFor(QString("Family-%1.RezUdu").arg(++copies));
+            ASSERT_TRUE(QFile::copy(imported.databaseFilename, copy));
+            open = reopen(copy);
+            ASSERT_TRUE(open);
+            FTPerson* focal = named(open.get(), "Victoria Hanover");
+            ASSERT_NE(focal, nullptr);
+            open->setFocalPerson(focal);
+            std::unique_ptr<FTMoc> theirs;
+            FTPerson* giver = nullptr;
+            if (window == Window::TwoPeople) {
+                giver = named(open.get(), "Alexandrina Victoria Hanover");
+            } else {
+                theirs = FTMoc::initForReadingStoreURL(imported.databaseFilename);
+                ASSERT_TRUE(theirs);
+                giver = named(theirs.get(), "Alexandrina Victoria Hanover");
             }
-            EXPECT_TRUE(merge.undoAll(nullptr));
+            ASSERT_NE(giver, nullptr);
+            ASSERT_EQ(citedPages(giver, row.tag), row.pages) << "as the import keeps them";
+            ASSERT_TRUE(citedPages(focal, row.tag).isEmpty());
+            takeAndUndo(window, giver, focal, row.tag, row.pages);
+            open.reset();
         }
-        EXPECT_EQ(databaseContents(open->databaseURL(), false), before) << "one Undo takes the merge back whole";
-        open.reset();
     }
 }
 
@@ -344,14 +320,17 @@ TEST_F(MergeKeepsEveryCitation, TheReplaceQuestionNamesEverythingItsAnswerChange
         };
         const QStringList expected {
             ask.arg(L("MergeFieldDeathDate").toLower() + " " + L("ConjunctiveAnd") + " "
-                        + L("MergeFieldDeathPlace").toLower(),
+                    + L("MergeFieldDeathPlace").toLower(),
                 focalTold)
-                + "|" + L("MergeReplaceValue").arg(L("MergeFieldDeathDate"), "1900", PersonFieldsMerge::shownText(giver, "death.date"))
+                + "|"
+                + L("MergeReplaceValue")
+                      .arg(L("MergeFieldDeathDate"), "1900", PersonFieldsMerge::shownText(giver, "death.date"))
                 + "\n" + L("MergeAddValue").arg(L("MergeFieldDeathPlace"), "Osborne House") + comes(kPage),
             ask.arg(L("MergeFieldTitle").toLower(), focalTold) + "|"
                 + L("MergeReplaceValue").arg(L("MergeFieldTitle"), "Canon", "Queen") + "\n\n"
                 + L("MergeReplacedCitedElsewhere") + "\n"
-                + L("MergeHoldsCitationLine").arg(L("MergeCitationNamed").arg("Chapter acts", "f. 3"), canon->subtypeName())
+                + L("MergeHoldsCitationLine")
+                      .arg(L("MergeCitationNamed").arg("Chapter acts", "f. 3"), canon->subtypeName())
                 + comes("p. 13"),
         };
         prompts.clear();
