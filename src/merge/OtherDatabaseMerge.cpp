@@ -92,12 +92,13 @@ QString inWords(const FTEvent* event)
     return parts.join(QStringLiteral(", "));
 }
 
-// Two citations (of either database) alike in every stored value but the number and the time of the last change.
+// Two citations (of either database) alike in every stored value but the number, the time of the last change and the
+// topic (which a copy taken along with a field words otherwise).
 bool sameValues(const FTSourceRel* a, const FTSourceRel* b)
 {
     for (const QString& name : a->entity()->attributeNames())
         if (name != QLatin1String("numericId") && name != QLatin1String("lastChange")
-            && a->value(Key(name)) != b->value(Key(name)))
+            && name != QLatin1String("itemDescribed") && a->value(Key(name)) != b->value(Key(name)))
             return false;
     return true;
 }
@@ -157,8 +158,8 @@ bool OtherDatabaseMerge::mergeField(int tag, FTEvent* selectedEvent, QObject* wi
         if (newValue
             && !PersonFieldsMerge::take(tag, m_from, m_into, PersonFieldsMerge::Giver::OtherDatabase, intoName))
             return false;
-        const int cited = mergeCitations(
-            SupportingCitations::of(m_from, tag), SupportingCitations::holderOf(m_into, tag));
+        const int cited
+            = mergeCitations(SupportingCitations::of(m_from, tag), SupportingCitations::holderOf(m_into, tag), tag);
         return newValue || cited > 0;
     });
     m_edited = m_edited || changed;
@@ -223,7 +224,7 @@ bool OtherDatabaseMerge::mergeSelectedEvent(FTEvent* fromEvent, QObject* window)
     return false;
 }
 
-int OtherDatabaseMerge::mergeCitations(const QList<FTSourceRel*>& citations, FTManagedObject* into)
+int OtherDatabaseMerge::mergeCitations(const QList<FTSourceRel*>& citations, FTManagedObject* into, int tag)
 {
     if (!into)
         return 0;
@@ -234,13 +235,20 @@ int OtherDatabaseMerge::mergeCitations(const QList<FTSourceRel*>& citations, FTM
         if (!m_sources)
             m_sources = std::make_unique<SourceCloner>(m_moc2);
         FTSource* source = m_sources->counterpartOrCopy(citation->source());
-        // Merged twice, or into an event that cites it already: one citation is enough.
-        const QList<FTSourceRel*> held = SupportingCitations::heldBy(into);
-        if (std::any_of(held.begin(), held.end(),
-                [&](const FTSourceRel* c) { return c->source() == source && sameValues(c, citation); }))
+        const QString topic = tag != 0 ? SupportingCitations::topicOfCopy(citation, tag) : citation->itemDescribed();
+        // Merged twice, or into a record that cites it already: one citation is enough.
+        QList<FTSourceRel*> held = SupportingCitations::heldBy(into);
+        if (tag != 0)
+            held << SupportingCitations::of(m_into, tag);
+        if (std::any_of(held.begin(), held.end(), [&](const FTSourceRel* c) {
+                return c->source() == source && sameValues(c, citation)
+                    && (c->itemDescribed() == topic || c->itemDescribed() == citation->itemDescribed());
+            }))
             continue;
         FTSourceRel* copy = FTSourceRel::initInMoc(m_moc2, source, into, citation->itemDescribed());
         SourceCloner::migrateAttributesFrom(citation, copy);
+        if (copy->itemDescribed() != topic)
+            copy->setItemDescribed(topic);
         ++merged;
     }
     return merged;

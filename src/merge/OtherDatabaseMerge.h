@@ -74,8 +74,11 @@ public:
 private:
     void beginGroup();
     // Copies into `into` (an event or a person here) those of `citations` (of the other database) it has no equal
-    // of, each citing the source here that holds the other database's source; answers how many.
-    int mergeCitations(const QList<FTSourceRel*>& citations, FTManagedObject* into);
+    // of, each citing the source here that holds the other database's source; answers how many. With the `tag` of
+    // a field group, `into` is the record of the merge-into person that takes its citations, a copy carries the
+    // topic SupportingCitations::topicOfCopy() gives, and an equal held by another record that supports the field
+    // here counts too.
+    int mergeCitations(const QList<FTSourceRel*>& citations, FTManagedObject* into, int tag = 0);
 
     FTPerson* m_from;
     FTPerson* m_into;

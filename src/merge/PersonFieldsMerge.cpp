@@ -245,17 +245,42 @@ bool PersonFieldsMerge::take(int tag, const FTPerson* from, FTPerson* into, Give
         return false; // nothing the other side gives that this one lacks: no step
     const QList<Field> replaced = appends ? QList<Field>() : replacedBy(tag, from, into);
     if (!replaced.isEmpty()) {
+        // The question names everything its answer changes: each field that takes another value or one it lacked,
+        // and the citations that come along.
         QStringList names, values;
-        for (const Field& f : replaced) {
+        for (const Field& f : fieldsOf(tag)) {
+            const QString theirs = text(from, f.keyPath);
+            const QString mine = text(into, f.keyPath);
+            if (theirs.isEmpty() || theirs == mine)
+                continue;
             names << L(f.labelKey).toLower();
-            values << L("MergeReplaceValue").arg(L(f.labelKey), shownText(into, f.keyPath), shownText(from, f.keyPath));
+            values << (mine.isEmpty()
+                    ? L("MergeAddValue").arg(L(f.labelKey), shownText(from, f.keyPath))
+                    : L("MergeReplaceValue")
+                          .arg(L(f.labelKey), shownText(into, f.keyPath), shownText(from, f.keyPath)));
         }
-        // A value replaced here may be cited: the question names those citations, which stay with the record.
-        QStringList cited;
-        for (const FTSourceRel* citation : SupportingCitations::of(into, tag))
-            cited << QStringLiteral("  ") + SupportingCitations::named(citation);
+        // A value replaced here may be cited: the question names those citations, which stay. Those of the record
+        // that takes the new values then cite them; another record that held the value (a title event, the death
+        // for its cause) keeps its own.
+        const QList<FTSourceRel*> holderOwn = SupportingCitations::heldBy(SupportingCitations::holderOf(into, tag));
+        QStringList cited, citedElsewhere;
+        for (const FTSourceRel* citation : SupportingCitations::of(into, tag)) {
+            if (holderOwn.contains(citation))
+                cited << QStringLiteral("  ") + SupportingCitations::named(citation);
+            else
+                citedElsewhere << L("MergeHoldsCitationLine")
+                                      .arg(SupportingCitations::named(citation),
+                                          SupportingCitations::supportedItem(citation));
+        }
         if (!cited.isEmpty())
             values << QString() << L("MergeReplacedCited") << cited;
+        if (!citedElsewhere.isEmpty())
+            values << QString() << L("MergeReplacedCitedElsewhere") << citedElsewhere;
+        QStringList taken;
+        for (const FTSourceRel* citation : SupportingCitations::of(from, tag))
+            taken << QStringLiteral("  ") + SupportingCitations::named(citation);
+        if (!taken.isEmpty())
+            values << QString() << L("MergeTakesCitations") << taken;
         QString fields = names.takeLast();
         if (!names.isEmpty())
             fields = names.join(QStringLiteral(", ")) + QLatin1Char(' ') + L("ConjunctiveAnd") + QLatin1Char(' ')

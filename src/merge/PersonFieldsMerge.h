@@ -56,11 +56,11 @@ bool gives(int tag, const FTPerson* from);
 enum class Giver { Duplicate, OtherDatabase };
 // Takes the group of `tag` (501 to 509) from `from` into `into` by the one rule of both merge windows: only the
 // fields `from` has a text in, so a blank there never empties a field here; a group that gives nothing new is no
-// change; a Replace that would put another value in place of one `into` holds asks first, naming the fields and
-// both values, and the citations of `into` that support them (SupportingCitations), which stay (Replace / Cancel,
-// Return cancels); the name is stored as `from` shows it, never rewritten by the
-// capitals setting. `intoName` names `into` in the question (shown as BidiText shows a name). Answers whether it
-// went on.
+// change; a Replace that would put another value in place of one `into` holds asks first, naming every field it
+// changes with its values (those it replaces and those it adds), the citations of `into` that support what is
+// replaced (SupportingCitations), which stay, and those of `from` that come along (Replace / Cancel, Return
+// cancels); the name is stored as `from` shows it, never rewritten by the capitals setting. `intoName` names `into`
+// in the question (shown as BidiText shows a name). Answers whether it went on.
 bool take(int tag, const FTPerson* from, FTPerson* into, Giver giver, const QString& intoName);
 // The tool tip of a button that has nothing to take.
 QString nothingToGiveTip(Giver giver);

@@ -28,6 +28,8 @@ QStringList fieldWords(int tag)
         return { QStringLiteral("Name") };
     case MergeTag::Title:
         return { QStringLiteral("Title") };
+    case MergeTag::CauseOfDeath:
+        return { QStringLiteral("CauseOfDeath") };
     case MergeTag::NotesReplaced:
     case MergeTag::NotesAppended:
         return { QStringLiteral("Notes"), QStringLiteral("Note") };
@@ -44,6 +46,51 @@ QList<FTSourceRel*> ownCitations(const FTPerson* person)
         if (!citation->event() && !citation->picture())
             out << citation;
     return out;
+}
+
+bool isOwn(const FTSourceRel* citation)
+{
+    return citation && citation->person() && !citation->event() && !citation->picture();
+}
+
+// The import keeps a "1 TITL" or "1 OCCU" line as an event and adds its value to the person's title: such an event
+// supports the title while the title holds its value (the line's text, or where a TYPE line named the event, the
+// description kept at the head of its notes), as the import's own test for adding it reads.
+bool givesTitle(const FTEvent* event, const QString& title)
+{
+    const QString subtype = event->subtype();
+    if (subtype != QLatin1String("TITL") && subtype != QLatin1String("OCCU"))
+        return false;
+    for (const QString& value : { event->stringValue(Key("name")), event->notes().section(QLatin1Char('\n'), 0, 0) })
+        if (!value.trimmed().isEmpty() && TextMatch::contains(title, value.trimmed()))
+            return true;
+    return false;
+}
+
+// The cause of death stands in the person and, as the import keeps a "2 CAUS" line, in the death too: the death's
+// citations support the cause where the death states it.
+bool statesCause(const FTEvent* death, const QString& cause)
+{
+    return death && !cause.trimmed().isEmpty() && TextMatch::equals(death->causeOfEvent().trimmed(), cause.trimmed());
+}
+
+// The group of the person's field that an event's citations support where it holds that field's value: the title
+// for a title or occupation event, the cause of death for the death; 0 for any other.
+int fieldSupportedBy(const FTEvent* event)
+{
+    if (!event)
+        return 0;
+    if (event->type() == FTEvent::DeathEvent)
+        return MergeTag::CauseOfDeath;
+    const QString subtype = event->subtype();
+    return subtype == QLatin1String("TITL") || subtype == QLatin1String("OCCU") ? int(MergeTag::Title) : 0;
+}
+
+// Alike in source, page, notes and certainty, whatever their topics say (a null and an empty text alike).
+bool sameEvidence(const FTSourceRel* a, const FTSourceRel* b)
+{
+    return a && b && a->source() == b->source() && a->reference() == b->reference() && a->notes() == b->notes()
+        && a->value(Key("certainty")) == b->value(Key("certainty"));
 }
 
 }
@@ -90,6 +137,15 @@ QList<FTSourceRel*> SupportingCitations::of(const FTPerson* person, int tag)
     for (FTSourceRel* citation : ownCitations(person))
         if (std::any_of(words.begin(), words.end(), [citation](const QString& w) { return topicNames(citation, w); }))
             out << citation;
+    // Where the import put a citation of the field: in the record that holds the same value.
+    if (tag == MergeTag::Title && !person->title().trimmed().isEmpty()) {
+        const QString title = person->title();
+        for (const FTEvent* event : person->otherEvents())
+            if (givesTitle(event, title))
+                out << event->sourceRels();
+    } else if (tag == MergeTag::CauseOfDeath && statesCause(person->death(), person->causeOfDeath())) {
+        out << person->death()->sourceRels();
+    }
     return out;
 }
 
@@ -107,24 +163,48 @@ FTManagedObject* SupportingCitations::holderOf(FTPerson* person, int tag)
 bool SupportingCitations::same(const FTSourceRel* a, const FTSourceRel* b)
 {
     // Qt compares a null and an empty text as equal: two absent values are alike.
-    return a && b && a->source() == b->source() && a->itemDescribed() == b->itemDescribed()
-        && a->reference() == b->reference() && a->notes() == b->notes()
-        && a->value(Key("certainty")) == b->value(Key("certainty"));
+    return sameEvidence(a, b) && a->itemDescribed() == b->itemDescribed();
 }
 
-int SupportingCitations::copyInto(const QList<FTSourceRel*>& citations, FTManagedObject* holder)
+QString SupportingCitations::topicOfCopy(const FTSourceRel* citation, int tag)
 {
+    if (!citation)
+        return {};
+    const QStringList words = fieldWords(tag);
+    // An event's citation taken into the person's own names the field there, as the citation sheet writes it.
+    if (citation->event() && !words.isEmpty())
+        return LocalizedString(words.first());
+    return citation->itemDescribed();
+}
+
+bool SupportingCitations::sameOrCopy(const FTSourceRel* held, const FTSourceRel* citation)
+{
+    if (same(held, citation))
+        return true;
+    const int field = citation ? fieldSupportedBy(citation->event()) : 0;
+    return field != 0 && isOwn(held) && sameEvidence(held, citation)
+        && held->itemDescribed() == topicOfCopy(citation, field);
+}
+
+int SupportingCitations::copyInto(const QList<FTSourceRel*>& citations, FTPerson* into, int tag)
+{
+    FTManagedObject* holder = holderOf(into, tag);
     if (!holder)
         return 0;
     int copied = 0;
     for (const FTSourceRel* citation : citations) {
         if (!citation || !citation->source())
             continue;
-        const QList<FTSourceRel*> held = heldBy(holder);
-        if (std::any_of(held.begin(), held.end(), [citation](const FTSourceRel* c) { return same(c, citation); }))
+        // Held already, by the record it goes into or by another that supports the same field here.
+        const QList<FTSourceRel*> held = heldBy(holder) + of(into, tag);
+        if (std::any_of(held.begin(), held.end(), [citation](const FTSourceRel* c) { return sameOrCopy(c, citation); }))
             continue;
-        if (citation->copyFor(holder))
-            ++copied;
+        FTSourceRel* copy = citation->copyFor(holder);
+        if (!copy)
+            continue;
+        if (const QString topic = topicOfCopy(citation, tag); topic != copy->itemDescribed())
+            copy->setItemDescribed(topic);
+        ++copied;
     }
     return copied;
 }

@@ -209,8 +209,7 @@ bool TwoPeopleMerge::mergeField(int tag, const Relative* selectedRelative, FTEve
             && !PersonFieldsMerge::take(tag, m_from, m_into, PersonFieldsMerge::Giver::Duplicate,
                 namesTold({ m_into, m_from }, false)[0]))
             return false;
-        const int cited = SupportingCitations::copyInto(
-            SupportingCitations::of(m_from, tag), SupportingCitations::holderOf(m_into, tag));
+        const int cited = SupportingCitations::copyInto(SupportingCitations::of(m_from, tag), m_into, tag);
         return newValue || cited > 0;
     });
 }
@@ -491,11 +490,12 @@ TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(
         for (const FTSourceRel* c : picture->sourceRels())
             citations.removeAll(c);
     h.citations = int(citations.size());
-    // Each citation that goes is named, by its source and page; one the keeper holds the same of says so.
+    // Each citation that goes is named, by its source and page; one the keeper holds the same of (or the copy a
+    // value taken brought along) says so.
     const QList<const FTSourceRel*> kept = keeper ? holdings(keeper).citationList : QList<const FTSourceRel*>();
     for (const FTSourceRel* c : std::as_const(citations)) {
         const bool same = std::any_of(
-            kept.begin(), kept.end(), [c](const FTSourceRel* k) { return SupportingCitations::same(c, k); });
+            kept.begin(), kept.end(), [c](const FTSourceRel* k) { return SupportingCitations::sameOrCopy(k, c); });
         h.citationLines << L(same ? "MergeHoldsCitationKept" : "MergeHoldsCitationLine")
                                .arg(SupportingCitations::named(c), SupportingCitations::supportedItem(c));
     }

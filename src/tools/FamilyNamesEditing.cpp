@@ -18,6 +18,7 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -81,22 +82,36 @@ QStringList FamilyNamesEditing::familyNames() const
 {
     if (!m_moc)
         return {};
-    QSet<QString> written;
+    QHash<QString, int> written;
     ReleasingWalk walk(*m_moc);
     m_moc->forEachObject(QString::fromLatin1(FTPerson::kEntityName), [&written, &walk](ManagedObject* o) {
         walk.releasePoint();
         const QString family = familyNameOf(static_cast<FTPerson*>(o));
         if (!family.isEmpty())
-            written.insert(family);
+            ++written[family];
         return true;
     });
-    // "St.\u00a0John" as the import joins its words and "St. John" as typed are one entry: they read the same.
-    // Read once for each name as written, not for each person.
-    QSet<QString> distinct;
-    distinct.reserve(written.size());
-    for (const QString& family : std::as_const(written))
-        distinct.insert(TextMatch::asRead(family));
-    QStringList names(distinct.begin(), distinct.end());
+    // One entry for each family name as the one name fold tells names apart, which is whom the entry lists and
+    // renames: "St. John" as typed, "St.\u00a0John" as the import joins its words and "St. JOHN" as the capitals
+    // setting stores a typed one are one family. It is shown as most of its people write it (as it reads: a
+    // no-break space is a blank), the first in the order of names where as many write it otherwise. Each name as
+    // written is folded once, not once for each person.
+    struct Entry {
+        QString shown;
+        int count = 0;
+    };
+    QHash<QString, QHash<QString, int>> forms; // fold -> written as read -> people
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        forms[TextMatch::foldName(it.key())][TextMatch::asRead(it.key())] += it.value();
+    QStringList names;
+    names.reserve(forms.size());
+    for (const QHash<QString, int>& family : std::as_const(forms)) {
+        Entry best;
+        for (auto it = family.cbegin(); it != family.cend(); ++it)
+            if (it.value() > best.count || (it.value() == best.count && TextMatch::nameBefore(it.key(), best.shown)))
+                best = Entry { it.key(), it.value() };
+        names << best.shown;
+    }
     TextMatch::sortNames(names);
     return names;
 }
@@ -145,16 +160,19 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
     {
         UppercaseOff uppercaseOff;
         UndoStep pass(m_moc, QStringLiteral("%1: %2").arg(L("RenameFamilyName"), BidiText::shownChange(oldName, newName)));
-        const QString oldAsRead = TextMatch::asRead(oldName);
+        // The people the entry of `oldName` lists (peopleWithFamilyName()): their family names are the one name
+        // fold of it, however each writes it ("St. JOHN" as the capitals setting stored it, "St.\u00a0John").
+        const TextMatch::NameFold wanted(oldName);
         for (FTPerson* person : people) {
             const QString name = person->name();
-            // The family name where it stands in the name, before any suffixes, written as the old one reads: a
-            // no-break space between its words is a blank (one entry of the list holds both).
+            // The family name where it stands in the name, before any suffixes.
             const QString family = familyNameOf(person);
-            const qsizetype at = family.size() == oldName.size() ? FamilyNames::indexIn(name, family) : -1;
-            if (at < 0 || TextMatch::asRead(name.mid(at, oldName.size())) != oldAsRead)
+            if (TextMatch::NameFold(family).compare(wanted) != 0)
                 continue;
-            const QString renamed = name.left(at) + newName + name.mid(at + oldName.size());
+            const qsizetype at = FamilyNames::indexIn(name, family);
+            if (at < 0)
+                continue;
+            const QString renamed = name.left(at) + newName + name.mid(at + family.size());
             // Written so already: nothing to ask.
             if (renamed == name)
                 continue;
@@ -163,7 +181,7 @@ int FamilyNamesEditing::changeFamilyNamesFrom(
                       .arg(L("Change"), BidiText::shownName(name), L("ConjunctiveTo"), BidiText::shownName(renamed));
             if (Prompts::current().choose(question, {}, {L("Yes"), L("No")}) != 0)
                 continue;
-            rewriteFamilyName(person, at, oldName.size(), newName);
+            rewriteFamilyName(person, at, family.size(), newName);
             ++changed;
         }
     }

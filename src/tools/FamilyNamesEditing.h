@@ -30,19 +30,21 @@ public:
 
     FTMoc* moc() const { return m_moc; }
 
-    // Every distinct family name as it reads (TextMatch::asRead(): a no-break space between its words is a blank),
-    // sorted as names are (names differing only in case are two entries).
+    // One entry for each family name, told apart by the one name fold (TextMatch::foldName(): case, accents, a
+    // no-break space or an underscore aside, the rule by which a name holds a family name), sorted as names are:
+    // "Smith" and "SMITH" are one family. Each is shown as most of its people write it, as it reads (a no-break
+    // space between its words a blank).
     QStringList familyNames() const;
     // The names of `names` that hold `text` (case and accents ignored); all of them for an empty text.
     static QStringList filtered(const QStringList& names, const QString& text);
-    // The people who hold `familyName` (case and accents ignored), sorted by name; everybody for an empty name.
+    // The people who hold `familyName` by the same fold: those its entry lists and its rename reaches; sorted by
+    // name; everybody for an empty name.
     QList<FTPerson*> peopleWithFamilyName(const QString& familyName) const;
 
-    // Asks, person by person among `people`, whether the name with the family name written exactly `oldName`
-    // should have `newName` in its place (a suffix after it stays), and stores each name agreed to. Answers how many
-    // changed. Nothing for an empty or unchanged name; a name of several words is renamed as typed too, whether its
-    // words were joined by blanks or no-break spaces. People whose family name does not read as `oldName`, case
-    // kept, are not asked, nor those whose name would not change.
+    // Asks, person by person among `people` who hold `oldName` (peopleWithFamilyName()), whether the name should
+    // have `newName` in place of the family name as it writes it ("St. JOHN" too, for "St. John"; a suffix after it
+    // stays), and stores each name agreed to. Answers how many changed. Nothing for an empty or unchanged name; a
+    // name of several words is renamed as typed too. People whose name would not change are not asked.
     int changeFamilyNamesFrom(const QString& oldName, const QString& newName, const QList<FTPerson*>& people);
     // After a question, every person's family name capitalised or in capitals, as converted() writes it. The names
     // converted() lists are left alone and shown to the user at the end. Answers how many names changed (-1 when

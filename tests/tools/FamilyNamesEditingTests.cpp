@@ -39,11 +39,12 @@ protected:
 TEST_F(FamilyNamesFixture, ListsFamilyNamesAndThePeopleWhoHoldOne)
 {
     FamilyNamesEditing editing(moc.get());
-    EXPECT_EQ(editing.familyNames(),
-        QStringList({"de la Fontaine", "Hart-Davis", "McDONALD", "O'Brien", "SMITH", "Smith"}));
-    EXPECT_EQ(FamilyNamesEditing::filtered(editing.familyNames(), "mi"), QStringList({"SMITH", "Smith"}));
+    // Mary's SMITH is one family with John's and Tom's Smith, shown as most of them write it.
+    EXPECT_EQ(editing.familyNames(), QStringList({"de la Fontaine", "Hart-Davis", "McDONALD", "O'Brien", "Smith"}));
+    EXPECT_EQ(FamilyNamesEditing::filtered(editing.familyNames(), "mi"), QStringList({"Smith"}));
     EXPECT_EQ(namesOf(editing.peopleWithFamilyName("SMITH")), QStringList({"John Smith", "Mary SMITH", "Tom Smith Jr"}))
         << "case ignored";
+    EXPECT_EQ(editing.peopleWithFamilyName("Smith"), editing.peopleWithFamilyName("SMITH"));
     EXPECT_EQ(editing.peopleWithFamilyName("").size(), people.size());
 }
 
@@ -56,12 +57,14 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
     EXPECT_EQ(editing.changeFamilyNamesFrom("", "Smyth", smiths), 0);
     EXPECT_THAT(messages(), IsEmpty());
 
-    // Mary's family name is not "Smith" as written: she is not asked about a change that changes nothing. Tom's
-    // suffix stays.
+    // Everybody the entry lists is asked, Mary, who writes it SMITH, too; she says No. Tom's suffix stays.
     prompts.clear();
+    prompts.answer(0);
+    prompts.answer(1);
     EXPECT_EQ(editing.changeFamilyNamesFrom("Smith", " Smyth", smiths), 2);
     EXPECT_THAT(messages(),
         ElementsAre(QString("%1\n\nJohn Smith\n\n%2\n\nJohn Smyth\n").arg(L("Change"), L("ConjunctiveTo")),
+            QString("%1\n\nMary SMITH\n\n%2\n\nMary Smyth\n").arg(L("Change"), L("ConjunctiveTo")),
             QString("%1\n\nTom Smith Jr\n\n%2\n\nTom Smyth Jr\n").arg(L("Change"), L("ConjunctiveTo"))));
     EXPECT_EQ(prompts.records[0].buttons, QStringList({L("Yes"), L("No")}));
     EXPECT_EQ(people[0]->name(), "John Smyth") << "not in capitals";
@@ -81,7 +84,9 @@ TEST_F(FamilyNamesFixture, RenamingAsksPersonByPersonAndStoresTheNameAsTyped)
 // one of one word, and back. The family name is then what was typed, whole, whatever its first word (no particle
 // in "Saint John", "Hart Davis" or "de Souza e Silva" tells the rule of a typed name to keep it), and the given
 // names stay. The import joins the words of a family name with a no-break space: Rose's "St.\u00a0John" reads as
-// Anne's typed "St. John", is one entry with it, and is renamed with it.
+// Anne's typed "St. John", is one entry with it, and is renamed with it. So is Eli's, typed with family names in
+// capitals (the program's default) and stored "St. JOHN": the people an entry lists are the people its rename
+// reaches, and one entry of the list holds them all.
 TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
 {
     UserDefaults::standard().setBool("uppercaseFamilyName", false);
@@ -90,6 +95,9 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
     people.last()->setFamilyName(QStringLiteral("St.\u00a0John"));
     people.last()->setGivenNames("Rose");
     UserDefaults::standard().setBool("uppercaseFamilyName", true);
+    // Typed with family names in capitals, as the program starts: stored "St. JOHN", of the same family.
+    people << person("Eli St. John");
+    ASSERT_EQ(people.last()->name(), "Eli St. JOHN");
     struct Held {
         QString name, family, given;
     };
@@ -102,7 +110,8 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
     QList<Held> expected = held();
     FamilyNamesEditing editing(moc.get());
     ASSERT_TRUE(editing.familyNames().contains("van der Berg"));
-    ASSERT_EQ(editing.familyNames().count("St. John"), 1) << "one entry for both";
+    ASSERT_EQ(editing.familyNames().filter("St.", Qt::CaseSensitive), QStringList({"St. John"}))
+        << "one entry for all three: not \"St. JOHN\" apart";
     const struct {
         const char* from;
         const char* to;
@@ -112,12 +121,14 @@ TEST_F(FamilyNamesFixture, FamilyNameOfSeveralWords)
         { "de la Fontaine", "De La Fontaine", { { 4, "Jean De La Fontaine" } } },
         { "van den Berg", "Berg", { { 8, "Jan Berg" }, { 9, "Piet Berg Sr" } } },
         { "Berg", "ter Berg", { { 8, "Jan ter Berg" }, { 9, "Piet ter Berg Sr" } } },
-        { "St. John", "Saint John", { { 10, "Anne Saint John" }, { 12, "Rose Saint John" } } },
+        { "St. John", "Saint John",
+            { { 10, "Anne Saint John" }, { 12, "Rose Saint John" }, { 13, "Eli Saint John" } } },
         { "Hart-Davis", "Hart Davis", { { 7, "Eve Hart Davis" } } },
         { "O'Brien", "O Briain", { { 3, "Ann O Briain" } } },
         { "Souza", "de Souza e Silva", { { 11, "Maria de Souza e Silva" } } },
         { "de Souza e Silva", "de Sousa e Silva", { { 11, "Maria de Sousa e Silva" } } },
-        { "Saint John", "St. John", { { 10, "Anne St. John" }, { 12, "Rose St. John" } } },
+        { "Saint John", "St. John", { { 10, "Anne St. John" }, { 12, "Rose St. John" }, { 13, "Eli St. John" } } },
+        { "St. John", "St. JOHN", { { 10, "Anne St. JOHN" }, { 12, "Rose St. JOHN" }, { 13, "Eli St. JOHN" } } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.to);
@@ -347,8 +358,9 @@ protected:
 TEST_F(FamilyNameSuffixEditing, ListedAndFoundByTheFamilyNameTheRulesGive)
 {
     FamilyNamesEditing editing(moc.get());
-    EXPECT_EQ(editing.familyNames(), QStringList({"d'Arcy", "de la Fontaine", "FORD", "Ford", "Hart-Davis",
-                                         "McDONALD", "O'Brien", "SMITH", "Smith", "van BEETHOVEN"}));
+    // FORD and Ford are one family, written as often each way: shown in the order of names.
+    EXPECT_EQ(editing.familyNames(), QStringList({"d'Arcy", "de la Fontaine", "FORD", "Hart-Davis", "McDONALD",
+                                         "O'Brien", "Smith", "van BEETHOVEN"}));
     const struct {
         const char* familyName;
         QStringList people;
@@ -367,13 +379,13 @@ TEST_F(FamilyNameSuffixEditing, ListedAndFoundByTheFamilyNameTheRulesGive)
 TEST_F(FamilyNameSuffixEditing, RenamedWithTheSuffixKept)
 {
     FamilyNamesEditing editing(moc.get());
-    prompts.answer(0);
-    EXPECT_EQ(editing.changeFamilyNamesFrom("FORD", "Fjord", editing.peopleWithFamilyName("FORD")), 1)
-        << "Edsel's is Ford as written: not asked";
+    EXPECT_EQ(editing.changeFamilyNamesFrom("FORD", "Fjord", editing.peopleWithFamilyName("FORD")), 2)
+        << "Edsel's Ford is the same family";
     EXPECT_THAT(messages(),
-        ElementsAre(QString("%1\n\nHenry FORD II\n\n%2\n\nHenry Fjord II\n").arg(L("Change"), L("ConjunctiveTo"))));
+        ElementsAre(QString("%1\n\nEdsel Ford\n\n%2\n\nEdsel Fjord\n").arg(L("Change"), L("ConjunctiveTo")),
+            QString("%1\n\nHenry FORD II\n\n%2\n\nHenry Fjord II\n").arg(L("Change"), L("ConjunctiveTo"))));
     EXPECT_EQ(people[10]->name(), "Henry Fjord II");
-    EXPECT_EQ(people[11]->name(), "Edsel Ford");
+    EXPECT_EQ(people[11]->name(), "Edsel Fjord");
 }
 
 TEST_F(FamilyNameSuffixEditing, ConvertedWithParticlesAndSuffixesAsWritten)
@@ -459,15 +471,15 @@ TEST_F(FamilyNameParticles, BothConversionsConvertOrListEveryNameWithParticles)
         "Piet van" + QString(QChar::Nbsp) + "der" + QChar::Nbsp + "BERG");
 }
 
-// Edit Family Names finds a family name's people by the one name fold: "of_Castile" is listed, and its people
-// are found by it.
+// Edit Family Names finds a family name's people by the one name fold: "of_Castile" and "of Castile" are one entry,
+// and its people are found by it.
 TEST_F(FamilyNamesFixture, OneRuleForNamesAFamilyNameWithAnUnderscoreFindsItsPeople)
 {
     UserDefaults::standard().setBool("uppercaseFamilyName", false);
     people << person("Eleanor of_Castile") << person("Maria of Castile");
     settle();
     FamilyNamesEditing editing(moc.get());
-    ASSERT_TRUE(editing.familyNames().contains("of_Castile"));
+    ASSERT_EQ(editing.familyNames().filter("Castile"), QStringList({"of Castile"}));
     EXPECT_EQ(namesOf(editing.peopleWithFamilyName("of_Castile")),
         QStringList({"Eleanor of_Castile", "Maria of Castile"}));
     EXPECT_EQ(namesOf(editing.peopleWithFamilyName("OF CASTILE")),
