@@ -131,8 +131,6 @@ const QList<AstRule>& rules()
             {{"src/platform/store/ObjectContext_Open.cpp", "QIODevice::NewOnly",
                     "a new store claims its file, empty, before SQLite fills it: inside WholeFile's temporary name "
                     "where a database file is made, and only ever a file that was not there"},
-                {"src/publishing/PublishAsHtml.cpp", "QIODevice::Truncate",
-                    "a page of the web pages' working folder, which WholeFile makes whole as a folder"},
                 {"src/publishing/PublishAsHtml_Index.cpp", "QIODevice::Truncate",
                     "the people list of the web pages' working folder, which WholeFile makes whole as a folder"},
                 {"src/publishing/HtmlFileWriter.cpp", "QIODevice::Truncate",
