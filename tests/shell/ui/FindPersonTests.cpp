@@ -236,7 +236,10 @@ TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
     EXPECT_EQ(moc->modelDefaults()->focalPerson(), victoria) << "several found, none chosen";
     press(Qt::Key_Down);
     press(Qt::Key_Down);
+    press(Qt::Key_Down);
     FTPerson* const marked = toolbar->search().personAt(list()->currentIndex().row());
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(marked, victoria);
     press(Qt::Key_Escape);
     ASSERT_TRUE(field->hasFocus()) << focusName();
     press(Qt::Key_Return);
