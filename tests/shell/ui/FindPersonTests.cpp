@@ -203,6 +203,7 @@ TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
     EXPECT_EQ(list()->selectionModel()->selectedRows().value(0).row(), 1) << "the row is marked";
     EXPECT_TRUE(list()->isVisible()) << "moving chooses no one";
     EXPECT_EQ(moc->modelDefaults()->focalPerson(), before);
+    saveScreenshot(window, "find-person-by-keyboard");
 
     press(Qt::Key_Escape);
     EXPECT_TRUE(field->hasFocus()) << focusName();
