@@ -185,6 +185,12 @@ TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
         QKeyEvent up(QEvent::KeyRelease, k, modifiers);
         QApplication::sendEvent(at, &up);
     };
+    // Down `times` in the list: the person of the row it marks then.
+    const auto down = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            press(Qt::Key_Down);
+        return toolbar->search().personAt(list()->currentIndex().row());
+    };
     const auto focusName = [] {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string();
     };
@@ -214,9 +220,7 @@ TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
     EXPECT_TRUE(field->hasFocus()) << focusName();
     press(Qt::Key_Tab);
     ASSERT_TRUE(list()->hasFocus()) << focusName();
-    press(Qt::Key_Down);
-    press(Qt::Key_Down);
-    FTPerson* const chosen = toolbar->search().personAt(list()->currentIndex().row());
+    FTPerson* const chosen = down(2);
     ASSERT_NE(chosen, nullptr);
     ASSERT_NE(chosen, before);
     press(Qt::Key_Return);
@@ -235,10 +239,7 @@ TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
     searchFor(" ");
     press(Qt::Key_Return);
     EXPECT_EQ(moc->modelDefaults()->focalPerson(), victoria) << "several found, none chosen";
-    press(Qt::Key_Down);
-    press(Qt::Key_Down);
-    press(Qt::Key_Down);
-    FTPerson* const marked = toolbar->search().personAt(list()->currentIndex().row());
+    FTPerson* const marked = down(3);
     ASSERT_NE(marked, nullptr);
     ASSERT_NE(marked, victoria);
     press(Qt::Key_Escape);
