@@ -343,7 +343,9 @@ void ToolbarController::sizeFoundPeopleTableView()
         return;
     placeFoundPeople();
     reloadFoundPeople();
-    m_foundPeople->scrollToTop();
+    // A row the keyboard marked stays in sight.
+    if (!m_foundPeople->selectionModel()->hasSelection())
+        m_foundPeople->scrollToTop();
     m_foundPeople->show();
     m_foundPeople->raise();
 }
