@@ -21,7 +21,11 @@ QString SelfPageTexts::otherEventsSummary(const FTPerson* person)
 {
     if (!person)
         return {};
-    return otherEventsSummary(person->otherEvents() + person->marriageEvents());
+    // A couple's marriage that states nothing (a couple the file or the user gave no marriage) is no event the
+    // person had.
+    QList<FTEvent*> marriages = person->marriageEvents();
+    marriages.removeIf([](const FTEvent* e) { return e->type() == FTEvent::MarriageEvent && e->isEmptyEvent(); });
+    return otherEventsSummary(person->otherEvents() + marriages);
 }
 
 QString SelfPageTexts::otherEventsSummary(QList<FTEvent*> events)
@@ -35,7 +39,8 @@ QString SelfPageTexts::otherEventsSummary(QList<FTEvent*> events)
         if (!out.isEmpty())
             out += QStringLiteral(",  ");
         const QString date = ShownDates::of(e);
-        out += e->subtype();
+        // The event as the user reads it (its name, else its kind's), never its GEDCOM tag.
+        out += e->name();
         if (!date.isEmpty())
             out += QLatin1Char(' ') + QString(date).replace(QLatin1Char('-'), QLatin1Char(' '));
     }

@@ -16,8 +16,9 @@ class SelfPageTexts {
 public:
     // "NotesPresent" when there are notes, else "NoNotes" (localised).
     static QString notesButtonTitle(const QString& notes);
-    // The person's other events and marriage events by date: each as "<tag> <date>" (the date's hyphens as
-    // blanks; the tag alone without a date), joined by ",  ". Empty without events.
+    // The person's other events and marriage events by date (a marriage that states nothing left out): each as
+    // "<name> <date>" (the event's name, else its kind's; the date's hyphens as blanks; the name alone without a
+    // date), joined by ",  ". Empty without events.
     static QString otherEventsSummary(const FTPerson* person);
     static QString otherEventsSummary(QList<FTEvent*> events);
     // One-line notes fields refuse text of several lines: those are edited in the notes dialog.

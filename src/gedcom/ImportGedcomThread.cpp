@@ -661,7 +661,11 @@ bool ImportGedcomThread::createMoc()
     if (!m_databaseFile->open())
         return fail(QStringLiteral("Unable to create the file for the new database\n\n%1\n\n%2")
                         .arg(path, m_databaseFile->errorString()));
-    m_moc = FTMoc::initForNewStoreIn(*m_databaseFile, true);
+    FTMoc::OpenError error;
+    m_moc = FTMoc::initForNewStoreIn(*m_databaseFile, true, &error);
+    if (!m_moc && error.storeError == ObjectContext::ErrorCode::DiskFull)
+        return fail(QStringLiteral("Unable to create the file for the new database\n\n%1\n\n%2")
+                        .arg(path, QStringLiteral("The disk is full.")));
     if (!m_moc)
         return fail(QStringLiteral("Unable to create database and load GED File"));
     return true;

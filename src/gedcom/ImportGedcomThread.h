@@ -148,6 +148,8 @@ protected:
     virtual void processINDI(GedRec* indi);
     void processNAME_STRUCTURE_For(FTPerson* person, GedRec* line);
     void processChosenPicture(FTPerson* person, GedRec* line);
+    // Makes the picture the first of the person's pictures, and so the default one.
+    void makeDefaultPicture(FTPerson* person, FTPicture* chosen);
     void processFocalPerson(FTPerson* person, GedRec* line);
     void processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, GedRec* line);
     void addLastChangeDateTo(FTManagedObject* row, GedRec* line);
@@ -295,7 +297,8 @@ protected:
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
-    void processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedRec* record);
+    // The owner's picture from the record (made at its first link); null when none was kept.
+    FTPicture* processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedRec* record);
     FTPicture* processMM_FORM_SubRecord_For(FTManagedObject* row, GedRec* obje, QString* format);
     // False when the file the link names is no picture at all: the picture is deleted again.
     bool processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format);

@@ -380,6 +380,7 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
             parts += QLatin1String(label);
             parts += sub->value();
             use(sub);
+            notTakenUnder(sub, QStringLiteral("a part of a name keeps its text only"));
             continue;
         }
         writeParts();
@@ -403,20 +404,19 @@ void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
         printBadPointer(line);
         return;
     }
-    // The picture the person's own link to the record made, found by the record itself: a key need not hold a
-    // number (@PHOTO_B@).
-    FTPicture* chosen = m_picturesOfRecords.value({record, person});
-    if (!chosen) {
-        const QList<FTPicture*> before = person->pictures();
-        processMULTIMEDIA_RECORD_For(person, record);
-        for (FTPicture* picture : person->pictures())
-            if (!before.contains(picture))
-                chosen = picture;
-    }
+    // The picture the person's own link to the record made, found by the record itself (a key need not hold a
+    // number, @PHOTO_B@), or made now.
+    FTPicture* chosen = processMULTIMEDIA_RECORD_For(person, record);
     if (!chosen) {
         notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the picture this line chooses could not be made"));
         return;
     }
+    makeDefaultPicture(person, chosen);
+    use(line);
+}
+
+void ImportGedcomThread::makeDefaultPicture(FTPerson* person, FTPicture* chosen)
+{
     QList<FTPicture*> pictures = person->pictures();
     std::stable_sort(pictures.begin(), pictures.end(), [chosen](const FTPicture* a, const FTPicture* b) {
         if ((a == chosen) != (b == chosen))
@@ -427,7 +427,6 @@ void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
         if (pictures[i]->seqNo() != int(i + 1))
             pictures[i]->setSeqNo(int(i + 1));
     person->setDefaultPicture(chosen);
-    use(line);
 }
 
 void ImportGedcomThread::processFocalPerson(FTPerson* person, GedRec* line)

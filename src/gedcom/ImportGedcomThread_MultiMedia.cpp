@@ -32,6 +32,18 @@ QString fileKind(const QString& text)
     return kind;
 }
 
+// GEDCOM 7 names a file's kind by its media type ("image/jpeg"): the kind is the first of the type's own file
+// extensions that is one of `kinds`; a type that names none stays as written, and is refused as such.
+QString kindOfMediaType(const QString& type, const QSet<QString>& kinds)
+{
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
+    if (mime.isValid())
+        for (const QString& suffix : mime.suffixes())
+            if (kinds.contains(suffix.toLower()))
+                return suffix.toLower();
+    return type;
+}
+
 // What the path leads to, links followed: only a plain file is ever taken into the database, never a folder,
 // device, pipe or socket.
 bool isRegularFile(const QString& path)
@@ -125,8 +137,16 @@ void ImportGedcomThread::processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec
             printBadPointer(line);
             return;
         }
-        processMULTIMEDIA_RECORD_For(row, record);
+        FTPicture* picture = processMULTIMEDIA_RECORD_For(row, record);
+        if (!picture) {
+            // The record's picture was refused (its line says why): nothing of it is kept for this owner either.
+            notTaken(line, GedRec::ReasonPictureNotKept,
+                QStringLiteral("the picture of the record at line %1 was not kept").arg(record->lineNo()));
+            return;
+        }
         use(line);
+        // GEDCOM 7's lines under the link: what they say of this owner's picture.
+        processMM_OtherSubRecords_For(picture, line);
         return;
     }
     QString format;
@@ -137,21 +157,22 @@ void ImportGedcomThread::processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec
     }
 }
 
-void ImportGedcomThread::processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedRec* record)
+FTPicture* ImportGedcomThread::processMULTIMEDIA_RECORD_For(FTManagedObject* row, GedRec* record)
 {
     // One owner linking a record twice gets one picture; every other owner gets one of its own.
     if (record->hasMmObjectOwnersSet() && record->mmObjectOwnersSet().contains(row))
-        return;
+        return m_picturesOfRecords.value({record, row});
     QString format;
     FTPicture* picture = processMM_FORM_SubRecord_For(row, record, &format);
     if (!picture)
-        return;
+        return nullptr;
     record->mmObjectOwnersSet().insert(row);
     use(record);
     if (!processMM_FILE_SubRecord_For(picture, record, format))
-        return;
+        return nullptr;
     m_picturesOfRecords.insert({record, row}, picture);
     processMM_OtherSubRecords_For(picture, record);
+    return picture;
 }
 
 FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row, GedRec* obje, QString* format)
@@ -176,6 +197,8 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
         return nullptr;
     }
     text = fileKind(text);
+    if (text.contains(u'/'))
+        text = kindOfMediaType(text, pictureTypes());
     if (format)
         *format = text;
     if (text.isEmpty()) {
@@ -296,6 +319,19 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
             processSOURCE_CITATION_STRUCTURE_For(picture, line, QString());
         } else if (is(tag, "BLOB") || is(tag, "OBJE") || is(tag, "RIN")) {
             notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a picture keeps its file, not this"));
+        } else if (is(tag, "_PRIM")) {
+            // Other programs' mark of a person's own picture: "Y" makes it the first of the person's pictures, and
+            // so the default one; "N" asks nothing.
+            const QString value = line->value().trimmed();
+            if (value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+                if (FTPerson* person = picture->owner())
+                    makeDefaultPicture(person, picture);
+                use(line);
+            } else if (value.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+                use(line);
+            } else {
+                notTaken(line, GedRec::ReasonUnrecognisedValue);
+            }
         } else if (is(tag, "REFN")) {
             processUSER_REFERENCE_NUMBER_For(picture, line);
         } else if (is(tag, "CHAN")) {

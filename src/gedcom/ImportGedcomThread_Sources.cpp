@@ -74,6 +74,19 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
         QString t = withoutControlEnds(line->value());
         appendTextSubRecordsOf(line, t);
         use(line);
+        // GEDCOM 7 gives a text's form and language under it: the text is kept as written, as plain text.
+        for (GedRec* sub : line->subRecords()) {
+            if (sub->hasType("MIME")) {
+                if (sub->value().trimmed().compare(QLatin1String("text/plain"), Qt::CaseInsensitive) == 0)
+                    use(sub);
+                else
+                    notTaken(sub, GedRec::ReasonUnrecognisedValue, QStringLiteral("the text is kept as plain text, "
+                                                                                  "as written"));
+            } else if (sub->hasType("LANG")) {
+                notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the language of a text is not kept"));
+            }
+        }
+        notTakenUnder(line, QStringLiteral("a source's text keeps its words only"));
         return t;
     };
     for (GedRec* line : record->subRecords()) {

@@ -153,9 +153,13 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         const ObjectContext::ErrorCode code = moc->lastErrorCode();
         if (error)
             error->storeError = code;
-        // The store's own message names the file and says why (damaged, not a database, in use ...): the user
-        // gets that one alone. The general one stands in only where the store gave no reason.
-        const QString why = moc->lastError();
+        // The store's own message names the file and says why (damaged, not a database, in use, a full disk ...):
+        // the user gets that one alone. The general one stands in only where the store gave no reason. A file
+        // being built is named by the name it will have, never by its hidden temporary one.
+        QString why = moc->lastError();
+        if (building)
+            why.replace(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                QDir::toNativeSeparators(moc->s->databaseURL));
         DisplayAlert(AlertStyle::Critical,
             why.isEmpty() ? QStringLiteral("Unable to create ManagedObjectContext for %1.")
                                 .arg(QDir::toNativeSeparators(moc->s->databaseURL))

@@ -172,24 +172,10 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
     });
 
     enum Kind { Fathers, Mothers, Parents };
-    auto reportLine = [report](FTPerson* child, Kind kind) {
-        if (!report)
-            return;
-        QStringList names;
-        for (const FTPerson* parent : child->naturalParents())
-            if (kind == Parents || (kind == Fathers ? parent->isMale() : parent->isFemale()))
-                names << BidiText::shownNameWithYears(parent);
-        static const char* const kLines[] = { "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4",
-            "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4",
-            "\n%1, ID = %2 had %3 natural parents. Natural parents = %4" };
-        report->append(QString::fromLatin1(kLines[kind])
-                           .arg(BidiText::shownNameWithYears(child))
-                           .arg(child->numericId())
-                           .arg(names.size())
-                           .arg(names.join(QStringLiteral(", "))));
-    };
-
     QList<FTPerson*> found;
+    // Each child and kind of parent too many once, as first found: its alert and its report line then give the
+    // same count, of all the child's natural parents of that kind.
+    std::vector<std::pair<FTPerson*, Kind>> told;
     qint64 previous = 0;
     NaturalParentLimit limit;
     int counts[3] = {};
@@ -214,17 +200,33 @@ QList<FTPerson*> FTMoc::findChildrenWithMultipleNaturalParents(QString* report, 
         auto* child = static_cast<FTPerson*>(objectWithPrimaryKey(QString::fromLatin1(FTPerson::kEntityName), k.childRow));
         if (!child)
             continue;
-        if (showMessages) {
-            static const char* const kMessages[]
-                = { "%1 has %2 natural fathers.", "%1 has %2 natural mothers.", "%1 has %2 natural parents." };
-            DisplayAlert(AlertStyle::Warning,
-                QString::fromLatin1(kMessages[kind]).arg(BidiText::shownNameOf(child)).arg(count));
-        }
         // Each child once, however many parents too many it has: the callers count children and list them.
         if (found.isEmpty() || found.last() != child)
             found << child;
         if (count == (kind == Parents ? 3 : 2))
-            reportLine(child, kind);
+            told.emplace_back(child, kind);
+    }
+    for (const auto& [child, kind] : told) {
+        QStringList names;
+        for (const FTPerson* parent : child->naturalParents())
+            if (kind == Parents || (kind == Fathers ? parent->isMale() : parent->isFemale()))
+                names << BidiText::shownNameWithYears(parent);
+        if (showMessages) {
+            static const char* const kMessages[]
+                = { "%1 has %2 natural fathers.", "%1 has %2 natural mothers.", "%1 has %2 natural parents." };
+            DisplayAlert(AlertStyle::Warning,
+                QString::fromLatin1(kMessages[kind]).arg(BidiText::shownNameOf(child)).arg(names.size()));
+        }
+        if (report) {
+            static const char* const kLines[] = { "\n%1, ID = %2 had %3 natural fathers. Natural fathers = %4",
+                "\n%1, ID = %2 had %3 natural mothers. Natural mothers = %4",
+                "\n%1, ID = %2 had %3 natural parents. Natural parents = %4" };
+            report->append(QString::fromLatin1(kLines[kind])
+                               .arg(BidiText::shownNameWithYears(child))
+                               .arg(child->numericId())
+                               .arg(names.size())
+                               .arg(names.join(QStringLiteral(", "))));
+        }
     }
     FTLog(QStringLiteral("%1 msecs to check dup natural parents").arg(msecs(timer)));
     return found;

@@ -1,11 +1,14 @@
 #include "publishing/HtmlFileWriter.h"
 
+#include "platform/WholeFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cerrno>
 
 HtmlFileWriter::HtmlFileWriter()
 {
@@ -31,19 +34,28 @@ QString HtmlFileWriter::firstFailure() const
     return m_firstFailure;
 }
 
+QString HtmlFileWriter::firstFailureReason() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firstFailureReason;
+}
+
 void HtmlFileWriter::reset()
 {
     waitForAll();
     QMutexLocker lock(&m_mutex);
     m_firstFailure.clear();
+    m_firstFailureReason.clear();
     m_failed = false;
 }
 
-void HtmlFileWriter::fail(const QString& path)
+void HtmlFileWriter::fail(const QString& path, const QString& reason)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_failed.exchange(true))
+    if (!m_failed.exchange(true)) {
         m_firstFailure = path;
+        m_firstFailureReason = reason;
+    }
 }
 
 void HtmlFileWriter::writeJpeg(const QString& path, const QImage& image, int quality)
@@ -75,8 +87,11 @@ void HtmlFileWriter::submit(const QString& path, std::function<bool(QByteArray&)
     m_pool.start([this, path, data = std::move(data)] {
         if (!m_failed) {
             QByteArray bytes;
-            if (!data(bytes) || !writeWhole(path, bytes))
-                fail(path);
+            QString reason;
+            if (!data(bytes))
+                fail(path, QStringLiteral("the picture could not be encoded"));
+            else if (!writeWhole(path, bytes, &reason))
+                fail(path, reason);
         }
         m_room.release();
     });
@@ -94,14 +109,20 @@ QByteArray HtmlFileWriter::jpegData(const QImage& image, int quality)
     return out;
 }
 
-bool HtmlFileWriter::writeWhole(const QString& path, const QByteArray& bytes)
+bool HtmlFileWriter::writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     QFile f(path);
+    errno = 0;
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok)
         ok = f.write(bytes) == bytes.size();
     if (ok)
         ok = f.flush();
+    // A disk that fills part-way through the file: Qt says "Unknown error", the system knows why.
+    const int why = errno;
     f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    ok = ok && f.error() == QFileDevice::NoError;
+    if (!ok && error)
+        *error = WholeFile::reasonOf(f, why);
+    return ok;
 }

@@ -38,24 +38,27 @@ public:
     void waitForAll();
     // True once a file could not be written; later files are then skipped.
     bool failed() const { return m_failed.load(); }
-    // The path of the first file that could not be written.
+    // The path of the first file that could not be written, and why.
     QString firstFailure() const;
+    QString firstFailureReason() const;
     // Forgets a failure (a new run starts).
     void reset();
 
     // The image as JPEG at `quality` (0-100); empty when it cannot be encoded.
     static QByteArray jpegData(const QImage& image, int quality);
-    // Writes the whole file (replacing one there); false when any of it could not be written.
-    static bool writeWhole(const QString& path, const QByteArray& bytes);
+    // Writes the whole file (replacing one there); false, with the system's reason in `error`, when any of it could
+    // not be written.
+    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 private:
     // `data` runs on a worker thread; false when it has nothing to write.
     void submit(const QString& path, std::function<bool(QByteArray&)> data);
-    void fail(const QString& path);
+    void fail(const QString& path, const QString& reason);
 
     QThreadPool m_pool;
     QSemaphore m_room;
     std::atomic<bool> m_failed {false};
     mutable QMutex m_mutex;
     QString m_firstFailure;
+    QString m_firstFailureReason;
 };

@@ -28,12 +28,12 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -382,26 +382,36 @@ bool PublishAsHtml::writeFile(const QString& path, const QByteArray& bytes)
 {
     if (m_failed)
         return false;
-    QFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (ok)
-        ok = f.write(bytes) == bytes.size();
-    if (ok)
-        ok = f.flush();
-    f.close();
-    if (ok && f.error() == QFileDevice::NoError)
+    QString reason;
+    if (HtmlFileWriter::writeWhole(path, bytes, &reason))
         return true;
-    writeFailed(path);
+    writeFailed(path, reason);
     return false;
 }
 
-void PublishAsHtml::writeFailed(const QString& path)
+QString PublishAsHtml::notMadeMessage(const char* key, const QString& path, const QString& reason) const
+{
+    // The working folder is the generator's own, hidden until the pages are saved: the user reads the folder the
+    // pages are made in (the Reports folder of the data folder chosen), and the file or folder by its place among
+    // the pages.
+    const QString reports = DataFolders::reportsDirectory();
+    QString shown = path;
+    if (!m_directory.isEmpty() && (path == m_directory || path.startsWith(m_directory + QLatin1Char('/'))))
+        shown = path.mid(m_directory.size() + 1);
+    else if (path.startsWith(reports + QLatin1Char('/')))
+        shown = path.mid(reports.size() + 1);
+    return QString(L(key))
+        .arg(QDir::toNativeSeparators(reports), QDir::toNativeSeparators(shown),
+            reason.isEmpty() ? QStringLiteral("unknown") : reason);
+}
+
+void PublishAsHtml::writeFailed(const QString& path, const QString& reason)
 {
     // A page set with missing or cut pages is not a page set: the run stops with one message.
     if (m_failed)
         return;
     m_failed = true;
-    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), path));
+    DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFileNotWritten", path, reason));
 }
 
 bool PublishAsHtml::checkFileWrites()
@@ -410,8 +420,7 @@ bool PublishAsHtml::checkFileWrites()
         return false;
     if (!m_files->failed())
         return true;
-    m_failed = true;
-    DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreate"), m_files->firstFailure()));
+    writeFailed(m_files->firstFailure(), m_files->firstFailureReason());
     return false;
 }
 
@@ -467,15 +476,15 @@ bool PublishAsHtml::createOutputDirectory()
     auto folder = std::make_unique<WholeFile>(createNewFilePath());
     folder->setFolder(true);
     if (!folder->open()) {
-        DisplayAlert(
-            AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), folder->path()));
+        DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFolderNotMade", folder->path(), folder->errorString()));
         return false;
     }
     const QString path = folder->temporaryPath();
     for (const char* key : kTypeFolders) {
-        const QString type = path + QLatin1Char('/') + L(key);
-        if (!QDir().mkdir(type)) {
-            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1\n\n%2").arg(L("UnableToCreateFolderCalled"), type));
+        errno = 0;
+        if (!QDir().mkdir(path + QLatin1Char('/') + L(key))) {
+            const QString reason = errno != 0 ? qt_error_string(errno) : QString();
+            DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFolderNotMade", L(key), reason));
             return false;
         }
     }
@@ -490,8 +499,10 @@ bool PublishAsHtml::createSubFolders(int number)
 {
     for (const char* key : kTypeFolders) {
         const QString path = m_directory + QLatin1Char('/') + numberedFolder(key, number);
+        errno = 0;
         if (!QDir().mkpath(path)) {
-            DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateFolder"), path));
+            const QString reason = errno != 0 ? qt_error_string(errno) : QString();
+            DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFolderNotMade", path, reason));
             return false;
         }
     }

@@ -249,8 +249,12 @@ private:
     // Writes a whole file as UTF-8; after the first failure of a run, tells the user once and stops the run.
     bool writeFile(const QString& path, const QString& text);
     bool writeFile(const QString& path, const QByteArray& bytes);
-    // Stops the run after the first file that could not be written, with one message.
-    void writeFailed(const QString& path);
+    // Stops the run after the first file that could not be written, with one message that gives the system's
+    // reason.
+    void writeFailed(const QString& path, const QString& reason);
+    // The message of the string table's `key` for a file or folder of the pages that could not be made: the folder
+    // the pages are made in, the file or folder by its place among the pages, and the reason.
+    QString notMadeMessage(const char* key, const QString& path, const QString& reason) const;
     // After the worker threads' first failure, tells the user once and stops the run; false then.
     bool checkFileWrites();
     void status(const QString& text);

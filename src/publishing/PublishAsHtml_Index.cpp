@@ -17,6 +17,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/TextMatch.h"
 #include "shell/CsvWriter.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 const QString& L(const char* key)
@@ -284,13 +286,21 @@ void PublishAsHtml::createIndexForPeople()
     std::optional<FamilyName> previous;
     // The people list goes to its file as it grows, a block at a time: on a large site it is the biggest text.
     QFile listFile(m_indexPeopleFilename);
-    bool listWritten = listFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QString listReason; // why the list could not be written, as the system said it when it first failed
+    const auto listFailed = [&](bool failed) {
+        if (failed && listReason.isEmpty())
+            listReason = WholeFile::reasonOf(listFile, errno);
+        return !failed;
+    };
+    errno = 0;
+    bool listWritten = listFailed(!listFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QByteArray list;
     const auto writeList = [&]() {
         // A NUL in a name would end the list for many readers.
         list.replace('\0', QByteArray());
+        errno = 0;
         if (listWritten && !list.isEmpty())
-            listWritten = listFile.write(list) == list.size();
+            listWritten = listFailed(listFile.write(list) != list.size());
         list.resize(0);
     };
     int indexed = 0;
@@ -378,10 +388,11 @@ void PublishAsHtml::createIndexForPeople()
             return;
     }
     writeList();
-    listWritten = listWritten && listFile.flush();
+    errno = 0;
+    listWritten = listWritten && listFailed(!listFile.flush());
     listFile.close();
-    if (!listWritten || listFile.error() != QFileDevice::NoError) {
-        writeFailed(m_indexPeopleFilename);
+    if (!listWritten || !listFailed(listFile.error() != QFileDevice::NoError)) {
+        writeFailed(m_indexPeopleFilename, listReason);
         return;
     }
 

@@ -53,8 +53,14 @@ TEST_F(EditorTexts, OtherEventsAreSummedUpByDateOnOneLine)
     FTEvent* census = event(john, 303, "CENS", "1920");
     census->setPrimitiveValue(Key("date"), QStringLiteral("1-Apr-1920"));
 
+    // Each event as the user reads it: its name, else its kind's, never its GEDCOM tag.
+    event(john, 303, "EVEN", "1930")->setName("Emigrated");
+    // A second couple whose marriage states nothing (an import gives every couple one): no marriage of his to list.
+    john->addSpouseRel(FTPerson::initInMoc(moc.get(), "Ann Lee", "F"))->setValueForKeyPath("marriage.place", "");
+    ASSERT_EQ(john->marriageEvents().size(), 2);
+
     EXPECT_EQ(SelfPageTexts::otherEventsSummary(john),
-              "OCCU,  BAPM 05 Jan 1900,  MARR 1905,  RESI 1910,  CENS 1 Apr 1920");
+              "Occupation,  Baptism 05 Jan 1900,  Marriage 1905,  Residence 1910,  Census 1 Apr 1920,  Emigrated 1930");
 }
 
 TEST_F(EditorTexts, NotesButtonsSayWhetherThereAreNotes)

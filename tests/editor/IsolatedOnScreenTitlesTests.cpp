@@ -207,7 +207,7 @@ TEST_F(IsolatedOnScreenTitles, TheModelsTextsKeepTheWordsAfterANameInOrder)
             { alerts, "'s birth and death dates are inconsistent." },
             { alerts, L("ConjunctiveAnd") + " Eve Root" },
             { alerts, L("ConjunctiveAnd") + " Dan Root" },
-            { alerts, "has 2 natural fathers." },
+            { alerts, "has 3 natural fathers." }, // Dan, Sam and Kit, as the report counts them
             { refused, L("MergeChild2") + " Dan Root" },
             { married, "is married" },
             { report, "(1918 - 1946), ID" },

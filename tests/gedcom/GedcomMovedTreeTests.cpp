@@ -741,6 +741,113 @@ TEST_F(MovedTree, DatesPlacesAndFilesAsWritten)
     }
 }
 
+// Every line the import reads is taken or listed with its own reason: a link to a picture record whose file is
+// refused keeps nothing and says so; GEDCOM 7's media type names the kind of a picture, and its lines under a link
+// say what they say of the owner's picture; the custom lines under lines taken have reasons of their own.
+TEST_F(MovedTree, PictureLinksAndTheLinesUnderTakenLinesSayWhatBecameOfThem)
+{
+    // The log's line for the line of `path` (without its number), or empty.
+    const auto logLine = [](const QString& log, const QString& path) {
+        const QRegularExpression re("^line \\d+\\. (" + QRegularExpression::escape(path) + ", [^\n]*)$",
+            QRegularExpression::MultilineOption);
+        return re.match(log).captured(1);
+    };
+    const auto noCatchAll = [](const Imported& db) {
+        EXPECT_FALSE(db.log.contains("not read by any part of the import")) << db.log.toStdString();
+    };
+    const Case cases[] = {
+        {"a link to a record whose file is refused",
+         "0 @M1@ OBJE\n1 FILE clip.mov\n1 TITL The film\n"
+         "0 @I1@ INDI\n1 NAME Moe /Movie/\n1 SEX M\n1 OBJE @M1@\n2 TITL Our film\n"
+         "0 @I2@ INDI\n1 NAME May /Movie/\n1 SEX F\n1 OBJE @M1@\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 for (const char* name : {"Moe Movie", "May Movie"})
+                     EXPECT_TRUE(personNamed(*db->db, name)->pictures().isEmpty()) << name;
+             EXPECT_FALSE(exported.contains("OBJE"));
+             // Each link is listed with its reason and marked as not taken, the line under it with it.
+             for (const int line : {10, 15})
+                 EXPECT_TRUE(first.log.contains(QRegularExpression(
+                     QStringLiteral("^line %1\\. ->   1 INDI.OBJE @M1@$").arg(line), QRegularExpression::MultilineOption)))
+                     << line << first.log.toStdString();
+             EXPECT_EQ(first.log.count(QStringLiteral("INDI.OBJE, no picture is kept: the file its line names was "
+                                                      "refused, record ignored, the picture of the record at line 4 "
+                                                      "was not kept\n")),
+                 2)
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains(QRegularExpression("^line 11\\. ->\\s*2 INDI.OBJE.TITL Our film$",
+                 QRegularExpression::MultilineOption)))
+                 << first.log.toStdString();
+             noCatchAll(first);
+         }},
+        {"GEDCOM 7: a picture of a media type, the title and choice of its link",
+         "0 @M1@ OBJE\n1 FILE photo.jpg\n2 FORM image/jpeg\n3 MEDI PHOTO\n2 TITL The wedding\n"
+         "0 @M2@ OBJE\n1 FILE scan.png\n2 FORM image/png\n"
+         "0 @M3@ OBJE\n1 FILE clip.mp4\n2 FORM video/mp4\n"
+         "0 @M4@ OBJE\n1 FILE odd.jpg\n2 FORM image/x-nothing-known\n"
+         "0 @I1@ INDI\n1 NAME Pia /Photo/\n1 SEX F\n1 OBJE @M2@\n1 OBJE @M1@\n2 TITL At the church\n2 _PRIM Y\n"
+         "1 OBJE @M3@\n1 OBJE @M4@\n"
+         "0 @I2@ INDI\n1 NAME Pat /Photo/\n1 SEX M\n1 OBJE @M1@\n2 _PRIM N\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* pia = personNamed(*db->db, "Pia Photo");
+                 ASSERT_TRUE(pia);
+                 QStringList pictures;
+                 for (const FTPicture* p : pia->picturesArray())
+                     pictures << QStringLiteral("%1 %2 %3").arg(p->seqNo()).arg(p->originalFilename(), p->name());
+                 EXPECT_EQ(pictures, QStringList({"1 photo.jpg At the church", "2 scan.png scan"}));
+                 ASSERT_TRUE(pia->defaultPicture());
+                 EXPECT_EQ(pia->defaultPicture()->originalFilename(), "photo.jpg") << "the one chosen";
+                 FTPerson* pat = personNamed(*db->db, "Pat Photo");
+                 ASSERT_EQ(pat->picturesArray().size(), 1);
+                 EXPECT_EQ(pat->picturesArray().first()->name(), "The wedding");
+             }
+             EXPECT_TRUE(exported.contains("2 FILE photo.jpg\r\n2 FORM jpg\r\n")) << exported.toStdString();
+             // Only the movie and the type that names no kind are refused, each for what it is.
+             EXPECT_EQ(logLine(first.log, "OBJE.FILE.FORM"), "OBJE.FILE.FORM, unrecognised value \"video/mp4\", "
+                                                             "record ignored");
+             EXPECT_TRUE(first.log.contains("OBJE.FILE.FORM, unrecognised value \"image/x-nothing-known\", record "
+                                            "ignored"))
+                 << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("\"image/jpeg\"")) << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("\"image/png\"")) << first.log.toStdString();
+             EXPECT_TRUE(logLine(first.log, "OBJE.FILE.FORM.MEDI").startsWith("OBJE.FILE.FORM.MEDI, tag not "
+                                                                             "recognised by Kinloom"))
+                 << first.log.toStdString();
+             EXPECT_TRUE(logLine(first.log, "INDI.OBJE.TITL").isEmpty()) << "taken";
+             EXPECT_TRUE(logLine(first.log, "INDI.OBJE._PRIM").isEmpty()) << "taken";
+             noCatchAll(first);
+         }},
+        {"custom lines under a name's part and a source's title, GEDCOM 7's form and language of a text",
+         "0 @S1@ SOUR\n1 TITL Parish book\n2 __SCT 3\n1 TEXT <b>Baptisms</b>\n2 MIME text/html\n2 LANG en\n"
+         "1 AUTH Rev. Hale\n2 MIME text/plain\n"
+         "0 @I1@ INDI\n1 NAME Nia /Nick/\n2 NICK Ni\n3 _CTAG 7\n1 SEX F\n1 SOUR @S1@\n",
+         [&](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 const FTSource* book = db->db->fetchFirst<FTSource>();
+                 ASSERT_TRUE(book);
+                 EXPECT_EQ(book->title(), "Parish book");
+                 EXPECT_EQ(book->notes(), "<b>Baptisms</b>");
+                 EXPECT_EQ(book->author(), "Rev. Hale");
+             }
+             EXPECT_EQ(logLine(first.log, "SOUR.TITL.__SCT"), "SOUR.TITL.__SCT, custom tag not recognised by "
+                                                               "Kinloom, record ignored, a source's text keeps its "
+                                                               "words only");
+             EXPECT_EQ(logLine(first.log, "SOUR.TEXT.MIME"), "SOUR.TEXT.MIME, unrecognised value \"text/html\", "
+                                                              "record ignored, the text is kept as plain text, as "
+                                                              "written");
+             EXPECT_EQ(logLine(first.log, "SOUR.TEXT.LANG"), "SOUR.TEXT.LANG, tag not recognised by Kinloom, record "
+                                                              "ignored, the language of a text is not kept");
+             EXPECT_TRUE(logLine(first.log, "SOUR.AUTH.MIME").isEmpty()) << "plain text, as kept";
+             EXPECT_EQ(logLine(first.log, "INDI.NAME.NICK._CTAG"), "INDI.NAME.NICK._CTAG, custom tag not recognised "
+                                                                    "by Kinloom, record ignored, a part of a name "
+                                                                    "keeps its text only");
+             noCatchAll(first);
+         }},
+    };
+    runCases(cases, true);
+}
+
 // What the file states and the import used to drop or change: a child its family record does not list, a marriage
 // split over two records of one couple, dates in other calendars and before the common era, tags not in capitals, a
 // last line cut short, people without a name, picture links to no picture. Every case also comes back row for row.

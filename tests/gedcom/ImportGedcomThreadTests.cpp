@@ -22,6 +22,7 @@
 #include "platform/store/ReleasingWalk.h"
 #include "platform/store/SqliteDatabase.h"
 
+#include "FullDisk.h"
 #include "ImportFixture.h"
 #include "KilledWriter.h"
 #include "QtPrinters.h"
@@ -944,6 +945,28 @@ TEST_F(ImportGedcomTest, AFailedSaveFailsTheImportAndRemovesTheDatabase)
         EXPECT_FALSE(WholeFile::isTemporaryName(name)) << name.toStdString() << ": no temporary, no journal";
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_EQ(recorder.outcome.message, outcome.message);
+}
+
+// A disk that is full when the import begins: the import says so and names the database it would have made, never
+// the hidden file it builds it under; nothing of it is left on the disk.
+TEST_F(ImportGedcomTest, AFullDiskIsSaidAsSuchWithTheDatabaseItWouldHaveMade)
+{
+    const QString path = writeFile("Family.ged", gedcom("0 @I1@ INDI\n1 NAME Ann /Full/\n").toUtf8());
+    const ImportGedcomThread::Request r = request(path);
+    const FullDisk disk(lastFolder, "size=256k");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    disk.fill();
+    prompts.clear();
+    const ImportGedcomOutcome outcome = ImportGedcomThread(r, &recorder).loadGedFileThread();
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.message,
+        "Unable to create the file for the new database\n\n" + r.databaseFilename + "\n\nThe disk is full.");
+    // What the store said on the way: the same database, and the same reason.
+    for (const QString& text : prompts.texts()) {
+        EXPECT_FALSE(text.contains(".kinloom-part")) << text.toStdString();
+        EXPECT_TRUE(text.contains(r.databaseFilename) && text.contains("the disk is full")) << text.toStdString();
+    }
+    EXPECT_EQ(QDir(lastFolder).entryList(QDir::Files | QDir::Hidden), QStringList { FullDisk::fillerName() });
 }
 
 // The logs beside a new database say what was made of the file's lines: they take their names after the database

@@ -1,5 +1,6 @@
 // Saving: the first save's one-time repairs, the deferred save per context, exceptions and failed writes.
 
+#include "FullDisk.h"
 #include "ModelFixture.h"
 
 #include "model/FTEvent.h"
@@ -20,11 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
-
-#include <sys/mount.h>
 
 namespace {
 QVariantMap storedMetadata(const QString& path)
@@ -343,23 +340,14 @@ TEST_F(FTMocSave, AFailedWriteKeepsTheChangesForTheNextSaveAndIsReportedOnce)
 TEST_F(FTMocSave, ASaveRefusedByAFullDiskLeavesNoEmptyReport)
 {
     const QString disk = dir.path() + "/data";
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QByteArray target = QFile::encodeName(disk);
-    ASSERT_EQ(::mount("tmpfs", target.constData(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
-    struct Unmount {
-        QByteArray target;
-        ~Unmount() { ::umount2(target.constData(), MNT_DETACH); }
-    } unmount{target};
+    const FullDisk full(disk, "size=1m");
+    ASSERT_TRUE(full.made()) << full.error().toStdString();
     auto moc = newDatabase("data/Family.RezUdu");
     ASSERT_TRUE(moc);
     moc->insertObject<FTPerson>()->setName("Ann");
     ASSERT_TRUE(moc->saveMoc());
 
-    QFile filler(disk + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray page(4096, 'x');
-    while (filler.write(page) == page.size() && filler.flush()) { }
-    filler.close();
+    full.fill();
     auto* bob = moc->insertObject<FTPerson>();
     bob->setName("Bob");
     bob->setNotes(QString(300000, u'n'));

@@ -261,9 +261,9 @@ TEST_F(RelationshipValidation, AChildWithThreeNaturalMothersIsListedOnceAndConve
     link(person("Other Mum", F()), other);
 
     QString report;
-    const QList<FTPerson*> found = moc->findChildrenWithMultipleNaturalParents(&report, false);
+    const QList<FTPerson*> found = moc->findChildrenWithMultipleNaturalParents(&report, true);
     EXPECT_EQ(found, QList<FTPerson*> { child });
-    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(messages(), QStringList { "Mia Judd has 3 natural mothers." }) << "once, as her report line says";
     EXPECT_EQ(report.count('\n'), 1) << "one line, when the second mother is found";
     EXPECT_TRUE(report.contains(QStringLiteral(", ID = %1 had 3 natural mothers.").arg(child->numericId()))) << report.toStdString();
     EXPECT_EQ(moc->convertMultipleNaturalParentsIntoStepRels(found), 2);
@@ -307,7 +307,8 @@ TEST_F(RelationshipValidation, AThirdNaturalParentOfAnySexIsFoundAndTurnedIntoAS
             EXPECT_TRUE(report.isEmpty());
             continue;
         }
-        EXPECT_EQ(messages().first(), "Bert Hay has 3 natural parents.");
+        // One alert for the child, with the count its report line gives.
+        EXPECT_EQ(messages(), QStringList { QStringLiteral("Bert Hay has %1 natural parents.").arg(c.sexes.size()) });
         EXPECT_TRUE(report.contains(QStringLiteral("Bert Hay, ID = %1 had %2 natural parents.")
                                         .arg(child->numericId())
                                         .arg(c.sexes.size())))

@@ -54,8 +54,6 @@ const QList<Allowed>& allowed()
         {"file-written", "src/platform/store/ObjectContext_Open.cpp", "QIODevice::NewOnly",
             "a new store claims its file, empty, before SQLite fills it: inside WholeFile's temporary name where a "
             "database file is made, and only ever a file that was not there"},
-        {"file-written", "src/publishing/PublishAsHtml.cpp", "QIODevice::Truncate",
-            "a page of the web pages' working folder, which WholeFile makes whole as a folder"},
         {"file-written", "src/publishing/PublishAsHtml_Index.cpp", "QIODevice::Truncate",
             "the people list of the web pages' working folder, which WholeFile makes whole as a folder"},
         {"file-written", "src/publishing/HtmlFileWriter.cpp", "QIODevice::Truncate",

@@ -209,8 +209,6 @@ QList<Rule> rules()
         .allowed = { { "platform/store/ObjectContext_Open.cpp", "QIODevice::NewOnly",
                 "a new store claims its file, empty, before SQLite fills it: inside WholeFile's temporary name where "
                 "a database file is made, and only ever a file that was not there" },
-            { "publishing/PublishAsHtml.cpp", "QIODevice::Truncate",
-                "a page of the web pages' working folder, which WholeFile makes whole as a folder" },
             { "publishing/PublishAsHtml_Index.cpp", "QIODevice::Truncate",
                 "the people list of the web pages' working folder, which WholeFile makes whole as a folder" },
             { "publishing/HtmlFileWriter.cpp", "QIODevice::Truncate",

@@ -2,6 +2,7 @@
 #include "platform/WholeFile.h"
 #include "platform/store/SqliteDatabase.h"
 
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -11,10 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -176,24 +174,15 @@ TEST(WholeOrAbsent, AnAppendedLogIsTheOldFileOrTheOldFileAndTheWholeRecord)
 {
     QTemporaryDir dir(TestSupport::tempRoot() + "/append-XXXXXX");
     const QString disk = dir.path() + "/disk";
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QByteArray target = QFile::encodeName(disk);
-    ASSERT_EQ(::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
-    struct Unmount {
-        QByteArray target;
-        ~Unmount() { ::umount2(target.constData(), MNT_DETACH); }
-    } unmount{target};
+    const FullDisk full(disk, "size=64k");
+    ASSERT_TRUE(full.made()) << full.error().toStdString();
 
     const QString log = disk + "/errors.txt";
     ASSERT_TRUE(WholeFile::appendFile(log, "first\n"));
     ASSERT_TRUE(WholeFile::appendFile(log, "second\n"));
     EXPECT_EQ(TestSupport::readFile(log), "first\nsecond\n");
 
-    QFile filler(disk + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray page(4096, 'x');
-    while (filler.write(page) == page.size() && filler.flush()) { }
-    filler.close();
+    full.fill();
     QString why;
     EXPECT_FALSE(WholeFile::appendFile(log, QByteArray(10000, 'r'), &why));
     EXPECT_FALSE(why.isEmpty());

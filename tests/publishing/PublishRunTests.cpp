@@ -1,6 +1,7 @@
 // A run of the generator: its folders, the focal person's page, previews, Save and Discard, failures and the
 // estimate.
 
+#include "FullDisk.h"
 #include "PublishFixture.h"
 
 #include "WithoutPermissionOverride.h"
@@ -14,6 +15,9 @@
 #include "WalkLimits.h"
 
 #include <QProcess>
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 struct CallbackProgress : ModelProgress {
@@ -284,7 +288,30 @@ TEST_F(PublishRun, APageThatCannotBeWrittenStopsTheRunWithOneMessage)
     WithoutPermissionOverride asAnyUser;
     EXPECT_FALSE(generator->generateReport());
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to create the file\n\n" + folder + "/P"));
+    // The folder the pages are made in, the page by its place among them, and the system's reason.
+    EXPECT_TRUE(prompts.records[0].text.startsWith(
+        "The web pages could not be made in the folder\n\n" + reports() + "\n\nTheir file HtmlFiles/HtmlFiles_01/P"))
+        << prompts.records[0].text.toStdString();
+    EXPECT_TRUE(prompts.records[0].text.endsWith(" could not be written.\n\nReason: Permission denied"))
+        << prompts.records[0].text.toStdString();
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    EXPECT_FALSE(PublishAsHtml::runIsActive());
+}
+
+// A disk that is full: the run stops with the system's reason and names the folder the pages are made in, never
+// the hidden working folder in it.
+TEST_F(PublishRun, AFullDiskIsSaidAsSuchWithTheFolderOfThePages)
+{
+    born("Ada Jones", F(), 1800, 1870);
+    const FullDisk disk(reports(), "size=256k");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    disk.fill();
+    EXPECT_FALSE(publish(0));
+    ASSERT_EQ(prompts.records.size(), 1);
+    EXPECT_EQ(prompts.records[0].text,
+        "The web pages could not be made in the folder\n\n" + reports()
+            + "\n\nTheir file styles.css could not be written.\n\nReason: "
+            + QString::fromStdString(std::generic_category().message(ENOSPC)));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_FALSE(PublishAsHtml::runIsActive());
 }
@@ -297,7 +324,9 @@ TEST_F(PublishRun, AFolderThatCannotBeMadeIsReportedAndTheRunEnds)
     WithoutPermissionOverride asAnyUser;
     EXPECT_FALSE(publish(0));
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("Unable to create the folder called\n\n" + reports() + "/"));
+    EXPECT_EQ(prompts.records[0].text, "The web pages could not be made in the folder\n\n" + reports()
+            + "\n\nTheir folder " + QFileInfo(generator->createNewFilePath()).fileName()
+            + " could not be made.\n\nReason: Permission denied");
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
     EXPECT_TRUE(generator->directory().isEmpty());
 }

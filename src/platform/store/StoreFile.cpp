@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,15 @@ QString lockPathFor(const QFileInfo& info)
     return r.absolutePath() + QStringLiteral("/.") + r.fileName() + QStringLiteral(".lock");
 }
 
+// Whether the file system of `folder` has no room left for the user: no block, or no file, may be added (a file
+// system that counts no files says 0 of them).
+bool noRoomIn(const QString& folder)
+{
+    struct statvfs st;
+    return ::statvfs(QFile::encodeName(folder).constData(), &st) == 0
+        && (st.f_bavail == 0 || (st.f_files > 0 && st.f_favail == 0));
+}
+
 QString inUseMessage(const QString& shown)
 {
     return QStringLiteral("The Kinloom database \"%1\" is already open in another Kinloom window or program. Only "
@@ -132,8 +142,10 @@ bool StoreFile::claim(const QString& shown, QString* out)
     m_lock = std::make_unique<QLockFile>(lockPathFor(QFileInfo(d.path)));
     // Only a lock whose process is gone is stale; a live holder keeps it however long it has had it.
     m_lock->setStaleLockTime(0);
+    errno = 0;
     if (m_lock->tryLock(0))
         return true;
+    const int systemError = errno;
     // A lock of this process that no context here holds is one its folder kept from being removed (it was made
     // read-only while the store was open): stale like that of a process that is gone.
     qint64 pid = 0;
@@ -158,6 +170,13 @@ bool StoreFile::claim(const QString& shown, QString* out)
                 .arg(shown, QDir::toNativeSeparators(QFileInfo(d.path).absolutePath())),
             out);
     default:
+        // The lock file is the first thing a store writes: a full disk is found here.
+        if (systemError == ENOSPC || systemError == EDQUOT || noRoomIn(QFileInfo(d.path).absolutePath()))
+            return d.fail(ErrorCode::DiskFull,
+                QStringLiteral("Could not open \"%1\": the disk is full, so the lock file that goes beside it "
+                               "could not be made.")
+                    .arg(shown),
+                out);
         return d.fail(ErrorCode::Io,
             QStringLiteral("Could not open \"%1\": no lock could be made beside it.").arg(shown), out);
     }

@@ -34,6 +34,11 @@ void FindPersonSearchField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && downPressed) {
+        downPressed();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 

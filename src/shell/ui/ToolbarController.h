@@ -101,8 +101,8 @@ public:
     void sizeFoundPeopleTableView();
     // A click on a column's header of the list.
     void didClickTableColumn(int column);
-    // The user chose a row of the list: that person becomes focal.
-    void tableViewSelectionDidChange();
+    // The user chose a row of the list (a click, or Return on it or in the field): that person becomes focal.
+    void chooseFoundPerson(int row);
     // The list's text size (11 points until the user changes the font size).
     void setFoundPeopleFontSize(int pointSize);
 
@@ -117,6 +117,12 @@ private:
     void reloadFoundPeople();
     void placeFoundPeople();
     void focusChanged(QWidget* now);
+    // Whether the list shows, and shows the search of the field's text as it is now.
+    bool listShowsSearchOfField() const;
+    // Return in the field: the list's selected row or one person chosen, else the text searched at once.
+    void returnInSearchField();
+    // Down in the field: the keyboard into the list, at its first person.
+    void moveIntoFoundPeople();
 
     void createToolbar();
     QWidget* makeItem(const QString& identifier, QWidget* view, const QString& label, const QString& toolTip,
@@ -138,6 +144,8 @@ private:
     QTableView* m_foundPeople = nullptr; // a child of the main window
     FoundPeopleModel* m_foundPeopleModel = nullptr;
     FindPersonSearch m_search;
+    QString m_searchedText; // the field's text the last search was of
+    qint64 m_markedPerson = 0; // the key of the person whose row the keyboard marked in the list
     bool m_choosing = false;
     int m_foundPeopleFontSize = 11;
     QSpinBox* m_fontStepper = nullptr;

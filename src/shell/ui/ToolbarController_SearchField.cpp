@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr int kListWidth = 450;
@@ -123,6 +125,49 @@ private:
     FindPersonSearch& m_search;
 };
 
+// The list of the people found. The keyboard moves through it without choosing: Return or Enter chooses the
+// current row, Escape goes back to the search field; a click chooses at once (the controller hears `pressed`).
+class FoundPeopleTable : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(int row)> rowChosen;
+    std::function<void()> escapePressed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (rowChosen && currentIndex().isValid())
+                rowChosen(currentIndex().row());
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            if (escapePressed)
+                escapePressed();
+            event->accept();
+            return;
+        default:
+            QTableView::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableView::focusInEvent(event);
+        // Reached by the keyboard: the first row that can be chosen is the current one, marked as such.
+        if (event->reason() == Qt::MouseFocusReason || selectionModel()->hasSelection())
+            return;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QModelIndex first = model()->index(row, 0);
+            if (model()->flags(first) & Qt::ItemIsSelectable) {
+                setCurrentIndex(first);
+                return;
+            }
+        }
+    }
+};
+
 void ToolbarController::setUpSearchField()
 {
     FindPersonSearchField* field = m_findPersonSearchField;
@@ -140,12 +185,10 @@ void ToolbarController::setUpSearchField()
     m_searchDelay->setInterval(kTypingPauseMs);
     QObject::connect(m_searchDelay, &QTimer::timeout, this, [this] { findPerson(true); });
     QObject::connect(field, &QLineEdit::textEdited, this, [this] { m_searchDelay->start(); });
-    QObject::connect(field, &QLineEdit::returnPressed, this, [this] {
-        m_searchDelay->stop();
-        findPerson(true);
-    });
+    QObject::connect(field, &QLineEdit::returnPressed, this, [this] { returnInSearchField(); });
     field->didBecomeFirstResponder = [this] { findPerson(false); };
     field->escapePressed = [this] { hideFoundPeople(); };
+    field->downPressed = [this] { moveIntoFoundPeople(); };
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
 
@@ -188,8 +231,10 @@ void ToolbarController::makeFoundPeopleTable()
     QMainWindow* window = m_document ? m_document->dovurWindow() : nullptr;
     if (m_foundPeople || !window)
         return;
-    auto* table = new QTableView(window);
+    auto* table = new FoundPeopleTable(window);
     table->setObjectName(QStringLiteral("foundPeople"));
+    table->rowChosen = [this](int row) { chooseFoundPerson(row); };
+    table->escapePressed = [this] { m_findPersonSearchField->setFocus(Qt::OtherFocusReason); };
     m_foundPeopleModel = new FoundPeopleModel(m_search, table);
     table->setModel(m_foundPeopleModel);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -206,11 +251,21 @@ void ToolbarController::makeFoundPeopleTable()
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     QObject::connect(header, &QHeaderView::sectionClicked, this, [this](int section) { didClickTableColumn(section); });
-    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this] { tableViewSelectionDidChange(); });
+    QObject::connect(table, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+        chooseFoundPerson(index.row());
+    });
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_choosing)
+            return;
+        const QModelIndexList rows = m_foundPeople->selectionModel()->selectedRows();
+        const FTPerson* person = rows.isEmpty() ? nullptr : m_search.personAt(rows.first().row());
+        m_markedPerson = person ? person->primaryKey() : 0;
+    });
     SetFontSize(table, m_foundPeopleFontSize);
     fitFigureColumns(table, m_moc);
     table->hide();
+    // Tab goes from the search field to the list while it shows, Shift+Tab back.
+    QWidget::setTabOrder(m_findPersonSearchField, table);
     m_foundPeople = table;
     QObject::connect(table, &QObject::destroyed, this, [this] {
         m_foundPeople = nullptr;
@@ -252,7 +307,9 @@ void ToolbarController::findPerson(bool fromField)
     }
     try {
         m_searchDelay->stop();
-        const bool tooMany = m_search.findPerson(m_findPersonSearchField->text());
+        m_searchedText = m_findPersonSearchField->text();
+        m_markedPerson = 0; // a new search marks no one
+        const bool tooMany = m_search.findPerson(m_searchedText);
         if (m_foundPeople)
             m_foundPeople->horizontalHeader()->setSortIndicatorShown(false);
         sizeFoundPeopleTableView();
@@ -286,7 +343,9 @@ void ToolbarController::sizeFoundPeopleTableView()
         return;
     placeFoundPeople();
     reloadFoundPeople();
-    m_foundPeople->scrollToTop();
+    // A row the keyboard marked stays in sight.
+    if (!m_foundPeople->selectionModel()->hasSelection())
+        m_foundPeople->scrollToTop();
     m_foundPeople->show();
     m_foundPeople->raise();
 }
@@ -298,6 +357,15 @@ void ToolbarController::reloadFoundPeople()
     m_choosing = true; // a reset clears the selection: that is no choice
     m_foundPeopleModel->reload();
     m_choosing = false;
+    // The person marked by the keyboard stays marked where the list still holds them (a check, a sort, the list
+    // shown again).
+    for (int row = 0; m_markedPerson != 0 && row < m_search.rowCount(); ++row) {
+        if (const FTPerson* person = m_search.personAt(row); person && person->primaryKey() == m_markedPerson) {
+            m_foundPeople->setCurrentIndex(m_foundPeopleModel->index(row, 0));
+            m_foundPeople->scrollTo(m_foundPeople->currentIndex());
+            break;
+        }
+    }
     // The message row (no hits, or a list that is part of the answer only) reads across the name and year
     // columns, above the people found.
     m_foundPeople->clearSpans();
@@ -318,19 +386,69 @@ void ToolbarController::didClickTableColumn(int section)
     reloadFoundPeople();
 }
 
-void ToolbarController::tableViewSelectionDidChange()
+bool ToolbarController::listShowsSearchOfField() const
+{
+    return isFoundPeopleVisible() && !m_searchDelay->isActive() && m_searchedText == m_findPersonSearchField->text();
+}
+
+void ToolbarController::returnInSearchField()
+{
+    // Return on the list of this very text chooses its selected row, or its one person; otherwise it searches at
+    // once.
+    if (listShowsSearchOfField()) {
+        const QModelIndexList selected = m_foundPeople->selectionModel()->selectedRows();
+        if (!selected.isEmpty()) {
+            chooseFoundPerson(selected.first().row());
+            return;
+        }
+        QList<int> people;
+        for (int row = 0; row < m_search.rowCount() && people.size() < 2; ++row)
+            if (m_search.personAt(row))
+                people << row;
+        if (people.size() == 1) {
+            chooseFoundPerson(people.first());
+            return;
+        }
+    }
+    findPerson(true);
+}
+
+void ToolbarController::moveIntoFoundPeople()
+{
+    // A search still waiting for the user's pause runs first; a hidden list of this text shows again.
+    if (!listShowsSearchOfField()) {
+        if (m_searchDelay->isActive() || m_searchedText != m_findPersonSearchField->text())
+            findPerson(true);
+        else
+            findPerson(false);
+    }
+    if (!isFoundPeopleVisible())
+        return;
+    // Back to the row marked before, else to the first person.
+    if (m_foundPeople->selectionModel()->hasSelection()) {
+        m_foundPeople->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (int row = 0; row < m_search.rowCount(); ++row) {
+        if (m_search.personAt(row)) {
+            m_foundPeople->setFocus(Qt::OtherFocusReason);
+            m_foundPeople->setCurrentIndex(m_foundPeople->model()->index(row, 0));
+            return;
+        }
+    }
+}
+
+void ToolbarController::chooseFoundPerson(int row)
 {
     if (m_choosing || !m_foundPeople || !m_moc)
         return;
-    const QModelIndexList rows = m_foundPeople->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return;
-    FTPerson* person = m_search.personAt(rows.first().row());
+    FTPerson* person = m_search.personAt(row);
     if (!person)
         return;
     m_choosing = true;
     hideFoundPeople();
     m_foundPeople->clearSelection();
+    m_markedPerson = 0;
     m_choosing = false;
     // Choosing the person already in focus changes nothing, so it leaves no step to undo.
     if (person == m_moc->modelDefaults()->focalPerson())

@@ -87,7 +87,7 @@ TEST_F(PersonEditorWindow, SelectingAPersonFillsTheSelfPage)
     EXPECT_EQ(self->field(InfoArea_Self::BirthDate)->text(), "05 Jan 1900");
     EXPECT_EQ(self->field(InfoArea_Self::BirthPlace)->text(), "Leeds, Yorkshire");
     EXPECT_EQ(self->notesView()->toPlainText(), "Worked the mill on the Aire.");
-    EXPECT_EQ(self->otherEventsText(), "OCCU 1925");
+    EXPECT_EQ(self->otherEventsText(), "Occupation 1925");
     EXPECT_EQ(self->findChild<QPushButton*>("deathNotesButton")->text(), LocalizedString("NotesPresent"));
     EXPECT_EQ(self->findChild<QPushButton*>("birthNotesButton")->text(), LocalizedString("NoNotes"));
     EXPECT_TRUE(self->lastChangeDate().isValid());
@@ -106,7 +106,7 @@ TEST_F(PersonEditorWindow, SelectingAPersonFillsTheSelfPage)
     QApplication::processEvents();
     auto* summary = self->findChild<ElidedLabel*>("otherEvents");
     ASSERT_NE(summary, nullptr);
-    EXPECT_TRUE(self->otherEventsText().endsWith("RESI 1945")) << self->otherEventsText().toStdString();
+    EXPECT_TRUE(self->otherEventsText().endsWith("Residence 1945")) << self->otherEventsText().toStdString();
     EXPECT_TRUE(summary->shownText().endsWith(QChar(0x2026))) << summary->shownText().toStdString();
     EXPECT_LE(summary->fontMetrics().horizontalAdvance(summary->shownText()), summary->contentsRect().width());
     EXPECT_EQ(summary->toolTip(), self->otherEventsText());

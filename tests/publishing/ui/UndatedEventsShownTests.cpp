@@ -230,7 +230,7 @@ TEST_F(UndatedEventsShown, EveryOutputSaysTheDateIsNotKnown)
             { "date unknown\ndate unknown" }, { "Y" } },
         { "Events Report", [&] { return eventsReport(); }, { "date unknown\ndate unknown" }, { "Y" } },
         { "Self page other events", [&] { return SelfPageTexts::otherEventsSummary(arthur); },
-            { "MARR date unknown" }, { "MARR Y" } },
+            { "Marriage date unknown" }, { "Marriage Y", "MARR" } },
         { "people index CSV file", [&] { return peopleIndexCsv(); },
             { "Date = date unknown;" }, { "= Y;" } },
         { "Story, the ages of a man born and married on no known date", [&] { return story(); }, {},

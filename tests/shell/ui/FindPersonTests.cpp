@@ -7,10 +7,13 @@
 #include "shell/ui/FindPersonSearchField.h"
 #include "shell/ui/ToolbarController.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPerson.h"
+
+#include "platform/ui/TableKeys.h"
 
 #include <QApplication>
 #include <QAction>
@@ -166,6 +169,83 @@ TEST_F(FindPerson, TypingVictoriaListsHerAndChoosingHerMakesHerFocal)
     EXPECT_FALSE(list()->isVisible());
     moc->undoManager()->closeOpenGroups();
     EXPECT_EQ(moc->undoManager()->undoCount(), steps);
+}
+
+// The find box by keyboard alone, each key going where the keyboard is: Down moves from the field into the list,
+// the arrows move in it without choosing, Return makes the person focal; Tab goes from the field to the list (not
+// to the font size), Shift+Tab and Escape back; Return in the field chooses the one person found, or the row
+// chosen in the list.
+TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
+{
+    const auto press = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QKeyEvent down(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(at, &down);
+        QKeyEvent up(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(at, &up);
+    };
+    // Down `times` in the list: the person of the row it marks then.
+    const auto down = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            press(Qt::Key_Down);
+        return toolbar->search().personAt(list()->currentIndex().row());
+    };
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string();
+    };
+    TableKeys::install(); // as the program does at its start: Tab leaves a list as it leaves a field
+    FTPerson* const before = moc->modelDefaults()->focalPerson();
+    kindItem("Names")->trigger();
+    searchFor(" "); // everyone
+    ASSERT_TRUE(list()->isVisible());
+    ASSERT_TRUE(field->hasFocus());
+
+    press(Qt::Key_Down);
+    ASSERT_TRUE(list()->hasFocus()) << focusName();
+    EXPECT_EQ(list()->currentIndex().row(), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(list()->currentIndex().row(), 1);
+    EXPECT_EQ(list()->selectionModel()->selectedRows().value(0).row(), 1) << "the row is marked";
+    EXPECT_TRUE(list()->isVisible()) << "moving chooses no one";
+    EXPECT_EQ(moc->modelDefaults()->focalPerson(), before);
+    saveScreenshot(window, "find-person-by-keyboard");
+
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(field->hasFocus()) << focusName();
+    EXPECT_TRUE(list()->isVisible());
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(list()->hasFocus()) << focusName();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(field->hasFocus()) << focusName();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(list()->hasFocus()) << focusName();
+    FTPerson* const chosen = down(2);
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(chosen, before);
+    press(Qt::Key_Return);
+    EXPECT_EQ(moc->modelDefaults()->focalPerson(), chosen);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_FALSE(list()->hasFocus());
+    EXPECT_EQ(moc->undoManager()->actionName(), "Focus on " + BidiText::shownNameWithYears(chosen));
+
+    // Return on the one person found; and on a row chosen in a longer list, from the field.
+    searchFor("Victoria");
+    ASSERT_TRUE(list()->isVisible());
+    ASSERT_EQ(moc->modelDefaults()->focalPerson(), chosen) << "Return searched first";
+    press(Qt::Key_Return);
+    EXPECT_EQ(moc->modelDefaults()->focalPerson(), victoria);
+    EXPECT_FALSE(list()->isVisible());
+    searchFor(" ");
+    press(Qt::Key_Return);
+    EXPECT_EQ(moc->modelDefaults()->focalPerson(), victoria) << "several found, none chosen";
+    FTPerson* const marked = down(3);
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(marked, victoria);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(field->hasFocus()) << focusName();
+    press(Qt::Key_Return);
+    EXPECT_EQ(moc->modelDefaults()->focalPerson(), marked);
 }
 
 TEST_F(FindPerson, TheKindsMenuRelabelsTheFieldAndSearchesAgain)
