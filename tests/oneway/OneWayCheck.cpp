@@ -712,11 +712,15 @@ std::vector<std::string> familyArguments(const std::string& pchDir, const std::s
     return out;
 }
 
-// What a precompiled header was made of, as the files' sizes and times tell (a library installed anew changes them).
-std::string systemDigest(const std::vector<std::string>& headers)
+// What a precompiled header was made of, as its system headers' sizes and times tell (a library installed anew changes
+// them); its own header, in the build, is told by its arguments.
+std::string systemDigest(const std::vector<std::string>& headers, const Options& o)
 {
     std::string said;
     for (const std::string& h : headers) {
+        const std::string path = normal(h);
+        if (path.rfind(o.root + "/", 0) == 0 || path.rfind(o.build + "/", 0) == 0)
+            continue;
         llvm::sys::fs::file_status status;
         if (llvm::sys::fs::status(h, status))
             said += h + " missing\n";
@@ -835,7 +839,7 @@ int makeHeaders(const Options& o)
             std::vector<std::string> headers;
             for (llvm::StringRef l : lines)
                 headers.push_back(l.str());
-            if (systemDigest(headers) == (*oldSystem)->getBuffer().trim()) {
+            if (systemDigest(headers, o) == (*oldSystem)->getBuffer().trim()) {
                 allDeps.insert(allDeps.end(), headers.begin(), headers.end());
                 stamp += name + " " + digestOf(args) + " " + (*oldSystem)->getBuffer().trim().str() + "\n";
                 continue; // made already of the same: left as it is, so that no unit is read again for it
@@ -871,7 +875,7 @@ int makeHeaders(const Options& o)
             headers.push_back(d);
             depsText += d + "\n";
         }
-        const std::string system = systemDigest(headers);
+        const std::string system = systemDigest(headers, o);
         stamp += name + " " + digestOf(args) + " " + system + "\n";
         char cpu[64];
         snprintf(cpu, sizeof cpu, "%.3f\n", processorSeconds() - before);
