@@ -72,7 +72,7 @@ private:
     void appendImage(const QImage& image);
     void printPersonsBirthMarriageAndDeathInfo(FTPerson* person);
     // With `siblingsOf`, each sibling who shares no natural parent with that person says how they are siblings.
-    void printRelatives(const QList<FTPerson*>& people, const QString& labelKey, const FTPerson* siblingsOf = nullptr);
+    void printRelatives(const QList<FTPerson*>& people, const QString& label, const FTPerson* siblingsOf = nullptr);
     void printPersonsSourceReferences(FTPerson* person);
     void printPersonsText(const QString& text, const QString& headingKey, const QString& style);
     void printPersonsEvents(FTPerson* person);

@@ -200,8 +200,9 @@ public:
     QString writeDescriptionFor(FTPerson* person, int options);
     void writeBDMInfoFor(FTPerson* person, QString& out) const;
     void writeCauseOfDeathFor(FTPerson* person, QString& out) const;
-    void writeParentsOf(FTPerson* person, int type, QString& out) const;
-    void writeChildrenOf(FTPerson* person, int type, QString& out) const;
+    // The table of a person's parents, or children, of one kind (LinkKinds), under the kind's heading.
+    void writeParentsOf(int kind, const QList<FTPerson*>& parents, QString& out) const;
+    void writeChildrenOf(int kind, const QList<FTPerson*>& children, QString& out) const;
     void writeSiblingsOf(FTPerson* person, QString& out) const;
     void writeGrandchildrenFor(FTPerson* person, QString& out) const;
     void writeEventsFor(FTPerson* person, QString& out) const;

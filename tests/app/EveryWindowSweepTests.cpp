@@ -348,6 +348,10 @@ protected:
         if (!moc)
             return {};
         FTMoc* m = moc.get();
+        // The one-time repairs of older files (one of them drops the links marked not related that older versions
+        // left behind) run on the empty database and are marked done, as an import marks them: the family keeps a
+        // link of every kind.
+        m->databaseIntegrityChecks();
         const QString female = LocalizedString("FemaleShort");
         const LivingBirthsFamily family(m,
             { .jeff = ReadingOrder::kNames[0].name, .will = ReadingOrder::kNames[1].name,
@@ -411,6 +415,17 @@ protected:
         // What the reader must know of them to hold one meaning per value.
         readerFamily.unknownSex = QStringList { sam->name(), alex->name(), kit->name() };
         readerFamily.unknownKind = { { sam->name(), jeff->name() } };
+        // Every link by its kind as stored, and how the siblings of other kinds than natural are siblings, worked
+        // out here by hand: the father and Mae share Sam by a link of unknown kind (his) and a foster one (hers), so
+        // their kind is open; the father and Kit likewise; Kit and Mae share Sam by a natural and a foster link, and
+        // Alex by one not related and an adoption: foster.
+        for (const FTPcRel* l : m->fetch<FTPcRel>())
+            readerFamily.links << ReaderRules::Family::Tie { l->parent()->name(), l->child()->name(), l->intPcRelType() };
+        EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
+            [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
+        readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
+            { jeff->name(), kit->name(), FTPcRel::kUnknown }, { mae->name(), kit->name(), FTPcRel::kFoster },
+            { chessa->name(), ruth->name(), FTPcRel::kNatural } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
@@ -469,6 +484,8 @@ protected:
                 faults << where + ": a count contradicts the list under it: " + f;
             for (const QString& f : ReaderRules::linksThatContradict(w, readerFamily))
                 faults << where + ": a link of unknown kind is said to be none: " + f;
+            for (const QString& f : ReaderRules::kindsThatContradict(w, readerFamily))
+                faults << where + ": a relative's kind or a relative left out: " + f;
         }
     }
 
