@@ -464,16 +464,18 @@ void NarrativePersonWriter::printParentsAndChildren(FTPerson* person, int g, int
     const QList<LinkKinds::Group> children = LinkKinds::childrenByKind(person);
     const bool together = m_options.showAdoptedChildrenAsNaturalChildren;
     if (together) {
+        // In the order of the person's children, as the descent below follows them.
         QList<FTPerson*> natural;
         QSet<const FTPerson*> adopted;
-        for (const LinkKinds::Group& group : children)
-            if (group.kind == FTPcRel::kNatural || group.kind == FTPcRel::kAdopted)
-                for (FTPerson* child : group.people)
-                    if (!natural.contains(child)) {
-                        natural << child;
-                        if (group.kind == FTPcRel::kAdopted)
-                            adopted.insert(child);
-                    }
+        for (const FTPcRel* link : person->childRels()) {
+            const int kind = LinkKinds::kindOf(link->pcRelType());
+            FTPerson* child = link->child();
+            if (!child || (kind != FTPcRel::kNatural && kind != FTPcRel::kAdopted) || natural.contains(child))
+                continue;
+            natural << child;
+            if (kind == FTPcRel::kAdopted)
+                adopted.insert(child);
+        }
         printRelatives(natural, g, w, LinkKinds::childrenHeading(FTPcRel::kNatural), [&adopted](const FTPerson* child) {
             return adopted.contains(child) ? LinkKinds::childWord(FTPcRel::kAdopted, child) : QString();
         });
