@@ -529,13 +529,23 @@ StoryGenerator::Rows StoryGenerator::createEventInfoArray(FTPerson* person)
     return rows;
 }
 
-// Step-children come in only with "soIncludeStepRels", and then with their deaths alone.
+// Step-children come in only with "soIncludeStepRels" (and the step relations' group), and then with their deaths
+// alone; adopted children and parents with the adoptive relations' group: no row names a relative the Story's
+// lists leave out.
+bool StoryGenerator::takesEventsOfKind(int type) const
+{
+    const int kind = LinkKinds::kindOf(type);
+    if (kind == FTPcRel::kStep)
+        return m_options.includeStepRels && (m_options.scope & StoryOptions::StepRels);
+    return kind != FTPcRel::kAdopted || (m_options.scope & StoryOptions::AdoptedRels);
+}
+
 void StoryGenerator::addChildrensEvents(FTPerson* person, Rows& rows)
 {
     for (const FTPcRel* link : person->childRels()) {
         FTPerson* child = link->child();
         const int type = link->intPcRelType();
-        if (!child || (type == FTPcRel::kStep && !m_options.includeStepRels))
+        if (!child || !takesEventsOfKind(type))
             continue;
         if (type != FTPcRel::kStep)
             person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, &m_births);
@@ -548,7 +558,7 @@ void StoryGenerator::addParentsEvents(FTPerson* person, Rows& rows)
     for (const FTPcRel* link : person->parentRels()) {
         FTPerson* parent = link->parent();
         const int type = link->intPcRelType();
-        if (!parent || (type == FTPcRel::kStep && !m_options.includeStepRels))
+        if (!parent || !takesEventsOfKind(type))
             continue;
         person->appendRelativesEventInfo(parent->death(), parent, EventInfo::Parent, type, rows);
     }

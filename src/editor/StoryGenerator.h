@@ -77,6 +77,8 @@ private:
     void printPersonsText(const QString& text, const QString& headingKey, const QString& style);
     void printPersonsEvents(FTPerson* person);
     Rows createEventInfoArray(FTPerson* person);
+    // Whether the events list takes a parent's or child's events by a link of `type`.
+    bool takesEventsOfKind(int type) const;
     void addChildrensEvents(FTPerson* person, Rows& rows);
     void addParentsEvents(FTPerson* person, Rows& rows);
     void appendAsString(const QString& text, const QString& style);

@@ -209,6 +209,9 @@ public:
     QString eventNotesRef(FTEvent* event, int& counter, QList<FTEvent*>& notedEvents) const;
     QString referencesToEventSources(FTEvent* event) const;
     void writeRelativesOf(FTPerson* person, QString& out) const;
+    // Whether a page takes a person's parents and children of `kind` (LinkKinds), in its lists and its events
+    // alike: step ones with "Step relations", adoptive ones with "Adoptive relations", every other kind always.
+    bool takesRelativesOfKind(int kind) const;
     void writeSourcesFor(FTPerson* person, QString& out) const;
 
     // The tabular context diagram: children, the person with spouses, and N generations of natural ancestors.

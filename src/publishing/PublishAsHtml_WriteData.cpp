@@ -294,6 +294,20 @@ QString PublishAsHtml::generatePicturesFor(FTPerson* person)
 
 // ---- Description ------------------------------------------------------------------------------------------------
 
+bool PublishAsHtml::takesRelativesOfKind(int kind) const
+{
+    // Foster links, links of unknown kind and those marked not related are always taken: the options choose the
+    // step and adoptive relations only.
+    switch (LinkKinds::kindOf(kind)) {
+    case FTPcRel::kStep:
+        return m_options.includeStepRels;
+    case FTPcRel::kAdopted:
+        return m_options.includeAdoptedRels;
+    default:
+        return true;
+    }
+}
+
 QString PublishAsHtml::writeDescriptionFor(FTPerson* person, int options)
 {
     Q_UNUSED(options); // every section follows the user's options
@@ -305,18 +319,11 @@ QString PublishAsHtml::writeDescriptionFor(FTPerson* person, int options)
     if (m_options.causeOfDeath)
         writeCauseOfDeathFor(person, out);
     if (!m_options.includeNearRelatives) {
-        // Foster links come with the adoptive ones; links of unknown kind, and those marked not related, always
-        // (nothing says they are not natural), each under a caption that names the kind.
-        QList<int> kinds{FTPcRel::kNatural};
-        if (m_options.includeStepRels)
-            kinds << FTPcRel::kStep;
-        if (m_options.includeAdoptedRels)
-            kinds << FTPcRel::kAdopted << FTPcRel::kFoster;
-        kinds << FTPcRel::kUnknown << FTPcRel::kNotRelated;
-        const auto ofKinds = [&kinds](const QList<LinkKinds::Group>& groups) {
+        // Each kind the options take under a caption that names it.
+        const auto ofKinds = [this](const QList<LinkKinds::Group>& groups) {
             QList<LinkKinds::Group> taken;
             for (const LinkKinds::Group& group : groups)
-                if (kinds.contains(group.kind))
+                if (takesRelativesOfKind(group.kind))
                     taken << group;
             return taken;
         };

@@ -186,7 +186,11 @@ QString readable(QString text)
     static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     text.remove(marks);
     if (text.contains(QLatin1String("</"))) {
+        // A tag within a line (a link, an isolated name) parts nothing; the others part lines.
+        static const QRegularExpression inLine(
+            QStringLiteral("</?(?:a|bdi|b|i|em|strong|span|font)\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        text.replace(inLine, QString());
         text.replace(tags, QStringLiteral("\n"));
         text.replace(QLatin1String("&nbsp;"), QLatin1String(" ")).replace(QLatin1String("&#39;"), QLatin1String("'"));
         text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -217,10 +221,12 @@ QList<NameAt> namesIn(const QString& text, const QStringList& people)
 {
     QList<NameAt> out;
     for (const QString& name : people) {
-        if (!text.contains(name.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
+        // (As the text is read: without the direction marks a name may hold.)
+        const QString shown = readable(name);
+        if (!text.contains(shown.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
             continue;
         const QRegularExpression re
-            = anyCase(QStringLiteral("(?<![\\p{L}])") + namePattern(name) + QStringLiteral("(?![\\p{L}])"));
+            = anyCase(QStringLiteral("(?<![\\p{L}])") + namePattern(shown) + QStringLiteral("(?![\\p{L}])"));
         for (auto it = re.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             out << NameAt { m.capturedStart(), m.capturedEnd(), name };
@@ -251,8 +257,9 @@ qsizetype matchedAt(const QString& text, qsizetype at, const QString& pattern, Q
 }
 
 // What the text says of each relative it names by a relation's word, and how many people it names only by a word
-// that stands for a person hidden ("Living person").
-QList<Said> relativesSaid(const QString& text, const QStringList& people, int* hidden)
+// that stands for a person hidden ("Living person"). With `rows`, the text is a row of a table: its word and its
+// name are one entry of a list.
+QList<Said> relativesSaid(const QString& text, const QStringList& people, int* hidden, bool rows = false)
 {
     QList<Said> said;
     const QList<NameAt> names = namesIn(text, people);
@@ -298,9 +305,11 @@ QList<Said> relativesSaid(const QString& text, const QStringList& people, int* h
         const Relation r = relationOf(m.captured(2), &plural);
         const int kind = kindOfWords(m.captured(1), m.captured(3));
         const bool listed = !gap.captured(1).isEmpty() || gap.captured(0).contains(QLatin1Char('\n'));
+        // One relative after a word ("Son: Kit", "birth of son Kit") is named, not listed: a log of changes or a
+        // sentence names one relative, a list several under one heading.
         if (!plural || !listed) {
             if (const NameAt* n = nameStartingAt(names, at))
-                said << Said { n->name, r, kind, listed, m.captured(0) };
+                said << Said { n->name, r, kind, rows && listed, m.captured(0) };
             continue;
         }
         // A list: names parted by commas or lines, each with its years and what it says of itself; a word that
@@ -326,8 +335,9 @@ QList<Said> relativesSaid(const QString& text, const QStringList& people, int* h
 }
 
 // Each relative named by a word of a kind that is not their link's; then, where a list names some of a person's
-// children or parents, each of that person's others the list leaves out: of the kinds the text names (`allKinds`:
-// of every kind), and beyond the people the text names only by a word that stands for them hidden.
+// children or parents, each of that person's others the list leaves out, beyond the people it names only by a word
+// that stands for them hidden: in a text, of the kinds the text names; in a table (`allKinds`), which lists the
+// relatives of one person, of every kind.
 QStringList kindFaults(const QList<Said>& said, const Family& family, bool allKinds, int hidden)
 {
     QStringList out;
@@ -358,6 +368,55 @@ QStringList kindFaults(const QList<Said>& said, const Family& family, bool allKi
                        .arg(s.name, s.words.simplified(), kindName(s.kind));
     }
     // Lists that leave a relative out.
+    if (allKinds) {
+        // A table lists the relatives of one person: the one whom every child it lists is a child of, and every
+        // parent a parent of, by the kind said. Where there is none (a path from one person to another, a chain),
+        // it is no such list.
+        QSet<QString> subjects;
+        bool first = true;
+        int rows = 0;
+        for (const Said& s : said) {
+            if (!s.listed || (s.relation != Relation::Child && s.relation != Relation::Parent))
+                continue;
+            ++rows;
+            QSet<QString> whose;
+            for (const Family::Tie& t : family.links)
+                if (t.kind == s.kind && (s.relation == Relation::Child ? t.to : t.of) == s.name)
+                    whose << (s.relation == Relation::Child ? t.of : t.to);
+            subjects = first ? whose : subjects & whose;
+            first = false;
+        }
+        // (One row alone is no list: a path of one step names one relative.)
+        if (rows < 2 || subjects.isEmpty())
+            return out;
+        for (const Relation r : { Relation::Child, Relation::Parent }) {
+            QSet<QString> listed;
+            for (const Said& s : said)
+                if (s.relation == r && s.listed)
+                    listed << s.name;
+            if (listed.isEmpty())
+                continue;
+            QStringList best;
+            bool any = false;
+            for (const QString& subject : std::as_const(subjects)) {
+                QStringList left;
+                for (const Family::Tie& t : family.links)
+                    if ((r == Relation::Child ? t.of : t.to) == subject
+                        && !listed.contains(r == Relation::Child ? t.to : t.of))
+                        left << QStringLiteral("%1 (%2 %3 of %4)")
+                                    .arg(r == Relation::Child ? t.to : t.of, kindName(t.kind),
+                                        r == Relation::Child ? "child" : "parent", subject);
+                if (!any || left.size() < best.size())
+                    best = left;
+                any = true;
+            }
+            if (best.size() > hidden)
+                out << QStringLiteral("a list of %1 leaves out %2 (%3 named only as hidden)")
+                           .arg(r == Relation::Child ? "children" : "parents", best.join(QStringLiteral(", ")))
+                           .arg(hidden);
+        }
+        return out;
+    }
     for (const Relation r : { Relation::Child, Relation::Parent }) {
         QSet<int> kinds;
         QSet<QString> listed;
@@ -381,7 +440,7 @@ QStringList kindFaults(const QList<Said>& said, const Family& family, bool allKi
                 const QString whose = r == Relation::Child ? t.of : t.to;
                 QStringList left;
                 for (const Family::Tie& other : family.links) {
-                    if ((r == Relation::Child ? other.of : other.to) != whose || (!allKinds && !kinds.contains(other.kind)))
+                    if ((r == Relation::Child ? other.of : other.to) != whose || !kinds.contains(other.kind))
                         continue;
                     const QString relative = r == Relation::Child ? other.to : other.of;
                     if (!listed.contains(relative))
@@ -594,7 +653,7 @@ QStringList kindsThatContradict(QWidget* window, const Family& family)
                     const QString cell = readable(model->index(row, column, parent).data().toString());
                     (wholeRelation.match(cell).hasMatch() ? words : others) << cell;
                 }
-                said << relativesSaid((words + others).join(QLatin1Char('\n')), people, &hidden);
+                said << relativesSaid((words + others).join(QLatin1Char('\n')), people, &hidden, true);
                 if (model->hasChildren(model->index(row, 0, parent)))
                     parents << model->index(row, 0, parent);
             }
