@@ -339,13 +339,20 @@ QString NarrativePersonWriter::relationshipWord(const FTPerson* person, int g) c
             word += L(g == 1 ? "Mother" : "Grandmother");
         else
             word += L(g == 1 ? "Parent" : "Grandparent");
+    } else if (g == 1) {
+        // A child of the selected person by the kind of their link: the report follows adopted children too.
+        int kind = FTPcRel::kNatural;
+        for (const FTPcRel* link : m_selected ? m_selected->childRels() : QList<FTPcRel*>())
+            if (link->child() == person) {
+                kind = link->pcRelType();
+                if (LinkKinds::kindOf(kind) == FTPcRel::kNatural)
+                    break;
+            }
+        word += LinkKinds::childWord(kind, person);
     } else {
-        word += g == 1 ? L(male  ? "Son"
-                        : female ? "Daughter"
-                                 : "Child")
-                       : L(male         ? "Grandson"
-                               : female ? "Granddaughter"
-                                        : "Grandchild");
+        word += L(male         ? "Grandson"
+                : female ? "Granddaughter"
+                         : "Grandchild");
     }
     return word;
 }

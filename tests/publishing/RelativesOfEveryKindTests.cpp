@@ -116,10 +116,11 @@ TEST_F(RelativesOfEveryKind, EachOutputListsEveryRelativeUnderTheKindOfTheirLink
             [&others](T& t) { return t.narrative(others, NarrativeReportOptions::Individual); }, parents, {}},
         {"Individual report, the siblings",
             [](T& t) { return t.narrative({t.colin}, NarrativeReportOptions::Individual); }, siblings, {}},
-        // The report follows natural and adopted children down, as its filter says; it lists every child, and
-        // writes no "d." for a person with no death recorded.
+        // The report follows natural and adopted children down, as its filter says, each named by their link to the
+        // person it starts from; it lists every child, and writes no "d." for a person with no death recorded.
         {"Descendants report", [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Descendants); },
-            QStringList{"Arthur's Children: Colin Abel (1946), Don Abel (1948) (Adopted Son)", "Colin's Children: Liv"}
+            QStringList{"Arthur's Children: Colin Abel (1946), Don Abel (1948) (Adopted Son)", "Colin's Children: Liv",
+                "Arthur's Adopted Son"}
                 + children.mid(1),
             {"d. \n", "Stella's Parents"}},
         {"people index's details pane",
