@@ -76,8 +76,12 @@ QString LinkKinds::word(int pcRelType)
 
 int LinkKinds::kindOfWord(const QString& text, Qt::CaseSensitivity cs)
 {
+    // The files' words first: an import reads one for every link, and they need no look-up.
     for (const Kind& k : kKinds)
-        if (text.compare(QLatin1String(k.word), cs) == 0 || text.compare(L(k.word), cs) == 0)
+        if (text.compare(QLatin1String(k.word), cs) == 0)
+            return k.code;
+    for (const Kind& k : kKinds)
+        if (text.compare(L(k.word), cs) == 0)
             return k.code;
     return -1;
 }
