@@ -12,7 +12,7 @@
 #include "model/FTSource.h"
 #include "model/Hierarchy.h"
 #include "model/Relative.h"
-#include "model/RelationshipWords.h"
+#include "model/LinkKinds.h"
 
 #include "model/BidiText.h"
 #include "model/ShownDates.h"
@@ -63,19 +63,9 @@ DiagramMenuItem section(const char* key, const QList<FTPerson*>& people, Action 
 
 QString linkTypeSuffix(int pcRelType)
 {
-    switch (pcRelType) {
-    case FTPcRel::kStep:
-        return L("StepRelPopUp");
-    case FTPcRel::kAdopted:
-        return L("AdoptedRelPopUp");
-    case FTPcRel::kFoster:
-        return L("FosterRelPopUp");
-    case FTPcRel::kNatural:
-        return {};
-    default:
-        // A link of unknown kind or not related must not read as a natural parent.
-        return QLatin1Char(' ') + RelationshipWords::kindAfterWord(pcRelType);
-    }
+    // A link of unknown kind or not related must not read as a natural parent, nor may any other kind.
+    const QString mark = LinkKinds::mark(pcRelType);
+    return mark.isEmpty() ? mark : QLatin1Char(' ') + mark;
 }
 
 // The person a database's diagram is about: its selected person, else its focal person (plain reads: a menu

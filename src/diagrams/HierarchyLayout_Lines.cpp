@@ -7,7 +7,7 @@
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
-#include "model/Relatives.h"
+#include "model/LinkKinds.h"
 
 #include "model/BidiText.h"
 #include "model/PlaceParts.h"
@@ -79,7 +79,9 @@ QStringList HierarchyLayout::linesForHierarchy(Hierarchy* node)
     if (!node || !node->person())
         return lines;
     FTPerson* person = node->person();
-    linesForPerson(person, lines, node->repeatFlag(), false, m_bAncestors ? 0 : node->intPcRelToOwner());
+    // The link to the person above is named in a descendants chart: the root and ancestors stand for no link.
+    const int linkType = m_bAncestors || !node->owner() ? FTPcRel::kNatural : node->intPcRelToOwner();
+    linesForPerson(person, lines, node->repeatFlag(), false, linkType);
     if (m_bAncestors && !node->owner() && m_options.rootsSiblings) {
         const QList<FTPerson*> siblings = person->siblings();
         for (qsizetype i = 0; i < siblings.size(); ++i) {
@@ -87,7 +89,7 @@ QStringList HierarchyLayout::linesForHierarchy(Hierarchy* node)
             if (i == 0)
                 lines << QStringLiteral("%1:%2's %3\n")
                              .arg(m_tags.word(HdTags::Siblings), person->firstName(), word("Siblings"));
-            linesForPerson(siblings[i], lines, false, true, 0);
+            linesForPerson(siblings[i], lines, false, true, FTPcRel::kNatural);
         }
     }
     return lines;
@@ -99,7 +101,7 @@ void HierarchyLayout::linesForPerson(
     ++m_numPeopleInDiagram;
     linesAppendName(person, lines, repeated, linkType);
     // A sibling of the root who shares no natural parent with the root says how they are siblings.
-    if (const QString kind = siblingEntry && m_rootPerson ? Relatives::siblingKind(m_rootPerson, person) : QString();
+    if (const QString kind = siblingEntry && m_rootPerson ? LinkKinds::siblingMark(m_rootPerson, person) : QString();
         !kind.isEmpty())
         lines.last() += QStringLiteral(" (%1)").arg(kind);
     if (!m_bHorizontal && repeated)
@@ -139,10 +141,8 @@ void HierarchyLayout::linesAppendName(FTPerson* person, QStringList& lines, bool
     if (isContracted(person))
         text += (m_bHorizontal ? QStringLiteral("\n  ...(%1 %2)") : QStringLiteral("\n(%1 %2)"))
                     .arg(word(m_bAncestors ? "Ancestors" : "Descendants"), word("Contracted"));
-    if (linkType == FTPcRel::kAdopted)
-        text += word("AdoptedChild");
-    else if (linkType == FTPcRel::kStep)
-        text += word("StepChild");
+    if (const QString mark = LinkKinds::mark(linkType); !mark.isEmpty())
+        text += QLatin1Char(' ') + mark;
     lines << m_tags.line(HdTags::Name, text);
 }
 
@@ -238,7 +238,7 @@ void HierarchyLayout::linesAppendSiblingsInfo(FTPerson* person, int level, QStri
 {
     ++m_numPeopleInDiagram;
     list += listEntry(person, level) + birthYearText(person);
-    if (const QString kind = siblingOf ? Relatives::siblingKind(siblingOf, person) : QString(); !kind.isEmpty())
+    if (const QString kind = siblingOf ? LinkKinds::siblingMark(siblingOf, person) : QString(); !kind.isEmpty())
         list += QStringLiteral(" (%1)").arg(kind);
     const QList<FTSpouseRel*> couples = person->spouseRelsArray();
     const bool several = couples.size() > 1;

@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/ModelHooks.h"
+#include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 #include "model/Relatives.h"
 
@@ -28,9 +29,7 @@ DisconnectLinks::DisconnectLinks(FTPerson* person)
 
 QString DisconnectLinks::pcRelLabel(const FTPerson* relative, int pcRelType, bool parent)
 {
-    const QString word = parent ? RelationshipWords::byGenderKey(relative, "Father", "Mother", "Parent")
-                                : RelationshipWords::byGenderKey(relative, "Son", "Daughter", "Child");
-    return RelationshipWords::withTypeWord(pcRelType, word);
+    return parent ? LinkKinds::parentWord(pcRelType, relative) : LinkKinds::childWord(pcRelType, relative);
 }
 
 Relative& DisconnectLinks::addRelative(FTPerson* person, const QString& relationship)

@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/NaturalParentLimit.h"
+#include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -93,8 +94,10 @@ void FamilyCouple::findSpouseRel()
 
 QString FamilyCouple::addPartnerText(const FTPerson* partner, bool husbandSide)
 {
-    const bool man = partner ? partner->gender() == L("MaleShort") : husbandSide;
-    return L(man ? "FamilyAddWife" : "FamilyAddHusband");
+    if (!partner)
+        return L(husbandSide ? "FamilyAddWife" : "FamilyAddHusband");
+    // A person of unknown sex may have a partner of either sex.
+    return RelationshipWords::byGenderKey(partner, "FamilyAddWife", "FamilyAddHusband", "FamilyAddPartner");
 }
 
 QString FamilyCouple::spouseLabel(const QString& gender, bool plural, bool selectedPerson, int style)

@@ -69,9 +69,10 @@ public:
     // "MaleShort", "Wife" for "FemaleShort", "Partner" for any other (unknown sex); 1 "Spouse"; 2 "Partner"; any
     // other empty. Plural: "Wives" for "Wife", else the label with "pluralization" added.
     static QString spouseLabel(const QString& gender, bool plural, bool selectedPerson, int style);
-    // The text of the button that adds another partner to `partner`: "Add Wife…" for a man, "Add Husband…" for
-    // anyone else, as the family dialog makes that partner (FamilyDialogRules::partners); by the partner's own sex,
-    // never by the side of the page they stand on. Without a partner, `husbandSide` says which.
+    // The text of the button that adds another partner to `partner`: "Add Wife…" for a man, "Add Husband…" for a
+    // woman, "Add Partner…" for a person of unknown sex, as the family dialog makes that partner
+    // (FamilyDialogRules::createMissingPartner); by the partner's own sex, never by the side of the page they
+    // stand on. Without a partner, `husbandSide` says which.
     static QString addPartnerText(const FTPerson* partner, bool husbandSide);
     struct Labels {
         QString husband;

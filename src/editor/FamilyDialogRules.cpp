@@ -30,7 +30,12 @@ QString FamilyDialogRules::title(const FTPerson* husband, const FTPerson* wife, 
     if ((husband && wife) || (!husband && !wife))
         return {};
     const bool husbandMissing = !husband;
-    const char* role = labelStyle == 0 ? (husbandMissing ? "husband" : "wife") : labelStyle == 1 ? "spouse" : "partner";
+    const FTPerson* present = husband ? husband : wife;
+    // Beside a person of unknown sex the partner to add may be of either sex.
+    const bool eitherSex = !present->isMale() && !present->isFemale();
+    const char* role = labelStyle == 0 && !eitherSex ? (husbandMissing ? "husband" : "wife")
+        : labelStyle == 1                            ? "spouse"
+                                                     : "partner";
     return QStringLiteral("%1 %2 %3 %4")
         .arg(L("adda"), L(role), L("ConjunctiveFor"), BidiText::shownName((husband ? husband : wife)->name()));
 }
@@ -53,7 +58,9 @@ FTPerson* FamilyDialogRules::createMissingPartner(FTPerson* other, const QString
     const QString trimmed = name.trimmed();
     if (!other || trimmed.isEmpty())
         return nullptr;
-    const QString gender = L(husbandMissing ? "MaleShort" : "FemaleShort");
+    // Beside a person of unknown sex the partner is of unknown sex too, for the user to give: either may be.
+    const QString gender = !other->isMale() && !other->isFemale() ? QString()
+        : L(husbandMissing ? "MaleShort" : "FemaleShort");
     if (!FTPerson::checkDuplicateNames(trimmed, gender, other, -2))
         return nullptr;
     return other->addSpouse(trimmed, gender);

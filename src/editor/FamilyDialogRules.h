@@ -18,13 +18,15 @@ public:
     // The first person is the husband when male, and the second the wife; otherwise the other way round.
     static Partners partners(FTPerson* first, FTPerson* second);
     // "Add a wife for John Smith" while the wife is missing (the role by "familyLabelStyle": 0 husband or wife,
-    // 1 spouse, any other partner), the mirror while the husband is; empty when both are there.
+    // 1 spouse, any other partner; a partner beside a person of unknown sex), the mirror while the husband is;
+    // empty when both are there.
     static QString title(const FTPerson* husband, const FTPerson* wife, int labelStyle);
     // The husband's first couple (in his order) with the wife; when there is none, a new one, and
     // "CdArrayNeedsRefresh" is posted with the database. Null without both partners.
     static FTSpouseRel* coupleOf(FTPerson* husband, FTPerson* wife);
     // The partner whose name was typed into the empty name field, made beside `other` with a couple of the two
-    // ("MaleShort" for a missing husband, else "FemaleShort"); null when the user discards a name already in use.
+    // ("MaleShort" for a missing husband, else "FemaleShort"; of unknown sex beside a person of unknown sex); null
+    // when the user discards a name already in use.
     static FTPerson* createMissingPartner(FTPerson* other, const QString& name, bool husbandMissing);
 
     // An event type name as the type column shows it: "Marriage" and "Divorce" abbreviated ("MarriageAbbrev",

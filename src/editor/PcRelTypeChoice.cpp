@@ -6,6 +6,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/Inconsistency.h"
+#include "model/LinkKinds.h"
 #include "model/NaturalParentLimit.h"
 #include "model/RelationshipWords.h"
 
@@ -104,11 +105,14 @@ bool PcRelTypeChoice::isRowEnabled(int row) const
 QStringList PcRelTypeChoice::rowTitles() const
 {
     const QString word = parentWord(m_parent);
-    auto title = [&](const char* kind) { return QStringLiteral(" %1 %2 %3").arg(L(kind), word, L("ConjunctiveOf")); };
-    QStringList titles { L("notRelatedTo"), title("Natural"), title("Step"), title("Adopted"), title("Foster") };
+    auto title = [&](int kind) {
+        return QStringLiteral(" %1 %2 %3").arg(LinkKinds::word(kind), word, L("ConjunctiveOf"));
+    };
+    QStringList titles { L("notRelatedTo"), title(FTPcRel::kNatural), title(FTPcRel::kStep), title(FTPcRel::kAdopted),
+        title(FTPcRel::kFoster) };
     if (FTPerson* other = otherNaturalParent())
         titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'')
-            + L("possessiveSuffix") + QLatin1Char(' ') + L("Natural") + QLatin1Char(' ') + word + L("was")
+            + L("possessiveSuffix") + QLatin1Char(' ') + LinkKinds::word(FTPcRel::kNatural) + QLatin1Char(' ') + word + L("was")
             + QLatin1Char(' ') + BidiText::shownNameOf(other) + QStringLiteral(" )");
     else if (!isRowEnabled(Natural))
         titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char(' ')

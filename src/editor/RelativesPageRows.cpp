@@ -31,9 +31,7 @@ QList<Relative> RelativesPageRows::family(FTPerson* person)
     list.addEmptyRel();
     group(list.loadSpouses(person));
     group(list.loadChildren(person));
-    // The page's own rule for siblings: a shared adoptive parent counts also against a natural link.
-    for (FTPerson* sibling : person->siblings())
-        list.addRelative(sibling, Relatives::siblingLabel(person, sibling, true));
+    list.loadSiblings(person);
     return list.pArray();
 }
 

@@ -8,7 +8,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
-#include "model/Relatives.h"
+#include "model/LinkKinds.h"
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
@@ -209,20 +209,27 @@ void StoryGenerator::printIndividualsInfo(FTPerson* person)
         printPictureRow(person);
     printPersonsBirthMarriageAndDeathInfo(person);
 
+    // Parents and children of every kind, each kind under its heading: the natural ones with their group, step
+    // and adoptive ones with theirs, and those of the kinds no option leaves out (foster, a kind the file left
+    // open, not related) with the parents or the children.
+    const auto kindBit = [](int kind, qlonglong group) {
+        return kind == FTPcRel::kStep  ? qlonglong(StoryOptions::StepRels)
+            : kind == FTPcRel::kAdopted ? qlonglong(StoryOptions::AdoptedRels)
+                                        : group;
+    };
+    for (const LinkKinds::Group& group : LinkKinds::parentsByKind(person))
+        if (m_options.scope & kindBit(group.kind, StoryOptions::Parents))
+            printRelatives(group.people, LinkKinds::parentsHeading(group.kind));
+    for (const LinkKinds::Group& group : LinkKinds::childrenByKind(person))
+        if (m_options.scope & kindBit(group.kind, StoryOptions::Children))
+            printRelatives(group.people, LinkKinds::childrenHeading(group.kind));
+
     struct Group {
         qlonglong bit;
         std::function<QList<FTPerson*>()> people;
         const char* label;
     };
     const QList<Group> groups = {
-        {StoryOptions::Parents, [person] { return person->naturalParents(); }, "Parents"},
-        {StoryOptions::StepRels, [person] { return person->parentsOfType(FTPcRel::kStep); }, "StoryStepParents"},
-        {StoryOptions::AdoptedRels, [person] { return person->parentsOfType(FTPcRel::kAdopted); },
-         "StoryAdoptedParents"},
-        {StoryOptions::Children, [person] { return person->naturalChildren(); }, "Children"},
-        {StoryOptions::StepRels, [person] { return person->childrenOfType(FTPcRel::kStep); }, "StoryStepChildren"},
-        {StoryOptions::AdoptedRels, [person] { return person->childrenOfType(FTPcRel::kAdopted); },
-         "AdoptedChildren"},
         {StoryOptions::Siblings, [person] { return person->siblings(); }, "Siblings"},
         {StoryOptions::Grandparents, [person] { return person->naturalGrandParents(); }, "Grandparents"},
         {StoryOptions::Grandchildren, [person] { return person->grandChildren(); }, "Grandchildren"},
@@ -235,7 +242,7 @@ void StoryGenerator::printIndividualsInfo(FTPerson* person)
     };
     for (const Group& group : groups)
         if (m_options.scope & group.bit)
-            printRelatives(group.people(), QString::fromLatin1(group.label),
+            printRelatives(group.people(), LocalizedString(QString::fromLatin1(group.label)),
                 group.bit == StoryOptions::Siblings ? person : nullptr);
 
     if (m_options.includeSources)
@@ -325,7 +332,7 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
         return s;
     };
     QString text;
-    if (const FTEvent* birth = person->birth()) {
+    if (const FTEvent* birth = person->birth(); birth && !datePlace(birth).isEmpty()) {
         text += L("BirthShort") + QLatin1Char('.');
         if (m_births.withholdsBirthOf(person))
             text += QLatin1Char(' ') + m_births.word();
@@ -347,7 +354,8 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
             text += QStringLiteral(" %1 %2").arg(at, place);
         text += QLatin1Char('\n');
     }
-    if (const FTEvent* death = person->death())
+    // No "d." alone: a death with neither date nor place tells nothing.
+    if (const FTEvent* death = person->death(); !datePlace(death).isEmpty())
         text += L("DeathShort") + QLatin1Char('.') + datePlace(death) + QLatin1Char('\n');
     appendAsString(text, QStringLiteral("BDM"));
 
@@ -361,18 +369,18 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
     }
 }
 
-void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QString& labelKey, const FTPerson* siblingsOf)
+void StoryGenerator::printRelatives(const QList<FTPerson*>& people, const QString& label, const FTPerson* siblingsOf)
 {
     if (people.isEmpty())
         return;
     appendAsString(
         QStringLiteral("\n%1'%2 %3: ")
-            .arg(BidiText::shownName(m_person->firstName()), L("possessiveSuffix"), LocalizedString(labelKey)),
+            .arg(BidiText::shownName(m_person->firstName()), L("possessiveSuffix"), label),
         QStringLiteral("RelsLabel"));
     QStringList names;
     names.reserve(people.size());
     for (const FTPerson* p : people) {
-        const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, p) : QString();
+        const QString kind = siblingsOf ? LinkKinds::siblingMark(siblingsOf, p) : QString();
         names << BidiText::shownNameOf(p) + m_births.birthYearSuffix(p)
                 + (kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(kind));
     }
@@ -521,13 +529,23 @@ StoryGenerator::Rows StoryGenerator::createEventInfoArray(FTPerson* person)
     return rows;
 }
 
-// Step-children come in only with "soIncludeStepRels", and then with their deaths alone.
+// Step-children come in only with "soIncludeStepRels" (and the step relations' group), and then with their deaths
+// alone; adopted children and parents with the adoptive relations' group: no row names a relative the Story's
+// lists leave out.
+bool StoryGenerator::takesEventsOfKind(int type) const
+{
+    const int kind = LinkKinds::kindOf(type);
+    if (kind == FTPcRel::kStep)
+        return m_options.includeStepRels && (m_options.scope & StoryOptions::StepRels);
+    return kind != FTPcRel::kAdopted || (m_options.scope & StoryOptions::AdoptedRels);
+}
+
 void StoryGenerator::addChildrensEvents(FTPerson* person, Rows& rows)
 {
     for (const FTPcRel* link : person->childRels()) {
         FTPerson* child = link->child();
         const int type = link->intPcRelType();
-        if (!child || (type == FTPcRel::kStep && !m_options.includeStepRels))
+        if (!child || !takesEventsOfKind(type))
             continue;
         if (type != FTPcRel::kStep)
             person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, &m_births);
@@ -540,7 +558,7 @@ void StoryGenerator::addParentsEvents(FTPerson* person, Rows& rows)
     for (const FTPcRel* link : person->parentRels()) {
         FTPerson* parent = link->parent();
         const int type = link->intPcRelType();
-        if (!parent || (type == FTPcRel::kStep && !m_options.includeStepRels))
+        if (!parent || !takesEventsOfKind(type))
             continue;
         person->appendRelativesEventInfo(parent->death(), parent, EventInfo::Parent, type, rows);
     }

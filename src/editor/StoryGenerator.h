@@ -72,11 +72,13 @@ private:
     void appendImage(const QImage& image);
     void printPersonsBirthMarriageAndDeathInfo(FTPerson* person);
     // With `siblingsOf`, each sibling who shares no natural parent with that person says how they are siblings.
-    void printRelatives(const QList<FTPerson*>& people, const QString& labelKey, const FTPerson* siblingsOf = nullptr);
+    void printRelatives(const QList<FTPerson*>& people, const QString& label, const FTPerson* siblingsOf = nullptr);
     void printPersonsSourceReferences(FTPerson* person);
     void printPersonsText(const QString& text, const QString& headingKey, const QString& style);
     void printPersonsEvents(FTPerson* person);
     Rows createEventInfoArray(FTPerson* person);
+    // Whether the events list takes a parent's or child's events by a link of `type`.
+    bool takesEventsOfKind(int type) const;
     void addChildrensEvents(FTPerson* person, Rows& rows);
     void addParentsEvents(FTPerson* person, Rows& rows);
     void appendAsString(const QString& text, const QString& style);

@@ -10,6 +10,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/MadeUpPartner.h"
 
 #include "platform/AlertStyle.h"
@@ -81,18 +82,6 @@ ExportToGedcomRun::ExportToGedcomRun(FTMoc* moc, GedcomWriter& writer, const Ged
 }
 
 ExportToGedcomRun::~ExportToGedcomRun() = default;
-
-QString ExportToGedcomRun::pcRelTypeWord(int type)
-{
-    switch (type) {
-    case FTPcRel::kUnknown: return QStringLiteral("Unknown");
-    case FTPcRel::kNatural: return QStringLiteral("Natural");
-    case FTPcRel::kStep: return QStringLiteral("Step");
-    case FTPcRel::kFoster: return QStringLiteral("Foster");
-    case FTPcRel::kAdopted: return QStringLiteral("Adopted");
-    default: return {};
-    }
-}
 
 void ExportToGedcomRun::setProgress(int percent)
 {
@@ -367,7 +356,7 @@ void ExportToGedcomRun::createFamilyRecords()
         if (!parent || !child)
             continue;
         const int type = linkFacts(link).type;
-        if (pcRelTypeWord(type).isEmpty()) {
+        if (!LinkKinds::isKind(type)) {
             DisplayAlert(AlertStyle::Warning,
                 QStringLiteral("Unrecognised PCREL Type = %1 between %2 and %3")
                     .arg(type)

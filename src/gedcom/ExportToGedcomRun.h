@@ -55,9 +55,6 @@ public:
     // The pictures whose files the file names, in the order written, each once.
     const QList<FTPicture*>& exportedPictures() const { return m_exportedPictures; }
 
-    // The words of _FREL and _MREL for a link's type; empty for a type that has none.
-    static QString pcRelTypeWord(int type);
-
 private:
     // ---- People ----
     bool isLiving(const FTPerson* p);

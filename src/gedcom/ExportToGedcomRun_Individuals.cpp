@@ -13,6 +13,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/UtilsPics.h"
 
 #include "platform/FTLog.h"
@@ -423,7 +424,9 @@ void ExportToGedcomRun::addRelationshipLines(int level, const FTFamily& family, 
         if (!link)
             continue;
         const LinkFacts& facts = linkFacts(link);
-        w.writeLine(level, tag, pcRelTypeWord(facts.type));
+        // The program's word for the kind, which its import reads back; a code no version wrote as of unknown
+        // kind, never as none (a bare line would read as natural).
+        w.writeLine(level, tag, LinkKinds::fileWord(LinkKinds::kindOf(facts.type)));
         if (!facts.plain)
             addAttributesOfPcRel(level + 1, link);
     }

@@ -2,7 +2,6 @@
 // types; then, once every family exists, the people's own family links (pedigree types) and their adoptions.
 #include "gedcom/ImportGedcomThread.h"
 
-#include "gedcom/ExportToGedcomRun.h"
 #include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
@@ -14,6 +13,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/MadeUpPartner.h"
 #include "platform/Counted.h"
 #include "platform/FTLog.h"
@@ -42,16 +42,13 @@ struct LinkKind {
 
 LinkKind linkKindOf(const QString& value)
 {
+    // Other programs' words; this program's own words, in English and in the user's language (older files of this
+    // program wrote them so), are its vocabulary's.
     static const struct {
         const char* word;
         int type;
         LinkKind::How how;
     } kWords[] = {
-        { "Natural", FTPcRel::kNatural, LinkKind::Exact },
-        { "Adopted", FTPcRel::kAdopted, LinkKind::Exact },
-        { "Step", FTPcRel::kStep, LinkKind::Exact },
-        { "Foster", FTPcRel::kFoster, LinkKind::Exact },
-        { "Unknown", FTPcRel::kUnknown, LinkKind::Exact },
         // The pedigree's word for a natural child, and other programs' words for it.
         { "birth", FTPcRel::kNatural, LinkKind::Exact },
         { "Biological", FTPcRel::kNatural, LinkKind::Exact },
@@ -63,10 +60,10 @@ LinkKind linkKindOf(const QString& value)
     const QString word = value.trimmed();
     if (word.isEmpty())
         return {};
+    if (const int kind = LinkKinds::kindOfWord(word, Qt::CaseInsensitive); kind >= 0)
+        return { kind, LinkKind::Exact };
     for (const auto& w : kWords)
-        if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0
-            || (w.how == LinkKind::Exact
-                && word.compare(LocalizedString(QLatin1String(w.word)), Qt::CaseInsensitive) == 0))
+        if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0)
             return { w.type, w.how };
     // "Private", "Related", "Other" and whatever else a program calls a link: not said to be any of the kinds.
     return { FTPcRel::kUnknown, LinkKind::Unstated };
@@ -80,7 +77,7 @@ void sayLinkKind(GedRec* line, const LinkKind& kind)
             QStringLiteral("a sealing says nothing of the kind of link: it is as the other lines give it"));
     else if (kind.how == LinkKind::Nearest)
         line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionNearestLinkKind,
-            ExportToGedcomRun::pcRelTypeWord(kind.type));
+            LinkKinds::fileWord(kind.type));
     else if (kind.how == LinkKind::Unstated)
         line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionLinkKindUnstated);
 }
@@ -647,7 +644,7 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
                         continue;
                     if (kindStated(link)) {
                         ownKinds << QStringLiteral("%1's link %2")
-                                        .arg(link->parent()->name(), ExportToGedcomRun::pcRelTypeWord(linkType(link)));
+                                        .arg(link->parent()->name(), LinkKinds::fileWord(linkType(link)));
                         continue;
                     }
                     setLinkType(link, kind.type);

@@ -4,6 +4,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 #include "model/Relatives.h"
 
@@ -53,9 +54,7 @@ QList<Relative> MergeLists::relatives(const FTPerson* person, const FTPerson* me
     }
     for (FTPcRel* link : Relatives::sortedParentRels(person)) {
         FTPerson* parent = link->parent();
-        const QString word = RelationshipWords::byGender(parent, L("Father"), L("Mother"), L("Parent"));
-        Relative r = row(parent, RelationshipWords::withTypeWord(link->intPcRelType(), word),
-            intoParents.contains(parent));
+        Relative r = row(parent, LinkKinds::parentWord(link->pcRelType(), parent), intoParents.contains(parent));
         r.setPcRel(link);
         rows << r;
     }
@@ -72,9 +71,7 @@ QList<Relative> MergeLists::relatives(const FTPerson* person, const FTPerson* me
         FTPerson* child = link->child();
         if (!child)
             continue;
-        const QString word = RelationshipWords::byGender(child, L("Son"), L("Daughter"), L("Child"));
-        Relative r = row(child, RelationshipWords::withTypeWord(link->intPcRelType(), word),
-            intoChildren.contains(child));
+        Relative r = row(child, LinkKinds::childWord(link->pcRelType(), child), intoChildren.contains(child));
         r.setPcRel(link);
         rows << r;
     }

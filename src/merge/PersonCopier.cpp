@@ -16,6 +16,7 @@
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
+#include "model/LinkKinds.h"
 #include "model/ModelFlags.h"
 #include "model/NaturalParentLimit.h"
 
@@ -437,7 +438,7 @@ void PersonCopier::assume(FTPerson* child, int pcRelType, FTPerson* parent)
 {
     m_assumptions << QStringLiteral("%1 %2 %3 %4 %5 %6")
                          .arg(L("CopyAsChild1"), quotedName(child), L("CopyAsChild2"),
-                              L(pcRelType == FTPcRel::kNatural ? "Natural" : "Step").toUpper(), L("childOf"),
+                              LinkKinds::word(pcRelType).toUpper(), L("childOf"),
                               quotedName(parent));
 }
 

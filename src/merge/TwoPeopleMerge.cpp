@@ -6,7 +6,6 @@
 
 #include "shell/DisplayMsg.h"
 #include "shell/ExceptionReport.h"
-#include "shell/UtilsFunctions.h"
 
 #include "model/BidiText.h"
 #include "model/FTAssociation.h"
@@ -18,6 +17,7 @@
 #include "model/FTPicture.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/NaturalParentLimit.h"
 #include "model/Relative.h"
 #include "model/ShownDates.h"
@@ -290,9 +290,9 @@ bool TwoPeopleMerge::mergeParent(FTPerson* parent)
         if (!link)
             return false;
         link->setChild(m_into);
-        DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4 %5 %6\n\n%7.\n")
-                       .arg(told[0], L("MergeClarify4"), told[1], L("MergeClarify5"), GetPcRelTypeString(type).toLower(),
-                           L("MergeClarify6"), told[2]));
+        DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5.\n")
+                       .arg(told[0], L("MergeClarify4"), told[1],
+                           L("MergeClarify5").arg(LinkKinds::parentWord(type, parent).toLower()), told[2]));
         return true;
     } catch (...) {
         ExceptionReport::reportCurrentException(kReportFile, __LINE__, QStringLiteral("mergeParent"));
@@ -328,7 +328,7 @@ bool TwoPeopleMerge::mergeChild(FTPerson* child)
     link->setParent(m_into);
     DisplayMsg(QStringLiteral("%1\n\n%2\n\n%3\n\n%4\n\n%5.\n")
                    .arg(told[0], L("MergeClarify1"), told[1],
-                       L("MergeClarify2").arg(GetPcRelTypeString(link->intPcRelType()).toLower()), told[2]));
+                       L("MergeClarify2").arg(LinkKinds::childWord(link->pcRelType(), child).toLower()), told[2]));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
+#include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/AlertStyle.h"
@@ -36,7 +37,7 @@ QString low(const QString& word)
 // The relative's word with the link's kind, in lower case: "adopted son ", "daughter (kind unknown) ".
 QString lowWithKind(long pcRelType, const QString& word)
 {
-    return low(RelationshipWords::withTypeWord(int(pcRelType), word));
+    return low(LinkKinds::withKind(int(pcRelType), word));
 }
 }
 

@@ -6,12 +6,13 @@
 #include "model/FTMoc.h"
 #include "model/FTProjectView.h"
 #include "model/NaturalParentLimit.h"
+#include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 const Key kPcRelType("pcRelType");
@@ -83,37 +84,12 @@ int FTPcRel::intPcRelType() const
 
 QString FTPcRel::stringPcRelType() const
 {
-    switch (intPcRelType()) {
-    case kNatural:
-        return LocalizedString("Natural");
-    case kStep:
-        return LocalizedString("Step");
-    case kFoster:
-        return LocalizedString("Foster");
-    case kAdopted:
-        return LocalizedString("Adopted");
-    case kNotRelated:
-        return LocalizedString("Not Related");
-    default:
-        return LocalizedString("Unknown");
-    }
+    return LinkKinds::word(intPcRelType());
 }
 
 void FTPcRel::setStringPcRelType(const QString& word)
 {
-    int type = 0;
-    if (word == LocalizedString("Unknown"))
-        type = kUnknown;
-    else if (word == LocalizedString("Natural"))
-        type = kNatural;
-    else if (word == LocalizedString("Step"))
-        type = kStep;
-    else if (word == LocalizedString("Adopted"))
-        type = kAdopted;
-    else if (word == LocalizedString("Foster"))
-        type = kFoster;
-    else if (word == LocalizedString("Not Related"))
-        type = kNotRelated;
+    const int type = std::max(LinkKinds::kindOfWord(word), int(kUnknown));
     if (type == intPcRelType())
         return;
     const FTPerson* c = child();
@@ -213,14 +189,4 @@ void FTPcRel::keyDidChange(const Key& key)
     if (m && m->importThreadIsActive())
         return;
     FTProjectView::clearAncestorsSetsOfAllViews(context());
-}
-
-int FTPcRel::intPcRelTypeFromString(const QString& text)
-{
-    static const std::pair<const char*, int> kPrefixes[] = { { "Unknown", 0 }, { "Natural", 1 }, { "Step", 2 },
-        { "Adopted", 8 }, { "Foster", 4 }, { "Not Related", 4096 } };
-    for (const auto& [prefix, bits] : kPrefixes)
-        if (text.startsWith(QLatin1String(prefix)))
-            return bits;
-    return 0;
 }

@@ -17,9 +17,6 @@ class Inconsistency;
 //   link->certainty();                // 50, or 20 when reasonsForUncertainty() finds doubts
 class FTPcRel : public FTManagedObject {
 public:
-    // "Unknown", "Natural", "Step", "Adopted", "Foster", "Not Related" (text beginning with) -> type bits.
-    static int intPcRelTypeFromString(const QString& text);
-
     static constexpr const char* kEntityName = "PcRel";
 
     // ---- Type bits ----
@@ -38,9 +35,9 @@ public:
     // Stores the code (3 as 8).
     void setPcRelType(int value);
     int intPcRelType() const;
-    // "Natural", "Step", "Foster", "Adopted", "Not Related", else "Unknown" (localised).
+    // "Natural", "Step", "Foster", "Adopted", "Not Related", else "Unknown" (localised, LinkKinds::word).
     QString stringPcRelType() const;
-    // Sets the type from one of those words. Refuses, with a message, a second natural mother or father of the
+    // Sets the type from one of those words (any other word is "Unknown"). Refuses, with a message, a second natural mother or father of the
     // child; the same word changes nothing.
     void setStringPcRelType(const QString& word);
     // "Father" or "Mother", "Son" or "Daughter" (localised), by the gender of the parent or child.

@@ -6,10 +6,12 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/NaturalParentLimit.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/Counted.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Prompts.h"
@@ -42,11 +44,10 @@ const QString& genderShort(bool male)
     return male ? words.male : words.female;
 }
 
-QString genderWord(const QString& gender)
+// "a man" or "a woman", as a sentence names someone of that sex.
+QString sexNoun(bool male)
 {
-    if (gender == genderShort(true))
-        return LocalizedString("Male");
-    return gender == genderShort(false) ? LocalizedString("Female") : LocalizedString("Unknown");
+    return LocalizedString(male ? "AMan" : "AWoman");
 }
 }
 
@@ -93,28 +94,18 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
     const auto shown = [](const FTPerson* p) { return BidiText::shownNameOf(p); };
     const QList<FTPerson*> partners = spouses();
     if (partners.size() >= 2) {
-        DisplayAlert(AlertStyle::Warning,
-            QStringLiteral("%1's gender may not be changed to %2 because he/she has more than one spouse")
-                .arg(shown(this), genderWord(newGender)));
+        DisplayAlert(AlertStyle::Warning, LocalizedString("GenderNotChangedSpouses").arg(shown(this)));
         return false;
     }
     // The change and every change it forces (a spouse's sex, links made step links) are one undo step, named for
     // the change, held across the messages that tell of them: one Undo puts everything back.
     const UndoStep step(moc(), changeActionName(QString::fromLatin1(kEntityName), kGender.name()));
-    // Whose natural links became step links, told once for each person.
+    // Whose natural links became step links, told once for each person, in the words of the link's kind.
     const auto toldStep = [&shown](int changed, const FTPerson* whose) {
-        if (changed == 1)
+        if (changed > 0)
             DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 of %2's children has been changed to be a STEP child to "
-                               "avoid having two natural parents of the same gender.")
-                    .arg(changed)
-                    .arg(shown(whose)));
-        else if (changed > 1)
-            DisplayAlert(AlertStyle::Warning,
-                QStringLiteral("%1 of %2's children have been changed to be STEP children "
-                               "to avoid having two natural parents of the same gender.")
-                    .arg(changed)
-                    .arg(shown(whose)));
+                Counted::text(changed, "GenderMadeStepLinks")
+                    .arg(shown(whose), LinkKinds::word(FTPcRel::kStep).toLower()));
     };
     // Only a spouse of the same new gender raises the question; a couple of a man and a woman stays as it is, and
     // so do two partners of unknown sex.
@@ -124,9 +115,9 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
         const QString male = LocalizedString("MaleShort");
         const QString female = LocalizedString("FemaleShort");
         const QString opposite = spouse->isMale() ? female : male;
-        const QString question
-            = QStringLiteral("%1 has one spouse called %2 who is %3.\n\nDo you also want to change %4's gender to %5?")
-                  .arg(shown(this), shown(spouse), genderWord(spouse->gender()), shown(spouse), genderWord(opposite));
+        // The spouse is of a known sex here: the same as the one asked for.
+        const QString question = LocalizedString("GenderSpouseOfTheSameSex")
+                                     .arg(shown(this), shown(spouse), sexNoun(spouse->isMale()), sexNoun(!spouse->isMale()));
         if (Prompts::current().choose(question, {}, { LocalizedString("Yes"), LocalizedString("No") }) == 0) {
             nameChangeAction(LocalizedString("ChangeGender"));
             spouse->setGender(opposite);

@@ -10,6 +10,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/FTStory.h"
+#include "model/LinkKinds.h"
 #include "model/ShownDates.h"
 
 #include "platform/FTLog.h"
@@ -299,12 +300,13 @@ QString FTPerson::latestChanges() const
             else
                 out += QStringLiteral("%1 - %2 (%3): %4\n").arg(stamp, typeName, ShownDates::of(e), e->name());
         } else if (const auto* link = dynamic_cast<const FTPcRel*>(o)) {
+            // The relative by the kind of the link: "Relationship to Foster Daughter: Mae Lee".
             if (link->parent() == this)
                 out += QStringLiteral("%1 - Relationship to %2: %3\n")
-                           .arg(stamp, QStringLiteral("Child"), nameOf(link->child()));
+                           .arg(stamp, LinkKinds::childWord(link->pcRelType(), link->child()), nameOf(link->child()));
             else
                 out += QStringLiteral("%1 - Relationship to %2: %3\n")
-                           .arg(stamp, QStringLiteral("Parent"), nameOf(link->parent()));
+                           .arg(stamp, LinkKinds::parentWord(link->pcRelType(), link->parent()), nameOf(link->parent()));
         } else if (const auto* picture = dynamic_cast<const FTPicture*>(o)) {
             out += QStringLiteral("%1 - Picture: %2\n").arg(stamp, picture->name());
         } else if (const auto* citation = dynamic_cast<const FTSourceRel*>(o)) {

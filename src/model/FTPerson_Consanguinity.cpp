@@ -2,7 +2,7 @@
 
 #include "model/NaturalLinks.h"
 #include "model/FTPcRel.h"
-#include "model/RelationshipWords.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 
@@ -227,6 +227,6 @@ QString FTPerson::kinshipWithPerson(FTPerson* other, FTPerson** commonAncestor, 
     if (phrase.isEmpty())
         return blood;
     return QStringLiteral("%1 %2 %3")
-        .arg(RelationshipWords::withTypeWord(FTPcRel::kUnknown, phrase), LocalizedString("ConjunctiveOf"),
+        .arg(LinkKinds::withKind(FTPcRel::kUnknown, phrase), LocalizedString("ConjunctiveOf"),
             shortNameWithBirthAndDeathYears());
 }

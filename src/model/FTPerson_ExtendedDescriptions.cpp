@@ -8,8 +8,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/PlaceParts.h"
-#include "model/RelationshipWords.h"
-#include "model/Relatives.h"
+#include "model/LinkKinds.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -79,22 +78,11 @@ QString namesWithBirthYears(
         const int year = p->birth() ? p->birth()->year() : 0;
         if (year != 0)
             part += QStringLiteral(" (%1)").arg(year);
-        if (const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, p) : QString(); !kind.isEmpty())
+        if (const QString kind = siblingsOf ? LinkKinds::siblingMark(siblingsOf, p) : QString(); !kind.isEmpty())
             part += QStringLiteral(" (%1)").arg(kind);
         parts << part;
     }
     return parts.join(QStringLiteral(", "));
-}
-
-// The people at the other end of a person's links of one kind (RelationshipWords::kListedKinds), each once.
-QList<FTPerson*> relativesOfKind(const QList<FTPcRel*>& links, int kind, bool parents)
-{
-    QList<FTPerson*> out;
-    for (const FTPcRel* link : links)
-        if (RelationshipWords::isOfListedKind(link->intPcRelType(), kind))
-            if (FTPerson* relative = parents ? link->parent() : link->child(); relative && !out.contains(relative))
-                out << relative;
-    return out;
 }
 
 void writeSummary(const FTPerson* person, int options, const PersonSummary::NameShower& shownName, SummaryWriter& w)
@@ -151,15 +139,11 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
     // Parents and children of each kind under a heading that names it, as the web pages list them: a child
     // fostered, or linked by a link the file left of unknown kind, still has parents.
     if (options & FTPerson::SummaryParents) {
-        const QList<FTPcRel*> links = person->parentRels();
-        for (const int kind : RelationshipWords::kListedKinds) {
-            const QList<FTPerson*> parents = relativesOfKind(links, kind, true);
-            if (parents.isEmpty())
-                continue;
+        for (const LinkKinds::Group& group : LinkKinds::parentsByKind(person)) {
             QStringList names;
-            for (const FTPerson* p : parents)
+            for (const FTPerson* p : group.people)
                 names << shown(p->name()) + p->nameWithBirthAndDeathYears().mid(p->name().size());
-            w.bold(QStringLiteral("\n\n%1: ").arg(RelationshipWords::parentsHeading(kind)));
+            w.bold(QStringLiteral("\n\n%1: ").arg(LinkKinds::parentsHeading(group.kind)));
             w.text(names.join(QStringLiteral(", ")));
         }
     }
@@ -171,11 +155,9 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
         w.bold(QStringLiteral("\n\n%1 (%2): ").arg(heading).arg(people.size()));
         w.text(namesWithBirthYears(people, shown, siblingsOf));
     };
-    if (options & FTPerson::SummaryChildren) {
-        const QList<FTPcRel*> links = person->childRels();
-        for (const int kind : RelationshipWords::kListedKinds)
-            headedList(RelationshipWords::childrenHeading(kind), relativesOfKind(links, kind, false), nullptr);
-    }
+    if (options & FTPerson::SummaryChildren)
+        for (const LinkKinds::Group& group : LinkKinds::childrenByKind(person))
+            headedList(LinkKinds::childrenHeading(group.kind), group.people, nullptr);
     if (options & FTPerson::SummarySiblings)
         headedList(LocalizedString("Siblings"), person->siblings(), person);
 

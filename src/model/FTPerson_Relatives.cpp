@@ -3,7 +3,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
-#include "model/RelationshipWords.h"
+#include "model/LinkKinds.h"
 #include "model/Relative.h"
 
 #include "platform/FTLog.h"
@@ -221,8 +221,7 @@ QList<Relative> FTPerson::loadChildRels() const
     QList<Relative> rows;
     for (const FTPcRel* link : childRels()) {
         FTPerson* child = link->child();
-        const QString word = RelationshipWords::byGenderKey(child, "Son", "Daughter", "Child");
-        rows << Relative(child, RelationshipWords::withTypeWord(link->intPcRelType(), word));
+        rows << Relative(child, LinkKinds::childWord(link->pcRelType(), child));
     }
     return rows;
 }

@@ -2,26 +2,18 @@
 
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LinkKinds.h"
 
 #include <algorithm>
 
 namespace NaturalLinks {
 
+namespace {
 bool isOfUnknownKind(int pcRelType)
 {
-    switch (pcRelType) {
-    case FTPcRel::kNatural:
-    case FTPcRel::kStep:
-    case FTPcRel::kFoster:
-    case FTPcRel::kAdopted:
-    case FTPcRel::kNotRelated:
-        return false;
-    default:
-        return true;
-    }
+    return LinkKinds::kindOf(pcRelType) == FTPcRel::kUnknown;
 }
 
-namespace {
 void appendParents(const FTPerson* person, QList<FTPerson*>& out, bool open)
 {
     const qsizetype first = out.size();

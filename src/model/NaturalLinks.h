@@ -14,8 +14,6 @@ void appendNaturalParents(const FTPerson* person, QList<FTPerson*>& out);
 // The same along links of type natural and links the file left of unknown kind (0, or a code that is no kind):
 // a parent who may be a natural parent, as far as the file tells.
 void appendNaturalOrOpenParents(const FTPerson* person, QList<FTPerson*>& out);
-// Whether a link's type is none of natural, step, foster, adopted and not related.
-bool isOfUnknownKind(int pcRelType);
 // The ancestors of `person` along natural links and links of unknown kind, as FTPerson::recurseAncestorsSet(set,
 // {person}, true) makes them, given `natural`, their set along natural links: `natural` itself when none of its
 // people has a parent by a link of unknown kind (so in most databases no second set of every ancestor is kept),

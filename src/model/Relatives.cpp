@@ -4,6 +4,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
@@ -19,17 +20,6 @@ namespace {
 QString inLaw(const QString& word)
 {
     return QStringLiteral("%1 %2").arg(word, LocalizedString("inLaw"));
-}
-
-// A bit no link type uses, standing for a link of unknown kind among the kinds two siblings share a parent by.
-constexpr int kUnknownKindBit = 1 << 20;
-
-bool isAdoptivePair(int a, int b, bool adoptedWithNatural)
-{
-    if (a == FTPcRel::kAdopted && b == FTPcRel::kAdopted)
-        return true;
-    return adoptedWithNatural
-        && ((a == FTPcRel::kAdopted && b == FTPcRel::kNatural) || (a == FTPcRel::kNatural && b == FTPcRel::kAdopted));
 }
 }
 
@@ -55,7 +45,6 @@ Relatives::Options Relatives::Options::fromUserDefaults()
     for (const auto& s : switches)
         if (d.boolForKey(QString::fromLatin1(s.key)))
             o.groups |= s.group;
-    o.adoptedWithNaturalCountsAsAdoptive = true;
     return o;
 }
 
@@ -68,7 +57,6 @@ void Relatives::createRelsArray(FTPerson* person, const Options& options)
 {
     m_rows.clear();
     m_count = 0;
-    m_adoptedWithNatural = options.adoptedWithNaturalCountsAsAdoptive;
     if (!person)
         return;
 
@@ -163,8 +151,7 @@ long Relatives::loadParents(FTPerson* person)
     const QList<FTPcRel*> links = sortedParentRels(person);
     for (FTPcRel* link : links) {
         FTPerson* parent = link->parent();
-        const QString word = byGenderKey(parent, "Father", "Mother", "Parent");
-        addRelative(parent, RelationshipWords::withTypeWord(link->intPcRelType(), word));
+        addRelative(parent, LinkKinds::parentWord(link->pcRelType(), parent));
     }
     return links.size();
 }
@@ -201,65 +188,11 @@ long Relatives::loadChildren(FTPerson* person)
     return rows.size();
 }
 
-QString Relatives::siblingLabel(const FTPerson* person, const FTPerson* sibling, bool adoptedWithNatural)
-{
-    int natural = 0;
-    int adoptive = 0;
-    int kinds = 0;
-    const QList<FTPcRel*> mine = person->parentRels();
-    for (const FTPcRel* theirs : sibling->parentRels()) {
-        for (const FTPcRel* own : mine) {
-            if (!own->parent() || own->parent() != theirs->parent())
-                continue;
-            const int a = theirs->intPcRelType();
-            const int b = own->intPcRelType();
-            if (a == FTPcRel::kNatural && b == FTPcRel::kNatural)
-                ++natural;
-            else if (isAdoptivePair(a, b, adoptedWithNatural))
-                ++adoptive;
-            for (const int type : {a, b})
-                kinds |= type == FTPcRel::kNatural || type == FTPcRel::kAdopted || type == FTPcRel::kStep
-                        || type == FTPcRel::kFoster || type == FTPcRel::kNotRelated
-                    ? type
-                    : kUnknownKindBit;
-        }
-    }
-    const QString word = byGenderKey(sibling, "Brother", "Sister", "Sibling");
-    if (natural >= 2)
-        return word;
-    if (natural == 1)
-        return QStringLiteral("%1 %2").arg(LocalizedString("Half"), word);
-    if (adoptive >= 2)
-        return QStringLiteral("%1 %2").arg(word, LocalizedString("ByAdoption"));
-    // No shared link may read as a kind it is not: with a link of unknown kind among them they may be siblings
-    // of any kind, and a foster link makes no step sibling.
-    if (kinds & kUnknownKindBit)
-        return RelationshipWords::withTypeWord(FTPcRel::kUnknown, word);
-    if (!(kinds & FTPcRel::kStep)) {
-        if (kinds & FTPcRel::kFoster)
-            return RelationshipWords::withTypeWord(FTPcRel::kFoster, word);
-        if (kinds & FTPcRel::kNotRelated)
-            return RelationshipWords::withTypeWord(FTPcRel::kNotRelated, word);
-    }
-    return QStringLiteral("%1 %2").arg(LocalizedString("Step"), word);
-}
-
-QString Relatives::siblingKind(const FTPerson* person, const FTPerson* sibling)
-{
-    for (const FTPcRel* theirs : sibling->parentRels())
-        if (theirs->intPcRelType() == FTPcRel::kNatural && theirs->parent())
-            for (const FTPcRel* own : person->parentRels())
-                if (own->parent() == theirs->parent() && own->intPcRelType() == FTPcRel::kNatural)
-                    return {};
-    // A child adopted beside a natural one is their brother or sister by adoption, as the editor counts them.
-    return siblingLabel(person, sibling, true);
-}
-
 long Relatives::loadSiblings(FTPerson* person)
 {
     const QList<FTPerson*> people = person->siblings();
     for (FTPerson* sibling : people)
-        addRelative(sibling, siblingLabel(person, sibling, m_adoptedWithNatural));
+        addRelative(sibling, LinkKinds::siblingWord(person, sibling));
     return people.size();
 }
 

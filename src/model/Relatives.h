@@ -16,7 +16,7 @@ class FTPcRel;
 //   for (const Relative& row : list.pArray()) ... row.isSeparator() ? blank line : row.relationship()
 class Relatives {
 public:
-    // Which groups are built and how shared adoptive parents count for siblings.
+    // Which groups are built.
     struct Options {
         enum Group : unsigned {
             GrandParents = 1u << 0,
@@ -32,14 +32,9 @@ public:
         // Parents, the person and spouses are always built.
         unsigned groups
             = GrandParents | InLaws | Children | Siblings | GrandChildren | AuntsAndUncles | Cousins | NephewsAndNieces;
-        // False: a shared parent counts towards "by adoption" when both links are adoptive. True (the person
-        // editor): also when one is adoptive and the other natural.
-        bool adoptedWithNaturalCountsAsAdoptive = false;
-
         // The person editor's choices: the user defaults "includeGrandParents", "includeInLaws",
         // "includeChildren", "includeSiblings", "includeGrandChildren", "includeGreatGrandChildren",
-        // "includeAuntsAndUncles", "includeCousins" and "includeNephewsAndNieces", read now, and the wider rule
-        // for adoptive siblings.
+        // "includeAuntsAndUncles", "includeCousins" and "includeNephewsAndNieces", read now.
         static Options fromUserDefaults();
     };
 
@@ -74,17 +69,6 @@ public:
     long loadNephewsAndNieces(FTPerson* person);
     long loadSiblingsInLaw(FTPerson* person);
 
-    // The label of `sibling` as a sibling of `person`: "Brother" when they share two natural parents, "Half
-    // Sister" when one, "Brother By Adoption" when none but two adoptive ones; else by the links through which
-    // they share a parent: "Brother (kind unknown)" with one of unknown kind among them, "Step Brother" with a
-    // step one, "Foster Brother" with a foster one, "Brother (not related)" with one not related, and "Step
-    // Brother" for the rest (an adoptive link beside a natural one).
-    static QString siblingLabel(
-        const FTPerson* person, const FTPerson* sibling, bool adoptedWithNaturalCountsAsAdoptive);
-    // What a list headed "Siblings" writes beside `sibling` so that no sibling reads as a natural one who is not:
-    // empty when the two share a natural parent, else siblingLabel() with an adoptive link beside a natural one
-    // counted as adoptive ("Step Brother", "Sister by Adoption", "Foster Sister", "Brother (kind unknown)").
-    static QString siblingKind(const FTPerson* person, const FTPerson* sibling);
     // The person's links to parents in the order the lists show them: by the parent's gender text descending,
     // then by link type, then by the parent's birth date. Links without a parent are left out.
     static QList<FTPcRel*> sortedParentRels(const FTPerson* person);
@@ -92,5 +76,4 @@ public:
 private:
     QList<Relative> m_rows;
     long m_count = 0;
-    bool m_adoptedWithNatural = false;
 };

@@ -3,6 +3,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
@@ -45,8 +46,7 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
                 continue;
             FTPerson* parent = link->parent();
             take(parent, [&] {
-                return RelationshipWords::withTypeWord(
-                    type, RelationshipWords::byGenderKey(parent, "Father", "Mother", "Parent"));
+                return LinkKinds::parentWord(type, parent);
             });
         }
         for (const FTSpouseRel* couple : m_person->spouseRelsArray()) {
@@ -66,8 +66,7 @@ QList<RelativesHierarchy*> RelativesHierarchy::nextGenArray(QSet<FTPerson*>& peo
                 continue;
             FTPerson* child = link->child();
             take(child, [&] {
-                return RelationshipWords::withTypeWord(
-                    type, RelationshipWords::byGenderKey(child, "Son", "Daughter", "Child"));
+                return LinkKinds::childWord(type, child);
             });
         }
     }

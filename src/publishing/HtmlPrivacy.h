@@ -11,8 +11,8 @@ class FTPerson;
 // page title, a link, a table row, an index entry, an image's alt text or map area) asks this first, so that a
 // person the options hide is hidden everywhere alike:
 //  - suppressed: with "exclude living people" on, a living person, and with "exclude recently dead" on as well, a
-//    person who died within `yearsSinceDeath` years. No page, no index entry, left out of lists of relatives;
-//    where a row must stand for them, a privacy word.
+//    person who died within `yearsSinceDeath` years. No page, no index entry; in a list of relatives the privacy
+//    word stands for them, so that no list is silent about a relative it counts.
 //  - depersonalized: with "depersonalize living people" on, a living or recently dead person. A page that shows
 //    only the privacy word and the person's number; everywhere else the privacy word, never the name; not in the
 //    index or the people list.

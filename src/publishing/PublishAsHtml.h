@@ -200,14 +200,18 @@ public:
     QString writeDescriptionFor(FTPerson* person, int options);
     void writeBDMInfoFor(FTPerson* person, QString& out) const;
     void writeCauseOfDeathFor(FTPerson* person, QString& out) const;
-    void writeParentsOf(FTPerson* person, int type, QString& out) const;
-    void writeChildrenOf(FTPerson* person, int type, QString& out) const;
+    // The table of a person's parents, or children, of one kind (LinkKinds), under the kind's heading.
+    void writeParentsOf(int kind, const QList<FTPerson*>& parents, QString& out) const;
+    void writeChildrenOf(int kind, const QList<FTPerson*>& children, QString& out) const;
     void writeSiblingsOf(FTPerson* person, QString& out) const;
     void writeGrandchildrenFor(FTPerson* person, QString& out) const;
     void writeEventsFor(FTPerson* person, QString& out) const;
     QString eventNotesRef(FTEvent* event, int& counter, QList<FTEvent*>& notedEvents) const;
     QString referencesToEventSources(FTEvent* event) const;
     void writeRelativesOf(FTPerson* person, QString& out) const;
+    // Whether a page takes a person's parents and children of `kind` (LinkKinds), in its lists and its events
+    // alike: step ones with "Step relations", adoptive ones with "Adoptive relations", every other kind always.
+    bool takesRelativesOfKind(int kind) const;
     void writeSourcesFor(FTPerson* person, QString& out) const;
 
     // The tabular context diagram: children, the person with spouses, and N generations of natural ancestors.

@@ -15,8 +15,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 #include "model/PlaceParts.h"
-#include "model/RelationshipWords.h"
-#include "model/Relatives.h"
+#include "model/LinkKinds.h"
 #include "model/ShownDates.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -295,6 +294,20 @@ QString PublishAsHtml::generatePicturesFor(FTPerson* person)
 
 // ---- Description ------------------------------------------------------------------------------------------------
 
+bool PublishAsHtml::takesRelativesOfKind(int kind) const
+{
+    // Foster links, links of unknown kind and those marked not related are always taken: the options choose the
+    // step and adoptive relations only.
+    switch (LinkKinds::kindOf(kind)) {
+    case FTPcRel::kStep:
+        return m_options.includeStepRels;
+    case FTPcRel::kAdopted:
+        return m_options.includeAdoptedRels;
+    default:
+        return true;
+    }
+}
+
 QString PublishAsHtml::writeDescriptionFor(FTPerson* person, int options)
 {
     Q_UNUSED(options); // every section follows the user's options
@@ -306,22 +319,22 @@ QString PublishAsHtml::writeDescriptionFor(FTPerson* person, int options)
     if (m_options.causeOfDeath)
         writeCauseOfDeathFor(person, out);
     if (!m_options.includeNearRelatives) {
-        // Foster links come with the adoptive ones; links of unknown kind, and those marked not related, always
-        // (nothing says they are not natural), each under a caption that names the kind.
-        QList<int> kinds{FTPcRel::kNatural};
-        if (m_options.includeStepRels)
-            kinds << FTPcRel::kStep;
-        if (m_options.includeAdoptedRels)
-            kinds << FTPcRel::kAdopted << FTPcRel::kFoster;
-        kinds << FTPcRel::kUnknown << FTPcRel::kNotRelated;
+        // Each kind the options take under a caption that names it.
+        const auto ofKinds = [this](const QList<LinkKinds::Group>& groups) {
+            QList<LinkKinds::Group> taken;
+            for (const LinkKinds::Group& group : groups)
+                if (takesRelativesOfKind(group.kind))
+                    taken << group;
+            return taken;
+        };
         if (m_options.includeParents)
-            for (const int kind : std::as_const(kinds))
-                writeParentsOf(person, kind, out);
+            for (const LinkKinds::Group& group : ofKinds(LinkKinds::parentsByKind(person)))
+                writeParentsOf(group.kind, group.people, out);
         if (m_options.includeSiblings)
             writeSiblingsOf(person, out);
         if (m_options.includeChildren)
-            for (const int kind : std::as_const(kinds))
-                writeChildrenOf(person, kind, out);
+            for (const LinkKinds::Group& group : ofKinds(LinkKinds::childrenByKind(person)))
+                writeChildrenOf(group.kind, group.people, out);
         if (m_options.includeGrandchildren)
             writeGrandchildrenFor(person, out);
     } else {
@@ -413,33 +426,15 @@ void PublishAsHtml::writeCauseOfDeathFor(FTPerson* person, QString& out) const
                .arg(css("cssBDMTable"), T(L("CauseOfDeath")), T(person->causeOfDeath()));
 }
 
-namespace {
-// The people at the other end of the links of one kind, each once; kUnknown takes every link whose code is no
-// kind (0, or one no version wrote).
-QList<FTPerson*> relativesOfKind(const QList<FTPcRel*>& links, int kind, bool parents)
+void PublishAsHtml::writeParentsOf(int kind, const QList<FTPerson*>& parents, QString& out) const
 {
-    QList<FTPerson*> out;
-    for (const FTPcRel* link : links) {
-        if (!RelationshipWords::isOfListedKind(link->intPcRelType(), kind))
-            continue;
-        FTPerson* relative = parents ? link->parent() : link->child();
-        if (relative && !out.contains(relative))
-            out << relative;
-    }
-    return out;
-}
-} // namespace
-
-void PublishAsHtml::writeParentsOf(FTPerson* person, int type, QString& out) const
-{
-    const QList<FTPerson*> parents = relativesOfKind(person->parentRels(), type, true);
     if (parents.isEmpty())
         return;
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2:</b></td></tr>\n<tr>\n")
-               .arg(css("cssPcTable"), T(RelationshipWords::parentsHeading(type)));
+               .arg(css("cssPcTable"), T(LinkKinds::parentsHeading(kind)));
+    // A parent the options hide is named by what was hidden.
     for (FTPerson* parent : parents)
-        if (!m_privacy->suppressDetailsOfPerson(parent))
-            out += QStringLiteral("<tr><td>%1</td></tr>\n").arg(referenceTo(parent));
+        out += QStringLiteral("<tr><td>%1</td></tr>\n").arg(referenceTo(parent));
     out += QLatin1String("</table>\n");
 }
 
@@ -451,25 +446,25 @@ void writeRelativesTable(const PublishAsHtml& generator, const QString& caption,
         return;
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2 (%3): </b></td></tr>\n<tr>\n")
                .arg(css("cssPcTable"), T(caption), QString::number(people.size()));
-    for (FTPerson* p : people)
-        if (!generator.privacy().suppressDetailsOfPerson(p)) {
-            const QString kind = kindOf ? kindOf(p) : QString();
-            out += QStringLiteral("<tr><td>%1%2</td></tr>\n")
-                       .arg(generator.referenceTo(p), kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(T(kind)));
-        }
+    // A relative the options hide is named by what was hidden, and so is counted.
+    for (FTPerson* p : people) {
+        const QString kind = kindOf && !generator.privacy().isHidden(p) ? kindOf(p) : QString();
+        out += QStringLiteral("<tr><td>%1%2</td></tr>\n")
+                   .arg(generator.referenceTo(p), kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(T(kind)));
+    }
     out += QLatin1String("</table>\n");
 }
 } // namespace
 
-void PublishAsHtml::writeChildrenOf(FTPerson* person, int type, QString& out) const
+void PublishAsHtml::writeChildrenOf(int kind, const QList<FTPerson*>& children, QString& out) const
 {
-    writeRelativesTable(*this, RelationshipWords::childrenHeading(type), relativesOfKind(person->childRels(), type, false), out);
+    writeRelativesTable(*this, LinkKinds::childrenHeading(kind), children, out);
 }
 
 void PublishAsHtml::writeSiblingsOf(FTPerson* person, QString& out) const
 {
     writeRelativesTable(*this, L("Siblings"), person->siblings(), out,
-        [person](const FTPerson* sibling) { return Relatives::siblingKind(person, sibling); });
+        [person](const FTPerson* sibling) { return LinkKinds::siblingMark(person, sibling); });
 }
 
 void PublishAsHtml::writeGrandchildrenFor(FTPerson* person, QString& out) const
@@ -480,10 +475,8 @@ void PublishAsHtml::writeGrandchildrenFor(FTPerson* person, QString& out) const
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2 (%3): </b></td></tr>\n<tr>\n<td>\n")
                .arg(css("cssPcTable"), T(L("Grandchildren")), QString::number(grandchildren.size()));
     bool first = true;
+    // A grandchild the options hide is named by what was hidden, and so is counted.
     for (FTPerson* p : grandchildren) {
-        if (m_privacy->suppressDetailsOfPerson(p))
-            continue;
-        // Separators between the names written, so that a left-out first grandchild leaves no stray comma.
         if (!first)
             out += QLatin1String(", \n");
         first = false;

@@ -105,6 +105,10 @@ void PublishAsHtml::writeEventsFor(FTPerson* person, QString& out) const
             continue;
         if (!m_options.includeOthersEvents && !own)
             continue;
+        // A parent's or a child's row only of a kind the page takes: no row names a relative its lists leave out.
+        if (!own && (row->relationship() == EventInfo::Child || row->relationship() == EventInfo::Parent)
+            && !takesRelativesOfKind(int(row->pcRelType())))
+            continue;
         QString text = T(row->eventName());
         if (!own && owner && m_peopleSet.contains(owner)) {
             const QString name = T(owner->name());

@@ -9,7 +9,7 @@
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
-#include "model/RelationshipWords.h"
+#include "model/LinkKinds.h"
 #include "model/UtilsPics.h"
 
 #include "model/BidiText.h"
@@ -367,16 +367,15 @@ FTPerson* FamilyGroupSheet::partnerLinkedTo(const FTPerson* child) const
 
 QString FamilyGroupSheet::childLabel(const FTPerson* child, const FTPerson* partner) const
 {
-    const QString word = RelationshipWords::byGender(child, L("Son"), L("Daughter"), L("Child"));
     const int kind = kindOfChild(m_person, child);
     const int partnersKind = partner ? kindOfChild(partner, child) : kind;
     if (partnersKind == kind)
-        return RelationshipWords::withTypeWord(kind, word);
+        return LinkKinds::childWord(kind, child);
     // The child is the couple's, but not in the same way: each link is said, so that neither partner reads as
     // the natural parent where only one is, and the partner's adoption is named as theirs.
     return QStringLiteral("%1 %2 %3, %4 %5 %6")
-        .arg(RelationshipWords::withTypeWord(kind, word), L("ConjunctiveOf"), BidiText::shownName(m_person->firstName()),
-            RelationshipWords::withTypeWord(partnersKind, word), L("ConjunctiveOf"),
+        .arg(LinkKinds::childWord(kind, child), L("ConjunctiveOf"), BidiText::shownName(m_person->firstName()),
+            LinkKinds::childWord(partnersKind, child), L("ConjunctiveOf"),
             BidiText::shownName(partner->firstName()));
 }
 

@@ -13,7 +13,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/FamilyNames.h"
-#include "model/Relatives.h"
+#include "model/LinkKinds.h"
 #include "model/UtilsPics.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
@@ -29,6 +29,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSizeF>
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -118,10 +120,9 @@ void NarrativePersonWriter::printIndividualsInfo(FTPerson* person, int g, int w)
         printPictureLine(person, g, w);
     printPersonsRelationshipToSelectedPerson(person, g, w);
     printPersonsBirthMarriageAndDeathInfo(person, g, w);
-    printRelatives(person->naturalParents(), g, w, L("Parents"));
-    printRelatives(childrenOf(person), g, w, L("Children"));
-    printRelatives(person->childrenOfType(FTPcRel::kStep), g, w, L("Step Children"));
-    printRelatives(person->siblings(), g, w, L("Siblings"), person);
+    printParentsAndChildren(person, g, w);
+    printRelatives(person->siblings(), g, w, L("Siblings"),
+        [person](const FTPerson* sibling) { return LinkKinds::siblingMark(person, sibling); });
     if (g == 0 && m_options.printRelsOfSelectedPerson)
         printPersonsRelatives(person, 0, w);
     if (m_options.includeSourceRefs)
@@ -338,13 +339,20 @@ QString NarrativePersonWriter::relationshipWord(const FTPerson* person, int g) c
             word += L(g == 1 ? "Mother" : "Grandmother");
         else
             word += L(g == 1 ? "Parent" : "Grandparent");
+    } else if (g == 1) {
+        // A child of the selected person by the kind of their link: the report follows adopted children too.
+        int kind = FTPcRel::kNatural;
+        for (const FTPcRel* link : m_selected ? m_selected->childRels() : QList<FTPcRel*>())
+            if (link->child() == person) {
+                kind = link->pcRelType();
+                if (LinkKinds::kindOf(kind) == FTPcRel::kNatural)
+                    break;
+            }
+        word += LinkKinds::childWord(kind, person);
     } else {
-        word += g == 1 ? L(male  ? "Son"
-                        : female ? "Daughter"
-                                 : "Child")
-                       : L(male         ? "Grandson"
-                               : female ? "Granddaughter"
-                                        : "Grandchild");
+        word += L(male         ? "Grandson"
+                : female ? "Granddaughter"
+                         : "Grandchild");
     }
     return word;
 }
@@ -425,13 +433,18 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
         s += QStringLiteral("\\par ") + kCrLf;
     }
 
+    // As for the birth: no "d." alone for a person with no death recorded.
     const FTEvent* death = person->death();
-    s += t(L("DeathShort")) + QLatin1Char('.');
-    if (const QString date = ShownDates::of(death); !date.isEmpty())
-        s += QLatin1Char(' ') + t(date);
-    if (const QString place = eventText(death, &FTEvent::place); !place.isEmpty())
-        s += at + t(place);
-    s += QStringLiteral(" \\par ") + kCrLf;
+    const QString deathDate = ShownDates::of(death);
+    const QString deathPlace = eventText(death, &FTEvent::place);
+    if (!deathDate.isEmpty() || !deathPlace.isEmpty()) {
+        s += t(L("DeathShort")) + QLatin1Char('.');
+        if (!deathDate.isEmpty())
+            s += QLatin1Char(' ') + t(deathDate);
+        if (!deathPlace.isEmpty())
+            s += at + t(deathPlace);
+        s += QStringLiteral(" \\par ") + kCrLf;
+    }
 
     const bool byGeneration = m_layout == Layout::ByGeneration;
     auto labelled = [&s, g, w](const QString& label, const QString& value) {
@@ -447,8 +460,40 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
     write(s);
 }
 
-void NarrativePersonWriter::printRelatives(
-    const QList<FTPerson*>& people, int g, int w, const QString& label, const FTPerson* siblingsOf)
+void NarrativePersonWriter::printParentsAndChildren(FTPerson* person, int g, int w)
+{
+    // Every parent and child under the heading of their kind, as the events list names them: step parents only
+    // with the step relations they bring into the events (step children are always listed), and adopted children
+    // among the natural ones when the options say so, each named by the kind of their link.
+    for (const LinkKinds::Group& group : LinkKinds::parentsByKind(person))
+        if (group.kind != FTPcRel::kStep || m_options.showStepRels)
+            printRelatives(group.people, g, w, LinkKinds::parentsHeading(group.kind));
+    const QList<LinkKinds::Group> children = LinkKinds::childrenByKind(person);
+    const bool together = m_options.showAdoptedChildrenAsNaturalChildren;
+    if (together) {
+        // In the order of the person's children, as the descent below follows them.
+        QList<FTPerson*> natural;
+        QSet<const FTPerson*> adopted;
+        for (const FTPcRel* link : person->childRels()) {
+            const int kind = LinkKinds::kindOf(link->pcRelType());
+            FTPerson* child = link->child();
+            if (!child || (kind != FTPcRel::kNatural && kind != FTPcRel::kAdopted) || natural.contains(child))
+                continue;
+            natural << child;
+            if (kind == FTPcRel::kAdopted)
+                adopted.insert(child);
+        }
+        printRelatives(natural, g, w, LinkKinds::childrenHeading(FTPcRel::kNatural), [&adopted](const FTPerson* child) {
+            return adopted.contains(child) ? LinkKinds::childWord(FTPcRel::kAdopted, child) : QString();
+        });
+    }
+    for (const LinkKinds::Group& group : children)
+        if (!together || (group.kind != FTPcRel::kNatural && group.kind != FTPcRel::kAdopted))
+            printRelatives(group.people, g, w, LinkKinds::childrenHeading(group.kind));
+}
+
+void NarrativePersonWriter::printRelatives(const QList<FTPerson*>& people, int g, int w, const QString& label,
+    const std::function<QString(const FTPerson*)>& kindOf)
 {
     if (people.isEmpty())
         return;
@@ -460,7 +505,7 @@ void NarrativePersonWriter::printRelatives(
         if (i > 0)
             s += QStringLiteral(", ");
         s += t(relative->name()) + t(m_births.birthYearSuffix(relative));
-        if (const QString kind = siblingsOf ? Relatives::siblingKind(siblingsOf, relative) : QString(); !kind.isEmpty())
+        if (const QString kind = kindOf ? kindOf(relative) : QString(); !kind.isEmpty())
             s += QStringLiteral(" (%1)").arg(t(kind));
     }
     s += QStringLiteral("\\b0 \\par ") + kCrLf;

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class FTPerson;
 class FTProjectView;
 class RtfWriter;
@@ -47,9 +49,12 @@ public:
     void printPictureLine(FTPerson* person, int g, int w);
     void printPersonsRelationshipToSelectedPerson(FTPerson* person, int g, int w);
     void printPersonsBirthMarriageAndDeathInfo(FTPerson* person, int g, int w);
-    // With `siblingsOf`, each sibling who shares no natural parent with that person says how they are siblings.
-    void printRelatives(
-        const QList<FTPerson*>& people, int g, int w, const QString& label, const FTPerson* siblingsOf = nullptr);
+    // The person's parents and children, each kind under its heading.
+    void printParentsAndChildren(FTPerson* person, int g, int w);
+    // "<first name>'s <label>: " and the people; with `kindOf`, each says after its name what it answers for them
+    // (how a sibling is one, the kind of a child's link) unless that is empty.
+    void printRelatives(const QList<FTPerson*>& people, int g, int w, const QString& label,
+        const std::function<QString(const FTPerson*)>& kindOf = {});
     // The selected person's wider family.
     void printPersonsRelatives(FTPerson* person, int g, int w);
     void printPersonsSourceReferences(FTPerson* person, int g, int w);

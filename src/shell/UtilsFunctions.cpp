@@ -33,24 +33,6 @@ QString CreateUniquePathNameForNewModel(const QString& name, const QString& kind
     return path;
 }
 
-QString GetPcRelTypeString(int pcRelType)
-{
-    switch (pcRelType) {
-    case 0:
-        return QStringLiteral("Unknown");
-    case 1:
-        return QStringLiteral("Natural");
-    case 2:
-        return QStringLiteral("Step");
-    case 4:
-        return QStringLiteral("Foster");
-    case 8:
-        return QStringLiteral("Adopted");
-    default:
-        return QString();
-    }
-}
-
 QColor RGB(int red, int green, int blue)
 {
     return QColor(red, green, blue);

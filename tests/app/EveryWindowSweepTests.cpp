@@ -26,7 +26,8 @@
 //     (TabOrder).
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
 //     direction mark in a table's cell, a count that contradicts the list under it, a place with an empty part, a
-//     person of unknown sex named by a word of one sex, a link of unknown kind said to be no blood relationship. EveryValueShown holds what the
+//     person of unknown sex named by a word of one sex, a link of unknown kind said to be no blood relationship, a
+//     relative named by a word of another kind than their link's, a list of relatives that leaves one out. EveryValueShown holds what the
 //     program writes (reports, listings, web pages, calendars, contact cards, the GEDCOM export) and the texts the
 //     charts draw to the same rules, on the same family.
 // The walk runs with the dead father as focal person, and again with the living woman whose name holds an
@@ -49,6 +50,7 @@
 //   Sam, died on no known date), of unknown sex, Sam's natural child and linked to Alex as not related, married to
 //   Mae on no known date at "Memphis, , Tennessee, USA".
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
+//   Jeffrey Blyth (1918), the father entered a second time, unconnected: Merge Two People offers him.
 
 #include "MenuWalkFixture.h"
 
@@ -348,6 +350,10 @@ protected:
         if (!moc)
             return {};
         FTMoc* m = moc.get();
+        // The one-time repairs of older files (one of them drops the links marked not related that older versions
+        // left behind) run on the empty database and are marked done, as an import marks them: the family keeps a
+        // link of every kind.
+        m->databaseIntegrityChecks();
         const QString female = LocalizedString("FemaleShort");
         const LivingBirthsFamily family(m,
             { .jeff = ReadingOrder::kNames[0].name, .will = ReadingOrder::kNames[1].name,
@@ -404,6 +410,10 @@ protected:
         FTSpouseRel* kitAndMae = couple(m, kit, mae);
         kitAndMae->setValueForKeyPath("marriage.date", "Y");
         kitAndMae->setValueForKeyPath("marriage.place", "Memphis, , Tennessee, USA");
+        // The father entered a second time under another spelling, as files often hold one person twice: Merge
+        // Two People offers him beside the father, and its lists show the father's relatives of every kind.
+        FTPerson* again = FTPerson::initInMoc(m, "Jeffrey Blyth", LocalizedString("MaleShort"));
+        again->setValueForKeyPath("birth.year", 1918);
         for (const FTPerson* p : { sam, alex, kit })
             EXPECT_EQ(p->valueForKeyPath("death.date").toString(), "Y");
         for (const FTSpouseRel* c : { theirs, kitAndMae })
@@ -411,6 +421,16 @@ protected:
         // What the reader must know of them to hold one meaning per value.
         readerFamily.unknownSex = QStringList { sam->name(), alex->name(), kit->name() };
         readerFamily.unknownKind = { { sam->name(), jeff->name() } };
+        // Every link by its kind as stored, and how the siblings of other kinds than natural are siblings, worked
+        // out here by hand: the father and Mae share Sam by a link of unknown kind (his) and a foster one (hers), so
+        // their kind is open; the father and Kit likewise; Kit and Mae share Sam by a natural and a foster link, and
+        // Alex by one not related and an adoption: foster.
+        readerFamily.links = linksOf(m);
+        EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
+            [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
+        readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
+            { jeff->name(), kit->name(), FTPcRel::kUnknown }, { mae->name(), kit->name(), FTPcRel::kFoster },
+            { chessa->name(), ruth->name(), FTPcRel::kNatural } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
@@ -443,6 +463,22 @@ protected:
     LivingLeaks living;
     ReaderRules::Family readerFamily;
 
+    // Every parent-child link of the database by the kind it has now: the walk's buttons link and unlink people on
+    // the throw-away database as it goes, and a text is read against the family it shows.
+    static QList<ReaderRules::Family::Tie> linksOf(FTMoc* m)
+    {
+        QList<ReaderRules::Family::Tie> links;
+        for (const FTPcRel* l : m->fetch<FTPcRel>())
+            if (!l->isDeleted() && l->parent() && l->child() && !l->parent()->isDeleted() && !l->child()->isDeleted())
+                links << ReaderRules::Family::Tie { l->parent()->name(), l->child()->name(), l->intPcRelType() };
+        return links;
+    }
+    void refreshReaderLinks()
+    {
+        if (documentStillOpen() && document->moc())
+            readerFamily.links = linksOf(document->moc());
+    }
+
     bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
 
     // ---- Reading ----
@@ -450,6 +486,7 @@ protected:
     void readWindow(Family& family, QWidget* w, const QString& where, const QString& node)
     {
         windowsRead << where;
+        refreshReaderLinks();
         setToWithhold(family, w, node);
         QSet<const QWidget*> typedFields;
         for (Seen& s : textsOf(w, where, &typedFields)) {
@@ -469,6 +506,8 @@ protected:
                 faults << where + ": a count contradicts the list under it: " + f;
             for (const QString& f : ReaderRules::linksThatContradict(w, readerFamily))
                 faults << where + ": a link of unknown kind is said to be none: " + f;
+            for (const QString& f : ReaderRules::kindsThatContradict(w, readerFamily))
+                faults << where + ": a relative's kind or a relative left out: " + f;
         }
     }
 
@@ -726,6 +765,7 @@ protected:
 
     void judge(const Family& family)
     {
+        refreshReaderLinks();
         // What no reader may see: in the windows (the sweep), in what the program writes (every value shown).
         for (const Seen& s : valuesOnly ? family.fileTexts + family.painted : family.texts)
             if (!s.typed)

@@ -7,6 +7,7 @@
 #include "diagrams/CdPerson.h"
 #include "diagrams/ui/CdDiagram.h"
 #include "editor/DisconnectLinks.h"
+#include "editor/FamilyDialogRules.h"
 #include "editor/ui/AttachParentController.h"
 #include "editor/ui/FamilyDialogController.h"
 #include "editor/ui/InfoAreaController.h"
@@ -128,6 +129,13 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
                 return add ? add->text() : QStringLiteral("no button");
             },
             LocalizedString("FamilyAddHusband") },
+        // A person of unknown sex may have a partner of either sex, and the family dialog makes one of unknown sex.
+        { "Family page: the button that adds a partner to a person of unknown sex",
+            [&] {
+                const auto* add = family->findChild<QAbstractButton*>("addHusbandButton");
+                return add ? add->text() : QStringLiteral("no button");
+            },
+            LocalizedString("FamilyAddPartner") },
         { "Family diagram: the box of a person of unknown sex has no female sign",
             [&] {
                 const CdPerson* box = diagram->cdLayout().findPerson(dee);
@@ -186,6 +194,14 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
             "" },
         { "The parent-child dialog's word for a parent of unknown sex",
             [&] { return quinn->parentRels().value(0)->parentType(); }, "Parent" },
+        // Last, as it adds a partner: one of either sex may be added, so the family dialog makes one of unknown sex.
+        { "Family dialog: the partner added to a person of unknown sex",
+            [&] {
+                const QString title = FamilyDialogRules::title(nullptr, dee, 0);
+                FTPerson* added = FamilyDialogRules::createMissingPartner(dee, "Lou Nosex", true);
+                return title + " / " + (added ? "\"" + added->gender() + "\"" : QStringLiteral("none"));
+            },
+            "Add a partner for Dee Nosex / \"\"" },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.shown(), r.expected) << r.where;

@@ -382,6 +382,50 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
              "Jeff Blyth\nNo blood relationship to Ann Clinton"})
         EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &family).isEmpty()) << right;
 
+    // A relative's word names the kind of their link, and a list of a person's children or parents leaves none
+    // out: of a family whose links are of every kind, siblings among them.
+    family.links = {{"Sam van der Berg", "Jeff Blyth", 0}, {"Alex Lopez Garcia", "Jeff Blyth", 2},
+        {"Sam van der Berg", "Mae van der Berg", 4}, {"Alex Lopez Garcia", "Mae van der Berg", 8},
+        {"Sam van der Berg", "Kit van der Berg", 1}, {"Alex Lopez Garcia", "Kit van der Berg", 4096}};
+    family.siblings = {{"Jeff Blyth", "Mae van der Berg", 0}, {"Jeff Blyth", "Kit van der Berg", 0},
+        {"Mae van der Berg", "Kit van der Berg", 4}};
+    const char* everyChildOfSam = "Sam's Children: Kit van der Berg (1870)\nSam's Foster Children: Mae van der Berg\n"
+                                  "Sam's Children (kind unknown): Jeff Blyth";
+    for (const char* wrong : {"Step Daughter: Mae van der Berg", "Birth of son Jeff Blyth",
+             "Mae van der Berg (1912) (Step Sister)", "Mae VAN DER BERG (Sister by Adoption)", "Alex Lopez Garcia (kind unknown)",
+             "<tr><td>Parents:</td></tr><tr><td>Alex Lopez Garcia</td></tr>",
+             // Mae, a foster daughter the text names, is left out of the lists.
+             "Sam's Children: Kit van der Berg (1870)\nSam's Children (kind unknown): Jeff Blyth\n"
+             "1912 Birth of foster daughter Mae van der Berg"})
+        EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(wrong), Place::Text, &family).isEmpty()) << wrong;
+    for (const char* right : {everyChildOfSam, "Foster Daughter: Mae van der Berg", "Adopted Daughter:\nMae van der Berg",
+             "Mae van der Berg (1912 - 1985) (Sister (kind unknown))", "Mae van der Berg (Foster Sister)",
+             "Alex Lopez Garcia (adopted)", "Daughter (kind unknown) of Sam van der Berg", "Sam's Foster Children: Mae van der Berg",
+             "Sam's Children: Living person, Kit van der Berg\nBirth of foster daughter Mae van der Berg"})
+        EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &family).isEmpty())
+            << right << ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &family).join('\n').toStdString();
+    // In a window's list, each row's word names its person's link, and the list leaves none of a person's children
+    // out, of whatever kind.
+    {
+        QDialog merge;
+        auto* layout = new QVBoxLayout(&merge);
+        auto* relatives = new QStandardItemModel(0, 2, &merge);
+        for (const auto& [word, name] : {std::pair{"Son (kind unknown)", "Jeff Blyth (1918 - 1950)"},
+                 std::pair{"Foster Daughter", "Mae van der Berg (1912 - 1985)"}, std::pair{"Child", "Kit van der Berg"}})
+            relatives->appendRow({new QStandardItem(word), new QStandardItem(name)});
+        auto* view = new QTableView(&merge);
+        view->setModel(relatives);
+        layout->addWidget(view);
+        merge.show();
+        EXPECT_TRUE(ReaderRules::kindsThatContradict(&merge, family).isEmpty())
+            << ReaderRules::kindsThatContradict(&merge, family).join('\n').toStdString();
+        relatives->item(1, 0)->setText("Step Daughter");
+        EXPECT_EQ(ReaderRules::kindsThatContradict(&merge, family).size(), 1);
+        relatives->item(1, 0)->setText("Foster Daughter");
+        relatives->removeRow(2);
+        EXPECT_EQ(ReaderRules::kindsThatContradict(&merge, family).size(), 1) << "Kit is left out";
+    }
+
     // A count above the list it counts, in a window no list names.
     QDialog window;
     auto* layout = new QVBoxLayout(&window);

@@ -118,8 +118,8 @@ TEST_F(HierarchyLines, RepeatsFoldsAndLinkTypesMarkTheNameLine)
         bool horizontal;
         QStringList ada, sam;
     } cases[] = {
-        { false, { "Name:Ada Adopted (adopted)" }, { "Name:Sam Step\n(Descendants hidden) (step child)" } },
-        { true, { "Name:Ada Adopted (adopted)" }, { "Name:Sam Step\n  ...(Descendants hidden) (step child)" } },
+        { false, { "Name:Ada Adopted (adopted)" }, { "Name:Sam Step\n(Descendants hidden) (step)" } },
+        { true, { "Name:Ada Adopted (adopted)" }, { "Name:Sam Step\n  ...(Descendants hidden) (step)" } },
     };
     for (const auto& c : cases) {
         options.horizontal = c.horizontal;

@@ -8,6 +8,7 @@
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
+#include "model/LinkKinds.h"
 #include "model/UtilsPics.h"
 
 #include "platform/store/Key.h"
@@ -309,9 +310,12 @@ TEST_F(StoryGeneratorTest, TheScopeChoosesTheGroupsOfRelatives)
     link(pat, person("Adopted Son", M()), FTPcRel::kAdopted);
 
     QStringList every;
-    for (const char* key : {"Parents", "StoryStepParents", "StoryAdoptedParents", "Children", "StoryStepChildren",
-                            "AdoptedChildren", "Siblings", "Grandparents", "Grandchildren", "GGrandchildren",
-                            "ParentsInLaw", "AuntsAndUncles", "Cousins", "SiblingsInLaw", "NephewsAndNieces"})
+    for (const int kind : {FTPcRel::kNatural, FTPcRel::kStep, FTPcRel::kAdopted})
+        every << LinkKinds::parentsHeading(kind);
+    for (const int kind : {FTPcRel::kNatural, FTPcRel::kStep, FTPcRel::kAdopted})
+        every << LinkKinds::childrenHeading(kind);
+    for (const char* key : {"Siblings", "Grandparents", "Grandchildren", "GGrandchildren", "ParentsInLaw",
+                            "AuntsAndUncles", "Cousins", "SiblingsInLaw", "NephewsAndNieces"})
         every << LocalizedString(key);
     struct Case {
         qlonglong scope;

@@ -309,26 +309,28 @@ TEST_F(GedcomExport, IdentifiersAreUnique)
     EXPECT_EQ(ofA.filter("CHIL").size(), 1);
 }
 
-// A single parent's children all go into one family, whatever their links; a link of a kind the file cannot
-// name is reported and gives no family.
+// A single parent's children all go into one family, whatever their links, each link with its kind's word ("Not
+// Related" too, which the import reads back); a link of a code that is no kind is reported and gives no family.
 TEST_F(GedcomExport, SingleParentFamilies)
 {
     FTPerson* dad = born("Tom Hall", M(), "1900");
     FTPerson* one = born("Una Hall", F(), "1925");
     FTPerson* two = born("Vic Hall", M(), "1927");
-    FTPerson* odd = born("Wes Hall", M(), "1929");
+    FTPerson* other = born("Wes Hall", M(), "1929");
+    FTPerson* odd = born("Xan Hall", M(), "1931");
     link(dad, one, FTPcRel::kNatural);
     link(dad, two, FTPcRel::kStep);
-    link(dad, odd, FTPcRel::kNotRelated);
+    link(dad, other, FTPcRel::kNotRelated);
+    link(dad, odd, 16);
 
     const QStringList all = lines(exportFile());
     const QStringList family = record(all, "F1");
     EXPECT_EQ(family, QStringList({"0 @F1@ FAM", "1 HUSB @I1@", "1 CHIL @I2@", "2 _FREL Natural", "1 CHIL @I3@",
-                                   "2 _FREL Step"}));
+                                   "2 _FREL Step", "1 CHIL @I4@", "2 _FREL Not Related"}));
     EXPECT_TRUE(record(all, "F2").isEmpty());
-    EXPECT_FALSE(record(all, "I4").join('\n').contains("FAMC"));
+    EXPECT_FALSE(record(all, "I5").join('\n').contains("FAMC"));
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0], "Unrecognised PCREL Type = 4096 between Tom Hall (1900 - ) and Wes Hall (1929 - )");
+    EXPECT_EQ(messages()[0], "Unrecognised PCREL Type = 16 between Tom Hall (1900 - ) and Xan Hall (1931 - )");
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning) << "the link is left out";
 }
 

@@ -413,6 +413,29 @@ TEST_F(GedcomRoundTrip, NotesSourcesCitationsAndLinkTypesSurvive)
     EXPECT_EQ(folio(*second)->certainty(), 2);
 }
 
+// A file with a link of every kind the program has, in a family of two and in one of a single parent: each comes
+// in as its kind, goes out with the word it came with, and the database read back holds the same links.
+TEST_F(GedcomRoundTrip, EveryLinkKindSurvives)
+{
+    auto first = import(TestSupport::dataFile("gedcom-import/every-link-kind.ged"));
+    ASSERT_TRUE(first);
+    const Canon a = canonical(*first);
+    for (const char* link : {"Pat Kind -> Nat Kind : 1", "Pat Kind -> Stella Kind : 2", "Rose Kind -> Stella Kind : 1",
+             "Pat Kind -> Ada Kind : 8", "Pat Kind -> Fred Kind : 4", "Pat Kind -> Una Kind : 0",
+             "Rose Kind -> Una Kind : 0", "Pat Kind -> Norm Kind : 4096", "Rose Kind -> Norm Kind : 1",
+             "Solo Kind -> Nell Kind : 4096"})
+        EXPECT_TRUE(a.links.contains(QString::fromLatin1(link))) << link << "\n" << a.links.join("\n").toStdString();
+    const QString exported = exportAll(first.get());
+    const QString text = QString::fromUtf8(TestSupport::readFile(exported));
+    for (const char* word : {"_FREL Natural", "_FREL Step", "_FREL Adopted", "_FREL Foster", "_FREL Unknown",
+             "_FREL Not Related", "_MREL Natural"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word;
+    auto second = import(exported);
+    ASSERT_TRUE(second);
+    expectSame(a.links, canonical(*second).links, "parent-child links");
+    expectSame(a.people, canonical(*second).people, "people");
+}
+
 // A file from another program, imported, exported whole and imported again: a source nobody cites yet, picture
 // links to files that were on the other computer only (inline and through multimedia records, for a person and
 // for sources), and a census source whose three citations each link a picture, of which the source keeps the

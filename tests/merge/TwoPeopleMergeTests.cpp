@@ -271,8 +271,8 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     EXPECT_EQ(frank->parentsOfType(8), QList<FTPerson*> { alan });
     EXPECT_FALSE(dup->parentsOfType(-1).contains(alan));
     EXPECT_EQ(lastText(),
-        QString("%1\n\n%2\n\n%3\n\n%4 adopted %5\n\n%6.\n")
-            .arg(alan->name(), L("MergeClarify4"), dupTold, L("MergeClarify5"), L("MergeClarify6"), frankTold));
+        QString("%1\n\n%2\n\n%3\n\n%4\n\n%5.\n")
+            .arg(alan->name(), L("MergeClarify4"), dupTold, L("MergeClarify5").arg("adopted father"), frankTold));
     expectStep(L("MergeStepRelative").arg(rowOfAlan, "Alan Moss"));
 
     prompts.clear();
@@ -302,7 +302,7 @@ TEST_F(TwoPeopleMergeTest, MovesKeepEveryRecordWithItsOneOwner)
     prompts.clear();
     ASSERT_TRUE(moveRelative(son));
     EXPECT_TRUE(frank->childrenOfType(1).contains(son)) << "a moved child keeps its link's type";
-    EXPECT_TRUE(lastText().contains(L("MergeClarify2").arg("natural"))) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(L("MergeClarify2").arg("son"))) << lastText().toStdString();
     EXPECT_EQ(open->focalPerson(), frank);
     expectStep(L("MergeStepRelative").arg(L("Son").toLower(), "Carl Moss"));
 
@@ -369,12 +369,12 @@ TEST_F(TwoPeopleMergeTest, FieldsAndTheNothingChosenCases)
     EXPECT_EQ(snapshot(*open), before);
 }
 
-// The messages of a move read as sentences: the type of a moved parent's link in lower case within the sentence,
+// The messages of a move read as sentences: the kind of a moved parent's link and their word in lower case,
 // and the focal person's spouses counted in the singular and in the plural.
 TEST_F(TwoPeopleMergeTest, MovedRelativesAreToldInSentencesThatReadRight)
 {
     ASSERT_TRUE(moveRelative(alan));
-    EXPECT_TRUE(lastText().contains("\n\nand is now the adopted parent of\n\n")) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains("\n\nand is now the adopted father of\n\n")) << lastText().toStdString();
 
     prompts.clear();
     ASSERT_TRUE(moveRelative(wife));
@@ -472,19 +472,27 @@ TEST_F(TwoPeopleMergeTest, ChosenAndShownReplaceTakesOnlyWhatTheDuplicateGivesAn
 }
 
 // The duplicate's children come to the person kept as they were the duplicate's: the two records are one person,
-// so a natural child stays natural, an adopted one adopted, and the message names the type.
+// so a natural child stays natural, an adopted one adopted, and the message names the kind in the program's words,
+// "Not Related" and a kind the file left open too.
 TEST_F(TwoPeopleMergeTest, MovedChildKeepsTypeOfItsLink)
 {
-    for (const int type : { 1, 2, 4, 8 }) {
-        SCOPED_TRACE(type);
-        FTPerson* child = person(open.get(), QString("Child %1 Moss").arg(type), "F");
-        dup->attachChild(child, type, false, nullptr);
+    const struct {
+        int type;
+        const char* said;
+    } cases[] = { { 1, "daughter" }, { 2, "step daughter" }, { 4, "foster daughter" }, { 8, "adopted daughter" },
+        { 0, "daughter (kind unknown)" }, { 4096, "daughter (not related)" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        FTPerson* child = person(open.get(), QString("Child %1 Moss").arg(c.type), "F");
+        FTPcRel* link = FTPcRel::initInMoc(open.get());
+        link->setParent(dup);
+        link->setChild(child);
+        link->setPcRelType(c.type);
         prompts.clear();
         ASSERT_TRUE(moveRelative(child));
-        EXPECT_TRUE(frank->childrenOfType(type).contains(child));
-        EXPECT_FALSE(dup->childrenOfType(-1).contains(child));
-        EXPECT_TRUE(lastText().contains(L("MergeClarify2").arg(GetPcRelTypeString(type).toLower())))
-            << lastText().toStdString();
+        EXPECT_EQ(link->parent(), frank);
+        EXPECT_EQ(link->intPcRelType(), c.type);
+        EXPECT_TRUE(lastText().contains(L("MergeClarify2").arg(c.said))) << lastText().toStdString();
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(PeopleFixture, GenderChangeIsRefusedWithTwoSpouses)
     EXPECT_FALSE(p->acceptGenderChange(F()));
     EXPECT_EQ(p->gender(), M());
     EXPECT_EQ(messages(),
-        QStringList { "Sam Smith's gender may not be changed to Female because he/she has more than one spouse" });
+        QStringList { "The sex of Sam Smith cannot be changed: Sam Smith has more than one spouse." });
 }
 
 TEST_F(PeopleFixture, GenderChangeToTheSpousesGenderChangesTheSpouseOnYes)
@@ -48,8 +48,7 @@ TEST_F(PeopleFixture, GenderChangeToTheSpousesGenderChangesTheSpouseOnYes)
     EXPECT_TRUE(p->acceptGenderChange(M()));
     ASSERT_EQ(prompts.records.size(), 1);
     EXPECT_EQ(prompts.records[0].text,
-        "Sam Smith has one spouse called Kim Smith who is Male.\n\nDo you also want to change Kim Smith's gender to "
-        "Female?");
+        "Sam Smith's one spouse, Kim Smith, is a man too.\n\nDo you also want to make Kim Smith a woman?");
     EXPECT_EQ(p->gender(), M());
     EXPECT_EQ(spouse->gender(), F());
     EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender");
@@ -85,8 +84,8 @@ TEST_F(PeopleFixture, GenderChangeAnsweredNoMakesTheSpouseAStepParentOfTheShared
     EXPECT_EQ(l2->intPcRelType(), FTPcRel::kStep);
     EXPECT_EQ(l3->intPcRelType(), FTPcRel::kNatural);
     EXPECT_EQ(messages().last(),
-        "2 of Kim Smith's children have been changed to be STEP children to avoid having two "
-        "natural parents of the same gender.");
+        "2 children of Kim Smith are now Kim Smith's step children, so that no child has two natural parents of the "
+        "same sex.");
 }
 
 // A parent of unknown sex beside a natural mother they are not married to: made a man, both stay natural parents;
@@ -111,8 +110,8 @@ TEST_F(PeopleFixture, GenderChangeKeepsTwoNaturalParentsOfOneSexApartWithoutASpo
     EXPECT_EQ(bethsOther->intPcRelType(), FTPcRel::kNatural);
     EXPECT_EQ(beths->intPcRelType(), FTPcRel::kNatural);
     EXPECT_EQ(messages(),
-        QStringList { "1 of Sky Ash's children has been changed to be a STEP child to avoid having two natural "
-                      "parents of the same gender." });
+        QStringList { "1 child of Sky Ash is now Sky Ash's step child, so that no child has two natural parents of "
+                      "the same sex." });
 }
 
 // A change of sex and the changes it forces (a spouse's sex, links made step links) are one undo step named for the

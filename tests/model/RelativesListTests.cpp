@@ -95,49 +95,6 @@ TEST_F(PeopleFixture, RelativesListOfALonePersonIsSelfAndOneSeparator)
     EXPECT_EQ(list.relativesCount(), 1);
 }
 
-// Siblings are labelled by the parents the two share: two natural parents make a brother, one a half brother,
-// two adoptive ones a brother by adoption, anything else a step brother.
-TEST_F(PeopleFixture, SiblingLabelsCountSharedNaturalAndAdoptiveParents)
-{
-    const int N = FTPcRel::kNatural;
-    const int A = FTPcRel::kAdopted;
-    const int S = FTPcRel::kStep;
-    const struct {
-        int mineToFather, mineToMother, theirsToFather, theirsToMother;
-        const char* label; // the list's own rule
-        const char* editorLabel; // adoptive with natural counts as adoptive
-    } cases[] = {
-        { N, N, N, N, "Brother", "Brother" },
-        { N, A, N, N, "Half Brother", "Half Brother" }, // one natural pair wins over an adoptive one
-        { N, 0, N, 0, "Half Brother", "Half Brother" },
-        { A, A, A, A, "Brother by Adoption", "Brother by Adoption" },
-        { A, A, N, N, "Step Brother", "Brother by Adoption" },
-        { S, S, N, N, "Step Brother", "Step Brother" },
-        { A, S, A, N, "Step Brother", "Step Brother" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.label) + " / " + c.editorLabel);
-        FTPerson* father = person("Dan Smith", M());
-        FTPerson* mother = person("Meg Smith", F());
-        FTPerson* me = person("Ian Smith", M());
-        FTPerson* him = person("Bob Smith", M());
-        link(father, me, c.mineToFather);
-        link(father, him, c.theirsToFather);
-        if (c.mineToMother)
-            link(mother, me, c.mineToMother);
-        if (c.theirsToMother)
-            link(mother, him, c.theirsToMother);
-        EXPECT_EQ(Relatives::siblingLabel(me, him, false), c.label);
-        EXPECT_EQ(Relatives::siblingLabel(me, him, true), c.editorLabel);
-    }
-    FTPerson* father = person("Dan Smith", M());
-    FTPerson* me = person("Ian Smith", M());
-    FTPerson* sibling = person("Lee Smith");
-    link(father, me);
-    link(father, sibling);
-    EXPECT_EQ(Relatives::siblingLabel(me, sibling, false), "Half Sibling");
-}
-
 TEST_F(PeopleFixture, SpouseAndParentLabelsOfUnknownGender)
 {
     FTPerson* me = person("Ian Smith", M());
@@ -160,5 +117,4 @@ TEST_F(PeopleFixture, ThePersonEditorsGroupsComeFromTheUserDefaults)
     defaults().setBool("includeCousins", true);
     const Relatives::Options options = Relatives::Options::fromUserDefaults();
     EXPECT_EQ(options.groups, unsigned(Relatives::Options::Cousins));
-    EXPECT_TRUE(options.adoptedWithNaturalCountsAsAdoptive);
 }

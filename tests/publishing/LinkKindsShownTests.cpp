@@ -2,75 +2,27 @@
 // link of each kind: the relationship sentence and its chain, the family group sheet, the narrative reports (their
 // events and their siblings), the Story, the people index's details pane, the family diagram's menu, the Ancestors
 // chart's siblings and the web pages (the separate tables, the near-relatives table and the index). No output may
-// present as natural a link that is not, nor a link of unknown kind as no relationship.
-//
-//   Arthur Abel (1920-1975) + Beatrice Bell (1922-1976), married 1945
-//     Colin Abel (1946-2000)   natural child of both
-//     Don Abel (1948-2001)     adopted by both
-//     Fay Abel (1950-2002)     fostered by both
-//     Una Abel (1952-2003)     linked to both by a link of unknown kind (a file's "Unknown", "Private", "Related")
-//   Sam Bell (1940-1999), Beatrice's natural son, Arthur's step son
+// present as natural a link that is not, nor a link of unknown kind as no relationship. The family is
+// FamilyOfEveryKind's.
 
-#include "PublishFixture.h"
+#include "FamilyOfEveryKind.h"
 
 #include "reports/FamilyGroupSheet.h"
-#include "reports/NarrativeReport.h"
 #include "reports/PeopleIndexModel.h"
 #include "reports/RelationshipPath.h"
 
-#include "diagrams/DiagramMenuBuilder.h"
 #include "diagrams/HierarchyLayout.h"
-
-#include "editor/StoryGenerator.h"
-#include "editor/StoryOptions.h"
 
 #include "model/BidiText.h"
 #include "model/Hierarchy.h"
 #include "model/RelativesHierarchy.h"
 
-#include "shell/RtfWriter.h"
-
-#include "RtfText.h"
-
 #include <QTextDocument>
 
-#include <functional>
 
 namespace {
-class LinkKindsShown : public PublishFixture {
+class LinkKindsShown : public FamilyOfEveryKind {
 public:
-    void SetUp() override
-    {
-        PublishFixture::SetUp();
-        // The family died within the last eighty years; the web pages show them all the same.
-        options.excludeRecentlyDeadPeople = false;
-        arthur = born("Arthur Abel", M(), 1920, 1975);
-        beatrice = born("Beatrice Bell", F(), 1922, 1976);
-        year(couple(arthur, beatrice), "marriage", 1945);
-        colin = born("Colin Abel", M(), 1946, 2000);
-        don = born("Don Abel", M(), 1948, 2001);
-        fay = born("Fay Abel", F(), 1950, 2002);
-        una = born("Una Abel", F(), 1952, 2003);
-        sam = born("Sam Bell", M(), 1940, 1999);
-        for (FTPerson* parent : {arthur, beatrice}) {
-            link(parent, colin);
-            link(parent, don, FTPcRel::kAdopted);
-            link(parent, fay, FTPcRel::kFoster);
-            link(parent, una, FTPcRel::kUnknown);
-        }
-        link(beatrice, sam);
-        link(arthur, sam, FTPcRel::kStep);
-        moc->setSelectedPerson(arthur);
-        ASSERT_TRUE(moc->saveMoc());
-    }
-
-    // The text as a reader sees it: the marks that keep each name to itself carry no words.
-    static QString readable(QString text)
-    {
-        text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-        return text;
-    }
-
     QString sentence(FTPerson* from, FTPerson* to)
     {
         RelationshipPath path(from, to);
@@ -94,27 +46,14 @@ public:
     QString narrative(FTPerson* p)
     {
         NarrativeReportOptions o = NarrativeReportOptions::forType(NarrativeReportOptions::Individual);
-        o.moment = QDateTime(QDate(2024, 3, 5), QTime(14, 5));
         o.includeRelatedEvents = true;
-        NarrativeReport report(moc.get(), p, o);
-        RtfWriter writer(nullptr);
-        writer.setFileType("rtf");
-        EXPECT_TRUE(report.generate(writer));
-        const QString text = RtfText::plain(TestSupport::readFile(writer.rtfFilePath()));
-        QFile::remove(writer.rtfFilePath());
-        return text;
+        return RelativesShown::narrative(moc.get(), p, o);
     }
-    QString story(FTPerson* p)
-    {
-        StoryOptions o;
-        o.includeStepRels = true;
-        StoryGenerator generator(o);
-        return generator.generateStory(p)->toPlainText();
-    }
-    // Vic Abel (1954-2004), Arthur's natural son whom Beatrice adopted.
+    static QString story(FTPerson* p) { return RelativesShown::story(p); }
+    // Vic Abel (1958-2006), Arthur's natural son whom Beatrice adopted.
     FTPerson* adoptedByTheMotherAlone()
     {
-        FTPerson* vic = born("Vic Abel", M(), 1954, 2004);
+        FTPerson* vic = born("Vic Abel", M(), 1958, 2006);
         link(arthur, vic);
         link(beatrice, vic, FTPcRel::kAdopted);
         return vic;
@@ -125,26 +64,8 @@ public:
         moc->setFocalPerson(focal);
         return PeopleIndexModel(moc.get()).relationshipToFocalPerson(p);
     }
-    QString indexPane(FTPerson* p)
-    {
-        QTextDocument pane;
-        pane.setHtml(BidiText::shownAttributedDescriptionOf(p, FTPerson::SummaryAll));
-        return pane.toPlainText();
-    }
-    // The family diagram's context menu of the person: every entry and submenu entry, one a line.
-    static QString diagramMenu(FTPerson* p)
-    {
-        DiagramMenu menu;
-        DiagramMenuBuilder::addRelativesSections(
-            menu, p, DiagramMenuItem::Action::None, nullptr, [](const FTPerson* r) { return r->name(); });
-        QStringList titles;
-        for (const DiagramMenuItem& item : menu) {
-            titles << item.title;
-            for (const DiagramMenuItem& entry : item.submenu)
-                titles << entry.title;
-        }
-        return titles.join("\n");
-    }
+    static QString indexPane(FTPerson* p) { return RelativesShown::indexPane(p); }
+    static QString diagramMenu(FTPerson* p) { return RelativesShown::diagramMenu(p); }
     // The root's box of the Ancestors chart, with the root's siblings listed in it or in boxes of their own.
     static QString ancestorsChart(FTPerson* root, bool siblingsInBoxes)
     {
@@ -171,25 +92,12 @@ public:
         options.includeParents = options.includeChildren = options.includeSiblings = true;
         options.includeStepRels = options.includeAdoptedRels = true;
         options.includeNearRelatives = nearRelatives;
-        EXPECT_TRUE(publish(0));
-        QString pages;
-        for (const FTPerson* p : people)
-            pages += file(pageOf(p)).remove(QRegularExpression(QStringLiteral("<[^>]*>"))) + "\n";
-        return pages;
+        return publishedPages(people);
     }
 
-    FTPerson *arthur = nullptr, *beatrice = nullptr, *colin = nullptr, *don = nullptr, *fay = nullptr,
-             *una = nullptr, *sam = nullptr;
 };
 
-struct Row {
-    const char* output;
-    std::function<QString(LinkKindsShown&)> text;
-    // What the output must say of the links: each text appears in it.
-    QStringList says;
-    // What would present a link as natural that is not, or give it no name.
-    QStringList neverSays;
-};
+using Row = RelativesShown::Row<LinkKindsShown>;
 } // namespace
 
 TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
@@ -249,7 +157,7 @@ TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
             [](LinkKindsShown& t) { return t.indexPane(t.arthur); },
             {"Children (1): Colin Abel (1946)", "Adopted Children (1): Don Abel (1948)",
                 "Foster Children (1): Fay Abel (1950)", "Children (kind unknown) (1): Una Abel (1952)",
-                "Step Children (1): Sam Bell (1940)"},
+                "Step Children (2): Sam Bell (1940), Stella Abel (1954)"},
             {}},
         {"people index, a daughter of unknown link to the focal person",
             [](LinkKindsShown& t) { return t.toFocalPerson(t.una, t.beatrice); },
@@ -299,12 +207,5 @@ TEST_F(LinkKindsShown, EveryOutputNamesTheKindOfALinkThatIsNotNatural)
                 "Son of Arthur, Adopted Son of Beatrice: Vic Abel"},
             {"\nSon: Vic"}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.output);
-        const QString text = readable(row.text(*this));
-        for (const QString& said : row.says)
-            EXPECT_TRUE(text.contains(said)) << "missing: " << said.toStdString() << "\n" << text.toStdString();
-        for (const QString& wrong : row.neverSays)
-            EXPECT_FALSE(text.contains(wrong)) << "says: " << wrong.toStdString() << "\n" << text.toStdString();
-    }
+    RelativesShown::expectRows<LinkKindsShown>(*this, rows);
 }

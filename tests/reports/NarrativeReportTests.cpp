@@ -282,6 +282,7 @@ TEST_F(NarrativeReports, LivingPeopleShowAWordForTheirBirth)
 
 // The birth line tells of a birth only where one is recorded: a living man with no birth gets no "b." line, with
 // the births of the living left out or shown; a birth left out reads "b. Living person", its word after a blank.
+// Nor does a man with no death recorded get a "d." line with nothing after it.
 class OneRuleForNamesTexts : public NarrativeReports { };
 
 TEST_F(OneRuleForNamesTexts, TheIndividualsReportGivesNoBirthLineWithoutABirth)
@@ -294,7 +295,7 @@ TEST_F(OneRuleForNamesTexts, TheIndividualsReportGivesNoBirthLineWithoutABirth)
         const QByteArray section = sectionOf(rtf, "John KEYBOARD");
         ASSERT_FALSE(section.isEmpty()) << "shown " << shown;
         EXPECT_FALSE(section.contains("\n" "b.")) << s(section);
-        EXPECT_THAT(s(section), HasSubstr("\nd. \\par "));
+        EXPECT_FALSE(section.contains("\n" "d.")) << s(section);
     }
     year(john, "birth", 1990);
     const QByteArray rtf = narrative(john, options(NarrativeReportOptions::Individual));

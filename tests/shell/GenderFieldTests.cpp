@@ -87,10 +87,10 @@ TEST_F(GenderField, TheMessagesKeepANameToItself)
 
         const QStringList texts = prompts.texts();
         ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
-        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[0], "gender may not be changed to"));
-        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[1].section('\n', 0, 0), "who is"));
-        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[1].section('\n', 2, 2), "gender to"));
-        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[2], "children has been changed"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[0], "cannot be changed"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[1].section('\n', 0, 0), "is a man too"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[1].section('\n', 2, 2), "a woman?"));
+        EXPECT_TRUE(ReadingOrder::readsInOrder(texts[2], "is now"));
         for (const QString& text : texts)
             EXPECT_FALSE(text.contains(QChar(0x202E))) << text.toStdString();
     }

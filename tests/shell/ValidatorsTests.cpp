@@ -14,7 +14,6 @@
 #include "TestSupport.h"
 
 #include "model/EventTypesVocabulary.h"
-#include "model/FTPcRel.h"
 #include "model/FamilyNames.h"
 #include "model/PlaceParts.h"
 
@@ -291,19 +290,6 @@ TEST(Vocabularies, FamilyNamePrefixesAndSuffixes)
     const QSet<QString> suffixes = FamilyNames::suffixes();
     EXPECT_EQ(suffixes.size(), 22);
     EXPECT_TRUE(suffixes.contains("Jr") && suffixes.contains("XIV") && suffixes.contains("XX"));
-}
-
-TEST(Vocabularies, ParentChildTypeNames)
-{
-    const std::pair<int, const char*> names[] = {{0, "Unknown"}, {1, "Natural"}, {2, "Step"}, {4, "Foster"},
-                                                 {8, "Adopted"}, {3, ""},        {4096, ""}, {-1, ""}};
-    for (const auto& [bits, name] : names)
-        EXPECT_EQ(s(GetPcRelTypeString(bits)), name) << bits;
-    const std::pair<const char*, int> parsed[] = {{"Not Related", 4096}, {"Adopted child", 8}, {"Foster", 4},
-                                                  {"Step", 2},           {"Natural", 1},       {"natural", 0},
-                                                  {"", 0}};
-    for (const auto& [text, bits] : parsed)
-        EXPECT_EQ(FTPcRel::intPcRelTypeFromString(text), bits) << text;
 }
 
 TEST(SmallHelpers, TextsAndColours)

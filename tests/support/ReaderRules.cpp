@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -114,6 +115,357 @@ QString unrelatedByUnknownKind(const QString& said, const QString& person, const
 }
 }
 
+namespace {
+// ---- The kinds of relatives -------------------------------------------------------------------------------------
+
+enum class Relation { Child, Parent, Sibling, Any };
+constexpr int kHalf = -1;
+
+// A relative as a text names them: by a word of a relation and a kind, in a list (under a heading, in a row, after
+// "Word:") or only in a sentence ("birth of foster daughter Mae").
+struct Said {
+    QString name; // as the family has it
+    Relation relation;
+    int kind;
+    bool listed;
+    QString words; // the words, as written
+};
+
+// A relation and its kind, as the program's vocabulary words them: "Foster Daughter", "Step Children", "Sister by
+// Adoption", "Parents (kind unknown)", "Half Brother", "Adoptive Parents".
+const QString kRelation = QStringLiteral(
+    R"((?:\b(step|foster|adopted|adoptive|half)\s+)?\b(sons?|daughters?|child|children|fathers?|mothers?|parents?|)"
+    R"(brothers?|sisters?|siblings?)\b(?:\s+(by\s+adoption|\(kind unknown\)|\(not related\)))?)");
+// The kind alone beside a name, as a menu, a chart's box or an outline says it.
+const QString kMark = QStringLiteral(R"(\((adopted|step|foster|kind unknown|not related)\))");
+
+int kindOfWords(const QString& before, const QString& after)
+{
+    const QString a = after.toLower();
+    if (a.contains(QLatin1String("kind unknown")))
+        return 0;
+    if (a.contains(QLatin1String("not related")))
+        return 4096;
+    if (a.contains(QLatin1String("adoption")))
+        return 8;
+    const QString b = before.toLower();
+    return b == QLatin1String("step") ? 2
+        : b == QLatin1String("foster") ? 4
+        : b.startsWith(QLatin1String("adopt")) ? 8
+        : b == QLatin1String("half") ? kHalf
+                                     : 1;
+}
+
+Relation relationOf(const QString& noun, bool* plural)
+{
+    const QString n = noun.toLower();
+    *plural = n.endsWith(QLatin1Char('s')) || n == QLatin1String("children");
+    if (n.startsWith(QLatin1String("son")) || n.startsWith(QLatin1String("daughter")) || n.startsWith(QLatin1String("child")))
+        return Relation::Child;
+    if (n.startsWith(QLatin1String("father")) || n.startsWith(QLatin1String("mother")) || n.startsWith(QLatin1String("parent")))
+        return Relation::Parent;
+    return Relation::Sibling;
+}
+
+QString kindName(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("natural");
+    case 2: return QStringLiteral("step");
+    case 4: return QStringLiteral("foster");
+    case 8: return QStringLiteral("adoptive");
+    case 0: return QStringLiteral("unknown");
+    case 4096: return QStringLiteral("not related");
+    default: return QStringLiteral("half");
+    }
+}
+
+// The text as its reader reads it: without direction marks, and a web page without its tags.
+QString readable(QString text)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    text.remove(marks);
+    if (text.contains(QLatin1String("</"))) {
+        // A tag within a line (a link, an isolated name) parts nothing; the others part lines.
+        static const QRegularExpression inLine(
+            QStringLiteral("</?(?:a|bdi|b|i|em|strong|span|font)\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        text.replace(inLine, QString());
+        text.replace(tags, QStringLiteral("\n"));
+        text.replace(QLatin1String("&nbsp;"), QLatin1String(" ")).replace(QLatin1String("&#39;"), QLatin1String("'"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+    }
+    return text;
+}
+
+// The names of the family a kind rule reads, each with its pattern.
+QStringList peopleOf(const Family& family)
+{
+    QStringList people;
+    for (const QList<Family::Tie>* ties : { &family.links, &family.siblings })
+        for (const Family::Tie& t : *ties)
+            people << t.of << t.to;
+    people.removeDuplicates();
+    return people;
+}
+
+struct NameAt {
+    qsizetype start;
+    qsizetype end;
+    QString name;
+};
+
+// Where the family's people are named in `text`, in order.
+QList<NameAt> namesIn(const QString& text, const QStringList& people)
+{
+    QList<NameAt> out;
+    for (const QString& name : people) {
+        // (As the text is read: without the direction marks a name may hold.)
+        const QString shown = readable(name);
+        if (!text.contains(shown.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
+            continue;
+        const QRegularExpression re
+            = anyCase(QStringLiteral("(?<![\\p{L}])") + namePattern(shown) + QStringLiteral("(?![\\p{L}])"));
+        for (auto it = re.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out << NameAt { m.capturedStart(), m.capturedEnd(), name };
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const NameAt& a, const NameAt& b) { return a.start < b.start; });
+    return out;
+}
+
+const NameAt* nameStartingAt(const QList<NameAt>& names, qsizetype at)
+{
+    for (const NameAt& n : names)
+        if (n.start == at)
+            return &n;
+    return nullptr;
+}
+
+// The length of what follows at `at` when it matches `pattern` there; -1 when it does not.
+qsizetype matchedAt(const QString& text, qsizetype at, const QString& pattern, QRegularExpressionMatch* match = nullptr)
+{
+    const QRegularExpressionMatch m = anyCase(pattern).match(text, at, QRegularExpression::NormalMatch,
+        QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch())
+        return -1;
+    if (match)
+        *match = m;
+    return m.capturedLength();
+}
+
+// What the text says of each relative it names by a relation's word, and how many people it names only by a word
+// that stands for a person hidden ("Living person"). With `rows`, the text is a row of a table: its word and its
+// name are one entry of a list.
+QList<Said> relativesSaid(const QString& text, const QStringList& people, int* hidden, bool rows = false)
+{
+    QList<Said> said;
+    const QList<NameAt> names = namesIn(text, people);
+    if (names.isEmpty())
+        return said;
+    // The words that stand for a person the output hides.
+    QStringList hiddenList;
+    for (const char* key : { "IsAliveOrRecentlyDead", "IsAlive", "RecentlyDead" })
+        hiddenList << QRegularExpression::escape(LocalizedString(QLatin1String(key)));
+    const QString hiddenWords = hiddenList.join(QLatin1Char('|'));
+    const QString years = QStringLiteral(R"([ \t]*\([^()\n]*\d[^()\n]*\))");
+    const QString relationInBrackets = QStringLiteral(R"([ \t]*\(\s*)") + kRelation + QStringLiteral(R"(\s*\))");
+    // After a name: its years, then a relation ("(Sister (kind unknown))") or a kind ("(adopted)") in brackets.
+    const auto afterName = [&](const NameAt& n, bool inList, Relation listed, int listedKind, const QString& heading) {
+        qsizetype at = n.end;
+        if (const qsizetype y = matchedAt(text, at, years); y >= 0)
+            at += y;
+        QRegularExpressionMatch m;
+        if (const qsizetype r = matchedAt(text, at, relationInBrackets, &m); r >= 0) {
+            bool plural = false;
+            said << Said { n.name, relationOf(m.captured(2), &plural), kindOfWords(m.captured(1), m.captured(3)), true,
+                m.captured(0).trimmed() };
+            return at + r;
+        }
+        if (const qsizetype k = matchedAt(text, at, QStringLiteral("[ \\t]*") + kMark, &m); k >= 0) {
+            said << Said { n.name, Relation::Any, kindOfWords(m.captured(1), m.captured(1)), false, m.captured(0).trimmed() };
+            return at + k;
+        }
+        if (inList)
+            said << Said { n.name, listed, listedKind, true, heading };
+        return at;
+    };
+    for (const NameAt& n : names)
+        afterName(n, false, Relation::Any, 0, {});
+    // A relation's word and the name after it: "Foster Daughter: Mae", "birth of son Kit", a heading and its list.
+    static const QRegularExpression relation = anyCase(kRelation);
+    for (auto it = relation.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QRegularExpressionMatch gap;
+        qsizetype at = m.capturedEnd();
+        at += std::max<qsizetype>(0, matchedAt(text, at, QStringLiteral(R"((?:[ \t]*\(\d+\))?[ \t]*(:)?\s*)"), &gap));
+        bool plural = false;
+        const Relation r = relationOf(m.captured(2), &plural);
+        const int kind = kindOfWords(m.captured(1), m.captured(3));
+        const bool listed = !gap.captured(1).isEmpty() || gap.captured(0).contains(QLatin1Char('\n'));
+        // One relative after a word ("Son: Kit", "birth of son Kit") is named, not listed: a log of changes or a
+        // sentence names one relative, a list several under one heading.
+        if (!plural || !listed) {
+            if (const NameAt* n = nameStartingAt(names, at))
+                said << Said { n->name, r, kind, rows && listed, m.captured(0) };
+            continue;
+        }
+        // A list: names parted by commas or lines, each with its years and what it says of itself; a word that
+        // stands for a hidden person holds a place in it.
+        for (;;) {
+            qsizetype end = -1;
+            if (const NameAt* n = nameStartingAt(names, at))
+                end = afterName(*n, true, r, kind, m.captured(0));
+            else if (const qsizetype w = matchedAt(text, at, hiddenWords); w > 0)
+                end = at + w;
+            if (end < 0)
+                break;
+            const qsizetype sep = matchedAt(text, end, QStringLiteral(R"(\s*,\s*|\s*\n\s*)"));
+            if (sep <= 0)
+                break;
+            at = end + sep;
+        }
+    }
+    if (hidden)
+        for (auto it = anyCase(hiddenWords).globalMatch(text); it.hasNext(); it.next())
+            ++*hidden;
+    return said;
+}
+
+// Each relative named by a word of a kind that is not their link's; then, where a list names some of a person's
+// children or parents, each of that person's others the list leaves out, beyond the people it names only by a word
+// that stands for them hidden: in a text, of the kinds the text names; in a table (`allKinds`), which lists the
+// relatives of one person, of every kind.
+QStringList kindFaults(const QList<Said>& said, const Family& family, bool allKinds, int hidden)
+{
+    QStringList out;
+    const auto linked = [&](const QString& of, const QString& to, int kind) {
+        return std::any_of(family.links.cbegin(), family.links.cend(), [&](const Family::Tie& t) {
+            return (of.isEmpty() || t.of == of) && (to.isEmpty() || t.to == to) && t.kind == kind;
+        });
+    };
+    QSet<QString> siblingsKnown;
+    for (const Family::Tie& t : family.siblings)
+        siblingsKnown << t.of << t.to;
+    for (const Said& s : said) {
+        bool right = true;
+        switch (s.relation) {
+        case Relation::Child: right = linked({}, s.name, s.kind); break;
+        case Relation::Parent: right = linked(s.name, {}, s.kind); break;
+        case Relation::Any: right = linked({}, s.name, s.kind) || linked(s.name, {}, s.kind); break;
+        case Relation::Sibling:
+            right = !siblingsKnown.contains(s.name)
+                || std::any_of(family.siblings.cbegin(), family.siblings.cend(), [&](const Family::Tie& t) {
+                       return (t.to == s.name || t.of == s.name)
+                           && (t.kind == s.kind || (s.kind == 1 && t.kind == kHalf));
+                   });
+            break;
+        }
+        if (!right)
+            out << QStringLiteral("%1 is named \"%2\", a word of a kind (%3) that is not their link's")
+                       .arg(s.name, s.words.simplified(), kindName(s.kind));
+    }
+    // Lists that leave a relative out.
+    if (allKinds) {
+        // A table lists the relatives of one person: the one whom every child it lists is a child of, and every
+        // parent a parent of, by the kind said. Where there is none (a path from one person to another, a chain),
+        // it is no such list.
+        QSet<QString> subjects;
+        bool first = true;
+        int rows = 0;
+        for (const Said& s : said) {
+            if (!s.listed || (s.relation != Relation::Child && s.relation != Relation::Parent))
+                continue;
+            ++rows;
+            QSet<QString> whose;
+            for (const Family::Tie& t : family.links)
+                if (t.kind == s.kind && (s.relation == Relation::Child ? t.to : t.of) == s.name)
+                    whose << (s.relation == Relation::Child ? t.of : t.to);
+            subjects = first ? whose : subjects & whose;
+            first = false;
+        }
+        // (One row alone is no list: a path of one step names one relative.)
+        if (rows < 2 || subjects.isEmpty())
+            return out;
+        for (const Relation r : { Relation::Child, Relation::Parent }) {
+            QSet<QString> listed;
+            for (const Said& s : said)
+                if (s.relation == r && s.listed)
+                    listed << s.name;
+            if (listed.isEmpty())
+                continue;
+            QStringList best;
+            bool any = false;
+            for (const QString& subject : std::as_const(subjects)) {
+                QStringList left;
+                for (const Family::Tie& t : family.links)
+                    if ((r == Relation::Child ? t.of : t.to) == subject
+                        && !listed.contains(r == Relation::Child ? t.to : t.of))
+                        left << QStringLiteral("%1 (%2 %3 of %4)")
+                                    .arg(r == Relation::Child ? t.to : t.of, kindName(t.kind),
+                                        r == Relation::Child ? "child" : "parent", subject);
+                if (!any || left.size() < best.size())
+                    best = left;
+                any = true;
+            }
+            if (best.size() > hidden)
+                out << QStringLiteral("a list of %1 leaves out %2 (%3 named only as hidden)")
+                           .arg(r == Relation::Child ? "children" : "parents", best.join(QStringLiteral(", ")))
+                           .arg(hidden);
+        }
+        return out;
+    }
+    for (const Relation r : { Relation::Child, Relation::Parent }) {
+        QSet<int> kinds;
+        QSet<QString> listed;
+        for (const Said& s : said)
+            if (s.relation == r) {
+                kinds << s.kind;
+                if (s.listed)
+                    listed << s.name;
+            }
+        QStringList missing;
+        for (const Said& s : said) {
+            if (s.relation != r || !s.listed)
+                continue;
+            // The people the list may be of: whoever the named relative is linked to by the kind said.
+            QStringList best;
+            bool anyCandidate = false;
+            for (const Family::Tie& t : family.links) {
+                if ((r == Relation::Child ? t.to : t.of) != s.name || t.kind != s.kind)
+                    continue;
+                anyCandidate = true;
+                const QString whose = r == Relation::Child ? t.of : t.to;
+                QStringList left;
+                for (const Family::Tie& other : family.links) {
+                    if ((r == Relation::Child ? other.of : other.to) != whose || !kinds.contains(other.kind))
+                        continue;
+                    const QString relative = r == Relation::Child ? other.to : other.of;
+                    if (!listed.contains(relative))
+                        left << QStringLiteral("%1 (%2 %3 of %4)")
+                                    .arg(relative, kindName(other.kind), r == Relation::Child ? "child" : "parent", whose);
+                }
+                if (best.isEmpty() || left.size() < best.size())
+                    best = left;
+                if (left.isEmpty())
+                    break;
+            }
+            if (anyCandidate)
+                for (const QString& m : best)
+                    if (!missing.contains(m))
+                        missing << m;
+        }
+        if (missing.size() > hidden)
+            out << QStringLiteral("a list of %1 leaves out %2 (%3 named only as hidden)")
+                       .arg(r == Relation::Child ? "children" : "parents", missing.join(QStringLiteral(", ")))
+                       .arg(hidden);
+    }
+    return out;
+}
+}
+
 QStringList markersAsDates(const QString& text)
 {
     // "Y" as a word of its own: not a letter of a word or an initial with its point ("John Y. Smith"), nor a key
@@ -177,6 +529,12 @@ QStringList faultsIn(const QString& text, Place place, const Family* family)
             out << "a place shows an empty part: \"" + at + "\"";
     if (!family || place == Place::Gedcom)
         return out;
+    if (!family->links.isEmpty() && (place == Place::Text || place == Place::Cell)) {
+        const QString shown = readable(text);
+        int hidden = 0;
+        const QList<Said> said = relativesSaid(shown, peopleOf(*family), &hidden);
+        out << kindFaults(said, *family, false, hidden);
+    }
     for (const QString& name : family->unknownSex)
         for (const QString& at : sexWordsFor(text, name))
             out << name + ", of unknown sex, is named by a word of one sex: \"" + at + "\"";
@@ -265,6 +623,45 @@ QStringList linksThatContradict(QWidget* window, const Family& family)
         for (const QString& person : std::as_const(chosen))
             if (const QString who = unrelatedByUnknownKind(text, person, family); !who.isEmpty())
                 out << "\"" + text.simplified() + "\": of " + who + ", linked by a link of unknown kind";
+    return out;
+}
+}
+
+namespace ReaderRules {
+QStringList kindsThatContradict(QWidget* window, const Family& family)
+{
+    QStringList out;
+    if (family.links.isEmpty())
+        return out;
+    const QStringList people = peopleOf(family);
+    for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->window() != window || !view->isVisibleTo(window) || !view->model()
+            || qobject_cast<const QHeaderView*>(view))
+            continue;
+        // Each row as its reader reads it, a relation's word in one cell and the name in another: the word first.
+        const QAbstractItemModel* model = view->model();
+        QList<Said> said;
+        int hidden = 0;
+        QList<QModelIndex> parents { view->rootIndex() };
+        int rowsRead = 0;
+        while (!parents.isEmpty() && rowsRead < 500) {
+            const QModelIndex parent = parents.takeFirst();
+            for (int row = 0; row < model->rowCount(parent) && rowsRead < 500; ++row, ++rowsRead) {
+                QStringList words, others;
+                static const QRegularExpression wholeRelation = anyCase(QStringLiteral("^\\s*") + kRelation + QStringLiteral("\\s*$"));
+                for (int column = 0; column < model->columnCount(parent); ++column) {
+                    const QString cell = readable(model->index(row, column, parent).data().toString());
+                    (wholeRelation.match(cell).hasMatch() ? words : others) << cell;
+                }
+                said << relativesSaid((words + others).join(QLatin1Char('\n')), people, &hidden, true);
+                if (model->hasChildren(model->index(row, 0, parent)))
+                    parents << model->index(row, 0, parent);
+            }
+        }
+        for (const QString& f : kindFaults(said, family, true, hidden))
+            out << QStringLiteral("%1: %2").arg(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName(), f);
+    }
+    out.removeDuplicates();
     return out;
 }
 }

@@ -15,7 +15,13 @@
 // and, of the family read (Family), one meaning per value:
 //   - a person of unknown sex named by a word of one sex ("Father: Sam", "her mother Sam", "Sam, who is Female");
 //   - a child and a parent linked by a link of unknown kind said to have no blood relationship: the file left the
-//     kind open, and "(kind unknown)" says so.
+//     kind open, and "(kind unknown)" says so;
+//   - a relative named by a word of a kind that is not the kind of their link: "Step Daughter: Mae", "Birth of son
+//     Jeff" for a child of no natural link, "Mae (Step Sister)", a menu's "Alex (adopted)" for one adopted by nobody;
+//   - a list of relatives silent about one: where a text lists a person's children (or parents) under headings,
+//     rows or "Son: ..." and names children of a kind anywhere (an event's "birth of foster daughter Mae" too),
+//     every child of that person of those kinds is listed; where a window's table lists them, every child of every
+//     kind (a window's list of relatives has no options that leave a kind out).
 
 #include <QList>
 #include <QString>
@@ -36,6 +42,14 @@ enum class Place {
 struct Family {
     QStringList unknownSex; // the people of unknown sex
     QList<std::pair<QString, QString>> unknownKind; // each parent and child linked by a link of unknown kind
+    struct Tie {
+        QString of; // the parent, or the person whose sibling is `to`
+        QString to; // the child, or the sibling
+        int kind; // FTPcRel's codes (1 natural, 2 step, 4 foster, 8 adopted, 0 unknown, 4096 not related); of a
+                  // sibling also -1 for a half sibling, 8 for one by adoption
+    };
+    QList<Tie> links; // every parent-child link of the family (the kind rules read only with these)
+    QList<Tie> siblings; // how siblings are siblings; the sibling words of the people named here only are held
 };
 // What `text` shows that no reader may see, each fault said in a few words; empty when none. With `family`, the
 // rules of one meaning per value too.
@@ -47,6 +61,9 @@ QStringList directionMarks(const QString& text);
 // Each label of `window` (or of a page of its tabs) that counts the rows of the one list beside it and says
 // another number; "<label>: says N, the list holds M".
 QStringList countsThatContradict(QWidget* window);
+// Where a table or list of `window` names a relative by a word of another kind than their link's, or lists some of
+// a person's children (or parents) and leaves out one of any kind; each fault in a few words.
+QStringList kindsThatContradict(QWidget* window, const Family& family);
 // Where `window` says of the person of the row chosen in one of its lists that they have no blood relationship to
 // the person they are linked to by a link of unknown kind; "<label>: of <name>".
 QStringList linksThatContradict(QWidget* window, const Family& family);

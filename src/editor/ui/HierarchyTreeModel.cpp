@@ -7,6 +7,7 @@
 #include "model/FTPerson.h"
 #include "model/FTProjectView.h"
 #include "model/Hierarchy.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 
@@ -180,6 +181,12 @@ QVariant HierarchyTreeModel::rowData(const QModelIndex& index, FTPerson* p, int 
     default:
         return {};
     }
+}
+
+QString HierarchyTreeModel::nameMark(const QModelIndex& index) const
+{
+    const Hierarchy* n = node(index);
+    return n && n->owner() ? LinkKinds::mark(n->intPcRelToOwner()) : QString();
 }
 
 void HierarchyTreeModel::personWritten(const QModelIndex& index)

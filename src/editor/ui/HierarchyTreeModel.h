@@ -48,6 +48,8 @@ public:
 
 protected:
     QVariant rowData(const QModelIndex& index, FTPerson* person, int role) const override;
+    // The kind of the link to the row above when it is not natural: "(adopted)", "(foster)".
+    QString nameMark(const QModelIndex& index) const override;
     FTPerson* rowPerson(const QModelIndex& index) const override { return person(index); }
     int fieldTag(int column) const override;
     QString columnIdentifier(int column) const override;

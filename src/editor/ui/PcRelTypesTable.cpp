@@ -8,6 +8,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 
@@ -26,7 +27,7 @@ QString L(const char* key)
 
 QStringList PcRelTypesTable::pcRelTypes()
 {
-    return { L("Not Related"), L("Natural"), L("Step"), L("Adopted"), L("Foster") };
+    return LinkKinds::choices();
 }
 
 PcRelTypesTable::PcRelTypesTable(Shows shows, PcRelCleanup& cleanup, QWidget* parent)

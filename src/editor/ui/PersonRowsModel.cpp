@@ -37,6 +37,12 @@ QString PersonRowsModel<Base>::identifier(int column) const
 }
 
 template <class Base>
+QString PersonRowsModel<Base>::nameMark(const QModelIndex&) const
+{
+    return {};
+}
+
+template <class Base>
 QVariant PersonRowsModel<Base>::data(const QModelIndex& index, int role) const
 {
     FTPerson* p = rowPerson(index);
@@ -53,8 +59,10 @@ QVariant PersonRowsModel<Base>::data(const QModelIndex& index, int role) const
     if (const int tag = fieldTag(column); tag >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
         // The name is edited as typed, and shown as every window shows a name: a stray override in it would
         // otherwise turn the cell around.
-        if (tag == PersonFields::Name && role == Qt::DisplayRole)
-            return BidiText::shownNameOf(p);
+        if (tag == PersonFields::Name && role == Qt::DisplayRole) {
+            const QString mark = nameMark(index);
+            return mark.isEmpty() ? BidiText::shownNameOf(p) : BidiText::shownNameOf(p) + QLatin1Char(' ') + mark;
+        }
         // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it.
         if ((tag == PersonFields::BirthDate || tag == PersonFields::DeathDate) && role == Qt::DisplayRole)
             return ShownDates::ofText(PersonFields::read(tag, p));

@@ -37,6 +37,9 @@ protected:
     virtual void personWritten(const QModelIndex& index) = 0;
     // What a row with a person shows besides its fields and tool tips.
     virtual QVariant rowData(const QModelIndex& index, FTPerson* person, int role) const = 0;
+    // What the name cell shows after the name (not edited with it): the kind of the link that brought the row's
+    // person into an outline. Empty by default.
+    virtual QString nameMark(const QModelIndex& index) const;
 
 private:
     int m_nameColumn;

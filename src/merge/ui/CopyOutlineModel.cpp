@@ -6,6 +6,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 
@@ -72,9 +73,14 @@ QVariant CopyOutlineModel::data(const QModelIndex& index, int role) const
     if (!n || !n->person())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return index.column() == NameColumn ? QVariant(BidiText::shownNameWithYears(n->person()))
-                                            : QVariant(n->level());
+    case Qt::DisplayRole: {
+        if (index.column() != NameColumn)
+            return n->level();
+        // A link of another kind than natural to the row above is named beside the name.
+        const QString mark = n->owner() ? LinkKinds::mark(n->intPcRelToOwner()) : QString();
+        const QString name = BidiText::shownNameWithYears(n->person());
+        return mark.isEmpty() ? name : name + QLatin1Char(' ') + mark;
+    }
     case Qt::ToolTipRole:
         return n->repeatedElsewhere() ? LocalizedString(QStringLiteral("CopyRepeatedRow")) : QVariant();
     case Qt::FontRole:

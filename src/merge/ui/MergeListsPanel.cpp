@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kFontSize = 11;
 
@@ -118,6 +120,11 @@ void MergeListsPanel::setRelatives(const QList<Relative>& from, const QList<Rela
     m_intoRelatives = into;
     fillRelatives(m_models[0], from, true);
     fillRelatives(m_models[1], into, false);
+    // A relationship with its kind ("Mother (kind unknown)") shows whole.
+    for (QTableView* table : { m_tables[0], m_tables[1] }) {
+        table->resizeColumnToContents(0);
+        table->setColumnWidth(0, std::max(130, table->columnWidth(0)));
+    }
     updateButtons();
 }
 

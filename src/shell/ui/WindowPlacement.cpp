@@ -147,6 +147,8 @@ QScrollArea* WindowPlacement::scrollingWhenSmall(QWidget* content)
     area->setWidgetResizable(true);
     area->setWidget(content);
     area->setObjectName(content->objectName() + QStringLiteral("Scroll"));
+    // Tab goes from field to field inside it: the area itself is no stop of its own.
+    area->setFocusPolicy(Qt::NoFocus);
     // The content's own size where there is room for it.
     area->setSizePolicy(content->sizePolicy());
     return area;

@@ -512,6 +512,40 @@ TEST_F(RelativesPages, TypingABirthDateInTheOutlineMakesTheBirthEvent)
 
 // ---- Dialogs -----------------------------------------------------------------------------------------------------
 
+// The ancestors and descendants outlines follow natural, adopted and foster links, and name each link that is not
+// natural beside the name (the name itself is edited as typed); step links, links of unknown kind and those not
+// related they leave out, as the user guide says.
+class RelativesOfEveryKindInOutlines : public RelativesPages { };
+
+TEST_F(RelativesOfEveryKindInOutlines, EachLinkThatIsNotNaturalIsNamedBesideTheName)
+{
+    FTPerson* adopted = person("Ada Smith", "F");
+    FTPerson* fostered = person("Fred Smith", "M");
+    FTPerson* step = person("Stella Smith", "F");
+    FTPerson* open = person("Una Smith", "F");
+    link(me, adopted, FTPcRel::kAdopted);
+    link(me, fostered, FTPcRel::kFoster);
+    link(me, step, FTPcRel::kStep);
+    link(me, open, FTPcRel::kUnknown);
+    auto* page = showPage<InfoArea_Hierarchy>("pDescendants", me);
+    HierarchyTreeModel* model = page->hierarchyModel();
+    const QModelIndex root = model->rootIndex();
+    QStringList shown, edited;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex name = model->index(row, Rules::Name, root);
+        shown << name.data().toString();
+        edited << name.data(Qt::EditRole).toString();
+    }
+    // (Children without a birth date first.)
+    EXPECT_EQ(shown, (QStringList { "Ada Smith (adopted)", "Fred Smith (foster)", "Tom Smith" }));
+    EXPECT_EQ(edited, (QStringList { "Ada Smith", "Fred Smith", "Tom Smith" }));
+    saveScreenshot(doc->dovurWindow(), "descendants-page-of-every-kind");
+
+    auto* ancestors = showPage<InfoArea_Hierarchy>("pAncestors", fostered);
+    HierarchyTreeModel* tree = ancestors->hierarchyModel();
+    EXPECT_EQ(tree->index(0, Rules::Name, tree->rootIndex()).data().toString(), "Ian Smith (foster)");
+}
+
 TEST_F(RelativesPages, TheDisconnectSheetDeletesTheTickedLinks)
 {
     ASSERT_TRUE(DiagramHooks::shared().disconnectPerson);

@@ -1,0 +1,259 @@
+#include "model/LinkKinds.h"
+
+#include "model/FTPcRel.h"
+#include "model/FTPerson.h"
+#include "model/RelationshipWords.h"
+
+#include "platform/Localizer.h"
+
+#include <iterator>
+
+namespace {
+// Each kind once: its code and its word as files write it, which is the key of its localised word.
+struct Kind {
+    int code;
+    const char* word;
+};
+constexpr Kind kKinds[] = {
+    { FTPcRel::kNatural, "Natural" },
+    { FTPcRel::kStep, "Step" },
+    { FTPcRel::kAdopted, "Adopted" },
+    { FTPcRel::kFoster, "Foster" },
+    { FTPcRel::kUnknown, "Unknown" },
+    { FTPcRel::kNotRelated, "Not Related" },
+};
+
+const Kind& kindEntry(int pcRelType)
+{
+    const int kind = LinkKinds::kindOf(pcRelType);
+    for (const Kind& k : kKinds)
+        if (k.code == kind)
+            return k;
+    return kKinds[4];
+}
+
+QString L(const char* key)
+{
+    return LocalizedString(QLatin1String(key));
+}
+
+// A bit no link type uses, standing for a link of unknown kind among the kinds two siblings share a parent by.
+constexpr int kUnknownKindBit = 1 << 20;
+}
+
+int LinkKinds::kindOf(int pcRelType)
+{
+    switch (pcRelType) {
+    case FTPcRel::kNatural:
+    case FTPcRel::kStep:
+    case FTPcRel::kFoster:
+    case FTPcRel::kAdopted:
+    case FTPcRel::kNotRelated:
+        return pcRelType;
+    case 3: // older files' adoption
+        return FTPcRel::kAdopted;
+    default:
+        return FTPcRel::kUnknown;
+    }
+}
+
+bool LinkKinds::isKind(int pcRelType)
+{
+    return pcRelType == FTPcRel::kUnknown || pcRelType == 3 || kindOf(pcRelType) != FTPcRel::kUnknown;
+}
+
+// ---- The kind's own word ---------------------------------------------------------------------------------------
+
+QString LinkKinds::fileWord(int pcRelType)
+{
+    return isKind(pcRelType) ? QString::fromLatin1(kindEntry(pcRelType).word) : QString();
+}
+
+QString LinkKinds::word(int pcRelType)
+{
+    return L(kindEntry(pcRelType).word);
+}
+
+int LinkKinds::kindOfWord(const QString& text, Qt::CaseSensitivity cs)
+{
+    // The files' words first: an import reads one for every link, and they need no look-up.
+    for (const Kind& k : kKinds)
+        if (text.compare(QLatin1String(k.word), cs) == 0)
+            return k.code;
+    for (const Kind& k : kKinds)
+        if (text.compare(L(k.word), cs) == 0)
+            return k.code;
+    return -1;
+}
+
+int LinkKinds::kindAtStart(const QString& text)
+{
+    for (const Kind& k : kKinds)
+        if (text.startsWith(QLatin1String(k.word)))
+            return k.code;
+    return FTPcRel::kUnknown;
+}
+
+QStringList LinkKinds::choices()
+{
+    QStringList out;
+    for (const int kind : { FTPcRel::kNotRelated, FTPcRel::kNatural, FTPcRel::kStep, FTPcRel::kAdopted, FTPcRel::kFoster })
+        out << word(kind);
+    return out;
+}
+
+// ---- The relations a link makes ----------------------------------------------------------------------------------
+
+QString LinkKinds::wordBefore(int pcRelType)
+{
+    switch (kindOf(pcRelType)) {
+    case FTPcRel::kStep:
+    case FTPcRel::kFoster:
+    case FTPcRel::kAdopted:
+        return word(pcRelType);
+    default:
+        return QString(QLatin1String(""));
+    }
+}
+
+QString LinkKinds::wordAfter(int pcRelType)
+{
+    switch (kindOf(pcRelType)) {
+    case FTPcRel::kUnknown:
+        return L("KindUnknownLink");
+    case FTPcRel::kNotRelated:
+        return L("NotRelatedLink");
+    default:
+        return QString(QLatin1String(""));
+    }
+}
+
+QString LinkKinds::withKind(int pcRelType, const QString& relation)
+{
+    if (const QString after = wordAfter(pcRelType); !after.isEmpty())
+        return relation + QLatin1Char(' ') + after;
+    const QString before = wordBefore(pcRelType);
+    return before.isEmpty() ? relation : before + QLatin1Char(' ') + relation;
+}
+
+QString LinkKinds::mark(int pcRelType)
+{
+    if (const QString after = wordAfter(pcRelType); !after.isEmpty())
+        return after;
+    const QString before = wordBefore(pcRelType);
+    return before.isEmpty() ? before : QStringLiteral("(%1)").arg(before.toLower());
+}
+
+QString LinkKinds::parentWord(int pcRelType, const FTPerson* parent)
+{
+    return withKind(pcRelType, RelationshipWords::byGenderKey(parent, "Father", "Mother", "Parent"));
+}
+
+QString LinkKinds::childWord(int pcRelType, const FTPerson* child)
+{
+    return withKind(pcRelType, RelationshipWords::byGenderKey(child, "Son", "Daughter", "Child"));
+}
+
+QString LinkKinds::parentsHeading(int pcRelType)
+{
+    // Parents by adoption adopted; they are not adopted themselves.
+    return kindOf(pcRelType) == FTPcRel::kAdopted ? L("AdoptiveParents") : withKind(pcRelType, L("Parents"));
+}
+
+QString LinkKinds::childrenHeading(int pcRelType)
+{
+    return withKind(pcRelType, L("Children"));
+}
+
+// ---- Siblings ----------------------------------------------------------------------------------------------------
+
+QString LinkKinds::siblingWord(const FTPerson* person, const FTPerson* sibling)
+{
+    int natural = 0;
+    int adoptive = 0;
+    int kinds = 0;
+    const QList<FTPcRel*> mine = person->parentRels();
+    for (const FTPcRel* theirs : sibling->parentRels()) {
+        for (const FTPcRel* own : mine) {
+            if (!own->parent() || own->parent() != theirs->parent())
+                continue;
+            const int a = kindOf(theirs->pcRelType());
+            const int b = kindOf(own->pcRelType());
+            const bool aBlood = a == FTPcRel::kNatural || a == FTPcRel::kAdopted;
+            const bool bBlood = b == FTPcRel::kNatural || b == FTPcRel::kAdopted;
+            if (a == FTPcRel::kNatural && b == FTPcRel::kNatural)
+                ++natural;
+            else if (aBlood && bBlood) // an adoption beside an adoption or a birth: one family by adoption
+                ++adoptive;
+            for (const int kind : { a, b })
+                kinds |= kind == FTPcRel::kUnknown ? kUnknownKindBit : kind;
+        }
+    }
+    const QString relation = RelationshipWords::byGenderKey(sibling, "Brother", "Sister", "Sibling");
+    if (natural >= 2)
+        return relation;
+    if (natural == 1)
+        return QStringLiteral("%1 %2").arg(L("Half"), relation);
+    if (adoptive >= 2)
+        return QStringLiteral("%1 %2").arg(relation, L("ByAdoption"));
+    // No shared link may read as a kind it is not: with a link of unknown kind among them they may be siblings of
+    // any kind, and a foster link makes no step sibling.
+    if (kinds & kUnknownKindBit)
+        return withKind(FTPcRel::kUnknown, relation);
+    if (adoptive >= 1)
+        return QStringLiteral("%1 %2").arg(relation, L("ByAdoption"));
+    if (kinds & FTPcRel::kStep)
+        return withKind(FTPcRel::kStep, relation);
+    if (kinds & FTPcRel::kFoster)
+        return withKind(FTPcRel::kFoster, relation);
+    if (kinds & FTPcRel::kNotRelated)
+        return withKind(FTPcRel::kNotRelated, relation);
+    return withKind(FTPcRel::kStep, relation);
+}
+
+QString LinkKinds::siblingMark(const FTPerson* person, const FTPerson* sibling)
+{
+    for (const FTPcRel* theirs : sibling->parentRels())
+        if (theirs->pcRelType() == FTPcRel::kNatural && theirs->parent())
+            for (const FTPcRel* own : person->parentRels())
+                if (own->parent() == theirs->parent() && own->pcRelType() == FTPcRel::kNatural)
+                    return {};
+    return siblingWord(person, sibling);
+}
+
+// ---- Relatives by kind -------------------------------------------------------------------------------------------
+
+namespace {
+QList<LinkKinds::Group> byKind(const QList<FTPcRel*>& links, bool parents)
+{
+    constexpr int kinds = int(std::size(LinkKinds::kListed));
+    QList<FTPerson*> people[kinds];
+    for (const FTPcRel* link : links) {
+        FTPerson* relative = parents ? link->parent() : link->child();
+        if (!relative)
+            continue;
+        const int kind = LinkKinds::kindOf(link->pcRelType());
+        for (int i = 0; i < kinds; ++i)
+            if (LinkKinds::kListed[i] == kind) {
+                if (!people[i].contains(relative))
+                    people[i] << relative;
+                break;
+            }
+    }
+    QList<LinkKinds::Group> groups;
+    for (int i = 0; i < kinds; ++i)
+        if (!people[i].isEmpty())
+            groups << LinkKinds::Group { LinkKinds::kListed[i], people[i] };
+    return groups;
+}
+}
+
+QList<LinkKinds::Group> LinkKinds::parentsByKind(const FTPerson* person)
+{
+    return person ? byKind(person->parentRels(), true) : QList<Group>();
+}
+
+QList<LinkKinds::Group> LinkKinds::childrenByKind(const FTPerson* person)
+{
+    return person ? byKind(person->childRels(), false) : QList<Group>();
+}

@@ -1,0 +1,164 @@
+// Every output that lists relatives lists each relative its options take, under the kind of their link, in the
+// words of the one vocabulary of link kinds: the Story, the narrative reports, the web pages (both sets of options,
+// a hidden relative named by what was hidden), the people index's details pane, the merge windows' lists of
+// relatives, the descendants chart and the family diagram's menu, over FamilyOfEveryKind's family.
+
+#include "FamilyOfEveryKind.h"
+
+#include "diagrams/HierarchyLayout.h"
+
+#include "merge/MergeLists.h"
+
+#include "model/Hierarchy.h"
+
+
+namespace {
+class RelativesOfEveryKind : public FamilyOfEveryKind {
+public:
+    static QString story(const QList<FTPerson*>& people)
+    {
+        QString out;
+        for (FTPerson* p : people)
+            out += RelativesShown::story(p) + "\n";
+        return out;
+    }
+    QString narrative(const QList<FTPerson*>& people, int type, bool adoptedAsNatural = true)
+    {
+        QString out;
+        for (FTPerson* p : people) {
+            NarrativeReportOptions o = NarrativeReportOptions::forType(type);
+            o.showStepRels = true;
+            o.showAdoptedChildrenAsNaturalChildren = adoptedAsNatural;
+            out += RelativesShown::narrative(moc.get(), p, o) + "\n";
+        }
+        return out;
+    }
+    static QString indexPane(const QList<FTPerson*>& people)
+    {
+        QString out;
+        for (FTPerson* p : people)
+            out += RelativesShown::indexPane(p) + "\n";
+        return out;
+    }
+    // The person pages of a run with the options of one of the two sets the options window stores.
+    QString webPages(bool smallScreen, const QList<FTPerson*>& people)
+    {
+        smallScreen ? HtmlOptions::setiPhoneDefaults() : HtmlOptions::setDefaults();
+        options = HtmlOptions::fromUserDefaults();
+        // Every kind the options can take, and the living left out (so hidden).
+        options.includeStepRels = options.includeAdoptedRels = true;
+        options.excludeLivingPeople = true;
+        options.excludeRecentlyDeadPeople = false;
+        options.depersonalizeLivingPeople = false;
+        if (!smallScreen)
+            options.includeNearRelatives = true;
+        return publishedPages(people);
+    }
+    static QString mergeLists(const QList<FTPerson*>& people)
+    {
+        QStringList rows;
+        for (FTPerson* p : people)
+            for (const Relative& r : MergeLists::relatives(p, nullptr))
+                rows << r.relationship() + ": " + r.person()->name();
+        return rows.join("\n");
+    }
+    QString descendantsChart()
+    {
+        HdOptions o;
+        o.includeAdoptedChildren = o.includeStepChildren = true;
+        HierarchyLayout layout;
+        layout.setRootPerson(arthur);
+        layout.setBAncestors(false);
+        layout.createHierarchy(o, 800, QSizeF(612, 792));
+        QStringList lines;
+        QList<Hierarchy*> nodes{layout.rootHierarchy()};
+        while (!nodes.isEmpty()) {
+            Hierarchy* node = nodes.takeFirst();
+            lines << node->lines();
+            nodes << node->nextGenArray();
+        }
+        return lines.join("\n");
+    }
+    static QString diagramMenu(FTPerson* p) { return RelativesShown::diagramMenu(p); }
+};
+
+using Row = RelativesShown::Row<RelativesOfEveryKind>;
+} // namespace
+
+TEST_F(RelativesOfEveryKind, EachOutputListsEveryRelativeUnderTheKindOfTheirLink)
+{
+    using T = RelativesOfEveryKind;
+    // Colin's brothers and sisters of other kinds; Sam, his half brother, shares his mother by birth.
+    const QStringList siblings = {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
+        "Una Abel (1952) (Sister (kind unknown))", "Stella Abel (1954) (Step Sister)",
+        "Norm Abel (1956) (Brother (not related))", "Sam Bell (1940),"};
+    // Arthur's children, and the parents of the children of other kinds, in the words of a report or the Story.
+    const QStringList children = {"Arthur's Children: Colin Abel (1946)",
+        "Arthur's Step Children: Sam Bell (1940), Stella Abel (1954)", "Arthur's Foster Children: Fay Abel (1950)",
+        "Arthur's Children (kind unknown): Una Abel (1952)", "Arthur's Children (not related): Norm Abel (1956)"};
+    const QStringList parents = {"Stella's Step Parents: Arthur Abel", "Don's Adoptive Parents: Arthur Abel",
+        "Fay's Foster Parents: Arthur Abel", "Una's Parents (kind unknown): Arthur Abel",
+        "Norm's Parents (not related): Arthur Abel"};
+    const QList<FTPerson*> others = {stella, don, fay, una, norm};
+    const QList<Row> rows = {
+        {"Story, the children", [](T& t) { return t.story({t.arthur}); },
+            children + QStringList{"Arthur's Adopted Children: Don Abel (1948)"}, {}},
+        {"Story, the parents", [&others](T& t) { return t.story(others); }, parents, {}},
+        {"Story, the siblings", [](T& t) { return t.story({t.colin}); }, siblings, {"Don Abel (1948) (Step Brother)"}},
+        {"Individual report, the children, adopted ones among the natural ones",
+            [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Individual); },
+            QStringList{"Arthur's Children: Colin Abel (1946), Don Abel (1948) (Adopted Son)"} + children.mid(1),
+            {"Adopted Children"}},
+        {"Individual report, the adopted children apart",
+            [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Individual, false); },
+            children + QStringList{"Arthur's Adopted Children: Don Abel (1948)"}, {"(Adopted Son)"}},
+        {"Individual report, the parents",
+            [&others](T& t) { return t.narrative(others, NarrativeReportOptions::Individual); }, parents, {}},
+        {"Individual report, the siblings",
+            [](T& t) { return t.narrative({t.colin}, NarrativeReportOptions::Individual); }, siblings, {}},
+        // The report follows natural and adopted children down, as its filter says, each named by their link to the
+        // person it starts from; it lists every child, and writes no "d." for a person with no death recorded.
+        {"Descendants report", [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Descendants); },
+            QStringList{"Arthur's Children: Colin Abel (1946), Don Abel (1948) (Adopted Son)", "Colin's Children: Liv",
+                "Arthur's Adopted Son"}
+                + children.mid(1),
+            {"d. \n", "Stella's Parents"}},
+        {"people index's details pane",
+            [](T& t) { return t.indexPane({t.arthur, t.colin, t.stella, t.don, t.fay, t.una, t.norm}); },
+            {"Children (1): Colin Abel (1946)", "Step Children (2): Sam Bell (1940), Stella Abel (1954)",
+                "Adopted Children (1): Don Abel (1948)", "Foster Children (1): Fay Abel (1950)",
+                "Children (kind unknown) (1): Una Abel (1952)", "Children (not related) (1): Norm Abel (1956)",
+                "Step Parents: Arthur Abel (1920 - 1975)", "Adoptive Parents: Arthur Abel (1920 - 1975), Beatrice Bell",
+                "Foster Parents: Arthur Abel", "Parents (kind unknown): Arthur Abel", "Parents (not related): Arthur Abel",
+                siblings[0], siblings[1], siblings[2], siblings[3], siblings[4]},
+            {}},
+        {"web pages, the Small Screen set's tables",
+            [](T& t) { return t.webPages(true, {t.arthur, t.colin, t.stella, t.don, t.fay, t.una, t.norm}); },
+            {"Children (1):", "Step Children (2):", "Adopted Children (1):", "Foster Children (1):",
+                "Children (kind unknown) (1):", "Children (not related) (1):", "Step Parents:", "Adoptive Parents:",
+                "Foster Parents:", "Parents (kind unknown):", "Parents (not related):",
+                "Don Abel (1948 - 2001) (Brother by Adoption)", "Fay Abel (1950 - 2002) (Foster Sister)",
+                "Una Abel (1952 - 2003) (Sister (kind unknown))", "Stella Abel (1954 - 2004) (Step Sister)",
+                "Norm Abel (1956 - 2005) (Brother (not related))",
+                // Colin's living daughter, hidden, is named by what was hidden.
+                "Children (1): \n\nLiving person"},
+            {}},
+        {"web pages, the Standard set's near-relatives table", [](T& t) { return t.webPages(false, {t.colin}); },
+            {"Step Sister\nStella Abel", "Brother by Adoption\nDon Abel", "Foster Sister\nFay Abel",
+                "Sister (kind unknown)\nUna Abel", "Brother (not related)\nNorm Abel", "Daughter\nLiving person"},
+            {"Step Brother\nDon"}},
+        {"merge windows' relatives", [](T& t) { return mergeLists({t.arthur, t.don, t.una}); },
+            {"Son: Colin Abel", "Step Son: Sam Bell", "Step Daughter: Stella Abel", "Adopted Son: Don Abel",
+                "Foster Daughter: Fay Abel", "Daughter (kind unknown): Una Abel", "Son (not related): Norm Abel",
+                "Adopted Father: Arthur Abel", "Adopted Mother: Beatrice Bell", "Father (kind unknown): Arthur Abel",
+                "Mother (kind unknown): Beatrice Bell"},
+            {}},
+        // The chart follows natural children and, as its options ask, adopted and step ones, each named.
+        {"descendants chart", [](T& t) { return t.descendantsChart(); },
+            {"Colin Abel", "Don Abel (adopted)", "Stella Abel (step)", "Sam Bell (step)"},
+            {"Fay Abel", "Una Abel", "Norm Abel"}},
+        {"family diagram's menu, the parents", [](T& t) { return diagramMenu(t.norm) + "\n" + diagramMenu(t.fay); },
+            {"Arthur Abel (not related)", "Arthur Abel (foster)", "Beatrice Bell (foster)"}, {}},
+    };
+    RelativesShown::expectRows<RelativesOfEveryKind>(*this, rows);
+}
