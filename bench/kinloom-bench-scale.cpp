@@ -167,12 +167,12 @@ int webPages(int argc, char** argv, const QString& path)
     return 0;
 }
 
-// A copy of the database at `from` in which every hundredth person changed: given a title, or a birth place, or
-// an occupation, in turn. Read and changed by key, never whole; saved.
-bool makeChangedCopy(const QString& from, const QString& to)
+// A copy of the database `from` holds in which every hundredth person changed: given a title, or a birth place,
+// or an occupation, in turn. Read and changed by key, never whole; saved.
+bool makeChangedCopy(const FTMoc& from, const QString& to)
 {
     QString error;
-    if (!ObjectContext::backupStore(from, to, &error)) {
+    if (!from.backupInto(to, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -463,7 +463,7 @@ int main(int argc, char** argv)
     if (wanted("compare")) {
         const QString copy = sandbox.filePath(QStringLiteral("changed.RezUdu"));
         moc->saveMoc();
-        if (!makeChangedCopy(path, copy)) {
+        if (!makeChangedCopy(*moc, copy)) {
             std::fprintf(stderr, "the changed copy cannot be made\n");
             return 1;
         }
@@ -504,7 +504,7 @@ int main(int argc, char** argv)
         const QString copy = sandbox.filePath(QStringLiteral("web.RezUdu"));
         moc->saveMoc();
         QString error;
-        if (!ObjectContext::backupStore(path, copy, &error)) {
+        if (!moc->backupInto(copy, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

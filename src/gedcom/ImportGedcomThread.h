@@ -42,9 +42,11 @@ struct ImportGedcomOutcome;
 //
 //     ImportGedcomThread::Request request;
 //     request.gedcomFilename = "/home/ann/Smith.ged";
-//     request.databaseFilename = CreateUniquePathNameForNewModel("Smith", "SQL");   // a free name, never an old file
-//     request.tempFolder = DataFolders::KinloomDataDirectory() + "/temp";                 // where the cleaned copy
-//     goes if (!ImportGedcomThread::startImport(request, dialog)) ... another import is running
+//     // a free name, never an old file
+//     request.databaseFilename = DataFolders::CreateUniquePathNameForNewModel("Smith", "SQL");
+//     // where the cleaned copy goes
+//     request.tempFolder = DataFolders::KinloomDataDirectory() + "/temp";
+//     if (!ImportGedcomThread::startImport(request, dialog)) ... another import is running
 //
 // The dialog (an ImportGedcomListener) then receives the status line, both progress bars, the header information
 // and any alert on the main thread, and last importFinished() with the outcome: on success the new database file

@@ -5,6 +5,7 @@
 #include "model/UtilsPics.h"
 
 #include "platform/AlertStyle.h"
+#include "platform/FreeName.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -75,4 +76,28 @@ QString DataFolders::picturesDirectory()
 QString DataFolders::tempDirectory()
 {
     return subfolder(QStringLiteral("temp"));
+}
+
+QString DataFolders::CreateUniquePathNameForNewModel(const QString& name, const QString& kind)
+{
+    QString extension;
+    if (kind.compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0)
+        extension = QStringLiteral("RezUdu");
+    else if (kind.compare(QLatin1String("GED"), Qt::CaseInsensitive) == 0)
+        extension = QStringLiteral("GED");
+    else {
+        DisplayAlert(AlertStyle::Critical,
+            QStringLiteral("CreateUniquePathNameForNewModel : unrecognised file type: %1").arg(kind));
+        return {};
+    }
+    const QString folder = DataFolders::KinloomDataDirectory();
+    if (folder.isEmpty())
+        return {};
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    QString error;
+    const QString path = FreeName::inFolder(folder, name, extension, 1000, &error);
+    if (path.isEmpty())
+        DisplayAlert(AlertStyle::Warning, error);
+    return path;
 }

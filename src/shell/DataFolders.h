@@ -14,4 +14,9 @@ public:
     static QString backupsDirectory();
     static QString picturesDirectory();
     static QString tempDirectory();
+
+    // The first free path for a new database ("SQL": .RezUdu) or GEDCOM file ("GED": .GED) in the data folder,
+    // which is made when missing: "<data>/<name>.<ext>", then "<data>/<name>_<n>.<ext>" up to n = 1000. Empty,
+    // after a message, for an unknown kind or when every name is taken.
+    static QString CreateUniquePathNameForNewModel(const QString& name, const QString& kind);
 };

@@ -6,6 +6,12 @@
 
 #include <QColor>
 
+QColor InterfaceColours::PanelColour()
+{
+    const QColor c = UserDefaults::standard().colorForKey(QStringLiteral("panelsBgColour"));
+    return c.isValid() ? c : RGB(230, 230, 230);
+}
+
 QColor InterfaceColours::tableViewHighlightColour()
 {
     const QColor c = UserDefaults::standard().colorForKey(QStringLiteral("tableViewHighlightColour"));

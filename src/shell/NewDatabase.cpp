@@ -1,6 +1,6 @@
 #include "shell/NewDatabase.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/DataFolders.h"
 
 #include "model/FTMoc.h"
 #include "model/FTModelDefaults.h"
@@ -12,7 +12,7 @@
 
 QString NewDatabase::create(const QString& modelName, const QString& personName, const QString& gender)
 {
-    const QString path = CreateUniquePathNameForNewModel(modelName, QStringLiteral("SQL"));
+    const QString path = DataFolders::CreateUniquePathNameForNewModel(modelName, QStringLiteral("SQL"));
     if (path.isEmpty())
         return {};
     // Built under a temporary name and named only once saved: an existing file is never touched, and a failure or
@@ -20,7 +20,7 @@ QString NewDatabase::create(const QString& modelName, const QString& personName,
     WholeFile file(path);
     file.setFilledByCaller(true);
     file.setNameSynced(true);
-    file.setNameChooser([&] { return CreateUniquePathNameForNewModel(modelName, QStringLiteral("SQL")); });
+    file.setNameChooser([&] { return DataFolders::CreateUniquePathNameForNewModel(modelName, QStringLiteral("SQL")); });
     if (!file.open()) {
         DisplayAlert(
             AlertStyle::Critical, QStringLiteral("Unable to create the file for the new database:\n\n %1").arg(path));

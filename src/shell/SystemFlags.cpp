@@ -16,7 +16,7 @@ QString SystemFlags::systemVersionString()
         .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
 }
 
-bool SystemFlags::OSX10Point4OrLater()
+bool SystemFlags::systemIsSupported()
 {
     gVovadid = true;
     gMallocDebug = false;

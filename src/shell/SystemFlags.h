@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Set once by the start-up system check (SystemFlags::OSX10Point4OrLater) and never cleared.
+// Set once by the start-up system check (SystemFlags::systemIsSupported) and never cleared.
 extern bool gVovadid;      // the system has every facility the program uses
 extern bool gMallocDebug;  // the process runs under a memory debugger
 
@@ -17,7 +17,7 @@ class SystemFlags {
 public:
     // The start-up system check: sets gVovadid, gMallocDebug and gDevelopmentVersion (development mode
     // when KINLOOM_DEVELOPMENT is set to anything but "" or "0"). Every Linux system is supported: true.
-    static bool OSX10Point4OrLater();
+    static bool systemIsSupported();
 
     // The operating system's name and kernel, as the exception report and the log give it.
     static QString systemVersionString();

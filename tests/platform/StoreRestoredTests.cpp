@@ -64,7 +64,7 @@ TEST_P(RestoredUnderTheProgram, TheSaveWritesNothingSaysSoAndKeepsTheChanges)
         ASSERT_TRUE(reader.open(path, ObjectContext::OpenMode::ReadOnly));
         EXPECT_EQ(reader.count("Author"), 3);
         QString error;
-        EXPECT_TRUE(ObjectContext::backupStore(path, freshStorePath("backup"), &error)) << qPrintable(error);
+        EXPECT_TRUE(reader.backupInto(freshStorePath("backup"), &error)) << qPrintable(error);
     }
     c.meanwhile(ctx);
     // The authors in memory, as a window shows them: nothing more is read from the file once it went back.
@@ -104,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Copies, RestoredUnderTheProgram,
             [](const QString& path) {
                 const QString first = freshStorePath("first-backup");
                 const QString second = freshStorePath("second-backup");
-                EXPECT_TRUE(ObjectContext::backupStore(path, first));
                 {
                     ObjectContext ctx(testSchema());
                     EXPECT_TRUE(ctx.open(path));
+                    EXPECT_TRUE(ctx.backupInto(first));
                     renameFirstAuthor(ctx, "Saved between the backups");
                     EXPECT_TRUE(ctx.save());
+                    EXPECT_TRUE(ctx.backupInto(second));
                 }
-                EXPECT_TRUE(ObjectContext::backupStore(path, second));
                 EXPECT_TRUE(overwriteInPlace(path, fileBytes(second)));
                 EXPECT_EQ(changeCount(fileBytes(first)), changeCount(fileBytes(path)));
                 return fileBytes(first);

@@ -231,11 +231,13 @@ TEST(StoreSafety, ABackupTakenWhileAnotherConnectionWritesIsConsistent)
     });
     while (batches < 3)
         std::this_thread::yield();
+    ObjectContext reader(testSchema());
+    ASSERT_TRUE(reader.open(path, ObjectContext::OpenMode::ReadOnly));
     QStringList backups;
     for (int i = 0; i < 3; ++i) {
         const QString backup = freshStorePath("backup");
         QString error;
-        EXPECT_TRUE(ObjectContext::backupStore(path, backup, &error)) << qPrintable(error);
+        EXPECT_TRUE(reader.backupInto(backup, &error)) << qPrintable(error);
         backups << backup;
     }
     stop = true;
@@ -253,9 +255,10 @@ TEST(StoreSafety, ABackupTakenWhileAnotherConnectionWritesIsConsistent)
     // Never over an existing file, and nothing left behind when the copy cannot be made.
     const QByteArray kept = fileBytes(backups.first());
     QString error;
-    EXPECT_FALSE(ObjectContext::backupStore(path, backups.first(), &error));
+    EXPECT_FALSE(reader.backupInto(backups.first(), &error));
     EXPECT_EQ(fileBytes(backups.first()), kept);
     const QString nowhere = freshStorePath("no-backup");
-    EXPECT_FALSE(ObjectContext::backupStore(path + ".missing", nowhere, &error));
+    reader.closeStore();
+    EXPECT_FALSE(reader.backupInto(nowhere, &error));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 }

@@ -152,7 +152,7 @@ TEST_F(AlertsTest, SystemCheckAcceptsLinuxAndReadsDevelopmentModeFromTheEnvironm
         else
             qunsetenv("KINLOOM_DEVELOPMENT");
         UserDefaults::standard().setBool("loggingOn", c.loggingOn);
-        EXPECT_TRUE(SystemFlags::OSX10Point4OrLater());
+        EXPECT_TRUE(SystemFlags::systemIsSupported());
         EXPECT_TRUE(gVovadid);
         EXPECT_FALSE(gMallocDebug);
         EXPECT_EQ(gDevelopmentVersion, c.development) << (c.env ? c.env : "unset");

@@ -4,7 +4,6 @@
 #include "shell/DatabaseBackup.h"
 #include "shell/FileNames.h"
 #include "shell/ReportFile.h"
-#include "shell/UtilsFunctions.h"
 
 #include "model/DOvurV6Schema.h"
 #include "model/FTMoc.h"
@@ -182,16 +181,16 @@ TEST_F(DataFolder, UniqueNamesNeverAnswerAnExistingPath)
     EXPECT_TRUE(error.startsWith("Every name from x.txt to x_3.txt is already taken")) << s(error);
 
     // New databases: numbers up to 1000, then a message instead of the last, taken, name.
-    EXPECT_EQ(CreateUniquePathNameForNewModel("Family", "sql"), data + "/Family.RezUdu");
-    EXPECT_EQ(CreateUniquePathNameForNewModel("Family", "Ged"), data + "/Family.GED");
-    EXPECT_EQ(CreateUniquePathNameForNewModel("Family", "XML"), "");
+    EXPECT_EQ(DataFolders::CreateUniquePathNameForNewModel("Family", "sql"), data + "/Family.RezUdu");
+    EXPECT_EQ(DataFolders::CreateUniquePathNameForNewModel("Family", "Ged"), data + "/Family.GED");
+    EXPECT_EQ(DataFolders::CreateUniquePathNameForNewModel("Family", "XML"), "");
     ASSERT_EQ(messages(), QStringList{"CreateUniquePathNameForNewModel : unrecognised file type: XML"});
     touch(data + "/Family.RezUdu");
     for (int n = 1; n <= 999; ++n)
         touch(QStringLiteral("%1/Family_%2.RezUdu").arg(data).arg(n));
-    EXPECT_EQ(CreateUniquePathNameForNewModel("Family", "SQL"), data + "/Family_1000.RezUdu");
+    EXPECT_EQ(DataFolders::CreateUniquePathNameForNewModel("Family", "SQL"), data + "/Family_1000.RezUdu");
     touch(data + "/Family_1000.RezUdu");
-    EXPECT_EQ(CreateUniquePathNameForNewModel("Family", "SQL"), "");
+    EXPECT_EQ(DataFolders::CreateUniquePathNameForNewModel("Family", "SQL"), "");
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_TRUE(prompts.records[1].text.contains("already taken")) << s(prompts.records[1].text);
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Warning);

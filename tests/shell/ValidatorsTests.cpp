@@ -311,10 +311,10 @@ TEST(SmallHelpers, TextsAndColours)
     EXPECT_EQ(TrimString(nullptr), "");
 
     EXPECT_EQ(RGB(1, 2, 255), QColor(1, 2, 255));
-    EXPECT_EQ(PanelColour(), QColor(230, 230, 230));
+    EXPECT_EQ(InterfaceColours::PanelColour(), QColor(230, 230, 230));
     EXPECT_EQ(InterfaceColours::tableViewHighlightColour(), QColor(190, 220, 220));
     UserDefaults::standard().setColor("panelsBgColour", QColor(204, 226, 213));
     UserDefaults::standard().setColor("tableViewHighlightColour", QColor(192, 220, 220));
-    EXPECT_EQ(PanelColour(), QColor(204, 226, 213));
+    EXPECT_EQ(InterfaceColours::PanelColour(), QColor(204, 226, 213));
     EXPECT_EQ(InterfaceColours::tableViewHighlightColour(), QColor(192, 220, 220));
 }

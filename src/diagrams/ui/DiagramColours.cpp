@@ -1,6 +1,6 @@
 #include "diagrams/ui/DiagramColours.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ColourButtons.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
@@ -186,7 +186,7 @@ void DiagramColours::applyScheme(DiagramColourSchemes::Scheme scheme)
 void DiagramColours::changeColour()
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     repaint();
     for (DOvurDocument* document : DocumentController::shared().documents())

@@ -1,6 +1,6 @@
 #include "diagrams/ui/HdWindowParts.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/Localizer.h"
@@ -12,7 +12,7 @@ namespace HdWindowParts {
 void applyPanelColour(QWidget* window)
 {
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     window->setPalette(palette);
     window->setAutoFillBackground(true);
 }

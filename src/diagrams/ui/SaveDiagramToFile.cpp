@@ -4,9 +4,9 @@
 
 #include "shell/DataFolders.h"
 #include "shell/FileOpener.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ReportFile.h"
 #include "shell/SystemFlags.h"
-#include "shell/UtilsFunctions.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/FamilyDiagramPane.h"
 #include "shell/ui/PersonEditorPane.h"
@@ -54,7 +54,7 @@ QString defaultFilePanel(const QString& proposedPath, const QImage& picture)
     dialog.setDefaultSuffix(QStringLiteral("JPG"));
     dialog.selectFile(proposed.fileName());
     QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     dialog.setPalette(palette);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         // A small picture under the file list and the name field, which keep their room.

@@ -2,7 +2,7 @@
 
 #include "editor/ui/NotesTextEdit.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/SpellCheckHighlighter.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -24,7 +24,7 @@ NotesWindow::NotesWindow(QWidget* parent)
     : QDialog(parent)
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -1,6 +1,6 @@
 #include "editor/ui/RelationshipDialog.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/Localizer.h"
@@ -12,7 +12,7 @@ RelationshipDialog::RelationshipDialog(QWidget* parent)
     : QDialog(parent)
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     setModal(true);

@@ -4,7 +4,7 @@
 #include "editor/ui/InfoArea_Story.h"
 
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/FTLog.h"
@@ -110,7 +110,7 @@ StoryGenerationOptions::StoryGenerationOptions(InfoArea_Story* page, QWidget* pa
     setWindowTitle(L("StoryOptionsTitle"));
     setWindowModality(Qt::WindowModal);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -8,8 +8,8 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
+#include "shell/InterfaceColours.h"
 #include "shell/RtfWriter.h"
-#include "shell/UtilsFunctions.h"
 #include "shell/ui/ReportHandOver.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/WindowProgress.h"
@@ -43,7 +43,7 @@ ExportPersonPlusAllRelsController::ExportPersonPlusAllRelsController(
     setWindowTitle(
         LocalizedString(report ? QStringLiteral("DynastiesReportTitle") : QStringLiteral("ExportAllRelsTitle")));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(640, 480);

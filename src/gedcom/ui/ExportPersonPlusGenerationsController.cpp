@@ -8,7 +8,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "platform/Localizer.h"
@@ -33,7 +33,7 @@ ExportPersonPlusGenerationsController::ExportPersonPlusGenerationsController(
     setObjectName(objectName);
     setWindowTitle(LocalizedString(titleKey));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(560, 480);

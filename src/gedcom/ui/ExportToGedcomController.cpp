@@ -8,7 +8,7 @@
 #include "model/FTPerson.h"
 
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/Localizer.h"
@@ -86,7 +86,7 @@ ExportToGedcomController::ExportToGedcomController(std::unique_ptr<ExportToGedco
     setObjectName(QStringLiteral("ExportToGedcom"));
     setWindowTitle(QStringLiteral("Export to Gedcom file"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     setMinimumWidth(560);

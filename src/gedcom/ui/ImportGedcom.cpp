@@ -7,7 +7,7 @@
 #include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/WindowProgress.h"
 
 #include "platform/AlertStyle.h"
@@ -81,7 +81,7 @@ ImportGedcom::ImportGedcom(QWidget* parent)
     setObjectName(QStringLiteral("ImportFromGedcom"));
     setWindowTitle(LocalizedString(QStringLiteral("ImportGedTitle")));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     setMinimumWidth(560);
@@ -185,7 +185,8 @@ bool ImportGedcom::setFileName(const QString& path)
     m_filenameField->setText(m_gedcomFilename);
     if (!info.exists())
         return false;
-    const QString database = CreateUniquePathNameForNewModel(info.completeBaseName(), QStringLiteral("SQL"));
+    const QString database
+        = DataFolders::CreateUniquePathNameForNewModel(info.completeBaseName(), QStringLiteral("SQL"));
     if (database.isEmpty())
         return false;
     m_databaseFilename = database;

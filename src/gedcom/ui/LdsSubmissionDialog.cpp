@@ -3,7 +3,7 @@
 #include "gedcom/GedcomExportOptions.h"
 
 #include "shell/Alerts.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -34,7 +34,7 @@ LdsSubmissionDialog::LdsSubmissionDialog(QWidget* parent)
     setObjectName(QStringLiteral("LdsSubmissionDialog"));
     setWindowTitle(LocalizedString(QStringLiteral("LdsSubmissionTitle")));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     setMinimumWidth(480);

@@ -11,7 +11,7 @@
 #include "platform/AlertStyle.h"
 #include "shell/Alerts.h"
 #include "shell/DataFolders.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/Dates.h"
@@ -84,7 +84,7 @@ PictureController::PictureController(FTManagedObject* owner, FTPicture* picture,
     setObjectName(QStringLiteral("PictureController"));
     setWindowTitle(L("PictureEditorTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     buildWindow();

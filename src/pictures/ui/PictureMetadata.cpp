@@ -4,7 +4,7 @@
 
 #include "platform/AlertStyle.h"
 #include "shell/Alerts.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/FTPicture.h"
@@ -54,7 +54,7 @@ PictureMetadata::PictureMetadata(FTPicture* picture, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(L("PictureMetadataTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -4,7 +4,7 @@
 #include "pictures/ImagePyramid.h"
 
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/Localizer.h"
@@ -20,7 +20,7 @@ void preparePictureWindow(QDialog* window, const QString& title)
 {
     window->setWindowTitle(title);
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     window->setPalette(palette);
     window->setAutoFillBackground(true);
 }

@@ -3,7 +3,7 @@
 #include "pictures/PictureTitleChoices.h"
 
 #include "model/BidiText.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/FTPerson.h"
@@ -29,7 +29,7 @@ SelectPictureTitle::SelectPictureTitle(
     setObjectName(QStringLiteral("SelectPictureTitle"));
     setWindowTitle(LocalizedString(QStringLiteral("SelectPictureTitleWindow")));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     if (m_draggedPicture && m_newPicture && m_draggedPicture != m_newPicture) {

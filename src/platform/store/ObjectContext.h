@@ -95,14 +95,13 @@ public:
     // The store's metadata dictionary (values: numbers, texts, dates, data, lists and maps of them). Waits up to
     // kDefaultBusyTimeout for another program's write; `code` (may be null) says why it failed.
     static QVariantMap metadataForStoreAt(const QString& path, QString* error = nullptr, ErrorCode* code = nullptr);
-    // A consistent copy of the store at `source` in a new file `destination` (never over an existing one), made
-    // through SQLite's online backup while other connections may be writing, and synced to disk before it
-    // answers true. On failure nothing is left at `destination` and `error` says why.
-    static bool backupStore(const QString& source, const QString& destination, QString* error = nullptr);
-    // The same copy of this context's store as saved, taken from the file this context reads (the database it
-    // opened, wherever its path leads now), through the same check as every read: while that file holds another
-    // database, or this one put back, nothing is copied, the refused read counts (StoreReads), and `error` says
-    // why in the store's words; so does a copy during which the file was written over.
+    // A consistent copy of this context's store as saved, in a new file `destination` (never over an existing one),
+    // made through SQLite's online backup while other connections may be writing, and synced to disk before it
+    // answers true; on failure nothing is left at `destination` and `error` says why. It is taken from the file
+    // this context reads (the database it opened, wherever its path leads now), through the same check as every
+    // read: while that file holds another database, or this one put back, nothing is copied, the refused read
+    // counts (StoreReads), and `error` says why in the store's words; so does a copy during which the file was
+    // written over.
     bool backupInto(const QString& destination, QString* error = nullptr) const;
     QVariantMap metadata() const;
     // Changes reach the file with the next save.

@@ -6,7 +6,7 @@
 #include "platform/AlertStyle.h"
 #include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/AppController.h"
 
 #include "platform/Localizer.h"
@@ -43,7 +43,7 @@ BurnDiscSheet::BurnDiscSheet(const QString& folder, const QStringList& drives, Q
     setObjectName(QStringLiteral("BurnDiscSheet"));
     setWindowTitle(L("BurnTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(520, 220);

@@ -6,7 +6,7 @@
 #include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/Localizer.h"
@@ -52,7 +52,7 @@ ExportBirthdaysTo_iCal::ExportBirthdaysTo_iCal(FTMoc* moc, QWidget* parent)
     setObjectName(QStringLiteral("ExportBirthdaysTo_iCal"));
     setWindowTitle(L("iCalWindowTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(620, 600);

@@ -9,7 +9,7 @@
 #include "platform/Counted.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/Localizer.h"
@@ -37,7 +37,7 @@ ExportPeopleToAddressBook::ExportPeopleToAddressBook(FTMoc* moc, QWidget* parent
     setObjectName(QStringLiteral("ExportToAddressBook"));
     setWindowTitle(L("vCardWindowTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(760, 520);

@@ -11,7 +11,7 @@
 #include "platform/AlertStyle.h"
 #include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/FTLog.h"
@@ -69,7 +69,7 @@ GoogleMaps::GoogleMaps(FTEvent* event, QWidget* parent)
     setObjectName(QStringLiteral("GoogleMaps"));
     setWindowTitle(L("MapWindowTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(860, 640);

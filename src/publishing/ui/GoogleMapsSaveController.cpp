@@ -6,7 +6,7 @@
 #include "model/PlaceParts.h"
 
 #include "shell/Alerts.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
@@ -45,7 +45,7 @@ GoogleMapsSaveController::GoogleMapsSaveController(std::unique_ptr<GoogleMapsSav
     setObjectName(QStringLiteral("GoogleMapsSave"));
     setWindowTitle(L("MapSaveTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

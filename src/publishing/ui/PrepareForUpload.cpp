@@ -6,7 +6,7 @@
 #include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/WholeNoteWatch.h"
 
 #include "platform/Localizer.h"
@@ -36,7 +36,7 @@ PrepareForUpload::PrepareForUpload(FTMoc* moc, QWidget* parent) : QDialog(parent
     WholeNoteWatch::setShowsNoDatabase(this); // the folders of web pages made before
     setWindowTitle(L("PrepareForUploadTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(560, 380);

@@ -6,7 +6,7 @@
 #include "platform/Counted.h"
 #include "shell/Alerts.h"
 #include "shell/DisplayMsg.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 
 #include "platform/Localizer.h"
 
@@ -50,7 +50,7 @@ ProgressMonitor::ProgressMonitor(FTMoc* moc, const SiteUpload::Upload& upload, Q
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(L("UploadProgressTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(720, 460);

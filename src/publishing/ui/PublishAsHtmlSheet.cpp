@@ -5,7 +5,7 @@
 
 #include "platform/AlertStyle.h"
 #include "shell/Alerts.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -68,7 +68,7 @@ PublishAsHtmlSheet::PublishAsHtmlSheet(FTMoc* moc, QWidget* parent)
     setObjectName(QStringLiteral("PublishAsHtml"));
     setWindowTitle(L("WebPagesWindowTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(openingSize());

@@ -4,7 +4,7 @@
 #include "publishing/ui/PublishAsHtmlSheet.h"
 
 #include "shell/Alerts.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowPlacement.h"
 
@@ -81,7 +81,7 @@ PublishAsHtml_Options::PublishAsHtml_Options(FTMoc* moc, PublishAsHtmlSheet* par
     setWindowTitle(L("WebOptionsTitle"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

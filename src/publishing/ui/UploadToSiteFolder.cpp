@@ -11,7 +11,7 @@
 #include "shell/DataFolders.h"
 #include "shell/DisplayMsg.h"
 #include "shell/FileOpener.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "platform/Localizer.h"
@@ -66,7 +66,7 @@ UploadToSiteFolder::UploadToSiteFolder(FTMoc* moc, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("UploadToSiteFolder"));
     setWindowTitle(L("UploadToSiteFolderTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(760, 440);

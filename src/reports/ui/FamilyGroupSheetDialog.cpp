@@ -3,12 +3,12 @@
 #include "model/FTMoc.h"
 #include "model/ResultReads.h"
 #include "shell/FileOpener.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/WholeNote.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
-#include "shell/UtilsFunctions.h"
 
 #include "platform/Localizer.h"
 
@@ -119,7 +119,7 @@ FamilyGroupSheetDialog::FamilyGroupSheetDialog(FTPerson* person, QWidget* parent
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setWindowTitle(FamilyGroupSheet::initialWindowTitle(person, m_options));
 

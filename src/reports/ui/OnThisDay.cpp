@@ -7,7 +7,7 @@
 #include "model/ModelFlags.h"
 #include "model/ShownDates.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/SetFontSize.h"
 
 #include "platform/AlertStyle.h"
@@ -86,7 +86,7 @@ OnThisDay::OnThisDay(FTMoc* moc, QWidget* parent)
     setWindowTitle(L("OnThisDayTitle"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
 
     m_day = new QSpinBox;

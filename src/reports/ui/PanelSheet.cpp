@@ -1,8 +1,8 @@
 #include "reports/ui/PanelSheet.h"
 
+#include "shell/InterfaceColours.h"
 #include "shell/ui/WindowProgress.h"
 
-#include "shell/UtilsFunctions.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -14,7 +14,7 @@ void setUpPanelSheet(QWidget* sheet, const QString& title)
 {
     sheet->setWindowTitle(title);
     QPalette palette = sheet->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     sheet->setPalette(palette);
     sheet->setAutoFillBackground(true);
 }

@@ -6,7 +6,7 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 
 #include "platform/Localizer.h"
 
@@ -26,7 +26,7 @@ PersonalTimeline::PersonalTimeline(FTPerson* person, QWidget* parent)
     setObjectName(QStringLiteral("PersonalTimeline"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setSizeGripEnabled(true);
     setWindowTitle(QStringLiteral("%1 %2").arg(

@@ -88,7 +88,7 @@ AppController::Panels& AppController::panels()
 
 bool AppController::awakeFromNib()
 {
-    if (!SystemFlags::OSX10Point4OrLater()) {
+    if (!SystemFlags::systemIsSupported()) {
         DisplayAlert(AlertStyle::Critical,
             QStringLiteral("System Version = %1\n\nThis version of Kinloom cannot run on this system. Please "
                            "contact us for the latest version")

@@ -3,7 +3,7 @@
 #include "shell/DatabaseIntegrityChecks.h"
 #include "shell/DisplayMsg.h"
 #include "shell/ExceptionReport.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -30,7 +30,7 @@ CheckDatabaseIntegrity::CheckDatabaseIntegrity(FTMoc* moc, QWidget* parent)
     setObjectName(QStringLiteral("DatabaseIntegrityChecks"));
     setWindowTitle(LocalizedString("DbIntegrityTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     resize(820, 500);

@@ -1,7 +1,7 @@
 #include "shell/ui/CreateEventTypeIndex.h"
 
 #include "shell/ExceptionReport.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/WindowProgress.h"
@@ -31,7 +31,7 @@ CreateEventTypeIndex::CreateEventTypeIndex(
     setObjectName(QStringLiteral("CreateEventTypeIndex"));
     setWindowTitle(LocalizedString("EventTypeIndexTitle"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -1,7 +1,7 @@
 #include "shell/ui/DateDisplay.h"
 
 #include "shell/EventCalendarDay.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 
 #include "model/FTEvent.h"
 #include "model/ShownDates.h"
@@ -22,7 +22,7 @@ DateDisplay::DateDisplay(FTEvent* event, QWidget* parent)
     setObjectName(QStringLiteral("DateDisplay"));
     setWindowTitle(LocalizedString(QStringLiteral("DateDisplayTitle")));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

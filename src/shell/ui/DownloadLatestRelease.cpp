@@ -1,8 +1,8 @@
 #include "shell/ui/DownloadLatestRelease.h"
 
 #include "shell/DisplayMsg.h"
+#include "shell/InterfaceColours.h"
 #include "shell/UpdateCheck.h"
-#include "shell/UtilsFunctions.h"
 #include "shell/ui/DownloadLatestVersionNo.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/UpdateServerRequest.h"
@@ -61,7 +61,7 @@ DownloadLatestRelease::DownloadLatestRelease(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -1,5 +1,6 @@
 #include "shell/ui/NewModelController.h"
 
+#include "shell/InterfaceColours.h"
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/WholeNoteWatch.h"
 
@@ -21,7 +22,7 @@ NewModelController::NewModelController(QWidget* parent)
     WholeNoteWatch::setShowsNoDatabase(this); // a name and a gender typed for a new one
     setWindowTitle(Prompts::kAlertTitle);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -3,8 +3,8 @@
 #include "model/BidiText.h"
 #include "shell/CroppingModes.h"
 #include "shell/DiagramPreferences.h"
+#include "shell/InterfaceColours.h"
 #include "shell/SystemFlags.h"
-#include "shell/UtilsFunctions.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/ColourButtons.h"
 #include "shell/ui/DOvurDocument.h"
@@ -172,7 +172,7 @@ const std::pair<const char*, const char*> kEditingSwitches[] = {
 void applyPanelColour(QWidget* widget)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
     widget->update();

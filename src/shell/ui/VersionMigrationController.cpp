@@ -1,7 +1,7 @@
 #include "shell/ui/VersionMigrationController.h"
 
 #include "shell/DataFolders.h"
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/WholeNoteWatch.h"
 #include "shell/ui/WindowProgress.h"
 
@@ -70,7 +70,7 @@ VersionMigrationController::VersionMigrationController(const QString& path, QWid
     setWindowTitle(L("MigrateTitle"));
     setWindowModality(Qt::ApplicationModal);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     setPalette(palette);
     setAutoFillBackground(true);
     setMinimumWidth(600);
@@ -256,7 +256,7 @@ void VersionMigrationController::setOldStorePath(const QString& path)
         return;
     }
     m_oldStoreName = QFileInfo(m_oldStorePath).completeBaseName();
-    const QString newPath = CreateUniquePathNameForNewModel(m_oldStoreName, QStringLiteral("SQL"));
+    const QString newPath = DataFolders::CreateUniquePathNameForNewModel(m_oldStoreName, QStringLiteral("SQL"));
     if (!newPath.isEmpty()) {
         m_newStorePath = newPath;
         m_newStoreName = QFileInfo(newPath).completeBaseName();
@@ -297,7 +297,7 @@ void VersionMigrationController::findModel()
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     QPalette colours = panel->palette();
-    colours.setColor(QPalette::Window, PanelColour());
+    colours.setColor(QPalette::Window, InterfaceColours::PanelColour());
     panel->setPalette(colours);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     m_openPanel = panel;

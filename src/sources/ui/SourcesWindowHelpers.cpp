@@ -1,6 +1,6 @@
 #include "sources/ui/SourcesWindowHelpers.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
 
@@ -60,7 +60,7 @@ QToolButton* SourcesWindowHelpers::makeHelpButton(const QString& objectName, std
 void SourcesWindowHelpers::usePanelColour(QWidget* window)
 {
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, PanelColour());
+    palette.setColor(QPalette::Window, InterfaceColours::PanelColour());
     window->setPalette(palette);
     window->setAutoFillBackground(true);
 }

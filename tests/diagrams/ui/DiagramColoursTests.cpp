@@ -6,7 +6,7 @@
 
 #include "diagrams/ui/DiagramColours.h"
 
-#include "shell/UtilsFunctions.h"
+#include "shell/InterfaceColours.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(DiagramColoursWindow, AChosenColourIsStoredAndShownAtOnce)
 {
-    EXPECT_EQ(background(), PanelColour());
+    EXPECT_EQ(background(), InterfaceColours::PanelColour());
     saveScreenshot(panel.get(), "diagram-colours");
 
     panel->setColour("panelsBgColour", QColor(200, 180, 230));
