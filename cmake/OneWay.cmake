@@ -39,7 +39,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/oneway/version/OneWayVersion.h
 add_executable(kinloom-oneway-check ${oneway_sources} ${CMAKE_BINARY_DIR}/oneway/version/OneWayVersion.h)
 set_target_properties(kinloom-oneway-check PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE OFF
   # clang's libraries are built without run-time type information; and a sanitizer build's checks would only slow
-  # the reading of every unit, not check the program.
+  # the reading of every unit, not check the program. C++17: clang 14 cannot compile its own JSON header as C++20
+  # over GCC 12's library, and a sanitizer build compiles with clang.
+  CXX_STANDARD 17
   COMPILE_OPTIONS "-fno-rtti;-Wall;-Wextra;-Wno-unused-parameter;-Wno-nonnull" LINK_OPTIONS "-no-pie")
 target_include_directories(kinloom-oneway-check SYSTEM PRIVATE ${KINLOOM_LLVM_INCLUDE})
 target_include_directories(kinloom-oneway-check PRIVATE ${CMAKE_BINARY_DIR}/oneway/version)
