@@ -31,7 +31,7 @@ endif()
 
 find_package(Threads REQUIRED)
 set(oneway_sources ${PROJECT_SOURCE_DIR}/tests/oneway/OneWayCheck.cpp ${PROJECT_SOURCE_DIR}/tests/oneway/OneWayRules.cpp
-  ${PROJECT_SOURCE_DIR}/tests/oneway/OneWayRules.h)
+  ${PROJECT_SOURCE_DIR}/tests/oneway/OneWayRules.h ${PROJECT_SOURCE_DIR}/tests/oneway/ShellWords.h)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/oneway/version/OneWayVersion.h
   COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/oneway/version/OneWayVersion.h "-DSOURCES=${oneway_sources}"
     -P ${PROJECT_SOURCE_DIR}/cmake/OneWayVersion.cmake

@@ -12,6 +12,7 @@
 // A result names every file of the checkout and the build the unit read, with the digest of its text, so that a
 // result whose files have changed since (however their times were set) is known for stale and never used.
 #include "OneWayRules.h"
+#include "ShellWords.h"
 #include "OneWayVersion.h"
 
 #include <clang/AST/ASTConsumer.h>
@@ -120,48 +121,6 @@ struct Entry {
     std::vector<std::string> arguments;
 };
 
-// A command line split as a POSIX shell would (quotes and backslashes), as CMake writes it.
-std::vector<std::string> splitCommand(const std::string& command)
-{
-    std::vector<std::string> out;
-    std::string word;
-    bool inWord = false;
-    char quote = 0;
-    for (size_t i = 0; i < command.size(); ++i) {
-        const char c = command[i];
-        if (quote == '\'') {
-            if (c == '\'')
-                quote = 0;
-            else
-                word += c;
-        } else if (quote == '"') {
-            if (c == '\\' && i + 1 < command.size() && std::string("\"\\$`").find(command[i + 1]) != std::string::npos)
-                word += command[++i];
-            else if (c == '"')
-                quote = 0;
-            else
-                word += c;
-        } else if (c == '\\' && i + 1 < command.size()) {
-            word += command[++i];
-            inWord = true;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            inWord = true;
-        } else if (c == ' ' || c == '\t' || c == '\n') {
-            if (inWord)
-                out.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        out.push_back(word);
-    return out;
-}
-
 // The build's compile commands; with `only`, just the command of that source (the others are not split).
 bool readCommands(const std::string& build, std::vector<Entry>& entries, std::string& error, const std::string& only = {})
 {
@@ -196,7 +155,7 @@ bool readCommands(const std::string& build, std::vector<Entry>& entries, std::st
             continue;
         if (const auto command = o->getString("command")) {
             e.command = command->str();
-            e.arguments = splitCommand(e.command);
+            e.arguments = shellWords(e.command);
         } else if (const llvm::json::Array* arguments = o->getArray("arguments")) {
             for (const llvm::json::Value& a : *arguments) {
                 e.arguments.push_back(std::string(a.getAsString().getValueOr("")));

@@ -1,7 +1,10 @@
 #include "CompiledUnits.h"
 
+#include "../oneway/ShellWords.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,41 +15,8 @@ namespace CompiledUnits {
 QStringList splitCommand(const QString& command)
 {
     QStringList out;
-    QString word;
-    bool inWord = false;
-    QChar quote;
-    for (qsizetype i = 0; i < command.size(); ++i) {
-        const QChar c = command[i];
-        if (quote == u'\'') {
-            if (c == u'\'')
-                quote = QChar();
-            else
-                word += c;
-        } else if (quote == u'"') {
-            if (c == u'\\' && i + 1 < command.size() && QStringLiteral("\"\\$`").contains(command[i + 1]))
-                word += command[++i];
-            else if (c == u'"')
-                quote = QChar();
-            else
-                word += c;
-        } else if (c == u'\\' && i + 1 < command.size()) {
-            word += command[++i];
-            inWord = true;
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-            inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord)
-                out << word;
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        out << word;
+    for (const std::string& word : shellWords(command.toStdString()))
+        out << QString::fromStdString(word);
     return out;
 }
 
@@ -98,6 +68,39 @@ QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* err
     if (units.isEmpty())
         *error = QStringLiteral("%1 names no source of %2").arg(file.fileName(), sourceDir);
     return units;
+}
+
+OneUnit checkoutOfOneUnit(const QString& top, const Unit& model, const QString& modelRoot, const QByteArray& text)
+{
+    OneUnit unit;
+    unit.root = top + QStringLiteral("/checkout");
+    unit.build = top + QStringLiteral("/build");
+    unit.source = unit.root + QStringLiteral("/src/reports/Kept.cpp");
+    const auto write = [&unit](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+            return true;
+        unit.error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(unit.source).path()) || !QDir().mkpath(unit.build)) {
+        unit.error = QStringLiteral("%1: the folders cannot be made").arg(top);
+        return unit;
+    }
+    unit.arguments = model.arguments;
+    const qsizetype at = unit.arguments.indexOf(modelRoot + QLatin1Char('/') + model.source);
+    const qsizetype out = unit.arguments.indexOf(QLatin1String("-o")) + 1;
+    if (at < 0 || out <= 0 || out >= unit.arguments.size()) {
+        unit.error = model.source + QStringLiteral(": its command names no source or no object");
+        return unit;
+    }
+    unit.arguments.replace(at, unit.source);
+    unit.arguments.replace(out, unit.build + QStringLiteral("/Kept.o"));
+    const QJsonArray commands { QJsonObject { { "directory", unit.build }, { "file", unit.source },
+        { "arguments", QJsonArray::fromStringList(unit.arguments) } } };
+    if (write(unit.source, text))
+        write(unit.build + QStringLiteral("/compile_commands.json"), QJsonDocument(commands).toJson());
+    return unit;
 }
 
 }

@@ -23,4 +23,16 @@ QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* err
 // A command line split as the shell would split it (quotes and backslashes).
 QStringList splitCommand(const QString& command);
 
+// A checkout of one unit under `top`: "checkout/src/reports/Kept.cpp" holding `text`, and a folder "build" whose
+// compile_commands.json compiles it as `model` (of the checkout `modelRoot`) is compiled, its object
+// "build/Kept.o". For the tests of what a kept result or object says once its unit is written again.
+struct OneUnit {
+    QString root;
+    QString build;
+    QString source;
+    QStringList arguments; // the compiler first
+    QString error; // empty when the checkout was made
+};
+OneUnit checkoutOfOneUnit(const QString& top, const Unit& model, const QString& modelRoot, const QByteArray& text);
+
 }

@@ -276,16 +276,13 @@ TEST(OneWayBySymbol, AnObjectNoLongerTrueOfItsSourceIsCompiledAgain)
     ASSERT_NE(model, units.end()) << error.toStdString();
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
-    const QString root = top.filePath(QStringLiteral("checkout"));
-    const QString build = top.filePath(QStringLiteral("build"));
-    const QString source = root + QStringLiteral("/src/reports/Kept.cpp");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(source).path()) && QDir().mkpath(build));
-    TestSupport::writeFile(source, "#include <QWidget>\nvoid tell(QWidget*) {}\n");
-    QStringList arguments = model->arguments;
-    arguments.replace(arguments.indexOf(QStringLiteral(KINLOOM_SOURCE_DIR "/") + model->source), source);
-    arguments.replace(arguments.indexOf(QLatin1String("-o")) + 1, build + QStringLiteral("/Kept.o"));
-    const QJsonArray commands {QJsonObject {{"directory", build}, {"file", source}, {"arguments", QJsonArray::fromStringList(arguments)}}};
-    TestSupport::writeFile(build + QStringLiteral("/compile_commands.json"), QJsonDocument(commands).toJson());
+    const CompiledUnits::OneUnit unit = CompiledUnits::checkoutOfOneUnit(
+        top.path(), *model, QStringLiteral(KINLOOM_SOURCE_DIR), "#include <QWidget>\nvoid tell(QWidget*) {}\n");
+    ASSERT_TRUE(unit.error.isEmpty()) << unit.error.toStdString();
+    const QString& root = unit.root;
+    const QString& build = unit.build;
+    const QString& source = unit.source;
+    const QStringList& arguments = unit.arguments;
     QProcess compiler;
     compiler.setWorkingDirectory(build);
     compiler.start(arguments.first(), arguments.mid(1));
