@@ -168,10 +168,10 @@ const CXXRecordDecl* classOf(const CXXMethodDecl* m) { return m ? m->getParent()
 
 bool isFileStreamClass(const CXXRecordDecl* r)
 {
-    const auto* spec = dyn_cast_or_null<ClassTemplateSpecializationDecl>(r);
-    if (!spec)
+    const auto* specialization = dyn_cast_or_null<ClassTemplateSpecializationDecl>(r);
+    if (!specialization)
         return false;
-    const std::string n = nameOf(spec->getSpecializedTemplate());
+    const std::string n = nameOf(specialization->getSpecializedTemplate());
     return n == "std::basic_ofstream" || n == "std::basic_fstream" || n == "std::basic_filebuf";
 }
 
@@ -191,8 +191,8 @@ bool holdsFileStream(QualType t, int depth = 0)
         return false;
     if (isFileStreamClass(record))
         return true;
-    if (const auto* spec = dyn_cast<ClassTemplateSpecializationDecl>(record))
-        for (const TemplateArgument& a : spec->getTemplateArgs().asArray())
+    if (const auto* specialization = dyn_cast<ClassTemplateSpecializationDecl>(record))
+        for (const TemplateArgument& a : specialization->getTemplateArgs().asArray())
             if (a.getKind() == TemplateArgument::Type && holdsFileStream(a.getAsType(), depth + 1))
                 return true;
     return false;
