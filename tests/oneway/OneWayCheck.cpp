@@ -1,18 +1,24 @@
 // kinloom-oneway-check: reads one unit of the build with clang and keeps what the rules of OneWayRules.h found in it,
-// so that the build reads each unit once, when it or a file it includes changes, and the test only gathers.
+// so that the build reads each unit once, after the compiler compiled it, and the test only gathers.
 //
 //   kinloom-oneway-check rules
 //       the rules, one a line: id, row, homes (tab-separated)
-//   kinloom-oneway-check pch --build DIR --root DIR --out-dir DIR --stamp FILE
-//       the precompiled headers the units are read over, one for each kind of unit (the program's core and windows,
-//       the tests' core and windows): remade only when what they are made of changes
-//   kinloom-oneway-check unit --build DIR --root DIR --out FILE [--depfile FILE] [--pch-dir DIR] SOURCE
-//       what the rules find in SOURCE, as its compile command in DIR/compile_commands.json gives it meaning
+//   kinloom-oneway-check names FILE
+//       what the check reads of a file without clang: the followed names it uses, those it declares, its classes
+//   kinloom-oneway-check plan --build DIR --root DIR --out-dir DIR --stamp FILE --depfile FILE
+//       each unit's arguments (DIR/../commands/<source>.args), and the precompiled headers the units are read over,
+//       one for each kind of unit: each written only when what it is made of changes
+//   kinloom-oneway-check unit --build DIR --root DIR --out FILE [--args FILE --pch-dir DIR --depfile FILE] SOURCE
+//       what the rules find in SOURCE. With --args (the build's step), the files the compiler read for the unit are
+//       those ninja recorded for its object, and a unit none of whose files can do what a rule is about is settled
+//       without clang; without (a unit read again by the test), the unit is read with clang whatever it names.
 //
-// A result names every file of the checkout and the build the unit read, with the digest of its text, so that a
-// result whose files have changed since (however their times were set) is known for stale and never used.
+// A result names every file the unit read, with the digest of its text (the system's headers as one list with one
+// digest), so that a result whose files have changed since (however their times were set) is known for stale and
+// never used.
 #include "OneWayRules.h"
 #include "ShellWords.h"
+#include "UnitText.h"
 #include "OneWayVersion.h"
 
 #include <clang/AST/ASTConsumer.h>
@@ -21,6 +27,7 @@
 #include <clang/Frontend/CompilerInstance.h>
 #include <clang/Frontend/FrontendActions.h>
 #include <clang/Frontend/Utils.h>
+#include <clang/Lex/Preprocessor.h>
 #include <clang/Tooling/Tooling.h>
 #include <llvm/ADT/StringExtras.h>
 #include <llvm/Support/FileSystem.h>
@@ -28,11 +35,16 @@
 #include <llvm/Support/MD5.h>
 #include <llvm/Support/MemoryBuffer.h>
 #include <llvm/Support/Path.h>
+#include <llvm/Support/Program.h>
 #include <llvm/Support/raw_ostream.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -42,7 +54,7 @@ using namespace clang;
 
 namespace {
 
-const char* const kFormat = "kinloom-oneway 1";
+const char* const kFormat = "kinloom-oneway 2";
 
 double processorSeconds()
 {
@@ -53,12 +65,27 @@ double processorSeconds()
 
 // A path made absolute and without "." and ".." parts, as the build names its files (no link is resolved: the
 // checkout's and the build's own paths are compared as written).
-std::string normal(const std::string& path)
+std::string normal(const std::string& path, const std::string& base = {})
 {
     llvm::SmallString<256> p(path);
+    if (!base.empty() && !llvm::sys::path::is_absolute(p)) {
+        llvm::SmallString<256> joined(base);
+        llvm::sys::path::append(joined, p);
+        p = joined;
+    }
     llvm::sys::fs::make_absolute(p);
     llvm::sys::path::remove_dots(p, true);
     return std::string(p.str());
+}
+
+// A path of the system's as it is on disk: a path through a link (Debian's /lib is /usr/lib) is not shortened by
+// its ".." parts as written.
+std::string systemPath(const std::string& path)
+{
+    llvm::SmallString<256> real;
+    if (path.find("..") != std::string::npos && !llvm::sys::fs::real_path(path, real))
+        return std::string(real.str());
+    return normal(path);
 }
 
 std::string digestOf(llvm::StringRef bytes)
@@ -70,20 +97,12 @@ std::string digestOf(llvm::StringRef bytes)
     return std::string(result.digest().str());
 }
 
-bool fileDigest(const std::string& path, std::string& digest)
-{
-    auto buffer = llvm::MemoryBuffer::getFile(path, /*IsText=*/false, /*RequiresNullTerminator=*/false);
-    if (!buffer)
-        return false;
-    digest = digestOf((*buffer)->getBuffer());
-    return true;
-}
-
 // A file written whole: under a temporary name beside it, then renamed, so that a build stopped half-way leaves
-// no result that looks complete.
+// no result that looks complete, and two steps that write the same file never mix their texts.
 bool writeWhole(const std::string& path, const std::string& text, std::string& error)
 {
-    const std::string temporary = path + ".part";
+    llvm::sys::fs::create_directories(llvm::sys::path::parent_path(path));
+    const std::string temporary = path + ".part" + std::to_string(::getpid());
     {
         std::error_code code;
         llvm::raw_fd_ostream out(temporary, code);
@@ -96,11 +115,13 @@ bool writeWhole(const std::string& path, const std::string& text, std::string& e
         if (out.has_error()) {
             error = temporary + ": " + out.error().message();
             out.clear_error();
+            llvm::sys::fs::remove(temporary);
             return false;
         }
     }
     if (const std::error_code code = llvm::sys::fs::rename(temporary, path)) {
         error = path + ": " + code.message();
+        llvm::sys::fs::remove(temporary);
         return false;
     }
     return true;
@@ -111,12 +132,40 @@ bool writeIfChanged(const std::string& path, const std::string& text, std::strin
 {
     if (auto old = llvm::MemoryBuffer::getFile(path); old && (*old)->getBuffer() == text)
         return true;
-    llvm::sys::fs::create_directories(llvm::sys::path::parent_path(path));
     return writeWhole(path, text, error);
 }
 
+std::vector<std::string> linesOf(llvm::StringRef text)
+{
+    llvm::SmallVector<llvm::StringRef, 64> lines;
+    text.split(lines, '\n', -1, false);
+    return std::vector<std::string>(lines.begin(), lines.end());
+}
+
+std::string depfileLine(const std::string& target, const std::vector<std::string>& deps)
+{
+    const auto escaped = [](const std::string& path) {
+        std::string e;
+        for (const char c : path) {
+            if (c == ' ' || c == '#')
+                e += '\\';
+            if (c == '$')
+                e += '$';
+            e += c;
+        }
+        return e;
+    };
+    std::string text = escaped(target) + ":";
+    for (const std::string& d : deps)
+        text += " \\\n  " + escaped(d);
+    return text + "\n";
+}
+
+// ---- The build's commands ----
+
 struct Entry {
     std::string source; // absolute
+    std::string directory;
     std::string command; // as the build recorded it: the text the result's command digest is made of
     std::vector<std::string> arguments;
 };
@@ -145,12 +194,8 @@ bool readCommands(const std::string& build, std::vector<Entry>& entries, std::st
         if (!o)
             continue;
         Entry e;
-        std::string file(o->getString("file").getValueOr(""));
-        if (!llvm::sys::path::is_absolute(file))
-            file = std::string(o->getString("directory").getValueOr("")) + "/" + file;
-        llvm::SmallString<256> clean(file);
-        llvm::sys::path::remove_dots(clean, true);
-        e.source = std::string(clean.str());
+        e.directory = std::string(o->getString("directory").getValueOr(""));
+        e.source = normal(std::string(o->getString("file").getValueOr("")), e.directory);
         if (!only.empty() && e.source != only)
             continue;
         if (const auto command = o->getString("command")) {
@@ -169,8 +214,25 @@ bool readCommands(const std::string& build, std::vector<Entry>& entries, std::st
     return true;
 }
 
-// The arguments that say what a source means (macros, include paths, the language); warnings, optimisation, code
-// generation and sanitizers do not change what a call resolves to, and a gcc build's may be unknown to clang.
+// Whether a flag of the compiler changes what the preprocessor defines or what a declaration means, as clang takes
+// it: optimisation (`__OPTIMIZE__`), position-independent code, the sanitizers, run-time types, exceptions, threads,
+// the target, the character's sign. Warnings, debugging and the outputs do not.
+bool shapesMeaning(llvm::StringRef a)
+{
+    static const char* const whole[] = {"-pthread", "-fexceptions", "-fno-exceptions", "-frtti", "-fno-rtti",
+        "-funsigned-char", "-fsigned-char", "-ffast-math", "-fno-fast-math", "-fopenmp", "-fshort-wchar",
+        "-fno-signed-char", "-fno-unsigned-char"};
+    for (const char* w : whole)
+        if (a == w)
+            return true;
+    return a.startswith("-O") || a.startswith("-m") || a.startswith("-fsanitize=") || a.startswith("-fno-sanitize=")
+        || a == "-fPIC" || a == "-fpic" || a == "-fPIE" || a == "-fpie" || a == "-fno-pic" || a == "-fno-PIC"
+        || a == "-fno-pie" || a == "-fno-PIE" || a.startswith("-fsanitize-");
+}
+
+// The arguments that say what a source means, as clang is to read it: macros, include paths, the language, and the
+// flags that shape meaning (shapesMeaning). Warnings, debugging and outputs are left out; they do not change what a
+// call resolves to, and a gcc build's may be unknown to clang.
 std::vector<std::string> meaningful(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> kept;
@@ -181,20 +243,50 @@ std::vector<std::string> meaningful(const std::vector<std::string>& arguments)
                 kept.push_back(a);
                 kept.push_back(arguments[++i]);
             }
-        } else if (a.rfind("-D", 0) == 0 || a.rfind("-U", 0) == 0 || a.rfind("-I", 0) == 0 || a.rfind("-std=", 0) == 0) {
+        } else if (a.rfind("-D", 0) == 0 || a.rfind("-U", 0) == 0 || a.rfind("-I", 0) == 0 || a.rfind("-std=", 0) == 0
+            || shapesMeaning(a)) {
             kept.push_back(a);
         }
     }
     return kept;
 }
 
-// The kind of a unit, by which precompiled header it is read over.
-std::string familyOf(const std::string& relative, const std::vector<std::string>& kept)
+// The arguments by which the compiler says what it predefines (`-dM -E`): its own command's but for the source and
+// the outputs.
+std::vector<std::string> predefinesCommand(const std::vector<std::string>& arguments)
 {
-    const bool windows = std::any_of(kept.begin(), kept.end(),
-        [](const std::string& a) { return llvm::StringRef(a).endswith("/QtWidgets"); });
-    const bool test = relative.rfind("tests/", 0) == 0;
-    return std::string(test ? "tests-" : "") + (windows ? "windows" : "core");
+    static const std::set<std::string> outputs {"-o", "-MF", "-MT", "-MQ"};
+    static const std::set<std::string> valued {"-isystem", "-I", "-D", "-U", "-iquote", "-include", "-idirafter",
+        "-imacros", "-x", "-Xclang", "-Xpreprocessor", "-isysroot", "--sysroot", "-target"};
+    static const std::set<std::string> dependencies {"-c", "-MD", "-MMD", "-M", "-MM", "-MP"};
+    std::vector<std::string> out {arguments.empty() ? std::string("c++") : arguments.front()};
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (outputs.count(a)) {
+            ++i;
+        } else if (valued.count(a)) {
+            out.push_back(a);
+            if (i + 1 < arguments.size())
+                out.push_back(arguments[++i]);
+        } else if (!dependencies.count(a) && a.rfind("-", 0) == 0) {
+            out.push_back(a);
+        }
+    }
+    for (const char* a : {"-dM", "-E", "-x", "c++", "/dev/null"})
+        out.push_back(a);
+    return out;
+}
+
+// The kind of a unit, by which precompiled header it is read over: the flags that shape meaning (a precompiled header
+// is read only by a unit that shares them). Every unit of a build shares them; the program's and the tests', core or
+// windows, read one header: loading a header of more than a unit reads costs it no more than a smaller one.
+std::string familyOf(const std::vector<std::string>& kept)
+{
+    std::string shaping;
+    for (const std::string& a : kept)
+        if (shapesMeaning(a) || a.rfind("-std=", 0) == 0)
+            shaping += a + " ";
+    return "units-" + digestOf(shaping).substr(0, 8);
 }
 
 // The units the check reads: the program's and its tests' (this program's own, which reads no Qt, aside).
@@ -208,306 +300,250 @@ std::string relativeTo(const std::string& root, const std::string& path)
     return path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1) : std::string();
 }
 
-// What the units of a family nearly all include. A larger header would spare more parsing but costs each unit more
-// to load than it spares: these are the headers most units of the family read.
-const char* headerOf(const std::string& family)
+// What the units nearly all include: Qt's core and windows, the standard library, GoogleTest.
+std::string pchHeader()
 {
-    const auto includes = [](std::initializer_list<const char*> names) {
-        std::string text;
-        for (const char* n : names)
-            text += std::string("#include <") + n + ">\n";
-        return text;
-    };
-    static const std::string core = includes({"algorithm", "functional", "memory", "optional", "vector", "QString",
-        "QStringList", "QList", "QHash", "QMap", "QSet", "QVariant", "QObject", "QDateTime", "QFile", "QDir",
-        "QFileInfo", "QRegularExpression", "QPointer"});
-    static const std::string windows = core
-        + includes({"QWidget", "QDialog", "QLabel", "QPushButton", "QBoxLayout", "QLineEdit", "QAction",
-            "QAbstractItemModel", "QComboBox", "QCheckBox", "QMenu", "QMainWindow", "QApplication", "QTableView",
-            "QKeyEvent", "QTextEdit", "QTimer", "QMouseEvent", "QHeaderView", "QPainter", "QPixmap", "QIcon"});
-    static const std::string tests = includes({"gtest/gtest.h", "gmock/gmock.h"});
-    static const std::string testCore = core + tests;
-    static const std::string testWindows = windows + tests
-        + includes({"QMenuBar", "QProgressBar", "QImage", "QAbstractButton", "QToolButton", "QMessageBox",
-            "QPlainTextEdit", "QTreeView", "QListWidget", "QSpinBox", "QGroupBox", "QDialogButtonBox"});
-    if (family == "windows")
-        return windows.c_str();
-    if (family == "tests-core")
-        return testCore.c_str();
-    if (family == "tests-windows")
-        return testWindows.c_str();
-    return core.c_str();
+    std::string text;
+    for (const char* n : {"algorithm", "functional", "memory", "optional", "vector", "QString", "QStringList", "QList",
+             "QHash", "QMap", "QSet", "QVariant", "QObject", "QDateTime", "QFile", "QDir", "QFileInfo",
+             "QRegularExpression", "QPointer", "QWidget", "QDialog", "QLabel", "QPushButton", "QBoxLayout", "QLineEdit",
+             "QAction", "QAbstractItemModel", "QComboBox", "QCheckBox", "QMenu", "QMainWindow", "QApplication",
+             "QTableView", "QKeyEvent", "QTextEdit", "QTimer", "QMouseEvent", "QHeaderView", "QPainter", "QPixmap",
+             "QIcon", "gtest/gtest.h", "gmock/gmock.h", "QMenuBar", "QProgressBar", "QImage", "QAbstractButton",
+             "QToolButton", "QMessageBox", "QPlainTextEdit", "QTreeView", "QListWidget", "QSpinBox", "QGroupBox",
+             "QDialogButtonBox"})
+        text += std::string("#include <") + n + ">\n";
+    return text;
 }
 
-// ---- What a unit names ----
+// ---- What the files say ----
 
-// The names the rules look for (OneWayRules.h, Rule::called and Rule::seen): whole names, and the beginnings and parts
-// of names ("sqlite3_*", "*fstream").
-struct Wanted {
-    std::set<std::string, std::less<>> whole;
-    std::vector<std::string> beginnings;
-    std::vector<std::string> parts;
-    Wanted()
-    {
-        const auto add = [this](const std::string& p) {
-            if (p.front() == '*')
-                parts.push_back(p.substr(1));
-            else if (p.back() == '*')
-                beginnings.push_back(p.substr(0, p.size() - 1));
-            else
-                whole.insert(p);
-        };
+// Every name the rules follow or look for (OneWayRules.h, Rule::called and Rule::seen).
+const unittext::Followed& followedByAny()
+{
+    static const unittext::Followed followed = [] {
+        std::vector<std::string> patterns;
         for (const oneway::Rule& rule : oneway::rules()) {
-            for (const std::string& p : rule.called)
-                add(p);
+            patterns.insert(patterns.end(), rule.called.begin(), rule.called.end());
             for (const std::vector<std::string>& group : rule.seen)
-                for (const std::string& p : group)
-                    add(p);
-        }
-    }
-    bool wants(llvm::StringRef name) const
-    {
-        return whole.count(name) > 0
-            || std::any_of(beginnings.begin(), beginnings.end(), [&](const std::string& b) { return name.startswith(b); })
-            || std::any_of(parts.begin(), parts.end(), [&](const std::string& p) { return name.contains(p); });
-    }
-};
-
-// Of the names the rules look for, those a text says, comments and literals aside; and of them, those it says as a
-// use (a member or a qualified name, `x.open`, `p->elapsed`, `QFile::exists`, or a call, `exists(path)` after an
-// operator, a parenthesis, a comma, a brace or `return`), not only as what it declares (`bool open(const QString&);`).
-struct Names {
-    std::set<std::string> all;
-    std::set<std::string> used;
-};
-
-Names namesIn(llvm::StringRef text)
-{
-    static const Wanted wanted;
-    Names names;
-    size_t i = 0;
-    const size_t n = text.size();
-    const auto isStart = [](char c) { return llvm::isAlpha(c) || c == '_'; };
-    llvm::StringRef before; // the last token: a name, or an operator's characters
-    const auto nextIs = [&](size_t at, char c) {
-        while (at < n && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n'))
-            ++at;
-        return at < n && text[at] == c;
-    };
-    while (i < n) {
-        const char c = text[i];
-        if (c == '/' && i + 1 < n && text[i + 1] == '/') {
-            i = text.find('\n', i);
-            if (i == llvm::StringRef::npos)
-                break;
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-            i = text.find("*/", i + 2);
-            i = i == llvm::StringRef::npos ? n : i + 2;
-        } else if (c == 'R' && i + 1 < n && text[i + 1] == '"') {
-            const size_t open = text.find('(', i);
-            if (open == llvm::StringRef::npos)
-                break;
-            const std::string close = ")" + text.substr(i + 2, open - i - 2).str() + "\"";
-            i = text.find(close, open);
-            i = i == llvm::StringRef::npos ? n : i + close.size();
-            before = "\"";
-        } else if (c == '"' || c == '\'') {
-            ++i;
-            while (i < n && text[i] != c && text[i] != '\n')
-                i += text[i] == '\\' ? 2 : 1;
-            ++i;
-            before = "\"";
-        } else if (isStart(c)) {
-            const size_t from = i;
-            while (i < n && (llvm::isAlnum(text[i]) || text[i] == '_'))
-                ++i;
-            const llvm::StringRef name = text.substr(from, i - from);
-            if (wanted.wants(name)) {
-                static const std::set<llvm::StringRef> beforeACall {"return", "else", "do", "co_return", "throw", "(",
-                    ")", "[", ",", "=", "!", "&&", "||", "?", ":", ";", "{", "}", "+", "-", "<", "%", "/"};
-                const bool member = before == "." || before == "->" || before == "::" || before == "new" || nextIs(i, ':');
-                const bool called = nextIs(i, '(') && beforeACall.count(before);
-                if (member || called)
-                    names.used.insert(name.str());
-                names.all.insert(name.str());
+                patterns.insert(patterns.end(), group.begin(), group.end());
+            // The classes a followed member belongs to, as names a macro may say.
+            const unittext::Followed own(rule.called);
+            for (const std::string& called : rule.called) {
+                const std::string name = called.substr(0, called.find('@'));
+                if (const std::vector<std::string>* classes = own.classesOf(name))
+                    patterns.insert(patterns.end(), classes->begin(), classes->end());
             }
-            before = name;
-        } else if (llvm::isDigit(c)) {
-            while (i < n && (llvm::isAlnum(text[i]) || text[i] == '_' || text[i] == '.' || text[i] == '\''))
-                ++i;
-            before = "0";
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            ++i;
-        } else {
-            // An operator: its characters, as far as they make one ("->", "::", "&&", "||").
-            size_t to = i + 1;
-            if (to < n && ((c == '-' && text[to] == '>') || (c == ':' && text[to] == ':') || (c == '&' && text[to] == '&')
-                    || (c == '|' && text[to] == '|')))
-                ++to;
-            before = text.substr(i, to - i);
-            i = to;
         }
-    }
-    return names;
+        return unittext::Followed(patterns);
+    }();
+    return followed;
 }
 
-bool says(const std::set<std::string>& names, const std::string& pattern)
-{
-    if (pattern.front() == '*') {
-        const std::string part = pattern.substr(1);
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; });
-    }
-    if (pattern.back() == '*') {
-        const std::string begin = pattern.substr(0, pattern.size() - 1);
-        const auto it = names.lower_bound(begin);
-        return it != names.end() && it->rfind(begin, 0) == 0;
-    }
-    return names.count(pattern) > 0;
-}
-
-bool saysAny(const std::set<std::string>& names, const std::vector<std::string>& patterns)
-{
-    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return says(names, p); });
-}
-
-// A file of the checkout or the build as the check reads it without clang: the names it says, the digest of its
-// text and the headers it includes (whether in quotes, and as written).
+// A file of the checkout or the build (a generated header) as the check reads it without clang.
 struct Text {
-    Names names;
-    std::string digest;
-    std::vector<std::pair<bool, std::string>> includes;
-};
-
-// The texts read so far, each file read once however many units include it.
-class Texts {
-public:
-    const Text* of(const std::string& path)
-    {
-        auto it = m_texts.find(path);
-        if (it != m_texts.end())
-            return it->second.get();
-        std::unique_ptr<Text> text;
-        if (auto buffer = llvm::MemoryBuffer::getFile(path)) {
-            static const llvm::Regex include(R"(^[ \t]*#[ \t]*include[ \t]*(["<])([^">]+)[">])");
-            const llvm::StringRef bytes = (*buffer)->getBuffer();
-            text = std::make_unique<Text>(Text {namesIn(bytes), digestOf(bytes), {}});
-            llvm::SmallVector<llvm::StringRef, 0> lines;
-            bytes.split(lines, '\n');
-            for (llvm::StringRef line : lines) {
-                llvm::SmallVector<llvm::StringRef, 3> m;
-                if (line.contains("include") && include.match(line, &m))
-                    text->includes.emplace_back(m[1] == "\"", m[2].str());
-            }
-        }
-        return m_texts.emplace(path, std::move(text)).first->second.get();
-    }
-    bool exists(const std::string& path)
-    {
-        auto it = m_exists.find(path);
-        if (it == m_exists.end())
-            it = m_exists.emplace(path, llvm::sys::fs::is_regular_file(path)).first;
-        return it->second;
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<Text>> m_texts;
-    std::map<std::string, bool> m_exists;
-};
-
-struct OwnFile {
     std::string path;
     std::string relative; // to the checkout; empty for a file of the build
-    const Text* text;
+    std::string digest; // of its bytes
+    unittext::Names names;
+    std::vector<unittext::AskingGroup> asking;
 };
 
-// The files of the checkout and the build (generated headers) a unit's text is made of: its source and every header
-// it includes from an include folder of its command that lies in them, however deep, whatever the conditions around
-// the include; system headers aside. The source comes first.
-std::vector<OwnFile> ownFiles(const std::string& source, const std::vector<std::string>& kept, const std::string& root,
-    const std::string& build, Texts& texts)
+bool readText(const std::string& path, const std::string& root, const std::string& build, Text& text,
+    unittext::Macros& macros)
 {
-    const auto ours = [&](const std::string& path) {
-        return path.rfind(root + "/", 0) == 0 || path.rfind(build + "/", 0) == 0;
-    };
-    std::vector<std::string> folders;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        std::string folder;
-        if ((kept[i] == "-I" || kept[i] == "-iquote") && i + 1 < kept.size())
-            folder = kept[++i];
-        else if (kept[i].rfind("-I", 0) == 0 && kept[i].size() > 2)
-            folder = kept[i].substr(2);
-        if (!folder.empty() && ours(normal(folder)))
-            folders.push_back(normal(folder));
-    }
-    std::vector<OwnFile> files;
-    std::set<std::string> seen {source};
-    std::vector<std::string> todo {source};
-    while (!todo.empty()) {
-        const std::string path = todo.front();
-        todo.erase(todo.begin());
-        const Text* text = texts.of(path);
-        if (!text)
-            continue;
-        files.push_back({path, path.rfind(build + "/", 0) == 0 ? std::string() : relativeTo(root, path), text});
-        for (const auto& [quoted, name] : text->includes) {
-            std::vector<std::string> candidates;
-            if (quoted)
-                candidates.push_back(llvm::sys::path::parent_path(path).str() + "/" + name);
-            for (const std::string& folder : folders)
-                candidates.push_back(folder + "/" + name);
-            for (const std::string& candidate : candidates)
-                if (texts.exists(candidate)) {
-                    const std::string real = normal(candidate);
-                    if (ours(real) && seen.insert(real).second)
-                        todo.push_back(real);
-                    break;
-                }
-        }
-    }
-    return files;
-}
-
-// Whether `header` is the unit's own header (X.h beside X.cpp or X_Category.cpp).
-bool isOwnHeader(const std::string& source, const std::string& header)
-{
-    const llvm::StringRef stem = llvm::sys::path::stem(source);
-    return llvm::sys::path::parent_path(source) == llvm::sys::path::parent_path(header)
-        && llvm::sys::path::stem(header) == stem.split('_').first;
-}
-
-// Whether a rule can find anything in a unit of these files (OneWayRules.h, Rule::called and Rule::seen). A rule whose
-// places are where its functions are named (Rule::anchored) needs one named in a file it holds in that is the unit's
-// own: its source, or a header it reads for every unit (`owned`; with no plan, every header); another rule needs one
-// named in any file of its trees outside its homes (its search follows the helpers of any header, and code of a tree
-// calls only code of its own tree or below). And a type of each group named anywhere.
-bool mayFind(const oneway::Rule& rule, const std::vector<OwnFile>& files, const std::set<std::string>* owned)
-{
-    const bool holds = std::any_of(files.begin(), files.end(),
-        [&](const OwnFile& f) { return !f.relative.empty() && oneway::holdsIn(rule, f.relative); });
-    if (!holds)
+    auto buffer = llvm::MemoryBuffer::getFile(path, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+    if (!buffer)
         return false;
-    const std::string& source = files.front().path;
-    if (!rule.called.empty()
-        && std::none_of(files.begin(), files.end(), [&](const OwnFile& f) {
-               if (rule.anchored) {
-                   if (f.relative.empty() || !oneway::holdsIn(rule, f.relative)
-                       || (f.path != source && owned && !owned->count(f.path)))
-                       return false;
-               } else {
-                   const std::string held = oneway::heldAs(f.relative);
-                   const std::string tree = held.substr(0, held.find('/'));
-                   if (f.relative.empty() || oneway::isHome(rule, held)
-                       || std::find(rule.trees.begin(), rule.trees.end(), tree) == rule.trees.end())
-                       return false;
-               }
-               return saysAny(f.text->names.used, rule.called);
-           }))
-        return false;
-    for (const std::vector<std::string>& group : rule.seen)
-        if (std::none_of(files.begin(), files.end(), [&](const OwnFile& f) { return saysAny(f.text->names.all, group); }))
-            return false;
+    const llvm::StringRef bytes = (*buffer)->getBuffer();
+    text.path = path;
+    text.relative = path.rfind(build + "/", 0) == 0 ? std::string() : relativeTo(root, path);
+    text.digest = digestOf(bytes);
+    text.names = unittext::namesIn(bytes, followedByAny());
+    if (bytes.contains("__"))
+        text.asking = unittext::askingGroups(bytes);
+    unittext::definesIn(bytes, macros);
     return true;
 }
+
+// ---- The system's headers, kept once for the build ----
+
+// What the check keeps of a system header (in the build folder, oneway/headers): the digest of its text and its
+// macros, known again while the file's size, times and identity are the same.
+struct Header {
+    std::string digest;
+    unittext::Macros macros;
+    unittext::Classes classes; // that it defines
+};
+
+std::string statOf(const std::string& path)
+{
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0)
+        return {};
+    return std::to_string(s.st_size) + " " + std::to_string(s.st_mtim.tv_sec) + "." + std::to_string(s.st_mtim.tv_nsec)
+        + " " + std::to_string(s.st_ctim.tv_sec) + "." + std::to_string(s.st_ctim.tv_nsec) + " "
+        + std::to_string(s.st_dev) + ":" + std::to_string(s.st_ino);
+}
+
+const char* const kHeaderFormat = "kinloom-oneway-header 4";
+
+bool readHeader(const std::string& path, const std::string& cacheDir, Header& header)
+{
+    const std::string stat = statOf(path);
+    if (stat.empty())
+        return false;
+    const std::string key = digestOf(path);
+    const std::string kept = cacheDir + "/" + key.substr(0, 2) + "/" + key;
+    if (auto buffer = llvm::MemoryBuffer::getFile(kept)) {
+        const std::vector<std::string> lines = linesOf((*buffer)->getBuffer());
+        if (lines.size() >= 3 && lines[0] == kHeaderFormat && lines[1] == "stat " + stat
+            && llvm::StringRef(lines[2]).startswith("digest ")) {
+            header.digest = lines[2].substr(7);
+            for (size_t i = 3; i < lines.size(); ++i) {
+                // "O name body" or "F name a,b body" ("F name - body" for none); "C name" for a class it defines
+                const auto [kind, afterKind] = llvm::StringRef(lines[i]).split(' ');
+                const auto [name, afterName] = afterKind.split(' ');
+                if (kind == "C") {
+                    llvm::SmallVector<llvm::StringRef, 4> bases;
+                    afterName.split(bases, ' ', -1, false);
+                    std::set<std::string>& kept = header.classes[name.str()];
+                    for (llvm::StringRef b : bases)
+                        kept.insert(b.str());
+                    continue;
+                }
+                unittext::Macro m;
+                llvm::StringRef body = afterName;
+                if (kind == "F") {
+                    m.function = true;
+                    const auto [params, rest] = afterName.split(' ');
+                    body = rest;
+                    if (params != "-") {
+                        llvm::SmallVector<llvm::StringRef, 8> list;
+                        params.split(list, ',');
+                        for (llvm::StringRef p : list)
+                            m.params.push_back(p.str());
+                    }
+                }
+                m.body = body.str();
+                header.macros[name.str()].push_back(std::move(m));
+            }
+            return true;
+        }
+    }
+    auto buffer = llvm::MemoryBuffer::getFile(path, /*IsText=*/false, /*RequiresNullTerminator=*/false);
+    if (!buffer)
+        return false;
+    const llvm::StringRef bytes = (*buffer)->getBuffer();
+    header.digest = digestOf(bytes);
+    unittext::definesIn(bytes, header.macros);
+    header.classes = unittext::classesDefinedIn(bytes);
+    std::string text = std::string(kHeaderFormat) + "\nstat " + stat + "\ndigest " + header.digest + "\n";
+    for (const auto& [c, bases] : header.classes) {
+        text += "C " + c;
+        for (const std::string& b : bases)
+            text += " " + b;
+        text += "\n";
+    }
+    for (const auto& [name, defs] : header.macros)
+        for (const unittext::Macro& m : defs) {
+            std::string params;
+            for (const std::string& p : m.params)
+                params += (params.empty() ? "" : ",") + p;
+            text += m.function ? "F " + name + " " + (params.empty() ? "-" : params) + " " : "O " + name + " ";
+            text += m.body + "\n";
+        }
+    std::string ignored; // a header not kept is only read again next time
+    writeWhole(kept, text, ignored);
+    return true;
+}
+
+// ---- What ninja recorded ----
+
+// The files the compiler read when it last made `object` (its path as the build names it, relative to the build
+// folder), as ninja's log of dependencies (.ninja_deps) recorded them, and the object's time then. False where ninja
+// recorded none (the object not made by this build's ninja, or its log cut short).
+struct Recorded {
+    int64_t mtime = 0;
+    std::vector<std::string> files; // absolute
+};
+
+bool recordedDeps(const std::string& build, const std::string& object, Recorded& out)
+{
+    auto buffer = llvm::MemoryBuffer::getFile(build + "/.ninja_deps", /*IsText=*/false, /*RequiresNullTerminator=*/false);
+    if (!buffer)
+        return false;
+    const llvm::StringRef data = (*buffer)->getBuffer();
+    static const char signature[] = "# ninjadeps\n";
+    const size_t head = sizeof signature - 1;
+    if (data.size() < head + 4 || !data.startswith(signature))
+        return false;
+    int32_t version = 0;
+    std::memcpy(&version, data.data() + head, 4);
+    if (version != 4)
+        return false;
+    std::vector<llvm::StringRef> paths;
+    int32_t target = -1;
+    llvm::StringRef last; // the latest record of the object's dependencies
+    size_t at = head + 4;
+    while (at + 4 <= data.size()) {
+        uint32_t size = 0;
+        std::memcpy(&size, data.data() + at, 4);
+        const bool deps = size & 0x80000000u;
+        size &= 0x7fffffffu;
+        at += 4;
+        if (size % 4 != 0 || at + size > data.size())
+            break; // a record ninja is still writing, or a log cut short
+        const llvm::StringRef record = data.substr(at, size);
+        at += size;
+        if (deps) {
+            int32_t of = -1;
+            if (size >= 12)
+                std::memcpy(&of, record.data(), 4);
+            if (of == target && target >= 0)
+                last = record;
+        } else {
+            if (size < 4)
+                break;
+            uint32_t checksum = 0;
+            std::memcpy(&checksum, record.data() + size - 4, 4);
+            if (checksum != ~uint32_t(paths.size()))
+                break;
+            llvm::StringRef path = record.drop_back(4);
+            while (!path.empty() && path.back() == '\0')
+                path = path.drop_back();
+            if (path == object)
+                target = int32_t(paths.size());
+            paths.push_back(path);
+        }
+    }
+    if (last.empty())
+        return false;
+    uint32_t low = 0;
+    uint32_t high = 0;
+    std::memcpy(&low, last.data() + 4, 4);
+    std::memcpy(&high, last.data() + 8, 4);
+    out.mtime = int64_t((uint64_t(high) << 32) | low);
+    for (size_t i = 12; i + 4 <= last.size(); i += 4) {
+        int32_t id = -1;
+        std::memcpy(&id, last.data() + i, 4);
+        if (id < 0 || size_t(id) >= paths.size())
+            return false;
+        out.files.push_back(normal(paths[size_t(id)].str(), build));
+    }
+    return true;
+}
+
+// The time of a file as ninja keeps it (nanoseconds since the epoch), or -1 when it is missing.
+int64_t ninjaTime(const std::string& path)
+{
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0)
+        return -1;
+    return int64_t(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+}
+
+// ---- Reading with clang ----
 
 class Diagnostics : public DiagnosticConsumer {
 public:
@@ -550,10 +586,11 @@ private:
 
 class CheckAction : public ASTFrontendAction {
 public:
-    CheckAction(const std::string& root, const std::string& build, std::vector<oneway::Hit>& hits,
-        std::shared_ptr<Dependencies> deps)
+    CheckAction(const std::string& root, const std::string& build, const std::string& unitTree,
+        std::vector<oneway::Hit>& hits, std::shared_ptr<Dependencies> deps)
         : m_root(root)
         , m_build(build)
+        , m_unitTree(unitTree)
         , m_hits(hits)
         , m_deps(std::move(deps))
     {
@@ -570,12 +607,13 @@ protected:
     }
     std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance& ci, llvm::StringRef) override
     {
-        return oneway::rulesConsumer(ci, m_root, m_build, m_hits);
+        return oneway::rulesConsumer(ci, m_root, m_build, m_unitTree, m_hits);
     }
 
 private:
     std::string m_root;
     std::string m_build;
+    std::string m_unitTree;
     std::vector<oneway::Hit>& m_hits;
     std::shared_ptr<Dependencies> m_deps;
 };
@@ -599,9 +637,25 @@ private:
     std::shared_ptr<Dependencies> m_deps;
 };
 
+// What clang predefines for a command (its own `-dM`), read without preprocessing any file.
+class PredefinesAction : public PreprocessorFrontendAction {
+public:
+    explicit PredefinesAction(std::string& out)
+        : m_out(out)
+    {
+    }
+
+protected:
+    void ExecuteAction() override { m_out = getCompilerInstance().getPreprocessor().getPredefines(); }
+
+private:
+    std::string& m_out;
+};
+
 bool run(std::vector<std::string> arguments, std::unique_ptr<FrontendAction> action, Diagnostics& diagnostics)
 {
-    arguments.insert(arguments.begin(), "clang++");
+    // Named as the clang it is built from, whose folder the driver finds the system's headers from.
+    arguments.insert(arguments.begin(), KINLOOM_CLANG_PROGRAM);
     arguments.push_back("-resource-dir");
     arguments.push_back(KINLOOM_CLANG_RESOURCE_DIR);
     llvm::IntrusiveRefCntPtr<FileManager> files(new FileManager(FileSystemOptions()));
@@ -610,25 +664,64 @@ bool run(std::vector<std::string> arguments, std::unique_ptr<FrontendAction> act
     return invocation.run() && diagnostics.errors.empty();
 }
 
-std::string depfileLine(const std::string& target, const std::vector<std::string>& deps)
+// The macros of a text of `#define` lines (a compiler's `-dM`), by name.
+std::map<std::string, std::string> predefinedIn(llvm::StringRef text)
 {
-    std::string text;
-    const auto escaped = [](const std::string& path) {
-        std::string e;
-        for (const char c : path) {
-            if (c == ' ' || c == '#')
-                e += '\\';
-            if (c == '$')
-                e += '$';
-            e += c;
-        }
-        return e;
-    };
-    text = escaped(target) + ":";
-    for (const std::string& d : deps)
-        text += " \\\n  " + escaped(d);
-    return text + "\n";
+    std::map<std::string, std::string> out;
+    for (const std::string& line : linesOf(text)) {
+        llvm::StringRef name;
+        llvm::StringRef rest;
+        if (!unittext::directive(line, name, rest) || name != "define")
+            continue;
+        rest = rest.ltrim(" \t");
+        size_t end = 0;
+        while (end < rest.size() && (llvm::isAlnum(rest[end]) || rest[end] == '_'))
+            ++end;
+        out[rest.substr(0, end).str()] = rest.substr(end).trim().str();
+    }
+    return out;
 }
+
+// The macros the build's own compiler predefines for a command, kept in the build folder for every unit that
+// shares the command's flags.
+bool compilerPredefines(const std::vector<std::string>& command, const std::string& keepDir,
+    std::map<std::string, std::string>& out, std::string& error)
+{
+    std::string said;
+    for (const std::string& a : command)
+        said += a + "\n";
+    const std::string kept = keepDir + "/" + digestOf(said) + ".txt";
+    if (auto buffer = llvm::MemoryBuffer::getFile(kept)) {
+        out = predefinedIn((*buffer)->getBuffer());
+        return true;
+    }
+    auto program = llvm::sys::findProgramByName(command.front());
+    if (!program) {
+        error = command.front() + ": " + program.getError().message();
+        return false;
+    }
+    llvm::SmallString<128> temporary;
+    if (llvm::sys::fs::createTemporaryFile("kinloom-oneway", "txt", temporary)) {
+        error = "no temporary file for the compiler's predefined macros";
+        return false;
+    }
+    std::vector<llvm::StringRef> args(command.begin(), command.end());
+    args[0] = *program;
+    const llvm::Optional<llvm::StringRef> redirects[] = {llvm::StringRef(""), llvm::StringRef(temporary), llvm::StringRef("")};
+    const int status = llvm::sys::ExecuteAndWait(*program, args, llvm::None, redirects);
+    auto buffer = llvm::MemoryBuffer::getFile(temporary);
+    llvm::sys::fs::remove(temporary);
+    if (status != 0 || !buffer) {
+        error = command.front() + " did not say what it predefines";
+        return false;
+    }
+    out = predefinedIn((*buffer)->getBuffer());
+    std::string ignored;
+    writeWhole(kept, (*buffer)->getBuffer().str(), ignored);
+    return true;
+}
+
+// ---- The plan: each unit's arguments, and the precompiled headers ----
 
 struct Options {
     std::string build, root, out, depfile, pchDir, stamp, args, source;
@@ -655,42 +748,61 @@ bool parse(int argc, const char** argv, Options& o)
     return !o.build.empty() && !o.root.empty();
 }
 
-// The family's arguments as its precompiled header was made with them: the macros every unit of the family
-// defines, the language, and every system include path any of them uses (a unit is read with its own and these).
-std::vector<std::string> familyArguments(const std::string& pchDir, const std::string& family)
+// A unit's file of arguments (oneway/commands/<source>.args), written by the plan, read by the unit's step.
+struct UnitArgs {
+    std::string command; // the digest of the unit's command
+    std::string object; // as the build names it (relative to the build folder)
+    std::string family;
+    std::vector<std::string> kept; // what clang reads it with (meaningful)
+    std::vector<std::string> predefines; // the command by which the compiler says what it predefines
+};
+
+std::string textOf(const UnitArgs& a)
 {
-    std::vector<std::string> out;
-    auto buffer = llvm::MemoryBuffer::getFile(pchDir + "/" + family + ".args");
-    if (!buffer)
-        return out;
-    llvm::SmallVector<llvm::StringRef, 64> lines;
-    (*buffer)->getBuffer().split(lines, '\n', -1, false);
-    for (llvm::StringRef l : lines)
-        if (!l.startswith("#"))
-            out.push_back(l.str());
-    return out;
+    std::string text = std::string(kFormat) + "\ncommand " + a.command + "\nobject " + a.object + "\nfamily " + a.family + "\n";
+    for (const std::string& k : a.kept)
+        text += "arg " + k + "\n";
+    for (const std::string& p : a.predefines)
+        text += "predefines " + p + "\n";
+    return text;
 }
 
-// What a precompiled header was made of, as its system headers' sizes and times tell (a library installed anew changes
-// them); its own header, in the build, is told by its arguments.
-std::string systemDigest(const std::vector<std::string>& headers, const Options& o)
+bool parseArgs(llvm::StringRef text, UnitArgs& a)
 {
-    std::string said;
-    for (const std::string& h : headers) {
-        const std::string path = normal(h);
-        if (path.rfind(o.root + "/", 0) == 0 || path.rfind(o.build + "/", 0) == 0)
-            continue;
-        llvm::sys::fs::file_status status;
-        if (llvm::sys::fs::status(h, status))
-            said += h + " missing\n";
-        else
-            said += h + " " + std::to_string(status.getSize()) + " "
-                + std::to_string(status.getLastModificationTime().time_since_epoch().count()) + "\n";
+    const std::vector<std::string> lines = linesOf(text);
+    if (lines.empty() || lines.front() != kFormat)
+        return false;
+    for (const std::string& line : lines) {
+        const llvm::StringRef l(line);
+        const auto [kind, rest] = l.split(' ');
+        if (kind == "command")
+            a.command = rest.str();
+        else if (kind == "object")
+            a.object = rest.str();
+        else if (kind == "family")
+            a.family = rest.str();
+        else if (kind == "arg")
+            a.kept.push_back(rest.str());
+        else if (kind == "predefines")
+            a.predefines.push_back(rest.str());
     }
-    return digestOf(said);
+    return !a.command.empty();
 }
 
-int makeHeaders(const Options& o)
+UnitArgs argsOf(const Entry& e, const std::string& root, const std::string& build)
+{
+    UnitArgs a;
+    a.command = digestOf(e.command);
+    a.kept = meaningful(e.arguments);
+    a.family = familyOf(a.kept);
+    a.predefines = predefinesCommand(e.arguments);
+    for (size_t i = 0; i + 1 < e.arguments.size(); ++i)
+        if (e.arguments[i] == "-o")
+            a.object = relativeTo(build, normal(e.arguments[i + 1], e.directory));
+    return a;
+}
+
+int plan(const Options& o)
 {
     std::vector<Entry> entries;
     std::string error;
@@ -701,21 +813,11 @@ int makeHeaders(const Options& o)
     struct Family {
         bool first = true;
         std::vector<std::string> macros; // common to all its units
-        std::vector<std::string> includes; // any of its units
+        std::vector<std::string> shaping; // the flags that shape meaning, the same for all
+        std::vector<std::string> includes; // any of its units'
     };
     std::map<std::string, Family> families;
-    // Each unit's meaning, a file of its own (commands/<source>.args), so that its step need not read every
-    // command of the build; and the headers it reads for every unit that includes them (see Rule::anchored): a
-    // header's own source's unit (X.cpp for X.h), else the first unit that includes it.
     const std::string commands = llvm::sys::path::parent_path(o.pchDir).str() + "/commands/";
-    struct Planned {
-        std::string relative;
-        std::string text; // its file of arguments, but the headers it reads for all
-    };
-    std::vector<Planned> planned;
-    std::map<std::string, std::string> ownerOf; // header -> the unit's source (absolute)
-    std::set<std::string> scanned;
-    Texts texts;
     std::vector<const Entry*> ordered;
     for (const Entry& e : entries)
         ordered.push_back(&e);
@@ -726,82 +828,72 @@ int makeHeaders(const Options& o)
         const std::string relative = relativeTo(o.root, e.source);
         if (relative.empty() || !isCheckedUnit(relative) || !written.insert(relative).second)
             continue;
-        const std::vector<std::string> kept = meaningful(e.arguments);
-        std::string unitArgs = digestOf(e.command) + "\n";
-        for (const std::string& a : kept)
-            unitArgs += a + "\n";
-        planned.push_back({relative, unitArgs});
-        for (const OwnFile& f : ownFiles(e.source, kept, o.root, o.build, texts)) {
-            scanned.insert(f.path);
-            if (f.path == e.source)
-                continue;
-            auto owner = ownerOf.find(f.path);
-            if (owner == ownerOf.end())
-                ownerOf.emplace(f.path, e.source);
-            else if (isOwnHeader(e.source, f.path) && !isOwnHeader(owner->second, f.path))
-                owner->second = e.source;
-        }
-        Family& f = families[familyOf(relative, kept)];
-        std::vector<std::string> macros;
-        for (size_t i = 0; i < kept.size(); ++i) {
-            if (kept[i] == "-isystem" && i + 1 < kept.size()) {
-                if (std::find(f.includes.begin(), f.includes.end(), kept[i + 1]) == f.includes.end())
-                    f.includes.push_back(kept[i + 1]);
-                ++i;
-            } else if (kept[i].rfind("-D", 0) == 0 || kept[i].rfind("-std=", 0) == 0) {
-                macros.push_back(kept[i]);
-            }
-        }
-        if (f.first)
-            f.macros = macros;
-        else
-            f.macros.erase(std::remove_if(f.macros.begin(), f.macros.end(),
-                               [&](const std::string& m) { return std::find(macros.begin(), macros.end(), m) == macros.end(); }),
-                f.macros.end());
-        f.first = false;
-    }
-    std::map<std::string, std::vector<std::string>> owns; // a unit's relative source -> the headers it reads for all
-    for (const auto& [header, source] : ownerOf)
-        owns[relativeTo(o.root, source)].push_back(header);
-    for (const Planned& p : planned) {
-        std::string text = p.text + "--\n";
-        for (const std::string& header : owns[p.relative])
-            text += header + "\n";
-        if (!writeIfChanged(commands + p.relative + ".args", text, error)) {
+        const UnitArgs args = argsOf(e, o.root, o.build);
+        if (!writeIfChanged(commands + relative + ".args", textOf(args), error)) {
             llvm::errs() << error << "\n";
             return 1;
         }
+        Family& f = families[args.family];
+        std::vector<std::string> macros;
+        std::vector<std::string> shaping;
+        for (size_t i = 0; i < args.kept.size(); ++i) {
+            const std::string& k = args.kept[i];
+            if (k == "-isystem" && i + 1 < args.kept.size()) {
+                if (std::find(f.includes.begin(), f.includes.end(), args.kept[i + 1]) == f.includes.end())
+                    f.includes.push_back(args.kept[i + 1]);
+                ++i;
+            } else if (k == "-I" || k == "-iquote" || k == "-include" || k == "-D" || k == "-U") {
+                ++i;
+            } else if (k.rfind("-D", 0) == 0) {
+                macros.push_back(k);
+            } else if (k.rfind("-std=", 0) == 0 || shapesMeaning(k)) {
+                shaping.push_back(k);
+            }
+        }
+        if (f.first) {
+            f.macros = macros;
+            f.shaping = shaping;
+        } else {
+            f.macros.erase(std::remove_if(f.macros.begin(), f.macros.end(),
+                               [&](const std::string& m) { return std::find(macros.begin(), macros.end(), m) == macros.end(); }),
+                f.macros.end());
+        }
+        f.first = false;
     }
     llvm::sys::fs::create_directories(o.pchDir);
     std::vector<std::string> allDeps;
     std::string stamp = std::string(kFormat) + "\n";
     for (const auto& [name, family] : families) {
-        std::vector<std::string> arguments = family.macros;
+        std::vector<std::string> arguments = family.shaping;
+        arguments.insert(arguments.end(), family.macros.begin(), family.macros.end());
         for (const std::string& path : family.includes) {
             arguments.push_back("-isystem");
             arguments.push_back(path);
         }
+        const std::string header = pchHeader();
         std::string args = std::string("# ") + kFormat + "\n";
         for (const std::string& a : arguments)
             args += a + "\n";
-        const std::string header = headerOf(name);
-        args += "# " + digestOf(header) + "\n";
+        args += "# " + digestOf(header) + " " + CLANG_VERSION_STRING + " " + KINLOOM_ONEWAY_VERSION + "\n";
         const std::string base = o.pchDir + "/" + name;
-        std::string kept;
-        if (auto old = llvm::MemoryBuffer::getFile(base + ".args"))
-            kept = (*old)->getBuffer().str();
-        auto oldDeps = llvm::MemoryBuffer::getFile(base + ".deps");
-        auto oldSystem = llvm::MemoryBuffer::getFile(base + ".system");
-        if (kept == args && llvm::sys::fs::exists(base + ".pch") && oldDeps && oldSystem) {
-            llvm::SmallVector<llvm::StringRef, 256> lines;
-            (*oldDeps)->getBuffer().split(lines, '\n', -1, false);
-            std::vector<std::string> headers;
-            for (llvm::StringRef l : lines)
-                headers.push_back(l.str());
-            if (systemDigest(headers, o) == (*oldSystem)->getBuffer().trim()) {
-                allDeps.insert(allDeps.end(), headers.begin(), headers.end());
-                stamp += name + " " + digestOf(args) + " " + (*oldSystem)->getBuffer().trim().str() + "\n";
-                continue; // made already of the same: left as it is, so that no unit is read again for it
+        // Made already of the same arguments and the same system headers (as their sizes, times and identities
+        // tell): left as it is.
+        if (auto old = llvm::MemoryBuffer::getFile(base + ".args"); old && (*old)->getBuffer() == args
+            && llvm::sys::fs::exists(base + ".pch")) {
+            if (auto oldDeps = llvm::MemoryBuffer::getFile(base + ".deps")) {
+                const std::vector<std::string> lines = linesOf((*oldDeps)->getBuffer());
+                bool same = !lines.empty();
+                std::vector<std::string> headers;
+                for (const std::string& l : lines) {
+                    const auto [stat, path] = llvm::StringRef(l).split('\t');
+                    same = same && statOf(path.str()) == stat;
+                    headers.push_back(path.str());
+                }
+                if (same) {
+                    allDeps.insert(allDeps.end(), headers.begin(), headers.end());
+                    stamp += name + " " + digestOf((*oldDeps)->getBuffer()) + "\n";
+                    continue;
+                }
             }
         }
         if (!writeWhole(base + ".h", header, error)) {
@@ -828,60 +920,152 @@ int makeHeaders(const Options& o)
             return 1;
         }
         std::string depsText;
-        std::vector<std::string> headers;
         for (const std::string& d : deps->getDependencies()) {
-            allDeps.push_back(d);
-            headers.push_back(d);
-            depsText += d + "\n";
+            const std::string path = systemPath(d);
+            if (path == normal(base + ".h"))
+                continue;
+            allDeps.push_back(path);
+            depsText += statOf(path) + "\t" + path + "\n";
         }
-        const std::string system = systemDigest(headers, o);
-        stamp += name + " " + digestOf(args) + " " + system + "\n";
+        stamp += name + " " + digestOf(depsText) + "\n";
         char cpu[64];
         snprintf(cpu, sizeof cpu, "%.3f\n", processorSeconds() - before);
         if (!writeWhole(base + ".deps", depsText, error) || !writeWhole(base + ".cpu", cpu, error)
-            || !writeWhole(base + ".system", system + "\n", error) || !writeWhole(base + ".args", args, error)) {
+            || !writeWhole(base + ".args", args, error)) {
             llvm::errs() << error << "\n";
             return 1;
         }
     }
-    allDeps.insert(allDeps.end(), scanned.begin(), scanned.end());
+    // What an earlier plan made for a family no longer built is taken away (its time would be counted as this one's).
+    std::error_code code;
+    for (llvm::sys::fs::directory_iterator it(o.pchDir, code), end; it != end && !code; it.increment(code)) {
+        const std::string stem = llvm::sys::path::stem(it->path()).str();
+        const std::string file = llvm::sys::path::filename(it->path()).str();
+        if (!families.count(stem) && file.rfind("stamp", 0) != 0)
+            llvm::sys::fs::remove(it->path());
+    }
     std::sort(allDeps.begin(), allDeps.end());
     allDeps.erase(std::unique(allDeps.begin(), allDeps.end()), allDeps.end());
-    // The stamp changes only when a header was made again: the units are read again only then.
     if (!o.stamp.empty()
         && (!writeIfChanged(o.stamp, stamp, error)
-            || (!o.depfile.empty() && !writeWhole(o.depfile, depfileLine(o.stamp, allDeps), error)))) {
+            || (!o.depfile.empty() && !writeIfChanged(o.depfile, depfileLine(o.stamp, allDeps), error)))) {
         llvm::errs() << error << "\n";
         return 1;
     }
     return 0;
 }
 
-// The cache of what units were found to hold, shared by every checkout and build of this machine's user, as the
-// compiler's cache is: $KINLOOM_ONEWAY_CACHE, else $XDG_CACHE_HOME/kinloom-oneway, else ~/.cache/kinloom-oneway; none
-// when that is set empty.
+// ---- One unit ----
+
+// The cache of what units were found to hold, shared by the builds and checkouts that name it: only where the user
+// names a folder for it ($KINLOOM_ONEWAY_CACHE); a build writes nothing outside its own folder otherwise.
 std::string cacheFolder()
 {
-    if (const char* set = getenv("KINLOOM_ONEWAY_CACHE"))
-        return set;
-    if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/kinloom-oneway";
-    if (const char* home = getenv("HOME"); home && *home)
-        return std::string(home) + "/.cache/kinloom-oneway";
-    return {};
+    const char* set = getenv("KINLOOM_ONEWAY_CACHE");
+    return set ? std::string(set) : std::string();
 }
 
-// What a precompiled header's family was made of (its system headers, as their sizes and times tell).
-std::string systemOf(const std::string& pchDir, const std::string& family)
+// Whether a rule can find anything in a unit (OneWayRules.h, Rule): a unit of a tree it holds in; a file the unit
+// read that it holds in; a function it follows, used in a file where that can be found (for a rule whose places are
+// where the function is named, a file it holds in; else any file outside its homes), or said by a macro; and for each
+// group of what it looks for, one written or said anywhere.
+bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::vector<Text>& files,
+    const unittext::Expansion& expansion, const unittext::Expansion::Said& said, const unittext::Classes& defined)
 {
-    auto buffer = llvm::MemoryBuffer::getFile(pchDir + "/" + family + ".system");
-    return buffer ? (*buffer)->getBuffer().trim().str() : std::string("unknown");
+    if (std::find(rule.trees.begin(), rule.trees.end(), unitTree) == rule.trees.end())
+        return false;
+    const auto holds = [&](const Text& f) { return !f.relative.empty() && oneway::holdsIn(rule, f.relative); };
+    if (std::none_of(files.begin(), files.end(), holds))
+        return false;
+    // KINLOOM_ONEWAY_WHY set: what made the unit one to read, on the standard error.
+    static const bool why = getenv("KINLOOM_ONEWAY_WHY") != nullptr;
+    const auto because = [&](const std::string& what) {
+        if (why)
+            llvm::errs() << rule.id << ": " << what << "\n";
+        return true;
+    };
+    if (said.anything)
+        return because("a macro pastes together names it cannot tell");
+    if (!rule.called.empty()) {
+        const unittext::Followed followed(rule.called);
+        // A class defined by a file the compiler read, or written in the unit's own files or said by its macros (a
+        // class of theirs derived from it, or another name for it).
+        const auto definedAnywhere = [&](const std::string& c) {
+            return defined.count(c) || said.names.count(c)
+                || std::any_of(files.begin(), files.end(), [&](const Text& f) { return f.names.all.count(c) > 0; });
+        };
+        // Whether a class may be one of `classes` or derived from one: a class defined in a file the compiler read
+        // is, where its bases (however deep) are; a name no file defines may stand for any (an alias).
+        std::function<bool(const std::string&, const std::vector<std::string>&, int)> mayBe;
+        mayBe = [&](const std::string& c, const std::vector<std::string>& classes, int depth) {
+            if (std::find(classes.begin(), classes.end(), c) != classes.end())
+                return true;
+            const auto it = defined.find(c);
+            if (it == defined.end() || depth > 16)
+                return true;
+            return std::any_of(it->second.begin(), it->second.end(),
+                [&](const std::string& base) { return mayBe(base, classes, depth + 1); });
+        };
+        // Whether a use of `name` in one way can be of the function the rule follows. A member of some classes: of an
+        // object only where one of them is defined; unqualified only inside a class derived from one, which the
+        // unit's own text writes; qualified by one of them, by a class derived from one, or by another name that may
+        // stand for one. A free function: unqualified, or as std:: or ::.
+        const auto counts = [&](const std::string& name, const std::string& way) {
+            if (followed.isFree(name))
+                return way.empty() || way == "std" || way == "::";
+            const std::vector<std::string>* classes = followed.classesOf(name);
+            if (!classes)
+                return true;
+            if (way == "." || way == "::")
+                return std::any_of(classes->begin(), classes->end(), definedAnywhere);
+            if (!way.empty())
+                return mayBe(way, *classes, 0);
+            // Unqualified: within a class of the unit's own files that may be one of them or derived from one.
+            return std::any_of(classes->begin(), classes->end(), [&](const std::string& c) { return said.names.count(c) > 0; })
+                || std::any_of(files.begin(), files.end(), [&](const Text& f) {
+                       return std::any_of(f.names.classes.begin(), f.names.classes.end(), [&](const auto& c) {
+                           return mayBe(c.first, *classes, 0) && because(f.path + " defines " + c.first + ", which may be one");
+                       });
+                   });
+        };
+        const auto uses = [&](const Text& f) {
+            if (rule.atTheName ? !holds(f) : (!f.relative.empty() && oneway::isHome(rule, oneway::heldAs(f.relative))))
+                return false;
+            for (const auto& [name, ways] : rule.onlyCalled ? f.names.calls : f.names.used)
+                if (followed.matches(name))
+                    for (const std::string& way : ways)
+                        if (counts(name, way))
+                            return because(f.path + " uses " + name + (way.empty() ? "" : " by " + way));
+            for (const auto& [name, declarers] : f.names.declaredAfter)
+                if (followed.matches(name) && counts(name, std::string())
+                    && std::any_of(declarers.begin(), declarers.end(),
+                        [&](const std::string& d) { return expansion.endsAsExpression(d); }))
+                    return because(f.path + " uses " + name + " after a macro");
+            return false;
+        };
+        if (std::none_of(files.begin(), files.end(), uses)
+            && std::none_of(said.names.begin(), said.names.end(), [&](const std::string& n) {
+                   return followed.matches(n) && counts(n, ".") && because("a macro says " + n);
+               }))
+            return false;
+    }
+    for (const std::vector<std::string>& group : rule.seen) {
+        const std::set<std::string> names(group.begin(), group.end());
+        const auto writes = [&](const Text& f) {
+            return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return f.names.all.count(n) > 0; });
+        };
+        if (std::none_of(files.begin(), files.end(), writes)
+            && std::none_of(names.begin(), names.end(), [&](const std::string& n) { return said.names.count(n) > 0; }))
+            return false;
+    }
+    return true;
 }
 
-// The key of a unit's findings: the check itself, the unit's meaning and the text of each of its own files, with the
-// checkout's and the build's folders written as such, so that another checkout of the same files finds them.
-std::string cacheKey(const Options& o, const std::vector<std::string>& kept, const std::vector<OwnFile>& own,
-    const std::string& system)
+// The key of a unit's findings in the cache: the check itself, clang, the unit's meaning, and the text of every
+// file the compiler read for it, with the checkout's and the build's folders written as such, so that another
+// checkout of the same files finds them.
+std::string cacheKey(const Options& o, const std::string& relative, const std::vector<std::string>& kept,
+    const std::map<std::string, std::string>& digests)
 {
     const auto portable = [&](std::string text) {
         for (const auto& [folder, name] : {std::pair {o.build, "@build"}, std::pair {o.root, "@root"}})
@@ -889,11 +1073,11 @@ std::string cacheKey(const Options& o, const std::vector<std::string>& kept, con
                 text.replace(at, folder.size(), name);
         return text;
     };
-    std::string said = std::string(kFormat) + "\n" + KINLOOM_ONEWAY_VERSION + " " + CLANG_VERSION_STRING + "\n" + system + "\n";
+    std::string said = std::string(kFormat) + "\n" + KINLOOM_ONEWAY_VERSION + " " + CLANG_VERSION_STRING + "\n" + relative + "\n";
     for (const std::string& a : kept)
         said += portable(a) + "\n";
-    for (const OwnFile& f : own)
-        said += portable(f.path) + " " + f.text->digest + "\n";
+    for (const auto& [path, digest] : digests)
+        said += portable(path) + " " + digest + "\n";
     return digestOf(said);
 }
 
@@ -905,29 +1089,17 @@ int readUnit(const Options& o)
         llvm::errs() << "unit: --out FILE and a SOURCE are needed\n";
         return 1;
     }
-    // The unit's meaning: from its own file of arguments (made by the headers' step), else from the build's commands.
-    std::string commandDigest;
-    std::vector<std::string> kept;
-    std::set<std::string> owned; // the headers this unit reads for all that include them
-    bool planned = false;
-    if (!o.args.empty()) {
+    // The check's folder of the build: where the precompiled headers are, or the build's own.
+    const std::string oneWayDir = o.pchDir.empty() ? o.build + "/oneway" : llvm::sys::path::parent_path(normal(o.pchDir)).str();
+    // The unit's meaning: from its own file of arguments (made by the plan), else from the build's commands.
+    UnitArgs args;
+    const bool inTheBuild = !o.args.empty();
+    if (inTheBuild) {
         auto buffer = llvm::MemoryBuffer::getFile(o.args);
-        if (!buffer) {
-            llvm::errs() << o.args << ": " << buffer.getError().message() << "\n";
+        if (!buffer || !parseArgs((*buffer)->getBuffer(), args)) {
+            llvm::errs() << o.args << ": " << (buffer ? "not a file of the check's arguments" : buffer.getError().message()) << "\n";
             return 1;
         }
-        llvm::SmallVector<llvm::StringRef, 64> lines;
-        (*buffer)->getBuffer().split(lines, '\n', -1, false);
-        bool headers = false;
-        for (llvm::StringRef l : lines) {
-            if (l == "--")
-                headers = true;
-            else if (headers)
-                owned.insert(l.str());
-            else
-                (commandDigest.empty() ? commandDigest : kept.emplace_back()) = l.str();
-        }
-        planned = true;
     } else {
         std::vector<Entry> entries;
         if (!readCommands(o.build, entries, error, source)) {
@@ -938,156 +1110,281 @@ int readUnit(const Options& o)
             llvm::errs() << source << " is not compiled by the build in " << o.build << "\n";
             return 1;
         }
-        commandDigest = digestOf(entries.front().command);
-        kept = meaningful(entries.front().arguments);
+        args = argsOf(entries.front(), o.root, o.build);
     }
     const std::string relative = relativeTo(o.root, source);
-    const std::string head = std::string(kFormat) + "\nsource " + relative + "\ncommand " + commandDigest + "\n";
+    const std::string heldSource = oneway::heldAs(relative);
+    const std::string unitTree = heldSource.substr(0, heldSource.find('/'));
+    const std::string head = std::string(kFormat) + "\nsource " + relative + "\ncommand " + args.command + "\n";
+    const auto ours = [&](const std::string& path) {
+        return path.rfind(o.root + "/", 0) == 0 || path.rfind(o.build + "/", 0) == 0;
+    };
 
-    // A unit that names nothing a rule is about is not read: its result names the files that say so.
-    Texts texts;
-    const std::vector<OwnFile> own = ownFiles(source, kept, o.root, o.build, texts);
+    // The files the compiler read for the unit, as ninja recorded them when it made the unit's object, if that
+    // record is of the object as it is now. Only the build's step trusts it: the test reads a unit again because a
+    // file changed since the object was made.
+    Recorded recorded;
+    const std::string object = args.object.empty() ? std::string() : normal(args.object, o.build);
+    const bool known = inTheBuild && !object.empty() && recordedDeps(o.build, args.object, recorded)
+        && recorded.mtime == ninjaTime(object);
+
+    std::vector<Text> own; // the files of the checkout and the build
+    std::vector<std::string> system; // the others
+    std::map<std::string, std::string> digests; // every file read: its digest
+    std::vector<std::string> errors;
     std::string rulesRead;
-    for (const oneway::Rule& rule : oneway::rules())
-        if (mayFind(rule, own, planned ? &owned : nullptr))
+    const std::string headersDir = oneWayDir + "/headers";
+    if (known) {
+        unittext::Macros macros; // of every file read, the system's and the unit's own
+        unittext::Classes defined; // the classes the system's headers define, and the unit's own
+        for (const std::string& path : recorded.files) {
+            if (ours(path)) {
+                Text text;
+                if (readText(path, o.root, o.build, text, macros)) {
+                    digests[path] = text.digest;
+                    own.push_back(std::move(text));
+                } else {
+                    digests[path] = "missing";
+                }
+            } else {
+                Header header;
+                digests[path] = readHeader(path, headersDir, header) ? header.digest : "missing";
+                for (auto& [c, bases] : header.classes)
+                    defined[c].insert(bases.begin(), bases.end());
+                for (auto& [name, defs] : header.macros)
+                    for (unittext::Macro& m : defs)
+                        macros[name].push_back(std::move(m));
+                system.push_back(path);
+            }
+        }
+        std::set<std::string> written;
+        for (const Text& t : own) {
+            written.insert(t.names.all.begin(), t.names.all.end());
+            for (const auto& [c, bases] : t.names.classes)
+                defined[c].insert(bases.begin(), bases.end());
+        }
+        const unittext::Expansion expansion(macros, written, followedByAny());
+        const unittext::Expansion::Said said = expansion.said(written);
+        for (const oneway::Rule& rule : oneway::rules())
+            if (mayFind(rule, unitTree, own, expansion, said, defined))
+                rulesRead += std::string(rulesRead.empty() ? "" : " ") + rule.id;
+
+        // Code under a condition that asks the compiler about itself is read by clang as clang answers: where the
+        // build's compiler answers otherwise and the code says what a rule follows, the check cannot say what the
+        // compiler compiled there, and says so.
+        std::map<std::string, std::string> compiler;
+        std::map<std::string, std::string> clangs;
+        bool compared = false;
+        for (const Text& t : own) {
+            for (const unittext::AskingGroup& g : t.asking) {
+                const unittext::Expansion::Said groupSaid = expansion.said(g.names);
+                const bool says = g.pastes || groupSaid.anything || !groupSaid.names.empty()
+                    || std::any_of(g.names.begin(), g.names.end(),
+                        [](const std::string& n) { return followedByAny().matches(n); });
+                if (!says)
+                    continue;
+                if (!compared) {
+                    compared = true;
+                    std::string why;
+                    if (!compilerPredefines(args.predefines, oneWayDir + "/predefined", compiler, why))
+                        errors.push_back(why);
+                    std::string text;
+                    Diagnostics diagnostics;
+                    std::vector<std::string> command = args.kept;
+                    for (const char* a : {"-w", "-x", "c++", "/dev/null"})
+                        command.push_back(a);
+                    run(command, std::make_unique<PredefinesAction>(text), diagnostics);
+                    clangs = predefinedIn(text);
+                }
+                for (const std::string& asked : g.asked) {
+                    const auto a = compiler.find(asked);
+                    const auto b = clangs.find(asked);
+                    const bool same = (a == compiler.end()) == (b == clangs.end())
+                        && (a == compiler.end() || a->second == b->second) && !llvm::StringRef(asked).startswith("__has_");
+                    if (!same)
+                        errors.push_back((t.relative.empty() ? t.path : t.relative) + ":" + std::to_string(g.line)
+                            + ": code under a condition on " + asked
+                            + ", which the build's compiler and the check's clang answer differently, says what a rule "
+                              "follows: the check cannot read what the compiler compiled there");
+                }
+            }
+        }
+    } else {
+        for (const oneway::Rule& rule : oneway::rules())
             rulesRead += std::string(rulesRead.empty() ? "" : " ") + rule.id;
-    if (rulesRead.empty()) {
+    }
+
+    const auto writeResult = [&](const std::string& reading, const std::vector<oneway::Hit>& hits,
+                                 std::vector<std::string> dependencies) {
+        // The system's headers as one list, kept once for every unit that reads the same (oneway/headers/lists).
+        std::string list;
         std::string text = head;
         char cpu[64];
-        snprintf(cpu, sizeof cpu, "cpu %.3f\nread none\n", processorSeconds());
-        text += cpu;
-        std::vector<std::string> paths;
-        for (const OwnFile& f : own) {
-            text += "file " + f.text->digest + " " + f.path + "\n";
-            paths.push_back(f.path);
+        snprintf(cpu, sizeof cpu, "cpu %.3f\n", processorSeconds());
+        text += cpu + std::string("read ") + reading + "\n";
+        for (const auto& [path, digest] : digests) {
+            if (ours(path))
+                text += "file " + digest + " " + path + "\n";
+            else
+                list += digest + " " + path + "\n";
         }
-        if (!o.args.empty())
-            paths.push_back(o.args);
-        if (!writeWhole(o.out, text, error) || (!o.depfile.empty() && !writeWhole(o.depfile, depfileLine(o.out, paths), error))) {
+        const std::string listDigest = digestOf(list);
+        const std::string listPath = headersDir + "/lists/" + listDigest;
+        if (!llvm::sys::fs::exists(listPath) && !writeWhole(listPath, list, error)) {
+            llvm::errs() << error << "\n";
+            return 1;
+        }
+        text += "headers " + listDigest + " " + listPath + "\n";
+        for (const oneway::Hit& h : hits)
+            text += "hit " + h.rule + " " + std::to_string(h.line) + " " + h.file + "\n";
+        for (std::string e : errors) {
+            std::replace(e.begin(), e.end(), '\n', ' ');
+            text += "error " + e + "\n";
+        }
+        // Ninja reads the unit again when its object is made again (any file the compiler read, or its command,
+        // changed) or the check's arguments for it change; the files themselves are listed for a step whose object
+        // it could not trust.
+        if (!object.empty())
+            dependencies.push_back(object);
+        if (inTheBuild)
+            dependencies.push_back(normal(o.args));
+        std::sort(dependencies.begin(), dependencies.end());
+        dependencies.erase(std::unique(dependencies.begin(), dependencies.end()), dependencies.end());
+        if (!writeIfChanged(o.out, text, error)
+            || (!o.depfile.empty() && !writeIfChanged(o.depfile, depfileLine(o.out, dependencies), error))) {
             llvm::errs() << error << "\n";
             return 1;
         }
         return 0;
-    }
+    };
 
-    std::vector<std::string> arguments = kept;
+    // A unit none of whose files can do what a rule is about is not read.
+    if (rulesRead.empty())
+        return writeResult("none", {}, {});
+
+    std::vector<std::string> arguments = args.kept;
     for (const char* a : {"-w", "-fsyntax-only"})
         arguments.push_back(a);
     std::string pch;
-    if (!o.pchDir.empty()) {
-        const std::string family = familyOf(relative, kept);
-        const std::vector<std::string> shared = familyArguments(o.pchDir, family);
-        if (!shared.empty() && llvm::sys::fs::exists(o.pchDir + "/" + family + ".pch")) {
+    if (!o.pchDir.empty() && !args.family.empty()) {
+        std::vector<std::string> shared;
+        if (auto buffer = llvm::MemoryBuffer::getFile(o.pchDir + "/" + args.family + ".args"))
+            for (const std::string& l : linesOf((*buffer)->getBuffer()))
+                if (l.rfind("#", 0) != 0)
+                    shared.push_back(l);
+        if (!shared.empty() && llvm::sys::fs::exists(o.pchDir + "/" + args.family + ".pch")) {
             for (size_t i = 0; i < shared.size(); ++i)
                 if (shared[i] == "-isystem" && i + 1 < shared.size()) {
                     arguments.push_back(shared[i]);
                     arguments.push_back(shared[++i]);
                 }
-            pch = o.pchDir + "/" + family + ".pch";
+            pch = o.pchDir + "/" + args.family + ".pch";
         }
     }
 
-    // Read before, in this checkout or another of this machine, with the same command, files and check: what was
-    // found then is found now.
-    const std::string key = cacheKey(o, kept, own, pch.empty() ? "none" : systemOf(o.pchDir, familyOf(relative, kept)));
+    // Read before, in this build or another that names the same cache, with the same command, the same check and
+    // the same text of every file the compiler read: what was found then is found now.
     const std::string cache = cacheFolder();
-    const std::string cached = cache.empty() ? std::string() : cache + "/" + key.substr(0, 2) + "/" + key;
+    const std::string key = known && !cache.empty() ? cacheKey(o, relative, args.kept, digests) : std::string();
+    const std::string cached = key.empty() ? std::string() : cache + "/" + key.substr(0, 2) + "/" + key;
     std::vector<oneway::Hit> hits;
-    std::vector<std::string> files; // every file the unit read: its own and the system's (a depfile's)
-    std::vector<std::string> errors;
-    bool fromCache = false;
-    if (auto buffer = cached.empty() ? llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>>(std::errc::no_such_file_or_directory)
-                                     : llvm::MemoryBuffer::getFile(cached)) {
-        llvm::SmallVector<llvm::StringRef, 16> lines;
-        (*buffer)->getBuffer().split(lines, '\n', -1, false);
-        fromCache = !lines.empty() && lines.front() == kFormat;
-        for (size_t i = 1; fromCache && i < lines.size(); ++i) {
-            llvm::SmallVector<llvm::StringRef, 4> f;
-            lines[i].split(f, ' ', 3, false);
-            unsigned line = 0;
-            fromCache = f.size() == 4 && f[0] == "hit" && !f[2].getAsInteger(10, line);
-            if (fromCache)
-                hits.push_back({f[1].str(), f[3].str(), line});
-        }
-        if (!fromCache)
+    if (!cached.empty() && errors.empty()) {
+        if (auto buffer = llvm::MemoryBuffer::getFile(cached)) {
+            const std::vector<std::string> lines = linesOf((*buffer)->getBuffer());
+            bool whole = !lines.empty() && lines.front() == kFormat;
+            for (size_t i = 1; whole && i < lines.size(); ++i) {
+                llvm::SmallVector<llvm::StringRef, 4> f;
+                llvm::StringRef(lines[i]).split(f, ' ', 3, false);
+                unsigned line = 0;
+                whole = f.size() == 4 && f[0] == "hit" && !f[2].getAsInteger(10, line);
+                if (whole)
+                    hits.push_back({f[1].str(), f[3].str(), line});
+            }
+            if (whole)
+                return writeResult(rulesRead + " (kept from before)", hits, {});
             hits.clear();
-    }
-    if (!fromCache) {
-        auto deps = std::make_shared<Dependencies>(false);
-        auto diagnostics = std::make_unique<Diagnostics>();
-        std::vector<std::string> command = arguments;
-        if (!pch.empty()) {
-            command.push_back("-include-pch");
-            command.push_back(pch);
-        }
-        command.push_back(source);
-        bool read = run(command, std::make_unique<CheckAction>(o.root, o.build, hits, deps), *diagnostics);
-        if (!read && !pch.empty()) {
-            // A precompiled header that no longer fits the unit (made before its macros changed): read without it.
-            hits.clear();
-            deps = std::make_shared<Dependencies>(false);
-            diagnostics = std::make_unique<Diagnostics>();
-            command = arguments;
-            command.push_back(source);
-            pch.clear();
-            read = run(command, std::make_unique<CheckAction>(o.root, o.build, hits, deps), *diagnostics);
-        }
-        files = deps->getDependencies().vec();
-        for (std::string e : diagnostics->errors) {
-            std::replace(e.begin(), e.end(), '\n', ' ');
-            errors.push_back(e);
-        }
-        if (!read && errors.empty())
-            errors.push_back("clang could not read the unit");
-        std::sort(hits.begin(), hits.end(), [](const oneway::Hit& a, const oneway::Hit& b) {
-            return std::tie(a.file, a.line, a.rule) < std::tie(b.file, b.line, b.rule);
-        });
-        if (errors.empty() && !cached.empty()) {
-            std::string found = std::string(kFormat) + "\n";
-            for (const oneway::Hit& h : hits)
-                found += "hit " + h.rule + " " + std::to_string(h.line) + " " + h.file + "\n";
-            std::string ignored; // a cache that cannot be written is only a cache not kept
-            writeIfChanged(cached, found, ignored);
         }
     }
 
-    // The files whose texts the result is true of: the unit's own (and any other of the checkout or the build clang
-    // read), each with the digest of its text.
-    std::map<std::string, std::string> digests;
-    for (const OwnFile& f : own)
-        digests[f.path] = f.text->digest;
-    for (const std::string& f : files) {
-        const std::string path = normal(f);
-        const bool ours = path.rfind(o.root + "/", 0) == 0 || path.rfind(o.build + "/", 0) == 0;
-        if (ours && !digests.count(path) && path != pch) {
-            std::string digest;
-            digests[path] = fileDigest(path, digest) ? digest : "missing";
-        }
+    auto deps = std::make_shared<Dependencies>(false);
+    auto diagnostics = std::make_unique<Diagnostics>();
+    std::vector<std::string> command = arguments;
+    if (!pch.empty()) {
+        command.push_back("-include-pch");
+        command.push_back(pch);
     }
-    std::string text = head;
-    char cpu[64];
-    snprintf(cpu, sizeof cpu, "cpu %.3f\n", processorSeconds());
-    text += cpu + std::string("read ") + rulesRead + (fromCache ? " (kept from before)" : "") + "\n";
-    for (const auto& [path, digest] : digests)
-        text += "file " + digest + " " + path + "\n";
-    for (const oneway::Hit& h : hits)
-        text += "hit " + h.rule + " " + std::to_string(h.line) + " " + h.file + "\n";
-    for (const std::string& e : errors)
-        text += "error " + e + "\n";
-    for (const auto& [path, digest] : digests)
-        files.push_back(path);
-    if (!pch.empty())
-        files.push_back(pch);
-    if (!o.args.empty())
-        files.push_back(o.args);
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    if (!writeWhole(o.out, text, error)
-        || (!o.depfile.empty() && !writeWhole(o.depfile, depfileLine(o.out, files), error))) {
-        llvm::errs() << error << "\n";
-        return 1;
+    command.push_back(source);
+    bool read = run(command, std::make_unique<CheckAction>(o.root, o.build, unitTree, hits, deps), *diagnostics);
+    if (!read && !pch.empty()) {
+        // A precompiled header that no longer fits the unit (made before its macros changed): read without it.
+        hits.clear();
+        deps = std::make_shared<Dependencies>(false);
+        diagnostics = std::make_unique<Diagnostics>();
+        command = arguments;
+        command.push_back(source);
+        pch.clear();
+        read = run(command, std::make_unique<CheckAction>(o.root, o.build, unitTree, hits, deps), *diagnostics);
+    }
+    for (const std::string& e : diagnostics->errors)
+        errors.push_back(e);
+    if (!read && diagnostics->errors.empty())
+        errors.push_back("clang could not read the unit");
+    std::sort(hits.begin(), hits.end(), [](const oneway::Hit& a, const oneway::Hit& b) {
+        return std::tie(a.file, a.line, a.rule) < std::tie(b.file, b.line, b.rule);
+    });
+    std::vector<std::string> dependencies;
+    if (!known) {
+        // What clang read is what the result is true of (the precompiled header's own files are the system's
+        // headers its family was made of, listed with it).
+        for (const std::string& f : deps->getDependencies()) {
+            const std::string path = ours(normal(f)) ? normal(f) : systemPath(f);
+            if (digests.count(path) || path == pch)
+                continue;
+            if (ours(path)) {
+                Text text;
+                unittext::Macros unused;
+                digests[path] = readText(path, o.root, o.build, text, unused) ? text.digest : "missing";
+            } else {
+                Header header;
+                digests[path] = readHeader(path, headersDir, header) ? header.digest : "missing";
+            }
+            dependencies.push_back(path);
+        }
+        if (!pch.empty())
+            dependencies.push_back(pch);
+    }
+    if (errors.empty() && !cached.empty()) {
+        std::string found = std::string(kFormat) + "\n";
+        for (const oneway::Hit& h : hits)
+            found += "hit " + h.rule + " " + std::to_string(h.line) + " " + h.file + "\n";
+        std::string ignored; // a cache that cannot be written is only a cache not kept
+        writeWhole(cached, found, ignored);
     }
     // A unit that could not be read is told by its result (the test names it); the build goes on.
+    return writeResult(rulesRead, hits, dependencies);
+}
+
+// What the check reads of a file without clang: the followed names it uses and how, what it declares, its classes.
+int listNames(const char* path)
+{
+    auto buffer = llvm::MemoryBuffer::getFile(path);
+    if (!buffer) {
+        llvm::errs() << path << ": " << buffer.getError().message() << "\n";
+        return 1;
+    }
+    const unittext::Names names = unittext::namesIn((*buffer)->getBuffer(), followedByAny());
+    for (const auto& [name, ways] : names.used)
+        for (const std::string& way : ways)
+            llvm::outs() << "uses " << name << (way.empty() ? "" : " by " + way) << "\n";
+    for (const auto& [name, declarers] : names.declaredAfter)
+        for (const std::string& d : declarers)
+            llvm::outs() << "declares " << name << " after " << d << "\n";
+    for (const auto& [c, bases] : names.classes) {
+        llvm::outs() << "defines " << c;
+        for (const std::string& b : bases)
+            llvm::outs() << " " << b;
+        llvm::outs() << "\n";
+    }
     return 0;
 }
 
@@ -1109,13 +1406,15 @@ int main(int argc, const char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "rules")
         return listRules();
+    if (mode == "names" && argc == 3)
+        return listNames(argv[2]);
     Options o;
-    if ((mode != "pch" && mode != "unit") || !parse(argc, argv, o)) {
+    if ((mode != "plan" && mode != "unit") || !parse(argc, argv, o)) {
         llvm::errs() << "usage: kinloom-oneway-check rules\n"
-                        "       kinloom-oneway-check pch --build DIR --root DIR --out-dir DIR [--stamp FILE --depfile FILE]\n"
-                        "       kinloom-oneway-check unit --build DIR --root DIR --out FILE [--depfile FILE] "
-                        "[--pch-dir DIR] SOURCE\n";
+                        "       kinloom-oneway-check plan --build DIR --root DIR --out-dir DIR [--stamp FILE --depfile FILE]\n"
+                        "       kinloom-oneway-check unit --build DIR --root DIR --out FILE [--args FILE --pch-dir DIR "
+                        "--depfile FILE] SOURCE\n";
         return 2;
     }
-    return mode == "pch" ? makeHeaders(o) : readUnit(o);
+    return mode == "plan" ? plan(o) : readUnit(o);
 }

@@ -27,14 +27,18 @@ const std::vector<Rule>& rules()
 {
     static const std::vector<Rule> all {
         {"alert-built", "Alerts and questions (a dialog built as an alert)", {"src/platform/ui/QtPrompts.cpp"}, {"src"}, "",
-            {"QDialogButtonBox", "SP_MessageBox*", "addButton", "setStandardButtons", "StandardButton", "StandardButtons"}, {}, true},
+            {},
+            {{"QDialogButtonBox", "SP_MessageBoxInformation", "SP_MessageBoxWarning", "SP_MessageBoxCritical",
+                "SP_MessageBoxQuestion"}}},
         {"file-written", "A file the user keeps (a file opened with a mode that may write)", {"src/platform/WholeFile.cpp"},
             {"src"}, "", {"open"},
             {{"QIODevice", "QFileDevice", "QFile", "QSaveFile", "QTemporaryFile"},
-                {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "OpenMode", "OpenModeFlag", "openMode"}},
-            true},
+                {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "ReadOnly", "NotOpen", "Text", "Unbuffered",
+                    "ExistingOnly", "OpenMode", "OpenModeFlag", "QIODeviceBase", "openMode"}}},
         {"file-stream", "A file the user keeps (a standard file stream built or opened)", {"src/platform/WholeFile.cpp"},
-            {"src"}, "", {}, {{"*fstream", "*filebuf"}}},
+            {"src"}, "", {},
+            {{"ofstream", "fstream", "wofstream", "wfstream", "basic_ofstream", "basic_fstream", "filebuf", "wfilebuf",
+                "basic_filebuf"}}},
         {"undo-by-hand", "A command that changes many records (undo grouped or switched off by hand)",
             {"src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
                 "src/platform/store/UndoManager.h"},
@@ -50,8 +54,18 @@ const std::vector<Rule>& rules()
             {"toLower", "toUpper", "toCaseFolded"}, {}},
         {"free-name", "The next free name for a new file (a loop that counts and asks for a numbered name)",
             {"src/platform/FreeName.cpp"}, {"src"}, "",
-            {"exists", "isSymLink", "isSymbolicLink", "isFile", "isDir", "isTaken", "access", "stat", "lstat", "faccessat"}, {}},
-        {"sqlite", "Saving a store (SQLite called outside the store)", {"src/platform/store/"}, {"src"}, "", {"sqlite3_*"}, {}, true},
+            {"exists@QFileInfo|QFile|QDir|path", "isSymLink@QFileInfo", "isSymbolicLink@QFileInfo", "isFile@QFileInfo",
+                "isDir@QFileInfo", "isTaken@FreeName", "::access", "::stat", "::lstat", "::faccessat"},
+            {}},
+        {"sqlite", "Saving a store (SQLite called outside the store)", {"src/platform/store/"}, {"src"}, "",
+            {"sqlite3_*", "!sqlite3_int64", "!sqlite3_uint64", "!sqlite3_stmt", "!sqlite3_value", "!sqlite3_context",
+                "!sqlite3_blob", "!sqlite3_backup", "!sqlite3_destructor_type", "!sqlite3_callback", "!sqlite3_file",
+                "!sqlite3_vfs", "!sqlite3_mutex", "!sqlite3_api_routines", "!sqlite3_module", "!sqlite3_vtab",
+                "!sqlite3_vtab_cursor", "!sqlite3_index_info", "!sqlite3_io_methods", "!sqlite3_mem_methods",
+                "!sqlite3_pcache", "!sqlite3_pcache_page", "!sqlite3_pcache_methods2", "!sqlite3_str",
+                "!sqlite3_snapshot", "!sqlite3_filename", "!sqlite3_syscall_ptr", "!sqlite3_mutex_methods",
+                "!sqlite3_rtree_geometry", "!sqlite3_rtree_query_info", "!sqlite3_rtree_dbl"},
+            {}, true},
         {"store-wrapper", "Saving a store (the store's own database or statement outside the store)",
             {"src/platform/store/"}, {"src"}, "", {}, {{"SqliteDatabase", "SqliteStatement"}}},
         {"merge-link", "How many natural parents a person may have (a link made anew or its kind set in a merge window)", {},
@@ -59,17 +73,31 @@ const std::vector<Rule>& rules()
             R"(^src/merge/((TwoPeopleMerge|OtherDatabaseMerge|PersonFieldsMerge|MergeLists)[A-Za-z0-9_]*|ui/(MergeTwoPeople|MergeIntoTheCurrentModel|MergeFieldsPanel|MergeListsPanel)[A-Za-z0-9_]*)\.(cpp|h)$)",
             {"initInMoc", "setPcRelType", "setStringPcRelType", "attachChild", "addChild", "addParent"}, {}, true},
         {"test-clock", "Test support (a wait on the clock)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
-            {"elapsed", "nsecsElapsed", "hasExpired", "remainingTime*", "deadline*", "isForever", "currentTime", "currentDateTime*",
-                "currentMSecsSinceEpoch", "currentSecsSinceEpoch", "msecsTo", "secsTo", "now", "time", "clock_gettime",
-                "gettimeofday", "clock", "msecsSinceReference", "QElapsedTimer", "QDeadlineTimer"},
-            {}},
+            {"elapsed@QElapsedTimer|QDeadlineTimer", "nsecsElapsed@QElapsedTimer|QDeadlineTimer",
+                "hasExpired@QElapsedTimer|QDeadlineTimer", "remainingTime@QElapsedTimer|QDeadlineTimer",
+                "remainingTimeNSecs@QElapsedTimer|QDeadlineTimer", "remainingTimeAsDuration@QElapsedTimer|QDeadlineTimer",
+                "deadline@QElapsedTimer|QDeadlineTimer", "deadlineNSecs@QElapsedTimer|QDeadlineTimer",
+                "isForever@QElapsedTimer|QDeadlineTimer", "current@QElapsedTimer|QDeadlineTimer",
+                "msecsSinceReference@QElapsedTimer|QDeadlineTimer", "currentTime@QTime|QDateTime",
+                "currentDateTime@QTime|QDateTime", "currentDateTimeUtc@QTime|QDateTime",
+                "currentMSecsSinceEpoch@QTime|QDateTime", "currentSecsSinceEpoch@QTime|QDateTime",
+                "msecsTo@QTime|QDateTime", "secsTo@QTime|QDateTime",
+                "now@steady_clock|system_clock|high_resolution_clock|file_clock|utc_clock|tai_clock|gps_clock", "::time",
+                "::clock_gettime", "::gettimeofday", "::clock"},
+            {}, false, true},
         {"clock-wait", "A wait on the clock (a wait for a slice of the clock)",
             {"src/platform/ui/QtPrompts.cpp", "tests/support/TestSupport.cpp"}, {"src", "tests"}, "",
-            {"wait_for", "wait_until", "sleep", "sleep_for", "sleep_until", "msleep", "usleep", "nanosleep", "clock_nanosleep", "wait",
-                "tryAcquire", "qWait", "qSleep"},
-            {}, true},
+            {"wait_for@condition_variable|condition_variable_any|future|shared_future|__basic_future",
+                "wait_until@condition_variable|condition_variable_any|future|shared_future|__basic_future", "sleep",
+                "sleep_for", "sleep_until", "msleep@QThread", "usleep", "::nanosleep", "::clock_nanosleep",
+                "wait@QWaitCondition", "tryAcquire@QSemaphore", "qWait", "qSleep", "tryLock@QMutex|QRecursiveMutex|QBasicMutex",
+                "tryLockForRead@QReadWriteLock", "tryLockForWrite@QReadWriteLock",
+                "try_lock_for@QMutex|QRecursiveMutex|timed_mutex|recursive_timed_mutex|shared_timed_mutex|unique_lock|shared_lock",
+                "try_lock_until@QMutex|QRecursiveMutex|timed_mutex|recursive_timed_mutex|shared_timed_mutex|unique_lock|shared_lock",
+                "try_lock_shared_for@shared_timed_mutex|shared_lock", "try_lock_shared_until@shared_timed_mutex|shared_lock"},
+            {}, true, true},
         {"closed-by-timer", "Test support (a window closed by a timer)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
-            {"singleShot"}, {}, true},
+            {"singleShot@QTimer"}, {}, true, true},
     };
     return all;
 }
@@ -166,13 +194,24 @@ bool derivesFrom(const CXXRecordDecl* record, const char* qualified, int depth =
 
 const CXXRecordDecl* classOf(const CXXMethodDecl* m) { return m ? m->getParent() : nullptr; }
 
-bool isFileStreamClass(const CXXRecordDecl* r)
+// Whether `r` is a standard file stream or buffer (`basic_ofstream`, `basic_fstream`, `basic_filebuf`), or a class
+// derived from one: building it builds the stream.
+bool isFileStreamClass(const CXXRecordDecl* r, int depth = 0)
 {
-    const auto* specialization = dyn_cast_or_null<ClassTemplateSpecializationDecl>(r);
-    if (!specialization)
+    if (!r || depth > 16)
         return false;
-    const std::string n = nameOf(specialization->getSpecializedTemplate());
-    return n == "std::basic_ofstream" || n == "std::basic_fstream" || n == "std::basic_filebuf";
+    if (const auto* specialization = dyn_cast<ClassTemplateSpecializationDecl>(r)) {
+        const std::string n = nameOf(specialization->getSpecializedTemplate());
+        if (n == "std::basic_ofstream" || n == "std::basic_fstream" || n == "std::basic_filebuf")
+            return true;
+    }
+    const CXXRecordDecl* definition = r->getDefinition();
+    if (!definition)
+        return false;
+    for (const CXXBaseSpecifier& base : definition->bases())
+        if (isFileStreamClass(base.getType()->getAsCXXRecordDecl(), depth + 1))
+            return true;
+    return false;
 }
 
 // Whether a value of type `t` holds a standard file stream: is one, or holds one as a template's argument (a
@@ -354,6 +393,11 @@ public:
     {
         if (!s)
             return No;
+        // A default argument or member initializer is written at its declaration, not where it is given.
+        if (const auto* given = dyn_cast<CXXDefaultArgExpr>(s))
+            return of(given->getExpr());
+        if (const auto* given = dyn_cast<CXXDefaultInitExpr>(s))
+            return of(given->getExpr());
         if (m_wanted(s))
             return Yes;
         int found = No;
@@ -524,12 +568,13 @@ private:
 class Reader : public RecursiveASTVisitor<Reader> {
 public:
     Reader(ASTContext& context, const Index& index, const std::string& root, const std::string& build,
-        std::vector<Hit>& hits)
+        const std::string& unitTree, std::vector<Hit>& hits)
         : m_context(context)
         , m_sm(context.getSourceManager())
         , m_index(index)
         , m_root(root)
         , m_build(build)
+        , m_unitTree(unitTree)
         , m_hits(hits)
     {
     }
@@ -700,11 +745,12 @@ public:
 private:
     // ---- Reporting ----
 
+    // The rule of that id, if it holds in the unit's tree: what a test does with the program's code is the test's.
     const Rule* ruleNamed(const char* id) const
     {
         for (const Rule& r : rules())
             if (std::string_view(r.id) == id)
-                return &r;
+                return std::find(r.trees.begin(), r.trees.end(), m_unitTree) == r.trees.end() ? nullptr : &r;
         return nullptr;
     }
 
@@ -868,7 +914,7 @@ private:
         return name.rfind("std::chrono::", 0) == 0 && isNamed(f, {"now"});
     }
 
-    static bool isClockWait(const CallExpr* call, const std::string& name)
+    bool isClockWait(const CallExpr* call, const std::string& name)
     {
         const FunctionDecl* f = call->getDirectCallee();
         if (const auto* method = dyn_cast<CXXMethodDecl>(f)) {
@@ -885,6 +931,17 @@ private:
             if (of == "QSemaphore" && isNamed(method, {"tryAcquire"}) && timed(1))
                 return true;
             if (of == "QThread" && isNamed(method, {"sleep", "msleep", "usleep"}))
+                return true;
+            // A lock tried for a time: a wait for that slice of the clock when the lock is held elsewhere.
+            if ((of == "QMutex" || of == "QRecursiveMutex" || of == "QBasicMutex") && isNamed(method, {"tryLock"})
+                && timed(0) && !zero(call->getArg(0)))
+                return true;
+            if (of == "QReadWriteLock" && isNamed(method, {"tryLockForRead", "tryLockForWrite"}) && timed(0)
+                && !zero(call->getArg(0)))
+                return true;
+            if (isNamed(method, {"try_lock_for", "try_lock_until", "try_lock_shared_for", "try_lock_shared_until"})
+                && (of == "QMutex" || of == "QRecursiveMutex" || of == "std::timed_mutex" || of == "std::recursive_timed_mutex"
+                    || of == "std::shared_timed_mutex" || of == "std::unique_lock" || of == "std::shared_lock"))
                 return true;
             return false;
         }
@@ -1083,10 +1140,8 @@ private:
         return false;
     }
 
-    static bool isExistenceTest(const Stmt* s)
+    static bool isExistenceTestFunction(const FunctionDecl* f)
     {
-        const auto* call = dyn_cast<CallExpr>(s);
-        const FunctionDecl* f = call ? call->getDirectCallee() : nullptr;
         if (!f || !f->getIdentifier())
             return false;
         static const std::set<std::string> tests {"QFileInfo::exists", "QFile::exists", "QDir::exists",
@@ -1094,6 +1149,26 @@ private:
             "FreeName::isTaken", "access", "faccessat", "stat", "lstat", "std::filesystem::exists",
             "std::filesystem::__cxx11::exists"};
         return tests.count(nameOf(f)) > 0;
+    }
+
+    static bool isExistenceTest(const Stmt* s)
+    {
+        const auto* call = dyn_cast<CallExpr>(s);
+        return call && isExistenceTestFunction(call->getDirectCallee());
+    }
+
+    // A test of whether a name is there named as a value (its address kept in a variable or a table of them).
+    static bool namesAnExistenceTest(const Stmt* s)
+    {
+        const auto* ref = dyn_cast<DeclRefExpr>(s);
+        return ref && isExistenceTestFunction(dyn_cast<FunctionDecl>(ref->getDecl()));
+    }
+
+    // Whether a call goes through a pointer (a variable, a table of them) that may hold a test of whether a name is
+    // there.
+    bool callsAnExistenceTestThrough(const CallExpr* call)
+    {
+        return !call->getDirectCallee() && reach("free-name", namesAnExistenceTest).of(call->getCallee()) == Yes;
     }
 
     // A test of whether a numbered name is there, in a loop that counts: itself, or a helper of the unit that tests
@@ -1170,7 +1245,7 @@ private:
             return false;
         if (const auto* call = dyn_cast<CallExpr>(s)) {
             const FunctionDecl* f = call->getDirectCallee();
-            if (isExistenceTest(call)) {
+            if (isExistenceTest(call) || callsAnExistenceTestThrough(call)) {
                 if (numbered(call, counters))
                     return true;
             } else if (f) {
@@ -1220,7 +1295,7 @@ private:
                 return;
             if (const auto* call = dyn_cast<CallExpr>(s)) {
                 const FunctionDecl* g = call->getDirectCallee();
-                if (isExistenceTest(call)) {
+                if (isExistenceTest(call) || callsAnExistenceTestThrough(call)) {
                     tests = says.of(call) == Yes;
                 } else if (g) {
                     const unsigned shift = argumentShift(call, g);
@@ -1241,6 +1316,7 @@ private:
     const Index& m_index;
     std::string m_root;
     std::string m_build;
+    std::string m_unitTree;
     std::vector<Hit>& m_hits;
     std::set<std::string> m_seen;
     std::unordered_map<unsigned, std::string> m_files;
@@ -1252,10 +1328,12 @@ private:
 
 class Consumer : public ASTConsumer {
 public:
-    Consumer(CompilerInstance& ci, const std::string& root, const std::string& build, std::vector<Hit>& hits)
+    Consumer(CompilerInstance& ci, const std::string& root, const std::string& build, const std::string& unitTree,
+        std::vector<Hit>& hits)
         : m_ci(ci)
         , m_root(root)
         , m_build(build)
+        , m_unitTree(unitTree)
         , m_hits(hits)
     {
     }
@@ -1278,7 +1356,7 @@ public:
         Index index;
         for (Decl* d : m_decls)
             index.TraverseDecl(d);
-        Reader reader(context, index, m_root, m_build, m_hits);
+        Reader reader(context, index, m_root, m_build, m_unitTree, m_hits);
         for (Decl* d : m_decls)
             reader.TraverseDecl(d);
         reader.finish();
@@ -1288,6 +1366,7 @@ private:
     CompilerInstance& m_ci;
     std::string m_root;
     std::string m_build;
+    std::string m_unitTree;
     std::vector<Hit>& m_hits;
     std::vector<Decl*> m_decls;
 };
@@ -1295,9 +1374,9 @@ private:
 }
 
 std::unique_ptr<ASTConsumer> rulesConsumer(CompilerInstance& ci, const std::string& root, const std::string& build,
-    std::vector<Hit>& hits)
+    const std::string& unitTree, std::vector<Hit>& hits)
 {
-    return std::make_unique<Consumer>(ci, root, build, hits);
+    return std::make_unique<Consumer>(ci, root, build, unitTree, hits);
 }
 
 }

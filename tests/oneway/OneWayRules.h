@@ -19,21 +19,27 @@ struct Rule {
     const char* id; // the name its places are reported by
     const char* row; // the task, as docs/one-way.md names it
     std::vector<std::string> homes; // files, or folders ending in "/", relative to the checkout
-    std::vector<std::string> trees; // the top folders it holds in
+    // The top folders it holds in: the program's rules in src, the tests' in tests, read in the units of those trees
+    // only (what a test does with the program's code is the test's).
+    std::vector<std::string> trees;
     std::string within; // a regular expression of the only files (relative to the checkout) it holds in, when set
-    // What a unit must name for the rule to find anything in it, in its own text (its source and the headers of the
-    // checkout it includes, however deep; comments and literals aside). `called`: one of the functions the rule
-    // follows, named outside the rule's homes (a call names the function it calls, and what a home calls is the one
-    // way); `seen`: for each group, one of the types it is about, named anywhere (an object of a type can come from a
-    // function that a home declares). No code reaches these without naming them, itself or in a header of the
-    // checkout: a unit that does not is not read for the rule. A name ending in "*" stands for every name it begins;
-    // one beginning with "*", for every name it is a part of.
+    // What a unit must name for the rule to find anything in it, in the text of the files the compiler read for it
+    // (every file of the checkout and the build that ninja recorded for its object, comments and literals aside, and
+    // the macros of every header it read, named there, or made by pasting names together). `called`: one of the
+    // functions the rule follows, used: called or named as a value, anywhere but where a declaration names what it
+    // declares; a name written "::name" is a free function's, used unqualified or as std::name or ::name; one ending
+    // in "*" stands for every name it begins, and one beginning with "!" is no function (a type of that beginning).
+    // `seen`: for each group, one of the types or values it is about, written anywhere. No code reaches these
+    // without naming them in a file the compiler reads, or through a macro: a unit that does not is not read for the
+    // rule.
     std::vector<std::string> called;
     std::vector<std::vector<std::string>> seen;
-    // Whether the rule's places are where a function it follows is named (a call, a member pointer): then a header's
-    // names count for the one unit that reads the header for all (its own source, or the first that includes it).
-    // A rule that follows a value into the helpers of a header needs every unit that includes one naming it.
-    bool anchored = false;
+    // Whether its places are only where a function it follows is named (a call, a member pointer), never reached
+    // through a value: then only a use in a file it holds in counts, itself or through a macro named there.
+    bool atTheName = false;
+    // Whether it follows its functions only where they are called by name (a call through a pointer it does not
+    // see): then only a call counts (name( or name<...>().
+    bool onlyCalled = false;
 };
 
 const std::vector<Rule>& rules();
@@ -53,9 +59,9 @@ struct Hit {
 
 // A consumer that reads the declarations the unit itself parses (not a precompiled header's, not a system header's)
 // and appends to `hits` every place, in a file of the checkout at `root` (not of its build folder `build`), where a
-// rule that holds there matches.
+// rule that holds there, and in the unit's tree (`unitTree`, "src" or "tests"), matches.
 // Function bodies in system headers are not parsed: a way of Qt's or the system's own is what a rule names.
 std::unique_ptr<clang::ASTConsumer> rulesConsumer(clang::CompilerInstance& ci, const std::string& root,
-    const std::string& build, std::vector<Hit>& hits);
+    const std::string& build, const std::string& unitTree, std::vector<Hit>& hits);
 
 }

@@ -264,6 +264,19 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/tests/ConditionWaitFor.cpp", "clock-wait"},
         {"tests/planted-ast/tests/DialogClosedByATimer.cpp", "closed-by-timer"},
         {"tests/planted-ast/tests/DialogClosedBySlotName.cpp", "closed-by-timer"},
+        // Units a reading of their own files' spelling left unread, and values the rules did not follow.
+        {"tests/planted-ast/src/reports/ui/OpenedByAMacroOfAHeader.cpp", "file-written"},
+        {"tests/planted-ast/src/reports/TableNamedNotCalled.cpp", "sqlite"},
+        {"tests/planted-ast/src/reports/ui/ModeByName.h", "file-written"},
+        {"tests/planted-ast/src/reports/ModeByDefaultArgument.cpp", "file-written"},
+        {"tests/planted-ast/src/reports/ui/AlertOkByDefaultArgument.cpp", "alert-built"},
+        {"tests/planted-ast/src/reports/OfstreamDerived.cpp", "file-stream"},
+        {"tests/planted-ast/tests/MutexTriedForATime.cpp", "clock-wait"},
+        {"tests/planted-ast/src/pictures/FreeNameByATable.cpp", "free-name"},
+#ifdef __OPTIMIZE__
+        // Code that only a build that optimises compiles, as this one does.
+        {"tests/planted-ast/src/reports/OpenWhenOptimised.cpp", "file-written"},
+#endif
     };
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());

@@ -35,6 +35,12 @@ struct SymbolRule {
 };
 
 const QString kBuild = QStringLiteral(KINLOOM_BINARY_DIR);
+// Where the one-way check keeps what each unit read, when the build has it (cmake/OneWay.cmake).
+#ifdef KINLOOM_ONEWAY_DIR
+const QString kOneWayDir = QStringLiteral(KINLOOM_ONEWAY_DIR);
+#else
+const QString kOneWayDir;
+#endif
 
 QRegularExpression re(const char* pattern) { return QRegularExpression(QString::fromLatin1(pattern)); }
 
@@ -110,7 +116,7 @@ bool isCurrent(const CompiledUnits::Unit& unit, const QString& build, const QStr
 // compiles to (isCurrent) is never read: the unit is compiled again, with its own command, into a temporary folder.
 // An object not made (its target not built) needs nothing yet.
 QHash<QString, QStringList> undefinedSymbols(const QStringList& trees, const QString& build = kBuild,
-    const QString& root = QStringLiteral(KINLOOM_SOURCE_DIR), const QString& oneWay = QStringLiteral(KINLOOM_ONEWAY_DIR))
+    const QString& root = QStringLiteral(KINLOOM_SOURCE_DIR), const QString& oneWay = kOneWayDir)
 {
     QString error;
     const QList<CompiledUnits::Unit> units = CompiledUnits::read(build, root, &error);
@@ -265,6 +271,9 @@ TEST(OneWayBySymbol, AnObjectTheBuildNoLongerMakesIsNotRead)
 
 TEST(OneWayBySymbol, AnObjectNoLongerTrueOfItsSourceIsCompiledAgain)
 {
+#ifndef KINLOOM_ONEWAY_CHECK
+    GTEST_SKIP() << "the one-way check, which keeps what each unit read, is left out of this build (cmake/OneWay.cmake)";
+#else
     // A checkout of one unit: its object compiled and its result kept by the one-way check, then its source written
     // again with its old time, as a file put back from elsewhere keeps it, so that a build sees nothing to do. The
     // object is no longer what the unit compiles to: the check compiles the unit again and reads what it needs now.
@@ -304,4 +313,5 @@ TEST(OneWayBySymbol, AnObjectNoLongerTrueOfItsSourceIsCompiledAgain)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
     }
     EXPECT_TRUE(needsAMessageBox());
+#endif
 }

@@ -37,7 +37,7 @@ QString keptPath(const QString& oneWayDir, const QString& source)
 bool parse(const QByteArray& text, Result* result)
 {
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.isEmpty() || lines.first() != "kinloom-oneway 1")
+    if (lines.isEmpty() || lines.first() != "kinloom-oneway 2")
         return false;
     for (const QByteArray& raw : lines) {
         const QString line = QString::fromUtf8(raw);
@@ -51,7 +51,10 @@ bool parse(const QByteArray& text, Result* result)
             result->seconds = rest.toDouble();
         else if (kind == QLatin1String("file"))
             result->files << qMakePair(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
-        else if (kind == QLatin1String("hit"))
+        else if (kind == QLatin1String("headers")) {
+            result->headers = rest.section(QLatin1Char(' '), 0, 0);
+            result->headersList = rest.section(QLatin1Char(' '), 1);
+        } else if (kind == QLatin1String("hit"))
             result->hits << Hit {rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 2),
                 rest.section(QLatin1Char(' '), 1, 1).toInt()};
         else if (kind == QLatin1String("read")) {
@@ -70,6 +73,20 @@ bool isFresh(const Result& result, const CompiledUnits::Unit& unit, Digests& dig
     for (const auto& [digest, path] : result.files)
         if (digests.of(path) != digest)
             return false;
+    // The system's headers: the list is the one the result was made with, and each is still the text it was.
+    QFile list(result.headersList);
+    if (result.headers.isEmpty() || !list.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray listed = list.readAll();
+    if (digestOfText(listed) != result.headers)
+        return false;
+    for (const QByteArray& line : listed.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype blank = line.indexOf(' ');
+        if (blank < 0 || digests.of(QString::fromUtf8(line.mid(blank + 1))) != QString::fromLatin1(line.left(blank)))
+            return false;
+    }
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the one-way check's step of the build (kinloom-oneway-check, cmake/OneWay.cmake) kept of each unit, and whether
-// it is still true of the unit: a result names every file of the checkout and the build the unit read with the
-// digest of its text, so that a file changed since, whatever its time says (a file put back with its old time, a
-// build that did not run), makes the result stale, and a stale result is never used: the unit is read again.
+// it is still true of the unit: a result names every file the compiler read for the unit with the digest of its text
+// (the system's headers in a list of their own), so that a file changed since, whatever its time says (a file put
+// back with its old time, a build that did not run), makes the result stale, and a stale result is never used: the
+// unit is read again.
 #include "CompiledUnits.h"
 
 #include <QHash>
@@ -26,6 +27,8 @@ struct Result {
     bool readWithClang = false; // else it names nothing a rule follows
     bool knownFromBefore = false; // read with clang in an earlier build, of the same files (the check's cache)
     QList<QPair<QString, QString>> files; // digest, absolute path
+    QString headers; // the system's headers it read: the digest of their list, and the list's file
+    QString headersList;
     QList<Hit> hits;
     QStringList errors;
 };

@@ -1,0 +1,7 @@
+// The unit that owns the header of a macro it does not use.
+#include "KeepOpen.h"
+
+bool keepOpenReady()
+{
+    return true;
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include <QFile>
+
+inline bool openToKeepByName(QFile& file) { return file.open(QIODevice::Append); }
