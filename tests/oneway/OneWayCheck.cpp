@@ -300,7 +300,8 @@ std::string relativeTo(const std::string& root, const std::string& path)
     return path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1) : std::string();
 }
 
-// What the units nearly all include: Qt's core and windows, the standard library, GoogleTest.
+// What the units nearly all include: Qt's core and windows, the standard library, GoogleTest (each where the units'
+// folders hold it).
 std::string pchHeader()
 {
     std::string text;
@@ -312,7 +313,7 @@ std::string pchHeader()
              "QIcon", "gtest/gtest.h", "gmock/gmock.h", "QMenuBar", "QProgressBar", "QImage", "QAbstractButton",
              "QToolButton", "QMessageBox", "QPlainTextEdit", "QTreeView", "QListWidget", "QSpinBox", "QGroupBox",
              "QDialogButtonBox"})
-        text += std::string("#include <") + n + ">\n";
+        text += std::string("#if __has_include(<") + n + ">)\n#include <" + n + ">\n#endif\n";
     return text;
 }
 
@@ -910,10 +911,13 @@ int plan(const Options& o)
         command.push_back("-o");
         command.push_back(base + ".pch.part");
         if (!run(command, std::make_unique<PchAction>(deps), diagnostics)) {
-            llvm::errs() << "the precompiled header " << name << " was not made:\n";
+            // The units are read without it, the slower for it.
+            llvm::errs() << "the precompiled header " << name << " was not made; the units are read without one:\n";
             for (const std::string& e : diagnostics.errors)
                 llvm::errs() << "  " << e << "\n";
-            return 1;
+            llvm::sys::fs::remove(base + ".pch.part");
+            llvm::sys::fs::remove(base + ".pch");
+            continue;
         }
         if (const std::error_code code = llvm::sys::fs::rename(base + ".pch.part", base + ".pch")) {
             llvm::errs() << base << ".pch: " << code.message() << "\n";
