@@ -283,9 +283,17 @@ std::vector<std::string> predefinesCommand(const std::vector<std::string>& argum
 std::string familyOf(const std::vector<std::string>& kept)
 {
     std::string shaping;
-    for (const std::string& a : kept)
-        if (shapesMeaning(a) || a.rfind("-std=", 0) == 0)
-            shaping += a + " ";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const llvm::StringRef a(kept[i]);
+        // Qt's own switches (QT_NO_KEYWORDS) change what its headers declare; which library a unit links
+        // (QT_WIDGETS_LIB) does not. A unit whose macros differ from its header's in one the header's files test is
+        // read without it (readUnit), whatever its family.
+        const llvm::StringRef macro = a.startswith("-D") || a.startswith("-U") ? a.drop_front(2).split('=').first : "";
+        if (shapesMeaning(a) || a.startswith("-std=")
+            || ((macro.startswith("QT_") || macro.startswith("Q_")) && !macro.endswith("_LIB")
+                && !macro.startswith("QT_TESTCASE_")))
+            shaping += kept[i] + " ";
+    }
     return "units-" + digestOf(shaping).substr(0, 8);
 }
 
@@ -348,6 +356,7 @@ struct Text {
     std::string digest; // of its bytes
     unittext::Names names;
     std::vector<unittext::AskingGroup> asking;
+    std::set<std::string> set; // the macros it defines or undefines
 };
 
 bool readText(const std::string& path, const std::string& root, const std::string& build, Text& text,
@@ -364,6 +373,7 @@ bool readText(const std::string& path, const std::string& root, const std::strin
     if (bytes.contains("__"))
         text.asking = unittext::askingGroups(bytes);
     unittext::definesIn(bytes, macros);
+    text.set = unittext::namesSetIn(bytes);
     return true;
 }
 
@@ -375,6 +385,7 @@ struct Header {
     std::string digest;
     unittext::Macros macros;
     unittext::Classes classes; // that it defines
+    std::set<std::string> tested; // the names its conditions test
 };
 
 std::string statOf(const std::string& path)
@@ -387,7 +398,7 @@ std::string statOf(const std::string& path)
         + std::to_string(s.st_dev) + ":" + std::to_string(s.st_ino);
 }
 
-const char* const kHeaderFormat = "kinloom-oneway-header 4";
+const char* const kHeaderFormat = "kinloom-oneway-header 5";
 
 bool readHeader(const std::string& path, const std::string& cacheDir, Header& header)
 {
@@ -405,6 +416,10 @@ bool readHeader(const std::string& path, const std::string& cacheDir, Header& he
                 // "O name body" or "F name a,b body" ("F name - body" for none); "C name" for a class it defines
                 const auto [kind, afterKind] = llvm::StringRef(lines[i]).split(' ');
                 const auto [name, afterName] = afterKind.split(' ');
+                if (kind == "I") {
+                    header.tested.insert(name.str());
+                    continue;
+                }
                 if (kind == "C") {
                     llvm::SmallVector<llvm::StringRef, 4> bases;
                     afterName.split(bases, ' ', -1, false);
@@ -439,7 +454,10 @@ bool readHeader(const std::string& path, const std::string& cacheDir, Header& he
     header.digest = digestOf(bytes);
     unittext::definesIn(bytes, header.macros);
     header.classes = unittext::classesDefinedIn(bytes);
+    header.tested = unittext::namesTestedIn(bytes);
     std::string text = std::string(kHeaderFormat) + "\nstat " + stat + "\ndigest " + header.digest + "\n";
+    for (const std::string& t : header.tested)
+        text += "I " + t + "\n";
     for (const auto& [c, bases] : header.classes) {
         text += "C " + c;
         for (const std::string& b : bases)
@@ -816,6 +834,7 @@ int plan(const Options& o)
         std::vector<std::string> macros; // common to all its units
         std::vector<std::string> shaping; // the flags that shape meaning, the same for all
         std::vector<std::string> includes; // any of its units'
+        size_t units = 0;
     };
     std::map<std::string, Family> families;
     const std::string commands = llvm::sys::path::parent_path(o.pchDir).str() + "/commands/";
@@ -835,6 +854,7 @@ int plan(const Options& o)
             return 1;
         }
         Family& f = families[args.family];
+        ++f.units;
         std::vector<std::string> macros;
         std::vector<std::string> shaping;
         for (size_t i = 0; i < args.kept.size(); ++i) {
@@ -845,7 +865,7 @@ int plan(const Options& o)
                 ++i;
             } else if (k == "-I" || k == "-iquote" || k == "-include" || k == "-D" || k == "-U") {
                 ++i;
-            } else if (k.rfind("-D", 0) == 0) {
+            } else if (k.rfind("-D", 0) == 0 || k.rfind("-U", 0) == 0) {
                 macros.push_back(k);
             } else if (k.rfind("-std=", 0) == 0 || shapesMeaning(k)) {
                 shaping.push_back(k);
@@ -865,6 +885,9 @@ int plan(const Options& o)
     std::vector<std::string> allDeps;
     std::string stamp = std::string(kFormat) + "\n";
     for (const auto& [name, family] : families) {
+        // A header for a few units would cost more to make than it spares them: they are read without one.
+        if (family.units < 16)
+            continue;
         std::vector<std::string> arguments = family.shaping;
         arguments.insert(arguments.end(), family.macros.begin(), family.macros.end());
         for (const std::string& path : family.includes) {
@@ -924,18 +947,30 @@ int plan(const Options& o)
             return 1;
         }
         std::string depsText;
+        std::vector<std::string> headers;
         for (const std::string& d : deps->getDependencies()) {
             const std::string path = systemPath(d);
             if (path == normal(base + ".h"))
                 continue;
             allDeps.push_back(path);
+            headers.push_back(path);
             depsText += statOf(path) + "\t" + path + "\n";
         }
         stamp += name + " " + digestOf(depsText) + "\n";
+        // The macros its files test: a unit that defines one otherwise than the header was made with is read without it.
+        std::set<std::string> tested;
+        for (const std::string& d : headers) {
+            Header header;
+            if (readHeader(d, llvm::sys::path::parent_path(o.pchDir).str() + "/headers", header))
+                tested.insert(header.tested.begin(), header.tested.end());
+        }
+        std::string testedText;
+        for (const std::string& t : tested)
+            testedText += t + "\n";
         char cpu[64];
         snprintf(cpu, sizeof cpu, "%.3f\n", processorSeconds() - before);
         if (!writeWhole(base + ".deps", depsText, error) || !writeWhole(base + ".cpu", cpu, error)
-            || !writeWhole(base + ".args", args, error)) {
+            || !writeWhole(base + ".tested", testedText, error) || !writeWhole(base + ".args", args, error)) {
             llvm::errs() << error << "\n";
             return 1;
         }
@@ -948,6 +983,8 @@ int plan(const Options& o)
         if (!families.count(stem) && file.rfind("stamp", 0) != 0)
             llvm::sys::fs::remove(it->path());
     }
+    // Never an empty list: a depfile of none is not kept, and a missing one makes the plan run in every build.
+    allDeps.push_back(o.build + "/compile_commands.json");
     std::sort(allDeps.begin(), allDeps.end());
     allDeps.erase(std::unique(allDeps.begin(), allDeps.end()), allDeps.end());
     if (!o.stamp.empty()
@@ -1269,14 +1306,47 @@ int readUnit(const Options& o)
     std::vector<std::string> arguments = args.kept;
     for (const char* a : {"-w", "-fsyntax-only"})
         arguments.push_back(a);
+    // The precompiled header, where it is what the unit's own lines would make of its system headers: read before the
+    // unit, it sees the header's macros, not the unit's, so a unit that defines or undefines, on its command or in a
+    // file of its own, a macro the header's files test, otherwise than the header was made with, is read without it.
+    // A unit read again by the test is read without it too (its files are not read as text first).
     std::string pch;
-    if (!o.pchDir.empty() && !args.family.empty()) {
+    if (known && !o.pchDir.empty() && !args.family.empty()) {
         std::vector<std::string> shared;
         if (auto buffer = llvm::MemoryBuffer::getFile(o.pchDir + "/" + args.family + ".args"))
             for (const std::string& l : linesOf((*buffer)->getBuffer()))
                 if (l.rfind("#", 0) != 0)
                     shared.push_back(l);
-        if (!shared.empty() && llvm::sys::fs::exists(o.pchDir + "/" + args.family + ".pch")) {
+        std::set<std::string> tested;
+        if (auto buffer = llvm::MemoryBuffer::getFile(o.pchDir + "/" + args.family + ".tested"))
+            for (const std::string& l : linesOf((*buffer)->getBuffer()))
+                tested.insert(l);
+        const auto macrosOf = [](const std::vector<std::string>& arguments) {
+            std::set<std::string> out;
+            for (size_t i = 0; i < arguments.size(); ++i) {
+                std::string m;
+                if ((arguments[i] == "-D" || arguments[i] == "-U") && i + 1 < arguments.size()) {
+                    m = arguments[i].substr(1) + arguments[i + 1];
+                    ++i;
+                }
+                else if (arguments[i].rfind("-D", 0) == 0 || arguments[i].rfind("-U", 0) == 0)
+                    m = arguments[i].substr(1);
+                if (!m.empty())
+                    out.insert(m);
+            }
+            return out;
+        };
+        const std::set<std::string> made = macrosOf(shared);
+        const std::set<std::string> given = macrosOf(args.kept);
+        std::vector<std::string> differing;
+        std::set_symmetric_difference(made.begin(), made.end(), given.begin(), given.end(), std::back_inserter(differing));
+        bool fits = !tested.empty();
+        for (const std::string& d : differing)
+            fits = fits && !tested.count(llvm::StringRef(d).drop_front(1).split('=').first.str());
+        for (const Text& t : own)
+            for (const std::string& m : t.set)
+                fits = fits && !tested.count(m);
+        if (fits && !shared.empty() && llvm::sys::fs::exists(o.pchDir + "/" + args.family + ".pch")) {
             for (size_t i = 0; i < shared.size(); ++i)
                 if (shared[i] == "-isystem" && i + 1 < shared.size()) {
                     arguments.push_back(shared[i]);

@@ -192,6 +192,40 @@ void definesIn(llvm::StringRef text, Macros& out)
     }
 }
 
+std::set<std::string> namesTestedIn(llvm::StringRef text)
+{
+    std::set<std::string> out;
+    if (!text.contains("#"))
+        return out;
+    for (const auto& [line, logical] : logicalLines(text)) {
+        llvm::StringRef name;
+        llvm::StringRef rest;
+        if (!directive(logical, name, rest) || (!name.startswith("if") && !name.startswith("elif")))
+            continue;
+        for (const Token& t : tokensOf(rest))
+            if (t.kind == Token::Name && t.text != "defined")
+                out.insert(t.text.str());
+    }
+    return out;
+}
+
+std::set<std::string> namesSetIn(llvm::StringRef text)
+{
+    std::set<std::string> out;
+    if (!text.contains("#"))
+        return out;
+    for (const auto& [line, logical] : logicalLines(text)) {
+        llvm::StringRef name;
+        llvm::StringRef rest;
+        if (!directive(logical, name, rest) || (name != "define" && name != "undef"))
+            continue;
+        const std::vector<Token> tokens = tokensOf(rest);
+        if (!tokens.empty() && tokens.front().kind == Token::Name)
+            out.insert(tokens.front().text.str());
+    }
+    return out;
+}
+
 // ---- Followed names ----
 
 Classes classesDefinedIn(llvm::StringRef text)

@@ -28,6 +28,9 @@ std::vector<std::pair<unsigned, std::string>> logicalLines(llvm::StringRef text)
 bool directive(llvm::StringRef line, llvm::StringRef& name, llvm::StringRef& rest);
 // The #define lines of a text, added to `out`.
 void definesIn(llvm::StringRef text, Macros& out);
+// The names a text's conditions test (#if, #ifdef, #ifndef, #elif); the names it defines or undefines.
+std::set<std::string> namesTestedIn(llvm::StringRef text);
+std::set<std::string> namesSetIn(llvm::StringRef text);
 
 // The classes and structs a text defines (written with a body or a base), each with the names its bases are written
 // with.
