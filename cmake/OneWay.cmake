@@ -133,8 +133,8 @@ function(kinloom_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# One step of the build for each unit of the program and its tests, its result in oneway/units/<source>.result, run
-# once the unit's target is compiled; and a target of them for each target (kinloom_oneway_<target>), all of them in
+# One step of the build for each unit of the program and its tests, its result in oneway/units/<target>/<source>.result,
+# run once the unit's target is compiled; and a target of them for each target (kinloom_oneway_<target>), all of them in
 # kinloom_oneway.
 function(kinloom_oneway_results)
   if(NOT KINLOOM_ONEWAY_ENABLED)
@@ -150,7 +150,6 @@ function(kinloom_oneway_results)
   add_custom_target(kinloom_oneway_plan DEPENDS ${plan_stamp})
   add_custom_target(kinloom_oneway ALL)
   kinloom_targets_below(${PROJECT_SOURCE_DIR} targets)
-  set(results "")
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     get_target_property(imported ${target} IMPORTED)
@@ -171,16 +170,16 @@ function(kinloom_oneway_results)
         continue()
       endif()
       get_source_file_property(header_only ${absolute} HEADER_FILE_ONLY)
-      set(result ${KINLOOM_ONEWAY_DIR}/units/${relative}.result)
-      if(header_only OR result IN_LIST results)
-        continue() # a source compiled into two targets (the test support): its unit is read once
+      if(header_only)
+        continue()
       endif()
-      list(APPEND results ${result})
+      # A source compiled for several targets (the test support) is read with each one's command.
+      set(result ${KINLOOM_ONEWAY_DIR}/units/${target}/${relative}.result)
       list(APPEND own ${result})
       add_custom_command(OUTPUT ${result}
         COMMAND kinloom-oneway-check unit --build ${CMAKE_BINARY_DIR} --root ${PROJECT_SOURCE_DIR}
-          --pch-dir ${KINLOOM_ONEWAY_DIR}/pch --args ${KINLOOM_ONEWAY_DIR}/commands/${relative}.args --out ${result}
-          --depfile ${result}.d ${absolute}
+          --pch-dir ${KINLOOM_ONEWAY_DIR}/pch --args ${KINLOOM_ONEWAY_DIR}/commands/${target}/${relative}.args
+          --out ${result} --depfile ${result}.d ${absolute}
         DEPENDS kinloom-oneway-check ${absolute}
         DEPFILE ${result}.d
         COMMENT "Reading ${relative} for a second way" VERBATIM)

@@ -8,7 +8,8 @@
 //   kinloom-oneway-check plan --build DIR --root DIR --out-dir DIR --stamp FILE --depfile FILE
 //       each unit's arguments (DIR/../commands/<source>.args), and the precompiled headers the units are read over,
 //       one for each kind of unit: each written only when what it is made of changes
-//   kinloom-oneway-check unit --build DIR --root DIR --out FILE [--args FILE --pch-dir DIR --depfile FILE] SOURCE
+//   kinloom-oneway-check unit --build DIR --root DIR --out FILE [--args FILE --pch-dir DIR --depfile FILE]
+//                             [--object FILE] SOURCE
 //       what the rules find in SOURCE. With --args (the build's step), the files the compiler read for the unit are
 //       those ninja recorded for its object, and a unit none of whose files can do what a rule is about is settled
 //       without clang; without (a unit read again by the test), the unit is read with clang whatever it names.
@@ -170,7 +171,7 @@ struct Entry {
     std::vector<std::string> arguments;
 };
 
-// The build's compile commands; with `only`, just the command of that source (the others are not split).
+// The build's compile commands; with `only`, just the commands of that source (the others are not split).
 bool readCommands(const std::string& build, std::vector<Entry>& entries, std::string& error, const std::string& only = {})
 {
     const std::string path = build + "/compile_commands.json";
@@ -208,10 +209,19 @@ bool readCommands(const std::string& build, std::vector<Entry>& entries, std::st
             }
         }
         entries.push_back(e);
-        if (!only.empty())
-            break;
     }
     return true;
+}
+
+// The target a unit is compiled for, as its object's folder names it (…/CMakeFiles/<target>.dir/…), or empty.
+std::string targetOf(llvm::StringRef object)
+{
+    const size_t at = object.find("CMakeFiles/");
+    if (at == llvm::StringRef::npos)
+        return {};
+    const llvm::StringRef rest = object.substr(at + 11);
+    const size_t end = rest.find(".dir/");
+    return end == llvm::StringRef::npos ? std::string() : rest.substr(0, end).str();
 }
 
 // Whether a flag of the compiler changes what the preprocessor defines or what a declaration means, as clang takes
@@ -743,13 +753,14 @@ bool compilerPredefines(const std::vector<std::string>& command, const std::stri
 // ---- The plan: each unit's arguments, and the precompiled headers ----
 
 struct Options {
-    std::string build, root, out, depfile, pchDir, stamp, args, source;
+    std::string build, root, out, depfile, pchDir, stamp, args, object, source;
 };
 
 bool parse(int argc, const char** argv, Options& o)
 {
     const std::map<std::string, std::string*> valued {{"--build", &o.build}, {"--root", &o.root}, {"--out", &o.out},
-        {"--depfile", &o.depfile}, {"--pch-dir", &o.pchDir}, {"--out-dir", &o.pchDir}, {"--stamp", &o.stamp}, {"--args", &o.args}};
+        {"--depfile", &o.depfile}, {"--pch-dir", &o.pchDir}, {"--out-dir", &o.pchDir}, {"--stamp", &o.stamp}, {"--args", &o.args},
+        {"--object", &o.object}};
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (const auto it = valued.find(a); it != valued.end()) {
@@ -846,10 +857,13 @@ int plan(const Options& o)
     for (const Entry* entry : ordered) {
         const Entry& e = *entry;
         const std::string relative = relativeTo(o.root, e.source);
-        if (relative.empty() || !isCheckedUnit(relative) || !written.insert(relative).second)
-            continue;
         const UnitArgs args = argsOf(e, o.root, o.build);
-        if (!writeIfChanged(commands + relative + ".args", textOf(args), error)) {
+        // A source compiled for several targets is a unit for each, read with each command.
+        const std::string target = targetOf(args.object);
+        const std::string key = target.empty() ? relative : target + "/" + relative;
+        if (relative.empty() || !isCheckedUnit(relative) || !written.insert(key).second)
+            continue;
+        if (!writeIfChanged(commands + key + ".args", textOf(args), error)) {
             llvm::errs() << error << "\n";
             return 1;
         }
@@ -1147,11 +1161,16 @@ int readUnit(const Options& o)
             llvm::errs() << error << "\n";
             return 1;
         }
-        if (entries.empty()) {
-            llvm::errs() << source << " is not compiled by the build in " << o.build << "\n";
+        // The command of the object named, of a source compiled for several targets; else its first.
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
+            return o.object.empty() || normal(argsOf(e, o.root, o.build).object, o.build) == normal(o.object, o.build);
+        });
+        if (entry == entries.end()) {
+            llvm::errs() << source << " is not compiled by the build in " << o.build
+                         << (o.object.empty() ? std::string() : " into " + o.object) << "\n";
             return 1;
         }
-        args = argsOf(entries.front(), o.root, o.build);
+        args = argsOf(*entry, o.root, o.build);
     }
     const std::string relative = relativeTo(o.root, source);
     const std::string heldSource = oneway::heldAs(relative);
@@ -1487,7 +1506,7 @@ int main(int argc, const char** argv)
         llvm::errs() << "usage: kinloom-oneway-check rules\n"
                         "       kinloom-oneway-check plan --build DIR --root DIR --out-dir DIR [--stamp FILE --depfile FILE]\n"
                         "       kinloom-oneway-check unit --build DIR --root DIR --out FILE [--args FILE --pch-dir DIR "
-                        "--depfile FILE] SOURCE\n";
+                        "--depfile FILE] [--object FILE] SOURCE\n";
         return 2;
     }
     return mode == "plan" ? plan(o) : readUnit(o);

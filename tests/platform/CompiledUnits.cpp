@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace CompiledUnits {
@@ -44,9 +45,6 @@ QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* err
         const QString relative = top.relativeFilePath(source);
         if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
             continue; // generated into the build folder (moc, resources): none of the program's own ways
-        if (seen.contains(relative))
-            continue;
-        seen.insert(relative);
         Unit unit;
         unit.source = relative;
         if (entry.contains(QLatin1String("arguments"))) {
@@ -63,6 +61,11 @@ QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* err
                 object = unit.arguments[o + 1];
         if (!object.isEmpty())
             unit.object = QDir::cleanPath(directory.absoluteFilePath(object));
+        static const QRegularExpression targetFolder(QStringLiteral("CMakeFiles/([^/]+)\\.dir/"));
+        unit.target = targetFolder.match(object).captured(1);
+        if (seen.contains(unit.key()))
+            continue;
+        seen.insert(unit.key());
         units << unit;
     }
     if (units.isEmpty())

@@ -12,12 +12,16 @@ namespace CompiledUnits {
 struct Unit {
     QString source; // relative to the checkout ("src/..." or "tests/...")
     QString object; // absolute
+    QString target; // the target it is compiled for (as its object's folder names it), empty if none does
+    // The unit among those of its source: its target's and its source's names (a source compiled for several targets
+    // is as many units, each with its own command).
+    QString key() const { return target.isEmpty() ? source : target + QLatin1Char('/') + source; }
     QStringList arguments; // the compiler first
     QString command; // as the build recorded it (its "command", or its "arguments" a line each)
 };
 
-// Every unit of the build in `buildDir` whose source lies in the checkout `sourceDir`, a source compiled into two
-// targets once (as its first command gives it); `error` says why there are none when the commands cannot be read.
+// Every unit of the build in `buildDir` whose source lies in the checkout `sourceDir`, a source compiled for several
+// targets once for each; `error` says why there are none when the commands cannot be read.
 QList<Unit> read(const QString& buildDir, const QString& sourceDir, QString* error);
 
 // A command line split as the shell would split it (quotes and backslashes).

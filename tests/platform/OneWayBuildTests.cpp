@@ -108,7 +108,7 @@ Kept keptIn(const QString& build)
 {
     Kept kept;
     const QString text = QString::fromUtf8(
-        TestSupport::readFile(build + QStringLiteral("/oneway/units/src/reports/Kept.cpp.result")));
+        TestSupport::readFile(build + QStringLiteral("/oneway/units/planted/src/reports/Kept.cpp.result")));
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("read ")))
             kept.read = line.mid(5);

@@ -97,7 +97,7 @@ bool isCurrent(const CompiledUnits::Unit& unit, const QString& build, const QStr
 {
     const QDateTime made = QFileInfo(unit.object).lastModified();
     QStringList files;
-    QFile kept(UnitResults::keptPath(oneWay, unit.source));
+    QFile kept(UnitResults::keptPath(oneWay, unit.key()));
     UnitResults::Result result;
     if (kept.open(QIODevice::ReadOnly) && UnitResults::parse(kept.readAll(), &result)) {
         if (!UnitResults::isFresh(result, unit, digests))

@@ -29,9 +29,9 @@ QString Digests::of(const QString& path)
     return *it;
 }
 
-QString keptPath(const QString& oneWayDir, const QString& source)
+QString keptPath(const QString& oneWayDir, const QString& key)
 {
-    return oneWayDir + QStringLiteral("/units/") + source + QStringLiteral(".result");
+    return oneWayDir + QStringLiteral("/units/") + key + QStringLiteral(".result");
 }
 
 bool parse(const QByteArray& text, Result* result)
@@ -104,10 +104,10 @@ Reading read(const QList<CompiledUnits::Unit>& units, const QString& buildDir, c
     Digests digests;
     QList<const CompiledUnits::Unit*> stale;
     for (const CompiledUnits::Unit& unit : units) {
-        QFile kept(keptPath(oneWayDir, unit.source));
+        QFile kept(keptPath(oneWayDir, unit.key()));
         Result result;
         if (kept.open(QIODevice::ReadOnly) && parse(kept.readAll(), &result) && isFresh(result, unit, digests)) {
-            reading.results.insert(unit.source, result);
+            reading.results.insert(unit.key(), result);
             ++reading.kept;
         } else {
             stale << &unit;
@@ -128,11 +128,11 @@ Reading read(const QList<CompiledUnits::Unit>& units, const QString& buildDir, c
                                   QString::fromUtf8(p.readAllStandardError()).left(4000));
             return;
         }
-        reading.results.insert(unit.source, result);
+        reading.results.insert(unit.key(), result);
         ++reading.readNow;
     };
     const auto outOf = [&](const CompiledUnits::Unit& unit) {
-        return workFolder + QLatin1Char('/') + QString(unit.source).replace(QLatin1Char('/'), QLatin1Char('_'))
+        return workFolder + QLatin1Char('/') + QString(unit.key()).replace(QLatin1Char('/'), QLatin1Char('_'))
             + QStringLiteral(".result");
     };
     while (next < stale.size() || !running.empty()) {
@@ -142,7 +142,8 @@ Reading read(const QList<CompiledUnits::Unit>& units, const QString& buildDir, c
             p->setChildProcessModifier(endsWithUs);
             p->start(check, {QStringLiteral("unit"), QStringLiteral("--build"), buildDir, QStringLiteral("--root"),
                                 sourceDir, QStringLiteral("--pch-dir"), oneWayDir + QStringLiteral("/pch"),
-                                QStringLiteral("--out"), outOf(*unit), QDir(sourceDir).filePath(unit->source)});
+                                QStringLiteral("--object"), unit->object, QStringLiteral("--out"), outOf(*unit),
+                                QDir(sourceDir).filePath(unit->source)});
             running.push_back({std::move(p), unit});
         }
         // The first of those running that ends: each is waited for in turn, which keeps every lane busy enough.

@@ -44,14 +44,14 @@ private:
 
 QString digestOfText(const QByteArray& text);
 
-// Where the build keeps the result of `source` (relative to the checkout) under the check's folder `oneWayDir`.
-QString keptPath(const QString& oneWayDir, const QString& source);
+// Where the build keeps the result of a unit (CompiledUnits::Unit::key) under the check's folder `oneWayDir`.
+QString keptPath(const QString& oneWayDir, const QString& key);
 bool parse(const QByteArray& text, Result* result);
 // Whether `result` was made from the unit as it is now: its command and every file it read unchanged.
 bool isFresh(const Result& result, const CompiledUnits::Unit& unit, Digests& digests);
 
 struct Reading {
-    QHash<QString, Result> results; // by source
+    QHash<QString, Result> results; // by the unit's key
     int kept = 0; // results the build kept and still true
     int readNow = 0; // units read by this call (no result kept, or a stale one)
     QStringList errors;
