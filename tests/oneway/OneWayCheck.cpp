@@ -1217,6 +1217,19 @@ int readUnit(const Options& o)
                 system.push_back(path);
             }
         }
+        // The macros the command defines, as #define lines would (-DNAME=text, -DNAME(x)=text).
+        for (size_t i = 0; i < args.kept.size(); ++i) {
+            std::string d;
+            if (args.kept[i] == "-D" && i + 1 < args.kept.size())
+                d = args.kept[++i];
+            else if (args.kept[i].rfind("-D", 0) == 0)
+                d = args.kept[i].substr(2);
+            if (d.empty())
+                continue;
+            const size_t equals = d.find('=');
+            unittext::definesIn("#define " + (equals == std::string::npos ? d + " 1" : d.substr(0, equals) + " " + d.substr(equals + 1)),
+                macros);
+        }
         std::set<std::string> written;
         for (const Text& t : own) {
             written.insert(t.names.all.begin(), t.names.all.end());

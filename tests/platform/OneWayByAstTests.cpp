@@ -273,6 +273,7 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/src/reports/OfstreamDerived.cpp", "file-stream"},
         {"tests/planted-ast/tests/MutexTriedForATime.cpp", "clock-wait"},
         {"tests/planted-ast/src/pictures/FreeNameByATable.cpp", "free-name"},
+        {"tests/planted-ast/src/reports/OpenedByACommandMacro.cpp", "file-written"},
 #ifdef __OPTIMIZE__
         // Code that only a build that optimises compiles, as this one does.
         {"tests/planted-ast/src/reports/OpenWhenOptimised.cpp", "file-written"},
