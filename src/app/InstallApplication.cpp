@@ -23,6 +23,7 @@
 #include "shell/ui/WholeNoteWatch.h"
 #include "shell/ui/WindowPlacement.h"
 
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/TableKeys.h"
 #include "platform/ui/WindowDirection.h"
 
@@ -37,6 +38,8 @@ void installApplication(AppController& controller)
     WholeNoteWatch::install();
     // Tab goes on from every table and list to the next field; Ctrl+Tab moves inside them.
     TableKeys::install();
+    // Return presses the button that has the keyboard, as Space does.
+    ButtonKeys::install();
     // Every label and read-only text area lays its text out in its window's direction, whatever its first letter.
     WindowDirection::install();
     installModelHooks();
