@@ -116,6 +116,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
             result.text = field.string();
             return result;
         };
+        v.name = L(k == QLatin1String("date") ? "FieldMarriageDate" : "FieldMarriagePlace");
         return v;
     };
     EditorLineEdit* date = m_marriageFields->addValue(Tag::MarriageDate, QStringLiteral("marriageDate"), value("date"));
@@ -128,6 +129,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     marriage->setColumnStretch(3, 3);
     m_marriageNotes = new NotesTextEdit;
     m_marriageNotes->setObjectName(QStringLiteral("marriageNotes"));
+    m_marriageNotes->setAccessibleName(L("FieldMarriageNotes"));
     m_marriageNotes->setFixedHeight(55);
     m_marriageNotes->setMargin(3);
     m_marriageNotes->commit = [this](const QString& text) {
@@ -150,6 +152,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     m_children->newChild = [this](const QString& name) { return newChild(name); };
     m_tvChildren = new FamilyDialogTableView;
     m_tvChildren->setObjectName(QStringLiteral("tvChildren"));
+    m_tvChildren->setAccessibleName(L("FamilyChildren"));
     m_tvChildren->setModel(m_children);
     m_tvChildren->setItemDelegate(new FamilyChildrenDelegate(m_tvChildren));
     m_tvChildren->husband = [this] { return m_husband; };
@@ -159,6 +162,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     m_events->chooseType = [](FTEvent* e, const QString& shown) { FamilyDialogRules::chooseEventType(e, shown); };
     m_tvEvents = new FamilyDialogTableView;
     m_tvEvents->setObjectName(QStringLiteral("tvEvents"));
+    m_tvEvents->setAccessibleName(L("FamilyShowOtherEvents"));
     m_tvEvents->setUsesDummyObject(false);
     m_tvEvents->setModel(m_events);
     m_tvEvents->setItemDelegate(
