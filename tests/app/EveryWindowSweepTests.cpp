@@ -24,6 +24,8 @@
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
 //     (TabOrder), and every control has a name a screen reader can say (AccessibleNames);
+//   - every alert that names a file or folder names one that is there, or gives the system's reason it is not
+//     (FilesNamed);
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
 //     direction mark in a table's cell, a count that contradicts the list under it, a place with an empty part, a
 //     person of unknown sex named by a word of one sex, a link of unknown kind said to be no blood relationship, a
@@ -56,6 +58,7 @@
 
 #include "AccessibleNames.h"
 #include "CsvReader.h"
+#include "FilesNamed.h"
 #include "DrawnTexts.h"
 #include "LaidOut.h"
 #include "LivingBirthsFamily.h"
@@ -751,6 +754,11 @@ protected:
         walk.afterStep = [this](const QString& what, const QString& node, const QStringList& alerts) {
             for (const QString& t : alerts)
                 current->texts << Seen {what + " alert", t, false, node};
+            // A message that names a file names one that is there, or says why it is not (FilesNamed).
+            if (!valuesOnly)
+                for (const QString& t : alerts)
+                    for (const QString& f : FilesNamed::faultsIn(t))
+                        faults << what + " alert: " + f + ": " + t.left(300).replace('\n', " | ");
             // A step that left the births shown on purpose wrote what it wrote with them shown: those files are
             // held to no option.
             readNewFiles(*current, birthsShownOnPurpose() ? QString() : node);

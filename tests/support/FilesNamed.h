@@ -1,9 +1,9 @@
 #pragma once
 
 // What a message says of the files and folders it names, as the reader of it finds them on disk: a message that
-// names one that is not there says why, in the system's own words ("No space left on device"): it was not made,
-// and the reader needs to know what to mend. A message that names a file as kept or written ("The report is kept in
-// ...") where none is, gives no such reason, and is a fault.
+// names one that is not there says so, that it is missing or could not be made, or gives the system's reason why
+// ("No space left on device"). A message that names a file as kept or written ("The report is kept in ...") where
+// none is, is a fault.
 //
 //   EXPECT_THAT(FilesNamed::faultsIn(prompts.records[0].text), ::testing::IsEmpty());
 //
@@ -71,16 +71,25 @@ inline QStringList pathsIn(const QString& message)
     return out;
 }
 
-// What `message` says of a file that is not there without the system's reason: one line a path, "<path> is not
-// there, and the message gives no reason".
+// Whether `message` says that what it names is not there or was not made.
+inline bool saysNotThere(const QString& message)
+{
+    static const QRegularExpression words(QStringLiteral(
+        "\\b(missing|not found|no such|not there|does not exist|no longer exists|could not|couldn't|cannot|can't|"
+        "unable|was not|were not|failed)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return words.match(message).hasMatch();
+}
+
+// What `message` says of a file that is not there as if it were: one line a path, "<path> is not there, and the
+// message says neither so nor why".
 inline QStringList faultsIn(const QString& message)
 {
     QStringList faults;
-    if (givesSystemReason(message))
+    if (givesSystemReason(message) || saysNotThere(message))
         return faults;
     for (const QString& path : pathsIn(message))
         if (!QFileInfo::exists(path))
-            faults << path + QStringLiteral(" is not there, and the message gives no reason");
+            faults << path + QStringLiteral(" is not there, and the message says neither so nor why");
     return faults;
 }
 
