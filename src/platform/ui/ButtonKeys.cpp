@@ -4,16 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QRadioButton>
 
 void ButtonKeys::install()
 {
-    static QPointer<ButtonKeys> installed;
-    if (installed || !qApp)
-        return;
-    installed = new ButtonKeys(qApp);
-    qApp->installEventFilter(installed);
+    installOnce<ButtonKeys>();
 }
 
 bool ButtonKeys::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InstalledOnce.h"
+
 #include <QObject>
 
 // Return at a button, the same in every window: Return and Enter press the button that has the keyboard as Space
@@ -17,5 +19,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class Filter> friend void installOnce();
     using QObject::QObject;
 };

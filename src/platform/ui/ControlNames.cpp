@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTabBar>
@@ -170,11 +169,7 @@ int controlsIn(const QWidget* w)
 
 void ControlNames::install()
 {
-    static QPointer<ControlNames> installed;
-    if (installed || !qApp)
-        return;
-    installed = new ControlNames(qApp);
-    qApp->installEventFilter(installed);
+    installOnce<ControlNames>();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InstalledOnce.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,5 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class Filter> friend void installOnce();
     using QObject::QObject;
 };
