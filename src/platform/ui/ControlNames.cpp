@@ -1,8 +1,6 @@
 #include "platform/ui/ControlNames.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -23,6 +21,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 // Whether `w` is a control a user works, as the keyboard reaches it.
@@ -49,22 +49,18 @@ bool isPart(const QWidget* w)
 }
 
 // Whether a reader is told a name of `control` already: one given, a button's text, the label it is the buddy of
-// (where Qt tells that label: not of a list or a table). A box's value, which Qt tells where it has no name, is none.
-bool hasOwnName(QWidget* control)
+// (which Qt tells of a field or a box, not of a list or a table).
+bool hasOwnName(const QWidget* control)
 {
     if (!control->accessibleName().trimmed().isEmpty())
         return true;
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
-    if (!iface)
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return !button->text().trimmed().isEmpty();
+    if (qobject_cast<const QAbstractItemView*>(control) || !control->parentWidget())
         return false;
-    if (!qobject_cast<QComboBox*>(control) && !iface->text(QAccessible::Name).trimmed().isEmpty())
-        return true;
-    for (const auto& [label, relation] : iface->relations(QAccessible::Label)) {
-        Q_UNUSED(relation);
-        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
-            return true;
-    }
-    return false;
+    const QList<QLabel*> labels = control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(labels.cbegin(), labels.cend(),
+        [control](const QLabel* label) { return label->buddy() == control && !label->text().trimmed().isEmpty(); });
 }
 
 // A label's text as words: no mnemonic marks, no markup, no colon at its end.
@@ -165,14 +161,7 @@ int controlsIn(const QWidget* w)
             ++n;
     return n;
 }
-}
 
-void ControlNames::install()
-{
-    installOnce<ControlNames>();
-}
-
-namespace {
 // The text of the tab whose page holds `w` alone among controls; empty when none does.
 QString tabOf(const QWidget* w)
 {
@@ -271,13 +260,9 @@ void name(QWidget* control)
 }
 }
 
-void ControlNames::nameControlsOf(QWidget* window)
+void ControlNames::install()
 {
-    if (!window)
-        return;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->window() == window)
-            name(w);
+    installOnce<ControlNames>();
 }
 
 bool ControlNames::eventFilter(QObject* watched, QEvent* event)

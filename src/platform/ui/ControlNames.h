@@ -26,8 +26,6 @@ public:
     static void install();
     // The name the window shows for `control`, by the rules above; empty when it shows none.
     static QString shownNameOf(const QWidget* control);
-    // Gives each control of `window` that has no name of its own the one it shows.
-    static void nameControlsOf(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
