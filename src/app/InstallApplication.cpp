@@ -23,6 +23,8 @@
 #include "shell/ui/WholeNoteWatch.h"
 #include "shell/ui/WindowPlacement.h"
 
+#include "platform/ui/ButtonKeys.h"
+#include "platform/ui/ControlNames.h"
 #include "platform/ui/TableKeys.h"
 #include "platform/ui/WindowDirection.h"
 
@@ -37,6 +39,11 @@ void installApplication(AppController& controller)
     WholeNoteWatch::install();
     // Tab goes on from every table and list to the next field; Ctrl+Tab moves inside them.
     TableKeys::install();
+    // Return presses the button that has the keyboard, as Space does.
+    ButtonKeys::install();
+    // Every control has a name a screen reader can say: where the program gives it none, the label that stands for
+    // it on screen.
+    ControlNames::install();
     // Every label and read-only text area lays its text out in its window's direction, whatever its first letter.
     WindowDirection::install();
     installModelHooks();

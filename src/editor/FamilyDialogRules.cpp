@@ -53,14 +53,25 @@ FTSpouseRel* FamilyDialogRules::coupleOf(FTPerson* husband, FTPerson* wife)
     return couple;
 }
 
-FTPerson* FamilyDialogRules::createMissingPartner(FTPerson* other, const QString& name, bool husbandMissing)
+bool FamilyDialogRules::missingPartnerSexIsOpen(const FTPerson* other)
+{
+    return other && !other->isMale() && !other->isFemale();
+}
+
+QString FamilyDialogRules::missingPartnerGender(const FTPerson* other, bool husbandMissing, const QString& chosen)
+{
+    if (!missingPartnerSexIsOpen(other))
+        return L(husbandMissing ? "MaleShort" : "FemaleShort");
+    return chosen == L("MaleShort") || chosen == L("FemaleShort") ? chosen : QString();
+}
+
+FTPerson* FamilyDialogRules::createMissingPartner(
+    FTPerson* other, const QString& name, bool husbandMissing, const QString& chosenGender)
 {
     const QString trimmed = name.trimmed();
     if (!other || trimmed.isEmpty())
         return nullptr;
-    // Beside a person of unknown sex the partner is of unknown sex too, for the user to give: either may be.
-    const QString gender = !other->isMale() && !other->isFemale() ? QString()
-        : L(husbandMissing ? "MaleShort" : "FemaleShort");
+    const QString gender = missingPartnerGender(other, husbandMissing, chosenGender);
     if (!FTPerson::checkDuplicateNames(trimmed, gender, other, -2))
         return nullptr;
     return other->addSpouse(trimmed, gender);

@@ -24,10 +24,16 @@ public:
     // The husband's first couple (in his order) with the wife; when there is none, a new one, and
     // "CdArrayNeedsRefresh" is posted with the database. Null without both partners.
     static FTSpouseRel* coupleOf(FTPerson* husband, FTPerson* wife);
-    // The partner whose name was typed into the empty name field, made beside `other` with a couple of the two
-    // ("MaleShort" for a missing husband, else "FemaleShort"; of unknown sex beside a person of unknown sex); null
-    // when the user discards a name already in use.
-    static FTPerson* createMissingPartner(FTPerson* other, const QString& name, bool husbandMissing);
+    // Whether the user says the sex of the partner to add beside `other`: beside a person of unknown sex the partner
+    // may be of either sex, or of one unknown too.
+    static bool missingPartnerSexIsOpen(const FTPerson* other);
+    // The sex the partner to add beside `other` is made with: "MaleShort" for a missing husband, else "FemaleShort";
+    // beside a person of unknown sex the one chosen ("MaleShort", "FemaleShort"), else none.
+    static QString missingPartnerGender(const FTPerson* other, bool husbandMissing, const QString& chosen = {});
+    // The partner whose name was typed into the empty name field, made beside `other` with a couple of the two, of
+    // missingPartnerGender(); null when the user discards a name already in use.
+    static FTPerson* createMissingPartner(
+        FTPerson* other, const QString& name, bool husbandMissing, const QString& chosenGender = {});
 
     // An event type name as the type column shows it: "Marriage" and "Divorce" abbreviated ("MarriageAbbrev",
     // "DivorceAbbrev"); and back.

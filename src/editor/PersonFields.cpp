@@ -1,5 +1,7 @@
 #include "editor/PersonFields.h"
 
+#include "platform/Localizer.h"
+
 #include "editor/SelfPageTexts.h"
 
 #include "model/FTEvent.h"
@@ -30,6 +32,20 @@ QString eventKey(int tag)
         return QStringLiteral("notes");
     }
 }
+}
+
+QString PersonFields::fieldName(int tag)
+{
+    static const std::pair<int, const char*> kNames[] = {
+        {Name, "SelfName"}, {Gender, "SelfGender"}, {Title, "SelfTitle"}, {BirthDate, "FieldBirthDate"},
+        {BirthPlace, "FieldBirthPlace"}, {BirthNotes, "SelfBirthNotes"}, {DeathDate, "FieldDeathDate"},
+        {DeathPlace, "FieldDeathPlace"}, {DeathNotes, "SelfDeathNotes"}, {CauseOfDeath, "SelfCauseOfDeath"},
+        {AncestralFileNo, "SelfAfnTip"}, {UserReferenceNo, "SelfUserRef"},
+    };
+    for (const auto& [t, key] : kNames)
+        if (t == tag)
+            return LocalizedString(QString::fromLatin1(key));
+    return {};
 }
 
 QString PersonFields::read(int tag, const FTPerson* p)

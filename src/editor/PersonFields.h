@@ -23,6 +23,9 @@ public:
         CauseOfDeath = 101, AncestralFileNo = 102, UserReferenceNo = 103,
     };
 
+    // What the field holds, as a screen reader names the field ("Birth date", "Death place"): the label beside it
+    // ("Born", "at") says it only to the eye. Empty for an unknown tag.
+    static QString fieldName(int tag);
     // The stored value of the field; empty for an unknown tag.
     static QString read(int tag, const FTPerson* person);
     // Stores the value. The birth and death fields make the event when it is missing, though never for an empty

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -152,16 +153,32 @@ void GedcomWriter::writeTo(QIODevice* device)
 {
     d->device = device;
     d->failed = false;
+    d->failure.clear();
     static const char bom[] = "\xEF\xBB\xBF";
+    errno = 0;
     if (device->write(bom, 3) != 3)
-        d->failed = true;
+        writeFailed(errno);
+}
+
+void GedcomWriter::writeFailed(int errorNumber)
+{
+    d->failed = true;
+    // The first failure is the reason the user is told; what follows it only follows from it.
+    if (!d->failure.isEmpty())
+        return;
+    if (const auto* file = qobject_cast<const QFileDevice*>(d->device))
+        d->failure = WholeFile::reasonOf(*file, errorNumber);
+    else if (d->device)
+        d->failure = d->device->errorString();
 }
 
 bool GedcomWriter::finish(QString* error)
 {
     if (d->file && !d->file->isCommitted()) {
-        if (!d->failed && !d->file->commit())
+        if (!d->failed && !d->file->commit()) {
             d->failed = true;
+            d->failure = d->file->errorString();
+        }
         if (d->failed) {
             FTLog(QStringLiteral("Gedcom export: writing %1 failed: %2").arg(d->path, d->file->errorString()));
             d->file->cancel();
@@ -169,8 +186,13 @@ bool GedcomWriter::finish(QString* error)
         d->path = d->file->path();
         d->device = nullptr;
     }
-    if (d->failed && error)
-        *error = LocalizedString(QStringLiteral("Unable to write the Gedcom file %@")).replace(QLatin1String("%@"), d->path);
+    if (d->failed && error) {
+        *error = LocalizedString(QStringLiteral("Unable to write the Gedcom file %@"));
+        // The system's reason, where there is one: an export given up on the way has none.
+        if (!d->failure.isEmpty())
+            *error += QStringLiteral("\n\n") + LocalizedString(QStringLiteral("SystemReason")).arg(d->failure);
+        error->replace(QLatin1String("%@"), d->path);
+    }
     return !d->failed;
 }
 
@@ -204,8 +226,9 @@ void GedcomWriter::put(const QString& line)
     } else {
         bytes = line.toUtf8() + "\r\n";
     }
+    errno = 0;
     if (d->device->write(bytes) != bytes.size())
-        d->failed = true;
+        writeFailed(errno);
     ++d->lines;
 }
 

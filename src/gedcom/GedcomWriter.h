@@ -135,6 +135,8 @@ public:
 
 private:
     void put(const QString& line);
+    // A write into the file failed, `errorNumber` being errno right after it: the run is failed, with the reason.
+    void writeFailed(int errorNumber);
     // `text` without the characters GEDCOM cannot carry, each noted in the log under `tag` of the line written last
     // (`lineBreaks`: the text goes on in CONT lines; otherwise it is a one-line value, whose breaks are blanks).
     QString carriable(const QString& text, const QString& tag, bool lineBreaks, qint64 line);

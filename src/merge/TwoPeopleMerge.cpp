@@ -126,6 +126,49 @@ void addLine(QStringList& lines, const char* key, int count)
     if (count > 0)
         lines << L(key).arg(count);
 }
+
+// A text of the person as one line of a message: its first line, cut short where it runs on.
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kLength = 60;
+    const QString first = text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    const bool more = first.size() > kLength || first.size() < text.trimmed().size();
+    return BidiText::isolated(more ? first.left(kLength).trimmed() + QChar(0x2026) : first);
+}
+
+// The lines of a text, blank ones left out.
+QStringList linesOf(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            out << line.trimmed();
+    return out;
+}
+
+// The texts of `person` that `keeper` has not taken (nothing is taken without a keeper), each named: the title, the
+// cause of death and the notes by their first line, the comments line by line (an alternate name, a line the import
+// could not read kept as text). A text the keeper holds the same, or holds within its own (an appended one), is taken.
+QStringList untakenTexts(const FTPerson* person, const FTPerson* keeper)
+{
+    QStringList lines;
+    const auto single = [&](const char* field, const QString& theirs, const QString& mine, bool within) {
+        if (theirs.trimmed().isEmpty() || theirs == mine || (within && mine.contains(theirs)))
+            return;
+        lines << L("MergeHoldsText").arg(L(field), quoted(theirs));
+    };
+    single("MergeFieldTitle", person->title(), keeper ? keeper->title() : QString(), false);
+    single("MergeFieldCauseOfDeath", person->causeOfDeath(), keeper ? keeper->causeOfDeath() : QString(), false);
+    single("MergeFieldNotes", person->notes(), keeper ? keeper->notes() : QString(), true);
+    const QStringList kept = keeper ? linesOf(keeper->comments()) : QStringList();
+    QStringList comments;
+    for (const QString& line : linesOf(person->comments()))
+        if (!kept.contains(line))
+            comments << L("MergeHoldsCommentLine").arg(BidiText::isolated(line));
+    if (!comments.isEmpty())
+        lines << L("MergeHoldsComments").arg(comments.size()) << comments;
+    return lines;
+}
 }
 
 TwoPeopleMerge::TwoPeopleMerge(FTMoc* moc, const QList<FTPerson*>& candidates)
@@ -500,6 +543,7 @@ TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(
                                .arg(SupportingCitations::named(c), SupportingCitations::supportedItem(c));
     }
     h.citationList = citations;
+    h.textLines = untakenTexts(person, keeper);
     h.story = person->story() ? 1 : 0;
     h.associations = int(person->associationsTo().size() + person->associationsFrom().size());
     h.ancestralView = person->ancestralView() ? 1 : 0;
@@ -508,7 +552,7 @@ TwoPeopleMerge::Holdings TwoPeopleMerge::holdings(
 
 QString TwoPeopleMerge::holdingsText(const Holdings& h)
 {
-    QStringList lines;
+    QStringList lines = h.textLines;
     addLine(lines, "MergeHoldsEvents", h.events);
     addLine(lines, "MergeHoldsCouples", h.couples);
     addLine(lines, "MergeHoldsMarriageEvents", h.marriageEvents);

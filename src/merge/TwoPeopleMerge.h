@@ -101,6 +101,9 @@ public:
         int citations = 0; // its own, its events', its couples' events' and its pictures'
         QList<const FTSourceRel*> citationList; // those, in the order named
         QStringList citationLines; // each named by its source and page, and what it cites
+        // Its title, cause of death, notes and comments that the keeper has not taken, each named (the comments
+        // line by line, under their count).
+        QStringList textLines;
         int pictures = 0;
         int story = 0;
         int associations = 0;

@@ -129,12 +129,16 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     }
     // Whole or not at all under its name. A copy of a file that stays where it is could be made again; one of a
     // pasted picture, whose temporary file goes, is synced to the disk as well.
-    if (free && WholeFile::copyFile(path, target, nullptr, WholeFile::Existing::Keep, path.contains(kTempPicsDirName)))
+    QString reason;
+    if (free && WholeFile::copyFile(path, target, &reason, WholeFile::Existing::Keep, path.contains(kTempPicsDirName)))
         return target;
+    if (!free)
+        reason = directory.isEmpty() ? LocalizedString(QStringLiteral("NoPicturesFolder"))
+                                     : LocalizedString(QStringLiteral("NoFreePictureName"));
     tell(AlertStyle::Critical,
-        QStringLiteral("%1 %2 %3 %4")
-            .arg(LocalizedString(QStringLiteral("UnableToCopy")), path,
-                LocalizedString(QStringLiteral("ConjunctiveTo")), target));
+        QStringLiteral("%1 %2 %3 %4\n\n%5")
+            .arg(LocalizedString(QStringLiteral("UnableToCopy")), path, LocalizedString(QStringLiteral("ConjunctiveTo")),
+                target, LocalizedString(QStringLiteral("SystemReason")).arg(reason)));
     return path;
 }
 

@@ -129,6 +129,10 @@ bool PublishAsHtml::generatePreview()
     const bool ok = generateReport();
     m_fixedOptions = fixed;
     m_exclusionsIgnored = ok && ignoreExclusions;
+    if (!ok) {
+        runFailed();
+        return false;
+    }
     m_generalMessage = message;
     estimateFileSize();
     return ok;
@@ -147,8 +151,28 @@ bool PublishAsHtml::generateAll()
     m_kinship = (m_fixedOptions ? *m_fixedOptions : HtmlOptions::fromUserDefaults()).kinship;
     const bool ok = generateReport();
     m_exclusionsIgnored = false;
+    if (!ok) {
+        runFailed();
+        return false;
+    }
     m_generalMessage = QStringLiteral("%1 = %2").arg(L("GeneratedForKinship")).arg(m_kinship);
     return ok;
+}
+
+void PublishAsHtml::runFailed()
+{
+    // Nothing of the run stands for what was asked: the window is told so, and none of the run's texts stays to
+    // say otherwise (a count of pages done, a size or free space from before it, a page to show from a folder
+    // that this run replaced).
+    m_generalMessage = L("WebPagesRunFailed");
+    if (!m_failureReason.isEmpty())
+        m_generalMessage += QLatin1Char('\n') + L("SystemReason").arg(m_failureReason);
+    m_calculatedTotalSize.clear();
+    m_peopleSelected.clear();
+    m_freeSpaceMessage.clear();
+    m_filenameToOpen.clear();
+    status(QString());
+    percent(0);
 }
 
 void PublishAsHtml::beginRun()
@@ -157,6 +181,7 @@ void PublishAsHtml::beginRun()
     m_now = m_clock ? m_clock() : QDateTime::currentDateTime();
     m_privacy = std::make_unique<HtmlPrivacy>(m_options, m_now.date().year());
     m_failed = false;
+    m_failureReason.clear();
     m_files->reset();
     m_exclusionsIgnored = false;
     m_maxAncLevel = m_options.cdDiagramGenerations;
@@ -411,7 +436,13 @@ void PublishAsHtml::writeFailed(const QString& path, const QString& reason)
     if (m_failed)
         return;
     m_failed = true;
-    DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFileNotWritten", path, reason));
+    tellNotMade("WebPagesFileNotWritten", path, reason);
+}
+
+void PublishAsHtml::tellNotMade(const char* key, const QString& path, const QString& reason)
+{
+    m_failureReason = reason;
+    DisplayAlert(AlertStyle::Critical, notMadeMessage(key, path, reason));
 }
 
 bool PublishAsHtml::checkFileWrites()
@@ -476,7 +507,7 @@ bool PublishAsHtml::createOutputDirectory()
     auto folder = std::make_unique<WholeFile>(createNewFilePath());
     folder->setFolder(true);
     if (!folder->open()) {
-        DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFolderNotMade", folder->path(), folder->errorString()));
+        tellNotMade("WebPagesFolderNotMade", folder->path(), folder->errorString());
         return false;
     }
     const QString path = folder->temporaryPath();
@@ -484,7 +515,7 @@ bool PublishAsHtml::createOutputDirectory()
         errno = 0;
         if (!QDir().mkdir(path + QLatin1Char('/') + L(key))) {
             const QString reason = errno != 0 ? qt_error_string(errno) : QString();
-            DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFolderNotMade", L(key), reason));
+            tellNotMade("WebPagesFolderNotMade", L(key), reason);
             return false;
         }
     }
@@ -502,7 +533,7 @@ bool PublishAsHtml::createSubFolders(int number)
         errno = 0;
         if (!QDir().mkpath(path)) {
             const QString reason = errno != 0 ? qt_error_string(errno) : QString();
-            DisplayAlert(AlertStyle::Critical, notMadeMessage("WebPagesFolderNotMade", path, reason));
+            tellNotMade("WebPagesFolderNotMade", path, reason);
             return false;
         }
     }

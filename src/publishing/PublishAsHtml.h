@@ -96,7 +96,8 @@ public:
     // circle, this one run publishes them all (the user defaults stay as they are) and says so in
     // generalMessage(); such a page set cannot be saved.
     bool generatePreview();
-    // The full run with htmlKinship levels. The caller has shown the warning about living people first.
+    // The full run with htmlKinship levels. The caller has shown the warning about living people first. A run that
+    // fails leaves generalMessage() saying so and no page to open.
     bool generateAll();
     // One run with the current kinship. False when it could not make its folder or write a file (after a
     // message), or when another run is active.
@@ -256,6 +257,11 @@ private:
     // Stops the run after the first file that could not be written, with one message that gives the system's
     // reason.
     void writeFailed(const QString& path, const QString& reason);
+    // Shows the message of notMadeMessage() and keeps `reason` as the run's.
+    void tellNotMade(const char* key, const QString& path, const QString& reason);
+    // A run failed: generalMessage() says so (with the system's reason when there is one), and the texts and the
+    // page of a run are cleared.
+    void runFailed();
     // The message of the string table's `key` for a file or folder of the pages that could not be made: the folder
     // the pages are made in, the file or folder by its place among the pages, and the reason.
     QString notMadeMessage(const char* key, const QString& path, const QString& reason) const;
@@ -301,6 +307,8 @@ private:
     QString m_peopleSelected;
     QString m_calculatedTotalSize;
     QString m_freeSpaceMessage;
+    // Why the run failed, in the system's words; empty while it has not, or where no reason is known.
+    QString m_failureReason;
     QSet<FTPerson*> m_peopleSet;
     QHash<const FTPerson*, int> m_personFolderNoXRef;
     QColor m_bgColour;

@@ -74,20 +74,24 @@ QString demangled(const char* name)
 
 std::mutex g_logMutex;
 
-// Appends the record, with the separator in front of every record but the first. Answers the file's path,
-// or an empty text when it could not be written.
-QString appendToExceptionsLog(const QString& record)
+QString exceptionsLogPath()
+{
+    return dataFolder() + '/' + kExceptionsLogName;
+}
+
+// Appends the record, with the separator in front of every record but the first. Answers whether it was written;
+// the system's reason in `error` when not.
+bool appendToExceptionsLog(const QString& record, QString* error)
 {
     std::lock_guard lock(g_logMutex);
-    const QString folder = dataFolder();
-    QDir().mkpath(folder);
-    const QString path = folder + '/' + kExceptionsLogName;
+    QDir().mkpath(dataFolder());
+    const QString path = exceptionsLogPath();
     QByteArray bytes;
     if (QFileInfo(path).size() > 0)
         bytes += kRecordSeparator.toUtf8();
     bytes += record.toUtf8();
     // Whole: a full disk leaves the records there as they were, not an empty or cut-off one.
-    return WholeFile::appendFile(path, bytes) ? path : QString();
+    return WholeFile::appendFile(path, bytes, error);
 }
 
 void defaultTerminate()
@@ -132,9 +136,13 @@ void ExceptionReport::reportException(const QString& name, const QString& reason
 {
     MainThread::invokeAndWait([&] {
         const QString record = exceptionRecord(name, reason, userInfo, file, line, method);
-        const QString logPath = appendToExceptionsLog(record);
-        if (logPath.isEmpty()) // the record must not be lost: at least the terminal gets it
+        const QString logPath = exceptionsLogPath();
+        QString notKept;
+        const bool kept = appendToExceptionsLog(record, &notKept);
+        if (!kept) // the record must not be lost: at least the terminal gets it
             std::fprintf(stderr, "%s\n", record.toUtf8().constData());
+        if (notKept.isEmpty())
+            notKept = QStringLiteral("unknown");
 
         AlertHooks& hooks = AlertHooks::shared();
         if (hooks.terminating)
@@ -142,11 +150,14 @@ void ExceptionReport::reportException(const QString& name, const QString& reason
         hooks.terminating = true;
 
         const QString fileName = QFileInfo(QString::fromUtf8(file ? file : "")).fileName();
-        DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("An error has occurred in %1 : %2\n\nPlease send the following email to Tolvane."
-                           "\n\nAFTER SENDING THE EMAIL:\n\n 1. If Kinloom does not automatically terminate "
-                           "then Quit from Kinloom - to clear the error.\n\n 2. Restart Kinloom")
-                .arg(fileName, method));
+        QString told = QStringLiteral("An error has occurred in %1 : %2\n\nPlease send the following email to Tolvane."
+                                      "\n\nAFTER SENDING THE EMAIL:\n\n 1. If Kinloom does not automatically terminate "
+                                      "then Quit from Kinloom - to clear the error.\n\n 2. Restart Kinloom")
+                           .arg(fileName, method);
+        // The e-mail is then the only copy of the report: the user is told so, and why.
+        if (!kept)
+            told += QStringLiteral("\n\n") + LocalizedString("ExceptionReportNotKept").arg(logPath, notKept);
+        DisplayAlert(AlertStyle::Critical, told);
 
         // Every part is escaped on its own, so an "&" or "?" in the record cannot cut the body short.
         // Mail wants CRLF line ends in the body.
@@ -159,8 +170,8 @@ void ExceptionReport::reportException(const QString& name, const QString& reason
         const bool opened = hooks.openUrl ? hooks.openUrl(url) : QDesktopServices::openUrl(url);
         if (!opened)
             DisplayAlert(AlertStyle::Critical,
-                LocalizedString("NoMailProgram")
-                    .arg(logPath.isEmpty() ? dataFolder() + '/' + kExceptionsLogName : logPath, supportEmailAddress()));
+                kept ? LocalizedString("NoMailProgram").arg(logPath, supportEmailAddress())
+                     : LocalizedString("NoMailProgramNotKept").arg(logPath, notKept, supportEmailAddress()));
 
         if (hooks.terminate)
             hooks.terminate();

@@ -23,7 +23,9 @@
 //   - every label, read-only field, read-only text area and cell that shows a right-to-left name is drawn laid out
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
-//     (TabOrder).
+//     (TabOrder), and every control has a name a screen reader can say (AccessibleNames);
+//   - every alert that names a file or folder names one that is there, or gives the system's reason it is not
+//     (FilesNamed);
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
 //     direction mark in a table's cell, a count that contradicts the list under it, a place with an empty part, a
 //     person of unknown sex named by a word of one sex, a link of unknown kind said to be no blood relationship, a
@@ -54,7 +56,9 @@
 
 #include "MenuWalkFixture.h"
 
+#include "AccessibleNames.h"
 #include "CsvReader.h"
+#include "FilesNamed.h"
 #include "DrawnTexts.h"
 #include "LaidOut.h"
 #include "LivingBirthsFamily.h"
@@ -104,6 +108,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -502,6 +507,7 @@ protected:
             family.painted << Seen { where + " painted", t, false, node };
         if (!valuesOnly) {
             checkLaidOutAndTabOrder(w, where);
+            checkNames(w, where);
             for (const QString& f : ReaderRules::countsThatContradict(w))
                 faults << where + ": a count contradicts the list under it: " + f;
             for (const QString& f : ReaderRules::linksThatContradict(w, readerFamily))
@@ -533,6 +539,23 @@ protected:
     }
     int namesLaidOut = 0;
     QSet<QString> tabOrderSeen;
+
+    // Every control of the window has a name a screen reader can say (AccessibleNames): each window once, as it
+    // first shows its controls.
+    void checkNames(QWidget* w, const QString& where)
+    {
+        if (!w->isWindow() || WindowWalk::isQtsOwn(w))
+            return;
+        QStringList controls;
+        for (const QWidget* c : TabOrder::controlsOf(w))
+            controls << TabOrder::nameOf(c);
+        if (!namesSeen.insert(QString::fromLatin1(w->metaObject()->className()) + "|" + controls.join("|")).second)
+            return;
+        for (const QString& fault : AccessibleNames::unnamed(w, where))
+            faults << fault + " (AccessibleNames)";
+
+    }
+    std::set<QString> namesSeen;
 
     // Finds the window's options that leave out the births of living people, and sets them to, as the user ticks
     // them; a window can change them back (its factory settings), so this runs again before each of its buttons.
@@ -731,6 +754,11 @@ protected:
         walk.afterStep = [this](const QString& what, const QString& node, const QStringList& alerts) {
             for (const QString& t : alerts)
                 current->texts << Seen {what + " alert", t, false, node};
+            // A message that names a file names one that is there, or says why it is not (FilesNamed).
+            if (!valuesOnly)
+                for (const QString& t : alerts)
+                    for (const QString& f : FilesNamed::faultsIn(t))
+                        faults << what + " alert: " + f + ": " + t.left(300).replace('\n', " | ");
             // A step that left the births shown on purpose wrote what it wrote with them shown: those files are
             // held to no option.
             readNewFiles(*current, birthsShownOnPurpose() ? QString() : node);

@@ -11,12 +11,15 @@
 #include "model/FTPerson.h"
 
 #include "../shell/ui/ApplicationFixture.h"
+#include "FilesNamed.h"
+#include "FullDisk.h"
 #include "PaintedPage.h"
 #include "Screenshot.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -24,6 +27,9 @@
 #include <QSpinBox>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 class WebPagesWindow : public ApplicationFixture {
@@ -177,6 +183,44 @@ TEST_F(WebPagesWindow, APreviewThatHadToShowLivingPeopleCannotBeSaved)
     EXPECT_FALSE(sheet && sheet->isVisible());
     EXPECT_TRUE(savedFolders().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// The disk fills while Generate writes the pages: the window says the run failed and why, and shows nothing of it as
+// done (no count of pages, no size or free space from before, no page of a folder the run replaced); Close then has
+// no pages to offer for saving.
+TEST_F(WebPagesWindow, AFullDiskStopsGenerateAndTheWindowSaysTheRunFailed)
+{
+    UserDefaults::standard().setInteger("htmlKinship", 0);
+    openSheet();
+    const FullDisk disk(data + "/Reports", "size=256k");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    prompts.clear();
+    int shown = 0;
+    QObject::connect(sheet, &PublishAsHtmlSheet::previewShown, [&] { ++shown; });
+    sheet->generateButton()->click();
+    ASSERT_EQ(prompts.records.size(), 1) << prompts.texts().join("\n").toStdString();
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    EXPECT_TRUE(prompts.records[0].text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << prompts.records[0].text.toStdString();
+    EXPECT_TRUE(FilesNamed::faultsIn(prompts.records[0].text).isEmpty()) << prompts.records[0].text.toStdString();
+
+    EXPECT_EQ(sheet->generalMessage(), LocalizedString("WebPagesRunFailed") + "\n"
+            + LocalizedString("SystemReason").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    for (const char* label : {"numProcessed", "calculatedTotalSize", "peopleSelected", "message"}) {
+        auto* text = sheet->findChild<QLabel*>(label);
+        ASSERT_TRUE(text) << label;
+        EXPECT_TRUE(text->text().isEmpty() || !text->isVisible()) << label << ": " << text->text().toStdString();
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shown > 0; }, "the preview after the run"));
+    EXPECT_FALSE(sheet->previewLoaded());
+    EXPECT_FALSE(sheet->webView()->url().isLocalFile()) << sheet->webView()->url().toString().toStdString();
+    saveScreenshot(sheet, "web-pages-sheet-run-failed");
+
+    prompts.clear();
+    sheet->closeButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.records.isEmpty()) << "nothing to save";
+    EXPECT_FALSE(sheet && sheet->isVisible());
 }
 
 // The page takes every key it is given; Escape still reaches the window, as from any other of its fields.

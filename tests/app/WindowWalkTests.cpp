@@ -4,10 +4,12 @@
 // that draws itself lists; the rules find each kind of fault a reader must never see, planted once, and pass the
 // texts that only look like one.
 
+#include "FilesNamed.h"
 #include "InstalledPrompts.h"
 #include "ReaderRules.h"
 #include "RecordingPrompts.h"
 #include "WindowTexts.h"
+#include "TestSupport.h"
 #include "WindowWalk.h"
 
 #include "diagrams/ClickTargets.h"
@@ -15,6 +17,10 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -472,4 +478,31 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     for (const WindowTexts::Text& t : WindowTexts::read(&window, "planted"))
         cellRead = cellRead || (t.kind == WindowTexts::Kind::Cell && !ReaderRules::faultsIn(t.text, Place::Cell).isEmpty());
     EXPECT_TRUE(cellRead);
+}
+
+// A message that names a file that is not there says so or why; one that names it as kept is a fault. A path with
+// blanks is read whole where it is there, and the full stop after it is not part of it.
+TEST(FilesNamed, FindEachPlantedClaimAndPassWhatSaysWhy)
+{
+    QTemporaryDir dir(TestSupport::tempRoot() + "/files-named-XXXXXX");
+    const QString there = dir.path() + "/Kinloom Data/exceptionsLog.txt";
+    QDir().mkpath(QFileInfo(there).path());
+    QFile file(there);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString gone = dir.path() + "/Kinloom Data/gone.txt";
+    const struct {
+        QString message;
+        bool fault;
+    } cases[] = {
+        { "The report is kept in " + gone + "; please send it to us.", true },
+        { "The report is kept in " + there + "; please send it to us.", false },
+        { "Saved as\n\n" + there + ".", false },
+        { "The report could not be kept in " + gone + ".\n\nReason: No space left on device", false },
+        { "The user guide is missing. It belongs in: " + gone, false },
+        { "Written to " + gone + ".", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilesNamed::faultsIn(c.message).isEmpty(), !c.fault) << c.message.toStdString();
+    EXPECT_EQ(FilesNamed::pathsIn("Saved as\n\n" + there + "."), QStringList { there });
 }

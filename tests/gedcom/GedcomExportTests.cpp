@@ -1,4 +1,6 @@
 #include "ExportFixture.h"
+#include "FilesNamed.h"
+#include "FullDisk.h"
 
 #include "gedcom/GedcomWriter.h"
 
@@ -9,31 +11,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
-
-// While it lives, no file of this process may grow beyond `bytes`: a write past it fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit { bytes, m_saved.rlim_max };
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedSignal);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_savedSignal)(int) = nullptr;
-};
 
 FTEvent* event(FTMoc* moc, int type, FTManagedObject* owner, const QString& tag, const QString& date)
 {
@@ -247,8 +228,8 @@ TEST_F(GedcomExport, PrivacyFollowsTheExportsMoment)
     }
 }
 
-// A file that cannot be written whole (the disk fills up half-way) fails the export with a message, and what was
-// written is removed: nothing that looks like an export but ends early is left behind.
+// A file that cannot be written whole (the disk fills up half-way) fails the export with a message that gives the
+// system's reason, and what was written is removed: nothing that looks like an export but ends early is left behind.
 TEST_F(GedcomExport, AFailedWriteLeavesNoPartOfTheFile)
 {
     for (int i = 0; i < 200; ++i)
@@ -262,14 +243,17 @@ TEST_F(GedcomExport, AFailedWriteLeavesNoPartOfTheFile)
     ASSERT_TRUE(planned.startsWith(outDir() + "/"));
     prompts.clear();
     {
-        const FileSizeLimit diskFullAt(16 * 1024);
+        const FullDisk disk(outDir(), "size=16k");
+        ASSERT_TRUE(disk.made()) << disk.error().toStdString();
         EXPECT_FALSE(exporter.generationThread());
+        EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << QDir(outDir()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
     }
-    EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden).isEmpty())
-        << QDir(outDir()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
     ASSERT_EQ(prompts.records.size(), 1);
-    EXPECT_EQ(prompts.records[0].text, "The Gedcom file " + planned + " could not be written completely.");
+    EXPECT_EQ(prompts.records[0].text, "The Gedcom file " + planned + " could not be written completely.\n\nReason: "
+            + QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    EXPECT_TRUE(FilesNamed::faultsIn(prompts.records[0].text).isEmpty());
 
     // With room on the disk the same export is whole.
     EXPECT_TRUE(exporter.generationThread());

@@ -602,6 +602,72 @@ TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesWhatGoesAndUndoBringsItBack)
     ASSERT_TRUE(open->saveMoc());
 }
 
+// The question before the delete names each text of the duplicate that the focal person has not taken, as it names
+// each citation that goes: a title, a cause of death, notes (by their first line), and each line of its comments (an
+// alternate name, a line of the file kept as text). What the focal person holds the same, or within his own text (an
+// appended note, a comment line he has), is not named.
+TEST_F(TwoPeopleMergeTest, DeletingTheDuplicateNamesEachTextNotTaken)
+{
+    const QString longNotes = "A carter of Bath, who kept the horses of the Bath and Wells coach for thirty years.\nMore.";
+    const auto text = [&](const char* field, const QString& value) {
+        return L("MergeHoldsText").arg(L(field), BidiText::isolated(value));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        QStringList named;
+    } cases[] = {
+        { "nothing", [] {}, {} },
+        { "a title and a cause of death he lacks",
+            [&] {
+                dup->setTitle("Carter");
+                dup->setCauseOfDeath("Typhus");
+                frank->setCauseOfDeath("Cholera");
+            },
+            { text("MergeFieldTitle", "Carter"), text("MergeFieldCauseOfDeath", "Typhus") } },
+        { "the same title and cause of death",
+            [&] {
+                dup->setTitle("Carter");
+                frank->setTitle("Carter");
+                dup->setCauseOfDeath("Typhus");
+                frank->setCauseOfDeath("Typhus");
+            },
+            {} },
+        { "notes, by their first line", [&] { dup->setNotes(longNotes); },
+            { text("MergeFieldNotes", longNotes.left(60).trimmed() + QChar(0x2026)) } },
+        { "notes appended to his", [&] {
+                dup->setNotes("Kept the horses.");
+                frank->setNotes("Farmer.\nKept the horses.");
+            },
+            {} },
+        { "comments, each line he does not have",
+            [&] {
+                dup->setComments("Alternate name = Francis Moss\n\n1 _MILT Served 1870 (Source: Army list)");
+                frank->setComments("Alternate name = Francis Moss");
+            },
+            { L("MergeHoldsComments").arg(1),
+                L("MergeHoldsCommentLine").arg(BidiText::isolated("1 _MILT Served 1870 (Source: Army list)")) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (FTPerson* p : { dup, frank }) {
+            p->setTitle(QString());
+            p->setCauseOfDeath(QString());
+            p->setNotes(QString());
+            p->setComments(QString());
+        }
+        c.set();
+        EXPECT_EQ(TwoPeopleMerge::holdings(dup, {}, frank).textLines, c.named);
+        prompts.clear();
+        prompts.answer(1); // Cancel
+        EXPECT_FALSE(merge->deleteMergedPerson());
+        ASSERT_EQ(prompts.records.size(), 1);
+        const QString info = prompts.records[0].info;
+        if (!c.named.isEmpty())
+            EXPECT_TRUE(info.contains(L("MergeAlertHolds") + "\n" + c.named.join('\n'))) << info.toStdString();
+    }
+}
+
 // The walk down from a person ends on a loop of links, and finds a descendant behind it.
 TEST_F(TwoPeopleMergeTest, TheDescendantWalkEndsOnALoop)
 {

@@ -1,6 +1,8 @@
 // Pictures: creation for people and sources, where the file is placed (copies, numbered names, links), paths
 // under older data folders, file kinds, thumbnails, enhancements, descriptions and citations.
 
+#include "FilesNamed.h"
+#include "FullDisk.h"
 #include "ModelFixture.h"
 
 #include "model/FTEvent.h"
@@ -23,7 +25,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 namespace {
 class FTPictureTest : public ModelFixture {
@@ -312,10 +317,30 @@ TEST_F(FTPictureTest, MissingFilesKeepTheChosenPathAndFailedCopiesAreTold)
 
     EXPECT_EQ(FTPicture::copyPictureFile("", picturesFolder()), "");
     EXPECT_EQ(FTPicture::copyPictureFile(gone, picturesFolder()), gone);
-    const QString real = file("real.jpg", "real");
-    EXPECT_EQ(FTPicture::copyPictureFile(real, dir.path() + "/no-such-folder"), real);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0], "Unable to copy " + real + " to " + dir.path() + "/no-such-folder/real.jpg");
+    // A copy that fails says why, in the system's words: no folder to copy into, a disk that is full.
+    const QString real = file("pic.png", QByteArray(8192, 'p'));
+    const QString full = dir.path() + "/full";
+    const struct {
+        QString folder;
+        const char* size; // of the disk mounted there, full; none where there is no disk of its own
+        int error;
+    } cases[] = { { dir.path() + "/no-such-folder", nullptr, ENOENT }, { full, "size=64k", ENOSPC } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        std::optional<FullDisk> disk;
+        if (c.size) {
+            disk.emplace(c.folder, c.size);
+            ASSERT_TRUE(disk->made()) << disk->error().toStdString();
+            disk->fill();
+        }
+        prompts.clear();
+        EXPECT_EQ(FTPicture::copyPictureFile(real, c.folder), real);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages()[0], "Unable to copy " + real + " to " + c.folder + "/pic.png\n\nReason: "
+                + QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_TRUE(FilesNamed::faultsIn(messages()[0]).isEmpty()) << messages()[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.folder + "/pic.png"));
+    }
 }
 
 TEST_F(FTPictureTest, PathsUnderAnOlderDataFolderReadUnderTheCurrentOne)

@@ -1,3 +1,5 @@
+#include "FilesNamed.h"
+#include "FullDisk.h"
 #include "InstalledPrompts.h"
 #include "shell/AlertHooks.h"
 #include "shell/Alerts.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -266,4 +269,40 @@ TEST_F(ExceptionReportTest, WithoutAMailProgramTheUserIsToldWhereTheReportIs)
     EXPECT_EQ(prompts.records[1].style, AlertStyle::Critical);
     EXPECT_TRUE(logText().contains("\n\nUserInfo = {path = /x}\n\n"));
     EXPECT_EQ(terminations, 1);
+    for (const auto& record : prompts.records)
+        EXPECT_TRUE(FilesNamed::faultsIn(record.text).isEmpty()) << record.text.toStdString();
+}
+
+// With the data folder's disk full the log cannot be written: no message says the report is kept where it is not;
+// each says it could not be kept, with the system's reason, whether the e-mail opens or not.
+TEST_F(ExceptionReportTest, AFullDiskIsSaidAndTheReportIsNotSaidToBeKept)
+{
+    const FullDisk disk(dataDir, "size=64k");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    disk.fill();
+    const QString log = dataDir + "/exceptionsLog.txt";
+    const QString notKept = LocalizedString("ExceptionReportNotKept")
+                                .arg(log, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    const struct {
+        bool mailOpens;
+        int messages;
+    } cases[] = { { true, 1 }, { false, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mailOpens ? "the e-mail opens" : "no mail program");
+        prompts.clear();
+        AlertHooks::shared().terminating = false;
+        mailOpens = c.mailOpens;
+        ExceptionReport::reportException("FTMocSaveError", "disk full", "{}", "FTMoc.cpp", 12, "save");
+        ASSERT_EQ(prompts.records.size(), c.messages);
+        EXPECT_TRUE(prompts.records[0].text.endsWith("\n\n" + notKept)) << prompts.records[0].text.toStdString();
+        if (!c.mailOpens) {
+            EXPECT_EQ(prompts.records[1].text,
+                LocalizedString("NoMailProgramNotKept")
+                    .arg(log, QString::fromLocal8Bit(std::strerror(ENOSPC)), ExceptionReport::supportEmailAddress()));
+            EXPECT_FALSE(prompts.records[1].text.contains(LocalizedString("NoMailProgram").section("%1", 0, 0)));
+        }
+        for (const auto& record : prompts.records)
+            EXPECT_TRUE(FilesNamed::faultsIn(record.text).isEmpty()) << record.text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(log));
+    }
 }

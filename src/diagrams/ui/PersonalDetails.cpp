@@ -147,6 +147,10 @@ void PersonalDetails::makeControls()
     }
     addField(BirthPlaceTag, QStringLiteral("birthPlace"));
     addField(DeathPlaceTag, QStringLiteral("deathPlace"));
+    // The labels beside the dates and places say "Born" and "Died" to the eye; a screen reader says what each holds.
+    for (const auto& [tag, key] : { std::pair { BirthDateTag, "FieldBirthDate" }, std::pair { BirthPlaceTag, "FieldBirthPlace" },
+             std::pair { DeathDateTag, "FieldDeathDate" }, std::pair { DeathPlaceTag, "FieldDeathPlace" } })
+        field(tag)->setAccessibleName(L(key));
     using Texts = PersonalDetailsTexts;
     for (const int tag : { Texts::PersonNotes, Texts::BirthNotes, Texts::DeathNotes, Texts::Comments }) {
         auto* button = new QPushButton;

@@ -43,6 +43,8 @@ AddSameSexPartner::AddSameSexPartner(FTMoc* moc, FTPerson* person, FTPerson* par
                 v.text = field.string();
                 return v;
             },
+            LocalizedString(QLatin1String(key) == QLatin1String("date") ? QStringLiteral("FieldPartnershipDate")
+                                                                        : QStringLiteral("FieldPartnershipPlace")),
         };
     };
     grid()->addWidget(PersonFieldSet::fieldLabel(LocalizedString(QStringLiteral("PartnershipLabel"))), 3, 0);

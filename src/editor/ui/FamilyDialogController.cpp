@@ -35,6 +35,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -115,6 +116,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
             result.text = field.string();
             return result;
         };
+        v.name = L(k == QLatin1String("date") ? "FieldMarriageDate" : "FieldMarriagePlace");
         return v;
     };
     EditorLineEdit* date = m_marriageFields->addValue(Tag::MarriageDate, QStringLiteral("marriageDate"), value("date"));
@@ -127,6 +129,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     marriage->setColumnStretch(3, 3);
     m_marriageNotes = new NotesTextEdit;
     m_marriageNotes->setObjectName(QStringLiteral("marriageNotes"));
+    m_marriageNotes->setAccessibleName(L("FieldMarriageNotes"));
     m_marriageNotes->setFixedHeight(55);
     m_marriageNotes->setMargin(3);
     m_marriageNotes->commit = [this](const QString& text) {
@@ -149,6 +152,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     m_children->newChild = [this](const QString& name) { return newChild(name); };
     m_tvChildren = new FamilyDialogTableView;
     m_tvChildren->setObjectName(QStringLiteral("tvChildren"));
+    m_tvChildren->setAccessibleName(L("FamilyChildren"));
     m_tvChildren->setModel(m_children);
     m_tvChildren->setItemDelegate(new FamilyChildrenDelegate(m_tvChildren));
     m_tvChildren->husband = [this] { return m_husband; };
@@ -158,6 +162,7 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     m_events->chooseType = [](FTEvent* e, const QString& shown) { FamilyDialogRules::chooseEventType(e, shown); };
     m_tvEvents = new FamilyDialogTableView;
     m_tvEvents->setObjectName(QStringLiteral("tvEvents"));
+    m_tvEvents->setAccessibleName(L("FamilyShowOtherEvents"));
     m_tvEvents->setUsesDummyObject(false);
     m_tvEvents->setModel(m_events);
     m_tvEvents->setItemDelegate(
@@ -259,8 +264,9 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
     m_wifeFields->setPerson(m_wife);
     for (PlaceField* place : {m_marriageFields->placeField(Tag::MarriagePlace)})
         place->setMoc(moc);
+    showHeadings();
     if (isMissingPartner()) {
-        // Only the missing partner's name and Close, until that partner is named.
+        // Only the missing partner's name (and sex, where it is open) and Close, until that partner is named.
         enableAllFields(false);
         EditorLineEdit* name = field(m_husband ? Tag::WifeName : Tag::HusbandName);
         name->setEnabled(true);
@@ -288,15 +294,31 @@ QWidget* FamilyDialogController::buildPartner(bool husbandSide)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    const int style = FamilyCouple::labelStyle();
-    // A partner is headed by their own sex, not by the side they stand on (a person of unknown sex stands on the
-    // wife's); the side of a partner still to be typed in is the sex that partner is made with.
-    const FTPerson* partner = husbandSide ? m_husband : m_wife;
-    const QString role = style == 1 ? L("Spouse")
-        : style == 2                ? L("Partner")
-        : partner                   ? FamilyCouple::spouseLabel(partner->gender(), false, false, FamilyCouple::HusbandWife)
-                                    : L(husbandSide ? "Husband" : "Wife");
-    grid->addWidget(heading(role), 0, 0, 1, 5);
+    QLabel* title = heading(QString());
+    title->setObjectName(side + QStringLiteral("Heading"));
+    (husbandSide ? m_husbandHeading : m_wifeHeading) = title;
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->addWidget(title);
+    headingRow->addStretch();
+    // Beside a person of unknown sex the partner still to be typed in may be of either sex: the user says which
+    // before naming them, and the column is headed by it.
+    const FTPerson* other = husbandSide ? m_wife : m_husband;
+    if (!(husbandSide ? m_husband : m_wife) && FamilyDialogRules::missingPartnerSexIsOpen(other)) {
+        auto* sexLabel = new QLabel(L("SelfGender"));
+        m_sexChoiceLabel = sexLabel;
+        m_sexChoice = new QComboBox;
+        m_sexChoice->setObjectName(side + QStringLiteral("SexChoice"));
+        for (const char* key : {"Unknown", "Male", "Female"})
+            m_sexChoice->addItem(L(key), key == QByteArrayView("Male") ? L("MaleShort")
+                    : key == QByteArrayView("Female")                  ? L("FemaleShort")
+                                                                        : QString());
+        sexLabel->setBuddy(m_sexChoice);
+        connect(m_sexChoice, &QComboBox::currentIndexChanged, this, [this] { showHeadings(); });
+        headingRow->addWidget(sexLabel);
+        headingRow->addWidget(m_sexChoice);
+    }
+    grid->addLayout(headingRow, 0, 0, 1, 5);
     grid->addWidget(PersonFieldSet::fieldLabel(L("SelfName")), 1, 0);
     EditorLineEdit* name = fields->add(PersonFields::Name, side + QStringLiteral("Name"));
     setViewTag(name, Tag::HusbandName + offset);
@@ -432,22 +454,60 @@ void FamilyDialogController::setNotesButtonsIndicators()
 
 // ---- Typing the missing partner ----------------------------------------------------------------------------------
 
+QString FamilyDialogController::chosenSex() const
+{
+    return m_sexChoice ? m_sexChoice->currentData().toString() : QString();
+}
+
+void FamilyDialogController::showHeadings()
+{
+    // A partner is headed by their own sex, not by the side they stand on (a person of unknown sex stands on the
+    // wife's); a partner still to be typed in by the sex they are made with.
+    const int style = FamilyCouple::labelStyle();
+    for (const bool husbandSide : {true, false}) {
+        const FTPerson* partner = husbandSide ? m_husband : m_wife;
+        const QString gender = partner ? partner->gender()
+                                       : FamilyDialogRules::missingPartnerGender(
+                                             husbandSide ? m_wife : m_husband, husbandSide, chosenSex());
+        (husbandSide ? m_husbandHeading : m_wifeHeading)->setText(style == 1 ? L("Spouse")
+                : style == 2 ? L("Partner")
+                             : FamilyCouple::spouseLabel(gender, false, false, FamilyCouple::HusbandWife));
+    }
+}
+
 bool FamilyDialogController::partnerTyped(bool husbandMissing, const QString& name)
 {
     FTPerson* other = husbandMissing ? m_wife : m_husband;
     if ((husbandMissing ? m_husband : m_wife) || !other || name.trimmed().isEmpty())
         return true;
     // A name the user discards leaves the field empty.
-    FTPerson* partner = FamilyDialogRules::createMissingPartner(other, name, husbandMissing);
+    FTPerson* partner = FamilyDialogRules::createMissingPartner(other, name, husbandMissing, chosenSex());
     if (!partner)
         return true;
     (husbandMissing ? m_husband : m_wife) = partner;
     (husbandMissing ? m_husbandFields : m_wifeFields)->setPerson(partner);
+    // The sex is the partner's now, as stored: the heading says it, and it is changed where any person's is.
+    if (m_sexChoice) {
+        m_sexChoice->hide();
+        m_sexChoiceLabel->hide();
+    }
+    showHeadings();
     setWindowTitle(L("FamilyDialogTitle"));
     loadData();
     enableAllFields(true);
     setNotesButtonsIndicators();
     return true;
+}
+
+bool FamilyDialogController::focusNextPrevChild(bool next)
+{
+    if (isMissingPartner()) {
+        EditorLineEdit* name = field(m_husband ? Tag::WifeName : Tag::HusbandName);
+        // A refused name keeps the focus, with the message that said why.
+        if (name->hasFocus() && !name->endEditing())
+            return true;
+    }
+    return RelationshipDialog::focusNextPrevChild(next);
 }
 
 // ---- Children and events -----------------------------------------------------------------------------------------

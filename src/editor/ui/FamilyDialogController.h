@@ -18,6 +18,7 @@ class OtherEventsModel;
 class PersonFieldSet;
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSplitter;
 
@@ -75,6 +76,9 @@ public:
 
 protected:
     bool windowShouldClose() override;
+    // Tab from the name of the partner still to be added makes that partner first, so that it goes on to the fields
+    // the name opens (their notes, birth date, ...), as it does once the partner is there, not past them to Close.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildPartner(bool husbandSide);
@@ -82,6 +86,10 @@ private:
     void loadChildrenArray();
     void loadEventsArray();
     void enableAllFields(bool enabled);
+    // The sex chosen for the partner still to be typed in ("MaleShort", "FemaleShort"), empty for unknown or where
+    // there is no choice.
+    QString chosenSex() const;
+    void showHeadings();
     bool partnerTyped(bool husbandMissing, const QString& name);
     void showSelectedEventNotes();
     FTPerson* newChild(const QString& name);
@@ -107,4 +115,9 @@ private:
     QWidget* m_eventsArea = nullptr;
     AddMarriageEventButton* m_eventAddButton = nullptr;
     QCheckBox* m_toggle = nullptr;
+    QLabel* m_husbandHeading = nullptr;
+    QLabel* m_wifeHeading = nullptr;
+    // The sex of the partner to add beside a person of unknown sex; null where the side decides it.
+    QComboBox* m_sexChoice = nullptr;
+    QLabel* m_sexChoiceLabel = nullptr;
 };

@@ -378,6 +378,9 @@ QWidget* InfoArea_Family2::buildMarriage()
                 return ValidatePlaceField(field.string());
             return FieldValidation {true, field.string(), {}, {}};
         };
+        v.name = L(tag == Tag::MarriageDate ? "FieldMarriageDate"
+                : tag == Tag::MarriagePlace ? "FieldMarriagePlace"
+                                            : "FieldMarriageNotes");
         return v;
     };
     EditorLineEdit* date = m_marriageFields->addValue(Tag::MarriageDate, QStringLiteral("marriageDate"), value(Tag::MarriageDate));
@@ -438,6 +441,7 @@ QWidget* InfoArea_Family2::buildChildren()
         this);
     m_model->newChild = [this](const QString& name) { return newChild(name); };
     m_table = new InfoArea_Family2_TableView;
+    m_table->setAccessibleName(L("FamilyChildren"));
     m_table->setModel(m_model);
     setViewTag(m_table, Tag::ChildrenTable);
     m_table->husband = [this] { return husband(); };

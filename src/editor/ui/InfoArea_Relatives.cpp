@@ -85,6 +85,7 @@ InfoArea_Relatives::InfoArea_Relatives(QWidget* parent)
     bottom->addWidget(m_csvButton);
 
     m_table = new InfoArea_Relatives_TableView;
+    m_table->setAccessibleName(LocalizedString(QStringLiteral("Relatives")));
     m_model = new RelativesTableModel(this);
     m_table->setModel(m_model);
     connect(m_table, &InfoArea_Relatives_TableView::buttonClicked, this, &InfoArea_Relatives::buttonClicked);

@@ -183,6 +183,9 @@ InfoArea_Self::InfoArea_Self(QWidget* parent)
         }); };
     auto* notesLabel = new QLabel(LocalizedString(QStringLiteral("Notes")));
     auto* commentsLabel = new QLabel(LocalizedString(QStringLiteral("Comments")));
+    // The labels above the texts name them to a screen reader too.
+    notesLabel->setBuddy(m_notes);
+    commentsLabel->setBuddy(m_comments);
     texts->addWidget(notesLabel);
     texts->addWidget(m_notes, 1);
     texts->addWidget(commentsLabel);

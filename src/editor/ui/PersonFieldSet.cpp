@@ -24,6 +24,7 @@ EditorLineEdit* PersonFieldSet::add(int tag, const QString& objectName)
 {
     auto* edit = new EditorLineEdit;
     edit->setObjectName(objectName);
+    edit->setAccessibleName(PersonFields::fieldName(tag));
     setViewTag(edit, tag);
     edit->shouldEndEditing = [this, tag] { return shouldEndEditing(tag); };
     if (tag == PersonFields::Gender) {
@@ -47,6 +48,10 @@ PlaceField* PersonFieldSet::addPlace(int tag, const QString& objectName)
     m_places.insert(tag, place);
     EditorLineEdit* edit = place->lineEdit();
     edit->setObjectName(objectName);
+    // The field typed into, and the box around it that the keyboard reaches (the places combo box).
+    edit->setAccessibleName(PersonFields::fieldName(tag));
+    if (QWidget* taker = place->focusProxy())
+        taker->setAccessibleName(PersonFields::fieldName(tag));
     edit->shouldEndEditing = [this, tag] { return shouldEndEditing(tag); };
     m_fields.insert(tag, edit);
     return place;
@@ -55,7 +60,13 @@ PlaceField* PersonFieldSet::addPlace(int tag, const QString& objectName)
 EditorLineEdit* PersonFieldSet::addValue(int tag, const QString& objectName, Value value, bool place)
 {
     EditorLineEdit* edit = place ? addPlace(tag, objectName)->lineEdit() : add(tag, objectName);
+    const QString name = value.name;
     m_values.insert(tag, std::move(value));
+    if (!name.isEmpty()) {
+        edit->setAccessibleName(name);
+        if (PlaceField* box = m_places.value(tag); box && box->focusProxy())
+            box->focusProxy()->setAccessibleName(name);
+    }
     return edit;
 }
 

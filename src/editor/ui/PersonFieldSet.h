@@ -37,6 +37,7 @@ public:
         std::function<QString()> read;
         std::function<void(const QString&)> write;
         std::function<FieldValidation(Dates::Field& field)> validate;
+        QString name; // what the field holds, as a screen reader names it ("Marriage date")
     };
     EditorLineEdit* addValue(int tag, const QString& objectName, Value value, bool place = false);
 

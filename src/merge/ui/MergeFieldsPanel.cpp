@@ -153,6 +153,12 @@ void MergeFieldsPanel::setCaptions(const QString& from, const QString& into)
 {
     m_fromCaption->setText(from);
     m_intoCaption->setText(into);
+    // A field is said with its row and its column: "Birth date, Ann Lee (1850)".
+    for (const PersonFieldsMerge::Field& f : PersonFieldsMerge::fields()) {
+        const QString key = QString::fromLatin1(f.colourField);
+        m_fromValues[key]->setAccessibleName(QStringLiteral("%1, %2").arg(L(f.labelKey), from));
+        m_intoValues[key]->setAccessibleName(QStringLiteral("%1, %2").arg(L(f.labelKey), into));
+    }
 }
 
 void MergeFieldsPanel::showPeople(const FTPerson* from, const FTPerson* into)

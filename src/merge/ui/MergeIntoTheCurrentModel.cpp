@@ -6,6 +6,7 @@
 #include "merge/PersonFieldsMerge.h"
 #include "merge/ui/MergeFieldsPanel.h"
 #include "merge/ui/MergeListsPanel.h"
+#include "merge/ui/MergeStepFocus.h"
 
 #include "shell/Alerts.h"
 #include "shell/ui/WindowPlacement.h"
@@ -86,8 +87,7 @@ void MergeIntoTheCurrentModel::mergeField(int tag)
     if (!m_merge->mergeFromPerson())
         return;
     // A field being typed in elsewhere is finished before the merge reads the person.
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
+    const MergeStepFocus keyboard(this);
     m_merge->mergeField(tag, m_lists->selectedFromEvent(), this);
     if (tag == MergeTag::Event)
         reload();

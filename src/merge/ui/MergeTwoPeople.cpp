@@ -5,6 +5,7 @@
 #include "merge/TwoPeopleMerge.h"
 #include "merge/ui/MergeFieldsPanel.h"
 #include "merge/ui/MergeListsPanel.h"
+#include "merge/ui/MergeStepFocus.h"
 
 #include "sources/ui/SourcesWindowHelpers.h"
 
@@ -166,8 +167,7 @@ void MergeTwoPeople::chooseCandidate(int index)
 
 void MergeTwoPeople::mergeField(int tag)
 {
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
+    const MergeStepFocus keyboard(this);
     const QModelIndexList selected = m_lists->tvFromRels()->selectionModel()->selectedRows();
     const int relativeRow = selected.isEmpty() ? -1 : selected.first().row();
     if (!m_merge->mergeField(tag, m_lists->selectedFromRelative(), m_lists->selectedFromEvent()))

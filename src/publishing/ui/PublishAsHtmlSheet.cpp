@@ -78,7 +78,8 @@ PublishAsHtmlSheet::PublishAsHtmlSheet(FTMoc* moc, QWidget* parent)
     m_webView->setPage(new PreviewPage(m_webView));
     m_webView->setMinimumSize(480, 300);
     connect(m_webView, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        m_previewLoaded = ok;
+        // The blank page that stands for no run's page is none.
+        m_previewLoaded = ok && !m_generator->filenameToOpen().isEmpty();
         Q_EMIT previewShown(ok);
     });
 
@@ -329,6 +330,8 @@ void PublishAsHtmlSheet::loadPreview()
     const QString page = m_generator->filenameToOpen();
     if (!page.isEmpty())
         m_webView->load(QUrl::fromLocalFile(page));
+    else // a run that failed made no page, and the one shown before may be gone with its folder
+        m_webView->setHtml(QString());
 }
 
 void PublishAsHtmlSheet::closeOptions()

@@ -85,6 +85,9 @@ QToolButton* helpButton(QWidget* parent)
     auto* help = new QToolButton(parent);
     help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
     help->setAutoRaise(true);
+    // A picture alone says nothing to a screen reader.
+    help->setToolTip(L("Help"));
+    help->setAccessibleName(L("Help"));
     return help;
 }
 }

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QSpinBox>
 #include <QStyle>
@@ -191,6 +192,11 @@ QWidget* ToolbarController::makeItem(const QString& identifier, QWidget* view, c
     layout->addStretch(1);
     auto* text = new QLabel(label);
     text->setAlignment(Qt::AlignHCenter);
+    // A screen reader names the item by the label under it, as the eye does: a field by the label it is the buddy
+    // of (which follows the find field's label as its filter changes), a button or a box by a name of its own.
+    text->setBuddy(view);
+    if (!qobject_cast<QLineEdit*>(view))
+        view->setAccessibleName(label);
     QFont small = text->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     text->setFont(small);
@@ -284,6 +290,7 @@ void ToolbarController::createToolbar()
     makeItem(kActiveSource, activeSourceView, QStringLiteral("Active Source"),
              QStringLiteral("Activate Active Source"), 56, 56);
     m_activeSourceButton->setToolTip(QStringLiteral("Activate or Deactivate Active Source"));
+    m_activeSourceButton->setAccessibleName(QStringLiteral("Active Source"));
 
     m_projectViewButton = makeButton(kProjectView, themeIcon(QStringLiteral("system-users")), {});
     makeItem(kProjectView, m_projectViewButton, QStringLiteral("Project View"),

@@ -65,10 +65,26 @@ void SourcesWindowHelpers::usePanelColour(QWidget* window)
     window->setAutoFillBackground(true);
 }
 
+namespace {
+// A list that tells a screen reader of its current row only while it has the keyboard. Qt's table tells it of every
+// change of the row as the focus moving there: a row the window chooses itself (the row after a move, a list
+// filled again) would take the reader away from where the keyboard is.
+class ListTable : public QTableView {
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QTableView::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+};
+}
+
 QTableView* SourcesWindowHelpers::makeListTable(
     const QString& objectName, QAbstractItemModel* model, bool several, int pointSize)
 {
-    auto* table = new QTableView;
+    auto* table = new ListTable;
     table->setObjectName(objectName);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

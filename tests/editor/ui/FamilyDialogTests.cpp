@@ -29,6 +29,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -95,6 +97,74 @@ TEST_F(FamilyDialog, AManAloneGetsAWifeAndTheCoupleFromTheNameTyped)
     EXPECT_TRUE(dialog.field(Tag::HusbandBirthDate)->isEnabled());
     EXPECT_TRUE(dialog.tvChildren()->isEnabled());
     EXPECT_EQ(dialog.childrenModel()->rowCount(), 1);
+}
+
+// "Add Partner..." beside a person of unknown sex: the column of the partner to add is headed by the sex the partner
+// will be stored with, which the user says in the window before the name (unknown until then); once made, the
+// partner is headed by the sex stored, and the choice is gone.
+TEST_F(FamilyDialog, APartnerOfAPersonOfUnknownSexIsOfTheSexTheUserSays)
+{
+    UserDefaults::standard().setInteger("familyLabelStyle", 0);
+    const struct {
+        const char* choice;
+        QString stored;
+        const char* heading;
+    } cases[] = { { "Unknown", "", "Partner" }, { "Male", "M", "Husband" }, { "Female", "F", "Wife" } };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        FTPerson* lee = newPerson(moc, QStringLiteral("Lee Nosex%1").arg(++n), "");
+        FamilyDialogController dialog(lee, nullptr, moc);
+        dialog.show();
+        ASSERT_EQ(dialog.wife(), lee) << "a person of unknown sex stands on the wife's side";
+        auto* heading = dialog.findChild<QLabel*>("husbandHeading");
+        auto* choice = dialog.findChild<QComboBox*>("husbandSexChoice");
+        ASSERT_TRUE(heading && choice);
+        EXPECT_EQ(heading->text(), L("Partner")) << "not a husband before anyone says so";
+        EXPECT_EQ(dialog.findChild<QLabel*>("wifeHeading")->text(), L("Partner"));
+        EXPECT_TRUE(choice->isEnabled() && choice->isVisibleTo(&dialog));
+        if (n == 1)
+            saveScreenshot(&dialog, "editor-family-dialog-partner-of-unknown-sex");
+
+        choice->setCurrentIndex(choice->findText(L(c.choice)));
+        EXPECT_EQ(heading->text(), L(c.heading));
+        dialog.field(Tag::HusbandName)->setFocus();
+        type(dialog.field(Tag::HusbandName), QStringLiteral("Kim Partner%1").arg(n));
+        ASSERT_TRUE(dialog.field(Tag::HusbandName)->endEditing());
+        FTPerson* partner = dialog.husband();
+        ASSERT_NE(partner, nullptr);
+        EXPECT_EQ(partner->gender(), c.stored);
+        EXPECT_EQ(lee->spouses(), QList<FTPerson*> {partner});
+        EXPECT_EQ(heading->text(), L(c.heading)) << "headed by what is stored";
+        EXPECT_FALSE(choice->isVisibleTo(&dialog));
+    }
+    // Beside a man or a woman the side says the sex: there is nothing to choose.
+    FamilyDialogController beside(john, nullptr, moc);
+    EXPECT_FALSE(beside.findChild<QComboBox*>("wifeSexChoice"));
+    EXPECT_EQ(beside.findChild<QLabel*>("wifeHeading")->text(), L("Wife"));
+}
+
+// After the new wife's name, Tab names her and goes on into her column (her notes beside the name, then her birth
+// date), as it does once she is there, not past her fields to Close.
+TEST_F(FamilyDialog, TabAfterTheNewPartnersNameGoesOnIntoTheirFields)
+{
+    FamilyDialogController dialog(john, nullptr, moc);
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    EditorLineEdit* name = dialog.field(Tag::WifeName);
+    name->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    type(name, "Mary Brown");
+    pressKeyAt(name, Qt::Key_Tab);
+    ASSERT_NE(dialog.wife(), nullptr);
+    EXPECT_EQ(dialog.wife()->name(), "Mary Brown");
+    QStringList reached;
+    for (int i = 0; i < 2 && QApplication::focusWidget(); ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        pressKeyAt(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, QStringList({"wifeNotesButton", "wifebirthDate"}));
 }
 
 TEST_F(FamilyDialog, ACoupleWithChildrenAndOtherEventsClosesOnlyWithGoodDates)

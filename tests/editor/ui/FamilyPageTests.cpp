@@ -25,7 +25,9 @@
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/TableKeys.h"
+#include "editor/ui/FamilyDialogController.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -393,6 +395,40 @@ TEST_F(FamilyPageTabOrder, TabReachesEveryControlInScreenOrderAndShiftTabWalksIt
     pressKeyAt(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "wifeLabel");
+}
+
+// Return at "Add Wife..." (or "Add Husband...") opens the family window for the new partner, as Space does, with
+// the keys as the program installs them.
+TEST_F(FamilyPage, AddWifeAndAddHusbandTakeReturnAsSpace)
+{
+    ButtonKeys::install();
+    installRelationshipDialogs();
+    QWidget* window = doc->dovurWindow();
+    window->show();
+    const struct {
+        const char* button;
+        FTPerson* present;
+    } cases[] = { { "addWifeButton", john }, { "addHusbandButton", mary } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        select(john);
+        drawn();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        auto* button = page->findChild<QAbstractButton*>(c.button);
+        ASSERT_TRUE(button && button->isEnabled());
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        bool opened = false;
+        whenModal([&](QDialog* d) {
+            auto* family = qobject_cast<FamilyDialogController*>(d);
+            opened = family && family->isMissingPartner() && (family->husband() == c.present || family->wife() == c.present);
+            d->done(QDialog::Accepted);
+        });
+        pressKeyAt(button, Qt::Key_Return);
+        EXPECT_TRUE(opened);
+    }
+    uninstallRelationshipDialogs();
 }
 
 TEST_F(FamilyPage, ADiscardedDuplicateNameMakesNoChild)

@@ -1,4 +1,5 @@
 // The person editor in a database's main window: the tabs, the person's own page and its checks.
+#include "AccessibleNames.h"
 #include "EditorFixture.h"
 #include "TabOrder.h"
 
@@ -281,6 +282,22 @@ TEST_F(PersonEditorWindow, TabFollowsThePageAsItReadsAndEveryButtonHasAName)
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
         EXPECT_FALSE(a && a->text(QAccessible::Name).trimmed().isEmpty()) << TabOrder::nameOf(b).toStdString();
     }
+    // Every field says what it holds, where the label beside it says only "Born" or "at".
+    const std::pair<QWidget*, const char*> named[] = {
+        {self->field(S::Name), "SelfName"}, {self->field(S::Gender), "SelfGender"}, {self->field(S::Title), "SelfTitle"},
+        {self->field(S::UserReferenceNo), "SelfUserRef"}, {self->field(S::BirthDate), "FieldBirthDate"},
+        {self->field(S::BirthPlace), "FieldBirthPlace"}, {self->field(S::BirthNotes), "SelfBirthNotes"},
+        {self->field(S::DeathDate), "FieldDeathDate"}, {self->field(S::DeathPlace), "FieldDeathPlace"},
+        {self->field(S::DeathNotes), "SelfDeathNotes"}, {self->field(S::CauseOfDeath), "SelfCauseOfDeath"},
+        {self->field(S::AncestralFileNo), "SelfAfnTip"}, {self->notesView(), "Notes"}, {self->commentsView(), "Comments"},
+    };
+    for (const auto& [control, key] : named)
+        EXPECT_EQ(AccessibleNames::nameOf(control), LocalizedString(QString::fromLatin1(key))) << key;
+    QStringList unnamed;
+    for (QWidget* c : TabOrder::controlsOf(window))
+        if (self->isAncestorOf(c) && AccessibleNames::nameOf(c).isEmpty())
+            unnamed << TabOrder::nameOf(c);
+    EXPECT_THAT(unnamed, ::testing::IsEmpty());
 }
 
 // A person just added from the People menu is named next: the keyboard is in the new person's name on the first

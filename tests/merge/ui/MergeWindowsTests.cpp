@@ -31,11 +31,14 @@
 
 #include "platform/store/ObjectContext.h"
 #include "platform/store/TextMatch.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/QtPrompts.h"
+#include "platform/ui/TableKeys.h"
 
 #include "DatabaseContents.h"
 #include "MenuItems.h"
 #include "Screenshot.h"
+#include "ScreenReader.h"
 #include "TableTabs.h"
 #include "TestSupport.h"
 
@@ -384,6 +387,81 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
     EXPECT_EQ(frank->naturalFather(), nullptr) << "the whole merge is one step of Edit > Undo";
     EXPECT_EQ(dup->naturalFather(), john);
     EXPECT_EQ(occupation->person(), dup);
+}
+
+// Tab walks Merge Two People from the duplicate's relatives through its events, each list's Move button pressed
+// with the keyboard on the way, to the buttons under the lists: after every key the keyboard is still in the window,
+// and the focus a screen reader is told is the one Tab reached (not the list whose row a move chose), with the keys
+// as the program installs them.
+TEST_F(MergeWindows, TheFocusAScreenReaderIsToldFollowsTabAndTheMoves)
+{
+    openMosses();
+    ASSERT_NE(doc, nullptr);
+    john->attachChild(dup, 1, false, nullptr);
+    FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "OCCU")->setDate("1880");
+    FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, dup, "RESI")->setDate("1885");
+    FTEvent::initInMoc(moc, FTEvent::OtherPersonalEvent, frank, "RESI")->setDate("1881");
+    ASSERT_TRUE(moc->saveMoc());
+    TableKeys::install();
+    ButtonKeys::install();
+    ScreenReader reader;
+    ASSERT_TRUE(reader.listening()) << reader.error().toStdString();
+    MergeTwoPeople window(moc, {dup});
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    window.mergeFromComboBox()->setCurrentIndex(0);
+    window.lists()->tvFromRels()->setFocus(Qt::TabFocusReason);
+    window.lists()->selectFromRelative(0);
+    window.lists()->selectFromEvent(0);
+
+    QStringList faults, walked;
+    QSet<QString> pressed;
+    const auto check = [&](const QString& after) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !window.isAncestorOf(focus))
+            faults << after + ": the keyboard left the window";
+        else if (!reader.toldIs(focus))
+            faults << after + ": the reader is told " + reader.told() + ", the keyboard is at " + focus->objectName();
+        return focus;
+    };
+    QWidget* focus = check("the first list");
+    for (int step = 0; step < 12 && focus && focus->objectName() != "closeButton"; ++step) {
+        const QString name = focus->objectName();
+        walked << name;
+        if ((name == "mergeRelsButton" || name == "mergeEventsButton") && !pressed.contains(name)) {
+            pressed << name;
+            prompts.clear();
+            pressKeyAt(focus, Qt::Key_Space);
+            focus = check("Space at " + name);
+            continue;
+        }
+        pressKeyAt(focus, Qt::Key_Tab);
+        focus = check("Tab from " + name);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(pressed.size(), 2) << walked.join(", ").toStdString();
+    EXPECT_EQ(frank->naturalFather(), john) << "the relative moved";
+    for (const char* name : {"tv_fromEvents", "tv_intoEvents", "help", "deleteMergedPerson"})
+        EXPECT_TRUE(walked.contains(name)) << name << " is not reached: " << walked.join(", ").toStdString();
+    window.close();
+
+    // The window that merges a person of another database keeps the keyboard through its steps the same way.
+    const QString cousins = database("Cousins.RezUdu", { { "Frank Moss", "M", "2 May 1850", "Carter" } });
+    std::unique_ptr<FTMoc> other = FTMoc::initForStoreURL(cousins, true);
+    ASSERT_NE(other, nullptr);
+    MergeIntoTheCurrentModel fromOther(named(other.get(), "Frank Moss"), frank);
+    fromOther.show();
+    fromOther.activateWindow();
+    QApplication::setActiveWindow(&fromOther);
+    QAbstractButton* replace = fromOther.fields()->button(MergeTag::Title);
+    replace->setFocus(Qt::TabFocusReason);
+    pressKeyAt(replace, Qt::Key_Space);
+    EXPECT_EQ(frank->title(), "Carter");
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_TRUE(after && fromOther.isAncestorOf(after)) << "the keyboard left the window";
+    EXPECT_TRUE(reader.toldIs(after)) << reader.told().toStdString();
+    fromOther.close();
 }
 
 // While Merge Two People is open (modal, so Edit > Undo is out of reach), its Undo button and Ctrl+Z take back the

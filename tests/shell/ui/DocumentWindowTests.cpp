@@ -1,4 +1,5 @@
 // One database's main window: the views it feeds, the toolbar's history, undo, closing and quitting.
+#include "AccessibleNames.h"
 #include "ApplicationFixture.h"
 #include "MessageBoxes.h"
 #include "Screenshot.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/QtPrompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QToolBar>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -126,6 +129,37 @@ TEST_F(DocumentWindow, EveryViewStartsOnTheFocalPersonAndFollowsItsChanges)
     int otherContext = 0;
     NotificationCenter::defaultCenter().post("RefreshAllViews", nullptr, &otherContext);
     EXPECT_EQ(seen.refreshDisplay, 1);
+}
+
+// Each item of the tool bar is named to a screen reader by the label under it, as to the eye: its buttons show
+// pictures only, its fields and boxes hold values. The find field's name follows its label as the filter changes.
+TEST_F(DocumentWindow, EveryToolbarItemHasTheNameOfItsLabel)
+{
+    DOvurDocument* doc = open("Family.RezUdu");
+    QToolBar* bar = doc->toolbarController()->toolbar();
+    ASSERT_TRUE(bar);
+    int controls = 0;
+    for (QWidget* w : bar->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w)
+            && !qobject_cast<QLineEdit*>(w))
+            continue;
+        // The parts of a box or a field (a box's field, a spin box's, a field's clear button) are named with it, and
+        // the tool bar's own button for items that do not fit shows only when some do not.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())
+            || qobject_cast<QLineEdit*>(w->parentWidget()) || w->objectName().startsWith("qt_"))
+            continue;
+        ++controls;
+        const QString name = AccessibleNames::nameOf(w);
+        EXPECT_FALSE(name.isEmpty()) << TabOrder::nameOf(w).toStdString();
+        // The label under the item, where it has one.
+        for (QWidget* item = w->parentWidget(); item && item != bar; item = item->parentWidget())
+            if (const auto labels = item->findChildren<QLabel*>(Qt::FindDirectChildrenOnly); labels.size() == 1) {
+                if (!qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractButton*>(w)->text().isEmpty())
+                    EXPECT_EQ(name, labels.first()->text()) << TabOrder::nameOf(w).toStdString();
+                break;
+            }
+    }
+    EXPECT_GE(controls, 8);
 }
 
 TEST_F(DocumentWindow, ChoosingFromTheHistoryMakesThatPersonFocalUndoably)
