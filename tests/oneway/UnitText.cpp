@@ -176,53 +176,53 @@ bool directive(llvm::StringRef line, llvm::StringRef& name, llvm::StringRef& res
     return true;
 }
 
-void definesIn(llvm::StringRef text, Macros& out)
+namespace {
+
+// Calls `each(name, rest)` for every directive of a text (#define, #if ...), lines joined where they end with a backslash.
+template <typename Each> void directivesIn(llvm::StringRef text, Each each)
 {
-    if (!text.contains("define"))
+    if (!text.contains("#"))
         return;
     for (const auto& [line, logical] : logicalLines(text)) {
         llvm::StringRef name;
         llvm::StringRef rest;
-        if (!directive(logical, name, rest) || name != "define")
-            continue;
+        if (directive(logical, name, rest))
+            each(name, rest);
+    }
+}
+
+}
+
+void definesIn(llvm::StringRef text, Macros& out)
+{
+    directivesIn(text, [&](llvm::StringRef name, llvm::StringRef rest) {
         std::string defined;
         Macro m;
-        if (defineOf(rest, defined, m))
+        if (name == "define" && defineOf(rest, defined, m))
             out[defined].push_back(std::move(m));
-    }
+    });
 }
 
 std::set<std::string> namesTestedIn(llvm::StringRef text)
 {
     std::set<std::string> out;
-    if (!text.contains("#"))
-        return out;
-    for (const auto& [line, logical] : logicalLines(text)) {
-        llvm::StringRef name;
-        llvm::StringRef rest;
-        if (!directive(logical, name, rest) || (!name.startswith("if") && !name.startswith("elif")))
-            continue;
-        for (const Token& t : tokensOf(rest))
-            if (t.kind == Token::Name && t.text != "defined")
-                out.insert(t.text.str());
-    }
+    directivesIn(text, [&](llvm::StringRef name, llvm::StringRef rest) {
+        if (name.startswith("if") || name.startswith("elif"))
+            for (const Token& t : tokensOf(rest))
+                if (t.kind == Token::Name && t.text != "defined")
+                    out.insert(t.text.str());
+    });
     return out;
 }
 
 std::set<std::string> namesSetIn(llvm::StringRef text)
 {
     std::set<std::string> out;
-    if (!text.contains("#"))
-        return out;
-    for (const auto& [line, logical] : logicalLines(text)) {
-        llvm::StringRef name;
-        llvm::StringRef rest;
-        if (!directive(logical, name, rest) || (name != "define" && name != "undef"))
-            continue;
-        const std::vector<Token> tokens = tokensOf(rest);
+    directivesIn(text, [&](llvm::StringRef name, llvm::StringRef rest) {
+        const std::vector<Token> tokens = name == "define" || name == "undef" ? tokensOf(rest) : std::vector<Token>();
         if (!tokens.empty() && tokens.front().kind == Token::Name)
             out.insert(tokens.front().text.str());
-    }
+    });
     return out;
 }
 
