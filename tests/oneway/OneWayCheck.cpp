@@ -380,8 +380,7 @@ bool readText(const std::string& path, const std::string& root, const std::strin
     text.relative = path.rfind(build + "/", 0) == 0 ? std::string() : relativeTo(root, path);
     text.digest = digestOf(bytes);
     text.names = unittext::namesIn(bytes, followedByAny());
-    if (bytes.contains("__"))
-        text.asking = unittext::askingGroups(bytes);
+    text.asking = unittext::askingGroups(bytes);
     unittext::definesIn(bytes, macros);
     text.set = unittext::namesSetIn(bytes);
     return true;
@@ -666,21 +665,6 @@ private:
     std::shared_ptr<Dependencies> m_deps;
 };
 
-// What clang predefines for a command (its own `-dM`), read without preprocessing any file.
-class PredefinesAction : public PreprocessorFrontendAction {
-public:
-    explicit PredefinesAction(std::string& out)
-        : m_out(out)
-    {
-    }
-
-protected:
-    void ExecuteAction() override { m_out = getCompilerInstance().getPreprocessor().getPredefines(); }
-
-private:
-    std::string& m_out;
-};
-
 bool run(std::vector<std::string> arguments, std::unique_ptr<FrontendAction> action, Diagnostics& diagnostics)
 {
     // Named as the clang it is built from, whose folder the driver finds the system's headers from.
@@ -693,37 +677,31 @@ bool run(std::vector<std::string> arguments, std::unique_ptr<FrontendAction> act
     return invocation.run() && diagnostics.errors.empty();
 }
 
-// The macros of a text of `#define` lines (a compiler's `-dM`), by name.
+// The macros of a text of `#define` lines (a compiler's `-dM`), by name, each with its parameters and text as tokens.
 std::map<std::string, std::string> predefinedIn(llvm::StringRef text)
 {
     std::map<std::string, std::string> out;
-    for (const std::string& line : linesOf(text)) {
-        llvm::StringRef name;
-        llvm::StringRef rest;
-        if (!unittext::directive(line, name, rest) || name != "define")
-            continue;
-        rest = rest.ltrim(" \t");
-        size_t end = 0;
-        while (end < rest.size() && (llvm::isAlnum(rest[end]) || rest[end] == '_'))
-            ++end;
-        out[rest.substr(0, end).str()] = rest.substr(end).trim().str();
+    unittext::Macros macros;
+    unittext::definesIn(text, macros);
+    for (const auto& [name, defs] : macros) {
+        std::string said;
+        for (const unittext::Macro& m : defs) {
+            said += m.function ? "(" : "";
+            for (const std::string& p : m.params)
+                said += p + ",";
+            said += (m.function ? ") " : " ") + unittext::tokensSaid(m.body);
+        }
+        out[name] = said;
     }
     return out;
 }
 
-// The macros the build's own compiler predefines for a command, kept in the build folder for every unit that
-// shares the command's flags.
-bool compilerPredefines(const std::vector<std::string>& command, const std::string& keepDir,
-    std::map<std::string, std::string>& out, std::string& error)
+// The macros defined once the build's own compiler has read `source` with its command (`-dM -E`).
+bool compilerMacros(std::vector<std::string> command, const std::string& source, std::map<std::string, std::string>& out,
+    std::string& error)
 {
-    std::string said;
-    for (const std::string& a : command)
-        said += a + "\n";
-    const std::string kept = keepDir + "/" + digestOf(said) + ".txt";
-    if (auto buffer = llvm::MemoryBuffer::getFile(kept)) {
-        out = predefinedIn((*buffer)->getBuffer());
-        return true;
-    }
+    // Its command for its predefined macros (…-dM -E -x c++ /dev/null), given the unit instead.
+    command.back() = source;
     auto program = llvm::sys::findProgramByName(command.front());
     if (!program) {
         error = command.front() + ": " + program.getError().message();
@@ -731,7 +709,7 @@ bool compilerPredefines(const std::vector<std::string>& command, const std::stri
     }
     llvm::SmallString<128> temporary;
     if (llvm::sys::fs::createTemporaryFile("kinloom-oneway", "txt", temporary)) {
-        error = "no temporary file for the compiler's predefined macros";
+        error = "no temporary file for the compiler's macros";
         return false;
     }
     std::vector<llvm::StringRef> args(command.begin(), command.end());
@@ -741,12 +719,35 @@ bool compilerPredefines(const std::vector<std::string>& command, const std::stri
     auto buffer = llvm::MemoryBuffer::getFile(temporary);
     llvm::sys::fs::remove(temporary);
     if (status != 0 || !buffer) {
-        error = command.front() + " did not say what it predefines";
+        error = command.front() + " did not say what macros it defines for " + source;
         return false;
     }
     out = predefinedIn((*buffer)->getBuffer());
-    std::string ignored;
-    writeWhole(kept, (*buffer)->getBuffer().str(), ignored);
+    return true;
+}
+
+// The macros defined once clang has read `source` with the check's arguments for it.
+bool clangMacros(std::vector<std::string> arguments, const std::string& source, std::map<std::string, std::string>& out,
+    std::string& error)
+{
+    llvm::SmallString<128> temporary;
+    if (llvm::sys::fs::createTemporaryFile("kinloom-oneway", "txt", temporary)) {
+        error = "no temporary file for clang's macros";
+        return false;
+    }
+    for (const char* a : {"-w", "-E", "-dM", "-o"})
+        arguments.push_back(a);
+    arguments.push_back(std::string(temporary));
+    arguments.push_back(source);
+    Diagnostics diagnostics;
+    const bool made = run(arguments, std::make_unique<PrintPreprocessedAction>(), diagnostics);
+    auto buffer = llvm::MemoryBuffer::getFile(temporary);
+    llvm::sys::fs::remove(temporary);
+    if (!made || !buffer) {
+        error = "clang did not say what macros it defines for " + source;
+        return false;
+    }
+    out = predefinedIn((*buffer)->getBuffer());
     return true;
 }
 
@@ -1242,9 +1243,10 @@ int readUnit(const Options& o)
             if (mayFind(rule, unitTree, own, expansion, said, defined))
                 rulesRead += std::string(rulesRead.empty() ? "" : " ") + rule.id;
 
-        // Code under a condition that asks the compiler about itself is read by clang as clang answers: where the
-        // build's compiler answers otherwise and the code says what a rule follows, the check cannot say what the
-        // compiler compiled there, and says so.
+        // Code under a condition is read by clang as clang answers it. Where the condition names a macro that the
+        // build's compiler defines otherwise once it has read the unit (`__clang__`, a macro of Qt's that tells the
+        // compiler, `__has_feature`), and the code says what a rule follows, the check cannot say what the compiler
+        // compiled there, and says so.
         std::map<std::string, std::string> compiler;
         std::map<std::string, std::string> clangs;
         bool compared = false;
@@ -1259,15 +1261,8 @@ int readUnit(const Options& o)
                 if (!compared) {
                     compared = true;
                     std::string why;
-                    if (!compilerPredefines(args.predefines, oneWayDir + "/predefined", compiler, why))
+                    if (!compilerMacros(args.predefines, source, compiler, why) || !clangMacros(args.kept, source, clangs, why))
                         errors.push_back(why);
-                    std::string text;
-                    Diagnostics diagnostics;
-                    std::vector<std::string> command = args.kept;
-                    for (const char* a : {"-w", "-x", "c++", "/dev/null"})
-                        command.push_back(a);
-                    run(command, std::make_unique<PredefinesAction>(text), diagnostics);
-                    clangs = predefinedIn(text);
                 }
                 for (const std::string& asked : g.asked) {
                     const auto a = compiler.find(asked);

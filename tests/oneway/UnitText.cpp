@@ -176,6 +176,14 @@ bool directive(llvm::StringRef line, llvm::StringRef& name, llvm::StringRef& res
     return true;
 }
 
+std::string tokensSaid(llvm::StringRef text)
+{
+    std::string out;
+    for (const Token& t : tokensOf(text))
+        out += (out.empty() ? "" : " ") + t.text.str();
+    return out;
+}
+
 namespace {
 
 // Calls `each(name, rest)` for every directive of a text (#define, #if ...), lines joined where they end with a backslash.
@@ -408,7 +416,7 @@ std::vector<AskingGroup> askingGroups(llvm::StringRef text)
     const auto compilersOwn = [](llvm::StringRef rest) {
         std::set<std::string> asked;
         for (const Token& t : tokensOf(rest))
-            if (t.kind == Token::Name && t.text.startswith("__"))
+            if (t.kind == Token::Name && t.text != "defined")
                 asked.insert(t.text.str());
         return asked;
     };

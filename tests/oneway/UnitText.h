@@ -26,6 +26,8 @@ using Macros = std::map<std::string, std::vector<Macro>>;
 std::vector<std::pair<unsigned, std::string>> logicalLines(llvm::StringRef text);
 // The directive of a logical line ("if", "define", ...) and what follows its name; false for a line of code.
 bool directive(llvm::StringRef line, llvm::StringRef& name, llvm::StringRef& rest);
+// A text's tokens, one blank between each (two texts that differ only in their blanks say the same).
+std::string tokensSaid(llvm::StringRef text);
 // The #define lines of a text, added to `out`.
 void definesIn(llvm::StringRef text, Macros& out);
 // The names a text's conditions test (#if, #ifdef, #ifndef, #elif); the names it defines or undefines.
@@ -77,11 +79,12 @@ struct Names {
 
 Names namesIn(llvm::StringRef text, const Followed& followed);
 
-// A conditional group of a file (`#if ... #endif`) whose conditions ask the compiler about itself (`__OPTIMIZE__`,
-// `__clang__`, `__has_feature`): what the compiler compiles of it may not be what the check's clang reads.
+// A conditional group of a file (`#if ... #endif`) and the macros its conditions name: should the compiler define one
+// otherwise than the check's clang (`__OPTIMIZE__`, `__clang__`, a macro a header defines by them, `__has_feature`),
+// what the compiler compiles of it may not be what the check's clang reads.
 struct AskingGroup {
     unsigned line = 0;
-    std::set<std::string> asked; // the compiler's own names its conditions say
+    std::set<std::string> asked; // the names its conditions say
     std::set<std::string> names; // every name the group says
     bool pastes = false;
 };

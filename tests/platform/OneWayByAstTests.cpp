@@ -282,7 +282,13 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const Analysis run = analyse([](const QString& source) { return source.startsWith(kPlanted); }, work.path());
-    ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QStringLiteral("\n")).toStdString();
+    // A second way under a condition the build's compiler answers otherwise than the check's clang cannot be read as
+    // it was compiled: the check says so of it, by its line, and of nothing else.
+    const QString unreadable = QStringLiteral("tests/planted-ast/src/reports/OpenUnlessClang.cpp:7: code under a condition on Q_CC_CLANG");
+    QStringList errors = run.errors;
+    EXPECT_EQ(errors.removeIf([&](const QString& e) { return e.contains(unreadable); }), 1)
+        << run.errors.join(QStringLiteral("\n")).toStdString();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("\n")).toStdString();
     QHash<QString, QStringList> caught;
     for (const Hit& hit : run.hits)
         caught[hit.file] << hit.rule;
