@@ -3,6 +3,8 @@
 //
 //   kinloom-oneway-check rules
 //       the rules, one a line: id, row, homes (tab-separated)
+//   kinloom-oneway-check version
+//       the digest of the check's own sources, which every result it writes names
 //   kinloom-oneway-check names FILE
 //       what the check reads of a file without clang: the followed names it uses, those it declares, its classes
 //   kinloom-oneway-check plan --build DIR --root DIR --out-dir DIR --stamp FILE --depfile FILE
@@ -1176,7 +1178,8 @@ int readUnit(const Options& o)
     const std::string relative = relativeTo(o.root, source);
     const std::string heldSource = oneway::heldAs(relative);
     const std::string unitTree = heldSource.substr(0, heldSource.find('/'));
-    const std::string head = std::string(kFormat) + "\nsource " + relative + "\ncommand " + args.command + "\n";
+    const std::string head = std::string(kFormat) + "\ncheck " + KINLOOM_ONEWAY_VERSION + "\nsource " + relative
+        + "\ncommand " + args.command + "\n";
     const auto ours = [&](const std::string& path) {
         return path.rfind(o.root + "/", 0) == 0 || path.rfind(o.build + "/", 0) == 0;
     };
@@ -1507,6 +1510,10 @@ int main(int argc, const char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "rules")
         return listRules();
+    if (mode == "version") {
+        llvm::outs() << KINLOOM_ONEWAY_VERSION << "\n";
+        return 0;
+    }
     if (mode == "names" && argc == 3)
         return listNames(argv[2]);
     Options o;

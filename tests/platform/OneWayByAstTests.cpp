@@ -309,7 +309,7 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         EXPECT_TRUE(plantedRules.contains(rule.id)) << rule.row.toStdString() << " has no plant";
 }
 
-TEST(OneWayByAst, AResultNoLongerTrueOfItsFilesIsReadAgain)
+TEST(OneWayByAst, AResultNoLongerTrueOfItsFilesOrCheckIsReadAgain)
 {
     // A checkout of one unit, compiled as the planted units are: its result kept, then its source written again with
     // its old time, as a file put back from elsewhere keeps it. The kept result is stale by the text of the file,
@@ -339,6 +339,17 @@ TEST(OneWayByAst, AResultNoLongerTrueOfItsFilesIsReadAgain)
     ASSERT_TRUE(first.errors.isEmpty()) << first.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(first.kept, 1);
     EXPECT_TRUE(first.results.value(QStringLiteral("src/reports/Kept.cpp")).hits.isEmpty());
+
+    // A result of another check (its rules as they were) is no longer true either, whatever its files.
+    QByteArray text = TestSupport::readFile(kept);
+    const qsizetype check = text.indexOf("\ncheck ") + 7;
+    ASSERT_GT(check, 7);
+    text.insert(check, "older-");
+    TestSupport::writeFile(kept, text);
+    const UnitResults::Reading older = UnitResults::read(ours, build, root, oneWay, kCheck, top.path());
+    EXPECT_EQ(older.kept, 0);
+    EXPECT_EQ(older.readNow, 1);
+    ASSERT_EQ(QProcess::execute(kCheck, {"unit", "--build", build, "--root", root, "--out", kept, source}), 0);
 
     const QDateTime written = QFileInfo(source).lastModified();
     TestSupport::writeFile(source, writing);

@@ -100,7 +100,8 @@ bool isCurrent(const CompiledUnits::Unit& unit, const QString& build, const QStr
     QFile kept(UnitResults::keptPath(oneWay, unit.key()));
     UnitResults::Result result;
     if (kept.open(QIODevice::ReadOnly) && UnitResults::parse(kept.readAll(), &result)) {
-        if (!UnitResults::isFresh(result, unit, digests))
+        // Whichever check wrote it, the files it names are those the unit read.
+        if (!UnitResults::isFresh(result, unit, result.check, digests))
             return false;
         for (const auto& file : std::as_const(result.files))
             files << file.second;

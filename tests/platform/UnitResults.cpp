@@ -43,7 +43,9 @@ bool parse(const QByteArray& text, Result* result)
         const QString line = QString::fromUtf8(raw);
         const QString kind = line.section(QLatin1Char(' '), 0, 0);
         const QString rest = line.section(QLatin1Char(' '), 1);
-        if (kind == QLatin1String("source"))
+        if (kind == QLatin1String("check"))
+            result->check = rest;
+        else if (kind == QLatin1String("source"))
             result->source = rest;
         else if (kind == QLatin1String("command"))
             result->command = rest;
@@ -66,9 +68,17 @@ bool parse(const QByteArray& text, Result* result)
     return !result->source.isEmpty() && !result->command.isEmpty();
 }
 
-bool isFresh(const Result& result, const CompiledUnits::Unit& unit, Digests& digests)
+QString versionOf(const QString& check)
 {
-    if (result.source != unit.source || result.command != digestOfText(unit.command.toUtf8()) || result.files.isEmpty())
+    QProcess p;
+    p.start(check, {QStringLiteral("version")});
+    p.waitForFinished(-1);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+bool isFresh(const Result& result, const CompiledUnits::Unit& unit, const QString& version, Digests& digests)
+{
+    if (result.check != version || version.isEmpty() || result.source != unit.source || result.command != digestOfText(unit.command.toUtf8()) || result.files.isEmpty())
         return false;
     for (const auto& [digest, path] : result.files)
         if (digests.of(path) != digest)
@@ -102,11 +112,12 @@ Reading read(const QList<CompiledUnits::Unit>& units, const QString& buildDir, c
 {
     Reading reading;
     Digests digests;
+    const QString version = versionOf(check);
     QList<const CompiledUnits::Unit*> stale;
     for (const CompiledUnits::Unit& unit : units) {
         QFile kept(keptPath(oneWayDir, unit.key()));
         Result result;
-        if (kept.open(QIODevice::ReadOnly) && parse(kept.readAll(), &result) && isFresh(result, unit, digests)) {
+        if (kept.open(QIODevice::ReadOnly) && parse(kept.readAll(), &result) && isFresh(result, unit, version, digests)) {
             reading.results.insert(unit.key(), result);
             ++reading.kept;
         } else {

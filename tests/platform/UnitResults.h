@@ -21,6 +21,7 @@ struct Hit {
 };
 
 struct Result {
+    QString check; // the check that wrote it (the digest of its sources)
     QString source;
     QString command; // the digest of the unit's command
     double seconds = 0; // the check's processor time for the unit
@@ -47,8 +48,11 @@ QString digestOfText(const QByteArray& text);
 // Where the build keeps the result of a unit (CompiledUnits::Unit::key) under the check's folder `oneWayDir`.
 QString keptPath(const QString& oneWayDir, const QString& key);
 bool parse(const QByteArray& text, Result* result);
-// Whether `result` was made from the unit as it is now: its command and every file it read unchanged.
-bool isFresh(const Result& result, const CompiledUnits::Unit& unit, Digests& digests);
+// The check `check` is (its digest, as its results name it).
+QString versionOf(const QString& check);
+// Whether `result` was made from the unit as it is now, by the check as it is now (`version`): its command and every
+// file it read unchanged.
+bool isFresh(const Result& result, const CompiledUnits::Unit& unit, const QString& version, Digests& digests);
 
 struct Reading {
     QHash<QString, Result> results; // by the unit's key
