@@ -174,6 +174,9 @@ protected:
     // What a reader that took `line` leaves under it: each line directly under it that no reader used or gave a
     // reason gets `why` (a custom tag's reason for one, otherwise that of a tag this program does not read).
     static void notTakenUnder(GedRec* line, const QString& why);
+    // A line whose value alone is kept: taken, and the lines under it left with `why` ("a title keeps its text
+    // only").
+    static void takeValue(GedRec* line, const QString& why);
     // The level-0 records no pass reads (submitters, notes and repositories nothing points to ...), each given its
     // reason before the log is written.
     void recordsNoPassReads();

@@ -377,7 +377,7 @@ void ImportGedcomThread::processEventTYPE(EventLines& e, GedRec* sub)
             e.description = e.nameFromLine;
         e.event->setName(name);
     }
-    use(sub);
+    takeValue(sub, QStringLiteral("an event's kind keeps its text only"));
 }
 
 bool ImportGedcomThread::processCitationsUnder(FTEvent* event, GedRec* line)
@@ -525,6 +525,7 @@ void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
             notTaken(out->line, GedRec::ReasonStatedTwice, QStringLiteral("a later line gives the place's %1")
                 .arg(plus == u'N' ? QStringLiteral("latitude") : QStringLiteral("longitude")));
         *out = {sub, value};
+        notTakenUnder(sub, QStringLiteral("a coordinate keeps its value only"));
     };
     using Lines = TagTable<PlaceCoordinates>;
     static const auto ours = [](const PlaceCoordinates& c, const GedRec*) { return c.thread.m_header.bKinloom; };

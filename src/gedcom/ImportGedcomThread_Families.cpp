@@ -740,7 +740,7 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line, i
                 if (on(5))
                     link->setDerivativeSource(true);
             }
-            use(sub);
+            takeValue(sub, QStringLiteral("a link's evidence keeps its value only"));
         }),
     });
     Link context{*this, link};

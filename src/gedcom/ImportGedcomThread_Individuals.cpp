@@ -102,13 +102,13 @@ void ImportGedcomThread::processHEAD(GedRec* head)
     static const Lines program({
         Lines::on("VERS").read([](HeaderLines& h, GedRec* line) {
             h.header.sourceVersion = line->value();
-            use(line);
+            takeValue(line, QStringLiteral("the program's version keeps its text only"));
         }),
         Lines::on("NAME")
             .when([](const HeaderLines& h, const GedRec*) { return h.header.sourceApplication.isEmpty(); })
             .read([](HeaderLines& h, GedRec* line) {
                 h.header.sourceApplication = line->value();
-                use(line);
+                takeValue(line, QStringLiteral("the program's name keeps its text only"));
             }),
     }, [](HeaderLines&, GedRec* line) {
         notTaken(line, GedRec::ReasonTagNotRecognised,
@@ -120,7 +120,7 @@ void ImportGedcomThread::processHEAD(GedRec* head)
             .when([](const HeaderLines& h, const GedRec*) { return h.header.placeForm.isEmpty(); })
             .read([](HeaderLines& h, GedRec* line) {
                 h.header.placeForm = withoutControlEnds(line->value()).trimmed();
-                use(line);
+                takeValue(line, QStringLiteral("the form of the file's places keeps its text only"));
             }),
         Lines::on("FORM").leave(GedRec::ReasonStatedTwice, "the first place form is kept"),
     });
@@ -212,7 +212,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             })
             .read([](PersonLines& p, GedRec* line) {
                 p.person->setCauseOfDeath(line->value());
-                use(line);
+                takeValue(line, QStringLiteral("a cause keeps its text only"));
             }),
         Lines::on(LineTests::beginsWithFa)
             .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bFTW; })
@@ -235,7 +235,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         Lines::on("RFN RIN").leave(GedRec::ReasonTagNotRecognised, "another program's record number"),
         Lines::on("AFN").read([](PersonLines& p, GedRec* line) {
             p.person->setAncestralFileNumber(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("an ancestral file number keeps its value only"));
         }),
         Lines::on("REFN").read([](PersonLines& p, GedRec* line) {
             p.thread.processUSER_REFERENCE_NUMBER_For(p.person, line);
@@ -245,7 +245,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bKinloom; })
             .read([](PersonLines& p, GedRec* line) {
                 p.person->setTitle(line->value());
-                use(line);
+                takeValue(line, QStringLiteral("a title keeps its text only"));
             }),
         Lines::on("_Comment _CMTS")
             .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bKinloom; })
@@ -499,7 +499,7 @@ void ImportGedcomThread::makeDefaultPicture(FTPerson* person, FTPicture* chosen)
 
 void ImportGedcomThread::processFocalPerson(FTPerson* person, GedRec* line)
 {
-    use(line);
+    takeValue(line, QStringLiteral("the mark of the focal person keeps nothing more"));
     m_moc->setFocalPerson(person);
 }
 
@@ -563,7 +563,7 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
                 return;
             }
             c.time = t;
-            use(under);
+            takeValue(under, QStringLiteral("a time keeps its value only"));
         }),
     });
     static const Lines lines({
@@ -616,6 +616,12 @@ void ImportGedcomThread::printBadPointer(GedRec* line)
 void ImportGedcomThread::notTaken(GedRec* line, int reason, const QString& why)
 {
     line->setErrorReason(reason, GedRec::ActionIgnored, why);
+}
+
+void ImportGedcomThread::takeValue(GedRec* line, const QString& why)
+{
+    use(line);
+    notTakenUnder(line, why);
 }
 
 void ImportGedcomThread::notTakenUnder(GedRec* line, const QString& why)

@@ -182,6 +182,7 @@ void ImportGedcomThread::processLdsChildSealingFamcRecord(FTEvent* event, GedRec
     // The parents are named once the families exist.
     ordinance->setSubjectId(event);
     m_ldsChildSealingFamcRecords.append(famc);
+    notTakenUnder(famc, QStringLiteral("a sealing to parents keeps its family only"));
 }
 
 bool ImportGedcomThread::processLDSChildSealingFamcRecords()
@@ -260,7 +261,7 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
         Lines::on("TYPE").leave(GedRec::ReasonTagNotRecognised, "every association is of people"),
         Lines::on("RELA").read([](AssociationLines& a, GedRec* sub) {
             a.association->setFromRelationship(sub->value());
-            use(sub);
+            takeValue(sub, QStringLiteral("a relationship keeps its text only"));
         }),
         // Read like any note: a pointer is followed, continuation lines are joined.
         Lines::on("NOTE").read([](AssociationLines& a, GedRec* sub) {

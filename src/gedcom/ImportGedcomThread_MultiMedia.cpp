@@ -359,7 +359,7 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         if (sub->hasType("TITL")) {
             FTLog(QStringLiteral("Found a TITL as a subrecord of a FILE record"));
             picture->setName(sub->value());
-            use(sub);
+            takeValue(sub, QStringLiteral("a picture keeps the value of this line only"));
         }
     }
     // Another program's date or text of the file, a second form: a picture keeps its file's name and title only.
@@ -378,7 +378,7 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
                 notTaken(line, GedRec::ReasonStatedTwice, QStringLiteral("a picture keeps one file, the first"));
         } else if (is(tag, "TITL")) {
             picture->setName(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (is(tag, "NOTE") || (m_header.bFamilyHistorian && is(tag, "_NOTE"))) {
             processNOTE_STRUCTURE_For(picture, line);
         } else if (is(tag, "SOUR")) {
@@ -392,9 +392,9 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
             if (value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
                 if (FTPerson* person = picture->owner())
                     makeDefaultPicture(person, picture);
-                use(line);
+                takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
             } else if (value.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
-                use(line);
+                takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
             } else {
                 notTaken(line, GedRec::ReasonUnrecognisedValue);
             }
@@ -405,20 +405,20 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
         } else if ((kinloom && (is(tag, "_Date") || is(tag, "_DATE")))
             || ((m_header.bFamilyHistorian || m_header.bLegacy) && is(tag, "_DATE"))) {
             picture->setDate(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (kinloom && (is(tag, "_Comment") || is(tag, "_CMTS"))) {
             processCOMMENT_STRUCTURE_For(picture, line);
         } else if (kinloom && (is(tag, "_OriginalFileName") || is(tag, "_OFNM"))) {
             const QString original = line->value().trimmed();
             if (!original.isEmpty())
                 picture->setOriginalFilename(original);
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (kinloom && (is(tag, "_RclCut") || is(tag, "_CROP"))) {
             picture->setRclCut(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (kinloom && (is(tag, "_SeqNo") || is(tag, "_SEQN"))) {
             picture->setSeqNo(line->value().trimmed().toInt());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else {
             processInvalidTagFor(QStringLiteral("MULTIMEDIA_LINK/RECORD"), line);
         }

@@ -105,7 +105,7 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
             source->setTitle(text(line));
         } else if (is(tag, "ABBR")) {
             source->setAbbreviatedTitle(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         } else if (is(tag, "PUBL")) {
             source->setPublisher(text(line));
         } else if (is(tag, "TEXT")) {
@@ -125,11 +125,11 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
         } else if ((m_header.bKinloom && (is(tag, "_Type") || is(tag, "_TYPE")))
             || (m_header.bLegacy && (is(tag, "_MEDI") || is(tag, "MEDI")))) {
             source->setType(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         } else if ((m_header.bKinloom && (is(tag, "_Date") || is(tag, "_DATE")))
             || (m_header.bLegacy && is(tag, "DATE"))) {
             source->setDate(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         } else if (m_header.bKinloom && (is(tag, "_Location") || is(tag, "_LOCN"))) {
             QString location;
             appendStringByRecursingGedRecs(line, location, false);
@@ -167,7 +167,7 @@ void ImportGedcomThread::processSourceRecordForInvalidReunionTag(FTSource* sourc
     const QString& tag = line->type();
     if (is(tag, "TYPE")) {
         source->setType(line->value());
-        use(line);
+        takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         return;
     }
     const QString label = reunionSourceLabels().value(tag);
@@ -372,7 +372,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
             addLastChangeDateTo(citation, sub);
         } else if (m_header.bKinloom && is(tag, "_TOPI")) {
             citation->setItemDescribed(sub->value());
-            use(sub);
+            takeValue(sub, QStringLiteral("a citation keeps the value of this line only"));
         } else if (tag.startsWith(u'_')) {
             processInvalidTagFor(QStringLiteral("SOURCE_CITATION"), sub);
         } else {
@@ -392,7 +392,7 @@ void ImportGedcomThread::processCitationQUAY(FTSourceRel* citation, GedRec* line
     const int quality = line->value().trimmed().toInt(&ok);
     if (ok) {
         citation->setCertainty(quality);
-        use(line);
+        takeValue(line, QStringLiteral("a citation keeps the value of this line only"));
     } else {
         notTaken(line, GedRec::ReasonInvalidValue);
     }

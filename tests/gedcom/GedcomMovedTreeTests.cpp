@@ -24,6 +24,7 @@
 #include "NamesOf.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -36,6 +37,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1752,10 +1754,9 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
         "0 TRLR\n";
 
     QStringList files = {write(leftLines)};
-    const QDir data(QStringLiteral(KINLOOM_TEST_DATA_DIR));
-    for (const QString& folder : {QString(), QStringLiteral("gedcom-import"), QStringLiteral("charsets")})
-        for (const QFileInfo& f : QDir(data.filePath(folder)).entryInfoList({"*.ged"}, QDir::Files))
-            files << f.absoluteFilePath();
+    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const Imported imported = import(file);
@@ -1999,4 +2000,98 @@ TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
          }},
     };
     runCases(cases, true);
+}
+
+// Every line the import leaves has the reason of the part that left it: a line GEDCOM defines where it stands is
+// never said to be undefined, and no line is left with the log's own reason for a line no part read, neither in a
+// file of every such line nor in any file of the tests with another program's line under each of its lines.
+TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
+{
+    const auto noCatchAll = [](const Imported& db) {
+        EXPECT_FALSE(db.log.contains("not read by any part of the import")) << db.log.toStdString();
+    };
+    const Case cases[] = {
+        {"lines GEDCOM defines that are not kept, a text citation's picture and quality, GEDCOM 7's lines under a "
+         "picture's citation",
+         withHeader("0 @S1@ SOUR\n1 TITL Register\n"
+                    "0 @M1@ OBJE\n1 FILE scan.jpg\n2 FORM image/jpeg\n1 SOUR @S1@\n2 PAGE folio 3\n"
+                    "2 DATA\n3 DATE 1 JAN 1900\n4 TIME 10:00\n4 PHRASE New Year's Day\n3 TEXT Baptised\n4 MIME text/html\n"
+                    "4 LANG en\n"
+                    "0 @I1@ INDI\n1 NAME Ada /Left/\n2 TYPE BIRTH\n2 FONE Ada\n1 SEX F\n1 FACT Tall\n2 TYPE Height\n"
+                    "1 EXID 123\n1 OBJE @M1@\n1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n2 ROLE FRIEND\n"
+                    "1 BIRT\n2 DATE 1880\n2 RELI Quaker\n2 AGE 0\n1 FAMC @F1@\n2 STAT proven\n"
+                    "0 @I2@ INDI\n1 NAME Bo /Left/\n1 SEX M\n1 FAMS @F1@\n"
+                    "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n1 SOUR A letter\n2 CONT from the vicar\n2 OBJE @M1@\n"
+                    "2 QUAY 2\n1 RESN locked\n",
+             "1 GEDC\n2 VERS 7.0\n"),
+         [&noCatchAll](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 const QList<FTSource*> sources = db->db->fetch<FTSource>();
+                 const auto letter = std::find_if(sources.begin(), sources.end(),
+                     [](const FTSource* s) { return s->title() == "A letter"; });
+                 ASSERT_NE(letter, sources.end());
+                 EXPECT_TRUE((*letter)->picture()) << "the picture of a text citation's source";
+                 QList<int> qualities;
+                 for (const FTSourceRel* c : (*letter)->sourceRels())
+                     qualities << c->certainty();
+                 EXPECT_EQ(qualities, QList<int>{2});
+             }
+             noCatchAll(first);
+             EXPECT_FALSE(first.log.contains("tag not defined in Gedcom V5.5")) << first.log.toStdString();
+             for (const char* line :
+                 {"OBJE.SOUR.DATA.DATE.TIME, tag not recognised by Kinloom, record ignored, a citation's date keeps its "
+                  "text only",
+                  "OBJE.SOUR.DATA.DATE.PHRASE, tag not recognised by Kinloom, record ignored, a citation's date keeps "
+                  "its text only",
+                  "OBJE.SOUR.DATA.TEXT.MIME, unrecognised value \"text/html\", record ignored, the text is kept as "
+                  "plain text, as written",
+                  "OBJE.SOUR.DATA.TEXT.LANG, tag not recognised by Kinloom, record ignored, the language of a text is "
+                  "not kept",
+                  "INDI.NAME.TYPE, tag not recognised by Kinloom, record ignored, the kind of a name is not kept",
+                  "INDI.NAME.FONE, tag not recognised by Kinloom, record ignored, a name's other spellings are not "
+                  "kept",
+                  "INDI.FACT, tag not recognised by Kinloom, appended to Comments",
+                  "INDI.EXID, tag not recognised by Kinloom, appended to Comments",
+                  "INDI.ASSO.SOUR, tag not recognised by Kinloom, record ignored, an association keeps no citations",
+                  "INDI.ASSO.ROLE, tag not recognised by Kinloom, record ignored, an association keeps the "
+                  "relationship its RELA line names",
+                  "INDI.BIRT.RELI, tag not recognised by Kinloom, record ignored, no field of an event holds it",
+                  "INDI.FAMC.STAT, tag not recognised by Kinloom, record ignored, a link's status only weighs lines "
+                  "that state its kind otherwise",
+                  "FAM.RESN, tag not recognised by Kinloom, record ignored"})
+                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << "\n" << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("FAM.SOUR.OBJE")) << "taken";
+             EXPECT_FALSE(first.log.contains("FAM.SOUR.QUAY")) << "taken";
+         }},
+    };
+    runCases(cases);
+
+    // Another program's line under each line of every file of the tests.
+    QStringList files;
+    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    files.sort();
+    ASSERT_GT(files.size(), 20);
+    for (const QString& file : std::as_const(files)) {
+        QByteArray bytes = TestSupport::readFile(file);
+        if (bytes.contains('\0'))
+            continue; // (UTF-16: the same family as the other character sets' files)
+        QByteArray marked;
+        for (const QByteArray& line : bytes.split('\n')) {
+            marked += line + '\n';
+            const QByteArray trimmed = line.trimmed();
+            int level = 0;
+            qsizetype digits = 0;
+            while (digits < trimmed.size() && std::isdigit(uchar(trimmed[digits])))
+                level = level * 10 + (trimmed[digits++] - '0');
+            if (digits > 0 && digits < trimmed.size() && trimmed[digits] == ' ')
+                marked += QByteArray::number(level + 1) + " _KLX another program's line\n";
+        }
+        SCOPED_TRACE(file.toStdString());
+        const Imported imported = import(write(marked));
+        if (!imported.db)
+            continue; // (a fixture of exported text, no whole file)
+        noCatchAll(imported);
+    }
 }
