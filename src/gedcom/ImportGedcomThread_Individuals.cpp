@@ -467,8 +467,8 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
 // first of the person's pictures, and so the default one.
 void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
 {
-    GedRec* record = recordForPointerOf(line);
-    if (!record || !record->hasType("OBJE")) {
+    GedRec* record = recordForPointerOf(line, "OBJE");
+    if (!record) {
         printBadPointer(line);
         return;
     }

@@ -1435,6 +1435,14 @@ TEST_F(MovedTree, EveryLinkKindMarriageCitationAndPlaceFormTheFileStates)
                  EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << first.log.toStdString();
              EXPECT_FALSE(first.log.contains("\"Unknown\""));
          }},
+        {"a family of one partner, whose child is not related to him: the partner made up is not related either",
+         "0 @I1@ INDI\n1 NAME Ned /Nor/\n1 SEX M\n0 @I2@ INDI\n1 NAME Nat /Nor/\n1 SEX M\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n2 _FREL Not Related\n",
+         [](Imported& first, const QString&, Imported& second) {
+             const QStringList expected = {"Ned Nor > Nat Nor: Not Related ", "Wife of Ned Nor > Nat Nor: Not Related "};
+             EXPECT_EQ(parentChildLinks(*first.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
+         }},
         {"a marriage line with nothing under it, or with Y, is a marriage, and leaves as one; a couple the file "
          "gives no marriage leaves with none",
          "0 @I1@ INDI\n1 NAME Mal /Marr/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mia /Marr/\n1 SEX F\n"
