@@ -304,6 +304,8 @@ protected:
     // exist (processCHILD_TO_FAMILY_LINK_For).
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
+    // The parents' own words of a link's kind (`_FREL`, `_MREL`) under a child's line, of a family or to one.
+    static const TagTable<FamilyLinkLines>& parentsOwnWords();
     // A pedigree line under a child's line to a family: the kind of the child's links to both partners.
     void processPEDIGREE_For(FamilyLinkLines& lines, GedRec* pedi);
     // A FAMC line whose family record does not list the person as a child makes the links a CHIL line would have;

@@ -456,31 +456,41 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
     return marriage;
 }
 
-namespace {
-
-// What the readers of a family's child line share.
-struct ChildLines {
+// What the readers of the lines under a child's line share, a family's child line or a child's line to a family:
+// the child's links to the family's partners.
+struct FamilyLinkLines {
     ImportGedcomThread& thread;
+    FTPerson* child;
+    GedRec* line;          // the child's line
     FTPcRel* fatherLink;
     FTPcRel* motherLink;
     int familyLine;
+    GedRec* status = nullptr; // the line that weighs the pedigree
 };
 
-} // namespace
+const TagTable<FamilyLinkLines>& ImportGedcomThread::parentsOwnWords()
+{
+    // The kind of each parent's link, whichever program wrote it: a child adopted in another program stays adopted.
+    using Lines = TagTable<FamilyLinkLines>;
+    static const Lines lines({
+        Lines::on("_FREL _RelToFather").read([](FamilyLinkLines& f, GedRec* sub) {
+            f.thread.processAttributesOfPcRel(f.fatherLink, sub, f.familyLine);
+        }),
+        Lines::on("_MREL _RelToMother").read([](FamilyLinkLines& f, GedRec* sub) {
+            f.thread.processAttributesOfPcRel(f.motherLink, sub, f.familyLine);
+        }),
+        Lines::on(LineTests::anyLine).later(), // the other lines under the child's line
+    });
+    return lines;
+}
 
 int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam)
 {
     if (!husband && !wife)
         return 0;
-    // The kind of each parent's link, whichever program wrote it: a child adopted in another program stays adopted.
-    using Lines = TagTable<ChildLines>;
+    using Lines = TagTable<FamilyLinkLines>;
     static const Lines childLines({
-        Lines::on("_RelToFather _FREL").read([](ChildLines& c, GedRec* sub) {
-            c.thread.processAttributesOfPcRel(c.fatherLink, sub, c.familyLine);
-        }),
-        Lines::on("_RelToMother _MREL").read([](ChildLines& c, GedRec* sub) {
-            c.thread.processAttributesOfPcRel(c.motherLink, sub, c.familyLine);
-        }),
+        Lines::on("_FREL _RelToFather _MREL _RelToMother").later(), // the parents' own words, read first
         Lines::on("SLGC").later(), // the sealings are read with the family's other lines
         Lines::on("PHRASE").leave(GedRec::ReasonTagNotRecognised, "a child line keeps its child only"),
     });
@@ -510,9 +520,11 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
                 return link;
             };
             bool toHusband = false, toWife = false;
-            ChildLines links{c.thread, linkOf(c.husband, &toHusband), linkOf(c.wife, &toWife), familyLine};
+            FamilyLinkLines links{c.thread, child, line, linkOf(c.husband, &toHusband), linkOf(c.wife, &toWife),
+                familyLine};
             if (toHusband || toWife)
                 ++c.linked;
+            parentsOwnWords().readLinesUnder(links, line);
             childLines.readLinesUnder(links, line);
             use(line);
         }),
@@ -786,17 +798,6 @@ void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
         printBadPointer(line);
 }
 
-// What the readers of a child's line to a family share: the child's links to the family's partners.
-struct FamilyLinkLines {
-    ImportGedcomThread& thread;
-    FTPerson* child;
-    GedRec* famc;
-    FTPcRel* fatherLink;
-    FTPcRel* motherLink;
-    int familyLine;
-    GedRec* status = nullptr; // the line that weighs the pedigree
-};
-
 void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc)
 {
     if (!famc->valueIsPointer()) {
@@ -817,30 +818,13 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
     if (!famc->hasSubRecords())
         return;
     using Lines = TagTable<FamilyLinkLines>;
-    // Each parent's own word first, whichever program wrote it: it is more specific than the pedigree's.
-    static const Lines ownWords({
-        Lines::on("_FREL _RelToFather").read([](FamilyLinkLines& f, GedRec* sub) {
-            f.thread.processAttributesOfPcRel(f.fatherLink, sub, f.familyLine);
-        }),
-        Lines::on("_MREL _RelToMother").read([](FamilyLinkLines& f, GedRec* sub) {
-            f.thread.processAttributesOfPcRel(f.motherLink, sub, f.familyLine);
-        }),
-        // GEDCOM 5.5.1's status of the link, which weighs the pedigree.
-        Lines::on("STAT").read([](FamilyLinkLines& f, GedRec* sub) {
-            if (LinkClaim::statusStrength(sub) == LinkClaim::Stated) {
-                notTaken(sub, GedRec::ReasonUnrecognisedValue);
-                return;
-            }
-            f.status = sub;
-            // Taken only where it decides between two lines that state the link otherwise.
-            notTaken(sub, GedRec::ReasonTagNotRecognised,
-                QStringLiteral("a link's status only weighs lines that state its kind otherwise"));
-            notTakenUnder(sub, QStringLiteral("a link's status keeps its word only"));
-        }),
-        Lines::on(LineTests::anyLine).later(),
-    });
     static const Lines lines({
-        Lines::on("_FREL _RelToFather _MREL _RelToMother STAT").later(), // read above
+        Lines::on("_FREL _RelToFather _MREL _RelToMother").later(), // the parents' own words, read first
+        // GEDCOM 5.5.1's status of the link, which weighs the pedigree: read before it, wherever it stands.
+        Lines::on("STAT")
+            .when([](const FamilyLinkLines& f, const GedRec* sub) { return sub == f.line->firstSubRecord("STAT"); })
+            .later(),
+        Lines::on("STAT").leave(GedRec::ReasonStatedTwice, "the first status of the link weighs its pedigree"),
         Lines::on("PEDI").read([](FamilyLinkLines& f, GedRec* sub) { f.thread.processPEDIGREE_For(f, sub); }),
         Lines::on("NOTE").read([](FamilyLinkLines& f, GedRec* sub) {
             // A note on the link belongs to both parents' links; without a link it stays for the log.
@@ -854,7 +838,19 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
         Lines::on("SNOTE").leave(GedRec::ReasonTagNotRecognised, "a shared note is not kept here"),
     });
     FamilyLinkLines context{*this, child, famc, fatherLink, motherLink, fam->lineNo()};
-    ownWords.readLinesUnder(context, famc);
+    // Each parent's own word first, whichever program wrote it: it is more specific than the pedigree's.
+    parentsOwnWords().readLinesUnder(context, famc);
+    if ((context.status = famc->firstSubRecord("STAT"))) {
+        if (LinkClaim::statusStrength(context.status) == LinkClaim::Stated) {
+            notTaken(context.status, GedRec::ReasonUnrecognisedValue);
+            context.status = nullptr;
+        } else {
+            // Taken only where it decides between two lines that state the link otherwise.
+            notTaken(context.status, GedRec::ReasonTagNotRecognised,
+                QStringLiteral("a link's status only weighs lines that state its kind otherwise"));
+            notTakenUnder(context.status, QStringLiteral("a link's status keeps its word only"));
+        }
+    }
     lines.readLinesUnder(context, famc);
 }
 
@@ -866,11 +862,11 @@ void ImportGedcomThread::processPEDIGREE_For(FamilyLinkLines& f, GedRec* pedi)
     if (kind.how == LinkKind::Empty)
         return;
     if (!f.fatherLink && !f.motherLink) {
-        const auto [father, mother] = familyPartners(recordForPointerOf(f.famc, "FAM"));
+        const auto [father, mother] = familyPartners(recordForPointerOf(f.line, "FAM"));
         notTaken(pedi, GedRec::ReasonInvalidValue,
             (f.child == father || f.child == mother ? QStringLiteral("the person is a partner in the family @%1@")
                                                     : QStringLiteral("the family @%1@ does not list this person as a child"))
-                .arg(f.famc->fwdPtr()));
+                .arg(f.line->fwdPtr()));
         return;
     }
     sayLinkKind(pedi, kind);
