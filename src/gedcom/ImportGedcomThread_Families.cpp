@@ -615,12 +615,13 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
         kept = LinkClaim::listed(0, key < m_linkFamilyLines.size() ? m_linkFamilyLines[key] : 0);
         kept.kind = linkType(link);
     }
+    // A family that lists the child again states no kind beside the words of the one that made the link, or its own.
+    if (!claim.line && (!held || claim.familyLine == kept.familyLine))
+        return link;
     // A word of the family that made the link, the first to state its kind: the link takes it.
     if (!held && claim.familyLine == kept.familyLine) {
-        if (claim.line) {
-            setLinkType(link, claim.kind);
-            m_linkClaims.insert(link, claim);
-        }
+        setLinkType(link, claim.kind);
+        m_linkClaims.insert(link, claim);
         return link;
     }
     if (LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(kept.kind)) {
@@ -638,9 +639,13 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
         setLinkType(link, claim.kind);
         m_linkClaims.insert(link, claim);
     }
-    const QString why = byStrength ? QStringLiteral("as line %1 states it more strongly").arg(winner.lineNo ? winner.lineNo : winner.familyLine)
-        : !wins ? QStringLiteral("the parent's own line over a pedigree of the whole family")
-                : QStringLiteral("the later line, neither stating it more strongly");
+    QString why = QStringLiteral("the later line, neither stating it more strongly");
+    if (byStrength && winner.line)
+        why = QStringLiteral("as line %1 states it more strongly").arg(winner.lineNo);
+    else if (byStrength)
+        why = QStringLiteral("as the family record at line %1 states it more strongly").arg(winner.familyLine);
+    else if (!wins)
+        why = QStringLiteral("the parent's own line over a pedigree of the whole family");
     const QString kindWord = LinkKinds::fileWord(LinkKinds::kindOf(winner.kind));
     const QString parent = link->parent() ? link->parent()->name() : QString();
     const QString child = link->child() ? link->child()->name() : QString();
@@ -653,14 +658,15 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
         winner.status->setErrorReason(GedRec::ReasonNone, GedRec::ActionNone);
         use(winner.status);
     }
-    const QString said = QStringLiteral("the link from %1 to the child %2 is kept %3, %4").arg(parent, child, kindWord, why);
+    const QString said =
+        QStringLiteral("the link from %1 to the child %2 is kept %3, %4").arg(parent, child, kindWord, why);
     // (A pedigree speaks of both partners' links: its line says what became of each it lost.)
     for (GedRec* line : {loser.line, loser.status}) {
         if (!line)
             continue;
-        QString& why = m_overruled[line];
-        if (!why.contains(said))
-            why += (why.isEmpty() ? QString() : QStringLiteral("; ")) + said;
+        QString& told = m_overruled[line];
+        if (!told.contains(said))
+            told += (told.isEmpty() ? QString() : QStringLiteral("; ")) + said;
     }
     return wins ? link : nullptr;
 }
