@@ -95,7 +95,9 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
         Lines::on(LineTests::personalEventOrAttribute).read([](EventsOf& e, GedRec* line) {
             e.thread.processEVENT_STRUCTURE_For(e.owner, line);
         }),
-        Lines::on(LineTests::ldsOrdinance).read([](EventsOf& e, GedRec* line) { e.thread.processLDSEvent(e.owner, line); }),
+        Lines::on(LineTests::ldsOrdinance).read([](EventsOf& e, GedRec* line) {
+            e.thread.processLDSEvent(e.owner, line);
+        }),
         // An event under a tag that is no personal event (a family event written under the person, a custom tag
         // with a date or place): loaded as EVEN, its own tag and value kept in the event's type.
         Lines::on(LineTests::eventStructure).read([](EventsOf& e, GedRec* line) {
@@ -170,7 +172,9 @@ FTEvent* ImportGedcomThread::processEVENT_STRUCTURE_For(FTManagedObject* owner, 
     static const Kinds personal({
         Kinds::on("BIRT").read([](EventKind& k, GedRec*) { k.type = FTEvent::BirthEvent; }),
         Kinds::on("DEAT").read([](EventKind& k, GedRec*) { k.type = FTEvent::DeathEvent; }),
-        Kinds::on(LineTests::personalEventOrAttribute).read([](EventKind& k, GedRec*) { k.type = FTEvent::OtherPersonalEvent; }),
+        Kinds::on(LineTests::personalEventOrAttribute).read([](EventKind& k, GedRec*) {
+            k.type = FTEvent::OtherPersonalEvent;
+        }),
         Kinds::on(LineTests::eventStructure).read([](EventKind& k, GedRec*) {
             k.type = FTEvent::OtherPersonalEvent;
             k.tag = QStringLiteral("EVEN");
@@ -342,7 +346,7 @@ const TagTable<EventLines>& ImportGedcomThread::eventDetailLines()
             notTakenUnder(sub, QStringLiteral("a cause keeps its text only"));
         }),
         // The family that adopted: read once the families exist.
-        Lines::on("FAMC").when([](const EventLines& e, const GedRec*) { return e.line->type() == QLatin1String("ADOP"); }).later(),
+        Lines::on("FAMC").when([](const EventLines& e, const GedRec*) { return e.line->hasType("ADOP"); }).later(),
         Lines::on("AGE AGNC FAMC HUSB WIFE").leave(GedRec::ReasonTagNotRecognised),
         // What else GEDCOM defines under an event: its religion, restriction, e-mail, fax and web addresses, a date
         // of its ordering, its associations, identifier and shared notes.

@@ -241,7 +241,9 @@ const TagTable<FamilyLines>& ImportGedcomThread::familyLines()
                 line->setErrorReason(GedRec::ReasonCustomTag, GedRec::ActionAppendedToNotes);
             }),
         // An event of the couple under another program's tag, read with the others.
-        Lines::on(LineTests::customTag).when([](const FamilyLines&, const GedRec* line) { return line->isConsumed(); }).later(),
+        Lines::on(LineTests::customTag)
+            .when([](const FamilyLines&, const GedRec* line) { return line->isConsumed(); })
+            .later(),
         // What else GEDCOM defines under a family: its restriction, and GEDCOM 7's associations, identifiers, shared
         // notes, facts and events said not to have happened.
         Lines::on("RESN ASSO EXID UID SNOTE FACT NO").leave(GedRec::ReasonTagNotRecognised),
@@ -437,7 +439,9 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
                 e.marriage = marriage;
         }),
         Lines::on(LineTests::familyEvent).read(event),
-        Lines::on(LineTests::beginsWithFa).when([](const Events& e, const GedRec*) { return e.thread.m_header.bFTW; }).read(event),
+        Lines::on(LineTests::beginsWithFa)
+            .when([](const Events& e, const GedRec*) { return e.thread.m_header.bFTW; })
+            .read(event),
         Lines::on(LineTests::customTag)
             .when([](const Events& e, const GedRec* line) { return e.thread.isOwnFamilyEventOfFile(line); })
             .read(event),
@@ -869,10 +873,10 @@ void ImportGedcomThread::processPEDIGREE_For(FamilyLinkLines& f, GedRec* pedi)
         return;
     if (!f.fatherLink && !f.motherLink) {
         const auto [father, mother] = familyPartners(recordForPointerOf(f.line, "FAM"));
-        notTaken(pedi, GedRec::ReasonInvalidValue,
-            (f.child == father || f.child == mother ? QStringLiteral("the person is a partner in the family @%1@")
-                                                    : QStringLiteral("the family @%1@ does not list this person as a child"))
-                .arg(f.line->fwdPtr()));
+        const QString why = f.child == father || f.child == mother
+            ? QStringLiteral("the person is a partner in the family @%1@")
+            : QStringLiteral("the family @%1@ does not list this person as a child");
+        notTaken(pedi, GedRec::ReasonInvalidValue, why.arg(f.line->fwdPtr()));
         return;
     }
     sayLinkKind(pedi, kind);

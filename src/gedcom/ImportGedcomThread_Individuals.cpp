@@ -140,7 +140,8 @@ void ImportGedcomThread::processHEAD(GedRec* head)
         Lines::on("CHAR").read([](HeaderLines& h, GedRec* line) {
             h.header.characterSet = line->value();
             use(line);
-            notTakenUnder(line, QStringLiteral("the text was read by its bytes; the character set's version is not kept"));
+            notTakenUnder(
+                line, QStringLiteral("the text was read by its bytes; the character set's version is not kept"));
         }),
         Lines::on("PLAC").read([](HeaderLines& h, GedRec* line) {
             use(line);
@@ -194,7 +195,8 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         // One program's immigration line is a pointer to a note.
         Lines::on("IMMI")
             .when([](const PersonLines& p, const GedRec* line) {
-                return p.thread.m_header.bReunion && line->valueIsPointer() && line->value().startsWith(QLatin1String("@N"));
+                return p.thread.m_header.bReunion && line->valueIsPointer()
+                    && line->value().startsWith(QLatin1String("@N"));
             })
             .read([](PersonLines& p, GedRec* line) {
                 p.thread.processNOTE_STRUCTURE_For(p.person, line);
@@ -204,7 +206,9 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         // values of them).
         Lines::on(LineTests::personalEventLine).later(),
         Lines::on("RESN").leave(GedRec::ReasonTagNotRecognised, "a person's restriction is not kept"),
-        Lines::on("NAME").read([](PersonLines& p, GedRec* line) { p.thread.processNAME_STRUCTURE_For(p.person, line); }),
+        Lines::on("NAME").read([](PersonLines& p, GedRec* line) {
+            p.thread.processNAME_STRUCTURE_For(p.person, line);
+        }),
         Lines::on("SEX").read([](PersonLines& p, GedRec* line) { p.thread.processSEX_For(p.person, line); }),
         Lines::on("CAUS")
             .when([](const PersonLines& p, const GedRec* line) {
@@ -227,11 +231,15 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         Lines::on("ALIA ANCI DESI").read([](PersonLines& p, GedRec* line) {
             toComments(p, line, GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToCommentsWithSubRecords);
         }),
-        Lines::on("OBJE").read([](PersonLines& p, GedRec* line) { p.thread.processMULTIMEDIA_LINK_For(p.person, line); }),
+        Lines::on("OBJE").read([](PersonLines& p, GedRec* line) {
+            p.thread.processMULTIMEDIA_LINK_For(p.person, line);
+        }),
         Lines::on("_PHOTO")
             .when([](const PersonLines&, const GedRec* line) { return line->valueIsPointer(); })
             .read([](PersonLines& p, GedRec* line) { p.chosenPicture = line; }),
-        Lines::on("NOTE").read([](PersonLines& p, GedRec* line) { p.thread.processNOTE_STRUCTURE_For(p.person, line); }),
+        Lines::on("NOTE").read([](PersonLines& p, GedRec* line) {
+            p.thread.processNOTE_STRUCTURE_For(p.person, line);
+        }),
         Lines::on("RFN RIN").leave(GedRec::ReasonTagNotRecognised, "another program's record number"),
         Lines::on("AFN").read([](PersonLines& p, GedRec* line) {
             p.person->setAncestralFileNumber(line->value());

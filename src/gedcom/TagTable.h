@@ -165,8 +165,9 @@ public:
         if (m_otherwise)
             m_otherwise(context, line);
         else
-            line->setErrorReason(line->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55,
-                                 GedRec::ActionIgnored);
+            line->setErrorReason(LineTests::customTag(line) ? GedRec::ReasonCustomTag
+                                                            : GedRec::ReasonTagNotInGedcom55,
+                GedRec::ActionIgnored);
     }
 
     // Reads every line directly under `owner`, in file order.
