@@ -352,10 +352,22 @@ constexpr NamePiece kNamePieces[] = {
     { "NSFX", "Name Suffix = ", 4 },
 };
 
+// The pieces' tags, for a table's entry: "NPFX GIVN ...".
+const char* namePieceTags()
+{
+    static const QByteArray tags = [] {
+        QByteArrayList all;
+        for (const NamePiece& piece : kNamePieces)
+            all << piece.tag;
+        return all.join(' ');
+    }();
+    return tags.constData();
+}
+
 const NamePiece* namePieceOf(const GedRec* line)
 {
     for (const NamePiece& piece : kNamePieces)
-        if (line->type() == QLatin1String(piece.tag))
+        if (line->hasType(piece.tag))
             return &piece;
     return nullptr;
 }
@@ -366,11 +378,6 @@ struct NameLines {
     FTPerson* person;
     QString pieces;
 };
-
-bool isNamePiece(const GedRec* line)
-{
-    return namePieceOf(line);
-}
 
 } // namespace
 
@@ -450,7 +457,7 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
     using Lines = TagTable<NameLines>;
     static const Lines lines({
         // The parts of the name go to the comments in one write: each write rereads and rewrites all of them.
-        Lines::on(isNamePiece).read([](NameLines& n, GedRec* sub) {
+        Lines::on(namePieceTags()).read([](NameLines& n, GedRec* sub) {
             if (!n.pieces.isEmpty())
                 n.pieces += u'\n';
             n.pieces += QLatin1String(namePieceOf(sub)->label);

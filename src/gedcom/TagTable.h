@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -146,6 +147,35 @@ public:
         : m_entries(entries)
         , m_otherwise(otherwise)
     {
+        // The entries a line of each tag may be, in the table's order: those that name the tag and those with a test.
+        // A table reads most lines of a file, and looks a tag up among a few entries rather than all of them.
+        std::vector<quint64> codes;
+        for (const Entry& e : m_entries)
+            codes.insert(codes.end(), e.m_codes.begin(), e.m_codes.end());
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        const auto candidates = [this](quint64 code) {
+            std::vector<int> out;
+            for (int i = 0; i < int(m_entries.size()); ++i) {
+                const Entry& e = m_entries[size_t(i)];
+                if (e.m_test || std::find(e.m_codes.begin(), e.m_codes.end(), code) != e.m_codes.end())
+                    out.push_back(i);
+            }
+            return out;
+        };
+        for (const quint64 code : codes)
+            m_byCode.push_back({code, candidates(code)});
+        m_byTestAlone = candidates(0);
+        // Found by its number in an open table (slot: index + 1, 0 when empty), as the shared tags are.
+        while ((1u << m_slotBits) < 2 * m_byCode.size())
+            ++m_slotBits;
+        m_slots.assign(size_t(1) << m_slotBits, 0);
+        for (size_t i = 0; i < m_byCode.size(); ++i) {
+            quint64 at = GedRecShortText::slot(m_byCode[i].first, m_slotBits);
+            while (m_slots[at] != 0)
+                at = (at + 1) & ((quint64(1) << m_slotBits) - 1);
+            m_slots[at] = quint16(i + 1);
+        }
     }
 
     // Reads one line by its entry.
@@ -153,14 +183,24 @@ public:
     {
         const QString& tag = line->type();
         const quint64 code = GedRecShortText::code(QStringView(tag));
-        for (const Entry& e : m_entries) {
+        const auto readBy = [&](const Entry& e) {
             if (!e.names(line, tag, code) || (e.m_condition && !e.m_condition(context, line)))
-                continue;
+                return false;
             if (e.m_reader)
                 e.m_reader(context, line);
             else if (e.m_reason != 0)
                 line->setErrorReason(e.m_reason, GedRec::ActionIgnored, e.m_why);
-            return;
+            return true;
+        };
+        if (code == 0) {
+            // A long tag (or one of other characters) is looked for among all of them.
+            for (const Entry& e : m_entries)
+                if (readBy(e))
+                    return;
+        } else {
+            for (const int i : entriesOf(code))
+                if (readBy(m_entries[size_t(i)]))
+                    return;
         }
         if (m_otherwise)
             m_otherwise(context, line);
@@ -185,6 +225,22 @@ public:
     }
 
 private:
+    // The entries that may read a line of the tag's number.
+    const std::vector<int>& entriesOf(quint64 code) const
+    {
+        for (quint64 at = GedRecShortText::slot(code, m_slotBits);; at = (at + 1) & ((quint64(1) << m_slotBits) - 1)) {
+            const quint16 slot = m_slots[at];
+            if (slot == 0)
+                return m_byTestAlone;
+            if (m_byCode[slot - 1].first == code)
+                return m_byCode[slot - 1].second;
+        }
+    }
+
     std::vector<Entry> m_entries;
     Reader m_otherwise;
+    std::vector<std::pair<quint64, std::vector<int>>> m_byCode; // by tag: the entries that may read it
+    std::vector<int> m_byTestAlone; // the entries of a tag no entry names
+    int m_slotBits = 1;
+    std::vector<quint16> m_slots;
 };
