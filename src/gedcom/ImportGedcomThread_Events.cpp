@@ -91,6 +91,14 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
     if (!person)
         return;
     using Lines = TagTable<EventsOf>;
+    // An event under a tag that is no personal event (a family event written under the person, a custom tag with a
+    // date or place, GEDCOM 5.5.1's fact of a kind of its own): loaded as EVEN, its own tag and value kept in the
+    // event's type.
+    static const auto asEven = [](EventsOf& e, GedRec* line, int reason) {
+        line->setErrorReason(reason, GedRec::ActionLoadedAsEven);
+        line->setEventSubtype(line->type(), line->value());
+        e.thread.processEVENT_STRUCTURE_For(e.owner, line);
+    };
     static const Lines lines({
         Lines::on(LineTests::personalEventOrAttribute).read([](EventsOf& e, GedRec* line) {
             e.thread.processEVENT_STRUCTURE_For(e.owner, line);
@@ -98,14 +106,10 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
         Lines::on(LineTests::ldsOrdinance).read([](EventsOf& e, GedRec* line) {
             e.thread.processLDSEvent(e.owner, line);
         }),
-        // An event under a tag that is no personal event (a family event written under the person, a custom tag
-        // with a date or place): loaded as EVEN, its own tag and value kept in the event's type.
+        Lines::on("FACT").when([](const EventsOf&, const GedRec* line) { return line->isEventStructure(); })
+            .read([](EventsOf& e, GedRec* line) { asEven(e, line, GedRec::ReasonTagNotRecognised); }),
         Lines::on(LineTests::eventStructure).read([](EventsOf& e, GedRec* line) {
-            line->setErrorReason(line->type().startsWith(u'_') ? GedRec::ReasonCustomTag
-                                                               : GedRec::ReasonTagNotInGedcom55,
-                                 GedRec::ActionLoadedAsEven);
-            line->setEventSubtype(line->type(), line->value());
-            e.thread.processEVENT_STRUCTURE_For(e.owner, line);
+            asEven(e, line, LineTests::customTag(line) ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55);
         }),
         Lines::on(LineTests::anyLine).later(), // the person's other lines: read by the other passes
     });

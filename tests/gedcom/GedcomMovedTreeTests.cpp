@@ -2026,6 +2026,7 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
                     "2 DATA\n3 DATE 1 JAN 1900\n4 TIME 10:00\n4 PHRASE New Year's Day\n3 TEXT Baptised\n4 MIME text/html\n"
                     "4 LANG en\n"
                     "0 @I1@ INDI\n1 NAME Ada /Left/\n2 TYPE BIRTH\n2 FONE Ada\n1 SEX F\n1 FACT Tall\n2 TYPE Height\n"
+                    "1 FACT Weaver\n2 TYPE Trade\n2 DATE 1900\n"
                     "1 EXID 123\n1 OBJE @M1@\n1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n2 ROLE FRIEND\n"
                     "1 BIRT\n2 DATE 1880\n2 RELI Quaker\n2 AGE 0\n1 FAMC @F1@\n2 STAT proven\n"
                     "0 @I2@ INDI\n1 NAME Bo /Left/\n1 SEX M\n1 FAMS @F1@\n"
@@ -2059,6 +2060,7 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
                   "INDI.NAME.FONE, tag not recognised by Kinloom, record ignored, a name's other spellings are not "
                   "kept",
                   "INDI.FACT, tag not recognised by Kinloom, appended to Comments",
+                  "INDI.FACT, tag not recognised by Kinloom, loaded as an EVEN event record",
                   "INDI.EXID, tag not recognised by Kinloom, appended to Comments",
                   "INDI.ASSO.SOUR, tag not recognised by Kinloom, record ignored, an association keeps no citations",
                   "INDI.ASSO.ROLE, tag not recognised by Kinloom, record ignored, an association keeps the "
