@@ -42,6 +42,14 @@ template <typename Context>
 class TagTable;
 class WholeFile;
 struct ImportGedcomOutcome;
+class ImportGedcomThread;
+
+// What the readers of a table of tags (TagTable) share when all they need is the row the lines are read for.
+template <typename Row>
+struct RowLines {
+    ImportGedcomThread& thread;
+    Row* row;
+};
 
 // The GEDCOM import: reads a GEDCOM file into a NEW family database, on a worker thread of its own, with its own
 // context, and accounts for every line of the file: each line is either imported or written to the log files

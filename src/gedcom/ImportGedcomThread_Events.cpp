@@ -65,12 +65,6 @@ struct EventLines {
 
 namespace {
 
-// What the readers of a record's events share: the person or couple they are of.
-struct EventsOf {
-    ImportGedcomThread& thread;
-    FTManagedObject* owner;
-};
-
 // The kind of event a line makes for its owner, and the tag it is kept under.
 struct EventKind {
     ImportGedcomThread& thread;
@@ -90,6 +84,7 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
     auto* person = exactOrDynamicCast<FTPerson>(indi->subjectId());
     if (!person)
         return;
+    using EventsOf = RowLines<FTManagedObject>; // the person's
     using Lines = TagTable<EventsOf>;
     // An event under a tag that is no personal event (a family event written under the person, a custom tag with a
     // date or place, GEDCOM 5.5.1's fact of a kind of its own): loaded as EVEN, its own tag and value kept in the
@@ -97,16 +92,17 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
     static const auto asEven = [](EventsOf& e, GedRec* line, int reason) {
         line->setErrorReason(reason, GedRec::ActionLoadedAsEven);
         line->setEventSubtype(line->type(), line->value());
-        e.thread.processEVENT_STRUCTURE_For(e.owner, line);
+        e.thread.processEVENT_STRUCTURE_For(e.row, line);
     };
     static const Lines lines({
         Lines::on(LineTests::personalEventOrAttribute).read([](EventsOf& e, GedRec* line) {
-            e.thread.processEVENT_STRUCTURE_For(e.owner, line);
+            e.thread.processEVENT_STRUCTURE_For(e.row, line);
         }),
         Lines::on(LineTests::ldsOrdinance).read([](EventsOf& e, GedRec* line) {
-            e.thread.processLDSEvent(e.owner, line);
+            e.thread.processLDSEvent(e.row, line);
         }),
-        Lines::on("FACT").when([](const EventsOf&, const GedRec* line) { return line->isEventStructure(); })
+        Lines::on("FACT")
+            .when([](const EventsOf&, const GedRec* line) { return line->isEventStructure(); })
             .read([](EventsOf& e, GedRec* line) { asEven(e, line, GedRec::ReasonTagNotRecognised); }),
         Lines::on(LineTests::eventStructure).read([](EventsOf& e, GedRec* line) {
             asEven(e, line, LineTests::customTag(line) ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55);

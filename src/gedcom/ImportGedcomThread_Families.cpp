@@ -714,16 +714,12 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line, i
         return;
     }
     takeLinkKind(link, line, familyLine);
-    struct Link {
-        ImportGedcomThread& thread;
-        FTPcRel* link;
-    };
-    using Lines = TagTable<Link>;
+    using Lines = TagTable<RowLines<FTPcRel>>;
     static const Lines lines({
-        Lines::on("NOTE").read([](Link& l, GedRec* sub) {
+        Lines::on("NOTE").read([](RowLines<FTPcRel>& l, GedRec* sub) {
             // A file of this program writes a link's note under the family's child line and again under the
             // child's family line: the same note read twice is kept once.
-            FTPcRel* link = l.link;
+            FTPcRel* link = l.row;
             const QString before = link->notes();
             l.thread.processNOTE_STRUCTURE_For(link, sub);
             if (!before.isEmpty() && link->notes() != before) {
@@ -733,14 +729,14 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line, i
                     link->setNotes(before);
             }
         }),
-        Lines::on("_PROB").read([](Link& l, GedRec* sub) {
+        Lines::on("_PROB").read([](RowLines<FTPcRel>& l, GedRec* sub) {
             // "<certainty> <six 0/1 flags>": direct, indirect, primary, secondary, original, derivative.
             const QStringList parts = sub->value().split(u' ');
             if (parts.size() != 2) {
                 notTaken(sub, GedRec::ReasonInvalidValue);
                 return;
             }
-            FTPcRel* link = l.link;
+            FTPcRel* link = l.row;
             bool ok = false;
             const uint certainty = parts[0].toUInt(&ok);
             if (ok && certainty <= 100)
@@ -765,7 +761,7 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line, i
             takeValue(sub, QStringLiteral("a link's evidence keeps its value only"));
         }),
     });
-    Link context{*this, link};
+    RowLines<FTPcRel> context{*this, link};
     lines.readLinesUnder(context, line);
     use(line);
 }
@@ -774,20 +770,16 @@ void ImportGedcomThread::processFAM_CHIL_SLGC_Records(GedRec* chil)
 {
     if (!chil->hasSubRecords())
         return;
-    struct Sealings {
-        ImportGedcomThread& thread;
-        FTPerson* child;
-    };
-    using Lines = TagTable<Sealings>;
+    using Lines = TagTable<RowLines<FTPerson>>;
     static const Lines lines({
-        Lines::on("SLGC").read([](Sealings& s, GedRec* sub) {
-            if (FTEvent* sealing = s.thread.processLDSEvent(s.child, sub))
-                s.thread.joinStatedSealing(sub, sealing);
+        Lines::on("SLGC").read([](RowLines<FTPerson>& child, GedRec* sub) {
+            if (FTEvent* sealing = child.thread.processLDSEvent(child.row, sub))
+                child.thread.joinStatedSealing(sub, sealing);
         }),
         Lines::on(LineTests::anyLine).later(), // read with the child's links
     });
-    Sealings context{*this, personOf(recordForPointerOf(chil))};
-    if (context.child)
+    RowLines<FTPerson> context{*this, personOf(recordForPointerOf(chil))};
+    if (context.row)
         lines.readLinesUnder(context, chil);
 }
 

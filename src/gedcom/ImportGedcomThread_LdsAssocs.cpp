@@ -252,20 +252,17 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
     association->setFromPerson(from);
     association->setToPerson(to);
     use(line);
-    struct AssociationLines {
-        ImportGedcomThread& thread;
-        FTAssociation* association;
-    };
+    using AssociationLines = RowLines<FTAssociation>;
     using Lines = TagTable<AssociationLines>;
     static const Lines lines({
         Lines::on("TYPE").leave(GedRec::ReasonTagNotRecognised, "every association is of people"),
         Lines::on("RELA").read([](AssociationLines& a, GedRec* sub) {
-            a.association->setFromRelationship(sub->value());
+            a.row->setFromRelationship(sub->value());
             takeValue(sub, QStringLiteral("a relationship keeps its text only"));
         }),
         // Read like any note: a pointer is followed, continuation lines are joined.
         Lines::on("NOTE").read([](AssociationLines& a, GedRec* sub) {
-            a.thread.processNOTE_STRUCTURE_For(a.association, sub);
+            a.thread.processNOTE_STRUCTURE_For(a.row, sub);
         }),
         Lines::on("SOUR").leave(GedRec::ReasonTagNotRecognised, "an association keeps no citations"),
         Lines::on("ROLE PHRASE").leave(GedRec::ReasonTagNotRecognised,
