@@ -394,8 +394,8 @@ void ExportToGedcomRun::addAttributesOfPcRel(int level, FTPcRel* link)
 void ExportToGedcomRun::addPedigreeOfUnnamedParents(int level, const FTFamily& family, const FTChildRec& rec)
 {
     // A family whose partners the file leaves out (both made up by the import from a family that named none)
-    // keeps its child's pedigree only here: there is no partner to write a link type under. The file's own
-    // words, for the two kinds other programs read.
+    // keeps its child's pedigree only here: there is no partner to write a link type under. A pedigree's own words,
+    // for the kinds it has a word for.
     const auto written = [this](const FTPerson* partner) { return partner && !isPlaceholder(partner); };
     if (written(family.husband) || written(family.wife) || (!rec.fatherPcRel && !rec.motherPcRel))
         return;
@@ -408,10 +408,10 @@ void ExportToGedcomRun::addPedigreeOfUnnamedParents(int level, const FTFamily& f
             return;
         type = own;
     }
-    if (type == FTPcRel::kAdopted)
-        w.writeLine(level, QStringLiteral("PEDI"), QStringLiteral("adopted"));
-    else if (type == FTPcRel::kFoster)
-        w.writeLine(level, QStringLiteral("PEDI"), QStringLiteral("foster"));
+    // (A natural link needs no word: it is what a pedigree without one is read as.)
+    if (type >= 0 && LinkKinds::kindOf(type) != FTPcRel::kNatural)
+        if (const QString word = LinkKinds::pedigreeWord(type); !word.isEmpty())
+            w.writeLine(level, QStringLiteral("PEDI"), word);
 }
 
 void ExportToGedcomRun::addRelationshipLines(int level, const FTFamily& family, const FTChildRec& rec)
@@ -466,7 +466,11 @@ void ExportToGedcomRun::addMultimediaLink(int level, FTPicture* picture)
     }
     w.writeLine(level, QStringLiteral("OBJE"));
     w.writeLine(level + 1, QStringLiteral("FILE"), path);
-    w.writeLine(level + 1, QStringLiteral("FORM"), QFileInfo(path).suffix().toLower());
+    // A file whose name has no extension is of the kind of its copy or link in the pictures folder.
+    QString form = QFileInfo(path).suffix().toLower();
+    if (form.isEmpty() && !stored.isEmpty())
+        form = UtilsPics::fileKindOf(stored);
+    w.writeLine(level + 1, QStringLiteral("FORM"), form);
     w.writeLine(level + 1, QStringLiteral("TITL"), picture->name());
     const QString notes = picture->notes().trimmed();
     if (!notes.isEmpty())

@@ -58,6 +58,8 @@ public:
         ReasonNotRead = 65536,           // no reader gave the line a reason: the log's own, for a line left so
         ReasonCoordinateAlone = 131072,  // a latitude or longitude without the other, or beside a 0
         ReasonPictureNotKept = 262144,   // a picture's link or record whose file was refused
+        ReasonContradicted = 524288,     // another line states otherwise, and is kept
+        ReasonNotOnThisComputer = 1048576, // a file named by an address elsewhere (a web address)
     };
 
     // What the reader did with such a line instead.

@@ -107,6 +107,8 @@ QString GedcomImportLog::reasonTitle(int reason)
     case 65536: return QStringLiteral("not read by any part of the import");
     case 131072: return QStringLiteral("a coordinate is kept only with the other one of its pair, neither of them 0");
     case 262144: return QStringLiteral("no picture is kept: the file its line names was refused");
+    case 524288: return QStringLiteral("another line of the file states otherwise, and is kept");
+    case 1048576: return QStringLiteral("not a file on this computer");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }
@@ -120,6 +122,7 @@ QString GedcomImportLog::errorReasonText(const GedRec& rec)
     case 8: return title + u' ' + rec.recordText();
     case 16: return title + QStringLiteral(", value = ") + quoted(rec.value());
     case 128: return rec.value().isEmpty() ? title : title + QStringLiteral(", value = ") + quoted(rec.value());
+    case 1048576: return title + QStringLiteral(", value = ") + quoted(rec.value());
     case 64: return title + QStringLiteral(" = ") + quoted(rec.fwdPtr());
     case 512: return title + u' ' + quoted(rec.value());
     case 4096: return title + QStringLiteral(". Value = ") + quoted(rec.value());

@@ -780,3 +780,9 @@ GedRec* ImportGedcomThread::recordForPointerOf(const GedRec* line) const
 {
     return m_forest ? m_forest->recordForPointerOf(line) : nullptr;
 }
+
+GedRec* ImportGedcomThread::recordForPointerOf(const GedRec* line, const char* tag) const
+{
+    GedRec* record = recordForPointerOf(line);
+    return record && record->hasType(tag) ? record : nullptr;
+}

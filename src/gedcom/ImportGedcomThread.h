@@ -1,9 +1,12 @@
 #pragma once
 
 #include "gedcom/GedcomHeaderInfo.h"
+#include "gedcom/LinkClaim.h"
 #include "gedcom/NumberSet.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -26,13 +29,27 @@ class FTPcRel;
 class FTPerson;
 class FTPicture;
 class FTSource;
+class FTSourceRel;
 class FTSpouseRel;
 class GedRec;
 class GedcomForest;
 class GedcomImportLog;
 class ImportGedcomListener;
+struct EventLines;
+struct FamilyLines;
+struct FamilyLinkLines;
+template <typename Context>
+class TagTable;
 class WholeFile;
 struct ImportGedcomOutcome;
+class ImportGedcomThread;
+
+// What the readers of a table of tags (TagTable) share when all they need is the row the lines are read for.
+template <typename Row>
+struct RowLines {
+    ImportGedcomThread& thread;
+    Row* row;
+};
 
 // The GEDCOM import: reads a GEDCOM file into a NEW family database, on a worker thread of its own, with its own
 // context, and accounts for every line of the file: each line is either imported or written to the log files
@@ -149,12 +166,14 @@ protected:
     void processHEAD(GedRec* head);
     virtual void processINDI(GedRec* indi);
     void processNAME_STRUCTURE_For(FTPerson* person, GedRec* line);
+    void processSEX_For(FTPerson* person, GedRec* line);
     void processChosenPicture(FTPerson* person, GedRec* line);
     // Makes the picture the first of the person's pictures, and so the default one.
     void makeDefaultPicture(FTPerson* person, FTPicture* chosen);
     void processFocalPerson(FTPerson* person, GedRec* line);
     void processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, GedRec* line);
     void addLastChangeDateTo(FTManagedObject* row, GedRec* line);
+    void setChangeStamp(FTManagedObject* row, const QDate& date, const QTime& time);
     void processInvalidTagFor(const QString& label, GedRec* line);
     void printBadPointer(GedRec* line);
     // The one way a reader leaves a line it does not take: the line gets its reason (`why` adds what the log should
@@ -163,6 +182,9 @@ protected:
     // What a reader that took `line` leaves under it: each line directly under it that no reader used or gave a
     // reason gets `why` (a custom tag's reason for one, otherwise that of a tag this program does not read).
     static void notTakenUnder(GedRec* line, const QString& why);
+    // A line whose value alone is kept: taken, and the lines under it left with `why` ("a title keeps its text
+    // only").
+    static void takeValue(GedRec* line, const QString& why);
     // The level-0 records no pass reads (submitters, notes and repositories nothing points to ...), each given its
     // reason before the log is written.
     void recordsNoPassReads();
@@ -177,6 +199,12 @@ protected:
     // ---- Events ----
     virtual void processINDIEvents(GedRec* indi);
     FTEvent* processEVENT_STRUCTURE_For(FTManagedObject* owner, GedRec* line);
+    // The event an event line makes, of the type its tag gives for its owner, named by the line; a second birth,
+    // death or marriage is an alternate one.
+    FTEvent* createEventFor(int type, EventLines& lines);
+    // The lines under an event, each by the reader of its tag.
+    static const TagTable<EventLines>& eventDetailLines();
+    void processEventTYPE(EventLines& lines, GedRec* line);
     FTEvent* createEventOfType(int type, const QString& subtype);
     // The English name of an event of the tag's kind ("Death"), or the tag when it has none.
     QString nameOfEventKind(const QString& tag) const;
@@ -240,6 +268,9 @@ protected:
     // A citation of a person, an event (a personal event's citation names the person too) or a picture.
     void processSOURCE_CITATION_STRUCTURE_For(FTManagedObject* row, GedRec* line, const QString& itemDescribed);
     void processSourceCitationDATA_For(FTManagedObject* owner, GedRec* line);
+    void processCitationQUAY(FTSourceRel* citation, GedRec* line);
+    // The form and language GEDCOM 7 gives a text on the lines under it: a text is kept as plain text.
+    void processTextFormOf(GedRec* line);
     virtual void processINDISources(GedRec* indi);
     // The one source shared by the citations that name none ("Empty Source from Gedcom File").
     FTSource* nullSource();
@@ -248,6 +279,8 @@ protected:
 
     // ---- Families ----
     virtual void processFAM(GedRec* fam);
+    // The lines of a family record after its partners, children and events, each by the reader of its tag.
+    static const TagTable<FamilyLines>& familyLines();
     void getHusbandAndWife(FTPerson** husband, FTPerson** wife, GedRec* fam);
     FTSpouseRel* existingSpouseRelForHusband(FTPerson* husband, FTPerson* wife) const;
     FTSpouseRel* attachSpouses(FTPerson* husband, FTPerson* wife);
@@ -257,18 +290,32 @@ protected:
     // The import messages say what a couple's second family record added to the couple: its marriage in place of
     // one that held nothing but `citationsKept` citations, which it keeps, or an alternate one.
     void logJoinedFamily(GedRec* fam, bool marriageReplaced, int citationsKept, int children);
-    FTPcRel* attachParent(FTPerson* parent, FTPerson* child, int pcRelType);
-    // The `_FREL` / `_MREL` line of a parent-child link: its type word, notes and evidence.
-    void processAttributesOfPcRel(FTPcRel* link, GedRec* line);
+    // The link made for the family record at `familyLine` (or the child's own line to it), or null.
+    FTPcRel* attachParent(FTPerson* parent, FTPerson* child, int pcRelType, int familyLine);
+    // The `_FREL` / `_MREL` line of a parent-child link, of the family record at `familyLine`: its type word, notes
+    // and evidence.
+    void processAttributesOfPcRel(FTPcRel* link, GedRec* line, int familyLine);
     // The kind a `_FREL` or `_MREL` word gives the link (none: only the log hears of the word); a word that is none
     // of the program's kinds is taken as the nearest or left unstated, and the line says which.
-    void takeLinkKind(FTPcRel* link, GedRec* line);
+    void takeLinkKind(FTPcRel* link, GedRec* line, int familyLine);
+    // Weighs what a line states of a link's kind against what the link has from the file so far: a word of the family
+    // that made the link gives its kind; of two lines that state it otherwise the stronger one does (LinkClaim), the
+    // later on a tie, but never a pedigree over a parent's own word, and the import's messages say it with both
+    // lines. The link when the claim gave its kind (or agrees with it), else null.
+    FTPcRel* claimLinkKind(FTPcRel* link, const LinkClaim& claim);
+    // Once every line is read: a line that lost for a link and gives no other link its kind is not taken, and its
+    // reason says what was kept instead.
+    void sayOverruledClaims();
     void processFAM_CHIL_SLGC_Records(GedRec* chil);
     // A person's FAMC and FAMS lines repeat what the family records say; they are marked here, and what stands
     // under a FAMC line (the pedigree type, notes, the link types of some programs) is read once the families
     // exist (processCHILD_TO_FAMILY_LINK_For).
     void flagRedundantGedRecs(GedRec* line);
     void processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc);
+    // The parents' own words of a link's kind (`_FREL`, `_MREL`) under a child's line, of a family or to one.
+    static const TagTable<FamilyLinkLines>& parentsOwnWords();
+    // A pedigree line under a child's line to a family: the kind of the child's links to both partners.
+    void processPEDIGREE_For(FamilyLinkLines& lines, GedRec* pedi);
     // A FAMC line whose family record does not list the person as a child makes the links a CHIL line would have;
     // the links found or made are given back.
     void linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedRec* fam, FTPcRel** fatherLink, FTPcRel** motherLink);
@@ -291,11 +338,8 @@ protected:
     // after the families pass is not read again to learn that a line names the type it has already.
     int linkType(const FTPcRel* link) const;
     void setLinkType(FTPcRel* link, int type);
-    // Whether a line of the link's own (`_FREL`, `_MREL`) gave its kind, which a pedigree word of the whole family
-    // does not override.
-    bool kindStated(const FTPcRel* link) const;
     quint8& linkFactsOf(const FTPcRel* link);
-    enum LinkFact : quint8 { kLinkTypeBits = 0x0F, kLinkNoted = 0x10, kLinkKindStated = 0x20 };
+    enum LinkFact : quint8 { kLinkTypeBits = 0x0F, kLinkNoted = 0x10 };
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -308,6 +352,17 @@ protected:
     // The path as other programs write it, made a plain path: ":images:" out, "\\" as "/", one "/" for a run of
     // them, a leading "/.PSF" off.
     static QString cleanFilename(const QString& path);
+    // Where the file a picture's FILE line names lies, as the file's version writes it. GEDCOM 7 writes a URI
+    // reference: a percent escape stands for the character it encodes, a "file:" URI for its path, and any other
+    // scheme for a file elsewhere than on this computer. GEDCOM 5.5 writes a path (cleanFilename), in which "%" is
+    // part of a name; a network address ("https://...") names a file elsewhere there too.
+    struct PictureReference {
+        QString path;            // the path, relative to the GEDCOM file's folder when not absolute;
+        bool elsewhere = false;  // or the address as written
+        // The file's kind by the extension of its name ("jpg"); empty for a name without one.
+        QString kind() const;
+    };
+    PictureReference pictureReferenceOf(const QString& written) const;
     // A picture path of the file: a relative path is taken from the GEDCOM file's folder ("../" may lead out of it,
     // as files beside a family's folder often are). Whatever the path, only a plain file (a link is followed to its
     // target) is taken into the database, never a folder, device or pipe; each file taken is named at the head of
@@ -346,6 +401,8 @@ protected:
     static void use(GedRec* line);
     // The record the line's pointer names (its fwdPtr), found without making a string.
     GedRec* recordForPointerOf(const GedRec* line) const;
+    // The same, when it is a record of the tag; else null.
+    GedRec* recordForPointerOf(const GedRec* line, const char* tag) const;
 
     Request m_request;
     ImportGedcomListener* m_listener;
@@ -388,6 +445,11 @@ protected:
     QHash<const GedRec*, std::pair<int, int>> m_pictureLinks;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     std::vector<quint8> m_linkTypes; // by the link's key: its type and LinkFacts, 0 for a link made elsewhere
+    std::vector<int> m_linkFamilyLines; // by the link's key: the line of the family record it was made for
+    // The claim each link's kind comes from, of the links a line of the file stated the kind of (claimLinkKind), and
+    // the lines that lost for a link, with what the log is to say of them.
+    QHash<const FTPcRel*, LinkClaim> m_linkClaims;
+    QHash<GedRec*, QString> m_overruled;
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.

@@ -5,6 +5,8 @@
 #include "gedcom/FamilyRecordMarriage.h"
 #include "gedcom/GedRec.h"
 #include "gedcom/GedcomForest.h"
+#include "gedcom/LinkClaim.h"
+#include "gedcom/TagTable.h"
 #include "gedcom/PartnerPlaces.h"
 #include "model/EventDetails.h"
 #include "model/FTEvent.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -43,14 +46,12 @@ struct LinkKind {
 LinkKind linkKindOf(const QString& value)
 {
     // Other programs' words; this program's own words, in English and in the user's language (older files of this
-    // program wrote them so), are its vocabulary's.
+    // program wrote them so), and a GEDCOM pedigree's words are its vocabulary's.
     static const struct {
         const char* word;
         int type;
         LinkKind::How how;
     } kWords[] = {
-        // The pedigree's word for a natural child, and other programs' words for it.
-        { "birth", FTPcRel::kNatural, LinkKind::Exact },
         { "Biological", FTPcRel::kNatural, LinkKind::Exact },
         // A guardian brings up a child not his own, as a foster parent does.
         { "Guardian", FTPcRel::kFoster, LinkKind::Nearest },
@@ -61,6 +62,8 @@ LinkKind linkKindOf(const QString& value)
     if (word.isEmpty())
         return {};
     if (const int kind = LinkKinds::kindOfWord(word, Qt::CaseInsensitive); kind >= 0)
+        return { kind, LinkKind::Exact };
+    if (const int kind = LinkKinds::kindOfPedigreeWord(word); kind >= 0)
         return { kind, LinkKind::Exact };
     for (const auto& w : kWords)
         if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0)
@@ -95,6 +98,16 @@ QString elapsed(const QElapsedTimer& timer)
 }
 
 } // namespace
+
+// What the readers of a family record's lines share.
+struct FamilyLines {
+    ImportGedcomThread& thread;
+    FTSpouseRel* couple;
+    FTEvent* marriage;
+    FTPerson* husband;
+    FTPerson* wife;
+    bool gaveMarriage = false; // the record's notes or citations went to its marriage
+};
 
 // ---- Family records ------------------------------------------------------------------------------------------------
 
@@ -174,81 +187,98 @@ void ImportGedcomThread::processFAM(GedRec* fam)
     use(fam);
     // The record's own notes and citations, which go to its marriage; one the file did not give (no MARR line) is
     // marked as holding them, so that they go out on a family record again and no marriage the file never had.
+    FamilyLines lines{*this, couple, marriage, husband, wife};
+    familyLines().readLinesUnder(lines, fam);
     const bool marriageMadeUp = marriage && !fam->firstSubRecord("MARR");
-    bool gaveMarriage = false;
-
-    for (GedRec* line : fam->subRecords()) {
-        const QString& tag = line->type();
-        if (line->hasType("CHIL")) {
-            processFAM_CHIL_SLGC_Records(line);
-        } else if (line->isFamilyEvent() || line->hasType("HUSB") || line->hasType("WIFE")) {
-            continue;
-        } else if (line->hasType("NCHI") || line->hasType("SUBM") || line->hasType("RIN")) {
-            notTaken(line, GedRec::ReasonTagNotRecognised);
-        } else if (line->hasType("SLGS")) {
-            processLDSEvent(couple, line);
-        } else if (line->hasType("SOUR")) {
-            if (marriage) {
-                processSOURCE_CITATION_STRUCTURE_For(marriage, line, QStringLiteral("Marriage"));
-                gaveMarriage = true;
-            } else {
-                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the family made no couple to cite"));
-            }
-        } else if (line->hasType("OBJE")) {
-            processMULTIMEDIA_LINK_For(husband, line);
-            processMULTIMEDIA_LINK_For(wife, line);
-        } else if (line->hasType("NOTE")) {
-            processNOTE_STRUCTURE_For(marriage, line);
-            gaveMarriage = gaveMarriage || marriage;
-        } else if (line->hasType("REFN")) {
-            if (couple)
-                processUSER_REFERENCE_NUMBER_For(couple, line);
-            else
-                notTaken(line, GedRec::ReasonSingleParentFamilyRefn);
-        } else if (line->hasType("CHAN")) {
-            addLastChangeDateTo(couple, line);
-        } else if (m_header.bFTW && (line->hasType("_MEND") || line->hasType("_MSTAT"))) {
-            QString text;
-            appendStringByRecursingGedRecs(line, text, true);
-            FTManagedObject* owner = marriage ? static_cast<FTManagedObject*>(marriage) : husband;
-            appendNotes(text, owner ? owner : wife);
-            gaveMarriage = gaveMarriage || marriage;
-            line->setErrorReason(GedRec::ReasonCustomTag, GedRec::ActionAppendedToNotes);
-        } else if (tag.startsWith(u'_') && line->isConsumed()) {
-            continue; // an event of the couple under another program's tag, read with the others
-        } else {
-            processInvalidTagFor(QStringLiteral("FAM_RECORD"), line);
-        }
-    }
     // (A couple's second record adds to a marriage the first one made up, and that mark then holds its notes too.)
-    if (marriageMadeUp && gaveMarriage && (!joined || FamilyRecordMarriage::isMarked(*marriage)))
+    if (marriageMadeUp && lines.gaveMarriage && (!joined || FamilyRecordMarriage::isMarked(*marriage)))
         FamilyRecordMarriage::mark(marriage);
     if (joined)
         logJoinedFamily(fam, marriageReplaced, citationsKept, children);
 }
 
+const TagTable<FamilyLines>& ImportGedcomThread::familyLines()
+{
+    using Lines = TagTable<FamilyLines>;
+    static const Lines lines({
+        Lines::on("CHIL").read([](FamilyLines& f, GedRec* line) { f.thread.processFAM_CHIL_SLGC_Records(line); }),
+        // Read with the partners, children and events of the couple, before the rest.
+        Lines::on(LineTests::familyEvent).later(),
+        Lines::on("HUSB WIFE").later(),
+        Lines::on("NCHI SUBM RIN").leave(GedRec::ReasonTagNotRecognised),
+        Lines::on("SLGS").read([](FamilyLines& f, GedRec* line) { f.thread.processLDSEvent(f.couple, line); }),
+        Lines::on("SOUR").read([](FamilyLines& f, GedRec* line) {
+            if (!f.marriage) {
+                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the family made no couple to cite"));
+                return;
+            }
+            f.thread.processSOURCE_CITATION_STRUCTURE_For(f.marriage, line, QStringLiteral("Marriage"));
+            f.gaveMarriage = true;
+        }),
+        Lines::on("OBJE").read([](FamilyLines& f, GedRec* line) {
+            f.thread.processMULTIMEDIA_LINK_For(f.husband, line);
+            f.thread.processMULTIMEDIA_LINK_For(f.wife, line);
+        }),
+        Lines::on("NOTE").read([](FamilyLines& f, GedRec* line) {
+            f.thread.processNOTE_STRUCTURE_For(f.marriage, line);
+            f.gaveMarriage = f.gaveMarriage || f.marriage;
+        }),
+        Lines::on("REFN").read([](FamilyLines& f, GedRec* line) {
+            if (f.couple)
+                f.thread.processUSER_REFERENCE_NUMBER_For(f.couple, line);
+            else
+                notTaken(line, GedRec::ReasonSingleParentFamilyRefn);
+        }),
+        Lines::on("CHAN").read([](FamilyLines& f, GedRec* line) { f.thread.addLastChangeDateTo(f.couple, line); }),
+        Lines::on("_MEND _MSTAT")
+            .when([](const FamilyLines& f, const GedRec*) { return f.thread.m_header.bFTW; })
+            .read([](FamilyLines& f, GedRec* line) {
+                QString text;
+                f.thread.appendStringByRecursingGedRecs(line, text, true);
+                FTManagedObject* owner = f.marriage ? static_cast<FTManagedObject*>(f.marriage) : f.husband;
+                appendNotes(text, owner ? owner : f.wife);
+                f.gaveMarriage = f.gaveMarriage || f.marriage;
+                line->setErrorReason(GedRec::ReasonCustomTag, GedRec::ActionAppendedToNotes);
+            }),
+        // An event of the couple under another program's tag, read with the others.
+        Lines::on(LineTests::customTag)
+            .when([](const FamilyLines&, const GedRec* line) { return line->isConsumed(); })
+            .later(),
+        // What else GEDCOM defines under a family: its restriction, and GEDCOM 7's associations, identifiers, shared
+        // notes, facts and events said not to have happened.
+        Lines::on("RESN ASSO EXID UID SNOTE FACT NO").leave(GedRec::ReasonTagNotRecognised),
+    });
+    return lines;
+}
+
 void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int citationsKept, int children)
 {
     // Counted from the lines read: the log says what this record added to the couple, and nothing more.
-    int marriages = 0, events = 0, notes = 0, citations = 0, pictures = 0, references = 0, sealings = 0;
-    for (const GedRec* line : fam->subRecords()) {
-        if (!line->isConsumed())
-            continue;
-        if (line->hasType("MARR"))
-            ++marriages;
-        else if (line->isFamilyEvent() || isOwnFamilyEventOfFile(line))
-            ++events;
-        else if (line->hasType("NOTE"))
-            ++notes;
-        else if (line->hasType("SOUR"))
-            ++citations;
-        else if (line->hasType("OBJE"))
-            ++pictures;
-        else if (line->hasType("REFN"))
-            ++references;
-        else if (line->hasType("SLGS"))
-            ++sealings;
-    }
+    struct Added {
+        ImportGedcomThread& thread;
+        int marriages = 0, events = 0, notes = 0, citations = 0, pictures = 0, references = 0, sealings = 0;
+    };
+    using Lines = TagTable<Added>;
+    static const Lines counted({
+        Lines::on("MARR").read([](Added& a, GedRec*) { ++a.marriages; }),
+        Lines::on(LineTests::familyEvent).read([](Added& a, GedRec*) { ++a.events; }),
+        Lines::on(LineTests::customTag)
+            .when([](const Added& a, const GedRec* line) { return a.thread.isOwnFamilyEventOfFile(line); })
+            .read([](Added& a, GedRec*) { ++a.events; }),
+        Lines::on("NOTE").read([](Added& a, GedRec*) { ++a.notes; }),
+        Lines::on("SOUR").read([](Added& a, GedRec*) { ++a.citations; }),
+        Lines::on("OBJE").read([](Added& a, GedRec*) { ++a.pictures; }),
+        Lines::on("REFN").read([](Added& a, GedRec*) { ++a.references; }),
+        Lines::on("SLGS").read([](Added& a, GedRec*) { ++a.sealings; }),
+        Lines::on(LineTests::anyLine).later(), // nothing added to the couple
+    });
+    Added a{*this};
+    for (GedRec* line : fam->subRecords())
+        if (line->isConsumed())
+            counted.read(a, line);
+    int marriages = a.marriages;
+    const int events = a.events, notes = a.notes, citations = a.citations, pictures = a.pictures,
+              references = a.references, sealings = a.sealings;
     QStringList added;
     const auto count = [&added](int n, const char* forms) {
         if (n > 0)
@@ -282,32 +312,44 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
     *wife = nullptr;
     // The first HUSB and the first WIFE; a second HUSB (or WIFE) is the other partner when the family names no
     // one of the other kind (two men, two women), as a couple typed in the program would be.
-    std::vector<std::pair<GedRec*, FTPerson*>> further;
-    for (GedRec* line : fam->subRecords()) {
-        const bool isHusband = line->hasType("HUSB");
-        if (!isHusband && !line->hasType("WIFE"))
-            continue;
-        if (!line->valueIsPointer()) {
-            printBadPointer(line);
-            continue;
+    struct Partners {
+        ImportGedcomThread& thread;
+        FTPerson** husband;
+        FTPerson** wife;
+        // A second partner of a kind named already: whether the line is a husband's, and who.
+        std::vector<std::tuple<GedRec*, bool, FTPerson*>> further;
+
+        void name(GedRec* line, FTPerson*& slot)
+        {
+            if (!line->valueIsPointer()) {
+                thread.printBadPointer(line);
+                return;
+            }
+            FTPerson* person = personOf(thread.recordForPointerOf(line));
+            if (slot && person && person != slot) {
+                further.emplace_back(line, &slot == husband, person);
+                return;
+            }
+            // A pointer to no person counts as a missing partner; the log says which pointer it was.
+            if (!person)
+                thread.printBadPointer(line);
+            else if (!slot)
+                slot = person;
+            use(line);
+            for (GedRec* sub : line->subRecords())
+                notTaken(sub, GedRec::ReasonTagNotRecognised);
         }
-        FTPerson* person = personOf(recordForPointerOf(line));
-        FTPerson*& slot = isHusband ? *husband : *wife;
-        if (slot && person && person != slot) {
-            further.emplace_back(line, person);
-            continue;
-        }
-        // A pointer to no person counts as a missing partner; the log says which pointer it was.
-        if (!person)
-            printBadPointer(line);
-        else if (!slot)
-            slot = person;
-        use(line);
-        for (GedRec* sub : line->subRecords())
-            notTaken(sub, GedRec::ReasonTagNotRecognised);
-    }
-    for (const auto& [line, person] : further) {
-        FTPerson*& other = line->hasType("HUSB") ? *wife : *husband;
+    };
+    using Lines = TagTable<Partners>;
+    static const Lines partners({
+        Lines::on("HUSB").read([](Partners& p, GedRec* line) { p.name(line, *p.husband); }),
+        Lines::on("WIFE").read([](Partners& p, GedRec* line) { p.name(line, *p.wife); }),
+        Lines::on(LineTests::anyLine).later(), // the family's other lines
+    });
+    Partners found{*this, husband, wife, {}};
+    partners.readLinesUnder(found, fam);
+    for (const auto& [line, isHusband, person] : found.further) {
+        FTPerson*& other = isHusband ? *wife : *husband;
         if (!other) {
             other = person;
             use(line);
@@ -378,21 +420,36 @@ FTSpouseRel* ImportGedcomThread::attachSpouses(FTPerson* husband, FTPerson* wife
 
 FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* fam)
 {
-    FTEvent* marriage = nullptr;
-    for (GedRec* line : fam->subRecords()) {
-        if (line->isFamilyEvent()) {
-            if (line->hasType("DIV") && line->value().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
-                // "Not divorced" (PAF and others write it): no divorce to make. The line, left unused, is listed.
-                notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("not divorced: no divorce event made"));
-                continue;
-            }
-            FTEvent* event = processEVENT_STRUCTURE_For(couple, line);
-            if (line->hasType("MARR") && event)
-                marriage = event;
-        } else if ((m_header.bFTW && line->type().startsWith(QLatin1String("_FA"))) || isOwnFamilyEventOfFile(line)) {
-            processEVENT_STRUCTURE_For(couple, line);
-        }
-    }
+    struct Events {
+        ImportGedcomThread& thread;
+        FTSpouseRel* couple;
+        FTEvent* marriage = nullptr;
+    };
+    using Lines = TagTable<Events>;
+    static const auto event = [](Events& e, GedRec* line) { e.thread.processEVENT_STRUCTURE_For(e.couple, line); };
+    static const Lines events({
+        // "Not divorced" (PAF and others write it): no divorce to make. The line, left unused, is listed.
+        Lines::on("DIV")
+            .when([](const Events&, const GedRec* line) {
+                return line->value().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+            })
+            .leave(GedRec::ReasonInvalidValue, "not divorced: no divorce event made"),
+        Lines::on("MARR").read([](Events& e, GedRec* line) {
+            if (FTEvent* marriage = e.thread.processEVENT_STRUCTURE_For(e.couple, line))
+                e.marriage = marriage;
+        }),
+        Lines::on(LineTests::familyEvent).read(event),
+        Lines::on(LineTests::beginsWithFa)
+            .when([](const Events& e, const GedRec*) { return e.thread.m_header.bFTW; })
+            .read(event),
+        Lines::on(LineTests::customTag)
+            .when([](const Events& e, const GedRec* line) { return e.thread.isOwnFamilyEventOfFile(line); })
+            .read(event),
+        Lines::on(LineTests::anyLine).later(), // the family's other lines
+    });
+    Events read{*this, couple};
+    events.readLinesUnder(read, fam);
+    FTEvent* marriage = read.marriage;
     if (!marriage && !couple->marriage()) {
         // Every couple has a marriage event, empty when the file gives none.
         if (FTEvent* event = createEventOfType(FTEvent::MarriageEvent, QStringLiteral("MARR"))) {
@@ -403,39 +460,86 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
     return marriage;
 }
 
-int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam)
+// What the readers of the lines under a child's line share, a family's child line or a child's line to a family:
+// the child's links to the family's partners.
+struct FamilyLinkLines {
+    ImportGedcomThread& thread;
+    FTPerson* child;
+    GedRec* line;          // the child's line
+    FTPcRel* fatherLink;
+    FTPcRel* motherLink;
+    int familyLine;
+    GedRec* status = nullptr; // the line that weighs the pedigree
+};
+
+const TagTable<FamilyLinkLines>& ImportGedcomThread::parentsOwnWords()
 {
-    int linked = 0;
-    if (!husband && !wife)
-        return linked;
-    for (GedRec* line : fam->subRecords()) {
-        if (!line->hasType("CHIL"))
-            continue;
-        FTPerson* child = line->valueIsPointer() ? personOf(recordForPointerOf(line)) : nullptr;
-        if (!child) {
-            printBadPointer(line);
-            continue;
-        }
-        const bool toHusband = husband && attachParent(husband, child, FTPcRel::kNatural);
-        const bool toWife = wife && attachParent(wife, child, FTPcRel::kNatural);
-        if (toHusband || toWife)
-            ++linked;
-        // The kind of each parent's link, whichever program wrote it: a child adopted in another program stays
-        // adopted.
-        for (GedRec* sub : line->subRecords()) {
-            if (sub->hasType("_RelToFather") || sub->hasType("_FREL"))
-                processAttributesOfPcRel(linkBetween(husband, child), sub);
-            else if (sub->hasType("_RelToMother") || sub->hasType("_MREL"))
-                processAttributesOfPcRel(linkBetween(wife, child), sub);
-            else if (!sub->hasType("SLGC")) // (the sealings are read with the family's other lines)
-                processInvalidTagFor(QStringLiteral("FAM_CHILD"), sub);
-        }
-        use(line);
-    }
-    return linked;
+    // The kind of each parent's link, whichever program wrote it: a child adopted in another program stays adopted.
+    using Lines = TagTable<FamilyLinkLines>;
+    static const Lines lines({
+        Lines::on("_FREL _RelToFather").read([](FamilyLinkLines& f, GedRec* sub) {
+            f.thread.processAttributesOfPcRel(f.fatherLink, sub, f.familyLine);
+        }),
+        Lines::on("_MREL _RelToMother").read([](FamilyLinkLines& f, GedRec* sub) {
+            f.thread.processAttributesOfPcRel(f.motherLink, sub, f.familyLine);
+        }),
+        Lines::on(LineTests::anyLine).later(), // the other lines under the child's line
+    });
+    return lines;
 }
 
-FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int pcRelType)
+int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec* fam)
+{
+    if (!husband && !wife)
+        return 0;
+    using Lines = TagTable<FamilyLinkLines>;
+    static const Lines childLines({
+        Lines::on("_FREL _RelToFather _MREL _RelToMother").later(), // the parents' own words, read first
+        Lines::on("SLGC").later(), // the sealings are read with the family's other lines
+        Lines::on("PHRASE").leave(GedRec::ReasonTagNotRecognised, "a child line keeps its child only"),
+    });
+    struct Children {
+        ImportGedcomThread& thread;
+        FTPerson* husband;
+        FTPerson* wife;
+        GedRec* fam;
+        int linked = 0;
+    };
+    using Records = TagTable<Children>;
+    static const Records children({
+        Records::on("CHIL").read([](Children& c, GedRec* line) {
+            FTPerson* child = line->valueIsPointer() ? personOf(c.thread.recordForPointerOf(line)) : nullptr;
+            if (!child) {
+                c.thread.printBadPointer(line);
+                return;
+            }
+            const int familyLine = c.fam->lineNo();
+            // A parent the child has a link to already, made by another family record that lists the child: this
+            // record lists the child too, with no kind.
+            const auto linkOf = [&c, child, line, familyLine](FTPerson* parent, bool* made) {
+                FTPcRel* link = c.thread.attachParent(parent, child, FTPcRel::kNatural, familyLine);
+                *made = link;
+                if (!link && (link = c.thread.linkBetween(parent, child)))
+                    c.thread.claimLinkKind(link, LinkClaim::listed(line->lineNo(), familyLine));
+                return link;
+            };
+            bool toHusband = false, toWife = false;
+            FamilyLinkLines links{c.thread, child, line, linkOf(c.husband, &toHusband), linkOf(c.wife, &toWife),
+                familyLine};
+            if (toHusband || toWife)
+                ++c.linked;
+            parentsOwnWords().readLinesUnder(links, line);
+            childLines.readLinesUnder(links, line);
+            use(line);
+        }),
+        Records::on(LineTests::anyLine).later(), // the family's other lines
+    });
+    Children read{*this, husband, wife, fam};
+    children.readLinesUnder(read, fam);
+    return read.linked;
+}
+
+FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int pcRelType, int familyLine)
 {
     // Refuses the person as his own child and a child already linked (listed twice, or in two families of one
     // parent): each is linked once. The links of the new database are all this import's, filed as it makes them,
@@ -449,6 +553,10 @@ FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int
     link->setParent(parent);
     link->setChild(child);
     setLinkType(link, pcRelType);
+    const size_t key = size_t(link->primaryKey());
+    if (key >= m_linkFamilyLines.size())
+        m_linkFamilyLines.resize(std::max(key + 1, m_linkFamilyLines.size() * 2), 0);
+    m_linkFamilyLines[key] = familyLine;
     filed = link;
     return link;
 }
@@ -460,11 +568,19 @@ FTPcRel* ImportGedcomThread::linkBetween(FTPerson* parent, FTPerson* child) cons
     return m_links.value({ parent, child });
 }
 
+namespace {
+// A link's type as the import notes it in four bits: "not related" (4096) by a code no type uses.
+constexpr int kNotedNotRelated = 0x0F;
+}
+
 int ImportGedcomThread::linkType(const FTPcRel* link) const
 {
     const size_t key = size_t(link->primaryKey());
     const quint8 noted = key < m_linkTypes.size() ? m_linkTypes[key] : 0;
-    return (noted & kLinkNoted) ? noted & kLinkTypeBits : link->intPcRelType();
+    if (!(noted & kLinkNoted))
+        return link->intPcRelType();
+    const int type = noted & kLinkTypeBits;
+    return type == kNotedNotRelated ? FTPcRel::kNotRelated : type;
 }
 
 quint8& ImportGedcomThread::linkFactsOf(const FTPcRel* link)
@@ -482,61 +598,151 @@ void ImportGedcomThread::setLinkType(FTPcRel* link, int type)
     if (linkType(link) == stored)
         return;
     link->setPcRelType(stored);
-    quint8& facts = linkFactsOf(link);
-    facts = quint8(kLinkNoted | (facts & kLinkKindStated) | (stored & kLinkTypeBits));
+    const int noted = stored == FTPcRel::kNotRelated ? kNotedNotRelated : stored;
+    linkFactsOf(link) = quint8(kLinkNoted | (noted & kLinkTypeBits));
 }
 
-bool ImportGedcomThread::kindStated(const FTPcRel* link) const
+// ---- What the file states of a link's kind -------------------------------------------------------------------------
+
+FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim)
 {
-    const size_t key = size_t(link->primaryKey());
-    return key < m_linkTypes.size() && (m_linkTypes[key] & kLinkKindStated);
+    if (!link)
+        return nullptr;
+    const auto stored = m_linkClaims.constFind(link);
+    const bool held = stored != m_linkClaims.constEnd();
+    LinkClaim kept;
+    if (held) {
+        kept = *stored;
+    } else {
+        // The family record that made the link lists the child, with no word of its kind.
+        const size_t key = size_t(link->primaryKey());
+        kept = LinkClaim::listed(0, key < m_linkFamilyLines.size() ? m_linkFamilyLines[key] : 0);
+        kept.kind = linkType(link);
+    }
+    // A family that lists the child again states no kind beside the words of the one that made the link, or its own.
+    if (!claim.line && (!held || claim.familyLine == kept.familyLine))
+        return link;
+    // A word of the family that made the link, the first to state its kind: the link takes it.
+    if (!held && claim.familyLine == kept.familyLine) {
+        setLinkType(link, claim.kind);
+        m_linkClaims.insert(link, claim);
+        return link;
+    }
+    if (LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(kept.kind)) {
+        if (claim.strength > kept.strength)
+            m_linkClaims.insert(link, claim);
+        return link;
+    }
+    // Two lines state the link otherwise: one link is kept for a parent and child, of the kind stated more strongly.
+    // On a tie the later line gives it, but a pedigree, said of the whole family, never over a parent's own word.
+    const bool byStrength = claim.strength != kept.strength;
+    const bool wins = byStrength ? claim.strength > kept.strength : !(kept.ownWord && !claim.ownWord);
+    const LinkClaim& winner = wins ? claim : kept;
+    const LinkClaim& loser = wins ? kept : claim;
+    if (wins) {
+        setLinkType(link, claim.kind);
+        m_linkClaims.insert(link, claim);
+    }
+    QString why = QStringLiteral("the later line, neither stating it more strongly");
+    if (byStrength && winner.line)
+        why = QStringLiteral("as line %1 states it more strongly").arg(winner.lineNo);
+    else if (byStrength)
+        why = QStringLiteral("as the family record at line %1 states it more strongly").arg(winner.familyLine);
+    else if (!wins)
+        why = QStringLiteral("the parent's own line over a pedigree of the whole family");
+    const QString kindWord = LinkKinds::fileWord(LinkKinds::kindOf(winner.kind));
+    const QString parent = link->parent() ? link->parent()->name() : QString();
+    const QString child = link->child() ? link->child()->name() : QString();
+    m_errorMessages.append(QStringLiteral("line %1. The file states the link from %2 to the child %3 otherwise: "
+                                          "%4; %5. One link is kept for a parent and child: %6, %7.")
+                               .arg(claim.lineNo)
+                               .arg(parent, child, kept.text(), claim.text(), kindWord, why));
+    if (winner.status && byStrength) {
+        // The status decided it: it is taken.
+        winner.status->setErrorReason(GedRec::ReasonNone, GedRec::ActionNone);
+        use(winner.status);
+    }
+    const QString said =
+        QStringLiteral("the link from %1 to the child %2 is kept %3, %4").arg(parent, child, kindWord, why);
+    // (A pedigree speaks of both partners' links: its line says what became of each it lost.)
+    for (GedRec* line : {loser.line, loser.status}) {
+        if (!line)
+            continue;
+        QString& told = m_overruled[line];
+        if (!told.contains(said))
+            told += (told.isEmpty() ? QString() : QStringLiteral("; ")) + said;
+    }
+    return wins ? link : nullptr;
 }
 
-void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line)
+void ImportGedcomThread::sayOverruledClaims()
+{
+    // A line that lost for a link and gives no other link its kind is not taken, and says why.
+    QSet<const GedRec*> giving;
+    for (const LinkClaim& claim : std::as_const(m_linkClaims))
+        for (const GedRec* line : {claim.line, claim.status})
+            if (line)
+                giving.insert(line);
+    for (auto it = m_overruled.cbegin(); it != m_overruled.cend(); ++it)
+        if (!giving.contains(it.key()))
+            it.key()->setErrorReason(GedRec::ReasonContradicted, GedRec::ActionIgnored, it.value());
+    m_overruled.clear();
+    m_linkClaims.clear();
+}
+
+void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line, int familyLine)
 {
     const LinkKind kind = linkKindOf(line->value());
     sayLinkKind(line, kind);
     if (!link || kind.how == LinkKind::Empty || kind.how == LinkKind::SaysNothing)
         return;
-    setLinkType(link, kind.type);
-    // The link's own word: a pedigree word for the whole family does not override it (one that is none of the
-    // kinds states nothing).
-    if (kind.how != LinkKind::Unstated)
-        linkFactsOf(link) |= kLinkKindStated;
+    // A word that is none of the kinds states no kind: it leaves open the kind no other line has stated, and
+    // contradicts none.
+    if (kind.how == LinkKind::Unstated) {
+        if (!m_linkClaims.contains(link))
+            setLinkType(link, kind.type);
+        return;
+    }
+    // The link's own word: a pedigree word for the whole family does not override it.
+    claimLinkKind(link, LinkClaim::statedBy(line, kind.type, familyLine, true));
 }
 
-void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
+void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line, int familyLine)
 {
     if (!link) {
         notTaken(line, GedRec::ReasonInvalidValue, QStringLiteral("the child has no link to this parent"));
         return;
     }
-    takeLinkKind(link, line);
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("NOTE")) {
+    takeLinkKind(link, line, familyLine);
+    using Lines = TagTable<RowLines<FTPcRel>>;
+    static const Lines lines({
+        Lines::on("NOTE").read([](RowLines<FTPcRel>& l, GedRec* sub) {
             // A file of this program writes a link's note under the family's child line and again under the
             // child's family line: the same note read twice is kept once.
-            const QString before = link ? link->notes() : QString();
-            processNOTE_STRUCTURE_For(link, sub);
-            if (link && !before.isEmpty() && link->notes() != before) {
+            FTPcRel* link = l.row;
+            const QString before = link->notes();
+            l.thread.processNOTE_STRUCTURE_For(link, sub);
+            if (!before.isEmpty() && link->notes() != before) {
                 const QString added = link->notes().mid(before.size() + 1);
                 if (before == added || before.startsWith(added + u'\n') || before.endsWith(u'\n' + added)
                     || before.contains(u'\n' + added + u'\n'))
                     link->setNotes(before);
             }
-        } else if (sub->hasType("_PROB")) {
+        }),
+        Lines::on("_PROB").read([](RowLines<FTPcRel>& l, GedRec* sub) {
             // "<certainty> <six 0/1 flags>": direct, indirect, primary, secondary, original, derivative.
             const QStringList parts = sub->value().split(u' ');
             if (parts.size() != 2) {
                 notTaken(sub, GedRec::ReasonInvalidValue);
-                continue;
+                return;
             }
+            FTPcRel* link = l.row;
             bool ok = false;
             const uint certainty = parts[0].toUInt(&ok);
-            if (link && ok && certainty <= 100)
+            if (ok && certainty <= 100)
                 link->setCertainty(int(certainty));
             const QString& flags = parts[1];
-            if (link && flags.size() == 6) {
+            if (flags.size() == 6) {
                 // Plain calls: the undefined-behaviour checker misreads calls through a table of member pointers.
                 auto on = [&flags](int i) { return flags[i] == u'1'; };
                 if (on(0))
@@ -552,11 +758,11 @@ void ImportGedcomThread::processAttributesOfPcRel(FTPcRel* link, GedRec* line)
                 if (on(5))
                     link->setDerivativeSource(true);
             }
-            use(sub);
-        } else {
-            processInvalidTagFor(QStringLiteral("PARENT_CHILD_LINK"), sub);
-        }
-    }
+            takeValue(sub, QStringLiteral("a link's evidence keeps its value only"));
+        }),
+    });
+    RowLines<FTPcRel> context{*this, link};
+    lines.readLinesUnder(context, line);
     use(line);
 }
 
@@ -564,13 +770,17 @@ void ImportGedcomThread::processFAM_CHIL_SLGC_Records(GedRec* chil)
 {
     if (!chil->hasSubRecords())
         return;
-    FTPerson* child = personOf(recordForPointerOf(chil));
-    if (!child)
-        return;
-    for (GedRec* sub : chil->subRecords())
-        if (sub->hasType("SLGC"))
-            if (FTEvent* sealing = processLDSEvent(child, sub))
-                joinStatedSealing(sub, sealing);
+    using Lines = TagTable<RowLines<FTPerson>>;
+    static const Lines lines({
+        Lines::on("SLGC").read([](RowLines<FTPerson>& child, GedRec* sub) {
+            if (FTEvent* sealing = child.thread.processLDSEvent(child.row, sub))
+                child.thread.joinStatedSealing(sub, sealing);
+        }),
+        Lines::on(LineTests::anyLine).later(), // read with the child's links
+    });
+    RowLines<FTPerson> context{*this, personOf(recordForPointerOf(chil))};
+    if (context.row)
+        lines.readLinesUnder(context, chil);
 }
 
 std::pair<FTPerson*, FTPerson*> ImportGedcomThread::familyPartners(GedRec* fam) const
@@ -583,19 +793,11 @@ std::pair<FTPerson*, FTPerson*> ImportGedcomThread::familyPartners(GedRec* fam) 
 void ImportGedcomThread::flagRedundantGedRecs(GedRec* line)
 {
     // The family records make the links; the pointer itself repeats them. What stands under a FAMC line is read
-    // after the families pass; under a FAMS line nothing belongs to the link, so such lines stay for the log.
-    if (!line->hasType("FAMC") && !line->hasType("FAMS"))
-        return;
+    // after the families pass; under a FAMS line nothing belongs to the link (the person's reader leaves it).
     use(line);
-    if (line->hasType("FAMS"))
-        for (GedRec* sub : line->subRecords())
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("nothing under a FAMS line is kept"));
     // A link to a family the file does not hold cannot be made: the log names it.
-    if (line->valueIsPointer()) {
-        const GedRec* fam = recordForPointerOf(line);
-        if (!fam || !fam->hasType("FAM"))
-            printBadPointer(line);
-    }
+    if (line->valueIsPointer() && !recordForPointerOf(line, "FAM"))
+        printBadPointer(line);
 }
 
 void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec* famc)
@@ -604,8 +806,8 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
         printBadPointer(famc);
         return;
     }
-    GedRec* fam = recordForPointerOf(famc);
-    if (!fam || !fam->hasType("FAM")) {
+    GedRec* fam = recordForPointerOf(famc, "FAM");
+    if (!fam) {
         if (famc->hasSubRecords())
             printBadPointer(famc);
         return;
@@ -617,57 +819,74 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
         linkChildOfFamcLine(child, famc, fam, &fatherLink, &motherLink);
     if (!famc->hasSubRecords())
         return;
-    const bool linked = fatherLink || motherLink;
-    const auto isFathers = [](const GedRec* sub) { return sub->hasType("_FREL") || sub->hasType("_RelToFather"); };
-    const auto isMothers = [](const GedRec* sub) { return sub->hasType("_MREL") || sub->hasType("_RelToMother"); };
-    // Each parent's own word first, whichever program wrote it: it is more specific than the pedigree's.
-    for (GedRec* sub : famc->subRecords()) {
-        if (isFathers(sub))
-            processAttributesOfPcRel(fatherLink, sub);
-        else if (isMothers(sub))
-            processAttributesOfPcRel(motherLink, sub);
-    }
-    for (GedRec* sub : famc->subRecords()) {
-        if (sub->hasType("PEDI")) {
-            const LinkKind kind = linkKindOf(sub->value());
-            if (kind.how != LinkKind::Empty && !linked) {
-                notTaken(sub, GedRec::ReasonInvalidValue,
-                    (child == father || child == mother
-                            ? QStringLiteral("the person is a partner in the family @%1@")
-                            : QStringLiteral("the family @%1@ does not list this person as a child"))
-                        .arg(famc->fwdPtr()));
-            } else if (kind.how != LinkKind::Empty) {
-                sayLinkKind(sub, kind);
-                QStringList ownKinds;
-                for (FTPcRel* link : { fatherLink, motherLink }) {
-                    if (!link || kind.how == LinkKind::SaysNothing || linkType(link) == kind.type)
-                        continue;
-                    if (kindStated(link)) {
-                        ownKinds << QStringLiteral("%1's link %2")
-                                        .arg(link->parent()->name(), LinkKinds::fileWord(linkType(link)));
-                        continue;
-                    }
-                    setLinkType(link, kind.type);
-                    FTLog(QStringLiteral("change %1 -> %2 to %3")
-                              .arg(link->parent()->name(), child->name(), link->stringPcRelType()));
-                }
-                if (!ownKinds.isEmpty() && sub->errorReason() == 0)
-                    sub->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
-                        QStringLiteral("a line of the parent's own gives another kind: %1, kept")
-                            .arg(ownKinds.join(QStringLiteral(", "))));
-            }
-            use(sub);
-        } else if (sub->hasType("NOTE")) {
+    using Lines = TagTable<FamilyLinkLines>;
+    static const Lines lines({
+        Lines::on("_FREL _RelToFather _MREL _RelToMother").later(), // the parents' own words, read first
+        // GEDCOM 5.5.1's status of the link, which weighs the pedigree: read before it, wherever it stands.
+        Lines::on("STAT")
+            .when([](const FamilyLinkLines& f, const GedRec* sub) { return sub == f.line->firstSubRecord("STAT"); })
+            .later(),
+        Lines::on("STAT").leave(GedRec::ReasonStatedTwice, "the first status of the link weighs its pedigree"),
+        Lines::on("PEDI").read([](FamilyLinkLines& f, GedRec* sub) { f.thread.processPEDIGREE_For(f, sub); }),
+        Lines::on("NOTE").read([](FamilyLinkLines& f, GedRec* sub) {
             // A note on the link belongs to both parents' links; without a link it stays for the log.
-            if (fatherLink)
-                processNOTE_STRUCTURE_For(fatherLink, sub);
-            if (motherLink)
-                processNOTE_STRUCTURE_For(motherLink, sub);
-            if (!linked)
+            if (f.fatherLink)
+                f.thread.processNOTE_STRUCTURE_For(f.fatherLink, sub);
+            if (f.motherLink)
+                f.thread.processNOTE_STRUCTURE_For(f.motherLink, sub);
+            if (!f.fatherLink && !f.motherLink)
                 notTaken(sub, GedRec::ReasonInvalidValue, QStringLiteral("no link to the family's parents"));
-        } else if (!isFathers(sub) && !isMothers(sub)) {
-            processInvalidTagFor(QStringLiteral("CHILD_TO_FAMILY_LINK"), sub);
+        }),
+        Lines::on("SNOTE").leave(GedRec::ReasonTagNotRecognised, "a shared note is not kept here"),
+    });
+    FamilyLinkLines context{*this, child, famc, fatherLink, motherLink, fam->lineNo()};
+    // Each parent's own word first, whichever program wrote it: it is more specific than the pedigree's.
+    parentsOwnWords().readLinesUnder(context, famc);
+    if ((context.status = famc->firstSubRecord("STAT"))) {
+        if (LinkClaim::statusStrength(context.status) == LinkClaim::Stated) {
+            notTaken(context.status, GedRec::ReasonUnrecognisedValue);
+            context.status = nullptr;
+        } else {
+            // Taken only where it decides between two lines that state the link otherwise.
+            notTaken(context.status, GedRec::ReasonTagNotRecognised,
+                QStringLiteral("a link's status only weighs lines that state its kind otherwise"));
+            notTakenUnder(context.status, QStringLiteral("a link's status keeps its word only"));
         }
+    }
+    lines.readLinesUnder(context, famc);
+}
+
+void ImportGedcomThread::processPEDIGREE_For(FamilyLinkLines& f, GedRec* pedi)
+{
+    const LinkKind kind = linkKindOf(pedi->value());
+    use(pedi);
+    notTakenUnder(pedi, QStringLiteral("a pedigree keeps its word only"));
+    if (kind.how == LinkKind::Empty)
+        return;
+    if (!f.fatherLink && !f.motherLink) {
+        const auto [father, mother] = familyPartners(recordForPointerOf(f.line, "FAM"));
+        const QString why = f.child == father || f.child == mother
+            ? QStringLiteral("the person is a partner in the family @%1@")
+            : QStringLiteral("the family @%1@ does not list this person as a child");
+        notTaken(pedi, GedRec::ReasonInvalidValue, why.arg(f.line->fwdPtr()));
+        return;
+    }
+    sayLinkKind(pedi, kind);
+    if (kind.how == LinkKind::SaysNothing)
+        return;
+    const LinkClaim claim = LinkClaim::statedBy(pedi, kind.type, f.familyLine, false, f.status);
+    for (FTPcRel* link : {f.fatherLink, f.motherLink}) {
+        if (!link)
+            continue;
+        const int before = linkType(link);
+        // (A word that is none of the kinds states none: it leaves open a kind no line has stated.)
+        if (kind.how == LinkKind::Unstated && !m_linkClaims.contains(link))
+            setLinkType(link, kind.type);
+        else if (kind.how != LinkKind::Unstated)
+            claimLinkKind(link, claim);
+        if (linkType(link) != before)
+            FTLog(QStringLiteral("change %1 -> %2 to %3")
+                      .arg(link->parent()->name(), f.child->name(), link->stringPcRelType()));
     }
 }
 
@@ -693,7 +912,7 @@ void ImportGedcomThread::linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedR
     }
     QStringList linked;
     for (auto [parent, link] : {std::pair{father, fatherLink}, std::pair{mother, motherLink}}) {
-        if (*link || !(*link = attachParent(parent, child, FTPcRel::kNatural)))
+        if (*link || !(*link = attachParent(parent, child, FTPcRel::kNatural, fam->lineNo())))
             continue;
         linked << parent->name();
     }
@@ -709,10 +928,80 @@ void ImportGedcomThread::linkChildOfFamcLine(FTPerson* child, GedRec* famc, GedR
                                .arg(linked.join(QStringLiteral(" and "))));
 }
 
+namespace {
+
+// What the readers of a person's family links and adoptions share.
+struct AdoptionLines {
+    ImportGedcomThread& thread;
+    FTPerson* person;
+    // The adoptive parents an adoption names, each with the line that names it and the family it speaks of.
+    struct Parent {
+        FTPerson* person = nullptr;
+        GedRec* line = nullptr;
+        int familyLine = 0;
+    };
+    Parent father {};
+    Parent mother {};
+    bool adopted = false; // an adoption named its parents: the person's later adoptions are not read
+};
+
+} // namespace
+
 bool ImportGedcomThread::processIndividualAdoptionRecords()
 {
     QElapsedTimer timer;
     timer.start();
+    using Lines = TagTable<AdoptionLines>;
+    // The family that adopted, and who in it: HUSB, WIFE or BOTH (both when the line does not say).
+    static const Lines adoptiveFamily({
+        Lines::on("FAMC").read([](AdoptionLines& a, GedRec* famc) {
+            use(famc);
+            GedRec* fam = a.thread.recordForPointerOf(famc, "FAM");
+            if (!fam) {
+                a.thread.printBadPointer(famc);
+                return;
+            }
+            const auto [husband, wife] = a.thread.familyPartners(fam);
+            bool byHusband = true;
+            bool byWife = true;
+            GedRec* by = famc->firstSubRecord("ADOP");
+            if (by) {
+                const QString who = by->value().trimmed().toUpper();
+                byHusband = who == QLatin1String("HUSB") || who == QLatin1String("BOTH");
+                byWife = who == QLatin1String("WIFE") || who == QLatin1String("BOTH");
+                if (!byHusband && !byWife) {
+                    notTaken(by, GedRec::ReasonUnrecognisedValue);
+                    byHusband = byWife = true;
+                }
+                use(by);
+                notTakenUnder(by, QStringLiteral("who adopted keeps its word only"));
+            }
+            notTakenUnder(famc, QStringLiteral("the family that adopted keeps who in it adopted only"));
+            const AdoptionLines::Parent named{nullptr, by ? by : famc, fam->lineNo()};
+            if (byHusband && husband)
+                a.father = {husband, named.line, named.familyLine};
+            if (byWife && wife)
+                a.mother = {wife, named.line, named.familyLine};
+        }),
+        Lines::on(LineTests::anyLine).later(), // the adoption's other lines: read by the events pass
+    });
+    static const Lines lines({
+        // The pedigree types first: an adoption event below is the more specific word.
+        Lines::on("FAMC").read([](AdoptionLines& a, GedRec* famc) {
+            a.thread.processCHILD_TO_FAMILY_LINK_For(a.person, famc);
+        }),
+        Lines::on("ADOP")
+            .when([](const AdoptionLines& a, const GedRec*) { return !a.adopted; })
+            .read([](AdoptionLines& a, GedRec* adop) {
+                a.father = a.mother = {};
+                adoptiveFamily.readLinesUnder(a, adop);
+                a.adopted = a.father.person || a.mother.person;
+            }),
+        Lines::on("ADOP").read([](AdoptionLines&, GedRec* adop) {
+            notTakenUnder(adop, QStringLiteral("an earlier adoption names the person's adoptive parents"));
+        }),
+        Lines::on(LineTests::anyLine).later(),
+    });
     // Everyone is read again, in a large database from the file: what is read goes back as the walk goes on.
     ReleasingWalk walk(*m_moc);
     for (GedRec* indi : m_forest->records()) {
@@ -720,56 +1009,23 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
         FTPerson* person = personOf(indi);
         if (!person)
             continue;
-
-        // The pedigree types first: an adoption event below is the more specific word.
-        for (GedRec* line : indi->subRecords())
-            if (line->hasType("FAMC"))
-                processCHILD_TO_FAMILY_LINK_For(person, line);
-
-        for (GedRec* adop : indi->subRecords()) {
-            if (!adop->hasType("ADOP"))
+        AdoptionLines context{*this, person};
+        lines.readLinesUnder(context, indi);
+        if (!context.adopted)
+            continue;
+        for (FTPcRel* link : person->parents()) {
+            FTPerson* parent = link->parent();
+            const AdoptionLines::Parent& by = parent == context.father.person ? context.father : context.mother;
+            if (!parent || parent != by.person)
                 continue;
-            FTPerson* father = nullptr;
-            FTPerson* mother = nullptr;
-            for (GedRec* famc : adop->subRecords()) {
-                if (!famc->hasType("FAMC"))
-                    continue;
-                use(famc);
-                GedRec* fam = recordForPointerOf(famc);
-                if (!fam || !fam->hasType("FAM")) {
-                    printBadPointer(famc);
-                    continue;
-                }
-                const auto [husband, wife] = familyPartners(fam);
-                bool byHusband = true;
-                bool byWife = true;
-                if (GedRec* by = famc->firstSubRecord("ADOP")) {
-                    const QString who = by->value().trimmed().toUpper();
-                    byHusband = who == QLatin1String("HUSB") || who == QLatin1String("BOTH");
-                    byWife = who == QLatin1String("WIFE") || who == QLatin1String("BOTH");
-                    if (!byHusband && !byWife) {
-                        notTaken(by, GedRec::ReasonUnrecognisedValue);
-                        byHusband = byWife = true;
-                    }
-                    use(by);
-                }
-                if (byHusband && husband)
-                    father = husband;
-                if (byWife && wife)
-                    mother = wife;
-            }
-            if (!father && !mother)
-                continue;
-            for (FTPcRel* link : person->parents()) {
-                FTPerson* parent = link->parent();
-                if (!parent || (parent != father && parent != mother) || linkType(link) == FTPcRel::kAdopted)
-                    continue;
+            // The adoption names its parents: a pedigree of the whole family does not override it.
+            const int before = linkType(link);
+            if (claimLinkKind(link, LinkClaim::statedBy(by.line, FTPcRel::kAdopted, by.familyLine, true))
+                && linkType(link) != before)
                 FTLog(QStringLiteral("change %1 -> %2 to Adopted").arg(parent->name(), person->name()));
-                setLinkType(link, FTPcRel::kAdopted);
-            }
-            break;
         }
     }
+    sayOverruledClaims();
     copyLinksToMadeUpPartners();
     FTLog(QStringLiteral("%1 msecs in processIndividualAdoptionRecords\n\n").arg(elapsed(timer)));
     return saveMoc();

@@ -5,6 +5,7 @@
 #include "gedcom/GedcomForest.h"
 #include "gedcom/GedcomName.h"
 #include "gedcom/ImportGedcomListener.h"
+#include "gedcom/TagTable.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -32,14 +33,6 @@ bool hasAttribute(const FTManagedObject* row, const Key& key)
 {
     const PropertyDescription* p = row->entity()->property(key);
     return p && p->kind == PropertyDescription::Kind::Attribute;
-}
-
-bool isOneOf(const QString& tag, std::initializer_list<const char*> tags)
-{
-    for (const char* t : tags)
-        if (tag == QLatin1String(t))
-            return true;
-    return false;
 }
 
 int monthOfGedcomName(QStringView word)
@@ -93,63 +86,89 @@ QDate changeDate(QStringView text)
 
 // ---- Header --------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// What the readers of the header's lines share.
+struct HeaderLines {
+    GedcomHeaderInfo& header;
+};
+
+} // namespace
+
 void ImportGedcomThread::processHEAD(GedRec* head)
 {
+    using Lines = TagTable<HeaderLines>;
+    // Of the program that wrote the file, its name and version.
+    static const Lines program({
+        Lines::on("VERS").read([](HeaderLines& h, GedRec* line) {
+            h.header.sourceVersion = line->value();
+            takeValue(line, QStringLiteral("the program's version keeps its text only"));
+        }),
+        Lines::on("NAME")
+            .when([](const HeaderLines& h, const GedRec*) { return h.header.sourceApplication.isEmpty(); })
+            .read([](HeaderLines& h, GedRec* line) {
+                h.header.sourceApplication = line->value();
+                takeValue(line, QStringLiteral("the program's name keeps its text only"));
+            }),
+    }, [](HeaderLines&, GedRec* line) {
+        notTaken(line, GedRec::ReasonTagNotRecognised,
+            QStringLiteral("of the program that wrote the file, only its name is kept"));
+    });
+    // The form of the file's places: the database keeps it, and its exports name it again.
+    static const Lines placeForm({
+        Lines::on("FORM")
+            .when([](const HeaderLines& h, const GedRec*) { return h.header.placeForm.isEmpty(); })
+            .read([](HeaderLines& h, GedRec* line) {
+                h.header.placeForm = withoutControlEnds(line->value()).trimmed();
+                takeValue(line, QStringLiteral("the form of the file's places keeps its text only"));
+            }),
+        Lines::on("FORM").leave(GedRec::ReasonStatedTwice, "the first place form is kept"),
+    });
+    static const Lines lines({
+        Lines::on("SOUR").read([](HeaderLines& h, GedRec* line) {
+            h.header.sourceApplication = line->value();
+            h.header.sourceVersion.clear();
+            use(line);
+            program.readLinesUnder(h, line);
+            h.header.setProgramFlags();
+        }),
+        Lines::on("DATE").read([](HeaderLines& h, GedRec* line) {
+            h.header.creationDate = line->value();
+            use(line);
+            notTakenUnder(line, QStringLiteral("only the day the file was written is kept"));
+        }),
+        Lines::on("CHAR").read([](HeaderLines& h, GedRec* line) {
+            h.header.characterSet = line->value();
+            use(line);
+            notTakenUnder(
+                line, QStringLiteral("the text was read by its bytes; the character set's version is not kept"));
+        }),
+        Lines::on("PLAC").read([](HeaderLines& h, GedRec* line) {
+            use(line);
+            placeForm.readLinesUnder(h, line);
+        }),
+        Lines::on("DEST SUBM SUBN FILE COPR GEDC LANG NOTE SNOTE SCHMA")
+            .leave(GedRec::ReasonTagNotRecognised, "a family database keeps nothing of it"),
+    });
     use(head);
-    for (GedRec* line : head->subRecords()) {
-        const QString& tag = line->type();
-        if (tag == QLatin1String("SOUR")) {
-            m_header.sourceApplication = line->value();
-            m_header.sourceVersion.clear();
-            use(line);
-            for (GedRec* sub : line->subRecords()) {
-                if (sub->hasType("VERS")) {
-                    m_header.sourceVersion = sub->value();
-                    use(sub);
-                } else if (sub->hasType("NAME") && m_header.sourceApplication.isEmpty()) {
-                    m_header.sourceApplication = sub->value();
-                    use(sub);
-                } else {
-                    notTaken(sub, GedRec::ReasonTagNotRecognised,
-                        QStringLiteral("of the program that wrote the file, only its name is kept"));
-                }
-            }
-            m_header.setProgramFlags();
-        } else if (tag == QLatin1String("DATE")) {
-            m_header.creationDate = line->value();
-            use(line);
-            for (GedRec* sub : line->subRecords())
-                notTaken(
-                    sub, GedRec::ReasonTagNotRecognised, QStringLiteral("only the day the file was written is kept"));
-        } else if (tag == QLatin1String("CHAR")) {
-            m_header.characterSet = line->value();
-            use(line);
-            for (GedRec* sub : line->subRecords())
-                notTaken(sub, GedRec::ReasonTagNotRecognised,
-                    QStringLiteral("the text was read by its bytes; the character set's version is not kept"));
-        } else if (tag == QLatin1String("PLAC")) {
-            // The form of the file's places: the database keeps it, and its exports name it again.
-            use(line);
-            for (GedRec* sub : line->subRecords()) {
-                if (sub->hasType("FORM") && m_header.placeForm.isEmpty()) {
-                    m_header.placeForm = withoutControlEnds(sub->value()).trimmed();
-                    use(sub);
-                } else if (sub->hasType("FORM")) {
-                    notTaken(sub, GedRec::ReasonStatedTwice, QStringLiteral("the first place form is kept"));
-                } else {
-                    processInvalidTagFor(QStringLiteral("HEAD RECORD"), sub);
-                }
-            }
-        } else if (isOneOf(tag, { "DEST", "SUBM", "SUBN", "FILE", "COPR", "GEDC", "LANG", "NOTE" })) {
-            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a family database keeps nothing of it"));
-        } else {
-            processInvalidTagFor(QStringLiteral("HEAD RECORD"), line);
-        }
-    }
+    HeaderLines context{m_header};
+    lines.readLinesUnder(context, head);
     m_listener->setGedcomSourceInfo(m_header.infoText());
 }
 
 // ---- Individuals ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// What the readers of a person's lines share.
+struct PersonLines {
+    ImportGedcomThread& thread;
+    FTPerson* person;
+    // The line that chooses one of the person's pictures, read once they are made.
+    GedRec* chosenPicture = nullptr;
+};
+
+} // namespace
 
 void ImportGedcomThread::processINDI(GedRec* indi)
 {
@@ -163,95 +182,101 @@ void ImportGedcomThread::processINDI(GedRec* indi)
     indi->setSubjectId(person);
     use(indi);
 
-    GedRec* chosenPicture = nullptr;
-    for (GedRec* line : indi->subRecords()) {
-        const QString& tag = line->type();
-        // Most of a person's lines are events, attributes and ordinances, for the events pass: their tag classes
-        // are tested before the tags below (of which only IMMI has such a class, and a use here for one program).
-        const bool eventTag
-            = line->isIndividualEvent() || line->isIndividualAttribute() || line->isLDSIndividualOrdinance();
-        if (eventTag && !(m_header.bReunion && line->hasType("IMMI")))
-            continue; // the events pass reads them (writeValuesFromEventLines below takes the person's values)
-        if (line->hasType("RESN")) {
-            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a person's restriction is not kept"));
-        } else if (line->hasType("NAME")) {
-            processNAME_STRUCTURE_For(person, line);
-        } else if (line->hasType("SEX")) {
-            // M and F as given; U, an empty value or anything else leaves the gender unknown.
-            const QString value = line->value().trimmed();
-            if (value.startsWith(u'M', Qt::CaseInsensitive))
-                setGender(person, m_male);
-            else if (value.startsWith(u'F', Qt::CaseInsensitive))
-                setGender(person, m_female);
-            else if (!value.isEmpty() && value.compare(QLatin1String("U"), Qt::CaseInsensitive) != 0)
-                notTaken(line, GedRec::ReasonUnrecognisedValue);
-            use(line);
-            // Some programs cite the sources of a person's sex under its line: they are the person's citations.
-            for (GedRec* sub : line->subRecords()) {
-                if (sub->hasType("SOUR"))
-                    processSOURCE_CITATION_STRUCTURE_For(person, sub, QStringLiteral("Sex"));
-                else if (sub->hasType("NOTE"))
-                    processNOTE_STRUCTURE_For(person, sub);
-                else
-                    processInvalidTagFor(QStringLiteral("SEX"), sub);
-            }
-        } else if (line->hasType("IMMI") && m_header.bReunion && line->valueIsPointer()
-                   && line->value().startsWith(QLatin1String("@N"))) {
-            processNOTE_STRUCTURE_For(person, line);
-            line->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
-        } else if (line->hasType("CAUS") && m_header.bReunion && !line->value().isEmpty()) {
-            person->setCauseOfDeath(line->value());
-            use(line);
-        } else if (m_header.bFTW && tag.startsWith(QLatin1String("_FA"))) {
-            processEVENT_STRUCTURE_For(person, line);
-        } else if (line->hasType("FAMC") || line->hasType("FAMS")) {
-            flagRedundantGedRecs(line);
-        } else if (line->hasType("ASSO")) {
-            continue; // the associations pass reads it
-        } else if (line->hasType("SUBM")) {
-            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("submitters are not kept"));
-        } else if (isOneOf(tag, { "ALIA", "ANCI", "DESI" })) {
-            QString text;
-            appendStringByRecursingGedRecs(line, text, true);
-            appendComments(text, person);
-            line->setErrorReason(GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToCommentsWithSubRecords);
-        } else if (line->hasType("OBJE")) {
-            processMULTIMEDIA_LINK_For(person, line);
-        } else if (line->hasType("_PHOTO") && line->valueIsPointer()) {
-            chosenPicture = line; // once the person's pictures are made
-        } else if (line->hasType("NOTE")) {
-            processNOTE_STRUCTURE_For(person, line);
-        } else if (line->hasType("RFN") || line->hasType("RIN")) {
-            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("another program's record number"));
-        } else if (line->hasType("AFN")) {
-            person->setAncestralFileNumber(line->value());
-            use(line);
-        } else if (line->hasType("REFN")) {
-            processUSER_REFERENCE_NUMBER_For(person, line);
-        } else if (line->hasType("CHAN")) {
-            addLastChangeDateTo(person, line);
-        } else if (m_header.bKinloom && (line->hasType("_Occupation") || line->hasType("_OCTI"))) {
-            person->setTitle(line->value());
-            use(line);
-        } else if (m_header.bKinloom && (line->hasType("_Comment") || line->hasType("_CMTS"))) {
-            processCOMMENT_STRUCTURE_For(person, line);
-        } else if (m_header.bKinloom && (line->hasType("_FocalPerson") || line->hasType("_FPER"))) {
-            processFocalPerson(person, line);
-        } else if (line->isLDSIndividualOrdinance() || line->isIndividualAttribute() || line->isIndividualEvent()
-            || line->isEventStructure()) {
-            continue; // the events pass reads them
-        } else if (line->hasType("SOUR")) {
-            continue; // the citations pass reads it
-        } else {
-            QString text;
-            appendStringByRecursingGedRecs(line, text, true);
-            appendComments(text, person);
-            line->setErrorReason(tag.startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55,
-                                 GedRec::ActionAppendedToComments);
-        }
-    }
-    if (chosenPicture)
-        processChosenPicture(person, chosenPicture);
+    using Lines = TagTable<PersonLines>;
+    // A line GEDCOM defines under a person that is no event and that this program does not read, or one of
+    // another program's own, goes to the person's comments with the lines under it.
+    static const auto toComments = [](PersonLines& p, GedRec* line, int reason, int action) {
+        QString text;
+        p.thread.appendStringByRecursingGedRecs(line, text, true);
+        appendComments(text, p.person);
+        line->setErrorReason(reason, action);
+    };
+    static const Lines lines({
+        // One program's immigration line is a pointer to a note.
+        Lines::on("IMMI")
+            .when([](const PersonLines& p, const GedRec* line) {
+                return p.thread.m_header.bReunion && line->valueIsPointer()
+                    && line->value().startsWith(QLatin1String("@N"));
+            })
+            .read([](PersonLines& p, GedRec* line) {
+                p.thread.processNOTE_STRUCTURE_For(p.person, line);
+                line->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
+            }),
+        // Most of a person's lines: the events pass reads them (writeValuesFromEventLines below takes the person's
+        // values of them).
+        Lines::on(LineTests::personalEventLine).later(),
+        Lines::on("RESN").leave(GedRec::ReasonTagNotRecognised, "a person's restriction is not kept"),
+        Lines::on("NAME").read([](PersonLines& p, GedRec* line) {
+            p.thread.processNAME_STRUCTURE_For(p.person, line);
+        }),
+        Lines::on("SEX").read([](PersonLines& p, GedRec* line) { p.thread.processSEX_For(p.person, line); }),
+        Lines::on("CAUS")
+            .when([](const PersonLines& p, const GedRec* line) {
+                return p.thread.m_header.bReunion && !line->value().isEmpty();
+            })
+            .read([](PersonLines& p, GedRec* line) {
+                p.person->setCauseOfDeath(line->value());
+                takeValue(line, QStringLiteral("a cause keeps its text only"));
+            }),
+        Lines::on(LineTests::beginsWithFa)
+            .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bFTW; })
+            .read([](PersonLines& p, GedRec* line) { p.thread.processEVENT_STRUCTURE_For(p.person, line); }),
+        Lines::on("FAMC").read([](PersonLines& p, GedRec* line) { p.thread.flagRedundantGedRecs(line); }),
+        Lines::on("FAMS").read([](PersonLines& p, GedRec* line) {
+            p.thread.flagRedundantGedRecs(line);
+            notTakenUnder(line, QStringLiteral("nothing under a FAMS line is kept"));
+        }),
+        Lines::on("ASSO").later(), // the associations pass
+        Lines::on("SUBM").leave(GedRec::ReasonTagNotRecognised, "submitters are not kept"),
+        Lines::on("ALIA ANCI DESI").read([](PersonLines& p, GedRec* line) {
+            toComments(p, line, GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToCommentsWithSubRecords);
+        }),
+        Lines::on("OBJE").read([](PersonLines& p, GedRec* line) {
+            p.thread.processMULTIMEDIA_LINK_For(p.person, line);
+        }),
+        Lines::on("_PHOTO")
+            .when([](const PersonLines&, const GedRec* line) { return line->valueIsPointer(); })
+            .read([](PersonLines& p, GedRec* line) { p.chosenPicture = line; }),
+        Lines::on("NOTE").read([](PersonLines& p, GedRec* line) {
+            p.thread.processNOTE_STRUCTURE_For(p.person, line);
+        }),
+        Lines::on("RFN RIN").leave(GedRec::ReasonTagNotRecognised, "another program's record number"),
+        Lines::on("AFN").read([](PersonLines& p, GedRec* line) {
+            p.person->setAncestralFileNumber(line->value());
+            takeValue(line, QStringLiteral("an ancestral file number keeps its value only"));
+        }),
+        Lines::on("REFN").read([](PersonLines& p, GedRec* line) {
+            p.thread.processUSER_REFERENCE_NUMBER_For(p.person, line);
+        }),
+        Lines::on("CHAN").read([](PersonLines& p, GedRec* line) { p.thread.addLastChangeDateTo(p.person, line); }),
+        Lines::on("_Occupation _OCTI")
+            .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bKinloom; })
+            .read([](PersonLines& p, GedRec* line) {
+                p.person->setTitle(line->value());
+                takeValue(line, QStringLiteral("a title keeps its text only"));
+            }),
+        Lines::on("_Comment _CMTS")
+            .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bKinloom; })
+            .read([](PersonLines& p, GedRec* line) { p.thread.processCOMMENT_STRUCTURE_For(p.person, line); }),
+        Lines::on("_FocalPerson _FPER")
+            .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bKinloom; })
+            .read([](PersonLines& p, GedRec* line) { p.thread.processFocalPerson(p.person, line); }),
+        // An event under a tag that is no personal event: the events pass loads it as EVEN.
+        Lines::on(LineTests::eventStructure).later(),
+        Lines::on("SOUR").later(), // the citations pass
+        // What else GEDCOM defines under a person: a fact of its own kind, another program's identifiers, a shared
+        // note, an event said not to have happened.
+        Lines::on("FACT EXID UID SNOTE NO").read([](PersonLines& p, GedRec* line) {
+            toComments(p, line, GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToComments);
+        }),
+    }, [](PersonLines& p, GedRec* line) {
+        toComments(p, line, line->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55,
+            GedRec::ActionAppendedToComments);
+    });
+    PersonLines context{*this, person};
+    lines.readLinesUnder(context, indi);
+    if (context.chosenPicture)
+        processChosenPicture(person, context.chosenPicture);
     writeValuesFromEventLines(person, indi);
     if (person->name().isEmpty()) {
         person->setName(GedcomName::kUnnamed);
@@ -259,6 +284,29 @@ void ImportGedcomThread::processINDI(GedRec* indi)
         const GedRec* nameLine = indi->firstSubRecord("NAME");
         GedcomName::setUnnamed(person, nameLine ? std::optional(nameLine->value()) : std::nullopt);
     }
+}
+
+void ImportGedcomThread::processSEX_For(FTPerson* person, GedRec* line)
+{
+    // M and F as given; U, an empty value or anything else leaves the gender unknown.
+    const QString value = line->value().trimmed();
+    if (value.startsWith(u'M', Qt::CaseInsensitive))
+        setGender(person, m_male);
+    else if (value.startsWith(u'F', Qt::CaseInsensitive))
+        setGender(person, m_female);
+    else if (!value.isEmpty() && value.compare(QLatin1String("U"), Qt::CaseInsensitive) != 0)
+        notTaken(line, GedRec::ReasonUnrecognisedValue);
+    use(line);
+    // Some programs cite the sources of a person's sex under its line: they are the person's citations.
+    using Lines = TagTable<PersonLines>;
+    static const Lines lines({
+        Lines::on("SOUR").read([](PersonLines& p, GedRec* sub) {
+            p.thread.processSOURCE_CITATION_STRUCTURE_For(p.person, sub, QStringLiteral("Sex"));
+        }),
+        Lines::on("NOTE").read([](PersonLines& p, GedRec* sub) { p.thread.processNOTE_STRUCTURE_For(p.person, sub); }),
+    });
+    PersonLines context{*this, person};
+    lines.readLinesUnder(context, line);
 }
 
 // A TITL or OCCU line's value is added to the person's title (files of this program keep the title on a line of its
@@ -286,21 +334,68 @@ void ImportGedcomThread::writeValuesFromEventLines(FTPerson* person, GedRec* ind
                 person->setCauseOfDeath(sub->value());
 }
 
+namespace {
+
+// The pieces GEDCOM gives a name on the lines under it: each is noted in the comments under its label, and those
+// that make a name (all but the nickname) have their place in it.
+struct NamePiece {
+    const char* tag;
+    const char* label;
+    int place; // -1: no part of the name's value
+};
+constexpr NamePiece kNamePieces[] = {
+    { "NPFX", "Name prefix = ", 0 },
+    { "GIVN", "Given name = ", 1 },
+    { "NICK", "Nick name = ", -1 },
+    { "SPFX", "Family name prefix = ", 2 },
+    { "SURN", "Family name = ", 3 },
+    { "NSFX", "Name Suffix = ", 4 },
+};
+
+// The pieces' tags, for a table's entry: "NPFX GIVN ...".
+const char* namePieceTags()
+{
+    static const QByteArray tags = [] {
+        QByteArrayList all;
+        for (const NamePiece& piece : kNamePieces)
+            all << piece.tag;
+        return all.join(' ');
+    }();
+    return tags.constData();
+}
+
+const NamePiece* namePieceOf(const GedRec* line)
+{
+    for (const NamePiece& piece : kNamePieces)
+        if (line->hasType(piece.tag))
+            return &piece;
+    return nullptr;
+}
+
+// What the readers of a name's lines share: the pieces read so far, for the comments.
+struct NameLines {
+    ImportGedcomThread& thread;
+    FTPerson* person;
+    QString pieces;
+};
+
+} // namespace
+
 // "1 NAME" with its pieces on the lines below: the value they make. A prefix or suffix is never the family name:
 // without a surname the suffix stands after empty marks ("Dr. Mary Ann//PhD").
 QString ImportGedcomThread::nameValueFromPieces(const GedRec* line)
 {
-    QString prefix, given, familyPrefix, surname, suffix;
+    QString pieces[5];
     for (GedRec* sub : line->subRecords()) {
-        QString* piece = sub->hasType("NPFX") ? &prefix
-            : sub->hasType("GIVN")            ? &given
-            : sub->hasType("SPFX")            ? &familyPrefix
-            : sub->hasType("SURN")            ? &surname
-            : sub->hasType("NSFX")            ? &suffix
-                                              : nullptr;
-        if (piece && piece->isEmpty())
-            *piece = sub->value().trimmed();
+        const NamePiece* piece = namePieceOf(sub);
+        if (piece && piece->place >= 0 && pieces[piece->place].isEmpty())
+            pieces[piece->place] = sub->value().trimmed();
     }
+    const QString& prefix = pieces[0];
+    const QString& given = pieces[1];
+    const QString& familyPrefix = pieces[2];
+    const QString& surname = pieces[3];
+    const QString& suffix = pieces[4];
     QString value = QStringList({prefix, given}).join(u' ').trimmed();
     const QString family = QStringList({familyPrefix, surname}).join(u' ').trimmed();
     if (!family.isEmpty())
@@ -359,48 +454,36 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
     if (const qsizetype at = text.indexOf(kNoBreakSpace); at >= 0)
         FTLog(QStringLiteral("no-break space inserted in family name for: \"%1\" at Character No. %2").arg(text).arg(at));
 
-    // The parts of the name go to the comments in one write: each write rereads and rewrites all of them.
-    QString parts;
-    const auto writeParts = [&] {
-        if (!parts.isEmpty())
-            appendComments(parts, person);
-        parts.clear();
-    };
-    for (GedRec* sub : line->subRecords()) {
-        const char* label = sub->hasType("NPFX") ? "Name prefix = "
-            : sub->hasType("GIVN")                ? "Given name = "
-            : sub->hasType("NICK")                ? "Nick name = "
-            : sub->hasType("SPFX")                ? "Family name prefix = "
-            : sub->hasType("SURN")                ? "Family name = "
-            : sub->hasType("NSFX")                ? "Name Suffix = "
-                                                  : nullptr;
-        if (label) {
-            if (!parts.isEmpty())
-                parts += u'\n';
-            parts += QLatin1String(label);
-            parts += sub->value();
+    using Lines = TagTable<NameLines>;
+    static const Lines lines({
+        // The parts of the name go to the comments in one write: each write rereads and rewrites all of them.
+        Lines::on(namePieceTags()).read([](NameLines& n, GedRec* sub) {
+            if (!n.pieces.isEmpty())
+                n.pieces += u'\n';
+            n.pieces += QLatin1String(namePieceOf(sub)->label);
+            n.pieces += sub->value();
             use(sub);
             notTakenUnder(sub, QStringLiteral("a part of a name keeps its text only"));
-            continue;
-        }
-        writeParts();
-        if (sub->hasType("SOUR")) {
-            processSOURCE_CITATION_STRUCTURE_For(person, sub, QStringLiteral("Name"));
-        } else if (sub->hasType("NOTE")) {
-            processNOTE_STRUCTURE_For(person, sub);
-        } else {
-            processInvalidTagFor(QStringLiteral("NAME_STRUCTURE"), sub);
-        }
-    }
-    writeParts();
+        }),
+        Lines::on("SOUR").read([](NameLines& n, GedRec* sub) {
+            n.thread.processSOURCE_CITATION_STRUCTURE_For(n.person, sub, QStringLiteral("Name"));
+        }),
+        Lines::on("NOTE").read([](NameLines& n, GedRec* sub) { n.thread.processNOTE_STRUCTURE_For(n.person, sub); }),
+        Lines::on("TYPE").leave(GedRec::ReasonTagNotRecognised, "the kind of a name is not kept"),
+        Lines::on("FONE ROMN TRAN").leave(GedRec::ReasonTagNotRecognised, "a name's other spellings are not kept"),
+    });
+    NameLines context{*this, person, QString()};
+    lines.readLinesUnder(context, line);
+    if (!context.pieces.isEmpty())
+        appendComments(context.pieces, person);
 }
 
 // A picture the file names as the person's own ("1 _PHOTO @M130@", beside the person's OBJE links): it becomes the
 // first of the person's pictures, and so the default one.
 void ImportGedcomThread::processChosenPicture(FTPerson* person, GedRec* line)
 {
-    GedRec* record = recordForPointerOf(line);
-    if (!record || !record->hasType("OBJE")) {
+    GedRec* record = recordForPointerOf(line, "OBJE");
+    if (!record) {
         printBadPointer(line);
         return;
     }
@@ -431,7 +514,7 @@ void ImportGedcomThread::makeDefaultPicture(FTPerson* person, FTPicture* chosen)
 
 void ImportGedcomThread::processFocalPerson(FTPerson* person, GedRec* line)
 {
-    use(line);
+    takeValue(line, QStringLiteral("the mark of the focal person keeps nothing more"));
     m_moc->setFocalPerson(person);
 }
 
@@ -452,13 +535,23 @@ void ImportGedcomThread::processUSER_REFERENCE_NUMBER_For(FTManagedObject* row, 
                              QStringLiteral("a further reference number: joined to \"%1\"").arg(first));
     }
     use(line);
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("TYPE"))
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the kind of a reference number is not kept"));
-        else
-            processInvalidTagFor(QStringLiteral("USER_REFERENCE_NUMBER"), sub);
-    }
+    using Lines = TagTable<FTManagedObject>;
+    static const Lines lines({
+        Lines::on("TYPE").leave(GedRec::ReasonTagNotRecognised, "the kind of a reference number is not kept"),
+    });
+    lines.readLinesUnder(*row, line);
 }
+
+namespace {
+
+// What the readers of a change date's lines share.
+struct ChangeLines {
+    ImportGedcomThread& thread;
+    FTManagedObject* row;
+    QTime time;
+};
+
+} // namespace
 
 void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
 {
@@ -467,68 +560,66 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
         return;
     }
     use(line);
-    for (GedRec* sub : line->subRecords()) {
-        const QString& tag = sub->type();
-        if (sub->hasType("DATE")) {
+    using Lines = TagTable<ChangeLines>;
+    static const Lines time({
+        Lines::on("TIME").read([](ChangeLines& c, GedRec* under) {
+            const QStringList pieces = under->value().trimmed().split(u':');
+            if (pieces.size() != 2 && pieces.size() != 3) {
+                notTaken(under, GedRec::ReasonInvalidValue);
+                return;
+            }
+            bool hOk = false, mOk = false, sOk = true;
+            const int h = pieces[0].toInt(&hOk);
+            const int m = pieces[1].toInt(&mOk);
+            const int s = pieces.size() == 3 ? int(pieces[2].toDouble(&sOk)) : 0;
+            const QTime t(h, m, s);
+            if (!hOk || !mOk || !sOk || !t.isValid()) {
+                notTaken(under, GedRec::ReasonInvalidValue);
+                return;
+            }
+            c.time = t;
+            takeValue(under, QStringLiteral("a time keeps its value only"));
+        }),
+    });
+    static const Lines lines({
+        Lines::on("DATE").read([](ChangeLines& c, GedRec* sub) {
             use(sub);
             const QDate date = changeDate(sub->value());
             if (!date.isValid()) {
                 // Not a date this import can read: the log shows it rather than losing it.
                 notTaken(sub, GedRec::ReasonInvalidDate);
-                continue;
+                return;
             }
-            QTime time(0, 0);
-            for (GedRec* under : sub->subRecords()) {
-                if (!under->hasType("TIME")) {
-                    processInvalidTagFor(QStringLiteral("DATE"), under);
-                    continue;
-                }
-                const QStringList pieces = under->value().trimmed().split(u':');
-                if (pieces.size() != 2 && pieces.size() != 3) {
-                    notTaken(under, GedRec::ReasonInvalidValue);
-                    continue;
-                }
-                bool hOk = false, mOk = false, sOk = true;
-                const int h = pieces[0].toInt(&hOk);
-                const int m = pieces[1].toInt(&mOk);
-                const int s = pieces.size() == 3 ? int(pieces[2].toDouble(&sOk)) : 0;
-                const QTime t(h, m, s);
-                if (!hOk || !mOk || !sOk || !t.isValid()) {
-                    notTaken(under, GedRec::ReasonInvalidValue);
-                    continue;
-                }
-                time = t;
-                use(under);
-            }
-            // In the zone of this computer, read once: asking the C library per record rereads its zone file.
-            static const QTimeZone zone = QTimeZone::systemTimeZone();
-            const qint64 when = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
-            auto stamp = m_changeStamps.constFind(when);
-            if (stamp == m_changeStamps.constEnd())
-                stamp = m_changeStamps.insert(when, QDateTime(date, time, zone));
-            row->setValue(kLastChange, *stamp);
-        } else if (tag == QLatin1String("NOTE")) {
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a note on a change is not kept"));
-        } else if (tag == QLatin1String("SOUR") && m_header.bFTW) {
-            processSOURCE_CITATION_STRUCTURE_For(row, sub, QString());
-        } else {
-            processInvalidTagFor(QStringLiteral("CHANGE DATE STRUCTURE"), sub);
-        }
-    }
+            c.time = QTime(0, 0);
+            time.readLinesUnder(c, sub);
+            c.thread.setChangeStamp(c.row, date, c.time);
+        }),
+        Lines::on("NOTE SNOTE").leave(GedRec::ReasonTagNotRecognised, "a note on a change is not kept"),
+        Lines::on("SOUR")
+            .when([](const ChangeLines& c, const GedRec*) { return c.thread.m_header.bFTW; })
+            .read([](ChangeLines& c, GedRec* sub) {
+                c.thread.processSOURCE_CITATION_STRUCTURE_For(c.row, sub, QString());
+            }),
+    });
+    ChangeLines context{*this, row, QTime()};
+    lines.readLinesUnder(context, line);
+}
+
+void ImportGedcomThread::setChangeStamp(FTManagedObject* row, const QDate& date, const QTime& time)
+{
+    // In the zone of this computer, read once: asking the C library per record rereads its zone file.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    const qint64 when = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+    auto stamp = m_changeStamps.constFind(when);
+    if (stamp == m_changeStamps.constEnd())
+        stamp = m_changeStamps.insert(when, QDateTime(date, time, zone));
+    row->setValue(kLastChange, *stamp);
 }
 
 void ImportGedcomThread::processInvalidTagFor(const QString& label, GedRec* line)
 {
-    // The lines GEDCOM 5.5.1 defines under a family record: one left out there is one this program does not read,
-    // not one GEDCOM does not define.
-    static const QSet<QString> familyRecordTags{"RESN", "HUSB", "WIFE", "CHIL", "NCHI", "SUBM", "SLGS", "SOUR",
-                                                "OBJE", "NOTE", "REFN", "RIN", "CHAN"};
-    int reason = GedRec::ReasonTagNotInGedcom55;
-    if (line->type().startsWith(u'_'))
-        reason = GedRec::ReasonCustomTag;
-    else if (label == QLatin1String("FAM_RECORD") && (line->isFamilyEvent() || familyRecordTags.contains(line->type())))
-        reason = GedRec::ReasonTagNotRecognised;
-    notTaken(line, reason);
+    Q_UNUSED(label); // names the structure the line stands in, for the reader of the code
+    notTaken(line, line->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55);
 }
 
 void ImportGedcomThread::printBadPointer(GedRec* line)
@@ -540,6 +631,12 @@ void ImportGedcomThread::printBadPointer(GedRec* line)
 void ImportGedcomThread::notTaken(GedRec* line, int reason, const QString& why)
 {
     line->setErrorReason(reason, GedRec::ActionIgnored, why);
+}
+
+void ImportGedcomThread::takeValue(GedRec* line, const QString& why)
+{
+    use(line);
+    notTakenUnder(line, why);
 }
 
 void ImportGedcomThread::notTakenUnder(GedRec* line, const QString& why)

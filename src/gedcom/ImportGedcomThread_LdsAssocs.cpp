@@ -2,6 +2,7 @@
 #include "gedcom/ImportGedcomThread.h"
 
 #include "gedcom/GedRec.h"
+#include "gedcom/TagTable.h"
 #include "model/FTAssociation.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -181,6 +182,7 @@ void ImportGedcomThread::processLdsChildSealingFamcRecord(FTEvent* event, GedRec
     // The parents are named once the families exist.
     ordinance->setSubjectId(event);
     m_ldsChildSealingFamcRecords.append(famc);
+    notTakenUnder(famc, QStringLiteral("a sealing to parents keeps its family only"));
 }
 
 bool ImportGedcomThread::processLDSChildSealingFamcRecords()
@@ -250,18 +252,23 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
     association->setFromPerson(from);
     association->setToPerson(to);
     use(line);
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("TYPE")) {
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("every association is of people"));
-        } else if (sub->hasType("RELA")) {
-            association->setFromRelationship(sub->value());
-            use(sub);
-        } else if (sub->hasType("NOTE")) {
-            // Read like any note: a pointer is followed, continuation lines are joined.
-            processNOTE_STRUCTURE_For(association, sub);
-        } else {
-            FTLog(QStringLiteral(" *-OTHER-*"));
-            processInvalidTagFor(QStringLiteral("ASSOCIATION_STRUCTURE"), sub);
-        }
-    }
+    using AssociationLines = RowLines<FTAssociation>;
+    using Lines = TagTable<AssociationLines>;
+    static const Lines lines({
+        Lines::on("TYPE").leave(GedRec::ReasonTagNotRecognised, "every association is of people"),
+        Lines::on("RELA").read([](AssociationLines& a, GedRec* sub) {
+            a.row->setFromRelationship(sub->value());
+            takeValue(sub, QStringLiteral("a relationship keeps its text only"));
+        }),
+        // Read like any note: a pointer is followed, continuation lines are joined.
+        Lines::on("NOTE").read([](AssociationLines& a, GedRec* sub) {
+            a.thread.processNOTE_STRUCTURE_For(a.row, sub);
+        }),
+        Lines::on("SOUR").leave(GedRec::ReasonTagNotRecognised, "an association keeps no citations"),
+        Lines::on("ROLE PHRASE").leave(GedRec::ReasonTagNotRecognised,
+            "an association keeps the relationship its RELA line names"),
+        Lines::on("SNOTE").leave(GedRec::ReasonTagNotRecognised, "a shared note is not kept here"),
+    });
+    AssociationLines context{*this, association};
+    lines.readLinesUnder(context, line);
 }

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRectF>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -50,6 +52,16 @@ bool isRegularFile(const QString& path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the contents of the file are of the kind ("jpg"), whatever its name.
+bool isOfKind(const QString& path, const QString& kind)
+{
+    const QMimeType content = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    for (const QString& suffix : content.suffixes())
+        if (suffix.compare(kind, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool isInside(const QString& path, const QString& folder)
@@ -102,6 +114,41 @@ QString ImportGedcomThread::cleanFilename(const QString& path)
     if (clean.startsWith(QLatin1String("/.PSF")) || clean.startsWith(QLatin1String("/.psf")))
         clean.remove(0, 5);
     return clean;
+}
+
+ImportGedcomThread::PictureReference ImportGedcomThread::pictureReferenceOf(const QString& written) const
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch match = scheme.match(written);
+    const bool isFile = match.hasMatch() && match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    PictureReference reference;
+    if (!m_header.isGedcom7()) {
+        // A path, in which "%" is part of a name. Only a network address is no path.
+        if (match.hasMatch() && !isFile && written.mid(match.capturedLength()).startsWith(QLatin1String("//"))) {
+            reference.path = written;
+            reference.elsewhere = true;
+        } else {
+            reference.path = cleanFilename(written);
+        }
+        return reference;
+    }
+    // GEDCOM 7: a URI reference. (The scheme of a drive letter, "C:", is a letter alone: a path.)
+    if (!match.hasMatch()) {
+        reference.path = cleanFilename(QUrl::fromPercentEncoding(written.toUtf8()));
+    } else if (isFile) {
+        const QString local = QUrl(written).toLocalFile();
+        reference.path = cleanFilename(
+            local.isEmpty() ? QUrl::fromPercentEncoding(written.mid(match.capturedLength()).toUtf8()) : local);
+    } else {
+        reference.path = written;
+        reference.elsewhere = true;
+    }
+    return reference;
+}
+
+QString ImportGedcomThread::PictureReference::kind() const
+{
+    return fileKind(QFileInfo(elsewhere ? QUrl(path).path() : path).suffix());
 }
 
 QString ImportGedcomThread::resolvedPicturePath(const QString& cleaned) const
@@ -190,7 +237,7 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
             form = under;
             text = under->value();
         } else {
-            text = QFileInfo(cleanFilename(file->value())).suffix();
+            text = pictureReferenceOf(file->value().trimmed()).kind();
         }
     } else {
         notTaken(obje, GedRec::ReasonInvalidRecordFormat, QStringLiteral("it names no file"));
@@ -232,7 +279,6 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
 
 bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format)
 {
-    Q_UNUSED(format);
     GedRec* file = obje->firstSubRecord("FILE");
     if (!file && obje->level() == 0) {
         file = obje->firstSubRecord("_FILE");
@@ -242,25 +288,49 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
     if (!file)
         return true;
 
-    const QString cleaned = cleanFilename(file->value().trimmed());
-    const QString kind = fileKind(QFileInfo(cleaned).suffix());
-    if (kind.isEmpty() || !pictureTypes().contains(kind)) {
-        // A link to no picture at all (a device, a movie, a file of another kind): the picture made for it goes,
-        // and the log line is all that is left of it.
-        notTaken(file, GedRec::ReasonWrongFileExtension);
+    const QString written = file->value().trimmed();
+    const PictureReference reference = pictureReferenceOf(written);
+    // A file on this computer whose name has no extension is of the kind its form names, when its contents are.
+    const QString path = reference.elsewhere ? QString() : resolvedPicturePath(reference.path);
+    const QFileInfo info(path);
+    const bool byForm = reference.kind().isEmpty() && pictureTypes().contains(format) && !reference.elsewhere
+        && info.exists();
+    const QString kind = byForm ? format : reference.kind();
+    // What is left of a link to no picture (a device, a movie, a file of another kind): the picture made for it goes,
+    // and the log line is all that is left of it. Nor is the link taken, and what stands under it goes with it.
+    const auto refuse = [&](int reason, const QString& why) {
+        notTaken(file, reason, why);
         m_moc->deleteObject(picture);
-        // Nor is the link taken, and what stands under it goes with it.
+        if (reason != GedRec::ReasonWrongFileExtension)
+            use(file);
         notTaken(obje, GedRec::ReasonPictureNotKept, QStringLiteral("see line %1").arg(file->lineNo()));
         return false;
+    };
+    if (kind.isEmpty() || !pictureTypes().contains(kind)) {
+        // (A name without an extension tells the kind of no file that is not here to be read.)
+        return refuse(GedRec::ReasonWrongFileExtension,
+            kind.isEmpty() && pictureTypes().contains(format)
+                ? QStringLiteral("its name has no extension, and no file is here whose contents are a %1").arg(format)
+                : QString());
+    }
+    if (reference.elsewhere) {
+        // Not a file of this computer: the picture keeps its address, as written, to be found again.
+        picture->setName(QFileInfo(QUrl(written).path()).completeBaseName());
+        picture->setOriginalFilename(written);
+        file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone,
+            QStringLiteral("the picture keeps its address"));
     } else {
         // A relative path is relative to the GEDCOM file. Only a plain file is taken in, and each one is listed at
         // the head of the log, so the user sees which files of the computer went into the database.
-        const QString path = resolvedPicturePath(cleaned);
-        const QFileInfo info(path);
         const bool regular = info.exists() && isRegularFile(path);
-        const QString refused = regular ? whyNotTakenIn(path, m_request.gedcomFilename) : QString();
+        QString refused = regular ? whyNotTakenIn(path, m_request.gedcomFilename) : QString();
+        if (regular && refused.isEmpty() && byForm && !isOfKind(path, kind))
+            refused = QStringLiteral("its contents are no %1 file, as its form says: %2").arg(kind, path);
         if (regular && refused.isEmpty()) {
-            picture->setFilename(info.absoluteFilePath());
+            if (byForm)
+                picture->setFileOfKind(info.absoluteFilePath(), kind);
+            else
+                picture->setFilename(info.absoluteFilePath());
             picture->setTitleFromFileName(info.absoluteFilePath());
             // A file from someone else can name any picture the user may read: those from beyond its own folder
             // are named as such, and counted for the import window.
@@ -275,25 +345,21 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                                        .arg(info.absoluteFilePath()));
         } else if (!info.exists()) {
             // A file missing on this computer keeps its link, to be found again later (and written in an export).
-            picture->setName(QFileInfo(cleaned).completeBaseName());
-            picture->setOriginalFilename(cleaned);
+            picture->setName(QFileInfo(reference.path).completeBaseName());
+            picture->setOriginalFilename(reference.path);
         } else {
             // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
             // under a picture's name): as a link to no picture, only the log line is left of it.
-            notTaken(file, GedRec::ReasonInvalidValue,
+            return refuse(GedRec::ReasonInvalidValue,
                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
-            m_moc->deleteObject(picture);
-            use(file);
-            notTaken(obje, GedRec::ReasonPictureNotKept, QStringLiteral("see line %1").arg(file->lineNo()));
-            return false;
         }
-        use(file);
     }
+    use(file);
     for (GedRec* sub : file->subRecords()) {
         if (sub->hasType("TITL")) {
             FTLog(QStringLiteral("Found a TITL as a subrecord of a FILE record"));
             picture->setName(sub->value());
-            use(sub);
+            takeValue(sub, QStringLiteral("a picture keeps the value of this line only"));
         }
     }
     // Another program's date or text of the file, a second form: a picture keeps its file's name and title only.
@@ -312,7 +378,7 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
                 notTaken(line, GedRec::ReasonStatedTwice, QStringLiteral("a picture keeps one file, the first"));
         } else if (is(tag, "TITL")) {
             picture->setName(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (is(tag, "NOTE") || (m_header.bFamilyHistorian && is(tag, "_NOTE"))) {
             processNOTE_STRUCTURE_For(picture, line);
         } else if (is(tag, "SOUR")) {
@@ -326,9 +392,9 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
             if (value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
                 if (FTPerson* person = picture->owner())
                     makeDefaultPicture(person, picture);
-                use(line);
+                takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
             } else if (value.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
-                use(line);
+                takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
             } else {
                 notTaken(line, GedRec::ReasonUnrecognisedValue);
             }
@@ -339,20 +405,20 @@ void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRe
         } else if ((kinloom && (is(tag, "_Date") || is(tag, "_DATE")))
             || ((m_header.bFamilyHistorian || m_header.bLegacy) && is(tag, "_DATE"))) {
             picture->setDate(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (kinloom && (is(tag, "_Comment") || is(tag, "_CMTS"))) {
             processCOMMENT_STRUCTURE_For(picture, line);
         } else if (kinloom && (is(tag, "_OriginalFileName") || is(tag, "_OFNM"))) {
             const QString original = line->value().trimmed();
             if (!original.isEmpty())
                 picture->setOriginalFilename(original);
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (kinloom && (is(tag, "_RclCut") || is(tag, "_CROP"))) {
             picture->setRclCut(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else if (kinloom && (is(tag, "_SeqNo") || is(tag, "_SEQN"))) {
             picture->setSeqNo(line->value().trimmed().toInt());
-            use(line);
+            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
         } else {
             processInvalidTagFor(QStringLiteral("MULTIMEDIA_LINK/RECORD"), line);
         }

@@ -178,7 +178,7 @@ void ImportGedcomThread::processCOMMENT_STRUCTURE_For(FTManagedObject* row, GedR
         return;
     }
     processCOMMENT_RECORD_For(row, record);
-    use(line);
+    takeValue(line, QStringLiteral("a comment keeps the text of its record only"));
 }
 
 void ImportGedcomThread::processCOMMENT_RECORD_For(FTManagedObject* row, GedRec* record)

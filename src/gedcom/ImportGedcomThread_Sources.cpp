@@ -60,6 +60,22 @@ bool is(const QString& tag, const char* name)
 
 // ---- Source records ------------------------------------------------------------------------------------------------
 
+void ImportGedcomThread::processTextFormOf(GedRec* line)
+{
+    // GEDCOM 7 gives a text's form and language under it: the text is kept as written, as plain text.
+    for (GedRec* sub : line->subRecords()) {
+        if (sub->hasType("MIME")) {
+            if (sub->value().trimmed().compare(QLatin1String("text/plain"), Qt::CaseInsensitive) == 0)
+                use(sub);
+            else
+                notTaken(sub, GedRec::ReasonUnrecognisedValue, QStringLiteral("the text is kept as plain text, "
+                                                                              "as written"));
+        } else if (sub->hasType("LANG")) {
+            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the language of a text is not kept"));
+        }
+    }
+}
+
 FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
 {
     if (auto* made = exactOrDynamicCast<FTSource>(record->subjectId()))
@@ -74,18 +90,7 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
         QString t = withoutControlEnds(line->value());
         appendTextSubRecordsOf(line, t);
         use(line);
-        // GEDCOM 7 gives a text's form and language under it: the text is kept as written, as plain text.
-        for (GedRec* sub : line->subRecords()) {
-            if (sub->hasType("MIME")) {
-                if (sub->value().trimmed().compare(QLatin1String("text/plain"), Qt::CaseInsensitive) == 0)
-                    use(sub);
-                else
-                    notTaken(sub, GedRec::ReasonUnrecognisedValue, QStringLiteral("the text is kept as plain text, "
-                                                                                  "as written"));
-            } else if (sub->hasType("LANG")) {
-                notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the language of a text is not kept"));
-            }
-        }
+        processTextFormOf(line);
         notTakenUnder(line, QStringLiteral("a source's text keeps its words only"));
         return t;
     };
@@ -100,7 +105,7 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
             source->setTitle(text(line));
         } else if (is(tag, "ABBR")) {
             source->setAbbreviatedTitle(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         } else if (is(tag, "PUBL")) {
             source->setPublisher(text(line));
         } else if (is(tag, "TEXT")) {
@@ -120,11 +125,11 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
         } else if ((m_header.bKinloom && (is(tag, "_Type") || is(tag, "_TYPE")))
             || (m_header.bLegacy && (is(tag, "_MEDI") || is(tag, "MEDI")))) {
             source->setType(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         } else if ((m_header.bKinloom && (is(tag, "_Date") || is(tag, "_DATE")))
             || (m_header.bLegacy && is(tag, "DATE"))) {
             source->setDate(line->value());
-            use(line);
+            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         } else if (m_header.bKinloom && (is(tag, "_Location") || is(tag, "_LOCN"))) {
             QString location;
             appendStringByRecursingGedRecs(line, location, false);
@@ -162,7 +167,7 @@ void ImportGedcomThread::processSourceRecordForInvalidReunionTag(FTSource* sourc
     const QString& tag = line->type();
     if (is(tag, "TYPE")) {
         source->setType(line->value());
-        use(line);
+        takeValue(line, QStringLiteral("a source keeps the value of this line only"));
         return;
     }
     const QString label = reunionSourceLabels().value(tag);
@@ -299,6 +304,10 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
                 processNOTE_STRUCTURE_For(source, sub);
             else if (sub->hasType("NOTE"))
                 processNOTE_STRUCTURE_For(citation, sub);
+            else if (sub->hasType("QUAY"))
+                processCitationQUAY(citation, sub);
+            else if (sub->hasType("OBJE"))
+                processMULTIMEDIA_LINK_For(source, sub);
             else
                 processInvalidTagFor(QStringLiteral("SOURCE_CITATION"), sub);
         }
@@ -354,14 +363,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
         } else if (is(tag, "DATA")) {
             processSourceCitationDATA_For(citation, sub);
         } else if (is(tag, "QUAY")) {
-            bool ok = false;
-            const int quality = sub->value().trimmed().toInt(&ok);
-            if (ok) {
-                citation->setCertainty(quality);
-                use(sub);
-            } else {
-                notTaken(sub, GedRec::ReasonInvalidValue);
-            }
+            processCitationQUAY(citation, sub);
         } else if (is(tag, "OBJE")) {
             processMULTIMEDIA_LINK_For(source, sub);
         } else if (is(tag, "NOTE")) {
@@ -370,7 +372,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
             addLastChangeDateTo(citation, sub);
         } else if (m_header.bKinloom && is(tag, "_TOPI")) {
             citation->setItemDescribed(sub->value());
-            use(sub);
+            takeValue(sub, QStringLiteral("a citation keeps the value of this line only"));
         } else if (tag.startsWith(u'_')) {
             processInvalidTagFor(QStringLiteral("SOURCE_CITATION"), sub);
         } else {
@@ -384,6 +386,18 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
         citation->setItemDescribed(item);
 }
 
+void ImportGedcomThread::processCitationQUAY(FTSourceRel* citation, GedRec* line)
+{
+    bool ok = false;
+    const int quality = line->value().trimmed().toInt(&ok);
+    if (ok) {
+        citation->setCertainty(quality);
+        takeValue(line, QStringLiteral("a citation keeps the value of this line only"));
+    } else {
+        notTaken(line, GedRec::ReasonInvalidValue);
+    }
+}
+
 void ImportGedcomThread::processSourceCitationDATA_For(FTManagedObject* owner, GedRec* line)
 {
     auto* citation = dynamic_cast<FTSourceRel*>(owner);
@@ -394,11 +408,15 @@ void ImportGedcomThread::processSourceCitationDATA_For(FTManagedObject* owner, G
         if (sub->hasType("DATE")) {
             appendNotes(sub->value(), citation);
             use(sub);
+            // GEDCOM 7's time of day and phrase under it.
+            notTakenUnder(sub, QStringLiteral("a citation's date keeps its text only"));
         } else if (sub->hasType("TEXT")) {
             QString text = withoutControlEnds(sub->value());
             appendTextSubRecordsOf(sub, text);
             appendNotes(text, citation);
             use(sub);
+            processTextFormOf(sub);
+            notTakenUnder(sub, QStringLiteral("a citation's text keeps its words only"));
         } else {
             processInvalidTagFor(QStringLiteral("SOURCE_CITATION_DATA"), sub);
         }

@@ -32,6 +32,10 @@ public:
     QString filename() const;
     // Places the file and stores where it went (see initInMoc), then clears the transcription.
     void setFilename(const QString& value);
+    // The same for a file whose name has no extension, of the kind `kind` ("jpg") that a file naming it gives (a
+    // GEDCOM file's FORM): its copy or link in the pictures folder takes the kind as its extension, for the program
+    // knows a picture's kind by its file's name. A name with an extension is placed as setFilename places it.
+    void setFileOfKind(const QString& path, const QString& kind);
     QString originalFilename() const;
     void setOriginalFilename(const QString& value);
     QString name() const;
@@ -95,15 +99,17 @@ public:
     // seqNo after the owner's other pictures (1 for the first, and for a source's picture); a person's first
     // picture becomes the person's default picture.
     void setSequenceNumber();
-    // Copies `path` into `directory` under its own name, or "<name>_<n>.<ext>" (the first free n from 1) when that
-    // is taken by other contents; a file there with equal contents is used instead of a new copy. Empty for an empty path,
-    // the path itself for a missing file; on failure the user is told and the path itself is the answer.
-    static QString copyPictureFile(const QString& path, const QString& directory);
-    // A symbolic link to `path` in the pictures folder, "<name> alias", or "<name>_<n>.<ext> alias" when that is
-    // taken by another file; a link or file there with equal contents is used instead. A file already in the
-    // pictures folder is its own answer. Refused (with a message; the path is the answer) for a file outside the
-    // home folder or in the temporary pictures folder; a failure is told and the path is the answer.
-    static QString createAliasLinkInPicturesDirectory(const QString& path);
+    // Copies `path` into `directory` under its own name (or `name`, when given), or "<name>_<n>.<ext>" (the first
+    // free n from 1) when that is taken by other contents; a file there with equal contents is used instead of a new
+    // copy. Empty for an empty path, the path itself for a missing file; on failure the user is told and the path
+    // itself is the answer.
+    static QString copyPictureFile(const QString& path, const QString& directory, const QString& name = {});
+    // A symbolic link to `path` in the pictures folder, "<name> alias" (its own name, or `name` when given), or
+    // "<name>_<n>.<ext> alias" when that is taken by another file; a link or file there with equal contents is used
+    // instead. A file already in the pictures folder is its own answer. Refused (with a message; the path is the
+    // answer) for a file outside the home folder or in the temporary pictures folder; a failure is told and the path
+    // is the answer.
+    static QString createAliasLinkInPicturesDirectory(const QString& path, const QString& name = {});
 
     // ---- What the file is ----
 
@@ -183,5 +189,8 @@ public:
     static void declareDerivedKeys(StoreSchema& schema);
 
 private:
+    // setFilename's work, the copy or link in the pictures folder named `name` (the file's own name when empty).
+    void placeFile(const QString& path, const QString& name);
+
     QRectF m_drawingRect;
 };

@@ -82,6 +82,18 @@ QString FTPicture::filename() const
 
 void FTPicture::setFilename(const QString& path)
 {
+    placeFile(path, QString());
+}
+
+void FTPicture::setFileOfKind(const QString& path, const QString& kind)
+{
+    placeFile(path, QFileInfo(path).suffix().isEmpty() && !kind.isEmpty()
+            ? QFileInfo(path).fileName() + QLatin1Char('.') + kind
+            : QString());
+}
+
+void FTPicture::placeFile(const QString& path, const QString& name)
+{
     QString original = path;
     QString stored;
     // A missing file keeps the chosen path to show, and no working file.
@@ -89,7 +101,7 @@ void FTPicture::setFilename(const QString& path)
         stored = QString();
     } else if (path.contains(kTempPicsDirName)) {
         original = QString(); // the temporary folder is emptied later: only the copy counts
-        stored = copyPictureFile(path, UtilsPics::picturesDirectory());
+        stored = copyPictureFile(path, UtilsPics::picturesDirectory(), name);
         // A failed copy (the user has been told) must not leave the picture naming a file about to be deleted.
         if (stored == path)
             stored = QString();
@@ -97,22 +109,22 @@ void FTPicture::setFilename(const QString& path)
         stored = path; // already in place: nothing to copy, link or compare
     } else if (!isUnderHomeFolder(path)
         || (UserDefaults::standard().boolForKey(QStringLiteral("alwaysCopyToPicturesFolder")) && !isMovie(path))) {
-        stored = copyPictureFile(path, UtilsPics::picturesDirectory());
+        stored = copyPictureFile(path, UtilsPics::picturesDirectory(), name);
     } else {
-        stored = createAliasLinkInPicturesDirectory(path);
+        stored = createAliasLinkInPicturesDirectory(path, name);
     }
     setOriginalFilename(original);
     setString(kFilename, stored);
     setTranscription(QString());
 }
 
-QString FTPicture::copyPictureFile(const QString& path, const QString& directory)
+QString FTPicture::copyPictureFile(const QString& path, const QString& directory, const QString& name)
 {
     if (path.isEmpty())
         return {};
     if (!QFileInfo::exists(path))
         return path;
-    const QFileInfo file(path);
+    const QFileInfo file(name.isEmpty() ? path : name);
     QString target = directory + QLatin1Char('/') + file.fileName();
     bool free = false;
     if (!directory.isEmpty()) {
@@ -142,7 +154,7 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     return path;
 }
 
-QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path)
+QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path, const QString& name)
 {
     if (path.contains(kTempPicsDirName) || !isUnderHomeFolder(path)) {
         tell(AlertStyle::Critical,
@@ -152,10 +164,10 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path)
         return path;
     }
     const QString pictures = UtilsPics::picturesDirectory();
-    const QFileInfo file(path);
-    const QString absolute = file.absoluteFilePath();
-    if (!pictures.isEmpty() && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(pictures))
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!pictures.isEmpty() && QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(pictures))
         return path;
+    const QFileInfo file(name.isEmpty() ? path : name);
     if (!pictures.isEmpty()) {
         const QString alias = QStringLiteral(" alias");
         // A link to the same file, or a copy of it, is taken again.

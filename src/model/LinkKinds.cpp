@@ -257,3 +257,31 @@ QList<LinkKinds::Group> LinkKinds::childrenByKind(const FTPerson* person)
 {
     return person ? byKind(person->childRels(), false) : QList<Group>();
 }
+
+// ---- A GEDCOM pedigree's words -------------------------------------------------------------------------------------
+
+namespace {
+// GEDCOM's words, never translated: the writer writes them and the reader reads them back from here.
+constexpr Kind kPedigreeWords[] = {
+    { FTPcRel::kNatural, "birth" },
+    { FTPcRel::kAdopted, "adopted" },
+    { FTPcRel::kFoster, "foster" },
+};
+}
+
+QString LinkKinds::pedigreeWord(int pcRelType)
+{
+    const int kind = kindOf(pcRelType);
+    for (const Kind& k : kPedigreeWords)
+        if (k.code == kind)
+            return QString::fromLatin1(k.word);
+    return {};
+}
+
+int LinkKinds::kindOfPedigreeWord(const QString& word)
+{
+    for (const Kind& k : kPedigreeWords)
+        if (word.compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
+            return k.code;
+    return -1;
+}

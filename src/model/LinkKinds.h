@@ -91,4 +91,13 @@ public:
     // the order of the person's links; kinds no one has are left out. One pass over the links.
     static QList<Group> parentsByKind(const FTPerson* person);
     static QList<Group> childrenByKind(const FTPerson* person);
+
+    // ---- A GEDCOM pedigree's words ----
+
+    // The word a GEDCOM pedigree line (PEDI) gives the kind: "birth", "adopted", "foster"; empty for the kinds a
+    // pedigree has no word for (step, unknown, not related), which only the parents' own lines of a file state.
+    static QString pedigreeWord(int pcRelType);
+    // The kind a pedigree word names, in any case ("birth", "ADOPTED", "Foster"); -1 for any other word (among them
+    // "sealing", which names no kind of link).
+    static int kindOfPedigreeWord(const QString& word);
 };

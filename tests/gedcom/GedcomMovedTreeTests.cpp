@@ -24,16 +24,20 @@
 #include "NamesOf.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1351,11 +1355,11 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
          [](Imported& first, const QString& exported, Imported& second) {
              for (Imported* db : {&first, &second})
                  EXPECT_EQ(db->db->count<FTPicture>(), 0);
-             for (const char* path : {"/dev/zero", "/proc/self/environ"})
-                 EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, wrong file extension or it is a movie "
-                                                               "file that is ignored by Gedcom Load, value = \"%1\"")
-                                                    .arg(path)))
-                     << first.log.toStdString();
+             // Named without an extension, each is read for the kind its form names, and refused for what it is.
+             for (const char* line : {"INDI.OBJE.FILE, invalid value = \"/dev/zero\", record ignored, not a plain file",
+                      "INDI.OBJE.FILE, invalid value = \"/proc/self/environ\", record ignored, not a picture, PDF, "
+                      "sound or movie"})
+                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << first.log.toStdString();
              EXPECT_FALSE(exported.contains("OBJE"));
          }},
     };
@@ -1425,10 +1429,19 @@ TEST_F(MovedTree, EveryLinkKindMarriageCitationAndPlaceFormTheFileStates)
                   {"FAM.CHIL._FREL, unrecognised value \"Guardian\", kept as the nearest kind of link, Foster",
                    "FAM.CHIL._FREL, unrecognised value \"Private\", the kind of link left unstated",
                    "FAM.CHIL._MREL, unrecognised value \"Related\", the kind of link left unstated",
-                   "INDI.FAMC.PEDI, invalid value = \"birth\", no action, a line of the parent's own gives another "
-                   "kind: Ray Rel's link Adopted, kept"})
+                   "The file states the link from Ray Rel to the child Ben Rel otherwise: line 62 says Adopted; line "
+                   "37 says Natural. One link is kept for a parent and child: Adopted, the parent's own line over a "
+                   "pedigree of the whole family."})
                  EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << first.log.toStdString();
              EXPECT_FALSE(first.log.contains("\"Unknown\""));
+         }},
+        {"a family of one partner, whose child is not related to him: the partner made up is not related either",
+         "0 @I1@ INDI\n1 NAME Ned /Nor/\n1 SEX M\n0 @I2@ INDI\n1 NAME Nat /Nor/\n1 SEX M\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n2 _FREL Not Related\n",
+         [](Imported& first, const QString&, Imported& second) {
+             const QStringList expected = {"Ned Nor > Nat Nor: Not Related ", "Wife of Ned Nor > Nat Nor: Not Related "};
+             EXPECT_EQ(parentChildLinks(*first.db), expected);
+             EXPECT_EQ(parentChildLinks(*second.db), expected);
          }},
         {"a marriage line with nothing under it, or with Y, is a marriage, and leaves as one; a couple the file "
          "gives no marriage leaves with none",
@@ -1749,10 +1762,9 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
         "0 TRLR\n";
 
     QStringList files = {write(leftLines)};
-    const QDir data(QStringLiteral(KINLOOM_TEST_DATA_DIR));
-    for (const QString& folder : {QString(), QStringLiteral("gedcom-import"), QStringLiteral("charsets")})
-        for (const QFileInfo& f : QDir(data.filePath(folder)).entryInfoList({"*.ged"}, QDir::Files))
-            files << f.absoluteFilePath();
+    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const Imported imported = import(file);
@@ -1801,5 +1813,295 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
                                                  QRegularExpression::MultilineOption).globalMatch(summary))
             byReason += m.captured(1).toInt();
         EXPECT_EQ(byReason, total) << summary.toStdString();
+    }
+}
+
+// A GEDCOM 7 file names its pictures' files by URI references: each is read as the standard writes it, percent
+// escapes decoded and a file URI turned into its path, and the picture is taken in under its decoded name; a web
+// address is kept as written and said to be none of this computer's. A GEDCOM 5.5 file's "%" is part of the name. A
+// file whose name has no extension is of the kind its form names. Every case comes back row for row.
+TEST_F(MovedTree, Gedcom7FileReferencesAreReadAsTheStandardWritesThem)
+{
+    const auto writePicture = [](const QString& path, const char* format) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(path, format)) << path.toStdString();
+    };
+    const QString media = dir.path() + "/media";
+    writePicture(media + QString::fromUtf8("/Brontë.jpg"), "JPG");
+    writePicture(media + "/two words.jpg", "JPG");
+    writePicture(media + "/100%25.jpg", "JPG");
+    writePicture(media + "/portrait", "JPG");
+    writePicture(dir.path() + "/elsewhere/abs.png", "PNG");
+    const QByteArray absolute = QUrl::fromLocalFile(dir.path() + "/elsewhere/abs.png").toEncoded();
+
+    // The pictures of the person, "<name> | <the file's name in the pictures folder> | <original file name>", sorted.
+    // (The test's folders lie outside the home folder: the files are copied in.)
+    const auto pictures = [](FTMoc& db, const char* name) {
+        QStringList out;
+        FTPerson* p = personNamed(db, name);
+        if (p)
+            for (const FTPicture* picture : p->picturesArray())
+                out << QStringLiteral("%1 | %2 | %3")
+                           .arg(picture->name(), QFileInfo(picture->filename()).fileName(), picture->originalFilename());
+        out.sort();
+        return out;
+    };
+    const QByteArray gedcom7 = "1 GEDC\n2 VERS 7.0\n";
+    const Case cases[] = {
+        {"GEDCOM 7: escapes decoded, a file URI's path, a web address kept as written",
+         withHeader("0 @I1@ INDI\n1 NAME Charlotte /Bront\xC3\xAB/\n1 SEX F\n"
+                    "1 OBJE\n2 FILE media/Bront%C3%AB.jpg\n3 FORM image/jpeg\n"
+                    "1 OBJE\n2 FILE media/two%20words.jpg\n3 FORM image/jpeg\n"
+                    "1 OBJE\n2 FILE " + absolute + "\n3 FORM image/png\n"
+                    "1 OBJE\n2 FILE https://example.org/family/Haworth.jpg\n3 FORM image/jpeg\n"
+                    "1 OBJE\n2 FILE media/missing%20one.jpg\n3 FORM image/jpeg\n",
+             gedcom7),
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 const QStringList got = pictures(*db->db, "Charlotte Brontë");
+                 EXPECT_EQ(got,
+                     QStringList({QString::fromUtf8("Brontë | Brontë.jpg | %1/media/Brontë.jpg").arg(dir.path()),
+                                  "Haworth |  | https://example.org/family/Haworth.jpg",
+                                  QStringLiteral("abs | abs.png | %1/elsewhere/abs.png").arg(dir.path()),
+                                  "missing one |  | media/missing one.jpg",
+                                  QStringLiteral("two words | two words.jpg | %1/media/two words.jpg").arg(dir.path())}))
+                     << got.join('\n').toStdString();
+             }
+             EXPECT_TRUE(first.log.contains(QString::fromUtf8("Picture file taken into the database: %1/media/Brontë.jpg")
+                                                .arg(dir.path())))
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("INDI.OBJE.FILE, not a file on this computer, value = "
+                                            "\"https://example.org/family/Haworth.jpg\", no action, the picture keeps "
+                                            "its address"))
+                 << first.log.toStdString();
+             EXPECT_TRUE(exported.contains("2 FILE https://example.org/family/Haworth.jpg\r\n"));
+             EXPECT_FALSE(exported.contains("%C3%AB"));
+         }},
+        {"GEDCOM 5.5: a \"%\" is part of the name; a name without an extension has the kind of its form",
+         "0 @I1@ INDI\n1 NAME Percy /Cent/\n1 SEX M\n1 OBJE\n2 FORM jpg\n2 FILE media/100%25.jpg\n"
+         "1 OBJE\n2 FORM jpeg\n2 FILE media/portrait\n1 OBJE\n2 FORM jpg\n2 FILE media/gone\n",
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(pictures(*db->db, "Percy Cent"),
+                     QStringList({QStringLiteral("100%25 | 100%25.jpg | %1/media/100%25.jpg").arg(dir.path()),
+                                  QStringLiteral("portrait | portrait.jpeg | %1/media/portrait").arg(dir.path())}))
+                     << pictures(*db->db, "Percy Cent").join('\n').toStdString();
+             EXPECT_TRUE(exported.contains(QRegularExpression("2 FILE [^\r]*/portrait.jpeg\r\n2 FORM jpeg\r\n")))
+                 << exported.toStdString();
+             // A name without an extension tells no kind of a file that is not here to be read.
+             EXPECT_TRUE(first.log.contains("INDI.OBJE.FILE, wrong file extension or it is a movie file that is "
+                                            "ignored by Gedcom Load, value = \"media/gone\", record ignored, its name "
+                                            "has no extension, and no file is here whose contents are a jpg"))
+                 << first.log.toStdString();
+         }},
+        {"GEDCOM 7: a file without an extension of its media type, and one whose contents are another kind",
+         withHeader("0 @I1@ INDI\n1 NAME Nora /Name/\n1 SEX F\n1 OBJE\n2 FILE media/portrait\n3 FORM image/jpeg\n"
+                    "1 OBJE\n2 FILE media/portrait\n3 FORM image/png\n",
+             gedcom7),
+         [&](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(pictures(*db->db, "Nora Name"),
+                     QStringList({QStringLiteral("portrait | portrait.jpg | %1/media/portrait").arg(dir.path())}));
+             EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, invalid value = \"media/portrait\", record "
+                                                           "ignored, its contents are no png file, as its form says: "
+                                                           "%1/media/portrait")
+                                                .arg(dir.path())))
+                 << first.log.toStdString();
+         }},
+    };
+    runCases(cases, true);
+}
+
+// A file that states a parent and child's link twice otherwise: one link is kept, of the kind stated more strongly
+// (GEDCOM 5.5.1's status of the child's family link: proven over disproven; a pedigree word over a family that only
+// lists the child), and the import's messages say both lines; a line that lost says what was kept. Every case comes
+// back row for row.
+TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
+{
+    const QByteArray parents = "0 @I1@ INDI\n1 NAME Tom /Kin/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mary /Kin/\n1 SEX F\n";
+    const auto messages = [](const QString& log, const QString& child) {
+        QStringList out;
+        for (const QString& line : log.split('\n'))
+            if (line.contains("to the child " + child + " otherwise"))
+                out << line;
+        return out;
+    };
+    const Case cases[] = {
+        {"two lines of one family link, one proven and one disproven, in either order",
+         parents
+             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n"
+               "1 FAMC @F1@\n2 PEDI ADOPTED\n2 STAT PROVEN\n1 FAMC @F1@\n2 PEDI BIRTH\n2 STAT DISPROVEN\n"
+               "0 @I4@ INDI\n1 NAME Bea /Kin/\n1 SEX F\n"
+               "1 FAMC @F1@\n2 PEDI birth\n2 STAT disproven\n1 FAMC @F1@\n2 PEDI adopted\n2 STAT proven\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n",
+         [&messages](Imported& first, const QString&, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Adopted ", "Mary Kin > Bea Kin: Adopted ",
+                 "Tom Kin > Ann Kin: Adopted ", "Tom Kin > Bea Kin: Adopted "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_EQ(messages(first.log, "Ann Kin"),
+                 QStringList({"line 17. The file states the link from Tom Kin to the child Ann Kin otherwise: line 14 "
+                              "says Adopted (STAT proven); line 17 says Natural (STAT disproven). One link is kept for "
+                              "a parent and child: Adopted, as line 14 states it more strongly.",
+                              "line 17. The file states the link from Mary Kin to the child Ann Kin otherwise: line 14 "
+                              "says Adopted (STAT proven); line 17 says Natural (STAT disproven). One link is kept for "
+                              "a parent and child: Adopted, as line 14 states it more strongly."}))
+                 << first.log.toStdString();
+             EXPECT_EQ(messages(first.log, "Bea Kin").size(), 2);
+             EXPECT_TRUE(messages(first.log, "Bea Kin").first().contains(
+                 "line 23 says Natural (STAT disproven); line 26 says Adopted (STAT proven). One link is kept for a "
+                 "parent and child: Adopted, as line 26 states it more strongly."))
+                 << first.log.toStdString();
+             // The lines that lost are not taken, and say what was kept instead; the proven status is taken.
+             for (const int line : {17, 18, 23, 24})
+                 EXPECT_TRUE(first.log.contains(QRegularExpression(
+                     QStringLiteral("^line %1\\. INDI\\.FAMC\\.(PEDI|STAT), another line of the file states otherwise, "
+                                    "and is kept, record ignored, the link from Tom Kin to the child (Ann|Bea) Kin is "
+                                    "kept Adopted, as line (14|26) states it more strongly; the link from Mary Kin")
+                         .arg(line),
+                     QRegularExpression::MultilineOption)))
+                     << line << first.log.toStdString();
+             for (const int line : {15, 27})
+                 EXPECT_FALSE(first.log.contains(QStringLiteral("line %1. ").arg(line))) << line;
+         }},
+        {"natural to a father in one family, adopted by him in another: one link, adopted, and said",
+         parents
+             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI adopted\n"
+               "0 @I5@ INDI\n1 NAME Sue /Step/\n1 SEX F\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
+         [&messages](Imported& first, const QString& exported, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Sue Step > Ann Kin: Adopted ",
+                 "Tom Kin > Ann Kin: Adopted "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_EQ(messages(first.log, "Ann Kin"),
+                 QStringList({"line 15. The file states the link from Tom Kin to the child Ann Kin otherwise: the "
+                              "family record at line 19 lists the child with no kind (Natural); line 15 says Adopted. "
+                              "One link is kept for a parent and child: Adopted, as line 15 states it more "
+                              "strongly."}))
+                 << first.log.toStdString();
+             EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("2 _FREL Adopted"));
+         }},
+        {"a status with nothing to weigh; an adoption that names the wife of a family the pedigree says born into",
+         parents
+             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 STAT challenged\n"
+               "0 @I4@ INDI\n1 NAME Bea /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n"
+               "1 ADOP\n2 FAMC @F1@\n3 ADOP WIFE\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n",
+         [&messages](Imported& first, const QString&, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Mary Kin > Bea Kin: Adopted ",
+                 "Tom Kin > Ann Kin: Natural ", "Tom Kin > Bea Kin: Natural "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_TRUE(first.log.contains("line 15. INDI.FAMC.STAT, tag not recognised by Kinloom, record ignored, "
+                                            "a link's status only weighs lines that state its kind otherwise"))
+                 << first.log.toStdString();
+             EXPECT_TRUE(messages(first.log, "Ann Kin").isEmpty());
+             EXPECT_EQ(messages(first.log, "Bea Kin"),
+                 QStringList({"line 23. The file states the link from Mary Kin to the child Bea Kin otherwise: line 20 "
+                              "says Natural; line 23 says Adopted. One link is kept for a parent and child: Adopted, "
+                              "the later line, neither stating it more strongly."}))
+                 << first.log.toStdString();
+         }},
+    };
+    runCases(cases, true);
+}
+
+// Every line the import leaves has the reason of the part that left it: a line GEDCOM defines where it stands is
+// never said to be undefined, and no line is left with the log's own reason for a line no part read, neither in a
+// file of every such line nor in any file of the tests with another program's line under each of its lines.
+TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
+{
+    const auto noCatchAll = [](const Imported& db) {
+        EXPECT_FALSE(db.log.contains("not read by any part of the import")) << db.log.toStdString();
+    };
+    const Case cases[] = {
+        {"lines GEDCOM defines that are not kept, a text citation's picture and quality, GEDCOM 7's lines under a "
+         "picture's citation",
+         withHeader("0 @S1@ SOUR\n1 TITL Register\n"
+                    "0 @M1@ OBJE\n1 FILE scan.jpg\n2 FORM image/jpeg\n1 SOUR @S1@\n2 PAGE folio 3\n"
+                    "2 DATA\n3 DATE 1 JAN 1900\n4 TIME 10:00\n4 PHRASE New Year's Day\n3 TEXT Baptised\n4 MIME text/html\n"
+                    "4 LANG en\n"
+                    "0 @I1@ INDI\n1 NAME Ada /Left/\n2 TYPE BIRTH\n2 FONE Ada\n1 SEX F\n1 FACT Tall\n2 TYPE Height\n"
+                    "1 FACT Weaver\n2 TYPE Trade\n2 DATE 1900\n"
+                    "1 EXID 123\n1 OBJE @M1@\n1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n2 ROLE FRIEND\n"
+                    "1 BIRT\n2 DATE 1880\n2 RELI Quaker\n2 AGE 0\n1 FAMC @F1@\n2 STAT proven\n"
+                    "0 @I2@ INDI\n1 NAME Bo /Left/\n1 SEX M\n1 FAMS @F1@\n"
+                    "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n1 SOUR A letter\n2 CONT from the vicar\n2 OBJE @M1@\n"
+                    "2 QUAY 2\n1 RESN locked\n",
+             "1 GEDC\n2 VERS 7.0\n"),
+         [&noCatchAll](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 const QList<FTSource*> sources = db->db->fetch<FTSource>();
+                 const auto letter = std::find_if(sources.begin(), sources.end(),
+                     [](const FTSource* s) { return s->title() == "A letter"; });
+                 ASSERT_NE(letter, sources.end());
+                 EXPECT_TRUE((*letter)->picture()) << "the picture of a text citation's source";
+                 QList<int> qualities;
+                 for (const FTSourceRel* c : (*letter)->sourceRels())
+                     qualities << c->certainty();
+                 EXPECT_EQ(qualities, QList<int>{2});
+             }
+             noCatchAll(first);
+             EXPECT_FALSE(first.log.contains("tag not defined in Gedcom V5.5")) << first.log.toStdString();
+             for (const char* line :
+                 {"OBJE.SOUR.DATA.DATE.TIME, tag not recognised by Kinloom, record ignored, a citation's date keeps its "
+                  "text only",
+                  "OBJE.SOUR.DATA.DATE.PHRASE, tag not recognised by Kinloom, record ignored, a citation's date keeps "
+                  "its text only",
+                  "OBJE.SOUR.DATA.TEXT.MIME, unrecognised value \"text/html\", record ignored, the text is kept as "
+                  "plain text, as written",
+                  "OBJE.SOUR.DATA.TEXT.LANG, tag not recognised by Kinloom, record ignored, the language of a text is "
+                  "not kept",
+                  "INDI.NAME.TYPE, tag not recognised by Kinloom, record ignored, the kind of a name is not kept",
+                  "INDI.NAME.FONE, tag not recognised by Kinloom, record ignored, a name's other spellings are not "
+                  "kept",
+                  "INDI.FACT, tag not recognised by Kinloom, appended to Comments",
+                  "INDI.FACT, tag not recognised by Kinloom, loaded as an EVEN event record",
+                  "INDI.EXID, tag not recognised by Kinloom, appended to Comments",
+                  "INDI.ASSO.SOUR, tag not recognised by Kinloom, record ignored, an association keeps no citations",
+                  "INDI.ASSO.ROLE, tag not recognised by Kinloom, record ignored, an association keeps the "
+                  "relationship its RELA line names",
+                  "INDI.BIRT.RELI, tag not recognised by Kinloom, record ignored, no field of an event holds it",
+                  "INDI.FAMC.STAT, tag not recognised by Kinloom, record ignored, a link's status only weighs lines "
+                  "that state its kind otherwise",
+                  "FAM.RESN, tag not recognised by Kinloom, record ignored"})
+                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << "\n" << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("FAM.SOUR.OBJE")) << "taken";
+             EXPECT_FALSE(first.log.contains("FAM.SOUR.QUAY")) << "taken";
+         }},
+    };
+    runCases(cases);
+
+    // Another program's line under each line of every file of the tests.
+    QStringList files;
+    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    files.sort();
+    ASSERT_GT(files.size(), 20);
+    for (const QString& file : std::as_const(files)) {
+        QByteArray bytes = TestSupport::readFile(file);
+        if (bytes.contains('\0'))
+            continue; // (UTF-16: the same family as the other character sets' files)
+        QByteArray marked;
+        for (const QByteArray& line : bytes.split('\n')) {
+            marked += line + '\n';
+            const QByteArray trimmed = line.trimmed();
+            int level = 0;
+            qsizetype digits = 0;
+            while (digits < trimmed.size() && std::isdigit(uchar(trimmed[digits])))
+                level = level * 10 + (trimmed[digits++] - '0');
+            if (digits > 0 && digits < trimmed.size() && trimmed[digits] == ' ')
+                marked += QByteArray::number(level + 1) + " _KLX another program's line\n";
+        }
+        SCOPED_TRACE(file.toStdString());
+        const Imported imported = import(write(marked));
+        if (!imported.db)
+            continue; // (a fixture of exported text, no whole file)
+        noCatchAll(imported);
     }
 }

@@ -304,6 +304,35 @@ TEST_F(FTPictureTest, HomeFilesAndMoviesAreLinked)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// A file whose name has no extension, of a kind a GEDCOM file's form gives: its link or copy in the pictures folder
+// takes the kind as its extension, by which the program knows a picture; a name with one keeps it.
+TEST_F(FTPictureTest, AFileWithoutAnExtensionIsPlacedUnderTheKindItIsGiven)
+{
+    auto moc = newDatabase();
+    FTPerson* ann = person(*moc, "Ann");
+    const QString portrait = image("albums/portrait.png", 20, 10);
+    ASSERT_TRUE(QFile::rename(portrait, dir.path() + "/albums/portrait"));
+    FTPicture* linked = FTPicture::initInMoc(moc.get(), QString(), ann);
+    linked->setFileOfKind(dir.path() + "/albums/portrait", "png");
+    EXPECT_EQ(linked->filename(), picturesFolder() + "/portrait.png alias");
+    EXPECT_EQ(QFileInfo(linked->filename()).symLinkTarget(), dir.path() + "/albums/portrait");
+    EXPECT_EQ(linked->originalFilename(), dir.path() + "/albums/portrait");
+    EXPECT_TRUE(linked->isImageFile());
+    EXPECT_EQ(linked->thumbnailImage().size(), QSize(100, 50));
+
+    QTemporaryDir outside(QDir::tempPath() + "/kinloom-outside-XXXXXX");
+    ASSERT_TRUE(QFile::copy(dir.path() + "/albums/portrait", outside.path() + "/scan"));
+    FTPicture* copied = FTPicture::initInMoc(moc.get(), QString(), ann);
+    copied->setFileOfKind(outside.path() + "/scan", "png");
+    EXPECT_EQ(copied->filename(), picturesFolder() + "/scan.png");
+    EXPECT_TRUE(copied->isImageFile());
+
+    FTPicture* named = FTPicture::initInMoc(moc.get(), QString(), ann);
+    named->setFileOfKind(image("albums/card.png", 4, 4), "jpg");
+    EXPECT_EQ(named->filename(), picturesFolder() + "/card.png alias");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(FTPictureTest, MissingFilesKeepTheChosenPathAndFailedCopiesAreTold)
 {
     auto moc = newDatabase();

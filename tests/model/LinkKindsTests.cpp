@@ -57,6 +57,27 @@ TEST(LinkKinds, EachKindsWordsNameItAndNoOther)
     EXPECT_EQ(LinkKinds::choices(), (QStringList { "Not Related", "Natural", "Step", "Adopted", "Foster" }));
 }
 
+// A GEDCOM pedigree's words, which the writer writes and the reader reads back: a word for the kinds a pedigree
+// has one for, none for the others.
+TEST(LinkKinds, APedigreesWordsNameTheirKinds)
+{
+    const struct {
+        int stored;
+        const char* word;
+    } cases[] = { { 1, "birth" }, { 8, "adopted" }, { 3, "adopted" }, { 4, "foster" }, { 2, "" }, { 0, "" },
+                  { 4096, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(LinkKinds::pedigreeWord(c.stored), c.word);
+        if (*c.word) {
+            EXPECT_EQ(LinkKinds::kindOfPedigreeWord(c.word), LinkKinds::kindOf(c.stored));
+            EXPECT_EQ(LinkKinds::kindOfPedigreeWord(QString(c.word).toUpper()), LinkKinds::kindOf(c.stored));
+        }
+    }
+    for (const char* none : { "sealing", "OTHER", "Natural", "" })
+        EXPECT_EQ(LinkKinds::kindOfPedigreeWord(none), -1) << none;
+}
+
 TEST_F(PeopleFixture, RelationWordsFollowTheSexOfThePersonNamed)
 {
     FTPerson* man = person("Al Hall", M());
