@@ -97,12 +97,16 @@ QString CdPerson::yearsText() const
 {
     const int b = yearOf(m_person->birth());
     const int d = yearOf(m_person->death());
-    if (!b && !d)
+    // A death known to have happened on a date not known is a death: never the open end a living person has.
+    const bool undated = !d && ShownDates::undatedButHappened(m_person->death());
+    if (!b && !d && !undated)
         return {};
-    if (b && d)
-        return QStringLiteral(" %1%2-%2%3").arg(b).arg(kNoBreakSpace).arg(d);
-    return b ? QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b)
-             : QStringLiteral(" %1.%2").arg(word("DeathShort")).arg(d);
+    const QString died = d ? QString::number(d) : ShownDates::ofText(QStringLiteral("Y"));
+    if (b && (d || undated))
+        return QStringLiteral(" %1%2-%2%3").arg(b).arg(kNoBreakSpace).arg(died);
+    if (b)
+        return QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b);
+    return d ? QStringLiteral(" %1.%2").arg(word("DeathShort"), died) : QStringLiteral(" %1. %2").arg(word("DeathShort"), died);
 }
 
 QString CdPerson::text() const

@@ -370,7 +370,8 @@ protected:
         dated(m, ruth, "death", 9, 1, 1986);
         link(m, will, ruth);
         link(m, hilda, ruth);
-        FTPerson::initInMoc(m, "Ruth Blyth", female);
+        // Her namesake is known only to have died at York, on no date the file gives.
+        FTPerson::initInMoc(m, "Ruth Blyth", female)->setValueForKeyPath("death.place", "York, Yorkshire, England");
         // A woman of long ago, unconnected too, whose family name holds a stray override.
         FTPerson* ann = FTPerson::initInMoc(m, QStringLiteral("Ann Clin\u202Eton"), female);
         ann->setValueForKeyPath("birth.year", 1867);
@@ -426,6 +427,8 @@ protected:
         // their kind is open; the father and Kit likewise; Kit and Mae share Sam by a natural and a foster link, and
         // Alex by one not related and an adoption: foster.
         readerFamily.links = linksOf(m);
+        readFamilyEvents(m);
+        EXPECT_EQ(readerFamily.diedUndated, (QStringList { sam->name(), alex->name(), kit->name() }));
         EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
@@ -435,6 +438,8 @@ protected:
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
         FTSourceRel::initInMoc(m, letters, hilda, "letters")->setReference("bundle 3");
+        // And one cited for the father without a page: it names what it describes alone.
+        FTSourceRel::initInMoc(m, letters, jeff, "his letter home");
         const QString picture = dir.path() + "/Wedding_1975.png";
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
@@ -475,8 +480,31 @@ protected:
     }
     void refreshReaderLinks()
     {
-        if (documentStillOpen() && document->moc())
+        if (documentStillOpen() && document->moc()) {
             readerFamily.links = linksOf(document->moc());
+            readFamilyEvents(document->moc());
+        }
+    }
+    // Whose death is known but undated, and whose birth an events list names, by the database as it is now (a name
+    // two people share left out).
+    void readFamilyEvents(FTMoc* m)
+    {
+        readerFamily.diedUndated.clear();
+        readerFamily.born.clear();
+        QStringList seen, shared;
+        for (const FTPerson* p : m->fetch<FTPerson>()) {
+            if (p->isDeleted())
+                continue;
+            (seen.contains(p->name()) ? shared : seen) << p->name();
+            if (p->death() && p->death()->year() == 0 && p->valueForKeyPath("death.date").toString() == "Y")
+                readerFamily.diedUndated << p->name();
+            if (p->birth() && p->birth()->year() != 0)
+                readerFamily.born << p->name();
+        }
+        for (const QString& name : std::as_const(shared)) {
+            readerFamily.born.removeAll(name);
+            readerFamily.diedUndated.removeAll(name);
+        }
     }
 
     bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
@@ -508,6 +536,8 @@ protected:
                 faults << where + ": a link of unknown kind is said to be none: " + f;
             for (const QString& f : ReaderRules::kindsThatContradict(w, readerFamily))
                 faults << where + ": a relative's kind or a relative left out: " + f;
+            for (const QString& f : ReaderRules::choicesThatContradict(w, readerFamily))
+                faults << where + ": a link's kind chosen is not the link's: " + f;
         }
     }
 
