@@ -9,6 +9,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
+#include "model/PersonYears.h"
 #include "model/ShownDates.h"
 
 #include <QFontMetricsF>
@@ -122,9 +123,9 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
     text += BidiText::isolated(m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
     const int born = m_births.shownBirthYear(spouse);
     const int died = yearOf(spouse->death());
-    if (born != 0 || died != 0)
-        text += QStringLiteral(" (") + (born ? QString::number(born) : QString()) + kNoBreakSpace + QLatin1Char('-')
-            + kNoBreakSpace + (died ? QString::number(died) : QString()) + QLatin1Char(')');
+    // A death known but undated is a death: never the open end a living person's years have.
+    const bool undated = !died && ShownDates::undatedButHappened(spouse->death());
+    text += PersonYears::suffix(born, died, undated, QString(kNoBreakSpace) + QLatin1Char('-') + kNoBreakSpace);
     return text;
 }
 

@@ -21,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <iterator>
+
 namespace {
 QString L(const char* key)
 {
@@ -49,12 +51,19 @@ PcRelTypeChoice::PcRelTypeChoice(FTPerson* parent, FTPerson* child)
     m_initialRow = m_row = rowForType(m_pcRel ? m_pcRelType : -1);
 }
 
+// The rows of the kinds a user may give are those of LinkKinds::kChosen, in its order.
+static_assert(std::size(LinkKinds::kChosen) == PcRelTypeChoice::Unknown);
+static_assert(LinkKinds::kChosen[PcRelTypeChoice::NotRelated] == FTPcRel::kNotRelated
+    && LinkKinds::kChosen[PcRelTypeChoice::Natural] == FTPcRel::kNatural
+    && LinkKinds::kChosen[PcRelTypeChoice::Step] == FTPcRel::kStep
+    && LinkKinds::kChosen[PcRelTypeChoice::Adopted] == FTPcRel::kAdopted
+    && LinkKinds::kChosen[PcRelTypeChoice::Foster] == FTPcRel::kFoster);
+
 int PcRelTypeChoice::rowForType(int type)
 {
     if (type < 0)
         return NotRelated;
     const int kind = LinkKinds::kindOf(type);
-    // The rows before the unknown one are those of the kinds a user may give, in their order.
     for (int row = 0; row < Unknown; ++row)
         if (LinkKinds::kChosen[row] == kind)
             return row;
@@ -158,11 +167,12 @@ QString PcRelTypeChoice::reasonForUncertainty() const
         text += QStringLiteral("\n\n") + evidence;
     cursor.insertText(text + QStringLiteral("\n\n"), plain);
 
-    // The two people in the colours the diagrams give parent and child, their own styling left out.
+    // The two people in the colours the diagrams give parent and child, their own styling left out, each named by
+    // the kind of the link there is.
     const std::pair<const char*, const FTPerson*> people[] = { { "Parent", m_parent }, { "Child", m_child } };
     for (const auto& [key, person] : people) {
         const QColor colour = person == m_parent ? QColor(220, 0, 0) : QColor(0, 0, 220);
-        heading(L(key) + QStringLiteral("\n\n"), colour);
+        heading((m_pcRel ? LinkKinds::withKind(m_pcRelType, L(key)) : L(key)) + QStringLiteral("\n\n"), colour);
         QTextCharFormat coloured;
         coloured.setForeground(colour);
         cursor.insertText(

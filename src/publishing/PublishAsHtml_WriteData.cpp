@@ -373,9 +373,9 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
         const QString place = PlaceParts::shownOf(event);
         if (date.isEmpty() && place.isEmpty())
             return;
-        out += QStringLiteral("<tr><td>%1. ").arg(T(L(word)));
+        out += QStringLiteral("<tr><td>%1.").arg(T(L(word)));
         if (!date.isEmpty())
-            out += T(date);
+            out += QLatin1Char(' ') + T(date);
         if (!place.isEmpty())
             out += QStringLiteral(" %1 %2").arg(T(L("ConjunctiveAt")), placeReferenceFor(event));
         if (withAge) {

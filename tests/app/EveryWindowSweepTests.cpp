@@ -36,12 +36,13 @@
 //
 //   Jeff Blyth's place is taken by a Hebrew name:
 //   <Hebrew> (27 Apr 1918 Sherman - 3 Mar 1950) + Vera Kell (6 Jun 1923 Bodcaw - 6 Jan 1994), married 1943
+//     Stella Kell (4 Jul 1941 Bodcaw - 9 Sep 1999), Vera's daughter, his step daughter
 //     <Arabic> (19 Aug 1946 Hope, christened 8 Sep 1946 Texarkana, living)
 //     + Evil<U+202E>gnp.exe Override (26 Oct 1947 Chicago, baptised 2 Nov 1947 Evanston, living),
 //       married 11 Oct 1975 Fayetteville
 //       Chessa Blyth (27 Feb 1980 Little Rock, christened 4 Aug 1982 Buckingham, living)
 //       Ruth Blyth (3 May 1985 Conway - 9 Jan 1986)
-//   Ruth Blyth, of the same name, unconnected
+//   Ruth Blyth, of the same name, unconnected, died at York on no date given
 //   Ann Clin<U+202E>ton (1867 - 1957), unconnected
 //   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1876 "Nashville, , , USA", died on no known
 //   date) + Alex Lopez Garcia (1874, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
@@ -49,7 +50,8 @@
 //   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter; Kit van der Berg (1870, before
 //   Sam, died on no known date), of unknown sex, Sam's natural child and linked to Alex as not related, married to
 //   Mae on no known date at "Memphis, , Tennessee, USA".
-//   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
+//   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's; a source is cited for her with
+//   a page, and for the father without one.
 //   Jeffrey Blyth (1918), the father entered a second time, unconnected: Merge Two People offers him.
 
 #include "MenuWalkFixture.h"
@@ -363,6 +365,12 @@ protected:
         FTPerson* hilda = family.hilda;
         hilda->setNotes("Kept the family's letters.");
         FTPerson* chessa = family.chessa;
+        // Vera's daughter by an earlier marriage, the father's step daughter and his son's half sister, dead long ago.
+        FTPerson* stella = FTPerson::initInMoc(m, "Stella Kell", female);
+        dated(m, stella, "birth", 4, 7, 1941, "Bodcaw, Nevada, Arkansas, USA");
+        dated(m, stella, "death", 9, 9, 1999);
+        link(m, family.vera, stella);
+        link(m, jeff, stella, FTPcRel::kStep);
         // A daughter who died a baby, and a woman of her name whom Find Duplicate People pairs with her, showing
         // each one's father and mother with their years.
         FTPerson* ruth = FTPerson::initInMoc(m, "Ruth Blyth", female);
@@ -433,7 +441,7 @@ protected:
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
             { jeff->name(), kit->name(), FTPcRel::kUnknown }, { mae->name(), kit->name(), FTPcRel::kFoster },
-            { chessa->name(), ruth->name(), FTPcRel::kNatural } };
+            { chessa->name(), ruth->name(), FTPcRel::kNatural }, { will->name(), stella->name(), -1 } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");

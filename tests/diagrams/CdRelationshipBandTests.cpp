@@ -184,11 +184,15 @@ TEST_F(CdRelationshipBandTest, APressOnALinesMiddleFindsItsLink)
     EXPECT_EQ(pressed(QPointF(2, 2)), "nothing");
     EXPECT_EQ(pressed(box(son)->lineEndsTo(*box(wife)).center()), "Wife > Son");
 
-    // The places the view lists for what walks every window are the squares a press finds, each line once.
+    // The places the view lists for what walks every window are the squares a press finds, each line once, a
+    // link of each kind named apart: its dialog shows that kind.
     QStringList listed;
     for (const ClickTargets::Target& t : layout.clickTargets())
-        if (t.opens == QLatin1String("the parent-child link") || t.opens == QLatin1String("the association"))
+        if (t.opens.startsWith(QLatin1String("the parent-child link")) || t.opens == QLatin1String("the association")) {
             listed << pressed(t.at);
+            if (listed.last() == "Wife > Son")
+                EXPECT_EQ(t.opens, "the parent-child link " + LinkKinds::mark(FTPcRel::kNotRelated));
+        }
     for (const char* line : {"Grandad > Dad", "Me > Son", "Wife > Son", "association Friend"})
         EXPECT_EQ(listed.count(QString::fromLatin1(line)), 1) << line << " in " << listed.join(", ").toStdString();
     EXPECT_FALSE(listed.contains("nothing")) << listed.join(", ").toStdString();

@@ -90,9 +90,10 @@ TEST_F(HierarchyLines, NamesAndYearsAsTheOptionsAsk)
     options.excludeBirthDatesOfLiving = true;
 
     build(kid, false);
-    // Unknown gender: no sign. Living: the birth date goes, the place stays; the year leaves the name.
+    // Unknown gender: no sign. Living: the birth date goes (and no blank stands for it), the place stays; the year
+    // leaves the name.
     EXPECT_THAT(layout.rootHierarchy()->lines(),
-        ElementsAre("Name:Kit Young", "Birth:b.  at Leeds", "Spouse:m. 2020 Ann Old  (987" + nb + "-" + nb + "1020)"));
+        ElementsAre("Name:Kit Young", "Birth:b. at Leeds", "Spouse:m. 2020 Ann Old  (987" + nb + "-" + nb + "1020)"));
     EXPECT_EQ(layout.getPersonsNameString(ann), "Ann Old\n(0987" + nb + "-" + nb + "1020)");
     options.horizontal = true;
     build(ann, false);

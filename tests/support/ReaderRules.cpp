@@ -480,13 +480,13 @@ namespace {
 // ---- A label with nothing after it, a death known but undated, a child's birth -----------------------------------
 
 // Each label of `text` with nothing after it, as found: "Reference = " at its line's end or before the bracket of
-// what it describes, an event's "d." with nothing before its place or its line's end ("d.  at York"), "aged" at a
-// line's end, and a field of a list of fields left empty ("Title: " above "Born: 1900").
+// what it describes, an event's "d." with nothing before its place or its line's end ("d.  at York"), and "aged" at
+// a line's end. (A "Label: " at a line's end may head what the lines under it say.)
 QStringList emptyLabels(const QString& text)
 {
     static const QRegularExpression empty(QStringLiteral(
         R"((?m)[^\n=]{0,20}\p{L}[ \t]*=[ \t]*(?:$|\()|(?<![\p{L}\p{N}.])[bdm]\.(?:[ \t]*$|[ \t]{2,}(?:at|in)\b))"
-        R"(|[^\n]{0,20}\baged[ \t]*$|^[ \t]*\p{Lu}\p{Ll}[\p{L} ]{0,30}:[ \t]*\n[ \t]*\p{Lu}\p{Ll}[\p{L} ]{0,30}:)"));
+        R"(|[^\n]{0,20}\baged[ \t]*$)"));
     QStringList out;
     for (auto it = empty.globalMatch(text); it.hasNext();)
         out << it.next().captured(0).simplified();
@@ -641,7 +641,9 @@ QStringList countsThatContradict(QWidget* window)
             lists[scopeOf(w, window)] << view;
         else if (const auto* label = qobject_cast<const QLabel*>(w)) {
             const QString text = WindowTexts::plainOf(label->text());
-            if (const QRegularExpressionMatch m = count.match(text); m.hasMatch()) {
+            // (A size counts no rows: "158 bytes", "640 pixels".)
+            static const QRegularExpression size(QStringLiteral(R"(\b(?:bytes|[KMG][Bb]|pixels|px|dpi)\b)"));
+            if (const QRegularExpressionMatch m = count.match(text); m.hasMatch() && !size.match(text).hasMatch()) {
                 const QString n = !m.captured(1).isEmpty() ? m.captured(1) : m.captured(2);
                 counts[scopeOf(w, window)] << std::pair {text, n.toInt()};
             }

@@ -13,7 +13,7 @@
 //   - a place with an empty part (", , Texas, USA", "Died: , Miller"): a field, and a choice of places in an
 //     editor, keep the place as typed; a reader sees its parts that hold words;
 //   - a label with nothing after it: "Reference = " with no page, a death's "d.  at York" with no date, "aged" with
-//     no age, a field of a list of fields left empty ("Title: " above "Born: 1900");
+//     no age;
 // and, of the family read (Family), one meaning per value:
 //   - a person of unknown sex named by a word of one sex ("Father: Sam", "her mother Sam", "Sam, who is Female");
 //   - a child and a parent linked by a link of unknown kind said to have no blood relationship: the file left the
