@@ -106,7 +106,8 @@ QString CdPerson::yearsText() const
         return QStringLiteral(" %1%2-%2%3").arg(b).arg(kNoBreakSpace).arg(died);
     if (b)
         return QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b);
-    return d ? QStringLiteral(" %1.%2").arg(word("DeathShort"), died) : QStringLiteral(" %1. %2").arg(word("DeathShort"), died);
+    // (The words of an undated death stand apart from the abbreviation; a year follows it closely.)
+    return QStringLiteral(" %1.%2%3").arg(word("DeathShort"), d ? QString() : QStringLiteral(" "), died);
 }
 
 QString CdPerson::text() const

@@ -503,6 +503,9 @@ TEST(ReaderRules, FindALabelLeftEmptyAnUndatedDeathLeftOpenABirthLeftOutAndAKind
         {"Ruth Blyth\n d. at York, Yorkshire, England\n d. 1950 at York", false},
         {"Died: 05 May 1985 aged 73\nTitle: Sir\nBorn: 01 May 1900", false},
         {"Parents:\nSam van der Berg\nJohn D.\nx = 1\nCitations: \nTitle: Family letters", false},
+        // A diagram's letter that is no kind's.
+        {"??", true},
+        {"?", false},
         // A death known but undated, written as the open end of a living person's years.
         {"Parents (kind unknown): Sam van der Berg (1876 - )", true},
         {"SAM VAN DER BERG (1876 \u2013 )", true},

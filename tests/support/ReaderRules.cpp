@@ -585,6 +585,11 @@ QStringList faultsIn(const QString& text, Place place, const Family* family)
         out << "\"None\" stands as a value: \"" + text.left(120).simplified() + "\"";
     if (text.contains(QLatin1String("(null)")))
         out << "\"(null)\" stands as a value: \"" + text.left(120).simplified() + "\"";
+    // Question marks alone stand for nothing a reader knows: a diagram's letter for a link's kind is that kind's
+    // letter, never "??".
+    static const QRegularExpression marksAlone(QStringLiteral(R"(^\s*\?{2,}\s*$)"));
+    if ((place == Place::Text || place == Place::Cell) && marksAlone.match(text).hasMatch())
+        out << "\"" + text.trimmed() + "\" stands as a value";
     if (place == Place::Cell)
         if (const QStringList marks = directionMarks(text); !marks.isEmpty())
             out << "a cell holds the direction mark " + marks.join(", ") + ": \"" + text.left(120) + "\"";

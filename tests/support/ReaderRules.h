@@ -5,7 +5,8 @@
 //   - a storage marker standing as a date: "Y", which a death or marriage known to have happened on no known date
 //     keeps as its date ("d. Y", "m. Y", "Died: Y", "(Y - 1950)"); a GEDCOM file alone may hold it, as the value
 //     of its event line;
-//   - a value no one set, spelt as the language or library spells it: "(null)", "None" as a cell or "(None)";
+//   - a value no one set, spelt as the language or library spells it: "(null)", "None" as a cell or "(None)"; and
+//     question marks standing alone for a value ("??" as a diagram's letter for a link of unknown kind);
 //   - a direction mark (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in a table's cell: it goes with the
 //     cell into a copy, a sort and a spreadsheet, where it reorders or hides what follows;
 //   - a count that contradicts the list under it: a label that counts ("3 people", "Children (2)") above the one
