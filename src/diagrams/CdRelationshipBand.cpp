@@ -122,7 +122,8 @@ int CdRelationshipBand::existingRelationship(const FTPerson* parent, const FTPer
 
 QString CdRelationshipBand::letter(int relationship)
 {
-    return relationship == kCouple ? LocalizedString(QStringLiteral("MarriedInitial")) : LinkKinds::initial(relationship);
+    return relationship == kCouple ? LocalizedString(QStringLiteral("MarriedInitial"))
+                                   : LinkKinds::initial(relationship);
 }
 
 void CdRelationshipBand::draw(QPainter& painter, const Step& step, const QRectF& sourceRect)

@@ -103,7 +103,9 @@ QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
         return name;
     return name + (m_bHorizontal ? QStringLiteral(" ") : QStringLiteral("\n")) + QLatin1Char('(')
         + (born ? QString::asprintf("%04d", born) : QString()) + kNoBreakSpace + QLatin1Char('-') + kNoBreakSpace
-        + (died ? QString::asprintf("%04d", died) : undated ? ShownDates::ofText(QStringLiteral("Y")) : QString())
+        + (died           ? QString::asprintf("%04d", died)
+                : undated ? ShownDates::ofText(QStringLiteral("Y"))
+                          : QString())
         + QLatin1Char(')');
 }
 

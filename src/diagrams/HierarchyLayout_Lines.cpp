@@ -217,7 +217,8 @@ void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
         date.clear();
     if (date.isEmpty() && place.isEmpty())
         return;
-    lines << m_tags.line(HdTags::Birth, word("BirthShort") + QLatin1Char('.') + dateAndPlace(date, word("ConjunctiveAt"), place));
+    lines << m_tags.line(
+        HdTags::Birth, word("BirthShort") + QLatin1Char('.') + dateAndPlace(date, word("ConjunctiveAt"), place));
 }
 
 void HierarchyLayout::linesAppendSpouseInfo(FTPerson* person, QStringList& lines)

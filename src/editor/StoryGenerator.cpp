@@ -544,7 +544,6 @@ bool StoryGenerator::takesEventsOfKind(int type) const
     return kind != FTPcRel::kAdopted || (m_options.scope & StoryOptions::AdoptedRels);
 }
 
-
 bool StoryGenerator::insertGeneratedText(QTextDocument& story, const QTextDocument& generated, qlonglong mode)
 {
     QTextCursor cursor(&story);

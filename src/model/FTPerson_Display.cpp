@@ -123,7 +123,8 @@ QString PersonYears::nameWithBirthAndDeathYears(const QString& name, int born, i
     return plainQuotes(std::move(out));
 }
 
-QString PersonYears::nameWithIdBirthAndDeathYears(int numericId, const QString& name, int born, int died, bool diedUndated)
+QString PersonYears::nameWithIdBirthAndDeathYears(
+    int numericId, const QString& name, int born, int died, bool diedUndated)
 {
     return QStringLiteral("[%1] %2").arg(numericId, 4, 10, QChar('0')).arg(name)
         + suffix(born, died, diedUndated, QStringLiteral(" - "));
@@ -146,7 +147,8 @@ QString FTPerson::shortNameWithBirthAndDeathYears() const
 
 QString FTPerson::nameWithIdBirthAndDeathYears() const
 {
-    return PersonYears::nameWithIdBirthAndDeathYears(numericId(), name(), yearOf(birth()), yearOf(death()), diedUndated(this));
+    return PersonYears::nameWithIdBirthAndDeathYears(
+        numericId(), name(), yearOf(birth()), yearOf(death()), diedUndated(this));
 }
 
 QString FTPerson::spousesString() const

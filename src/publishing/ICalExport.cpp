@@ -231,8 +231,9 @@ QString ICalExport::personNotes(const QString& head, FTPerson* person) const
     if (!deathDate.isEmpty()) {
         // The age only where both years give one.
         const QString age = person->ageAtDeath().trimmed();
-        line("Died", age.isEmpty() ? cleanString(deathDate)
-                                   : QStringLiteral("%1 %2 %3").arg(cleanString(deathDate), L("AgedAtDeath"), age));
+        line("Died",
+            age.isEmpty() ? cleanString(deathDate)
+                          : QStringLiteral("%1 %2 %3").arg(cleanString(deathDate), L("AgedAtDeath"), age));
     } else if (m_currentYear - birthYear <= 100)
         notes += QStringLiteral("\n%1: %2").arg(L("AgeThisYear"), QString::number(m_currentYear - birthYear));
     return notes;

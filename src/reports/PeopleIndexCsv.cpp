@@ -56,7 +56,7 @@ struct EventFacts {
 EventFacts factsOf(const FTEvent* event)
 {
     return event ? EventFacts { true, event->date(), event->year(), PlaceParts::shownOf(event),
-                       event->year() == 0 && ShownDates::undatedButHappened(event) }
+        event->year() == 0 && ShownDates::undatedButHappened(event) }
                  : EventFacts();
 }
 
@@ -258,7 +258,8 @@ private:
             return {};
         const Event& e = m_events[at];
         const QString date = textOf(e.date);
-        return { true, date, e.year, PlaceParts::shown(textOf(e.place)), e.year == 0 && ShownDates::undatedButHappened(date) };
+        return { true, date, e.year, PlaceParts::shown(textOf(e.place)),
+            e.year == 0 && ShownDates::undatedButHappened(date) };
     }
     Relative relative(qint64 key) const
     {
@@ -267,7 +268,8 @@ private:
         const Person& p = m_people[size_t(key)];
         const int born = p.birth == kNone ? 0 : m_events[p.birth].year;
         const int died = p.death == kNone ? 0 : m_events[p.death].year;
-        const bool undated = p.death != kNone && died == 0 && ShownDates::undatedButHappened(textOf(m_events[p.death].date));
+        const bool undated
+            = p.death != kNone && died == 0 && ShownDates::undatedButHappened(textOf(m_events[p.death].date));
         return { true, p.number, PersonYears::nameWithBirthAndDeathYears(textOf(p.name), born, died, undated) };
     }
     template <typename T> static void grow(std::vector<T>& v, qint64 key)
