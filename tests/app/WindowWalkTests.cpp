@@ -498,7 +498,8 @@ TEST(ReaderRules, FindALabelLeftEmptyAnUndatedDeathLeftOpenABirthLeftOutAndAKind
         {"<tr><td>\n    -    Reference =  (his letter home)</td></tr>", true},
         {"Ruth Blyth\n d.  at York, Yorkshire, England", true},
         {"Died: date unknown aged ", true},
-        {"BEGIN:VCALENDAR\r\nDESCRIPTION:Birthday of Ann\\nBorn: 01 May 1900\\nDied: 1950 ag\r\n ed \r\nEND:VCALENDAR", true},
+        {"BEGIN:VCALENDAR\r\nDESCRIPTION:Birthday of Ann\\nBorn: 01 May 1900\\nDied: 1950 ag\r\n ed \r\n"
+         "END:VCALENDAR", true},
         {"    -    Reference = bundle 3 (letters)\n    -    his letter home", false},
         {"Ruth Blyth\n d. at York, Yorkshire, England\n d. 1950 at York", false},
         {"Died: 05 May 1985 aged 73\nTitle: Sir\nBorn: 01 May 1900", false},

@@ -216,8 +216,10 @@ TEST_F(StoryGeneratorTest, AStepFathersStoryListsHisStepDaughtersBirthWithTheSte
         StoryOptions options;
         options.includeStepRels = stepRels;
         // (As read: without the marks that keep each name to itself.)
-        const QString story = QString::fromStdString(text(*generate(george, options))).remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
-        EXPECT_TRUE(story.contains(LinkKinds::childrenHeading(FTPcRel::kStep) + ": Stella Bare (1882)")) << story.toStdString();
+        const QString story = QString::fromStdString(text(*generate(george, options)))
+                                  .remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+        EXPECT_TRUE(story.contains(LinkKinds::childrenHeading(FTPcRel::kStep) + ": Stella Bare (1882)"))
+            << story.toStdString();
         EXPECT_EQ(story.contains(L("BirthOf") + "step daughter Stella Bare"), stepRels) << story.toStdString();
     }
 }

@@ -129,8 +129,8 @@ TEST_F(ICalFile, TheAgeLineStopsAfterAHundredYears)
     QMap<QString, QJsonObject> events = exportAndRead();
     EXPECT_TRUE(events["Hundred b.1925"]["description"].toString().endsWith("\n" + L("AgeThisYear") + ": 100"));
     EXPECT_TRUE(events["Hundred One b.1924"]["description"].toString().endsWith("\n" + L("Born") + ": 01 May 1924"));
-    EXPECT_TRUE(events["Gone Undated b.1960"]["description"].toString().endsWith("\n" + L("Died") + ": " + L("DateUnknown")))
-        << events["Gone Undated b.1960"]["description"].toString().toStdString();
+    const QString undated = events["Gone Undated b.1960"]["description"].toString();
+    EXPECT_TRUE(undated.endsWith("\n" + L("Died") + ": " + L("DateUnknown"))) << undated.toStdString();
 }
 
 TEST_F(ICalFile, TextsReadBackAsWrittenButForTheCleanedCharacters)

@@ -22,7 +22,8 @@ public:
             out += RelativesShown::story(p) + "\n";
         return out;
     }
-    QString narrative(const QList<FTPerson*>& people, int type, bool adoptedAsNatural = true, bool relatedEvents = false)
+    QString narrative(
+        const QList<FTPerson*>& people, int type, bool adoptedAsNatural = true, bool relatedEvents = false)
     {
         QString out;
         for (FTPerson* p : people) {
@@ -174,7 +175,8 @@ TEST_F(RelativesOfEveryKind, EveryListTakesOfARelativeWhatItTakesOfTheOthers)
     const QStringList stepChildrensBirths = {"Birth of step son Sam Bell", "Birth of step daughter Stella Abel"};
     const QList<Row> rows = {
         {"Story", [](T& t) { return t.story({t.arthur}); }, stepChildrensBirths, {}},
-        {"Individual report", [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Individual, true, true); },
+        {"Individual report",
+            [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Individual, true, true); },
             stepChildrensBirths, {}},
         {"web pages, the Standard set", [](T& t) { return t.webPages(false, {t.arthur}); }, stepChildrensBirths, {}},
     };

@@ -501,9 +501,11 @@ QStringList undatedDeathsAsOpen(const QString& text, const QStringList& people)
     for (const QString& name : people) {
         if (!text.contains(name.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
             continue;
-        const QRegularExpression open = anyCase(QStringLiteral(
-            R"((?<![\p{L}])%1(?:[ \t\x{00A0}]*\([ \t]*\d*[ \t\x{00A0}]*[-\x{2013}][ \t\x{00A0}]*\)|\s*b\.\s?\d{3,4}\b(?![ \t\x{00A0}]*[-\x{2013}])))")
-                                                    .arg(namePattern(name)));
+        // "(1876 - )", or "b.1876" with no death after it.
+        const QRegularExpression open = anyCase(
+            QStringLiteral(R"((?<![\p{L}])%1(?:[ \t\x{00A0}]*\([ \t]*\d*[ \t\x{00A0}]*[-\x{2013}][ \t\x{00A0}]*\))")
+                .arg(namePattern(name))
+            + QStringLiteral(R"(|\s*b\.\s?\d{3,4}\b(?![ \t\x{00A0}]*[-\x{2013}])))"));
         for (auto it = open.globalMatch(text); it.hasNext();)
             out << it.next().captured(0).simplified();
     }
@@ -512,9 +514,11 @@ QStringList undatedDeathsAsOpen(const QString& text, const QStringList& people)
 
 // Where a text names the births of some of the children it lists and not of another it lists whom the family knows
 // to be born: "Step Children: Stella" above "Birth of daughter Ruth" and no "Birth of step daughter Stella".
-QStringList birthsLeftOut(const QString& text, const QList<Said>& said, const QList<NameAt>& names, const Family& family)
+QStringList birthsLeftOut(
+    const QString& text, const QList<Said>& said, const QList<NameAt>& names, const Family& family)
 {
-    static const QRegularExpression birthOf = anyCase(QStringLiteral(R"(\bbirth\s+of\s+)") + kRelation + QStringLiteral(R"([ \t]*)"));
+    static const QRegularExpression birthOf
+        = anyCase(QStringLiteral(R"(\bbirth\s+of\s+)") + kRelation + QStringLiteral(R"([ \t]*)"));
     QSet<QString> born;
     for (auto it = birthOf.globalMatch(text); it.hasNext();)
         if (const NameAt* n = nameStartingAt(names, it.next().capturedEnd()))
@@ -524,8 +528,9 @@ QStringList birthsLeftOut(const QString& text, const QList<Said>& said, const QL
         return out;
     for (const Said& s : said)
         if (s.relation == Relation::Child && s.listed && family.born.contains(s.name) && !born.contains(s.name))
-            out << QStringLiteral("%1 is listed as \"%2\" and their birth is left out of the events that name the births of %3")
-                       .arg(s.name, s.words.simplified(), QStringList(born.cbegin(), born.cend()).join(QStringLiteral(", ")));
+            out << QStringLiteral("%1 is listed as \"%2\", and their birth left out of events with the births of %3")
+                       .arg(s.name, s.words.simplified(),
+                           QStringList(born.cbegin(), born.cend()).join(QStringLiteral(", ")));
     out.removeDuplicates();
     return out;
 }

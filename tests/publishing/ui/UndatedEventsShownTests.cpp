@@ -307,10 +307,13 @@ TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
     };
     const QList<Row> rows {
         { "a name with its years", [&] { return george->nameWithBirthAndDeathYears(); }, withYears },
-        { "the index pane's parents", [&] { return BidiText::shownAttributedDescriptionOf(stella, FTPerson::SummaryAll); },
-            withYears },
+        { "the index pane's parents",
+            [&] { return BidiText::shownAttributedDescriptionOf(stella, FTPerson::SummaryAll); }, withYears },
         { "the people index CSV's full name",
-            [&] { return QString::fromUtf8(TestSupport::readFile(PeopleIndexCsv::everything().write({ george }, "Family"))); },
+            [&] {
+                return QString::fromUtf8(
+                    TestSupport::readFile(PeopleIndexCsv::everything().write({ george }, "Family")));
+            },
             withYears },
         { "the Events Report's file", [&] { return EventsGrid::rowLine(george, {}, 1900); }, withYears },
         { "the family diagram's box, as the web pages draw it too", [&] { return box(george); },
