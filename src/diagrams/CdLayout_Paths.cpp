@@ -4,6 +4,7 @@
 
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LinkKinds.h"
 
 #include <QLineF>
 
@@ -17,11 +18,19 @@ bool onMiddleOf(const QLineF& line, const QPointF& point)
     return QRectF(m.x() - 6, m.y() - 6, 12, 12).contains(point);
 }
 
-// Whether a link joins the two: a spouse's line has its square too, which finds no link to open.
-bool linked(const FTPerson* parent, const FTPerson* child)
+// The link that joins the two; null for none (a spouse's line has its square too, which finds no link to open).
+const FTPcRel* linkOf(const FTPerson* parent, const FTPerson* child)
 {
     const QList<FTPcRel*> links = child->parentRels();
-    return std::any_of(links.cbegin(), links.cend(), [&](const FTPcRel* l) { return l->parent() == parent; });
+    const auto at = std::find_if(links.cbegin(), links.cend(), [&](const FTPcRel* l) { return l->parent() == parent; });
+    return at == links.cend() ? nullptr : *at;
+}
+
+// What a press on a link's square opens: the link's dialog, which shows each kind of link its own way.
+QString linkTarget(const FTPcRel* link)
+{
+    const QString kind = LinkKinds::mark(link->intPcRelType());
+    return kind.isEmpty() ? QStringLiteral("the parent-child link") : QStringLiteral("the parent-child link ") + kind;
 }
 
 // The segment a painted path ran along: from its last move to its last line point.
@@ -44,10 +53,10 @@ QList<ClickTargets::Target> CdLayout::clickTargets() const
 {
     QList<ClickTargets::Target> out;
     // A place counts only where the press reaches what it names: nothing the view asks first lies over it.
-    const auto add = [&](const QPointF& at, const char* opens) {
+    const auto add = [&](const QPointF& at, const QString& opens) {
         ClickTargets::Target t;
         t.at = at;
-        t.opens = QString::fromLatin1(opens);
+        t.opens = opens;
         out << t;
     };
     for (const auto& box : m_boxes) {
@@ -56,22 +65,22 @@ QList<ClickTargets::Target> CdLayout::clickTargets() const
             const QPointF middle = segmentOf(box->pathToOwner()).center();
             const ClickedPath c = getClickedMugShot(middle) ? ClickedPath() : getClickedPath(middle);
             if (c.associatedBox)
-                add(middle, "the association");
-            else if (c.parent && c.child && linked(c.parent, c.child))
-                add(middle, "the parent-child link");
+                add(middle, QStringLiteral("the association"));
+            else if (const FTPcRel* link = c.parent && c.child ? linkOf(c.parent, c.child) : nullptr)
+                add(middle, linkTarget(link));
         }
         if (!box->person())
             continue;
         if (const QRectF shot = box->rclMugShot(); !shot.isEmpty() && getClickedMugShot(shot.center()) == box.get())
-            add(shot.center(), "the person's picture");
+            add(shot.center(), QStringLiteral("the person's picture"));
         // The corner of the box, as CdDiagram::pressAt finds it: the last 10 points across and down.
         const QRectF& r = box->rclBox();
         const QPointF corner(r.x() + r.width() - 4, r.y() + r.height() - 4);
         if (!getClickedMugShot(corner) && !getClickedPath(corner).hit && getClickedPerson(corner) == box.get())
-            add(corner, "the person's description");
+            add(corner, QStringLiteral("the person's description"));
     }
     if (const QRectF& picture = m_pictureState.defaultImageRect; !picture.isEmpty())
-        add(picture.center(), "the person's picture");
+        add(picture.center(), QStringLiteral("the person's picture"));
     // The selected child's lines to its other parents.
     const CdPerson* selected = findPerson(m_selectedPerson);
     if (selected && selected->ancLevel() == CdPerson::kChild) {
@@ -83,7 +92,7 @@ QList<ClickTargets::Target> CdLayout::clickTargets() const
                 continue;
             const QPointF middle = selected->lineEndsTo(*parentBox).center();
             if (!getClickedMugShot(middle) && getClickedPath(middle).hit)
-                add(middle, "the parent-child link");
+                add(middle, linkTarget(link));
         }
     }
     return out;

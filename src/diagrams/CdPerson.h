@@ -206,7 +206,7 @@ public:
     QLineF moreAncestorsStub() const;
     QLineF grandChildrenStub() const;
     QLineF spousesParentsStub() const;
-    // The letter on a line by link type: "??" unknown, none for natural, the step, foster and adopted initials.
+    // The letter on a line by link type: the kind's (LinkKinds::initial), none for natural (its circle says it).
     static QString relationshipLetter(int pcRelType);
 
     // ---- Set by the builders ----

@@ -6,6 +6,7 @@
 
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 
@@ -31,18 +32,7 @@ int CdPerson::lastGenerationShown() const
 
 QString CdPerson::relationshipLetter(int pcRelType)
 {
-    switch (pcRelType) {
-    case 0:
-        return QStringLiteral("??");
-    case 2:
-        return LocalizedString(QStringLiteral("StepInitial"));
-    case 4:
-        return LocalizedString(QStringLiteral("FosterInitial"));
-    case 8:
-        return LocalizedString(QStringLiteral("AdoptedInitial"));
-    default:
-        return {};
-    }
+    return LinkKinds::kindOf(pcRelType) == FTPcRel::kNatural ? QString() : LinkKinds::initial(pcRelType);
 }
 
 QLineF CdPerson::lineEndsTo(const CdPerson& other) const

@@ -97,12 +97,17 @@ QString CdPerson::yearsText() const
 {
     const int b = yearOf(m_person->birth());
     const int d = yearOf(m_person->death());
-    if (!b && !d)
+    // A death known to have happened on a date not known is a death: never the open end a living person has.
+    const bool undated = !d && ShownDates::undatedButHappened(m_person->death());
+    if (!b && !d && !undated)
         return {};
-    if (b && d)
-        return QStringLiteral(" %1%2-%2%3").arg(b).arg(kNoBreakSpace).arg(d);
-    return b ? QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b)
-             : QStringLiteral(" %1.%2").arg(word("DeathShort")).arg(d);
+    const QString died = d ? QString::number(d) : ShownDates::ofText(QStringLiteral("Y"));
+    if (b && (d || undated))
+        return QStringLiteral(" %1%2-%2%3").arg(b).arg(kNoBreakSpace).arg(died);
+    if (b)
+        return QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b);
+    // (The words of an undated death stand apart from the abbreviation; a year follows it closely.)
+    return QStringLiteral(" %1.%2%3").arg(word("DeathShort"), d ? QString() : QStringLiteral(" "), died);
 }
 
 QString CdPerson::text() const

@@ -4,6 +4,7 @@
 
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 
@@ -119,24 +120,10 @@ int CdRelationshipBand::existingRelationship(const FTPerson* parent, const FTPer
     return 0;
 }
 
-QString CdRelationshipBand::labelKey(int relationship)
+QString CdRelationshipBand::letter(int relationship)
 {
-    switch (relationship) {
-    case 0:
-        return QStringLiteral("UnkInitial");
-    case FTPcRel::kNatural:
-        return QStringLiteral("NaturalInitial");
-    case FTPcRel::kStep:
-        return QStringLiteral("StepInitial");
-    case FTPcRel::kFoster:
-        return QStringLiteral("FosterInitial");
-    case FTPcRel::kAdopted:
-        return QStringLiteral("AdoptedInitial");
-    case kCouple:
-        return QStringLiteral("MarriedInitial");
-    default:
-        return {};
-    }
+    return relationship == kCouple ? LocalizedString(QStringLiteral("MarriedInitial"))
+                                   : LinkKinds::initial(relationship);
 }
 
 void CdRelationshipBand::draw(QPainter& painter, const Step& step, const QRectF& sourceRect)
@@ -157,14 +144,11 @@ void CdRelationshipBand::draw(QPainter& painter, const Step& step, const QRectF&
         painter.setPen(QPen(Qt::black, 0.5));
         painter.setBrush(Qt::white);
         painter.drawRect(label);
-        const QString key = labelKey(step.relationship);
-        if (!key.isEmpty()) {
-            QFont font(QStringLiteral("Arial"));
-            font.setPointSizeF(10);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(label, Qt::AlignCenter, LocalizedString(key));
-        }
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(label, Qt::AlignCenter, letter(step.relationship));
     }
     painter.restore();
 }

@@ -52,9 +52,9 @@ public:
     static Step classify(const CdPerson& source, const CdPerson* target, const QPointF& pointer, bool childrenOnLeft);
     // The type of `child`'s first link to `parent` in its parent list, 0 when there is none.
     static int existingRelationship(const FTPerson* parent, const FTPerson* child);
-    // The key of the band's letter: "UnkInitial" (no link yet), "NaturalInitial", "StepInitial", "FosterInitial",
-    // "AdoptedInitial", "MarriedInitial" (a couple); empty for any other type (a white box without a letter).
-    static QString labelKey(int relationship);
+    // The band's letter: the localised "MarriedInitial" for a couple, else the letter of the pair's link's kind
+    // (LinkKinds::initial), that of a link of unknown kind where there is no link yet.
+    static QString letter(int relationship);
     // The band: a line, 3 points wide and the two boxes framed when over a valid target, with the letter in a small
     // white box at its middle. `sourceRect` is the selected person's box.
     static void draw(QPainter& painter, const Step& step, const QRectF& sourceRect);

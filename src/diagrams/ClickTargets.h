@@ -23,7 +23,7 @@ public:
         int key = 0;       // Qt::Key, for Way::Key
         QString keyText;   // what the key types
         // What it opens, as a user would name it ("the parent-child link's notes"); targets that open the same
-        // kind of window say the same.
+        // kind of window say the same, and those that open it in another state say so ("(kind unknown)").
         QString opens;
     };
 

@@ -9,6 +9,7 @@
 #include "model/Hierarchy.h"
 
 #include "model/BidiText.h"
+#include "model/PersonYears.h"
 #include "model/ShownDates.h"
 
 #include <QFontMetricsF>
@@ -96,11 +97,16 @@ QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
         return name; // the birth line carries the date
     const int born = m_births.shownBirthYear(person);
     const int died = yearOf(person->death());
-    if (born == 0 && died == 0)
+    // A death known but undated is a death: never the open end a living person's years have.
+    const bool undated = !died && ShownDates::undatedButHappened(person->death());
+    if (born == 0 && died == 0 && !undated)
         return name;
     return name + (m_bHorizontal ? QStringLiteral(" ") : QStringLiteral("\n")) + QLatin1Char('(')
         + (born ? QString::asprintf("%04d", born) : QString()) + kNoBreakSpace + QLatin1Char('-') + kNoBreakSpace
-        + (died ? QString::asprintf("%04d", died) : QString()) + QLatin1Char(')');
+        + (died           ? QString::asprintf("%04d", died)
+                : undated ? ShownDates::ofText(QStringLiteral("Y"))
+                          : QString())
+        + QLatin1Char(')');
 }
 
 QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples, FTPerson* person, int index) const
@@ -122,9 +128,9 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
     text += BidiText::isolated(m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
     const int born = m_births.shownBirthYear(spouse);
     const int died = yearOf(spouse->death());
-    if (born != 0 || died != 0)
-        text += QStringLiteral(" (") + (born ? QString::number(born) : QString()) + kNoBreakSpace + QLatin1Char('-')
-            + kNoBreakSpace + (died ? QString::number(died) : QString()) + QLatin1Char(')');
+    // A death known but undated is a death: never the open end a living person's years have.
+    const bool undated = !died && ShownDates::undatedButHappened(spouse->death());
+    text += PersonYears::suffix(born, died, undated, QString(kNoBreakSpace) + QLatin1Char('-') + kNoBreakSpace);
     return text;
 }
 

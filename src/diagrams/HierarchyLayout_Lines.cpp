@@ -192,6 +192,19 @@ void HierarchyLayout::linesAppendTitle(FTPerson* person, QStringList& lines)
         lines << m_tags.line(HdTags::Title, title);
 }
 
+namespace {
+// " 1850 at York", " at York", " 1850": what follows an event's abbreviation, with no blank for what it lacks.
+QString dateAndPlace(const QString& date, const QString& at, const QString& place)
+{
+    QString out;
+    if (!date.isEmpty())
+        out += QLatin1Char(' ') + date;
+    if (!place.isEmpty())
+        out += QLatin1Char(' ') + at + QLatin1Char(' ') + place;
+    return out;
+}
+}
+
 void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
 {
     if (!m_options.birthInfo && person != m_rootPerson)
@@ -204,8 +217,8 @@ void HierarchyLayout::linesAppendBirthInfo(FTPerson* person, QStringList& lines)
         date.clear();
     if (date.isEmpty() && place.isEmpty())
         return;
-    const QString at = place.isEmpty() ? QString() : QLatin1Char(' ') + word("ConjunctiveAt") + QLatin1Char(' ');
-    lines << m_tags.line(HdTags::Birth, word("BirthShort") + QStringLiteral(". ") + date + at + place);
+    lines << m_tags.line(
+        HdTags::Birth, word("BirthShort") + QLatin1Char('.') + dateAndPlace(date, word("ConjunctiveAt"), place));
 }
 
 void HierarchyLayout::linesAppendSpouseInfo(FTPerson* person, QStringList& lines)
@@ -226,8 +239,7 @@ void HierarchyLayout::linesAppendDeathInfo(FTPerson* person, QStringList& lines)
     const QString place = PlaceParts::shownOf(death);
     if (date.isEmpty() && place.isEmpty())
         return;
-    const QString at = place.isEmpty() ? QString() : QLatin1Char(' ') + word("ConjunctiveAt") + QLatin1Char(' ');
-    QString text = word("DeathShort") + QStringLiteral(". ") + date + at + place;
+    QString text = word("DeathShort") + QLatin1Char('.') + dateAndPlace(date, word("ConjunctiveAt"), place);
     const QString age = person->ageAtDeath();
     if (!age.isEmpty() && age != QStringLiteral(" "))
         text += QStringLiteral(", %1 %2").arg(word("AgedAtDeath"), age);

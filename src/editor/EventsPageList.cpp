@@ -97,8 +97,8 @@ void EventsPageList::addChildrensEvents(Rows& rows)
         const int type = link->intPcRelType();
         if (!child || (type == FTPcRel::kStep && !showStepRels))
             continue;
-        if (type != FTPcRel::kStep)
-            appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows);
+        // A step child taken is taken as every other child, its birth too.
+        appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows);
         if (FTEvent* died = child->death(); died && died->lDate() != 0)
             appendRelativesEventInfo(died, child, EventInfo::Child, type, rows);
     }

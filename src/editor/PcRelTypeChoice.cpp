@@ -21,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <iterator>
+
 namespace {
 QString L(const char* key)
 {
@@ -46,41 +48,33 @@ PcRelTypeChoice::PcRelTypeChoice(FTPerson* parent, FTPerson* child)
             }
         }
     }
-    m_initialRow = m_row = rowForType(m_pcRelType);
+    m_initialRow = m_row = rowForType(m_pcRel ? m_pcRelType : -1);
 }
+
+// The rows of the kinds a user may give are those of LinkKinds::kChosen, in its order.
+static_assert(std::size(LinkKinds::kChosen) == PcRelTypeChoice::Unknown);
+static_assert(LinkKinds::kChosen[PcRelTypeChoice::NotRelated] == FTPcRel::kNotRelated
+    && LinkKinds::kChosen[PcRelTypeChoice::Natural] == FTPcRel::kNatural
+    && LinkKinds::kChosen[PcRelTypeChoice::Step] == FTPcRel::kStep
+    && LinkKinds::kChosen[PcRelTypeChoice::Adopted] == FTPcRel::kAdopted
+    && LinkKinds::kChosen[PcRelTypeChoice::Foster] == FTPcRel::kFoster);
 
 int PcRelTypeChoice::rowForType(int type)
 {
-    switch (type) {
-    case FTPcRel::kNatural:
-        return Natural;
-    case FTPcRel::kStep:
-        return Step;
-    case FTPcRel::kAdopted:
-        return Adopted;
-    case FTPcRel::kFoster:
-        return Foster;
-    default:
+    if (type < 0)
         return NotRelated;
-    }
+    const int kind = LinkKinds::kindOf(type);
+    for (int row = 0; row < Unknown; ++row)
+        if (LinkKinds::kChosen[row] == kind)
+            return row;
+    return Unknown;
 }
 
 int PcRelTypeChoice::typeForRow(int row)
 {
-    switch (row) {
-    case NotRelated:
+    if (row == NotRelated || row == Unknown)
         return 0;
-    case Natural:
-        return FTPcRel::kNatural;
-    case Step:
-        return FTPcRel::kStep;
-    case Adopted:
-        return FTPcRel::kAdopted;
-    case Foster:
-        return FTPcRel::kFoster;
-    default:
-        return -1;
-    }
+    return row > NotRelated && row < Unknown ? LinkKinds::kChosen[row] : -1;
 }
 
 FTPerson* PcRelTypeChoice::otherNaturalParent() const
@@ -99,7 +93,12 @@ FTPerson* PcRelTypeChoice::otherNaturalParent() const
 
 bool PcRelTypeChoice::isRowEnabled(int row) const
 {
-    return row >= 0 && row < RowCount && (row != Natural || NaturalParentLimit::allows(m_child, m_parent));
+    return row >= 0 && row < Unknown && (row != Natural || NaturalParentLimit::allows(m_child, m_parent));
+}
+
+bool PcRelTypeChoice::isRowShown(int row) const
+{
+    return row >= 0 && row < RowCount && (row != Unknown || m_initialRow == Unknown);
 }
 
 QStringList PcRelTypeChoice::rowTitles() const
@@ -108,8 +107,11 @@ QStringList PcRelTypeChoice::rowTitles() const
     auto title = [&](int kind) {
         return QStringLiteral(" %1 %2 %3").arg(LinkKinds::word(kind), word, L("ConjunctiveOf"));
     };
-    QStringList titles { L("notRelatedTo"), title(FTPcRel::kNatural), title(FTPcRel::kStep), title(FTPcRel::kAdopted),
-        title(FTPcRel::kFoster) };
+    QStringList titles { L("notRelatedTo") };
+    for (int row = Natural; row < Unknown; ++row)
+        titles << title(LinkKinds::kChosen[row]);
+    // A link the file left of unknown kind is no natural one, nor one of none: it says what it is.
+    titles << QStringLiteral(" %1 %2").arg(LinkKinds::withKind(FTPcRel::kUnknown, word), L("ConjunctiveOf"));
     if (FTPerson* other = otherNaturalParent())
         titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'')
             + L("possessiveSuffix") + QLatin1Char(' ') + LinkKinds::word(FTPcRel::kNatural) + QLatin1Char(' ') + word + L("was")
@@ -165,11 +167,12 @@ QString PcRelTypeChoice::reasonForUncertainty() const
         text += QStringLiteral("\n\n") + evidence;
     cursor.insertText(text + QStringLiteral("\n\n"), plain);
 
-    // The two people in the colours the diagrams give parent and child, their own styling left out.
+    // The two people in the colours the diagrams give parent and child, their own styling left out, each named by
+    // the kind of the link there is.
     const std::pair<const char*, const FTPerson*> people[] = { { "Parent", m_parent }, { "Child", m_child } };
     for (const auto& [key, person] : people) {
         const QColor colour = person == m_parent ? QColor(220, 0, 0) : QColor(0, 0, 220);
-        heading(L(key) + QStringLiteral("\n\n"), colour);
+        heading((m_pcRel ? LinkKinds::withKind(m_pcRelType, L(key)) : L(key)) + QStringLiteral("\n\n"), colour);
         QTextCharFormat coloured;
         coloured.setForeground(colour);
         cursor.insertText(
@@ -183,10 +186,11 @@ bool PcRelTypeChoice::save()
     const int code = typeForRow(m_row);
     if (code < 0)
         return false;
-    if (m_row == m_initialRow || code == m_pcRelType || !m_parent || !m_child)
+    // The unknown row is a link's kind as the file left it: nothing to write.
+    if (m_row == m_initialRow || m_row == Unknown || !m_parent || !m_child)
         return true;
     FTMoc* moc = m_parent->moc();
-    if (code != 0) {
+    if (m_row != NotRelated) {
         if (m_pcRel)
             m_pcRel->setPcRelType(code);
         else
@@ -197,7 +201,7 @@ bool PcRelTypeChoice::save()
         moc->deleteObject(m_pcRel);
         m_pcRel = nullptr;
     }
-    m_pcRelType = code;
+    m_pcRelType = m_pcRel ? code : 0;
     m_initialRow = m_row;
     NotificationCenter::defaultCenter().post(QStringLiteral("PCRelTypeChanged"), moc, moc);
     return true;

@@ -512,8 +512,12 @@ StoryGenerator::Rows StoryGenerator::createEventInfoArray(FTPerson* person)
         if (!event->isDeleted())
             own(event);
     if (m_options.includeOthersEvents) {
-        addChildrensEvents(person, rows);
-        addParentsEvents(person, rows);
+        person->addChildrensEventsTo(rows, &m_births);
+        person->addParentsEventsTo(rows);
+        std::erase_if(rows, [this](const std::unique_ptr<EventInfo>& row) {
+            return (row->relationship() == EventInfo::Child || row->relationship() == EventInfo::Parent)
+                && !takesEventsOfKind(int(row->pcRelType()));
+        });
     }
     person->addSpousesEventsTo(rows);
 
@@ -529,39 +533,15 @@ StoryGenerator::Rows StoryGenerator::createEventInfoArray(FTPerson* person)
     return rows;
 }
 
-// Step-children come in only with "soIncludeStepRels" (and the step relations' group), and then with their deaths
-// alone; adopted children and parents with the adoptive relations' group: no row names a relative the Story's
-// lists leave out.
+// Step-children and step-parents come in only with "soIncludeStepRels" (and the step relations' group), adopted
+// children and parents with the adoptive relations' group: no row names a relative the Story's lists leave out, and
+// of every relative taken the same events are (a step child's birth as a natural child's).
 bool StoryGenerator::takesEventsOfKind(int type) const
 {
     const int kind = LinkKinds::kindOf(type);
     if (kind == FTPcRel::kStep)
         return m_options.includeStepRels && (m_options.scope & StoryOptions::StepRels);
     return kind != FTPcRel::kAdopted || (m_options.scope & StoryOptions::AdoptedRels);
-}
-
-void StoryGenerator::addChildrensEvents(FTPerson* person, Rows& rows)
-{
-    for (const FTPcRel* link : person->childRels()) {
-        FTPerson* child = link->child();
-        const int type = link->intPcRelType();
-        if (!child || !takesEventsOfKind(type))
-            continue;
-        if (type != FTPcRel::kStep)
-            person->appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, &m_births);
-        person->appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows);
-    }
-}
-
-void StoryGenerator::addParentsEvents(FTPerson* person, Rows& rows)
-{
-    for (const FTPcRel* link : person->parentRels()) {
-        FTPerson* parent = link->parent();
-        const int type = link->intPcRelType();
-        if (!parent || !takesEventsOfKind(type))
-            continue;
-        person->appendRelativesEventInfo(parent->death(), parent, EventInfo::Parent, type, rows);
-    }
 }
 
 bool StoryGenerator::insertGeneratedText(QTextDocument& story, const QTextDocument& generated, qlonglong mode)

@@ -79,8 +79,6 @@ private:
     Rows createEventInfoArray(FTPerson* person);
     // Whether the events list takes a parent's or child's events by a link of `type`.
     bool takesEventsOfKind(int type) const;
-    void addChildrensEvents(FTPerson* person, Rows& rows);
-    void addParentsEvents(FTPerson* person, Rows& rows);
     void appendAsString(const QString& text, const QString& style);
 
     StoryOptions m_options;

@@ -76,5 +76,6 @@ QString StoredPersonNames::withYears(const FTPerson* p) const
     if (!nameKnown(p))
         return p->nameWithBirthAndDeathYears();
     const StoredPeople::Person& facts = (*m_people)[p->primaryKey()];
-    return PersonYears::nameWithBirthAndDeathYears(m_names[size_t(p->primaryKey())], facts.birth.year, facts.death.year);
+    return PersonYears::nameWithBirthAndDeathYears(
+        m_names[size_t(p->primaryKey())], facts.birth.year, facts.death.year, facts.death.undated);
 }

@@ -450,7 +450,7 @@ public:
     // ---- Event rows ----
 
     // The person's rows for the events list: own birth and death (when not empty), own other events, with
-    // `includeChildrenAndParents` the children's births (not step-children's) and deaths and the parents'
+    // `includeChildrenAndParents` the children's births and deaths (step children's too) and the parents'
     // deaths, and always the couples' marriage events and the spouses' deaths; relatives' events dated after the
     // person's death are left out (LDS ordinances excepted, and a child's birth that `births` leaves out: its
     // absence would tell when it fell). Sorted by date, then birth, marriage, death, other.

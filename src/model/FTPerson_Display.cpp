@@ -80,12 +80,12 @@ void appendYear(QString& out, int year)
         out += QChar(digits[--n]);
 }
 
-// " (born - died)" at the end of `out`; nothing without either year. Every list of names with years makes one for
-// each of its people (a combined project view of half a large database, tens of thousands): written in place,
-// without the number formatting of QString::arg().
-void appendSuffix(QString& out, int born, int died, QStringView separator)
+// " (born - died)" at the end of `out`; nothing without either year or a death known undated. Every list of
+// names with years makes one for each of its people (a combined project view of half a large database, tens of
+// thousands): written in place, without the number formatting of QString::arg().
+void appendSuffix(QString& out, int born, int died, bool diedUndated, QStringView separator)
 {
-    if (born == 0 && died == 0)
+    if (born == 0 && died == 0 && !diedUndated)
         return;
     out += QLatin1String(" (");
     if (born)
@@ -93,42 +93,51 @@ void appendSuffix(QString& out, int born, int died, QStringView separator)
     out += separator;
     if (died)
         appendYear(out, died);
+    else if (diedUndated)
+        out += ShownDates::ofText(QStringLiteral("Y"));
     out += QLatin1Char(')');
+}
+
+bool diedUndated(const FTPerson* person)
+{
+    const FTEvent* death = person->death();
+    return death && death->year() == 0 && ShownDates::undatedButHappened(death);
 }
 }
 
-QString PersonYears::suffix(int born, int died, const QString& separator)
+QString PersonYears::suffix(int born, int died, bool diedUndated, const QString& separator)
 {
     QString out;
-    appendSuffix(out, born, died, separator);
+    appendSuffix(out, born, died, diedUndated, separator);
     return out;
 }
 
-QString PersonYears::nameWithBirthAndDeathYears(const QString& name, int born, int died)
+QString PersonYears::nameWithBirthAndDeathYears(const QString& name, int born, int died, bool diedUndated)
 {
-    if (born == 0 && died == 0)
+    if (born == 0 && died == 0 && !diedUndated)
         return plainQuotes(name.isNull() ? QString(QLatin1String("")) : name);
     QString out;
     out.reserve(name.size() + 16);
     out += name;
-    appendSuffix(out, born, died, u" - ");
+    appendSuffix(out, born, died, diedUndated, u" - ");
     return plainQuotes(std::move(out));
 }
 
-QString PersonYears::nameWithIdBirthAndDeathYears(int numericId, const QString& name, int born, int died)
+QString PersonYears::nameWithIdBirthAndDeathYears(
+    int numericId, const QString& name, int born, int died, bool diedUndated)
 {
     return QStringLiteral("[%1] %2").arg(numericId, 4, 10, QChar('0')).arg(name)
-        + suffix(born, died, QStringLiteral(" - "));
+        + suffix(born, died, diedUndated, QStringLiteral(" - "));
 }
 
 QString FTPerson::yearsSuffix(const QString& separator) const
 {
-    return PersonYears::suffix(yearOf(birth()), yearOf(death()), separator);
+    return PersonYears::suffix(yearOf(birth()), yearOf(death()), diedUndated(this), separator);
 }
 
 QString FTPerson::nameWithBirthAndDeathYears() const
 {
-    return PersonYears::nameWithBirthAndDeathYears(name(), yearOf(birth()), yearOf(death()));
+    return PersonYears::nameWithBirthAndDeathYears(name(), yearOf(birth()), yearOf(death()), diedUndated(this));
 }
 
 QString FTPerson::shortNameWithBirthAndDeathYears() const
@@ -138,7 +147,8 @@ QString FTPerson::shortNameWithBirthAndDeathYears() const
 
 QString FTPerson::nameWithIdBirthAndDeathYears() const
 {
-    return PersonYears::nameWithIdBirthAndDeathYears(numericId(), name(), yearOf(birth()), yearOf(death()));
+    return PersonYears::nameWithIdBirthAndDeathYears(
+        numericId(), name(), yearOf(birth()), yearOf(death()), diedUndated(this));
 }
 
 QString FTPerson::spousesString() const

@@ -65,13 +65,13 @@ void FTPerson::sortEventInfoArray(Rows& rows)
 
 void FTPerson::addChildrensEventsTo(Rows& rows, const LivingBirths* births)
 {
+    // A list takes of each child it takes the same events: a step child's birth as a natural child's.
     for (const FTPcRel* link : childRels()) {
         FTPerson* child = link->child();
         if (!child)
             continue;
         const int type = link->intPcRelType();
-        if (type != FTPcRel::kStep)
-            appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, births);
+        appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, births);
         appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows);
     }
 }

@@ -62,9 +62,20 @@ QString at(const QString& place)
     return QStringLiteral(" %1 %2").arg(LocalizedString("ConjunctiveAt"), place);
 }
 
+// "\n b. 1850 at York", "\n d. at York": the abbreviation, then the date and the place the event has.
+QString eventLine(const char* abbreviationKey, const FTEvent* e)
+{
+    QString s = QStringLiteral("\n %1.").arg(LocalizedString(abbreviationKey));
+    if (const QString date = ShownDates::of(e); !date.isEmpty())
+        s += QLatin1Char(' ') + date;
+    if (const QString place = PlaceParts::shownOf(e); !place.isEmpty())
+        s += at(place);
+    return s;
+}
+
 bool hasDateOrPlace(const FTEvent* e)
 {
-    return e && (!ShownDates::of(e).isEmpty() || !e->place().isEmpty());
+    return e && (!ShownDates::of(e).isEmpty() || !PlaceParts::shownOf(e).isEmpty());
 }
 
 // "Name (1850), Name" for a list of people.
@@ -98,12 +109,8 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
         w.text(QStringLiteral(", %1").arg(person->title()));
 
     const FTEvent* birth = person->birth();
-    if ((options & FTPerson::SummaryBirth) && hasDateOrPlace(birth)) {
-        QString s = QStringLiteral("\n %1. ").arg(LocalizedString("BirthShort")) + ShownDates::of(birth);
-        if (!PlaceParts::shownOf(birth).isEmpty())
-            s += at(PlaceParts::shownOf(birth));
-        w.text(s);
-    }
+    if ((options & FTPerson::SummaryBirth) && hasDateOrPlace(birth))
+        w.text(eventLine("BirthShort", birth));
 
     const QList<FTSpouseRel*> couples = person->spouseRelsArray();
     if ((options & FTPerson::SummaryMarriages) && !couples.isEmpty()) {
@@ -127,9 +134,7 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
 
     const FTEvent* death = person->death();
     if ((options & FTPerson::SummaryDeath) && hasDateOrPlace(death)) {
-        QString s = QStringLiteral("\n %1. ").arg(LocalizedString("DeathShort")) + ShownDates::of(death);
-        if (!PlaceParts::shownOf(death).isEmpty())
-            s += at(PlaceParts::shownOf(death));
+        QString s = eventLine("DeathShort", death);
         const QString age = person->ageAtDeath();
         if (!age.isEmpty() && age != QLatin1String(" "))
             s += QStringLiteral(" %1 %2").arg(LocalizedString("AgedAtDeath"), age);

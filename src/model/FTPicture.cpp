@@ -293,17 +293,23 @@ QString FTPicture::pictureDescription() const
 {
     const FTOriginalPicture* op = originalPicture();
     const qsizetype thumbnailBytes = op ? op->data().size() : 0;
-    // Joined piece by piece: a title or note holding "%1" must come out as written.
-    auto line = [](const char* key, const QString& separator, const QString& value) {
-        return LocalizedString(QString::fromLatin1(key)) + separator + value;
+    // Joined piece by piece: a title or note holding "%1" must come out as written. A value the picture lacks
+    // leaves its label out.
+    QStringList lines;
+    auto line = [&lines](const char* key, const QString& separator, const QString& value) {
+        if (!value.trimmed().isEmpty())
+            lines << LocalizedString(QString::fromLatin1(key)) + separator + value;
     };
     const QString colon = QStringLiteral(": ");
     const QString equals = QStringLiteral(" = ");
-    return QStringList { line("PicDescTitl", colon, name()), line("PicDescDate", colon, date()),
-        line("PicDescFile", colon, filename()), line("PicDescOrig", colon, originalFilename()),
-        line("PicDescThmb", colon, QString::number(thumbnailBytes) + QStringLiteral(" bytes")),
-        line("PicDescCrop", equals, rclCut()), line("PicDescNote", equals, notes()) }
-        .join(QLatin1Char('\n'));
+    line("PicDescTitl", colon, name());
+    line("PicDescDate", colon, date());
+    line("PicDescFile", colon, filename());
+    line("PicDescOrig", colon, originalFilename());
+    line("PicDescThmb", colon, QString::number(thumbnailBytes) + QStringLiteral(" bytes"));
+    line("PicDescCrop", equals, rclCut());
+    line("PicDescNote", equals, notes());
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString FTPicture::attributesBeingMerged() const

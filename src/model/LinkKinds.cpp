@@ -9,18 +9,20 @@
 #include <iterator>
 
 namespace {
-// Each kind once: its code and its word as files write it, which is the key of its localised word.
+// Each kind once: its code, its word as files write it (the key of its localised word) and the key of the letter
+// a diagram draws for it.
 struct Kind {
     int code;
     const char* word;
+    const char* initial;
 };
 constexpr Kind kKinds[] = {
-    { FTPcRel::kNatural, "Natural" },
-    { FTPcRel::kStep, "Step" },
-    { FTPcRel::kAdopted, "Adopted" },
-    { FTPcRel::kFoster, "Foster" },
-    { FTPcRel::kUnknown, "Unknown" },
-    { FTPcRel::kNotRelated, "Not Related" },
+    { FTPcRel::kNatural, "Natural", "NaturalInitial" },
+    { FTPcRel::kStep, "Step", "StepInitial" },
+    { FTPcRel::kAdopted, "Adopted", "AdoptedInitial" },
+    { FTPcRel::kFoster, "Foster", "FosterInitial" },
+    { FTPcRel::kUnknown, "Unknown", "UnkInitial" },
+    { FTPcRel::kNotRelated, "Not Related", "NotRelatedInitial" },
 };
 
 const Kind& kindEntry(int pcRelType)
@@ -94,10 +96,15 @@ int LinkKinds::kindAtStart(const QString& text)
     return FTPcRel::kUnknown;
 }
 
+QString LinkKinds::initial(int pcRelType)
+{
+    return L(kindEntry(pcRelType).initial);
+}
+
 QStringList LinkKinds::choices()
 {
     QStringList out;
-    for (const int kind : { FTPcRel::kNotRelated, FTPcRel::kNatural, FTPcRel::kStep, FTPcRel::kAdopted, FTPcRel::kFoster })
+    for (const int kind : kChosen)
         out << word(kind);
     return out;
 }

@@ -22,6 +22,9 @@ public:
     // The kinds in the order a person's relatives are listed by kind: natural, step, adopted, foster, unknown,
     // not related.
     static constexpr int kListed[] = { 1, 2, 8, 4, 0, 4096 };
+    // The kinds a user may give a link, in the order a pop-up or the parent-child type dialog offers them: not
+    // related, natural, step, adopted, foster. "Unknown" is a kind a file leaves open, never chosen.
+    static constexpr int kChosen[] = { 4096, 1, 2, 8, 4 };
 
     // The kind of a stored code: the code itself for natural, step, foster, adopted and not related, adopted for
     // the 3 older files wrote, and unknown (0) for 0 and every code that is none of them (no version wrote one).
@@ -41,9 +44,12 @@ public:
     static int kindOfWord(const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // The kind whose file word `text` begins with ("Natural", "Not Related child"); 0 for any other text.
     static int kindAtStart(const QString& text);
-    // The kinds a user may give a link, as a pop-up offers them: "Not Related", "Natural", "Step", "Adopted",
-    // "Foster" (localised). "Unknown" is a kind a file leaves open, never chosen.
+    // The localised words of kChosen, as a pop-up offers them: "Not Related", "Natural", "Step", "Adopted", "Foster".
     static QStringList choices();
+    // The letter a diagram draws for the kind, on a line between parent and child or on the band that links two
+    // people: "N" natural, "S" step, "A" adopted, "F" foster, "?" unknown (and every code that is no kind), "X"
+    // not related; one letter for each kind.
+    static QString initial(int pcRelType);
 
     // ---- The relations a link of the kind makes ----
 

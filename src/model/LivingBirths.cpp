@@ -81,7 +81,7 @@ QString LivingBirths::nameWithBirthAndDeathYears(const FTPerson* person) const
     if (!withholdsYearOf(person))
         return person->nameWithBirthAndDeathYears();
     // A living person has no death year: the word alone stands in the brackets.
-    const QString name = PersonYears::nameWithBirthAndDeathYears(person->name(), 0, 0);
+    const QString name = PersonYears::nameWithBirthAndDeathYears(person->name(), 0, 0, false);
     return m_word.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, m_word);
 }
 

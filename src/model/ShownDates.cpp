@@ -30,3 +30,8 @@ bool ShownDates::undatedButHappened(const FTEvent* event)
 {
     return event && isY(event->ManagedObject::stringValue(kDate));
 }
+
+bool ShownDates::undatedButHappened(const QString& date)
+{
+    return isY(date);
+}

@@ -18,4 +18,6 @@ public:
     static QString ofText(const QString& date);
     // The event's date is "Y": it happened, its date is not known.
     static bool undatedButHappened(const FTEvent* event);
+    // The same of a date text already read from an event.
+    static bool undatedButHappened(const QString& date);
 };

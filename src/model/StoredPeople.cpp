@@ -1,5 +1,7 @@
 #include "model/StoredPeople.h"
 
+#include "model/ShownDates.h"
+
 #include "model/DateSpans.h"
 #include "model/Dates.h"
 #include "model/FTEvent.h"
@@ -70,7 +72,7 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
         // stands, as a person's birth does when read from the file.
         StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName),
             { QStringLiteral("person"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
-                QStringLiteral("year") },
+                QStringLiteral("year"), QStringLiteral("date") },
             [&](const StoredRows::Row& r) {
                 const bool birth = r.entity() == births;
                 if (!birth && r.entity() != deaths)
@@ -82,6 +84,8 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
                 if (d.held)
                     return;
                 d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
+                // (Only a death without a year may be one known undated: no text is made for the others.)
+                d.undated = !birth && d.year == 0 && ShownDates::undatedButHappened(QString::fromUtf8(r.utf8(5)));
                 if (!birth && !m_deathEvents.empty())
                     m_deathEvents[size_t(person)] = r.key();
             });

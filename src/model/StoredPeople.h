@@ -18,7 +18,10 @@ public:
         qint8 month = 0;
         qint8 day = 0;
         qint8 qual = 0;
-        bool held = false;
+        // (Two bits: a date of everybody is kept for everybody, in eight bytes.)
+        bool held : 1 = false;
+        // A death known to have happened on a date not known (its date "Y", ShownDates).
+        bool undated : 1 = false;
         quint32 longDate() const; // FTEvent::lDate() of the event; 0 without one
         // FTEvent::yearsSince(): whole years since `earlier` (0 when either is not held).
         int yearsSince(const Date& earlier) const;

@@ -74,7 +74,8 @@ QString PictureFilesExport::sizeText(quint64 bytes)
         return QStringLiteral("%1 Mb").arg(bytes / mb);
     if (bytes > kb)
         return QStringLiteral("%1 Kb").arg(bytes / kb);
-    return {};
+    // A size says itself in bytes where no unit is passed: never "Required Disk Space = " with nothing after it.
+    return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 void PictureFilesExport::loadPictures()

@@ -44,7 +44,7 @@ public:
     void loadPictures();
     quint64 bytesNeeded() const { return m_bytesNeeded; }
 
-    // "2 Gb", "1024 Mb", "5 Kb": the largest unit the count is above, in whole units; empty for 1024 bytes or less.
+    // "2 Gb", "1024 Mb", "5 Kb": the largest unit the count is above, in whole units; "1024 bytes" at or below it.
     static QString sizeText(quint64 bytes);
     // Sets the two texts ("Required Disk Space = 5 Gb") and, when the export would leave less than 10 Mb, warns
     // and refuses the export.

@@ -217,15 +217,24 @@ QString ICalExport::uid(const char* kind, qint64 key) const
 QString ICalExport::personNotes(const QString& head, FTPerson* person) const
 {
     QString notes = head + cleanString(person->name());
-    notes += QStringLiteral("\n%1: %2").arg(L("Title"), cleanString(person->title()));
+    // A line for each value the person has: no label with nothing after it.
+    const auto line = [&notes](const char* labelKey, const QString& value) {
+        if (!value.trimmed().isEmpty())
+            notes += QStringLiteral("\n%1: %2").arg(L(labelKey), value);
+    };
+    line("Title", cleanString(person->title()));
     const FTEvent* birth = person->birth();
-    notes += QStringLiteral("\n%1: %2").arg(L("Born"), cleanString(ShownDates::of(birth)));
+    line("Born", cleanString(ShownDates::of(birth)));
     const FTEvent* death = person->death();
     const QString deathDate = ShownDates::of(death);
     const int birthYear = birth ? birth->year() : 0;
-    if (!deathDate.isEmpty())
-        notes += QStringLiteral("\n%1: %2 %3 %4").arg(L("Died"), cleanString(deathDate), L("AgedAtDeath"), person->ageAtDeath());
-    else if (m_currentYear - birthYear <= 100)
+    if (!deathDate.isEmpty()) {
+        // The age only where both years give one.
+        const QString age = person->ageAtDeath().trimmed();
+        line("Died",
+            age.isEmpty() ? cleanString(deathDate)
+                          : QStringLiteral("%1 %2 %3").arg(cleanString(deathDate), L("AgedAtDeath"), age));
+    } else if (m_currentYear - birthYear <= 100)
         notes += QStringLiteral("\n%1: %2").arg(L("AgeThisYear"), QString::number(m_currentYear - birthYear));
     return notes;
 }

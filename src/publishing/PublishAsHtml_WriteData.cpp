@@ -373,9 +373,9 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
         const QString place = PlaceParts::shownOf(event);
         if (date.isEmpty() && place.isEmpty())
             return;
-        out += QStringLiteral("<tr><td>%1. ").arg(T(L(word)));
+        out += QStringLiteral("<tr><td>%1.").arg(T(L(word)));
         if (!date.isEmpty())
-            out += T(date);
+            out += QLatin1Char(' ') + T(date);
         if (!place.isEmpty())
             out += QStringLiteral(" %1 %2").arg(T(L("ConjunctiveAt")), placeReferenceFor(event));
         if (withAge) {
@@ -446,9 +446,10 @@ void writeRelativesTable(const PublishAsHtml& generator, const QString& caption,
         return;
     out += QStringLiteral("<table class='%1'>\n<tr><td><b>%2 (%3): </b></td></tr>\n<tr>\n")
                .arg(css("cssPcTable"), T(caption), QString::number(people.size()));
-    // A relative the options hide is named by what was hidden, and so is counted.
+    // A relative the options hide is named by what was hidden, and so is counted, with the kind of relative they
+    // are, as the near relatives' table says it beside the same word.
     for (FTPerson* p : people) {
-        const QString kind = kindOf && !generator.privacy().isHidden(p) ? kindOf(p) : QString();
+        const QString kind = kindOf ? kindOf(p) : QString();
         out += QStringLiteral("<tr><td>%1%2</td></tr>\n")
                    .arg(generator.referenceTo(p), kind.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(T(kind)));
     }

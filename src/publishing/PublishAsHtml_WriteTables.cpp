@@ -253,13 +253,16 @@ void PublishAsHtml::writeSourcesFor(FTPerson* person, QString& out) const
                        .arg(T(description));
             previous = source;
         }
-        const QString reference = citation->reference();
-        const QString item = citation->itemDescribed();
-        if (!reference.isEmpty() || !item.isEmpty()) {
+        const QString reference = citation->reference().trimmed();
+        const QString item = citation->itemDescribed().trimmed();
+        // A citation without a page names only what it describes: no "Reference =" with nothing after it.
+        if (!reference.isEmpty()) {
             out += QStringLiteral("<tr><td>\n    -    %1 = %2").arg(T(L("Reference")), T(reference));
             if (!item.isEmpty())
                 out += QStringLiteral(" (%1)").arg(T(item));
             out += QLatin1String("</td></tr>\n");
+        } else if (!item.isEmpty()) {
+            out += QStringLiteral("<tr><td>\n    -    %1</td></tr>\n").arg(T(item));
         }
         if (m_options.includeSourceRefsNotes) {
             const QString notes = cleanHtmlString(citation->notes());

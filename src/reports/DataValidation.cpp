@@ -89,7 +89,7 @@ private:
 // FTPerson::nameWithBirthAndDeathYears() of a person from the stored rows.
 QString personText(const QString& name, const StoredPeople::Person& p)
 {
-    return PersonYears::nameWithBirthAndDeathYears(name, p.birth.year, p.death.year);
+    return PersonYears::nameWithBirthAndDeathYears(name, p.birth.year, p.death.year, p.death.undated);
 }
 
 quint32 packed(const FTEvent* e)

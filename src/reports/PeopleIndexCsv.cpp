@@ -51,10 +51,13 @@ struct EventFacts {
     QString date;
     int year = 0;
     QString place;
+    bool undated = false; // known to have happened on a date not known
 };
 EventFacts factsOf(const FTEvent* event)
 {
-    return event ? EventFacts { true, event->date(), event->year(), PlaceParts::shownOf(event) } : EventFacts();
+    return event ? EventFacts { true, event->date(), event->year(), PlaceParts::shownOf(event),
+        event->year() == 0 && ShownDates::undatedButHappened(event) }
+                 : EventFacts();
 }
 
 // A relative as a line names them.
@@ -116,7 +119,7 @@ LineFacts factsFromRecord(const PeopleIndexCsv& csv, const FTPerson* person)
     addOwnFromRecord(person, f);
     f.birth = factsOf(person->birth());
     f.death = factsOf(person->death());
-    f.fullName = PersonYears::nameWithBirthAndDeathYears(person->name(), f.birth.year, f.death.year);
+    f.fullName = PersonYears::nameWithBirthAndDeathYears(person->name(), f.birth.year, f.death.year, f.death.undated);
     addParentsFromRecord(csv, person, f);
     addCouplesFromRecord(csv, person, f);
     return f;
@@ -166,8 +169,8 @@ public:
         }
         f.birth = event(p.birth);
         f.death = event(p.death);
-        f.fullName = PersonYears::nameWithBirthAndDeathYears(p.ownFromRecord ? person->name() : textOf(p.name), f.birth.year,
-                                                f.death.year);
+        f.fullName = PersonYears::nameWithBirthAndDeathYears(
+            p.ownFromRecord ? person->name() : textOf(p.name), f.birth.year, f.death.year, f.death.undated);
         if (m_parents) {
             if (p.parentsInDoubt) {
                 addParentsFromRecord(csv, person, f);
@@ -254,7 +257,9 @@ private:
         if (at == kNone)
             return {};
         const Event& e = m_events[at];
-        return { true, textOf(e.date), e.year, PlaceParts::shown(textOf(e.place)) };
+        const QString date = textOf(e.date);
+        return { true, date, e.year, PlaceParts::shown(textOf(e.place)),
+            e.year == 0 && ShownDates::undatedButHappened(date) };
     }
     Relative relative(qint64 key) const
     {
@@ -263,7 +268,9 @@ private:
         const Person& p = m_people[size_t(key)];
         const int born = p.birth == kNone ? 0 : m_events[p.birth].year;
         const int died = p.death == kNone ? 0 : m_events[p.death].year;
-        return { true, p.number, PersonYears::nameWithBirthAndDeathYears(textOf(p.name), born, died) };
+        const bool undated
+            = p.death != kNone && died == 0 && ShownDates::undatedButHappened(textOf(m_events[p.death].date));
+        return { true, p.number, PersonYears::nameWithBirthAndDeathYears(textOf(p.name), born, died, undated) };
     }
     template <typename T> static void grow(std::vector<T>& v, qint64 key)
     {

@@ -8,8 +8,8 @@ class FTPerson;
 class LivingBirths;
 
 // A person's events list as the narrative report writes it: the model's list (FTPerson::createEventInfoArray),
-// except that step relatives stay out unless `showStepRels` is on, and then only a step child's death comes in
-// (never its birth); the couples' events are listed whether or not relatives' events are.
+// except that step relatives stay out unless `showStepRels` is on (and then come in as every other relative, a
+// step child's birth too); the couples' events are listed whether or not relatives' events are.
 //
 //   auto rows = ReportEventList::createEventInfoArray(person, includeRelatedEvents, options.showStepRels);
 namespace ReportEventList {

@@ -38,12 +38,13 @@
 //
 //   Jeff Blyth's place is taken by a Hebrew name:
 //   <Hebrew> (27 Apr 1918 Sherman - 3 Mar 1950) + Vera Kell (6 Jun 1923 Bodcaw - 6 Jan 1994), married 1943
+//     Stella Kell (4 Jul 1941 Bodcaw - 9 Sep 1999), Vera's daughter, his step daughter
 //     <Arabic> (19 Aug 1946 Hope, christened 8 Sep 1946 Texarkana, living)
 //     + Evil<U+202E>gnp.exe Override (26 Oct 1947 Chicago, baptised 2 Nov 1947 Evanston, living),
 //       married 11 Oct 1975 Fayetteville
 //       Chessa Blyth (27 Feb 1980 Little Rock, christened 4 Aug 1982 Buckingham, living)
 //       Ruth Blyth (3 May 1985 Conway - 9 Jan 1986)
-//   Ruth Blyth, of the same name, unconnected
+//   Ruth Blyth, of the same name, unconnected, died at York on no date given
 //   Ann Clin<U+202E>ton (1867 - 1957), unconnected
 //   The Hebrew-named father's parents, of unknown sex: Sam van der Berg (1876 "Nashville, , , USA", died on no known
 //   date) + Alex Lopez Garcia (1874, died on no known date at ", Miller, Arkansas, USA"), married on no known date at
@@ -51,7 +52,8 @@
 //   Berg (2 Feb 1912 - 5 May 1985) their foster (Sam) and adopted (Alex) daughter; Kit van der Berg (1870, before
 //   Sam, died on no known date), of unknown sex, Sam's natural child and linked to Alex as not related, married to
 //   Mae on no known date at "Memphis, , Tennessee, USA".
-//   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's.
+//   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's; a source is cited for her with
+//   a page, and for the father without one.
 //   Jeffrey Blyth (1918), the father entered a second time, unconnected: Merge Two People offers him.
 
 #include "MenuWalkFixture.h"
@@ -368,6 +370,12 @@ protected:
         FTPerson* hilda = family.hilda;
         hilda->setNotes("Kept the family's letters.");
         FTPerson* chessa = family.chessa;
+        // Vera's daughter by an earlier marriage, the father's step daughter and his son's half sister, dead long ago.
+        FTPerson* stella = FTPerson::initInMoc(m, "Stella Kell", female);
+        dated(m, stella, "birth", 4, 7, 1941, "Bodcaw, Nevada, Arkansas, USA");
+        dated(m, stella, "death", 9, 9, 1999);
+        link(m, family.vera, stella);
+        link(m, jeff, stella, FTPcRel::kStep);
         // A daughter who died a baby, and a woman of her name whom Find Duplicate People pairs with her, showing
         // each one's father and mother with their years.
         FTPerson* ruth = FTPerson::initInMoc(m, "Ruth Blyth", female);
@@ -375,7 +383,8 @@ protected:
         dated(m, ruth, "death", 9, 1, 1986);
         link(m, will, ruth);
         link(m, hilda, ruth);
-        FTPerson::initInMoc(m, "Ruth Blyth", female);
+        // Her namesake is known only to have died at York, on no date the file gives.
+        FTPerson::initInMoc(m, "Ruth Blyth", female)->setValueForKeyPath("death.place", "York, Yorkshire, England");
         // A woman of long ago, unconnected too, whose family name holds a stray override.
         FTPerson* ann = FTPerson::initInMoc(m, QStringLiteral("Ann Clin\u202Eton"), female);
         ann->setValueForKeyPath("birth.year", 1867);
@@ -431,15 +440,19 @@ protected:
         // their kind is open; the father and Kit likewise; Kit and Mae share Sam by a natural and a foster link, and
         // Alex by one not related and an adoption: foster.
         readerFamily.links = linksOf(m);
+        readFamilyEvents(m);
+        EXPECT_EQ(readerFamily.diedUndated, (QStringList { sam->name(), alex->name(), kit->name() }));
         EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
             { jeff->name(), kit->name(), FTPcRel::kUnknown }, { mae->name(), kit->name(), FTPcRel::kFoster },
-            { chessa->name(), ruth->name(), FTPcRel::kNatural } };
+            { chessa->name(), ruth->name(), FTPcRel::kNatural }, { will->name(), stella->name(), -1 } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
         FTSourceRel::initInMoc(m, letters, hilda, "letters")->setReference("bundle 3");
+        // And one cited for the father without a page: it names what it describes alone.
+        FTSourceRel::initInMoc(m, letters, jeff, "his letter home");
         const QString picture = dir.path() + "/Wedding_1975.png";
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
@@ -480,8 +493,31 @@ protected:
     }
     void refreshReaderLinks()
     {
-        if (documentStillOpen() && document->moc())
+        if (documentStillOpen() && document->moc()) {
             readerFamily.links = linksOf(document->moc());
+            readFamilyEvents(document->moc());
+        }
+    }
+    // Whose death is known but undated, and whose birth an events list names, by the database as it is now (a name
+    // two people share left out).
+    void readFamilyEvents(FTMoc* m)
+    {
+        readerFamily.diedUndated.clear();
+        readerFamily.born.clear();
+        QStringList seen, shared;
+        for (const FTPerson* p : m->fetch<FTPerson>()) {
+            if (p->isDeleted())
+                continue;
+            (seen.contains(p->name()) ? shared : seen) << p->name();
+            if (p->death() && p->death()->year() == 0 && p->valueForKeyPath("death.date").toString() == "Y")
+                readerFamily.diedUndated << p->name();
+            if (p->birth() && p->birth()->year() != 0)
+                readerFamily.born << p->name();
+        }
+        for (const QString& name : std::as_const(shared)) {
+            readerFamily.born.removeAll(name);
+            readerFamily.diedUndated.removeAll(name);
+        }
     }
 
     bool documentStillOpen() const { return DocumentController::shared().documents().contains(document); }
@@ -514,6 +550,8 @@ protected:
                 faults << where + ": a link of unknown kind is said to be none: " + f;
             for (const QString& f : ReaderRules::kindsThatContradict(w, readerFamily))
                 faults << where + ": a relative's kind or a relative left out: " + f;
+            for (const QString& f : ReaderRules::choicesThatContradict(w, readerFamily))
+                faults << where + ": a link's kind chosen is not the link's: " + f;
         }
     }
 

@@ -17,14 +17,12 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -33,9 +31,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest-spi.h>
@@ -505,4 +505,80 @@ TEST(FilesNamed, FindEachPlantedClaimAndPassWhatSaysWhy)
     for (const auto& c : cases)
         EXPECT_EQ(FilesNamed::faultsIn(c.message).isEmpty(), !c.fault) << c.message.toStdString();
     EXPECT_EQ(FilesNamed::pathsIn("Saved as\n\n" + there + "."), QStringList { there });
+}
+
+// A label with nothing after it, a death known but undated written as a living person's years, a list that takes a
+// child and not their birth, and a dialog that chooses another kind than the link's: each planted once, beside what
+// only looks like one.
+TEST(ReaderRules, FindALabelLeftEmptyAnUndatedDeathLeftOpenABirthLeftOutAndAKindNotTheLinks)
+{
+    using ReaderRules::Place;
+    ReaderRules::Family family;
+    family.links = {{"Sam van der Berg", "Jeff Blyth", 0}, {"Sam van der Berg", "Mae van der Berg", 4},
+        {"Sam van der Berg", "Kit van der Berg", 1}};
+    family.diedUndated = {"Sam van der Berg"};
+    family.born = {"Jeff Blyth", "Mae van der Berg", "Kit van der Berg"};
+    const char* const kinds = "Sam's Children: Kit van der Berg (1870)\nSam's Foster Children: Mae van der Berg\n"
+                              "Sam's Children (kind unknown): Jeff Blyth\n";
+    struct Case {
+        const char* text;
+        bool fault;
+    };
+    const Case cases[] = {
+        // A label with nothing after it.
+        {"Source 1\n    -    Reference = \n", true},
+        {"<tr><td>\n    -    Reference =  (his letter home)</td></tr>", true},
+        {"Ruth Blyth\n d.  at York, Yorkshire, England", true},
+        {"Died: date unknown aged ", true},
+        {"BEGIN:VCALENDAR\r\nDESCRIPTION:Birthday of Ann\\nBorn: 01 May 1900\\nDied: 1950 ag\r\n ed \r\n"
+         "END:VCALENDAR", true},
+        {"    -    Reference = bundle 3 (letters)\n    -    his letter home", false},
+        {"Ruth Blyth\n d. at York, Yorkshire, England\n d. 1950 at York", false},
+        {"Died: 05 May 1985 aged 73\nTitle: Sir\nBorn: 01 May 1900", false},
+        {"Parents:\nSam van der Berg\nJohn D.\nx = 1\nCitations: \nTitle: Family letters", false},
+        // A diagram's letter that is no kind's.
+        {"??", true},
+        {"?", false},
+        // A death known but undated, written as the open end of a living person's years.
+        {"Parents (kind unknown): Sam van der Berg (1876 - )", true},
+        {"SAM VAN DER BERG (1876 \u2013 )", true},
+        {"Sam van der Berg\n b.1876", true},
+        {"Parents (kind unknown): Sam van der Berg (1876 - date unknown)", false},
+        {"Sam van der Berg\n 1876 - date unknown\nMae van der Berg (1912 - )\nMae van der Berg\n b.1912", false},
+        // The births of the children a list takes.
+        {"Sam's Children: Kit van der Berg (1870)\nSam's Foster Children: Mae van der Berg\n"
+         "1870 Birth of son Kit van der Berg\n1912 Birth of daughter (kind unknown) Jeff Blyth", true},
+        {"Sam's Children: Kit van der Berg (1870)\nSam's Foster Children: Mae van der Berg\n"
+         "Sam's Children (kind unknown): Jeff Blyth\n1870 Birth of son Kit van der Berg\n"
+         "1912 Birth of foster daughter Mae van der Berg\n1918 Birth of son (kind unknown) Jeff Blyth", false},
+        {kinds, false},
+    };
+    for (const Case& c : cases) {
+        const QStringList found = ReaderRules::faultsIn(QString::fromUtf8(c.text), Place::Text, &family);
+        EXPECT_EQ(!found.isEmpty(), c.fault) << c.text << "\n" << found.join('\n').toStdString();
+    }
+
+    // The parent-child type dialog of a link of unknown kind, with "Not related to" chosen, then with the kind
+    // the link has.
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("Sam van der Berg (1876 - date unknown)"));
+    QList<QRadioButton*> rows;
+    for (const char* row : {"Not related to", " Natural parent of", " Step parent of", " Adopted parent of",
+             " Foster parent of", " parent (kind unknown) of"}) {
+        rows << new QRadioButton(row);
+        layout->addWidget(rows.last());
+    }
+    layout->addWidget(new QLabel("Jeff Blyth (1918 - 1950)"));
+    dialog.show();
+    rows.first()->setChecked(true);
+    EXPECT_EQ(ReaderRules::choicesThatContradict(&dialog, family).size(), 1);
+    rows.last()->setChecked(true);
+    EXPECT_TRUE(ReaderRules::choicesThatContradict(&dialog, family).isEmpty())
+        << ReaderRules::choicesThatContradict(&dialog, family).join('\n').toStdString();
+    // Between Sam and Mae, fostered, the foster row.
+    qobject_cast<QLabel*>(layout->itemAt(layout->count() - 1)->widget())->setText("Mae van der Berg");
+    EXPECT_EQ(ReaderRules::choicesThatContradict(&dialog, family).size(), 1);
+    rows[4]->setChecked(true);
+    EXPECT_TRUE(ReaderRules::choicesThatContradict(&dialog, family).isEmpty());
 }

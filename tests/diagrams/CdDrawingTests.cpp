@@ -85,9 +85,6 @@ TEST_F(CdDrawing, LineStylesFollowTypeGhostCertaintyAndAssociation)
     EXPECT_EQ(ghost.dash, dotted);
     // Qt counts dashes in pen widths.
     EXPECT_EQ(CdLineStyle::forLink(2).pen().dashPattern(), QList<qreal>({2, 4}));
-    EXPECT_EQ(CdPerson::relationshipLetter(0), "??");
-    EXPECT_EQ(CdPerson::relationshipLetter(1), "");
-    EXPECT_EQ(CdPerson::relationshipLetter(8), "A");
 }
 
 TEST_F(CdDrawing, LinesMeetTheFacingSidesAndStubsPointAway)

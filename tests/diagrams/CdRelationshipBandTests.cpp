@@ -5,6 +5,8 @@
 #include "diagrams/TextMeasurer.h"
 
 #include "model/FTPcRel.h"
+#include "model/LinkKinds.h"
+#include <QSet>
 
 #include <QLineF>
 #include <QPainter>
@@ -39,7 +41,7 @@ protected:
             return "none";
         const QString pair = s.isCouple() ? QStringLiteral("couple %1 + %2").arg(s.spouse1->name(), s.spouse2->name())
                                           : QStringLiteral("%1 > %2").arg(s.parent->name(), s.child->name());
-        return pair + " " + CdRelationshipBand::labelKey(s.relationship);
+        return pair + " " + CdRelationshipBand::letter(s.relationship);
     }
     QString drag(FTPerson* from, FTPerson* over) { return drag(from, box(over)); }
 
@@ -54,18 +56,18 @@ TEST_F(CdRelationshipBandTest, EachKindOfSourceReachesItsTargets)
         FTPerson* over;
         const char* expected;
     } cases[] = {
-        {son, me, "Me > Son NaturalInitial"},
-        {son, wife, "Wife > Son "}, // typed "not related": a white box without a letter
-        {wife, me, "couple Wife + Me MarriedInitial"},
-        {wife, daughter, "Wife > Daughter StepInitial"},
-        {me, son, "Me > Son NaturalInitial"},
-        {me, wife, "couple Me + Wife MarriedInitial"},
-        {me, dad, "Dad > Me NaturalInitial"},
-        {me, stepDad, "Stepdad > Me StepInitial"},
-        {dad, me, "Dad > Me NaturalInitial"},
-        {dad, mum, "couple Dad + Mum MarriedInitial"},
-        {dad, grandad, "Grandad > Dad NaturalInitial"},
-        {grandad, dad, "Grandad > Dad NaturalInitial"},
+        {son, me, "Me > Son N"},
+        {son, wife, "Wife > Son X"}, // typed "not related"
+        {wife, me, "couple Wife + Me M"},
+        {wife, daughter, "Wife > Daughter S"},
+        {me, son, "Me > Son N"},
+        {me, wife, "couple Me + Wife M"},
+        {me, dad, "Dad > Me N"},
+        {me, stepDad, "Stepdad > Me S"},
+        {dad, me, "Dad > Me N"},
+        {dad, mum, "couple Dad + Mum M"},
+        {dad, grandad, "Grandad > Dad N"},
+        {grandad, dad, "Grandad > Dad N"},
         // No target: a sibling, a box two generations away, one of the same generation with another owner, one of
         // the same gender, the source itself.
         {son, daughter, "none"},
@@ -90,7 +92,7 @@ TEST_F(CdRelationshipBandTest, EachKindOfSourceReachesItsTargets)
     EXPECT_EQ(drag(me, static_cast<const CdPerson*>(nullptr)), "none");
     // Without a link the pair is unknown.
     FTPerson* newChild = person("New", F(), 1960);
-    EXPECT_EQ(CdRelationshipBand::labelKey(CdRelationshipBand::existingRelationship(wife, newChild)), "UnkInitial");
+    EXPECT_EQ(CdRelationshipBand::letter(CdRelationshipBand::existingRelationship(wife, newChild)), "?");
 }
 
 TEST_F(CdRelationshipBandTest, AnchorsFaceEachOtherAndSwapWithTheChildrensSide)
@@ -125,14 +127,26 @@ TEST_F(CdRelationshipBandTest, AnchorsFaceEachOtherAndSwapWithTheChildrensSide)
     EXPECT_TRUE(loose.targetRect.isNull());
 }
 
-TEST_F(CdRelationshipBandTest, TheLabelNamesTheLinkType)
+// One letter for each kind, the same on the band and on the diagram's lines (where natural's is the circle), and
+// no two kinds alike.
+TEST_F(CdRelationshipBandTest, TheBandAndTheLinesDrawOneLetterForEachKind)
 {
-    const std::pair<int, const char*> cases[] = {{0, "UnkInitial"},     {1, "NaturalInitial"},
-                                                 {2, "StepInitial"},    {4, "FosterInitial"},
-                                                 {8, "AdoptedInitial"}, {999, "MarriedInitial"},
-                                                 {4096, ""},            {3, ""}};
-    for (const auto& [type, key] : cases)
-        EXPECT_EQ(CdRelationshipBand::labelKey(type), key) << type;
+    struct Case {
+        int type;
+        const char* band;
+        const char* line;
+    };
+    const Case cases[] = {{0, "?", "?"}, {1, "N", ""}, {2, "S", "S"}, {4, "F", "F"}, {8, "A", "A"}, {3, "A", "A"},
+        {4096, "X", "X"}, {16, "?", "?"}, {CdRelationshipBand::kCouple, "M", nullptr}};
+    QSet<QString> letters;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CdRelationshipBand::letter(c.type), c.band) << c.type;
+        if (c.line)
+            EXPECT_EQ(CdPerson::relationshipLetter(c.type), c.line) << c.type;
+        if (LinkKinds::isKind(c.type) && c.type != 3)
+            letters << LinkKinds::initial(c.type);
+    }
+    EXPECT_EQ(letters.size(), qsizetype(std::size(LinkKinds::kListed)));
 }
 
 // The squares in the middle of the lines, as the last painting left them.
@@ -170,11 +184,15 @@ TEST_F(CdRelationshipBandTest, APressOnALinesMiddleFindsItsLink)
     EXPECT_EQ(pressed(QPointF(2, 2)), "nothing");
     EXPECT_EQ(pressed(box(son)->lineEndsTo(*box(wife)).center()), "Wife > Son");
 
-    // The places the view lists for what walks every window are the squares a press finds, each line once.
+    // The places the view lists for what walks every window are the squares a press finds, each line once, a
+    // link of each kind named apart: its dialog shows that kind.
     QStringList listed;
     for (const ClickTargets::Target& t : layout.clickTargets())
-        if (t.opens == QLatin1String("the parent-child link") || t.opens == QLatin1String("the association"))
+        if (t.opens.startsWith(QLatin1String("the parent-child link")) || t.opens == QLatin1String("the association")) {
             listed << pressed(t.at);
+            if (listed.last() == "Wife > Son")
+                EXPECT_EQ(t.opens, "the parent-child link " + LinkKinds::mark(FTPcRel::kNotRelated));
+        }
     for (const char* line : {"Grandad > Dad", "Me > Son", "Wife > Son", "association Friend"})
         EXPECT_EQ(listed.count(QString::fromLatin1(line)), 1) << line << " in " << listed.join(", ").toStdString();
     EXPECT_FALSE(listed.contains("nothing")) << listed.join(", ").toStdString();

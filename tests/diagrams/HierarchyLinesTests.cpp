@@ -4,6 +4,8 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTProjectView.h"
 
+#include "platform/Localizer.h"
+
 #include <QDate>
 #include <QTextBlock>
 
@@ -90,9 +92,10 @@ TEST_F(HierarchyLines, NamesAndYearsAsTheOptionsAsk)
     options.excludeBirthDatesOfLiving = true;
 
     build(kid, false);
-    // Unknown gender: no sign. Living: the birth date goes, the place stays; the year leaves the name.
+    // Unknown gender: no sign. Living: the birth date goes (and no blank stands for it), the place stays; the year
+    // leaves the name.
     EXPECT_THAT(layout.rootHierarchy()->lines(),
-        ElementsAre("Name:Kit Young", "Birth:b.  at Leeds", "Spouse:m. 2020 Ann Old  (987" + nb + "-" + nb + "1020)"));
+        ElementsAre("Name:Kit Young", "Birth:b. at Leeds", "Spouse:m. 2020 Ann Old  (987" + nb + "-" + nb + "1020)"));
     EXPECT_EQ(layout.getPersonsNameString(ann), "Ann Old\n(0987" + nb + "-" + nb + "1020)");
     options.horizontal = true;
     build(ann, false);
@@ -100,6 +103,16 @@ TEST_F(HierarchyLines, NamesAndYearsAsTheOptionsAsk)
     options.birthInfo = true; // the birth line carries the dates
     build(ann, false);
     EXPECT_EQ(layout.getPersonsNameString(ann), "Ann Old");
+
+    // Dead on a date not known: a death, in the name's years and as a spouse's, never the open end of a life.
+    ann->setValueForKeyPath("death.date", "Y");
+    ann->death()->setYear(0);
+    options.birthInfo = false;
+    options.horizontal = false;
+    build(kid, false);
+    const QString undated = nb + "-" + nb + LocalizedString("DateUnknown") + ")";
+    EXPECT_EQ(layout.getPersonsNameString(ann), "Ann Old\n(0987" + undated);
+    EXPECT_THAT(layout.rootHierarchy()->lines(), Contains("Spouse:m. 2020 Ann Old  (987" + undated));
 }
 
 TEST_F(HierarchyLines, RepeatsFoldsAndLinkTypesMarkTheNameLine)

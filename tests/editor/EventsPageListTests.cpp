@@ -40,7 +40,7 @@ protected:
         FTPerson* carl = child("Carl Smith", 1956, 0);
         dated(FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, carl, "SLGCX"), 1971);
         Q_UNUSED(ann);
-        // A step-son: only his dated death is offered.
+        // A step-son: his birth and dated death, as every child's, with the step relatives.
         FTPerson* tom = person("Tom Green", M());
         john->attachChild(tom, FTPcRel::kStep, false, nullptr);
         year(tom, "birth", 1930);
@@ -92,8 +92,8 @@ TEST_F(EventsPageListTest, OwnAndRelatedEventsByDateTypeAndTag)
          "LDS ordinance kept, a five-letter tag filtered as a death, the divorce after his death kept",
          john, true, true,
          {"John Smith: BIRT", "John Smith: CENS", "John Smith: OCCU", "John Smith: RESI", "Mary Brown: MARR",
-          "Ann Smith: BIRT", "Adam Smith: DEAT", "Tom Green: DEAT", "John Smith: DEAT", "Bob Smith: BIRT",
-          "Carl Smith: BIRT", "Mary Brown: DIV", "Bob Smith: SLGC"}},
+          "Ann Smith: BIRT", "Tom Green: BIRT", "Adam Smith: DEAT", "Tom Green: DEAT", "John Smith: DEAT",
+          "Bob Smith: BIRT", "Carl Smith: BIRT", "Mary Brown: DIV", "Bob Smith: SLGC"}},
         {"John without step relatives", john, true, false,
          {"John Smith: BIRT", "John Smith: CENS", "John Smith: OCCU", "John Smith: RESI", "Mary Brown: MARR",
           "Ann Smith: BIRT", "Adam Smith: DEAT", "John Smith: DEAT", "Bob Smith: BIRT", "Carl Smith: BIRT",

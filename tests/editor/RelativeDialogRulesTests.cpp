@@ -59,18 +59,24 @@ protected:
 
 TEST_F(RelativeDialogRules, EachStoredTypeOpensOnItsRowAndEachRowWritesItsType)
 {
-    EXPECT_EQ(PcRelTypeChoice::typeForRow(5), -1);
+    EXPECT_EQ(PcRelTypeChoice::typeForRow(PcRelTypeChoice::RowCount), -1);
     struct Case {
         int stored; // -1: no link
         int row;
     };
-    for (const Case c : { Case { -1, 0 }, { 0, 0 }, { 1, 1 }, { 2, 2 }, { 4, 4 }, { 8, 3 }, { 4096, 0 } }) {
+    // A link of unknown kind (0, or a code that is no kind) opens on the row that says so, which is shown for it
+    // alone.
+    using C = PcRelTypeChoice;
+    for (const Case c : { Case { -1, C::NotRelated }, { 0, C::Unknown }, { 16, C::Unknown }, { 1, C::Natural },
+             { 2, C::Step }, { 4, C::Foster }, { 8, C::Adopted }, { 4096, C::NotRelated } }) {
         FTPerson* dad = person("Dad", M());
         FTPerson* kid = person("Kid", M());
         if (c.stored >= 0)
             link(dad, kid, c.stored);
         PcRelTypeChoice choice(dad, kid);
         EXPECT_EQ(choice.initialRow(), c.row) << c.stored;
+        EXPECT_EQ(choice.isRowShown(C::Unknown), c.row == C::Unknown) << c.stored;
+        EXPECT_FALSE(choice.isRowEnabled(C::Unknown));
         EXPECT_EQ(choice.pcRelType(), std::max(c.stored, 0));
 
         // Closing on the row it opened with writes nothing: a "not related" or untyped link is kept.
@@ -81,7 +87,7 @@ TEST_F(RelativeDialogRules, EachStoredTypeOpensOnItsRowAndEachRowWritesItsType)
 
     // Every other row writes its type, to the link or to a new one.
     const int expected[] = { 0, 1, 2, 8, 4 };
-    for (int row = 1; row < PcRelTypeChoice::RowCount; ++row) {
+    for (int row = 1; row < PcRelTypeChoice::Unknown; ++row) {
         FTPerson* mum = person("Mum", F());
         FTPerson* kid = person("Kid", F());
         PcRelTypeChoice fresh(mum, kid);
@@ -94,18 +100,23 @@ TEST_F(RelativeDialogRules, EachStoredTypeOpensOnItsRowAndEachRowWritesItsType)
 
 TEST_F(RelativeDialogRules, NotRelatedDeletesTheLinkUnderItsUndoName)
 {
+    // A step link, and one the file left of unknown kind.
+    for (const int kind : { FTPcRel::kStep, FTPcRel::kUnknown }) {
+        FTPerson* dad = person("Dad", M());
+        FTPerson* kid = person("Kid", M());
+        link(dad, kid, kind);
+        moc->undoManager()->closeOpenGroups();
+
+        PcRelTypeChoice choice(dad, kid);
+        choice.selectRow(PcRelTypeChoice::NotRelated);
+        EXPECT_TRUE(choice.save());
+        EXPECT_EQ(typeOf(dad, kid), -1) << kind;
+        EXPECT_EQ(choice.pcRel(), nullptr);
+        EXPECT_EQ(moc->undoManager()->undoActionName(), LocalizedString("DeletePCRel"));
+    }
+    EXPECT_EQ(typeChanges, 2);
     FTPerson* dad = person("Dad", M());
     FTPerson* kid = person("Kid", M());
-    link(dad, kid, FTPcRel::kStep);
-    moc->undoManager()->closeOpenGroups();
-
-    PcRelTypeChoice choice(dad, kid);
-    choice.selectRow(PcRelTypeChoice::NotRelated);
-    EXPECT_TRUE(choice.save());
-    EXPECT_EQ(typeOf(dad, kid), -1);
-    EXPECT_EQ(choice.pcRel(), nullptr);
-    EXPECT_EQ(moc->undoManager()->undoActionName(), LocalizedString("DeletePCRel"));
-    EXPECT_EQ(typeChanges, 1);
 
     // A chosen row for a child who is an ancestor of the parent makes no link, and the dialog still closes.
     FTPerson* grandson = person("Grandson", M());
@@ -137,7 +148,9 @@ TEST_F(RelativeDialogRules, TheNaturalRowIsClosedWhileTheChildHasANaturalParentO
                 + LocalizedString("mother") + was + " Mary Smith )",
             " " + LocalizedString("Step") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf"),
             " " + LocalizedString("Adopted") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf"),
-            " " + LocalizedString("Foster") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf")));
+            " " + LocalizedString("Foster") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf"),
+            " " + LocalizedString("mother") + " " + LocalizedString("KindUnknownLink") + " "
+                + LocalizedString("ConjunctiveOf")));
 
     // The natural mother herself and a man keep the row.
     EXPECT_TRUE(PcRelTypeChoice(mother, tom).isRowEnabled(PcRelTypeChoice::Natural));

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -198,6 +199,31 @@ TEST_F(StoryGeneratorTest, PictureRowLeavesOutMapsAndBreaksBeforeTheChildrenAfte
     }
 }
 
+// A man, his wife and her daughter, his step daughter: his Story lists her among his step children, and with the
+// step relations' events her birth among his events, as it would a daughter's.
+TEST_F(StoryGeneratorTest, AStepFathersStoryListsHisStepDaughtersBirthWithTheStepOption)
+{
+    FTPerson* george = person("George Bare", M());
+    year(george, "birth", 1850);
+    FTPerson* ann = person("Ann Lee", F());
+    year(couple(george, ann), "marriage", 1885);
+    FTPerson* stella = person("Stella Bare", F());
+    year(stella, "birth", 1882);
+    link(ann, stella);
+    link(george, stella, FTPcRel::kStep);
+    for (const bool stepRels : {true, false}) {
+        SCOPED_TRACE(stepRels);
+        StoryOptions options;
+        options.includeStepRels = stepRels;
+        // (As read: without the marks that keep each name to itself.)
+        const QString story = QString::fromStdString(text(*generate(george, options)))
+                                  .remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+        EXPECT_TRUE(story.contains(LinkKinds::childrenHeading(FTPcRel::kStep) + ": Stella Bare (1882)"))
+            << story.toStdString();
+        EXPECT_EQ(story.contains(L("BirthOf") + "step daughter Stella Bare"), stepRels) << story.toStdString();
+    }
+}
+
 TEST_F(StoryGeneratorTest, EventRowsOfThePersonAndCloseRelatives)
 {
     FTPerson* john = person("John Smith", M());
@@ -254,11 +280,12 @@ TEST_F(StoryGeneratorTest, EventRowsOfThePersonAndCloseRelatives)
         // Dated after his death: a child's birth and a divorce are not listed; a parent's birth never is.
         for (const char* left : {"1975", "1980", "1870"})
             EXPECT_EQ(row(left), "") << left;
-        // A step-child gives its death only, and only with the option; so does a step-parent.
-        EXPECT_EQ(row("1920"), "");
+        // A step-child comes in only with the option, and then with its birth and death as every child; a
+        // step-parent with its death as every parent.
+        EXPECT_EQ(row("1920") != "", stepRels);
         EXPECT_EQ(row("1965") != "", stepRels);
         EXPECT_EQ(row("1950") != "", stepRels);
-        EXPECT_EQ(rows.size(), stepRels ? 9 : 7);
+        EXPECT_EQ(rows.size(), stepRels ? 10 : 7);
         // The notes follow the list, numbered; relatives' own events show none.
         EXPECT_THAT(text(*doc), HasSubstr("\n(Note.1) Born at home\n\n(Note.2) Married in the rain\n"));
         EXPECT_THAT(text(*doc), Not(HasSubstr("Lost at sea")));

@@ -99,6 +99,7 @@ TEST_F(EventRowsFixture, RowsOfOwnAndRelativesEventsInDateOrder)
             // One day, four events: birth, marriage, death, other.
             "Birth of daughter Ann Smith", "Married Wendy Brown (aged 23)", "Death of father Frank Smith (aged 75)",
             "Moved to Leeds", //
+            "Birth of step son Xav Jones", // a step child's birth as every child's
             "Birth of adopted daughter Dora Smith", //
             "Birth of son Leo Smith", //
             "Death of step son Xav Jones (aged 22)", //
@@ -112,7 +113,8 @@ TEST_F(EventRowsFixture, RowsOfOwnAndRelativesEventsInDateOrder)
     EXPECT_EQ(rows[5]->owner(), wife);
     EXPECT_EQ(rows[5]->seqNo(), 1);
     EXPECT_EQ(rows[5]->selectedPersonsAgeAtEvent(), 25);
-    EXPECT_EQ(rows[8]->pcRelType(), FTPcRel::kAdopted);
+    EXPECT_EQ(rows[8]->pcRelType(), FTPcRel::kStep);
+    EXPECT_EQ(rows[9]->pcRelType(), FTPcRel::kAdopted);
     EXPECT_EQ(rows[4]->eventType(), "BIRT");
 
     // Without children and parents: own events and the couple's.

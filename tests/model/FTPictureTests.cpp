@@ -563,6 +563,13 @@ TEST_F(FTPictureTest, DescriptionMergedAttributesAndTranscription)
     EXPECT_EQ(p->pictureDescription(), "Title: family\nDate: 1900\nFile: " + picturesFolder() + "/family.png\n"
                                        "Original file: " + dir.path() + "/family.png\nThumbnail: 0 bytes\n"
                                        "Crop = {{0, 0}, {0, 0}}\nNotes = 100% sure");
+    // A value the picture lacks leaves its label out.
+    p->setNotes(QString());
+    p->setDate(QString());
+    EXPECT_FALSE(p->pictureDescription().contains("Notes")) << p->pictureDescription().toStdString();
+    EXPECT_FALSE(p->pictureDescription().contains("Date")) << p->pictureDescription().toStdString();
+    p->setDate("1900");
+    p->setNotes("100% sure");
     p->thumbnailImage();
     EXPECT_TRUE(p->pictureDescription().contains(
         QString("Thumbnail: %1 bytes").arg(p->originalPicture()->data().size())));

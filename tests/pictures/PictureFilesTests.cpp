@@ -147,7 +147,7 @@ TEST_F(PictureFilesExportTest, SizesAreWrittenInTheLargestUnitTheyExceed)
 {
     const std::pair<quint64, const char*> cases[] = {
         { 2147483648ull, "2 Gb" }, { 1073741824ull, "1024 Mb" }, { 1073741825ull, "1 Gb" }, { 1048577, "1 Mb" },
-        { 1048576, "1024 Kb" }, { 1025, "1 Kb" }, { 1024, "" }, { 0, "" },
+        { 1048576, "1024 Kb" }, { 1025, "1 Kb" }, { 1024, "1024 bytes" }, { 0, "0 bytes" },
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(PictureFilesExport::sizeText(bytes), text) << bytes;

@@ -101,9 +101,9 @@ TEST_F(ICalFile, OnlyFullDatesCountAndACoupleHasOneWeddingEvent)
     EXPECT_EQ(alarms[1]["action"].toString(), "EMAIL");
     EXPECT_EQ(alarms[1]["attendee"].toString(), "mailto:me@example.orgX-INJECTED:1");
     EXPECT_EQ(alarms[1]["trigger"].toString(), "-1 day, 0:00:00");
+    // No label stands with nothing after it: no title, no birth, no age without a birth year.
     EXPECT_EQ(s(events["Gone Early d.1999"]["description"].toString()),
-              s(L("DeathOf") + "Gone Early\n" + L("Title") + ": \n" + L("Born") + ": \n" + L("Died") + ": 02 Feb 1999 "
-                + L("AgedAtDeath") + "  "));
+              s(L("DeathOf") + "Gone Early\n" + L("Died") + ": 02 Feb 1999"));
     EXPECT_EQ(s(events["Bob Jones +. Ann Smith in 1975"]["description"].toString()),
               s(L("WeddingAnniversaryOf") + " Bob Jones +. Ann Smith in 1975\n" + L("On") + ": 20 Jun 1975"));
 
@@ -122,9 +122,15 @@ TEST_F(ICalFile, TheAgeLineStopsAfterAHundredYears)
 {
     date(person("Hundred", F()), "birth", 1, 5, 1925);
     date(person("Hundred One", M()), "birth", 1, 5, 1924);
+    // Dead on a date not known: a death, with no age after it.
+    FTPerson* gone = person("Gone Undated", M());
+    date(gone, "birth", 1, 5, 1960);
+    gone->setValueForKeyPath("death.date", "Y");
     QMap<QString, QJsonObject> events = exportAndRead();
     EXPECT_TRUE(events["Hundred b.1925"]["description"].toString().endsWith("\n" + L("AgeThisYear") + ": 100"));
     EXPECT_TRUE(events["Hundred One b.1924"]["description"].toString().endsWith("\n" + L("Born") + ": 01 May 1924"));
+    const QString undated = events["Gone Undated b.1960"]["description"].toString();
+    EXPECT_TRUE(undated.endsWith("\n" + L("Died") + ": " + L("DateUnknown"))) << undated.toStdString();
 }
 
 TEST_F(ICalFile, TextsReadBackAsWrittenButForTheCleanedCharacters)

@@ -22,12 +22,14 @@ public:
             out += RelativesShown::story(p) + "\n";
         return out;
     }
-    QString narrative(const QList<FTPerson*>& people, int type, bool adoptedAsNatural = true)
+    QString narrative(
+        const QList<FTPerson*>& people, int type, bool adoptedAsNatural = true, bool relatedEvents = false)
     {
         QString out;
         for (FTPerson* p : people) {
             NarrativeReportOptions o = NarrativeReportOptions::forType(type);
             o.showStepRels = true;
+            o.includeRelatedEvents = o.includeRelatedEvents || relatedEvents;
             o.showAdoptedChildrenAsNaturalChildren = adoptedAsNatural;
             out += RelativesShown::narrative(moc.get(), p, o) + "\n";
         }
@@ -161,4 +163,36 @@ TEST_F(RelativesOfEveryKind, EachOutputListsEveryRelativeUnderTheKindOfTheirLink
             {"Arthur Abel (not related)", "Arthur Abel (foster)", "Beatrice Bell (foster)"}, {}},
     };
     RelativesShown::expectRows<RelativesOfEveryKind>(*this, rows);
+}
+
+// What an option takes, every list of the output takes: a step child listed among the step children has her birth
+// among the events as a natural child has, and a hidden sibling is named by the kind of sibling they are on both sets
+// of web pages.
+TEST_F(RelativesOfEveryKind, EveryListTakesOfARelativeWhatItTakesOfTheOthers)
+{
+    using T = RelativesOfEveryKind;
+    // (Their deaths came after Arthur's, and are no events of his life.)
+    const QStringList stepChildrensBirths = {"Birth of step son Sam Bell", "Birth of step daughter Stella Abel"};
+    const QList<Row> rows = {
+        {"Story", [](T& t) { return t.story({t.arthur}); }, stepChildrensBirths, {}},
+        {"Individual report",
+            [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Individual, true, true); },
+            stepChildrensBirths, {}},
+        {"web pages, the Standard set", [](T& t) { return t.webPages(false, {t.arthur}); }, stepChildrensBirths, {}},
+    };
+    RelativesShown::expectRows<RelativesOfEveryKind>(*this, rows);
+
+    // Fay, Colin's foster sister, living now: hidden, and named by what was hidden and the kind of sister she is.
+    fay->death()->setDate(QString());
+    fay->death()->setYear(0);
+    fay->birth()->setDate("1990");
+    fay->birth()->setYear(1990);
+    ASSERT_TRUE(fay->isLiving());
+    const QList<Row> hidden = {
+        {"web pages, the Small Screen set", [](T& t) { return t.webPages(true, {t.colin}); },
+            {"Living person (Foster Sister)"}, {}},
+        {"web pages, the Standard set", [](T& t) { return t.webPages(false, {t.colin}); },
+            {"Foster Sister\nLiving person"}, {}},
+    };
+    RelativesShown::expectRows<RelativesOfEveryKind>(*this, hidden);
 }

@@ -209,10 +209,10 @@ TEST_F(NarrativeReports, StepRelativesAndRelatedEventsFollowTheirChoices)
             out << row->eventName();
         return out.join(" | ").toStdString();
     };
-    // Kim is Ann's step daughter: her death only with step relatives, her birth never.
+    // Kim is Ann's step daughter: with step relatives, her birth and her death as a daughter's; without, neither.
     EXPECT_THAT(names(ann, true, false), Not(HasSubstr("Kim")));
     EXPECT_THAT(names(ann, true, true), HasSubstr("Death of step daughter Kim HART"));
-    EXPECT_THAT(names(ann, true, true), Not(HasSubstr("Birth of step daughter")));
+    EXPECT_THAT(names(ann, true, true), HasSubstr("Birth of step daughter Kim HART"));
     // Without relatives' events the children and parents go, the husband's death and the marriage stay.
     EXPECT_THAT(names(ann, false, true), Not(HasSubstr("Ivy")));
     EXPECT_THAT(names(ann, false, true), Not(HasSubstr("father")));

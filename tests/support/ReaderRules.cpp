@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
@@ -185,6 +186,15 @@ QString readable(QString text)
 {
     static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     text.remove(marks);
+    // A calendar or a contact card as its application shows it: its folded lines joined, its escapes read.
+    static const QRegularExpression card(QStringLiteral("^\\x{FEFF}?BEGIN:V(?:CALENDAR|CARD)"));
+    if (card.match(text).hasMatch()) {
+        static const QRegularExpression folded(QStringLiteral("\\r?\\n[ \\t]"));
+        text.remove(folded);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\N"), QLatin1String("\n"));
+        text.replace(QLatin1String("\\,"), QLatin1String(",")).replace(QLatin1String("\\;"), QLatin1String(";"));
+    }
     if (text.contains(QLatin1String("</"))) {
         // A tag within a line (a link, an isolated name) parts nothing; the others part lines.
         static const QRegularExpression inLine(
@@ -466,6 +476,66 @@ QStringList kindFaults(const QList<Said>& said, const Family& family, bool allKi
 }
 }
 
+namespace {
+// ---- A label with nothing after it, a death known but undated, a child's birth -----------------------------------
+
+// Each label of `text` with nothing after it, as found: "Reference = " at its line's end or before the bracket of
+// what it describes, an event's "d." with nothing before its place or its line's end ("d.  at York"), and "aged" at
+// a line's end. (A "Label: " at a line's end may head what the lines under it say.)
+QStringList emptyLabels(const QString& text)
+{
+    static const QRegularExpression empty(QStringLiteral(
+        R"((?m)[^\n=]{0,20}\p{L}[ \t]*=[ \t]*(?:$|\()|(?<![\p{L}\p{N}.])[bdm]\.(?:[ \t]*$|[ \t]{2,}(?:at|in)\b))"
+        R"(|[^\n]{0,20}\baged[ \t]*$)"));
+    QStringList out;
+    for (auto it = empty.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0).simplified();
+    return out;
+}
+
+// Where `text` writes the years of a person whose death is known but undated as a living person's are written: the
+// death left open ("Sam Berg (1876 - )") or the birth alone ("Sam Berg\n b.1876").
+QStringList undatedDeathsAsOpen(const QString& text, const QStringList& people)
+{
+    QStringList out;
+    for (const QString& name : people) {
+        if (!text.contains(name.section(QLatin1Char(' '), -1), Qt::CaseInsensitive))
+            continue;
+        // "(1876 - )", or "b.1876" with no death after it.
+        const QRegularExpression open = anyCase(
+            QStringLiteral(R"((?<![\p{L}])%1(?:[ \t\x{00A0}]*\([ \t]*\d*[ \t\x{00A0}]*[-\x{2013}][ \t\x{00A0}]*\))")
+                .arg(namePattern(name))
+            + QStringLiteral(R"(|\s*b\.\s?\d{3,4}\b(?![ \t\x{00A0}]*[-\x{2013}])))"));
+        for (auto it = open.globalMatch(text); it.hasNext();)
+            out << it.next().captured(0).simplified();
+    }
+    return out;
+}
+
+// Where a text names the births of some of the children it lists and not of another it lists whom the family knows
+// to be born: "Step Children: Stella" above "Birth of daughter Ruth" and no "Birth of step daughter Stella".
+QStringList birthsLeftOut(
+    const QString& text, const QList<Said>& said, const QList<NameAt>& names, const Family& family)
+{
+    static const QRegularExpression birthOf
+        = anyCase(QStringLiteral(R"(\bbirth\s+of\s+)") + kRelation + QStringLiteral(R"([ \t]*)"));
+    QSet<QString> born;
+    for (auto it = birthOf.globalMatch(text); it.hasNext();)
+        if (const NameAt* n = nameStartingAt(names, it.next().capturedEnd()))
+            born << n->name;
+    QStringList out;
+    if (born.isEmpty())
+        return out;
+    for (const Said& s : said)
+        if (s.relation == Relation::Child && s.listed && family.born.contains(s.name) && !born.contains(s.name))
+            out << QStringLiteral("%1 is listed as \"%2\", and their birth left out of events with the births of %3")
+                       .arg(s.name, s.words.simplified(),
+                           QStringList(born.cbegin(), born.cend()).join(QStringLiteral(", ")));
+    out.removeDuplicates();
+    return out;
+}
+}
+
 QStringList markersAsDates(const QString& text)
 {
     // "Y" as a word of its own: not a letter of a word or an initial with its point ("John Y. Smith"), nor a key
@@ -520,6 +590,11 @@ QStringList faultsIn(const QString& text, Place place, const Family* family)
         out << "\"None\" stands as a value: \"" + text.left(120).simplified() + "\"";
     if (text.contains(QLatin1String("(null)")))
         out << "\"(null)\" stands as a value: \"" + text.left(120).simplified() + "\"";
+    // Question marks alone stand for nothing a reader knows: a diagram's letter for a link's kind is that kind's
+    // letter, never "??".
+    static const QRegularExpression marksAlone(QStringLiteral(R"(^\s*\?{2,}\s*$)"));
+    if ((place == Place::Text || place == Place::Cell) && marksAlone.match(text).hasMatch())
+        out << "\"" + text.trimmed() + "\" stands as a value";
     if (place == Place::Cell)
         if (const QStringList marks = directionMarks(text); !marks.isEmpty())
             out << "a cell holds the direction mark " + marks.join(", ") + ": \"" + text.left(120) + "\"";
@@ -527,13 +602,22 @@ QStringList faultsIn(const QString& text, Place place, const Family* family)
     if (place == Place::Text || place == Place::Cell)
         for (const QString& at : emptyPlaceParts(text, place == Place::Cell))
             out << "a place shows an empty part: \"" + at + "\"";
+    if (place == Place::Text || place == Place::Cell)
+        for (const QString& at : emptyLabels(readable(text)))
+            out << "a label has nothing after it: \"" + at + "\"";
     if (!family || place == Place::Gedcom)
         return out;
+    if (!family->diedUndated.isEmpty() && (place == Place::Text || place == Place::Cell))
+        for (const QString& at : undatedDeathsAsOpen(readable(text), family->diedUndated))
+            out << "a death known but undated reads as a living person's years: \"" + at + "\"";
     if (!family->links.isEmpty() && (place == Place::Text || place == Place::Cell)) {
         const QString shown = readable(text);
         int hidden = 0;
-        const QList<Said> said = relativesSaid(shown, peopleOf(*family), &hidden);
+        const QStringList people = peopleOf(*family);
+        const QList<Said> said = relativesSaid(shown, people, &hidden);
         out << kindFaults(said, *family, false, hidden);
+        if (!family->born.isEmpty())
+            out << birthsLeftOut(shown, said, namesIn(shown, people), *family);
     }
     for (const QString& name : family->unknownSex)
         for (const QString& at : sexWordsFor(text, name))
@@ -567,7 +651,9 @@ QStringList countsThatContradict(QWidget* window)
             lists[scopeOf(w, window)] << view;
         else if (const auto* label = qobject_cast<const QLabel*>(w)) {
             const QString text = WindowTexts::plainOf(label->text());
-            if (const QRegularExpressionMatch m = count.match(text); m.hasMatch()) {
+            // (A size counts no rows: "158 bytes", "640 pixels".)
+            static const QRegularExpression size(QStringLiteral(R"(\b(?:bytes|[KMG][Bb]|pixels|px|dpi)\b)"));
+            if (const QRegularExpressionMatch m = count.match(text); m.hasMatch() && !size.match(text).hasMatch()) {
                 const QString n = !m.captured(1).isEmpty() ? m.captured(1) : m.captured(2);
                 counts[scopeOf(w, window)] << std::pair {text, n.toInt()};
             }
@@ -628,6 +714,44 @@ QStringList linksThatContradict(QWidget* window, const Family& family)
 }
 
 namespace ReaderRules {
+QStringList choicesThatContradict(QWidget* window, const Family& family)
+{
+    // The people the window names in its labels, in their order.
+    QStringList named;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->window() == window && label->isVisibleTo(window))
+            for (const NameAt& n : namesIn(readable(WindowTexts::plainOf(label->text())), peopleOf(family)))
+                named << n.name;
+    // The kind each choice names, and the one chosen.
+    static const QRegularExpression relation = anyCase(kRelation);
+    QList<int> offered;
+    int chosen = -2; // none
+    for (const QAbstractButton* choice : window->findChildren<QAbstractButton*>()) {
+        if (choice->window() != window || !choice->isVisibleTo(window) || !choice->isCheckable()
+            || !qobject_cast<const QRadioButton*>(choice))
+            continue;
+        const QString text = readable(choice->text());
+        int kind = -2;
+        if (text.contains(QLatin1String("not related"), Qt::CaseInsensitive))
+            kind = 4096;
+        else if (const QRegularExpressionMatch m = relation.match(text); m.hasMatch() && m.captured(2).size() > 0)
+            kind = kindOfWords(m.captured(1), m.captured(3));
+        if (kind == -2)
+            continue;
+        offered << kind;
+        if (choice->isChecked())
+            chosen = kind;
+    }
+    QStringList out;
+    if (offered.size() < 2)
+        return out;
+    for (const Family::Tie& t : family.links)
+        if (named.contains(t.of) && named.contains(t.to) && t.kind != chosen)
+            out << QStringLiteral("%1 is the %2 child of %3, and the choice of their link's kind has %4 chosen")
+                       .arg(t.to, kindName(t.kind), t.of, chosen == -2 ? QStringLiteral("none") : kindName(chosen));
+    return out;
+}
+
 QStringList kindsThatContradict(QWidget* window, const Family& family)
 {
     QStringList out;

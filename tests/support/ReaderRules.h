@@ -5,13 +5,16 @@
 //   - a storage marker standing as a date: "Y", which a death or marriage known to have happened on no known date
 //     keeps as its date ("d. Y", "m. Y", "Died: Y", "(Y - 1950)"); a GEDCOM file alone may hold it, as the value
 //     of its event line;
-//   - a value no one set, spelt as the language or library spells it: "(null)", "None" as a cell or "(None)";
+//   - a value no one set, spelt as the language or library spells it: "(null)", "None" as a cell or "(None)"; and
+//     question marks standing alone for a value ("??" as a diagram's letter for a link of unknown kind);
 //   - a direction mark (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) in a table's cell: it goes with the
 //     cell into a copy, a sort and a spreadsheet, where it reorders or hides what follows;
 //   - a count that contradicts the list under it: a label that counts ("3 people", "Children (2)") above the one
 //     list of its window or page, which holds another number of rows (blank rows that part its groups aside);
 //   - a place with an empty part (", , Texas, USA", "Died: , Miller"): a field, and a choice of places in an
 //     editor, keep the place as typed; a reader sees its parts that hold words;
+//   - a label with nothing after it: "Reference = " with no page, a death's "d.  at York" with no date, "aged" with
+//     no age;
 // and, of the family read (Family), one meaning per value:
 //   - a person of unknown sex named by a word of one sex ("Father: Sam", "her mother Sam", "Sam, who is Female");
 //   - a child and a parent linked by a link of unknown kind said to have no blood relationship: the file left the
@@ -21,7 +24,13 @@
 //   - a list of relatives silent about one: where a text lists a person's children (or parents) under headings,
 //     rows or "Son: ..." and names children of a kind anywhere (an event's "birth of foster daughter Mae" too),
 //     every child of that person of those kinds is listed; where a window's table lists them, every child of every
-//     kind (a window's list of relatives has no options that leave a kind out).
+//     kind (a window's list of relatives has no options that leave a kind out);
+//   - a list that takes a relative and not all it takes of the others: a text that names the births of some of the
+//     children it lists names the birth of every child it lists that was born ("Step Children: Stella" above
+//     "Birth of daughter Ruth" names "Birth of step daughter Stella" too);
+//   - a death known but undated written as a living person's years are: "Sam (1876 - )", "Sam b.1876";
+//   - a window that offers the kinds of a link between two people with another kind chosen than their link's (a
+//     link the file left of unknown kind shown as "Not related to").
 
 #include <QList>
 #include <QString>
@@ -50,6 +59,8 @@ struct Family {
     };
     QList<Tie> links; // every parent-child link of the family (the kind rules read only with these)
     QList<Tie> siblings; // how siblings are siblings; the sibling words of the people named here only are held
+    QStringList diedUndated; // the people whose death is known to have happened on a date not known ("Y")
+    QStringList born; // the people whose birth an events list names (a birth with a date)
 };
 // What `text` shows that no reader may see, each fault said in a few words; empty when none. With `family`, the
 // rules of one meaning per value too.
@@ -67,4 +78,8 @@ QStringList kindsThatContradict(QWidget* window, const Family& family);
 // Where `window` says of the person of the row chosen in one of its lists that they have no blood relationship to
 // the person they are linked to by a link of unknown kind; "<label>: of <name>".
 QStringList linksThatContradict(QWidget* window, const Family& family);
+// Where `window`, which names a parent and a child of the family in its labels, offers the kinds of a link as
+// choices and has another kind chosen than the kind of the link between the two (none chosen counts as none); each
+// fault in a few words.
+QStringList choicesThatContradict(QWidget* window, const Family& family);
 }

@@ -713,7 +713,10 @@ void WindowWalk::walkTargets(QWidget* view, const QString& where, const QString&
     const auto* drawn = dynamic_cast<ClickTargets*>(view);
     if (!drawn)
         return;
-    // One of each kind: another place that opens the same kind of window opens it for another person.
+    // One of each kind: another place that opens the same kind of window opens it for another person. The kinds are
+    // those of the view as each of its steps finds it.
+    if (stepsOfTheirOwn && beforeItem)
+        beforeItem(where + " > " + QString::fromLatin1(view->metaObject()->className()));
     QSet<QString> kinds;
     QList<ClickTargets::Target> targetsNow;
     for (const ClickTargets::Target& t : drawn->clickTargets())

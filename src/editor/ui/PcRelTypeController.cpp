@@ -131,6 +131,7 @@ void PcRelTypeController::setRadioButtonsText()
         QAbstractButton* button = m_relType->button(row);
         button->setText(titles.value(row));
         button->setEnabled(m_choice.isRowEnabled(row) || row == m_choice.selectedRow());
+        button->setVisible(m_choice.isRowShown(row));
     }
     if (QAbstractButton* selected = m_relType->button(m_choice.selectedRow()))
         selected->setChecked(true);

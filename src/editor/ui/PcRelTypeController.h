@@ -13,10 +13,10 @@ class QSlider;
 class QTextBrowser;
 
 // The parent-child type dialog: how the parent at the top is related to the child at the bottom (not related,
-// natural, step, adopted, foster), with the link's certainty, the reasons why it is uncertain, its notes and the
-// two people. The type is written when the dialog closes (PcRelTypeChoice); the certainty as the slider moves and
-// the notes in their own dialog, each followed by "RefreshAllViews" so that the diagrams show them at once. The
-// dialog opens at the size the last one had.
+// natural, step, adopted, foster; a link a file left of unknown kind shows that kind too), with the link's certainty,
+// the reasons why it is uncertain, its notes and the two people. The type is written when the dialog closes
+// (PcRelTypeChoice); the certainty as the slider moves and the notes in their own dialog, each followed by
+// "RefreshAllViews" so that the diagrams show them at once. The dialog opens at the size the last one had.
 //
 //   PcRelTypeController dialog(father, son);
 //   dialog.run();

@@ -157,9 +157,24 @@ TEST_F(RelationshipDialogs, TheTypeDialogWritesItsTypeOnClosingAndItsCertaintyAt
     PcRelTypeController second(person("Nobody Related", "M"), tom);
     EXPECT_EQ(second.size(), QSize(820, 500));
     EXPECT_TRUE(second.relType()->button(PcRelTypeChoice::NotRelated)->isChecked());
+    EXPECT_FALSE(second.relType()->button(PcRelTypeChoice::Unknown)->isVisibleTo(&second));
     EXPECT_FALSE(second.slider()->isEnabled());
     second.close();
     EXPECT_EQ(typeOf(second.choice().parent(), tom), -1);
+
+    // A link the file left of unknown kind shows that kind, not "not related", and closing keeps it.
+    FTPerson* sam = person("Sam Lee", "");
+    link(sam, tom, FTPcRel::kUnknown);
+    PcRelTypeController open(sam, tom);
+    show(&open);
+    QAbstractButton* unknown = open.relType()->button(PcRelTypeChoice::Unknown);
+    EXPECT_TRUE(unknown->isVisible());
+    EXPECT_TRUE(unknown->isChecked());
+    EXPECT_TRUE(unknown->text().contains(LocalizedString("KindUnknownLink"))) << unknown->text().toStdString();
+    EXPECT_FALSE(open.relType()->button(PcRelTypeChoice::NotRelated)->isChecked());
+    saveScreenshot(&open, "editor-pcrel-type-dialog-unknown-kind");
+    open.close();
+    EXPECT_EQ(typeOf(sam, tom), FTPcRel::kUnknown);
 }
 
 TEST_F(RelationshipDialogs, TheAssessmentWritesWhileOpenAndResetsToDefaults)

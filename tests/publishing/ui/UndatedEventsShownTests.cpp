@@ -29,6 +29,7 @@
 #include "tools/EventsByDateModel.h"
 
 #include "model/BidiText.h"
+#include "model/ShownDates.h"
 #include "model/EventInfo.h"
 #include "model/FTModelDefaults.h"
 #include "model/Hierarchy.h"
@@ -37,6 +38,7 @@
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextDocument>
 
@@ -266,4 +268,83 @@ TEST_F(UndatedEventsShown, TheDateCellsStillShowAndTakeTheY)
     EXPECT_EQ(death->date(), "Y");
     EXPECT_EQ(death->year(), 0);
     EXPECT_EQ(cell(model, 0, EventsByDateModel::DateColumn), "date unknown");
+}
+
+// A death known but undated is no living person's: wherever a person's years are written it reads as a death, as
+// the person's own page says it ("d. date unknown"). Each row failed before: "(1820 - )", or "b.1820" as a living
+// person's box reads.
+TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
+{
+    FTPerson* george = person("George Bare", M());
+    year(george, "birth", 1820);
+    george->setValueForKeyPath("death.date", "Y");
+    FTPerson* stella = person("Stella Bare", F());
+    year(stella, "birth", 1850);
+    link(george, stella);
+    const QString nb(QChar(0x00A0));
+    const QString withYears = "George Bare (1820 - " + LocalizedString("DateUnknown") + ")";
+    const auto box = [&](FTPerson* p) {
+        CdLayout layout(moc.get());
+        layout.setOptions(CdOptions());
+        CdPerson cd(p, nullptr, false, nullptr, CdPerson::kFocal, &layout);
+        const QString text = cd.boxText();
+        layout.setMoc(nullptr);
+        return text;
+    };
+    const auto chartName = [&] {
+        HierarchyLayout layout;
+        HdOptions o;
+        o.nameOnly = true;
+        layout.setRootPerson(george);
+        layout.setBAncestors(false);
+        layout.createHierarchy(o, 800, QSizeF(612, 792));
+        return layout.getPersonsNameString(george);
+    };
+    struct Row {
+        const char* output;
+        std::function<QString()> text;
+        QString shows;
+    };
+    const QList<Row> rows {
+        { "a name with its years", [&] { return george->nameWithBirthAndDeathYears(); }, withYears },
+        { "the index pane's parents",
+            [&] { return BidiText::shownAttributedDescriptionOf(stella, FTPerson::SummaryAll); }, withYears },
+        { "the people index CSV's full name",
+            [&] {
+                return QString::fromUtf8(
+                    TestSupport::readFile(PeopleIndexCsv::everything().write({ george }, "Family")));
+            },
+            withYears },
+        { "the Events Report's file", [&] { return EventsGrid::rowLine(george, {}, 1900); }, withYears },
+        { "the family diagram's box, as the web pages draw it too", [&] { return box(george); },
+            "1820" + nb + "-" + nb + LocalizedString("DateUnknown") },
+        { "the charts' name and years", chartName, "(1820" + nb + "-" + nb + LocalizedString("DateUnknown") + ")" },
+    };
+    for (const Row& row : rows) {
+        const QString text = row.text().remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+        EXPECT_TRUE(text.contains(row.shows, Qt::CaseInsensitive))
+            << row.output << " lacks \"" << row.shows.toStdString() << "\":\n" << text.toStdString();
+        for (const char* open : { "(1820 - )", "b.1820", "(1820\u00A0-\u00A0)" })
+            EXPECT_FALSE(text.contains(QString::fromUtf8(open))) << row.output << " shows " << open;
+    }
+}
+
+// A death known only by its place: its abbreviation and the place, no blank standing for the date nobody knows
+// ("d.  at York" before), in the index pane, the charts and the web pages.
+TEST_F(UndatedEventsShown, APlaceAloneFollowsItsEventsAbbreviationWithNoBlankForTheDate)
+{
+    arthur->setValueForKeyPath("death.date", "");
+    arthur->setValueForKeyPath("death.place", "York");
+    ASSERT_TRUE(ShownDates::of(arthur->death()).isEmpty());
+    const QList<std::pair<const char*, std::function<QString()>>> outputs {
+        { "index pane", [&] { return BidiText::shownAttributedDescriptionOf(arthur, FTPerson::SummaryAll); } },
+        { "hierarchy diagram box", [&] { return hierarchy(false); } },
+        { "web page", [&] { return webPage(); } },
+    };
+    for (const auto& [output, text] : outputs) {
+        // (As read: a web page's and the pane's tags left out.)
+        const QString shown = text().remove(QRegularExpression("<[^>]*>"));
+        EXPECT_TRUE(shown.contains("d. at York")) << output << ":\n" << shown.toStdString();
+        EXPECT_FALSE(shown.contains("d.  at York")) << output;
+    }
 }
