@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -445,7 +446,9 @@ protected:
     QHash<const GedRec*, std::pair<int, int>> m_pictureLinks;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     std::vector<quint8> m_linkTypes; // by the link's key: its type and LinkFacts, 0 for a link made elsewhere
-    std::vector<int> m_linkFamilyLines; // by the link's key: the line of the family record it was made for
+    // By the link's key: the line of the family record it was made for. In pieces, so that growing it frees no
+    // block the allocator keeps (it keeps what is freed, and a doubling vector would leave one of every size).
+    std::deque<int> m_linkFamilyLines;
     // The claim each link's kind comes from, of the links a line of the file stated the kind of (claimLinkKind), and
     // the lines that lost for a link, with what the log is to say of them.
     QHash<const FTPcRel*, LinkClaim> m_linkClaims;

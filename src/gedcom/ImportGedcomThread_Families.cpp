@@ -555,7 +555,7 @@ FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int
     setLinkType(link, pcRelType);
     const size_t key = size_t(link->primaryKey());
     if (key >= m_linkFamilyLines.size())
-        m_linkFamilyLines.resize(std::max(key + 1, m_linkFamilyLines.size() * 2), 0);
+        m_linkFamilyLines.resize(key + 1, 0);
     m_linkFamilyLines[key] = familyLine;
     filed = link;
     return link;
@@ -688,6 +688,8 @@ void ImportGedcomThread::sayOverruledClaims()
             it.key()->setErrorReason(GedRec::ReasonContradicted, GedRec::ActionIgnored, it.value());
     m_overruled.clear();
     m_linkClaims.clear();
+    // No claim comes after this: the memory goes back before the database is written, where an import peaks.
+    std::deque<int>().swap(m_linkFamilyLines);
 }
 
 void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line, int familyLine)
