@@ -111,7 +111,11 @@ QStringList PcRelTypeChoice::rowTitles() const
     for (int row = Natural; row < Unknown; ++row)
         titles << title(LinkKinds::kChosen[row]);
     // A link the file left of unknown kind is no natural one, nor one of none: it says what it is.
-    titles << QStringLiteral(" %1 %2").arg(LinkKinds::withKind(FTPcRel::kUnknown, word), L("ConjunctiveOf"));
+    // (It begins with the relation's word, capitalised as the kinds' words above it are: " Mother (kind unknown) of".)
+    QString unknown = LinkKinds::withKind(FTPcRel::kUnknown, word);
+    if (!unknown.isEmpty())
+        unknown[0] = unknown[0].toUpper();
+    titles << QStringLiteral(" %1 %2").arg(unknown, L("ConjunctiveOf"));
     if (FTPerson* other = otherNaturalParent())
         titles[Natural] = QStringLiteral("( ") + BidiText::shownNameOf(m_child) + QLatin1Char('\'')
             + L("possessiveSuffix") + QLatin1Char(' ') + LinkKinds::word(FTPcRel::kNatural) + QLatin1Char(' ') + word + L("was")

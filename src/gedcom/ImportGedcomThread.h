@@ -307,6 +307,16 @@ protected:
     // Once every line is read: a line that lost for a link and gives no other link its kind is not taken, and its
     // reason says what was kept instead.
     void sayOverruledClaims();
+    // The same for the claims the lines of one person's record made, once the record is read.
+    void settleClaimsOfPerson();
+    void keepClaim(const FTPcRel* link, const LinkClaim& claim);
+    // Whether a line stated the link's kind so far.
+    bool hasClaim(const FTPcRel* link);
+    // The first line of the parent's own word under the child's line of the family record that made the link; null
+    // for none.
+    GedRec* familyWordOf(const FTPcRel* link) const;
+    // Marks `line`, which lost for a link, as not taken unless it is among `giving`; it is no longer held.
+    void sayOverruled(GedRec* line, const QSet<const GedRec*>& giving);
     void processFAM_CHIL_SLGC_Records(GedRec* chil);
     // A person's FAMC and FAMS lines repeat what the family records say; they are marked here, and what stands
     // under a FAMC line (the pedigree type, notes, the link types of some programs) is read once the families
@@ -340,7 +350,9 @@ protected:
     int linkType(const FTPcRel* link) const;
     void setLinkType(FTPcRel* link, int type);
     quint8& linkFactsOf(const FTPcRel* link);
-    enum LinkFact : quint8 { kLinkTypeBits = 0x0F, kLinkNoted = 0x10 };
+    // kLinkStatedByFamily: the link's kind is the word beside the child's line of the family that made it
+    // (familyWordOf), held for the link in place of a claim.
+    enum LinkFact : quint8 { kLinkTypeBits = 0x0F, kLinkNoted = 0x10, kLinkStatedByFamily = 0x20 };
 
     // ---- Multimedia ----
     void processMULTIMEDIA_LINK_For(FTManagedObject* row, GedRec* line);
@@ -453,6 +465,11 @@ protected:
     // the lines that lost for a link, with what the log is to say of them.
     QHash<const FTPcRel*, LinkClaim> m_linkClaims;
     QHash<GedRec*, QString> m_overruled;
+    // While the persons' records are read one by one: the links whose claims the record being read made, and the
+    // lines it overruled (settleClaimsOfPerson).
+    bool m_claimsOfOnePerson = false;
+    std::vector<const FTPcRel*> m_claimedOfPerson;
+    std::vector<GedRec*> m_overruledOfPerson;
     QSet<QString> m_pictureTypes;
     // Change stamps made so far, by day and second: a file's records share a few thousand change dates, and each
     // stamp costs a time-zone conversion.

@@ -599,7 +599,8 @@ void ImportGedcomThread::setLinkType(FTPcRel* link, int type)
         return;
     link->setPcRelType(stored);
     const int noted = stored == FTPcRel::kNotRelated ? kNotedNotRelated : stored;
-    linkFactsOf(link) = quint8(kLinkNoted | (noted & kLinkTypeBits));
+    quint8& facts = linkFactsOf(link);
+    facts = quint8((facts & kLinkStatedByFamily) | kLinkNoted | (noted & kLinkTypeBits));
 }
 
 // ---- What the file states of a link's kind -------------------------------------------------------------------------
@@ -609,10 +610,14 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
     if (!link)
         return nullptr;
     const auto stored = m_linkClaims.constFind(link);
-    const bool held = stored != m_linkClaims.constEnd();
+    const bool byFamilyWord = stored == m_linkClaims.constEnd() && (linkFactsOf(link) & kLinkStatedByFamily);
+    const bool held = stored != m_linkClaims.constEnd() || byFamilyWord;
     LinkClaim kept;
-    if (held) {
+    if (stored != m_linkClaims.constEnd()) {
         kept = *stored;
+    } else if (GedRec* word = byFamilyWord ? familyWordOf(link) : nullptr) {
+        kept = LinkClaim::statedBy(word, linkKindOf(word->value()).type, m_linkFamilyLines[size_t(link->primaryKey())],
+            true);
     } else {
         // The family record that made the link lists the child, with no word of its kind.
         const size_t key = size_t(link->primaryKey());
@@ -625,12 +630,12 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
     // A word of the family that made the link, the first to state its kind: the link takes it.
     if (!held && claim.familyLine == kept.familyLine) {
         setLinkType(link, claim.kind);
-        m_linkClaims.insert(link, claim);
+        keepClaim(link, claim);
         return link;
     }
     if (LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(kept.kind)) {
         if (claim.strength > kept.strength)
-            m_linkClaims.insert(link, claim);
+            keepClaim(link, claim);
         return link;
     }
     // Two lines state the link otherwise: one link is kept for a parent and child, of the kind stated more strongly.
@@ -641,7 +646,7 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
     const LinkClaim& loser = wins ? kept : claim;
     if (wins) {
         setLinkType(link, claim.kind);
-        m_linkClaims.insert(link, claim);
+        keepClaim(link, claim);
     }
     QString why = QStringLiteral("the later line, neither stating it more strongly");
     if (byStrength && winner.line)
@@ -669,10 +674,95 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
         if (!line)
             continue;
         QString& told = m_overruled[line];
+        if (told.isEmpty() && m_claimsOfOnePerson)
+            m_overruledOfPerson.push_back(line);
         if (!told.contains(said))
             told += (told.isEmpty() ? QString() : QStringLiteral("; ")) + said;
     }
     return wins ? link : nullptr;
+}
+
+void ImportGedcomThread::keepClaim(const FTPcRel* link, const LinkClaim& claim)
+{
+    // Most files that state a link's kind state it beside the child's line of the family that made the link, for
+    // every link: such a claim is found again from that line, which the import keeps, and is marked only, so that
+    // the import of a large file does not hold a claim for every link at the height of its memory.
+    quint8& facts = linkFactsOf(link);
+    if (!m_claimsOfOnePerson && claim.line && claim.ownWord && !claim.status && !m_linkClaims.contains(link)
+        && claim.line == familyWordOf(link) && claim.kind == linkKindOf(claim.line->value()).type
+        && claim.familyLine == m_linkFamilyLines[size_t(link->primaryKey())]) {
+        facts |= kLinkStatedByFamily;
+        return;
+    }
+    facts &= quint8(~kLinkStatedByFamily);
+    m_linkClaims.insert(link, claim);
+    // (A claim of a family's line this record overrules is settled with the record's too.)
+    if (m_claimsOfOnePerson)
+        m_claimedOfPerson.push_back(link);
+}
+
+GedRec* ImportGedcomThread::familyWordOf(const FTPcRel* link) const
+{
+    const size_t key = size_t(link->primaryKey());
+    if (key >= m_linkFamilyLines.size() || !link->parent())
+        return nullptr;
+    // The records stand in the order of the file.
+    const int familyLine = m_linkFamilyLines[key];
+    const std::vector<GedRec*>& records = m_forest->records();
+    const auto fam = std::lower_bound(records.begin(), records.end(), familyLine,
+        [](const GedRec* record, int line) { return record->lineNo() < line; });
+    if (fam == records.end() || (*fam)->lineNo() != familyLine)
+        return nullptr;
+    const auto [husband, wife] = familyPartners(*fam);
+    if (husband == wife || (link->parent() != husband && link->parent() != wife))
+        return nullptr;
+    const bool father = link->parent() == husband;
+    for (GedRec* chil : (*fam)->subRecords()) {
+        if (!chil->hasType("CHIL") || !chil->valueIsPointer() || personOf(recordForPointerOf(chil)) != link->child())
+            continue;
+        for (GedRec* sub : chil->subRecords())
+            if (father ? sub->hasType("_FREL") || sub->hasType("_RelToFather")
+                       : sub->hasType("_MREL") || sub->hasType("_RelToMother"))
+                return sub;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool ImportGedcomThread::hasClaim(const FTPcRel* link)
+{
+    return m_linkClaims.contains(link) || (linkFactsOf(link) & kLinkStatedByFamily);
+}
+
+void ImportGedcomThread::sayOverruled(GedRec* line, const QSet<const GedRec*>& giving)
+{
+    const auto it = m_overruled.constFind(line);
+    if (it == m_overruled.constEnd())
+        return;
+    if (!giving.contains(line))
+        line->setErrorReason(GedRec::ReasonContradicted, GedRec::ActionIgnored, it.value());
+    m_overruled.erase(it);
+}
+
+void ImportGedcomThread::settleClaimsOfPerson()
+{
+    // The lines of a person's own record are the last to state the kinds of the person's links to parents: what
+    // they decided holds, and their claims go, so that a large file never holds one for every link at once. (A
+    // line speaks of one child's links only: the lines this person's links lost are weighed against them alone.)
+    if (!m_overruledOfPerson.empty()) {
+        QSet<const GedRec*> giving;
+        for (const FTPcRel* link : m_claimedOfPerson)
+            if (const auto it = m_linkClaims.constFind(link); it != m_linkClaims.constEnd())
+                for (const GedRec* line : {it->line, it->status})
+                    if (line)
+                        giving.insert(line);
+        for (GedRec* line : m_overruledOfPerson)
+            sayOverruled(line, giving);
+        m_overruledOfPerson.clear();
+    }
+    for (const FTPcRel* link : m_claimedOfPerson)
+        m_linkClaims.remove(link);
+    m_claimedOfPerson.clear();
 }
 
 void ImportGedcomThread::sayOverruledClaims()
@@ -683,10 +773,8 @@ void ImportGedcomThread::sayOverruledClaims()
         for (const GedRec* line : {claim.line, claim.status})
             if (line)
                 giving.insert(line);
-    for (auto it = m_overruled.cbegin(); it != m_overruled.cend(); ++it)
-        if (!giving.contains(it.key()))
-            it.key()->setErrorReason(GedRec::ReasonContradicted, GedRec::ActionIgnored, it.value());
-    m_overruled.clear();
+    while (!m_overruled.isEmpty())
+        sayOverruled(m_overruled.cbegin().key(), giving);
     m_linkClaims.clear();
     // No claim comes after this: the memory goes back before the database is written, where an import peaks.
     std::deque<int>().swap(m_linkFamilyLines);
@@ -701,7 +789,7 @@ void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line, int familyLin
     // A word that is none of the kinds states no kind: it leaves open the kind no other line has stated, and
     // contradicts none.
     if (kind.how == LinkKind::Unstated) {
-        if (!m_linkClaims.contains(link))
+        if (!hasClaim(link))
             setLinkType(link, kind.type);
         return;
     }
@@ -882,7 +970,7 @@ void ImportGedcomThread::processPEDIGREE_For(FamilyLinkLines& f, GedRec* pedi)
             continue;
         const int before = linkType(link);
         // (A word that is none of the kinds states none: it leaves open a kind no line has stated.)
-        if (kind.how == LinkKind::Unstated && !m_linkClaims.contains(link))
+        if (kind.how == LinkKind::Unstated && !hasClaim(link))
             setLinkType(link, kind.type);
         else if (kind.how != LinkKind::Unstated)
             claimLinkKind(link, claim);
@@ -1006,8 +1094,10 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
     });
     // Everyone is read again, in a large database from the file: what is read goes back as the walk goes on.
     ReleasingWalk walk(*m_moc);
+    m_claimsOfOnePerson = true;
     for (GedRec* indi : m_forest->records()) {
         walk.releasePoint();
+        settleClaimsOfPerson();
         FTPerson* person = personOf(indi);
         if (!person)
             continue;
@@ -1027,6 +1117,8 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
                 FTLog(QStringLiteral("change %1 -> %2 to Adopted").arg(parent->name(), person->name()));
         }
     }
+    settleClaimsOfPerson();
+    m_claimsOfOnePerson = false;
     sayOverruledClaims();
     copyLinksToMadeUpPartners();
     FTLog(QStringLiteral("%1 msecs in processIndividualAdoptionRecords\n\n").arg(elapsed(timer)));

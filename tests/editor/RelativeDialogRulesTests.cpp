@@ -149,7 +149,7 @@ TEST_F(RelativeDialogRules, TheNaturalRowIsClosedWhileTheChildHasANaturalParentO
             " " + LocalizedString("Step") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf"),
             " " + LocalizedString("Adopted") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf"),
             " " + LocalizedString("Foster") + " " + LocalizedString("mother") + " " + LocalizedString("ConjunctiveOf"),
-            " " + LocalizedString("mother") + " " + LocalizedString("KindUnknownLink") + " "
+            " " + LocalizedString("Mother") + " " + LocalizedString("KindUnknownLink") + " "
                 + LocalizedString("ConjunctiveOf")));
 
     // The natural mother herself and a man keep the row.

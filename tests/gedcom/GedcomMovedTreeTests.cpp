@@ -1985,6 +1985,25 @@ TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
                  << first.log.toStdString();
              EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("2 _FREL Adopted"));
          }},
+        {"a parent's own word beside the family's child line, overruled by the child's proven pedigree",
+         parents
+             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 STAT proven\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n2 _FREL Adopted\n",
+         [&messages](Imported& first, const QString&, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Tom Kin > Ann Kin: Natural "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_EQ(messages(first.log, "Ann Kin"),
+                 QStringList({"line 14. The file states the link from Tom Kin to the child Ann Kin otherwise: line 20 "
+                              "says Adopted; line 14 says Natural (STAT proven). One link is kept for a parent and "
+                              "child: Natural, as line 14 states it more strongly."}))
+                 << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains(QRegularExpression(
+                 "^line 20\\. [A-Z_.]*_FREL, another line of the file states otherwise, and is kept, record ignored, "
+                 "the link from Tom Kin to the child Ann Kin is kept Natural, as line 14 states it more strongly",
+                 QRegularExpression::MultilineOption)))
+                 << first.log.toStdString();
+         }},
         {"a status with nothing to weigh; an adoption that names the wife of a family the pedigree says born into",
          parents
              + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 STAT challenged\n"
