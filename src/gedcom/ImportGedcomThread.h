@@ -315,6 +315,8 @@ protected:
     // The first line of the parent's own word under the child's line of the family record that made the link; null
     // for none.
     GedRec* familyWordOf(const FTPcRel* link) const;
+    // The line of the family record the link was made for; 0 for a link made elsewhere.
+    int familyLineOf(const FTPcRel* link) const;
     // Marks `line`, which lost for a link, as not taken unless it is among `giving`; it is no longer held.
     void sayOverruled(GedRec* line, const QSet<const GedRec*>& giving);
     void processFAM_CHIL_SLGC_Records(GedRec* chil);
@@ -458,9 +460,14 @@ protected:
     QHash<const GedRec*, std::pair<int, int>> m_pictureLinks;
     std::vector<quint8> m_personFacts; // by the person's key: gender and kHasBirth, kHasDeath
     std::vector<quint8> m_linkTypes; // by the link's key: its type and LinkFacts, 0 for a link made elsewhere
-    // By the link's key: the line of the family record it was made for. In pieces, so that growing it frees no
-    // block the allocator keeps (it keeps what is freed, and a doubling vector would leave one of every size).
-    std::deque<int> m_linkFamilyLines;
+    // The line of the family record each link was made for, by runs of the links' keys (familyLineOf). In pieces, so
+    // that growing it frees no block the allocator keeps (it keeps what is freed, and a doubling vector would leave
+    // one of every size).
+    struct LinkFamily {
+        qint32 firstKey; // (a key of a link held in memory: far below 2^31)
+        qint32 familyLine;
+    };
+    std::deque<LinkFamily> m_linkFamilies;
     // The claim each link's kind comes from, of the links a line of the file stated the kind of (claimLinkKind), and
     // the lines that lost for a link, with what the log is to say of them.
     QHash<const FTPcRel*, LinkClaim> m_linkClaims;

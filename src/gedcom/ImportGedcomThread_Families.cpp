@@ -553,10 +553,10 @@ FTPcRel* ImportGedcomThread::attachParent(FTPerson* parent, FTPerson* child, int
     link->setParent(parent);
     link->setChild(child);
     setLinkType(link, pcRelType);
-    const size_t key = size_t(link->primaryKey());
-    if (key >= m_linkFamilyLines.size())
-        m_linkFamilyLines.resize(key + 1, 0);
-    m_linkFamilyLines[key] = familyLine;
+    // The links of one family record are made one after another, each with the next key of the links' table: a
+    // run of keys is noted once, with its family.
+    if (m_linkFamilies.empty() || m_linkFamilies.back().familyLine != familyLine)
+        m_linkFamilies.push_back({ qint32(link->primaryKey()), familyLine });
     filed = link;
     return link;
 }
@@ -616,12 +616,10 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
     if (stored != m_linkClaims.constEnd()) {
         kept = *stored;
     } else if (GedRec* word = byFamilyWord ? familyWordOf(link) : nullptr) {
-        kept = LinkClaim::statedBy(word, linkKindOf(word->value()).type, m_linkFamilyLines[size_t(link->primaryKey())],
-            true);
+        kept = LinkClaim::statedBy(word, linkKindOf(word->value()).type, familyLineOf(link), true);
     } else {
         // The family record that made the link lists the child, with no word of its kind.
-        const size_t key = size_t(link->primaryKey());
-        kept = LinkClaim::listed(0, key < m_linkFamilyLines.size() ? m_linkFamilyLines[key] : 0);
+        kept = LinkClaim::listed(0, familyLineOf(link));
         kept.kind = linkType(link);
     }
     // A family that lists the child again states no kind beside the words of the one that made the link, or its own.
@@ -690,7 +688,7 @@ void ImportGedcomThread::keepClaim(const FTPcRel* link, const LinkClaim& claim)
     quint8& facts = linkFactsOf(link);
     if (!m_claimsOfOnePerson && claim.line && claim.ownWord && !claim.status && !m_linkClaims.contains(link)
         && claim.line == familyWordOf(link) && claim.kind == linkKindOf(claim.line->value()).type
-        && claim.familyLine == m_linkFamilyLines[size_t(link->primaryKey())]) {
+        && claim.familyLine == familyLineOf(link)) {
         facts |= kLinkStatedByFamily;
         return;
     }
@@ -703,11 +701,10 @@ void ImportGedcomThread::keepClaim(const FTPcRel* link, const LinkClaim& claim)
 
 GedRec* ImportGedcomThread::familyWordOf(const FTPcRel* link) const
 {
-    const size_t key = size_t(link->primaryKey());
-    if (key >= m_linkFamilyLines.size() || !link->parent())
+    const int familyLine = familyLineOf(link);
+    if (!familyLine || !link->parent())
         return nullptr;
     // The records stand in the order of the file.
-    const int familyLine = m_linkFamilyLines[key];
     const std::vector<GedRec*>& records = m_forest->records();
     const auto fam = std::lower_bound(records.begin(), records.end(), familyLine,
         [](const GedRec* record, int line) { return record->lineNo() < line; });
@@ -727,6 +724,15 @@ GedRec* ImportGedcomThread::familyWordOf(const FTPcRel* link) const
         return nullptr;
     }
     return nullptr;
+}
+
+int ImportGedcomThread::familyLineOf(const FTPcRel* link) const
+{
+    // The last run that begins at or before the key.
+    const qint64 key = link->primaryKey();
+    const auto after = std::upper_bound(m_linkFamilies.begin(), m_linkFamilies.end(), key,
+        [](qint64 k, const LinkFamily& run) { return k < run.firstKey; });
+    return after == m_linkFamilies.begin() ? 0 : std::prev(after)->familyLine;
 }
 
 bool ImportGedcomThread::hasClaim(const FTPcRel* link)
@@ -777,7 +783,7 @@ void ImportGedcomThread::sayOverruledClaims()
         sayOverruled(m_overruled.cbegin().key(), giving);
     m_linkClaims.clear();
     // No claim comes after this: the memory goes back before the database is written, where an import peaks.
-    std::deque<int>().swap(m_linkFamilyLines);
+    std::deque<LinkFamily>().swap(m_linkFamilies);
 }
 
 void ImportGedcomThread::takeLinkKind(FTPcRel* link, GedRec* line, int familyLine)
