@@ -119,6 +119,7 @@ elseif(KINLOOM_ONEWAY_ENABLED)
   if(KINLOOM_ONEWAY_ALLOCATOR)
     target_link_options(kinloom-oneway-check PRIVATE "LINKER:--push-state,--no-as-needed" ${KINLOOM_ONEWAY_ALLOCATOR}
       "LINKER:--pop-state")
+    target_compile_definitions(kinloom-oneway-check PRIVATE KINLOOM_ONEWAY_MIMALLOC)
   endif()
 endif()
 

@@ -53,7 +53,27 @@
 #include <string>
 #include <vector>
 
+#ifdef KINLOOM_ONEWAY_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 using namespace clang;
+
+#ifdef KINLOOM_ONEWAY_MIMALLOC
+namespace {
+// A unit's syntax tree takes a hundred megabytes or more, in a process of its own: in 2 MB pages committed at once it
+// costs far fewer page faults and misses of the address cache, a third of a reading's processor time. Set before any
+// other initialiser asks for memory, so that the libraries' first blocks are in such pages too.
+struct LargePages {
+    LargePages()
+    {
+        mi_option_set_enabled(mi_option_large_os_pages, true);
+        mi_option_set(mi_option_eager_commit_delay, 0);
+    }
+};
+__attribute__((init_priority(101))) const LargePages largePages;
+}
+#endif
 
 namespace {
 
@@ -632,6 +652,9 @@ protected:
         // Bodies of functions in system headers are skipped (the consumer says which): what Qt or the standard
         // library does inside its own functions is not what the rules hold, and reading them costs most.
         ci.getFrontendOpts().SkipFunctionBodies = true;
+        // The process ends once the unit is read: its syntax tree is left to the end of the process rather than
+        // taken apart node by node (as the compiler itself does), which costs a tenth of a reading.
+        ci.getFrontendOpts().DisableFree = true;
         ci.addDependencyCollector(m_deps);
         return true;
     }
