@@ -284,9 +284,15 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
     const Analysis run = analyse([](const QString& source) { return source.startsWith(kPlanted); }, work.path());
     // A second way under a condition the build's compiler answers otherwise than the check's clang cannot be read as
     // it was compiled: the check says so of it, by its line, and of nothing else.
+    // (A build by clang itself compiled what the check reads.)
     const QString unreadable = QStringLiteral("tests/planted-ast/src/reports/OpenUnlessClang.cpp:7: code under a condition on Q_CC_CLANG");
+#ifdef __clang__
+    const qsizetype unreadableExpected = 0;
+#else
+    const qsizetype unreadableExpected = 1;
+#endif
     QStringList errors = run.errors;
-    EXPECT_EQ(errors.removeIf([&](const QString& e) { return e.contains(unreadable); }), 1)
+    EXPECT_EQ(errors.removeIf([&](const QString& e) { return e.contains(unreadable); }), unreadableExpected)
         << run.errors.join(QStringLiteral("\n")).toStdString();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("\n")).toStdString();
     QHash<QString, QStringList> caught;
