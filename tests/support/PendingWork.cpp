@@ -1,5 +1,6 @@
 #include "PendingWork.h"
 #include "TestSupport.h"
+#include "platform/ui/EveryObject.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -16,14 +17,6 @@
 // Qt's table of hooks for tools that follow objects (the same that debuggers of Qt programs use): a stable part of
 // QtCore's binary interface, though its header is not installed.
 extern Q_CORE_EXPORT quintptr qtHookData[];
-
-// The sanitizer checks every call on an object against its class's type information, which some libraries keep to
-// themselves for their own classes (the web engine's): the objects followed are looked at without that check.
-#if defined(__clang__)
-#define FOLLOWED_OBJECTS_UNCHECKED __attribute__((no_sanitize("vptr")))
-#else
-#define FOLLOWED_OBJECTS_UNCHECKED
-#endif
 
 namespace {
 enum HookIndex { HookDataSize = 1, AddQObject = 3, RemoveQObject = 4 };
@@ -66,7 +59,7 @@ void objectRemoved(QObject* o)
 }
 
 // Timers of the main thread waiting to fire: QTimer objects, and the objects behind QTimer::singleShot.
-FOLLOWED_OBJECTS_UNCHECKED int pendingTimerId(QObject* o, QThread* mainThread)
+SEES_EVERY_OBJECT int pendingTimerId(QObject* o, QThread* mainThread)
 {
     if (o->thread() != mainThread)
         return 0;
@@ -85,7 +78,7 @@ bool isPooled(const QThread* thread)
     return thread->objectName() == QLatin1String("Thread (pooled)");
 }
 
-FOLLOWED_OBJECTS_UNCHECKED QString describe(const QObject* o)
+SEES_EVERY_OBJECT QString describe(const QObject* o)
 {
     QString text = QString::fromLatin1(o->metaObject()->className());
     if (!o->objectName().isEmpty())
@@ -123,7 +116,7 @@ void PendingWork::followObjects()
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
 }
 
-FOLLOWED_OBJECTS_UNCHECKED PendingWork::PendingWork()
+SEES_EVERY_OBJECT PendingWork::PendingWork()
     : m_deliveries(new Deliveries)
 {
     // Without it every wait would end at once, and a test would pass without having waited for anything.
@@ -142,7 +135,7 @@ FOLLOWED_OBJECTS_UNCHECKED PendingWork::PendingWork()
 
 PendingWork::~PendingWork() = default;
 
-FOLLOWED_OBJECTS_UNCHECKED QStringList PendingWork::stillToCome()
+SEES_EVERY_OBJECT QStringList PendingWork::stillToCome()
 {
     // A count from where this pass started: a wait may run inside another one (a modal window answered from it).
     const int delivered = m_deliveries->count;

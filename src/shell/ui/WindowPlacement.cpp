@@ -1,5 +1,6 @@
 #include "shell/ui/WindowPlacement.h"
 
+#include "platform/ui/EveryObject.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DOvurWindow.h"
 #include "shell/ui/DocumentController.h"
@@ -57,14 +58,22 @@ QWidget* anchorOf(const QWidget* window)
     return active != window ? active : nullptr;
 }
 
+// The widget an event of the whole application is for, or null. Keys reach the items of a web page's view too,
+// objects of a library that keeps its classes' type information to itself: whether one is a widget is asked of its
+// meta-object, whose answer is that library's, never of the object's own inline members.
+SEES_EVERY_OBJECT QWidget* widgetOf(QObject* watched)
+{
+    return watched->metaObject()->inherits(&QWidget::staticMetaObject) ? static_cast<QWidget*>(watched) : nullptr;
+}
+
 // Whether `widget` lies in a web page's view: the page takes every key for itself, Escape and Ctrl+W too, so the
 // window never sees them.
-bool inWebView(const QObject* widget)
+bool inWebView(const QWidget* widget)
 {
-    for (const QObject* o = widget; o && o->isWidgetType(); o = o->parent()) {
-        if (o->inherits("QWebEngineView"))
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->inherits("QWebEngineView"))
             return true;
-        if (static_cast<const QWidget*>(o)->isWindow())
+        if (w->isWindow())
             break;
     }
     return false;
@@ -175,9 +184,12 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::Resize)
         return false;
-    if (type == QEvent::KeyPress && inWebView(watched)) {
+    QWidget* widget = widgetOf(watched);
+    if (!widget)
+        return false;
+    if (type == QEvent::KeyPress && inWebView(widget)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        QWidget* window = static_cast<QWidget*>(watched)->window();
+        QWidget* window = widget->window();
         if (leftAlone(window))
             return false;
         if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
@@ -187,8 +199,8 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    auto* window = qobject_cast<QWidget*>(watched);
-    if (!window || leftAlone(window))
+    QWidget* window = widget;
+    if (leftAlone(window))
         return false;
     if (type == QEvent::Resize) {
         // Sized again while it first shows: centred again at its final size, where it was put the first time.
