@@ -106,7 +106,8 @@ elseif(KINLOOM_ONEWAY_ENABLED)
     # the reading of every unit, not check the program. C++17: clang 14 cannot compile its own JSON header as C++20
     # over GCC 12's library, and a sanitizer build compiles with clang.
     CXX_STANDARD 17
-    COMPILE_OPTIONS "-fno-rtti;-Wall;-Wextra;-Wno-unused-parameter;-Wno-nonnull" LINK_OPTIONS "-no-pie")
+    COMPILE_OPTIONS "-fno-rtti;-Wall;-Wextra;-Wno-unused-parameter;-Wno-nonnull"
+    LINK_OPTIONS "-no-pie;-static-libstdc++;-static-libgcc")
   target_include_directories(kinloom-oneway-check SYSTEM PRIVATE ${KINLOOM_LLVM_INCLUDE})
   target_include_directories(kinloom-oneway-check PRIVATE ${KINLOOM_ONEWAY_DIR}/version)
   target_compile_definitions(kinloom-oneway-check PRIVATE KINLOOM_CLANG_RESOURCE_DIR="${KINLOOM_CLANG_RESOURCE_DIR}"

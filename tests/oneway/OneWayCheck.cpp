@@ -429,7 +429,7 @@ std::string statOf(const std::string& path)
         + std::to_string(s.st_dev) + ":" + std::to_string(s.st_ino);
 }
 
-const char* const kHeaderFormat = "kinloom-oneway-header 5";
+const char* const kHeaderFormat = "kinloom-oneway-header 6";
 
 bool readHeader(const std::string& path, const std::string& cacheDir, Header& header)
 {
@@ -1077,15 +1077,20 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
         };
         // Whether a class may be one of `classes` or derived from one: a class defined in a file the compiler read
         // is, where its bases (however deep) are; a name no file defines may stand for any (an alias).
-        std::function<bool(const std::string&, const std::vector<std::string>&, int)> mayBe;
-        mayBe = [&](const std::string& c, const std::vector<std::string>& classes, int depth) {
-            if (std::find(classes.begin(), classes.end(), c) != classes.end())
-                return true;
-            const auto it = defined.find(c);
-            if (it == defined.end() || depth > 16)
-                return true;
-            return std::any_of(it->second.begin(), it->second.end(),
-                [&](const std::string& base) { return mayBe(base, classes, depth + 1); });
+        // A class met again on the way (a class deriving from a template of itself, `Base<X>`) adds nothing.
+        const auto mayBe = [&](const std::string& c, const std::vector<std::string>& classes) {
+            std::set<std::string> met;
+            std::function<bool(const std::string&)> from = [&](const std::string& k) {
+                if (std::find(classes.begin(), classes.end(), k) != classes.end())
+                    return true;
+                if (!met.insert(k).second)
+                    return false;
+                const auto it = defined.find(k);
+                if (it == defined.end())
+                    return true;
+                return std::any_of(it->second.begin(), it->second.end(), from);
+            };
+            return from(c);
         };
         // Whether a use of `name` in one way can be of the function the rule follows. A member of some classes: of an
         // object only where one of them is defined; unqualified only inside a class derived from one, which the
@@ -1100,12 +1105,13 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
             if (way == "." || way == "::")
                 return std::any_of(classes->begin(), classes->end(), definedAnywhere);
             if (!way.empty())
-                return mayBe(way, *classes, 0);
+                return mayBe(way, *classes);
             // Unqualified: within a class of the unit's own files that may be one of them or derived from one.
-            return std::any_of(classes->begin(), classes->end(), [&](const std::string& c) { return said.names.count(c) > 0; })
+            return std::any_of(classes->begin(), classes->end(),
+                       [&](const std::string& c) { return said.names.count(c) > 0 && because("a macro says " + c); })
                 || std::any_of(files.begin(), files.end(), [&](const Text& f) {
                        return std::any_of(f.names.classes.begin(), f.names.classes.end(), [&](const auto& c) {
-                           return mayBe(c.first, *classes, 0) && because(f.path + " defines " + c.first + ", which may be one");
+                           return mayBe(c.first, *classes) && because(f.path + " defines " + c.first + ", which may be one");
                        });
                    });
         };

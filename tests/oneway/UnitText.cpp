@@ -236,6 +236,85 @@ std::set<std::string> namesSetIn(llvm::StringRef text)
 
 // ---- Followed names ----
 
+namespace {
+
+// Words of the language that name no class, written among a template's arguments (`QList<int>`).
+bool namesNoClass(llvm::StringRef w)
+{
+    static const std::set<std::string, std::less<>> words {"int", "bool", "char", "char8_t", "char16_t", "char32_t",
+        "wchar_t", "short", "long", "signed", "unsigned", "float", "double", "void", "auto", "const", "volatile",
+        "typename", "class", "struct", "true", "false", "nullptr", "sizeof", "noexcept"};
+    return words.count(w) > 0;
+}
+
+// The names a stretch of tokens may give a class by: every name not qualifying another (`ns::` aside) nor a word of
+// the language.
+void classNamesIn(const std::vector<Token>& tokens, size_t from, size_t to, std::set<std::string>& out)
+{
+    for (size_t k = from; k < to; ++k)
+        if (tokens[k].kind == Token::Name && !namesNoClass(tokens[k].text) && tokens[k].text != "public"
+            && tokens[k].text != "protected" && tokens[k].text != "private" && tokens[k].text != "virtual"
+            && !(k + 1 < tokens.size() && tokens[k + 1].text == "::"))
+            out.insert(tokens[k].text.str());
+}
+
+// The parameters of the template whose head ends just before `at` (`template <class View, class B = QWidget>`), each
+// with the names its default gives; none where no head is there.
+std::map<std::string, std::set<std::string>> templateParameters(const std::vector<Token>& tokens, size_t at)
+{
+    std::map<std::string, std::set<std::string>> params;
+    if (at == 0 || tokens[at - 1].text != ">")
+        return params;
+    size_t open = at - 1;
+    for (int depth = 0;; --open) {
+        const llvm::StringRef t = tokens[open].text;
+        depth += t == ">" ? 1 : t == ">>" ? 2 : t == "<" ? -1 : 0;
+        if (depth <= 0 || open == 0)
+            break;
+    }
+    if (tokens[open].text != "<" || open == 0 || tokens[open - 1].text != "template")
+        return params;
+    // Each parameter up to a comma outside brackets: its name is the last before its default.
+    size_t begin = open + 1;
+    int depth = 0;
+    for (size_t k = open + 1; k < at; ++k) {
+        const llvm::StringRef t = tokens[k].text;
+        const bool ends = k + 1 == at || (depth == 0 && t == ",");
+        if (t == "<" || t == "(" || t == "[" || t == "{")
+            ++depth;
+        else if (t == ">" || t == ")" || t == "]" || t == "}")
+            --depth;
+        else if (t == ">>")
+            depth -= 2;
+        if (!ends)
+            continue;
+        const size_t end = k; // the comma, or the head's closing `>`
+        size_t equals = end;
+        int inner = 0;
+        for (size_t j = begin; j < end; ++j) {
+            const llvm::StringRef u = tokens[j].text;
+            inner += (u == "<" || u == "(") ? 1 : (u == ">" || u == ")") ? -1 : 0;
+            if (inner == 0 && u == "=") {
+                equals = j;
+                break;
+            }
+        }
+        llvm::StringRef name;
+        for (size_t j = begin; j < equals; ++j)
+            if (tokens[j].kind == Token::Name && !namesNoClass(tokens[j].text) && tokens[j].text != "template")
+                name = tokens[j].text;
+        if (!name.empty()) {
+            std::set<std::string>& given = params[name.str()];
+            if (equals < end)
+                classNamesIn(tokens, equals + 1, end, given);
+        }
+        begin = k + 1;
+    }
+    return params;
+}
+
+}
+
 Classes classesDefinedIn(llvm::StringRef text)
 {
     Classes out;
@@ -246,20 +325,26 @@ Classes classesDefinedIn(llvm::StringRef text)
         if (tokens[i].kind != Token::Name || (tokens[i].text != "class" && tokens[i].text != "struct")
             || (i > 0 && tokens[i - 1].text == "enum"))
             continue;
-        // class EXPORT_MACRO [[attribute]] alignas(8) Name final : Base {
+        // class EXPORT_MACRO [[attribute]] alignas(8) Name<Args> final : Base {
         llvm::StringRef name;
         size_t j = i + 1;
         for (; j < tokens.size(); ++j) {
             const Token& t = tokens[j];
             if (t.kind == Token::Name && t.text != "final") {
                 name = t.text;
-            } else if (t.text == "[" || t.text == "(") {
-                const llvm::StringRef close = t.text == "[" ? "]" : ")";
+            } else if (t.text == "[" || t.text == "(" || (t.text == "<" && !name.empty())) {
+                // An attribute, a macro's arguments, or the arguments of a specialisation (`Name<int>`).
+                const llvm::StringRef open = t.text;
+                const llvm::StringRef close = open == "[" ? "]" : open == "(" ? ")" : ">";
                 int depth = 0;
                 for (; j < tokens.size(); ++j) {
-                    if (tokens[j].text == t.text)
+                    if (tokens[j].text == open)
                         ++depth;
-                    else if (tokens[j].text == close && --depth == 0)
+                    else if (tokens[j].text == close)
+                        --depth;
+                    else if (open == "<" && tokens[j].text == ">>")
+                        depth -= 2;
+                    if (depth <= 0)
                         break;
                 }
             } else if (t.text != "::" && t.kind != Token::Name) {
@@ -270,19 +355,22 @@ Classes classesDefinedIn(llvm::StringRef text)
             continue;
         std::set<std::string>& bases = out[name.str()];
         if (tokens[j].text == ":") {
-            // public Base, private ns::Other<T>: each base by its last name (Other), outside a template's arguments
-            int angles = 0;
-            for (++j; j < tokens.size() && tokens[j].text != "{" && tokens[j].text != ";"; ++j) {
-                const llvm::StringRef t = tokens[j].text;
-                if (t == "<")
-                    ++angles;
-                else if (t == ">")
-                    angles = std::max(0, angles - 1);
-                else if (t == ">>")
-                    angles = std::max(0, angles - 2);
-                else if (angles == 0 && tokens[j].kind == Token::Name && t != "public" && t != "protected" && t != "private"
-                    && t != "virtual" && !(j + 1 < tokens.size() && tokens[j + 1].text == "::"))
-                    bases.insert(t.str());
+            // public Base, private ns::Other<T>: each base by its last name (Other), and every class its template
+            // arguments name (a base that derives from an argument: `CellEditingView<QTableView>`). A parameter of
+            // the class's own template is no base of its own: a class made of it derives from the argument given,
+            // which that class's text names, or from the parameter's default.
+            const size_t from = j + 1;
+            while (++j < tokens.size() && tokens[j].text != "{" && tokens[j].text != ";")
+                continue;
+            std::set<std::string> named;
+            classNamesIn(tokens, from, j, named);
+            const auto params = templateParameters(tokens, i);
+            for (const std::string& n : named) {
+                const auto param = params.find(n);
+                if (param == params.end())
+                    bases.insert(n);
+                else
+                    bases.insert(param->second.begin(), param->second.end());
             }
         }
     }

@@ -34,8 +34,9 @@ void definesIn(llvm::StringRef text, Macros& out);
 std::set<std::string> namesTestedIn(llvm::StringRef text);
 std::set<std::string> namesSetIn(llvm::StringRef text);
 
-// The classes and structs a text defines (written with a body or a base), each with the names its bases are written
-// with.
+// The classes and structs a text defines (written with a body or a base, a specialisation's too), each with the
+// classes it may derive from: its bases' names and those their template arguments name, a parameter of its own
+// template standing for its default (a class made of it names the argument it gives).
 using Classes = std::map<std::string, std::set<std::string>>;
 Classes classesDefinedIn(llvm::StringRef text);
 
