@@ -1077,10 +1077,12 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
         };
         // Whether a class may be one of `classes` or derived from one: a class defined in a file the compiler read
         // is, where its bases (however deep) are; a name no file defines may stand for any (an alias).
-        // A class met again on the way (a class deriving from a template of itself, `Base<X>`) adds nothing.
-        const auto mayBe = [&](const std::string& c, const std::vector<std::string>& classes) {
+        // A class met again on the way (a class deriving from a template of itself, `Base<X>`) adds nothing. A base
+        // that is a template's own parameter may be anything where a name is qualified by that template itself (the
+        // class asked of, when `qualified`); a class made of the template names what it gives it.
+        const auto mayBe = [&](const std::string& c, const std::vector<std::string>& classes, bool qualified) {
             std::set<std::string> met;
-            std::function<bool(const std::string&)> from = [&](const std::string& k) {
+            std::function<bool(const std::string&, bool)> from = [&](const std::string& k, bool asked) {
                 if (std::find(classes.begin(), classes.end(), k) != classes.end())
                     return true;
                 if (!met.insert(k).second)
@@ -1088,9 +1090,13 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
                 const auto it = defined.find(k);
                 if (it == defined.end())
                     return true;
-                return std::any_of(it->second.begin(), it->second.end(), from);
+                return std::any_of(it->second.begin(), it->second.end(), [&](const std::string& base) {
+                    if (base == unittext::kParameterBase)
+                        return asked && qualified;
+                    return from(base, false);
+                });
             };
-            return from(c);
+            return from(c, true);
         };
         // Whether a use of `name` in one way can be of the function the rule follows. A member of some classes: of an
         // object only where one of them is defined; unqualified only inside a class derived from one, which the
@@ -1105,13 +1111,13 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
             if (way == "." || way == "::")
                 return std::any_of(classes->begin(), classes->end(), definedAnywhere);
             if (!way.empty())
-                return mayBe(way, *classes);
+                return mayBe(way, *classes, true);
             // Unqualified: within a class of the unit's own files that may be one of them or derived from one.
             return std::any_of(classes->begin(), classes->end(),
                        [&](const std::string& c) { return said.names.count(c) > 0 && because("a macro says " + c); })
                 || std::any_of(files.begin(), files.end(), [&](const Text& f) {
                        return std::any_of(f.names.classes.begin(), f.names.classes.end(), [&](const auto& c) {
-                           return mayBe(c.first, *classes) && because(f.path + " defines " + c.first + ", which may be one");
+                           return mayBe(c.first, *classes, false) && because(f.path + " defines " + c.first + ", which may be one");
                        });
                    });
         };

@@ -367,10 +367,12 @@ Classes classesDefinedIn(llvm::StringRef text)
             const auto params = templateParameters(tokens, i);
             for (const std::string& n : named) {
                 const auto param = params.find(n);
-                if (param == params.end())
+                if (param == params.end()) {
                     bases.insert(n);
-                else
+                } else {
+                    bases.insert(kParameterBase);
                     bases.insert(param->second.begin(), param->second.end());
+                }
             }
         }
     }
