@@ -1079,7 +1079,8 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
         // is, where its bases (however deep) are; a name no file defines may stand for any (an alias).
         // A class met again on the way (a class deriving from a template of itself, `Base<X>`) adds nothing. A base
         // that is a template's own parameter may be anything where a name is qualified by that template itself (the
-        // class asked of, when `qualified`); a class made of the template names what it gives it.
+        // class asked of, when `qualified`); a class made of the template names what it gives it. One named within
+        // the parameter (`T::Base`) may be anything, but to a name of the template's own body.
         const auto mayBe = [&](const std::string& c, const std::vector<std::string>& classes, bool qualified) {
             std::set<std::string> met;
             std::function<bool(const std::string&, bool)> from = [&](const std::string& k, bool asked) {
@@ -1093,6 +1094,8 @@ bool mayFind(const oneway::Rule& rule, const std::string& unitTree, const std::v
                 return std::any_of(it->second.begin(), it->second.end(), [&](const std::string& base) {
                     if (base == unittext::kParameterBase)
                         return asked && qualified;
+                    if (base == unittext::kDependentBase)
+                        return !asked || qualified;
                     return from(base, false);
                 });
             };

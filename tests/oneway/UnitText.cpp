@@ -365,6 +365,10 @@ Classes classesDefinedIn(llvm::StringRef text)
             std::set<std::string> named;
             classNamesIn(tokens, from, j, named);
             const auto params = templateParameters(tokens, i);
+            // A base named within a parameter (`T::Base`) may be any class.
+            for (size_t k = from; k + 1 < j; ++k)
+                if (tokens[k + 1].text == "::" && params.count(tokens[k].text.str()))
+                    bases.insert(kDependentBase);
             for (const std::string& n : named) {
                 const auto param = params.find(n);
                 if (param == params.end()) {

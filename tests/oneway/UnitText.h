@@ -42,6 +42,9 @@ Classes classesDefinedIn(llvm::StringRef text);
 // Among a class's bases: one of them is its own template's parameter. Its members are no names of the template's own
 // body, but are of a name qualified by the template's own (`Held::current()`), looked up once a class is made of it.
 inline const std::string kParameterBase = "<parameter>"; // no name, and no blank: kept in a line of names
+// Among a class's bases: one named within its own template's parameter (`T::Base`), which may be any class; like a
+// parameter, no names of the template's own body.
+inline const std::string kDependentBase = "<dependent>";
 
 // The names the rules follow (OneWayRules.h, Rule::called): whole names, a free function's ("::name"), beginnings
 // ("name*"), what a beginning leaves out ("!name"), and a member of one of some classes ("name@A|B").

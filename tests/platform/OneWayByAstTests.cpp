@@ -277,6 +277,7 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/tests/ClockOfADefaultBase.cpp", "test-clock"},
         {"tests/planted-ast/tests/ClockOfASpecialisedBase.cpp", "test-clock"},
         {"tests/planted-ast/tests/ClockOfATemplateItself.cpp", "test-clock"},
+        {"tests/planted-ast/tests/ClockOfABaseWithinAParameter.cpp", "test-clock"},
 #ifdef __OPTIMIZE__
         // Code that only a build that optimises compiles, as this one does.
         {"tests/planted-ast/src/reports/OpenWhenOptimised.cpp", "file-written"},
