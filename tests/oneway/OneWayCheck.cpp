@@ -429,7 +429,8 @@ std::string statOf(const std::string& path)
         + std::to_string(s.st_dev) + ":" + std::to_string(s.st_ino);
 }
 
-const char* const kHeaderFormat = "kinloom-oneway-header 6";
+// What is kept of a header is what this check's own code read in it: a check built from other sources reads it again.
+const std::string kHeaderFormat = std::string("kinloom-oneway-header 7 ") + KINLOOM_ONEWAY_VERSION;
 
 bool readHeader(const std::string& path, const std::string& cacheDir, Header& header)
 {
@@ -486,7 +487,7 @@ bool readHeader(const std::string& path, const std::string& cacheDir, Header& he
     unittext::definesIn(bytes, header.macros);
     header.classes = unittext::classesDefinedIn(bytes);
     header.tested = unittext::namesTestedIn(bytes);
-    std::string text = std::string(kHeaderFormat) + "\nstat " + stat + "\ndigest " + header.digest + "\n";
+    std::string text = kHeaderFormat + "\nstat " + stat + "\ndigest " + header.digest + "\n";
     for (const std::string& t : header.tested)
         text += "I " + t + "\n";
     for (const auto& [c, bases] : header.classes) {
