@@ -34,7 +34,7 @@ const std::vector<Rule>& rules()
             {"src"}, "", {"open"},
             {{"QIODevice", "QFileDevice", "QFile", "QSaveFile", "QTemporaryFile"},
                 {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "ReadOnly", "NotOpen", "Text", "Unbuffered",
-                    "ExistingOnly", "OpenMode", "OpenModeFlag", "QIODeviceBase", "openMode"}}},
+                    "ExistingOnly", "OpenMode", "OpenModeFlag", "QIODeviceBase", "openMode", "QFlag", "QFlags"}}},
         {"file-stream", "A file the user keeps (a standard file stream built or opened)", {"src/platform/WholeFile.cpp"},
             {"src"}, "", {},
             {{"ofstream", "fstream", "wofstream", "wfstream", "basic_ofstream", "basic_fstream", "filebuf", "wfilebuf",

@@ -278,6 +278,7 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/tests/ClockOfASpecialisedBase.cpp", "test-clock"},
         {"tests/planted-ast/tests/ClockOfATemplateItself.cpp", "test-clock"},
         {"tests/planted-ast/tests/ClockOfABaseWithinAParameter.cpp", "test-clock"},
+        {"tests/planted-ast/src/reports/ModeByAFlagsNumber.cpp", "file-written"},
 #ifdef __OPTIMIZE__
         // Code that only a build that optimises compiles, as this one does.
         {"tests/planted-ast/src/reports/OpenWhenOptimised.cpp", "file-written"},
