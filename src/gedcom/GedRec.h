@@ -60,6 +60,7 @@ public:
         ReasonPictureNotKept = 262144,   // a picture's link or record whose file was refused
         ReasonContradicted = 524288,     // another line states otherwise, and is kept
         ReasonNotOnThisComputer = 1048576, // a file named by an address elsewhere (a web address)
+        ReasonReadNotKept = 2097152,     // a line GEDCOM defines there, read, of which nothing is kept
     };
 
     // What the reader did with such a line instead.

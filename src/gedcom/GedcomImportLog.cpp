@@ -109,6 +109,7 @@ QString GedcomImportLog::reasonTitle(int reason)
     case 262144: return QStringLiteral("no picture is kept: the file its line names was refused");
     case 524288: return QStringLiteral("another line of the file states otherwise, and is kept");
     case 1048576: return QStringLiteral("not a file on this computer");
+    case 2097152: return QStringLiteral("read by Kinloom and not kept");
     case 0: return QString();
     default: return QStringLiteral("undefined error");
     }

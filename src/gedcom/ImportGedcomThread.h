@@ -307,17 +307,22 @@ protected:
     // Once every line is read: a line that lost for a link and gives no other link its kind is not taken, and its
     // reason says what was kept instead.
     void sayOverruledClaims();
-    // The same for the claims the lines of one person's record made, once the record is read.
-    void settleClaimsOfPerson();
+    // The same for the claims the lines of one person's record made, once the record is read, and the links of the
+    // person's parents the file states otherwise are said.
+    void settleClaimsOfPerson(const FTPerson* person);
     void keepClaim(const FTPcRel* link, const LinkClaim& claim);
     // Whether a line stated the link's kind so far.
     bool hasClaim(const FTPcRel* link);
     // The first line of the parent's own word under the child's line of the family record that made the link; null
     // for none.
     GedRec* familyWordOf(const FTPcRel* link) const;
+    // The child's line of the family record that made the link (`father`: whether the parent is its husband); null
+    // for a link made by the child's own line to the family.
+    GedRec* childLineOf(const FTPcRel* link, bool* father = nullptr) const;
     // The line of the family record the link was made for; 0 for a link made elsewhere.
     int familyLineOf(const FTPcRel* link) const;
-    // Marks `line`, which lost for a link, as not taken unless it is among `giving`; it is no longer held.
+    // Marks `line`, which lost for a link, with what was kept instead: not taken, or taken for another link where it
+    // is among `giving`; it is no longer held.
     void sayOverruled(GedRec* line, const QSet<const GedRec*>& giving);
     void processFAM_CHIL_SLGC_Records(GedRec* chil);
     // A person's FAMC and FAMS lines repeat what the family records say; they are marked here, and what stands
@@ -472,6 +477,21 @@ protected:
     // the lines that lost for a link, with what the log is to say of them.
     QHash<const FTPcRel*, LinkClaim> m_linkClaims;
     QHash<GedRec*, QString> m_overruled;
+    // A link two lines state otherwise: every line that stated its kind since, in the order read, and the one whose
+    // kind is kept. Held, by the child, until the child's own record is read, the last to speak of the link; then the
+    // log says once what the file states of it and what was kept (sayDisputesOf).
+    struct LinkDispute {
+        const FTPcRel* link;
+        std::vector<LinkClaim> claims;
+        size_t kept = 0;
+        void add(const LinkClaim& claim, bool kept);
+    };
+    QHash<const FTPerson*, std::vector<LinkDispute>> m_disputes;
+    LinkDispute* disputeOf(const FTPcRel* link);
+    void sayDisputesOf(const FTPerson* child);
+    void sayDispute(const LinkDispute& dispute);
+    // What the log says of a claim, the child line of a family that made the link found again.
+    QString claimText(const LinkClaim& claim, const FTPcRel* link) const;
     // While the persons' records are read one by one: the links whose claims the record being read made, and the
     // lines it overruled (settleClaimsOfPerson).
     bool m_claimsOfOnePerson = false;

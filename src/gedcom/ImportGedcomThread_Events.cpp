@@ -107,7 +107,7 @@ void ImportGedcomThread::processINDIEvents(GedRec* indi)
         Lines::on(LineTests::eventStructure).read([](EventsOf& e, GedRec* line) {
             asEven(e, line, LineTests::customTag(line) ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55);
         }),
-        Lines::on(LineTests::anyLine).later(), // the person's other lines: read by the other passes
+        Lines::on(LineTests::anyLine).later("the individuals, associations, citations and adoptions passes"),
     });
     EventsOf context{*this, person};
     lines.readUnreadLinesUnder(context, indi);
@@ -346,12 +346,13 @@ const TagTable<EventLines>& ImportGedcomThread::eventDetailLines()
             notTakenUnder(sub, QStringLiteral("a cause keeps its text only"));
         }),
         // The family that adopted: read once the families exist.
-        Lines::on("FAMC").when([](const EventLines& e, const GedRec*) { return e.line->hasType("ADOP"); }).later(),
+        Lines::on("FAMC").when([](const EventLines& e, const GedRec*) { return e.line->hasType("ADOP"); })
+            .later("the adoptions pass"),
         Lines::on("AGE AGNC FAMC HUSB WIFE").leave(GedRec::ReasonTagNotRecognised),
-        // What else GEDCOM defines under an event: its religion, restriction, e-mail, fax and web addresses, a date
-        // of its ordering, its associations, identifier and shared notes.
-        Lines::on("RELI RESN EMAIL FAX WWW SDATE ASSO UID SNOTE")
-            .leave(GedRec::ReasonTagNotRecognised, "no field of an event holds it"),
+        // What else GEDCOM defines under an event: its religion, restriction, e-mail, fax and web addresses; and
+        // GEDCOM 7's date of its ordering, its associations, identifier and shared notes, which GEDCOM 5.5 does not.
+        Lines::on("RELI RESN EMAIL FAX WWW").leave(GedRec::ReasonTagNotRecognised, "no field of an event holds it"),
+        Lines::on("SDATE ASSO UID SNOTE").leave(GedRec::ReasonTagNotInGedcom55, "no field of an event holds it"),
         Lines::on("_Comment _CMTS")
             .when([](const EventLines& e, const GedRec*) { return e.thread.m_header.bKinloom; })
             .read([](EventLines& e, GedRec* sub) { e.thread.processCOMMENT_STRUCTURE_For(e.event, sub); }),
@@ -397,7 +398,7 @@ bool ImportGedcomThread::processCitationsUnder(FTEvent* event, GedRec* line)
             c.thread.processSOURCE_CITATION_STRUCTURE_For(c.event, sub, QString());
             c.cited = c.cited || sub->isConsumed();
         }),
-        Lines::on(LineTests::anyLine).later(), // the other lines are the reader's of the line they stand under
+        Lines::on(LineTests::anyLine).later("the reader of the line they stand under"),
     });
     Citations context{*this, event};
     citations.readUnreadLinesUnder(context, line);
@@ -553,7 +554,7 @@ void ImportGedcomThread::processEventGeocodingFor(FTEvent* event, GedRec* line)
             c.event->saveGoogleMapUrl(sub->value());
             use(sub);
         }),
-        Lines::on(LineTests::anyLine).later(), // the place's reader says what became of the rest
+        Lines::on(LineTests::anyLine).later("the place's reader, which says what became of the rest"),
     });
     PlaceCoordinates context{*this, event, {}, {}};
     lines.readUnreadLinesUnder(context, line);

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,26 @@ void sayLinkKind(GedRec* line, const LinkKind& kind)
             LinkKinds::fileWord(kind.type));
     else if (kind.how == LinkKind::Unstated)
         line->setErrorReason(GedRec::ReasonUnrecognisedValue, GedRec::ActionLinkKindUnstated);
+}
+
+// Whether a line under a child's line is the father's (or the mother's) own word of the kind of his link.
+bool isParentsWord(const GedRec* line, bool father)
+{
+    return father ? line->hasType("_FREL") || line->hasType("_RelToFather")
+                  : line->hasType("_MREL") || line->hasType("_RelToMother");
+}
+
+// Whether a child's line holds the parent's own word, and it states a kind of link.
+bool statesKindForParent(const GedRec* chil, bool father)
+{
+    for (const GedRec* sub : chil->subRecords()) {
+        if (!isParentsWord(sub, father))
+            continue;
+        const LinkKind::How how = linkKindOf(sub->value()).how;
+        if (how == LinkKind::Exact || how == LinkKind::Nearest)
+            return true;
+    }
+    return false;
 }
 
 // The person of an individual record; nullptr for any other record. Only individual records have people as their
@@ -203,8 +224,9 @@ const TagTable<FamilyLines>& ImportGedcomThread::familyLines()
     static const Lines lines({
         Lines::on("CHIL").read([](FamilyLines& f, GedRec* line) { f.thread.processFAM_CHIL_SLGC_Records(line); }),
         // Read with the partners, children and events of the couple, before the rest.
-        Lines::on(LineTests::familyEvent).later(),
-        Lines::on("HUSB WIFE").later(),
+        Lines::on(LineTests::familyEvent)
+            .later("the families pass, with the couple's events (getMarriageEventsFor)"),
+        Lines::on("HUSB WIFE").later("the families pass, with the couple's partners (getHusbandAndWife)"),
         Lines::on("NCHI SUBM RIN").leave(GedRec::ReasonTagNotRecognised),
         Lines::on("SLGS").read([](FamilyLines& f, GedRec* line) { f.thread.processLDSEvent(f.couple, line); }),
         Lines::on("SOUR").read([](FamilyLines& f, GedRec* line) {
@@ -243,10 +265,11 @@ const TagTable<FamilyLines>& ImportGedcomThread::familyLines()
         // An event of the couple under another program's tag, read with the others.
         Lines::on(LineTests::customTag)
             .when([](const FamilyLines&, const GedRec* line) { return line->isConsumed(); })
-            .later(),
-        // What else GEDCOM defines under a family: its restriction, and GEDCOM 7's associations, identifiers, shared
-        // notes, facts and events said not to have happened.
-        Lines::on("RESN ASSO EXID UID SNOTE FACT NO").leave(GedRec::ReasonTagNotRecognised),
+            .later("the families pass, with the couple's events (getMarriageEventsFor)"),
+        // What else GEDCOM defines under a family: its restriction; and GEDCOM 7's associations, identifiers, shared
+        // notes, facts and events said not to have happened, which GEDCOM 5.5 does not.
+        Lines::on("RESN").leave(GedRec::ReasonTagNotRecognised),
+        Lines::on("ASSO EXID UID SNOTE FACT NO").leave(GedRec::ReasonTagNotInGedcom55),
     });
     return lines;
 }
@@ -270,7 +293,7 @@ void ImportGedcomThread::logJoinedFamily(GedRec* fam, bool marriageReplaced, int
         Lines::on("OBJE").read([](Added& a, GedRec*) { ++a.pictures; }),
         Lines::on("REFN").read([](Added& a, GedRec*) { ++a.references; }),
         Lines::on("SLGS").read([](Added& a, GedRec*) { ++a.sealings; }),
-        Lines::on(LineTests::anyLine).later(), // nothing added to the couple
+        Lines::on(LineTests::anyLine).later("the families pass, adding nothing to the couple"),
     });
     Added a{*this};
     for (GedRec* line : fam->subRecords())
@@ -344,7 +367,7 @@ void ImportGedcomThread::getHusbandAndWife(FTPerson** husband, FTPerson** wife, 
     static const Lines partners({
         Lines::on("HUSB").read([](Partners& p, GedRec* line) { p.name(line, *p.husband); }),
         Lines::on("WIFE").read([](Partners& p, GedRec* line) { p.name(line, *p.wife); }),
-        Lines::on(LineTests::anyLine).later(), // the family's other lines
+        Lines::on(LineTests::anyLine).later("the families pass, after the partners (processFAM)"),
     });
     Partners found{*this, husband, wife, {}};
     partners.readLinesUnder(found, fam);
@@ -445,7 +468,7 @@ FTEvent* ImportGedcomThread::getMarriageEventsFor(FTSpouseRel* couple, GedRec* f
         Lines::on(LineTests::customTag)
             .when([](const Events& e, const GedRec* line) { return e.thread.isOwnFamilyEventOfFile(line); })
             .read(event),
-        Lines::on(LineTests::anyLine).later(), // the family's other lines
+        Lines::on(LineTests::anyLine).later("the families pass, after the couple's events (processFAM)"),
     });
     Events read{*this, couple};
     events.readLinesUnder(read, fam);
@@ -483,7 +506,7 @@ const TagTable<FamilyLinkLines>& ImportGedcomThread::parentsOwnWords()
         Lines::on("_MREL _RelToMother").read([](FamilyLinkLines& f, GedRec* sub) {
             f.thread.processAttributesOfPcRel(f.motherLink, sub, f.familyLine);
         }),
-        Lines::on(LineTests::anyLine).later(), // the other lines under the child's line
+        Lines::on(LineTests::anyLine).later("the reader of the child's line, after the parents' own words"),
     });
     return lines;
 }
@@ -494,9 +517,11 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
         return 0;
     using Lines = TagTable<FamilyLinkLines>;
     static const Lines childLines({
-        Lines::on("_FREL _RelToFather _MREL _RelToMother").later(), // the parents' own words, read first
-        Lines::on("SLGC").later(), // the sealings are read with the family's other lines
-        Lines::on("PHRASE").leave(GedRec::ReasonTagNotRecognised, "a child line keeps its child only"),
+        Lines::on("_FREL _RelToFather _MREL _RelToMother")
+            .later("the parents' own words (parentsOwnWords), read first"),
+        Lines::on("SLGC")
+            .later("the families pass, with the family's other lines (processFAM_CHIL_SLGC_Records)"),
+        Lines::on("PHRASE").leave(GedRec::ReasonTagNotInGedcom55, "a child line keeps its child only"),
     });
     struct Children {
         ImportGedcomThread& thread;
@@ -514,14 +539,10 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
                 return;
             }
             const int familyLine = c.fam->lineNo();
-            // A parent the child has a link to already, made by another family record that lists the child: this
-            // record lists the child too, with no kind.
-            const auto linkOf = [&c, child, line, familyLine](FTPerson* parent, bool* made) {
+            const auto linkOf = [&c, child, familyLine](FTPerson* parent, bool* made) {
                 FTPcRel* link = c.thread.attachParent(parent, child, FTPcRel::kNatural, familyLine);
                 *made = link;
-                if (!link && (link = c.thread.linkBetween(parent, child)))
-                    c.thread.claimLinkKind(link, LinkClaim::listed(line->lineNo(), familyLine));
-                return link;
+                return link ? link : c.thread.linkBetween(parent, child);
             };
             bool toHusband = false, toWife = false;
             FamilyLinkLines links{c.thread, child, line, linkOf(c.husband, &toHusband), linkOf(c.wife, &toWife),
@@ -529,10 +550,17 @@ int ImportGedcomThread::getChildrenOf(FTPerson* husband, FTPerson* wife, GedRec*
             if (toHusband || toWife)
                 ++c.linked;
             parentsOwnWords().readLinesUnder(links, line);
+            // A parent the child has a link to already, made by another family record that lists the child: this
+            // record lists the child too, with no kind where the line has no word of the parent's that states one.
+            // (Weighed after the parent's word is read: the line gives one claim, never two.)
+            for (const auto& [link, made, father] :
+                {std::tuple{links.fatherLink, toHusband, true}, std::tuple{links.motherLink, toWife, false}})
+                if (link && !made && !statesKindForParent(line, father))
+                    c.thread.claimLinkKind(link, LinkClaim::listed(line->lineNo(), familyLine));
             childLines.readLinesUnder(links, line);
             use(line);
         }),
-        Records::on(LineTests::anyLine).later(), // the family's other lines
+        Records::on(LineTests::anyLine).later("the families pass, after the children (processFAM)"),
     });
     Children read{*this, husband, wife, fam};
     children.readLinesUnder(read, fam);
@@ -631,35 +659,97 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
         keepClaim(link, claim);
         return link;
     }
+    LinkDispute* dispute = disputeOf(link);
     if (LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(kept.kind)) {
-        if (claim.strength > kept.strength)
+        const bool stronger = claim.strength > kept.strength;
+        if (stronger)
             keepClaim(link, claim);
+        // (Said with the others where the link is disputed: the kind it agrees with may yet lose.)
+        if (dispute)
+            dispute->add(claim, stronger);
         return link;
     }
     // Two lines state the link otherwise: one link is kept for a parent and child, of the kind stated more strongly.
     // On a tie the later line gives it, but a pedigree, said of the whole family, never over a parent's own word.
-    const bool byStrength = claim.strength != kept.strength;
-    const bool wins = byStrength ? claim.strength > kept.strength : !(kept.ownWord && !claim.ownWord);
-    const LinkClaim& winner = wins ? claim : kept;
-    const LinkClaim& loser = wins ? kept : claim;
+    // The log says it once every line of the link is read (sayDisputesOf).
+    const bool wins = claim.strength != kept.strength ? claim.strength > kept.strength
+                                                      : !(kept.ownWord && !claim.ownWord);
     if (wins) {
         setLinkType(link, claim.kind);
         keepClaim(link, claim);
     }
+    if (!dispute) {
+        std::vector<LinkDispute>& ofChild = m_disputes[link->child()];
+        ofChild.push_back({link, {kept}, 0});
+        dispute = &ofChild.back();
+    }
+    dispute->add(claim, wins);
+    return wins ? link : nullptr;
+}
+
+ImportGedcomThread::LinkDispute* ImportGedcomThread::disputeOf(const FTPcRel* link)
+{
+    if (m_disputes.isEmpty())
+        return nullptr;
+    const auto found = m_disputes.find(link->child());
+    if (found == m_disputes.end())
+        return nullptr;
+    for (LinkDispute& dispute : *found)
+        if (dispute.link == link)
+            return &dispute;
+    return nullptr;
+}
+
+void ImportGedcomThread::LinkDispute::add(const LinkClaim& claim, bool kept)
+{
+    claims.push_back(claim);
+    if (kept)
+        this->kept = claims.size() - 1;
+}
+
+void ImportGedcomThread::sayDisputesOf(const FTPerson* child)
+{
+    const auto found = m_disputes.find(child);
+    if (found == m_disputes.end())
+        return;
+    for (const LinkDispute& dispute : *found)
+        sayDispute(dispute);
+    m_disputes.erase(found);
+}
+
+void ImportGedcomThread::sayDispute(const LinkDispute& dispute)
+{
+    const LinkClaim& winner = dispute.claims[dispute.kept];
+    const int kind = LinkKinds::kindOf(winner.kind);
+    // The line that came nearest: the strongest of those stating another kind, the later of two as strong.
+    size_t nearest = dispute.claims.size();
+    for (size_t i = 0; i < dispute.claims.size(); ++i)
+        if (LinkKinds::kindOf(dispute.claims[i].kind) != kind
+            && (nearest == dispute.claims.size() || dispute.claims[i].strength >= dispute.claims[nearest].strength))
+            nearest = i;
+    if (nearest == dispute.claims.size())
+        return; // every line that stated another kind gave way to one that agrees with what they lost to
+    const LinkClaim& loser = dispute.claims[nearest];
+    const bool byStrength = winner.strength != loser.strength;
     QString why = QStringLiteral("the later line, neither stating it more strongly");
     if (byStrength && winner.line)
         why = QStringLiteral("as line %1 states it more strongly").arg(winner.lineNo);
     else if (byStrength)
         why = QStringLiteral("as the family record at line %1 states it more strongly").arg(winner.familyLine);
-    else if (!wins)
+    else if (dispute.kept < nearest)
         why = QStringLiteral("the parent's own line over a pedigree of the whole family");
-    const QString kindWord = LinkKinds::fileWord(LinkKinds::kindOf(winner.kind));
+    const QString kindWord = LinkKinds::fileWord(kind);
+    const FTPcRel* link = dispute.link;
     const QString parent = link->parent() ? link->parent()->name() : QString();
     const QString child = link->child() ? link->child()->name() : QString();
+    QStringList stated;
+    for (const LinkClaim& claim : dispute.claims)
+        stated << claimText(claim, link);
+    stated.removeDuplicates();
     m_errorMessages.append(QStringLiteral("line %1. The file states the link from %2 to the child %3 otherwise: "
-                                          "%4; %5. One link is kept for a parent and child: %6, %7.")
-                               .arg(claim.lineNo)
-                               .arg(parent, child, kept.text(), claim.text(), kindWord, why));
+                                          "%4. One link is kept for a parent and child: %5, %6.")
+                               .arg(dispute.claims.back().lineNo)
+                               .arg(parent, child, stated.join(QStringLiteral("; ")), kindWord, why));
     if (winner.status && byStrength) {
         // The status decided it: it is taken.
         winner.status->setErrorReason(GedRec::ReasonNone, GedRec::ActionNone);
@@ -668,16 +758,31 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
     const QString said =
         QStringLiteral("the link from %1 to the child %2 is kept %3, %4").arg(parent, child, kindWord, why);
     // (A pedigree speaks of both partners' links: its line says what became of each it lost.)
-    for (GedRec* line : {loser.line, loser.status}) {
-        if (!line)
+    for (const LinkClaim& lost : dispute.claims) {
+        if (LinkKinds::kindOf(lost.kind) == kind)
             continue;
-        QString& told = m_overruled[line];
-        if (told.isEmpty() && m_claimsOfOnePerson)
-            m_overruledOfPerson.push_back(line);
-        if (!told.contains(said))
-            told += (told.isEmpty() ? QString() : QStringLiteral("; ")) + said;
+        for (GedRec* line : {lost.line, lost.status}) {
+            if (!line || line == winner.status)
+                continue;
+            QString& told = m_overruled[line];
+            if (told.isEmpty() && m_claimsOfOnePerson)
+                m_overruledOfPerson.push_back(line);
+            if (!told.contains(said))
+                told += (told.isEmpty() ? QString() : QStringLiteral("; ")) + said;
+        }
     }
-    return wins ? link : nullptr;
+}
+
+QString ImportGedcomThread::claimText(const LinkClaim& claim, const FTPcRel* link) const
+{
+    if (claim.line || claim.lineNo)
+        return claim.text();
+    // The family that made the link lists the child (its child line found again), or the child's own line to it
+    // linked them.
+    GedRec* chil = childLineOf(link);
+    LinkClaim listed = claim;
+    listed.lineNo = chil ? chil->lineNo() : 0;
+    return listed.text();
 }
 
 void ImportGedcomThread::keepClaim(const FTPcRel* link, const LinkClaim& claim)
@@ -699,7 +804,7 @@ void ImportGedcomThread::keepClaim(const FTPcRel* link, const LinkClaim& claim)
         m_claimedOfPerson.push_back(link);
 }
 
-GedRec* ImportGedcomThread::familyWordOf(const FTPcRel* link) const
+GedRec* ImportGedcomThread::childLineOf(const FTPcRel* link, bool* father) const
 {
     const int familyLine = familyLineOf(link);
     if (!familyLine || !link->parent())
@@ -713,16 +818,21 @@ GedRec* ImportGedcomThread::familyWordOf(const FTPcRel* link) const
     const auto [husband, wife] = familyPartners(*fam);
     if (husband == wife || (link->parent() != husband && link->parent() != wife))
         return nullptr;
-    const bool father = link->parent() == husband;
-    for (GedRec* chil : (*fam)->subRecords()) {
-        if (!chil->hasType("CHIL") || !chil->valueIsPointer() || personOf(recordForPointerOf(chil)) != link->child())
-            continue;
+    if (father)
+        *father = link->parent() == husband;
+    for (GedRec* chil : (*fam)->subRecords())
+        if (chil->hasType("CHIL") && chil->valueIsPointer() && personOf(recordForPointerOf(chil)) == link->child())
+            return chil;
+    return nullptr;
+}
+
+GedRec* ImportGedcomThread::familyWordOf(const FTPcRel* link) const
+{
+    bool father = false;
+    if (GedRec* chil = childLineOf(link, &father))
         for (GedRec* sub : chil->subRecords())
-            if (father ? sub->hasType("_FREL") || sub->hasType("_RelToFather")
-                       : sub->hasType("_MREL") || sub->hasType("_RelToMother"))
+            if (isParentsWord(sub, father))
                 return sub;
-        return nullptr;
-    }
     return nullptr;
 }
 
@@ -745,16 +855,20 @@ void ImportGedcomThread::sayOverruled(GedRec* line, const QSet<const GedRec*>& g
     const auto it = m_overruled.constFind(line);
     if (it == m_overruled.constEnd())
         return;
-    if (!giving.contains(line))
-        line->setErrorReason(GedRec::ReasonContradicted, GedRec::ActionIgnored, it.value());
+    // A line that gives another link its kind (a pedigree, of both partners' links) is taken for that one: it says
+    // what it lost all the same.
+    const int action = giving.contains(line) ? GedRec::ActionNone : GedRec::ActionIgnored;
+    line->setErrorReason(GedRec::ReasonContradicted, action, it.value());
     m_overruled.erase(it);
 }
 
-void ImportGedcomThread::settleClaimsOfPerson()
+void ImportGedcomThread::settleClaimsOfPerson(const FTPerson* person)
 {
     // The lines of a person's own record are the last to state the kinds of the person's links to parents: what
     // they decided holds, and their claims go, so that a large file never holds one for every link at once. (A
     // line speaks of one child's links only: the lines this person's links lost are weighed against them alone.)
+    if (person)
+        sayDisputesOf(person);
     if (!m_overruledOfPerson.empty()) {
         QSet<const GedRec*> giving;
         for (const FTPcRel* link : m_claimedOfPerson)
@@ -774,6 +888,8 @@ void ImportGedcomThread::settleClaimsOfPerson()
 void ImportGedcomThread::sayOverruledClaims()
 {
     // A line that lost for a link and gives no other link its kind is not taken, and says why.
+    while (!m_disputes.isEmpty())
+        sayDisputesOf(m_disputes.cbegin().key());
     QSet<const GedRec*> giving;
     for (const LinkClaim& claim : std::as_const(m_linkClaims))
         for (const GedRec* line : {claim.line, claim.status})
@@ -872,7 +988,7 @@ void ImportGedcomThread::processFAM_CHIL_SLGC_Records(GedRec* chil)
             if (FTEvent* sealing = child.thread.processLDSEvent(child.row, sub))
                 child.thread.joinStatedSealing(sub, sealing);
         }),
-        Lines::on(LineTests::anyLine).later(), // read with the child's links
+        Lines::on(LineTests::anyLine).later("the families pass, with the child's links (getChildrenOf)"),
     });
     RowLines<FTPerson> context{*this, personOf(recordForPointerOf(chil))};
     if (context.row)
@@ -917,11 +1033,12 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
         return;
     using Lines = TagTable<FamilyLinkLines>;
     static const Lines lines({
-        Lines::on("_FREL _RelToFather _MREL _RelToMother").later(), // the parents' own words, read first
+        Lines::on("_FREL _RelToFather _MREL _RelToMother")
+            .later("the parents' own words (parentsOwnWords), read first"),
         // GEDCOM 5.5.1's status of the link, which weighs the pedigree: read before it, wherever it stands.
         Lines::on("STAT")
             .when([](const FamilyLinkLines& f, const GedRec* sub) { return sub == f.line->firstSubRecord("STAT"); })
-            .later(),
+            .later("the adoptions pass, before the pedigree it weighs"),
         Lines::on("STAT").leave(GedRec::ReasonStatedTwice, "the first status of the link weighs its pedigree"),
         Lines::on("PEDI").read([](FamilyLinkLines& f, GedRec* sub) { f.thread.processPEDIGREE_For(f, sub); }),
         Lines::on("NOTE").read([](FamilyLinkLines& f, GedRec* sub) {
@@ -933,7 +1050,7 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
             if (!f.fatherLink && !f.motherLink)
                 notTaken(sub, GedRec::ReasonInvalidValue, QStringLiteral("no link to the family's parents"));
         }),
-        Lines::on("SNOTE").leave(GedRec::ReasonTagNotRecognised, "a shared note is not kept here"),
+        Lines::on("SNOTE").leave(GedRec::ReasonTagNotInGedcom55, "a shared note is not kept here"),
     });
     FamilyLinkLines context{*this, child, famc, fatherLink, motherLink, fam->lineNo()};
     // Each parent's own word first, whichever program wrote it: it is more specific than the pedigree's.
@@ -944,7 +1061,7 @@ void ImportGedcomThread::processCHILD_TO_FAMILY_LINK_For(FTPerson* child, GedRec
             context.status = nullptr;
         } else {
             // Taken only where it decides between two lines that state the link otherwise.
-            notTaken(context.status, GedRec::ReasonTagNotRecognised,
+            notTaken(context.status, GedRec::ReasonReadNotKept,
                 QStringLiteral("a link's status only weighs lines that state its kind otherwise"));
             notTakenUnder(context.status, QStringLiteral("a link's status keeps its word only"));
         }
@@ -1079,7 +1196,7 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
             if (byWife && wife)
                 a.mother = {wife, named.line, named.familyLine};
         }),
-        Lines::on(LineTests::anyLine).later(), // the adoption's other lines: read by the events pass
+        Lines::on(LineTests::anyLine).later("the events pass"), // the adoption's other lines
     });
     static const Lines lines({
         // The pedigree types first: an adoption event below is the more specific word.
@@ -1096,17 +1213,19 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
         Lines::on("ADOP").read([](AdoptionLines&, GedRec* adop) {
             notTakenUnder(adop, QStringLiteral("an earlier adoption names the person's adoptive parents"));
         }),
-        Lines::on(LineTests::anyLine).later(),
+        Lines::on(LineTests::anyLine).later("the individuals, events, associations and citations passes"),
     });
     // Everyone is read again, in a large database from the file: what is read goes back as the walk goes on.
     ReleasingWalk walk(*m_moc);
     m_claimsOfOnePerson = true;
+    const FTPerson* read = nullptr;
     for (GedRec* indi : m_forest->records()) {
+        settleClaimsOfPerson(std::exchange(read, nullptr));
         walk.releasePoint();
-        settleClaimsOfPerson();
         FTPerson* person = personOf(indi);
         if (!person)
             continue;
+        read = person;
         AdoptionLines context{*this, person};
         lines.readLinesUnder(context, indi);
         if (!context.adopted)
@@ -1123,7 +1242,7 @@ bool ImportGedcomThread::processIndividualAdoptionRecords()
                 FTLog(QStringLiteral("change %1 -> %2 to Adopted").arg(parent->name(), person->name()));
         }
     }
-    settleClaimsOfPerson();
+    settleClaimsOfPerson(read);
     m_claimsOfOnePerson = false;
     sayOverruledClaims();
     copyLinksToMadeUpPartners();

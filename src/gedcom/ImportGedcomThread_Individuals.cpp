@@ -147,8 +147,10 @@ void ImportGedcomThread::processHEAD(GedRec* head)
             use(line);
             placeForm.readLinesUnder(h, line);
         }),
-        Lines::on("DEST SUBM SUBN FILE COPR GEDC LANG NOTE SNOTE SCHMA")
+        Lines::on("DEST SUBM SUBN FILE COPR GEDC LANG NOTE")
             .leave(GedRec::ReasonTagNotRecognised, "a family database keeps nothing of it"),
+        // GEDCOM 7's shared note and the schema of the file's own tags, which GEDCOM 5.5 does not define.
+        Lines::on("SNOTE SCHMA").leave(GedRec::ReasonTagNotInGedcom55, "a family database keeps nothing of it"),
     });
     use(head);
     HeaderLines context{m_header};
@@ -204,7 +206,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             }),
         // Most of a person's lines: the events pass reads them (writeValuesFromEventLines below takes the person's
         // values of them).
-        Lines::on(LineTests::personalEventLine).later(),
+        Lines::on(LineTests::personalEventLine).later("the events pass"),
         Lines::on("RESN").leave(GedRec::ReasonTagNotRecognised, "a person's restriction is not kept"),
         Lines::on("NAME").read([](PersonLines& p, GedRec* line) {
             p.thread.processNAME_STRUCTURE_For(p.person, line);
@@ -226,7 +228,7 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             p.thread.flagRedundantGedRecs(line);
             notTakenUnder(line, QStringLiteral("nothing under a FAMS line is kept"));
         }),
-        Lines::on("ASSO").later(), // the associations pass
+        Lines::on("ASSO").later("the associations pass"),
         Lines::on("SUBM").leave(GedRec::ReasonTagNotRecognised, "submitters are not kept"),
         Lines::on("ALIA ANCI DESI").read([](PersonLines& p, GedRec* line) {
             toComments(p, line, GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToCommentsWithSubRecords);
@@ -262,12 +264,15 @@ void ImportGedcomThread::processINDI(GedRec* indi)
             .when([](const PersonLines& p, const GedRec*) { return p.thread.m_header.bKinloom; })
             .read([](PersonLines& p, GedRec* line) { p.thread.processFocalPerson(p.person, line); }),
         // An event under a tag that is no personal event: the events pass loads it as EVEN.
-        Lines::on(LineTests::eventStructure).later(),
-        Lines::on("SOUR").later(), // the citations pass
-        // What else GEDCOM defines under a person: a fact of its own kind, another program's identifiers, a shared
-        // note, an event said not to have happened.
-        Lines::on("FACT EXID UID SNOTE NO").read([](PersonLines& p, GedRec* line) {
+        Lines::on(LineTests::eventStructure).later("the events pass"),
+        Lines::on("SOUR").later("the citations pass"),
+        // What else GEDCOM defines under a person: a fact of its own kind; and GEDCOM 7's identifiers, shared note
+        // and event said not to have happened, which GEDCOM 5.5 does not.
+        Lines::on("FACT").read([](PersonLines& p, GedRec* line) {
             toComments(p, line, GedRec::ReasonTagNotRecognised, GedRec::ActionAppendedToComments);
+        }),
+        Lines::on("EXID UID SNOTE NO").read([](PersonLines& p, GedRec* line) {
+            toComments(p, line, GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToComments);
         }),
     }, [](PersonLines& p, GedRec* line) {
         toComments(p, line, line->type().startsWith(u'_') ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55,
@@ -470,7 +475,8 @@ void ImportGedcomThread::processNAME_STRUCTURE_For(FTPerson* person, GedRec* lin
         }),
         Lines::on("NOTE").read([](NameLines& n, GedRec* sub) { n.thread.processNOTE_STRUCTURE_For(n.person, sub); }),
         Lines::on("TYPE").leave(GedRec::ReasonTagNotRecognised, "the kind of a name is not kept"),
-        Lines::on("FONE ROMN TRAN").leave(GedRec::ReasonTagNotRecognised, "a name's other spellings are not kept"),
+        Lines::on("FONE ROMN").leave(GedRec::ReasonTagNotRecognised, "a name's other spellings are not kept"),
+        Lines::on("TRAN").leave(GedRec::ReasonTagNotInGedcom55, "a name's other spellings are not kept"),
     });
     NameLines context{*this, person, QString()};
     lines.readLinesUnder(context, line);
@@ -594,7 +600,8 @@ void ImportGedcomThread::addLastChangeDateTo(FTManagedObject* row, GedRec* line)
             time.readLinesUnder(c, sub);
             c.thread.setChangeStamp(c.row, date, c.time);
         }),
-        Lines::on("NOTE SNOTE").leave(GedRec::ReasonTagNotRecognised, "a note on a change is not kept"),
+        Lines::on("NOTE").leave(GedRec::ReasonTagNotRecognised, "a note on a change is not kept"),
+        Lines::on("SNOTE").leave(GedRec::ReasonTagNotInGedcom55, "a note on a change is not kept"),
         Lines::on("SOUR")
             .when([](const ChangeLines& c, const GedRec*) { return c.thread.m_header.bFTW; })
             .read([](ChangeLines& c, GedRec* sub) {

@@ -67,9 +67,16 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
     }
     keepDateNoteOnce(event);
     // GEDCOM 5.5.1 dates the status (STAT COMPLETED, DATE under it): an ordinance keeps its status and temple only.
-    for (GedRec* sub : line->subRecords())
-        if (sub->hasType("STAT") || sub->hasType("TEMP"))
-            notTakenUnder(sub, QStringLiteral("an ordinance keeps its status and temple, not more of them"));
+    const QString only = QStringLiteral("an ordinance keeps its status and temple, not more of them");
+    for (GedRec* sub : line->subRecords()) {
+        if (!sub->hasType("STAT") && !sub->hasType("TEMP"))
+            continue;
+        if (sub->hasType("STAT"))
+            for (GedRec* date : sub->subRecords())
+                if (date->hasType("DATE") && !date->isConsumed() && date->errorReason() == 0)
+                    notTaken(date, GedRec::ReasonReadNotKept, only);
+        notTakenUnder(sub, only);
+    }
     // Some programs write the status on the ordinance line itself.
     if (!status && !line->value().isEmpty())
         status = line->value();
@@ -264,10 +271,11 @@ void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to,
         Lines::on("NOTE").read([](AssociationLines& a, GedRec* sub) {
             a.thread.processNOTE_STRUCTURE_For(a.row, sub);
         }),
-        Lines::on("SOUR").leave(GedRec::ReasonTagNotRecognised, "an association keeps no citations"),
-        Lines::on("ROLE PHRASE").leave(GedRec::ReasonTagNotRecognised,
+        Lines::on("SOUR").leave(GedRec::ReasonReadNotKept, "an association keeps no citations"),
+        // GEDCOM 7's words of the association, which GEDCOM 5.5 does not define.
+        Lines::on("ROLE PHRASE").leave(GedRec::ReasonTagNotInGedcom55,
             "an association keeps the relationship its RELA line names"),
-        Lines::on("SNOTE").leave(GedRec::ReasonTagNotRecognised, "a shared note is not kept here"),
+        Lines::on("SNOTE").leave(GedRec::ReasonTagNotInGedcom55, "a shared note is not kept here"),
     });
     AssociationLines context{*this, association};
     lines.readLinesUnder(context, line);

@@ -44,8 +44,13 @@ LinkClaim::Strength LinkClaim::statusStrength(const GedRec* status)
 QString LinkClaim::text() const
 {
     const QString kindWord = LinkKinds::fileWord(LinkKinds::kindOf(kind));
+    if (!line && lineNo)
+        return QStringLiteral("the family record at line %1 lists the child on line %2 with no kind (%3)")
+            .arg(familyLine)
+            .arg(lineNo)
+            .arg(kindWord);
     if (!line)
-        return QStringLiteral("the family record at line %1 lists the child with no kind (%2)")
+        return QStringLiteral("the family record at line %1 links the child with no kind (%2)")
             .arg(familyLine)
             .arg(kindWord);
     QString out = QStringLiteral("line %1 says %2").arg(lineNo).arg(kindWord);

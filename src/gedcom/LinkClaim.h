@@ -32,6 +32,7 @@ struct LinkClaim {
     static Strength statusStrength(const GedRec* status);
 
     // The claim for the log: "line 12 says Adopted (STAT proven)", "the family record at line 20 lists the child
-    // with no kind (Natural)".
+    // on line 23 with no kind (Natural)"; a family whose child line is not known "links the child" (its child line
+    // may be the child's own line to it).
     QString text() const;
 };

@@ -64,7 +64,7 @@ inline bool beginsWithFa(const GedRec* line)
 //     static const Lines table({
 //         Lines::on("NAME").read([](PersonLines& p, GedRec* line) { ... }),
 //         Lines::on("RESN").leave(GedRec::ReasonTagNotRecognised, "a person's restriction is not kept"),
-//         Lines::on("ASSO").later(),  // the associations pass
+//         Lines::on("ASSO").later("the associations pass"),
 //     });
 //     table.readLinesUnder(personLines, indi);
 //
@@ -110,7 +110,13 @@ public:
             m_why = why ? QString::fromLatin1(why) : QString();
             return std::move(*this);
         }
-        // Another pass of the import reads the line, or another reader read it already: it is left as it is.
+        // Another pass of the import reads the line, or another reader read it already: it is left as it is. `by`
+        // names the pass, or the reader, that takes it.
+        Entry later(const char* by) &&
+        {
+            m_later = by;
+            return std::move(*this);
+        }
         Entry later() && { return std::move(*this); }
 
         bool names(const GedRec* line, const QString& tag, quint64 code) const
@@ -135,6 +141,7 @@ public:
         Reader m_reader = nullptr;
         int m_reason = 0;
         QString m_why;
+        const char* m_later = nullptr; // the pass or reader that takes the line
     };
 
     static Entry on(const char* tags) { return Entry(tags); }

@@ -1979,9 +1979,9 @@ TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
              EXPECT_EQ(parentChildLinks(*second.db), links);
              EXPECT_EQ(messages(first.log, "Ann Kin"),
                  QStringList({"line 15. The file states the link from Tom Kin to the child Ann Kin otherwise: the "
-                              "family record at line 19 lists the child with no kind (Natural); line 15 says Adopted. "
-                              "One link is kept for a parent and child: Adopted, as line 15 states it more "
-                              "strongly."}))
+                              "family record at line 19 lists the child on line 22 with no kind (Natural); line 15 "
+                              "says Adopted. One link is kept for a parent and child: Adopted, as line 15 states it "
+                              "more strongly."}))
                  << first.log.toStdString();
              EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("2 _FREL Adopted"));
          }},
@@ -2015,7 +2015,7 @@ TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
                  "Tom Kin > Ann Kin: Natural ", "Tom Kin > Bea Kin: Natural "};
              EXPECT_EQ(parentChildLinks(*first.db), links);
              EXPECT_EQ(parentChildLinks(*second.db), links);
-             EXPECT_TRUE(first.log.contains("line 15. INDI.FAMC.STAT, tag not recognised by Kinloom, record ignored, "
+             EXPECT_TRUE(first.log.contains("line 15. INDI.FAMC.STAT, read by Kinloom and not kept, record ignored, "
                                             "a link's status only weighs lines that state its kind otherwise"))
                  << first.log.toStdString();
              EXPECT_TRUE(messages(first.log, "Ann Kin").isEmpty());
@@ -2029,8 +2029,8 @@ TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
     runCases(cases, true);
 }
 
-// Every line the import leaves has the reason of the part that left it: a line GEDCOM defines where it stands is
-// never said to be undefined, and no line is left with the log's own reason for a line no part read, neither in a
+// Every line the import leaves has the reason of the part that left it: a line GEDCOM 5.5 defines where it stands
+// is never said to be undefined, and no line is left with the log's own reason for a line no part read, neither in a
 // file of every such line nor in any file of the tests with another program's line under each of its lines.
 TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
 {
@@ -2065,7 +2065,6 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
                  EXPECT_EQ(qualities, QList<int>{2});
              }
              noCatchAll(first);
-             EXPECT_FALSE(first.log.contains("tag not defined in Gedcom V5.5")) << first.log.toStdString();
              for (const char* line :
                  {"OBJE.SOUR.DATA.DATE.TIME, tag not recognised by Kinloom, record ignored, a citation's date keeps its "
                   "text only",
@@ -2080,12 +2079,12 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
                   "kept",
                   "INDI.FACT, tag not recognised by Kinloom, appended to Comments",
                   "INDI.FACT, tag not recognised by Kinloom, loaded as an EVEN event record",
-                  "INDI.EXID, tag not recognised by Kinloom, appended to Comments",
-                  "INDI.ASSO.SOUR, tag not recognised by Kinloom, record ignored, an association keeps no citations",
-                  "INDI.ASSO.ROLE, tag not recognised by Kinloom, record ignored, an association keeps the "
+                  "INDI.EXID, tag not defined in Gedcom V5.5, appended to Comments",
+                  "INDI.ASSO.SOUR, read by Kinloom and not kept, record ignored, an association keeps no citations",
+                  "INDI.ASSO.ROLE, tag not defined in Gedcom V5.5, record ignored, an association keeps the "
                   "relationship its RELA line names",
                   "INDI.BIRT.RELI, tag not recognised by Kinloom, record ignored, no field of an event holds it",
-                  "INDI.FAMC.STAT, tag not recognised by Kinloom, record ignored, a link's status only weighs lines "
+                  "INDI.FAMC.STAT, read by Kinloom and not kept, record ignored, a link's status only weighs lines "
                   "that state its kind otherwise",
                   "FAM.RESN, tag not recognised by Kinloom, record ignored"})
                  EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << "\n" << first.log.toStdString();
@@ -2123,4 +2122,325 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
             continue; // (a fixture of exported text, no whole file)
         noCatchAll(imported);
     }
+}
+
+// ---- One verdict for each link, and the reasons of the lines read and left ----------------------------------------
+
+namespace {
+
+// The lines of a GEDCOM file as the import numbers them (from 1), each as its level, tag and value.
+struct FileLine {
+    int level = -1;
+    QString tag;
+    QString value;
+};
+
+std::vector<FileLine> fileLines(const QByteArray& bytes)
+{
+    std::vector<FileLine> out;
+    for (QByteArray raw : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(raw.replace('\r', QByteArray())).trimmed();
+        FileLine line;
+        QStringList parts = text.split(u' ');
+        bool ok = false;
+        line.level = parts.isEmpty() ? -1 : parts.takeFirst().toInt(&ok);
+        if (!ok)
+            line.level = -1;
+        if (!parts.isEmpty() && parts.first().startsWith(u'@') && line.level == 0)
+            parts.removeFirst();
+        line.tag = parts.isEmpty() ? QString() : parts.takeFirst();
+        line.value = parts.join(u' ');
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The kind a line states of a link, in the words the log names kinds with; empty for a line that states none.
+QString kindStatedBy(const std::vector<FileLine>& lines, size_t at)
+{
+    const FileLine& line = lines[at];
+    const QString value = line.value.trimmed();
+    const auto is = [&value](const char* word) { return value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+    if (line.tag == "PEDI")
+        return is("birth") ? "Natural" : is("adopted") ? "Adopted" : is("foster") ? "Foster" : QString();
+    if (line.tag == "_FREL" || line.tag == "_MREL" || line.tag == "_RelToFather" || line.tag == "_RelToMother") {
+        for (const char* kind : {"Natural", "Step", "Adopted", "Foster", "Unknown", "Not Related"})
+            if (is(kind))
+                return QString::fromLatin1(kind);
+        return is("Biological") ? "Natural" : is("Guardian") ? "Foster" : QString();
+    }
+    // An adoption that names its parents: its FAMC line, or the ADOP HUSB / WIFE / BOTH line under that.
+    const auto ownerOf = [&lines](size_t k) {
+        for (size_t j = k; j-- > 0;)
+            if (lines[j].level < lines[k].level)
+                return j;
+        return lines.size();
+    };
+    const auto isAdoptionsFamily = [&](size_t k) {
+        const size_t owner = ownerOf(k);
+        return lines[k].tag == "FAMC" && owner < lines.size() && lines[owner].tag == "ADOP";
+    };
+    if (isAdoptionsFamily(at) || (line.tag == "ADOP" && ownerOf(at) < lines.size() && isAdoptionsFamily(ownerOf(at))))
+        return QStringLiteral("Adopted");
+    return {};
+}
+
+// What is wrong with each contradiction the log names: a line it cites that does not state the kind it is said to,
+// a status not beside it, or claims that do not differ at all. Empty when every one the file holds.
+QStringList contradictionsNotHeld(const QString& log, const QByteArray& file)
+{
+    const std::vector<FileLine> lines = fileLines(file);
+    const auto lineAt = [&lines](int number) -> const FileLine* {
+        return number >= 1 && size_t(number) <= lines.size() ? &lines[size_t(number - 1)] : nullptr;
+    };
+    static const QRegularExpression message(
+        QStringLiteral("^line \\d+\\. The file states the link from .* to the child .* otherwise: (.*)\\. One link is "
+                       "kept for a parent and child: ([A-Za-z ]+), .*$"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression says(QStringLiteral("^line (\\d+) says ([A-Za-z ]+?)(?: \\(STAT (\\w+)\\))?$"));
+    static const QRegularExpression listed(
+        QStringLiteral("^the family record at line (\\d+) lists the child on line (\\d+) with no kind \\(Natural\\)$"));
+    static const QRegularExpression linked(
+        QStringLiteral("^the family record at line (\\d+) links the child with no kind \\(Natural\\)$"));
+    QStringList wrong;
+    for (auto m = message.globalMatch(log); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        const QString whole = found.captured(0);
+        QSet<QString> kinds;
+        for (const QString& claim : found.captured(1).split(QStringLiteral("; "))) {
+            if (const auto s = says.match(claim); s.hasMatch()) {
+                const int number = s.captured(1).toInt();
+                const FileLine* line = lineAt(number);
+                if (!line || kindStatedBy(lines, size_t(number - 1)) != s.captured(2)) {
+                    wrong << whole + " -- line " + s.captured(1) + " does not say " + s.captured(2);
+                    continue;
+                }
+                kinds << s.captured(2);
+                if (s.captured(3).isEmpty())
+                    continue;
+                // The status stands beside the line, under the same line.
+                bool beside = false;
+                size_t owner = size_t(number - 1);
+                while (owner > 0 && lines[owner].level >= line->level)
+                    --owner;
+                for (size_t k = owner + 1; k < lines.size() && lines[k].level >= line->level; ++k)
+                    beside = beside || (lines[k].level == line->level && lines[k].tag == "STAT"
+                        && lines[k].value.trimmed().compare(s.captured(3), Qt::CaseInsensitive) == 0);
+                if (!beside)
+                    wrong << whole + " -- no STAT " + s.captured(3) + " beside line " + s.captured(1);
+            } else if (const auto l = listed.match(claim); l.hasMatch()) {
+                const int family = l.captured(1).toInt();
+                const int child = l.captured(2).toInt();
+                const FileLine* fam = lineAt(family);
+                const FileLine* chil = lineAt(child);
+                bool within =
+                    fam && chil && fam->tag == "FAM" && fam->level == 0 && chil->tag == "CHIL" && child > family;
+                for (int k = family + 1; within && k < child; ++k)
+                    within = lineAt(k)->level != 0;
+                // A child line with a word for each parent lists the child with a kind.
+                QSet<QString> words;
+                for (size_t k = size_t(child); within && k < lines.size() && lines[k].level > 1; ++k)
+                    if (lines[k].level == 2 && !kindStatedBy(lines, k).isEmpty())
+                        words << (lines[k].tag == "_FREL" || lines[k].tag == "_RelToFather" ? "father" : "mother");
+                if (!within || words.size() == 2)
+                    wrong << whole + " -- line " + l.captured(2)
+                            + " is no child line without a kind of the family at line " + l.captured(1);
+                kinds << QStringLiteral("Natural");
+            } else if (const auto f = linked.match(claim); f.hasMatch()) {
+                const FileLine* fam = lineAt(f.captured(1).toInt());
+                if (!fam || fam->tag != "FAM")
+                    wrong << whole + " -- line " + f.captured(1) + " is no family record";
+                kinds << QStringLiteral("Natural");
+            } else {
+                wrong << whole + " -- a claim the check cannot read: " + claim;
+            }
+        }
+        if (kinds.size() < 2)
+            wrong << whole + " -- the lines it cites do not differ";
+        if (!kinds.contains(found.captured(2)))
+            wrong << whole + " -- no line it cites states the kind kept";
+    }
+    return wrong;
+}
+
+} // namespace
+
+// A link's kind is weighed once every line that states it is read: one message for each link the file states
+// otherwise, naming every such line, and none where the lines agree (a child's line of a second family of one
+// parent with the parent's own word, our own export read back).
+TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
+{
+    const QByteArray people = "0 @I1@ INDI\n1 NAME Tom /Kin/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mary /Kin/\n1 SEX F\n"
+                              "0 @I5@ INDI\n1 NAME Sue /Step/\n1 SEX F\n";
+    const auto messages = [](const QString& log) {
+        QStringList out;
+        for (const QString& line : log.split('\n'))
+            if (line.contains(" otherwise: "))
+                out << line;
+        return out;
+    };
+    const auto held = [](const Imported& db, const QByteArray& file) {
+        const QStringList wrong = contradictionsNotHeld(db.log, file);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    };
+    const QByteArray threeKinds = people
+        + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n1 FAMC @F2@\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n2 _FREL Adopted\n"
+          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n2 _FREL Foster\n";
+    const Case cases[] = {
+        {"a child of two families of one father, each child line with the parents' own words, agreeing",
+         people
+             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n2 _FREL Adopted\n2 _MREL Natural\n"
+               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n2 _FREL Adopted\n2 _MREL Foster\n",
+         [&messages](Imported& first, const QString& exported, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Sue Step > Ann Kin: Foster ",
+                 "Tom Kin > Ann Kin: Adopted "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_EQ(messages(first.log), QStringList()) << first.log.toStdString();
+             // Our own export writes the father's word under both families: read back, it is no contradiction.
+             EXPECT_EQ(recordLines(exported, "0 @F2@ FAM").count("2 _FREL Adopted"), 1) << exported.toStdString();
+             EXPECT_EQ(messages(second.log), QStringList()) << second.log.toStdString();
+         }},
+        {"the same child, the second family saying otherwise, and the child's pedigree a third kind: one verdict",
+         threeKinds,
+         [&messages, &held, &threeKinds](Imported& first, const QString&, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Sue Step > Ann Kin: Natural ",
+                 "Tom Kin > Ann Kin: Foster "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_EQ(messages(first.log),
+                 QStringList({"line 17. The file states the link from Tom Kin to the child Ann Kin otherwise: line 23 "
+                              "says Adopted; line 28 says Foster; line 17 says Natural. One link is kept for a parent "
+                              "and child: Foster, the parent's own line over a pedigree of the whole family."}))
+                 << first.log.toStdString();
+             held(first, withHeader(threeKinds));
+             // Each line that lost says what was kept; the pedigree gave the mother's link its kind.
+             for (const auto& [line, action] : {std::pair{23, "record ignored"}, std::pair{17, "no action"}})
+                 EXPECT_TRUE(first.log.contains(QRegularExpression(
+                     QStringLiteral("^line %1\\. [A-Z_.]+, another line of the file states otherwise, and is kept, "
+                                    "%2, the link from Tom Kin to the child Ann Kin is kept Foster")
+                         .arg(line)
+                         .arg(QString::fromLatin1(action)),
+                     QRegularExpression::MultilineOption)))
+                     << line << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("line 28. ")) << first.log.toStdString();
+         }},
+        {"a pedigree that loses to an adoption naming the husband, and one that loses to the father's own word: each "
+         "listed with what it lost, beside what it gave the mother's link",
+         people
+             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n1 ADOP\n2 FAMC @F1@\n3 ADOP HUSB\n"
+               "0 @I4@ INDI\n1 NAME Bea /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 _FREL Adopted\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n",
+         [&messages](Imported& first, const QString&, Imported& second) {
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Mary Kin > Bea Kin: Natural ",
+                 "Tom Kin > Ann Kin: Adopted ", "Tom Kin > Bea Kin: Adopted "};
+             EXPECT_EQ(parentChildLinks(*first.db), links);
+             EXPECT_EQ(parentChildLinks(*second.db), links);
+             EXPECT_EQ(messages(first.log).size(), 2) << first.log.toStdString();
+             for (const auto& [line, child] : {std::pair{17, "Ann"}, std::pair{25, "Bea"}})
+                 EXPECT_TRUE(first.log.contains(QRegularExpression(
+                     QStringLiteral("^line %1\\. INDI\\.FAMC\\.PEDI, another line of the file states otherwise, and "
+                                    "is kept, no action, the link from Tom Kin to the child %2 Kin is kept Adopted")
+                         .arg(line)
+                         .arg(QString::fromLatin1(child)),
+                     QRegularExpression::MultilineOption)))
+                     << line << first.log.toStdString();
+         }},
+    };
+    runCases(cases, true);
+
+    // Our own export of a database with a link of every kind, and a child in two families of one father, read back.
+    const QByteArray everyKind = people
+        + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n0 @I4@ INDI\n1 NAME Bob /Kin/\n1 SEX M\n"
+          "0 @I6@ INDI\n1 NAME Cal /Kin/\n1 SEX M\n0 @I7@ INDI\n1 NAME Dot /Kin/\n1 SEX F\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+          "1 CHIL @I3@\n2 _FREL Adopted\n2 _MREL Natural\n1 CHIL @I4@\n2 _FREL Step\n2 _MREL Unknown\n"
+          "1 CHIL @I6@\n2 _FREL Foster\n2 _MREL Not Related\n1 CHIL @I7@\n"
+          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n2 _FREL Adopted\n2 _MREL Foster\n"
+          "1 CHIL @I4@\n2 _FREL Step\n2 _MREL Step\n"
+          "1 CHIL @I7@\n2 _FREL Natural\n2 _MREL Adopted\n";
+    Imported first = import(write(withHeader(everyKind)));
+    ASSERT_TRUE(first.db);
+    EXPECT_EQ(messages(first.log), QStringList()) << first.log.toStdString();
+    QString exported;
+    const QString path = exportAll(first.db.get(), &exported);
+    Imported second = import(path);
+    ASSERT_TRUE(second.db);
+    EXPECT_EQ(messages(second.log), QStringList()) << exported.toStdString() << second.log.toStdString();
+    EXPECT_EQ(parentChildLinks(*second.db), parentChildLinks(*first.db));
+    const QStringList differ = roundTripDifferences(first.db->databaseURL(), second.db->databaseURL());
+    EXPECT_TRUE(differ.isEmpty()) << differ.join('\n').toStdString();
+}
+
+// No file of the tests, nor our own export of it read back, has the log name a contradiction its lines do not hold.
+TEST_F(MovedTree, NoContradictionTheFileDoesNotHold)
+{
+    QStringList files;
+    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    files.sort();
+    ASSERT_GT(files.size(), 20);
+    int read = 0;
+    for (const QString& file : std::as_const(files)) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray bytes = TestSupport::readFile(file);
+        if (bytes.contains('\0'))
+            continue; // (UTF-16: its lines are not numbered by this check's reading of bytes)
+        Imported imported = import(write(bytes));
+        if (!imported.db)
+            continue;
+        ++read;
+        EXPECT_EQ(contradictionsNotHeld(imported.log, bytes), QStringList());
+        QString exported;
+        const QString path = exportAll(imported.db.get(), &exported);
+        const Imported again = import(path);
+        ASSERT_TRUE(again.db);
+        EXPECT_EQ(contradictionsNotHeld(again.log, TestSupport::readFile(path)), QStringList());
+        EXPECT_FALSE(again.log.contains(" otherwise: ")) << "our own export states each link once\n"
+                                                         << again.log.toStdString();
+    }
+    EXPECT_GT(read, 20);
+}
+
+// A line GEDCOM 7 defines and GEDCOM 5.5 does not is said to be so; a standard line the import reads and keeps
+// nothing of is said to be read, never "not recognised".
+TEST_F(MovedTree, EachLineLeftSaysPreciselyWhy)
+{
+    const Case cases[] = {
+        {"GEDCOM 7's lines, and standard lines read and not kept",
+         withHeader("0 @I1@ INDI\n1 NAME Ada /Left/\n2 TRAN Ada Links\n1 SEX F\n1 UID 1234\n1 NO MARR\n"
+                    "1 BIRT\n2 DATE 1880\n2 SDATE 1 JAN 1880\n2 UID 99\n"
+                    "1 FAMC @F1@\n2 STAT proven\n2 SNOTE @N1@\n1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n"
+                    "0 @I2@ INDI\n1 NAME Bo /Left/\n1 SEX M\n0 @I3@ INDI\n1 NAME Cy /Left/\n1 SEX F\n"
+                    "0 @S1@ SOUR\n1 TITL Register\n"
+                    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n2 PHRASE the eldest\n1 NO DIV\n1 UID 5678\n"
+                    "1 EXID 42\n1 SLGS\n2 STAT COMPLETED\n3 DATE 1 JAN 2000\n2 TEMP LOGAN\n",
+             "1 GEDC\n2 VERS 7.0\n1 SCHMA\n2 TAG _SKYPEID http://xmlns.com/foaf/0.1/skypeID\n"),
+         [](Imported& first, const QString&, Imported&) {
+             EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
+             for (const char* line : {
+                      "HEAD.SCHMA, tag not defined in Gedcom V5.5",
+                      "INDI.NAME.TRAN, tag not defined in Gedcom V5.5",
+                      "INDI.UID, tag not defined in Gedcom V5.5, appended to Comments",
+                      "INDI.NO, tag not defined in Gedcom V5.5, appended to Comments",
+                      "INDI.BIRT.SDATE, tag not defined in Gedcom V5.5",
+                      "INDI.BIRT.UID, tag not defined in Gedcom V5.5",
+                      "INDI.FAMC.SNOTE, tag not defined in Gedcom V5.5",
+                      "FAM.CHIL.PHRASE, tag not defined in Gedcom V5.5",
+                      "FAM.NO, tag not defined in Gedcom V5.5",
+                      "FAM.UID, tag not defined in Gedcom V5.5",
+                      "FAM.EXID, tag not defined in Gedcom V5.5",
+                      "INDI.FAMC.STAT, read by Kinloom and not kept, record ignored, a link's status only weighs "
+                      "lines that state its kind otherwise",
+                      "INDI.ASSO.SOUR, read by Kinloom and not kept, record ignored, an association keeps no citations",
+                      "FAM.SLGS.STAT.DATE, read by Kinloom and not kept, record ignored, an ordinance keeps its status "
+                      "and temple, not more of them",
+                  })
+                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << "\n" << first.log.toStdString();
+         }},
+    };
+    runCases(cases);
 }
