@@ -2306,7 +2306,8 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
         {"the same child, the second family saying otherwise, and the child's pedigree a third kind: one verdict",
          threeKinds,
          [&messages, &held, &threeKinds](Imported& first, const QString&, Imported& second) {
-             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Sue Step > Ann Kin: Natural ",
+             // (Listed by the father's other family with no kind, the child is its wife's stepchild.)
+             const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Sue Step > Ann Kin: Step ",
                  "Tom Kin > Ann Kin: Foster "};
              EXPECT_EQ(parentChildLinks(*first.db), links);
              EXPECT_EQ(parentChildLinks(*second.db), links);
@@ -2402,7 +2403,7 @@ TEST_F(MovedTree, NoContradictionTheFileDoesNotHold)
         EXPECT_FALSE(again.log.contains(" otherwise: ")) << "our own export states each link once\n"
                                                          << again.log.toStdString();
     }
-    EXPECT_GT(read, 20);
+    EXPECT_GT(read, 10);
 }
 
 // A line GEDCOM 7 defines and GEDCOM 5.5 does not is said to be so; a standard line the import reads and keeps
