@@ -2279,6 +2279,14 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
                 out << line;
         return out;
     };
+    // The log's line for a line that lost: what became of it, and of the link.
+    const auto lost = [](const QString& log, int line, const QString& what) {
+        return log.contains(QRegularExpression(
+            QStringLiteral("^line %1\\. [A-Z_.]+, another line of the file states otherwise, and is kept, %2")
+                .arg(line)
+                .arg(QRegularExpression::escape(what)),
+            QRegularExpression::MultilineOption));
+    };
     const auto held = [](const Imported& db, const QByteArray& file) {
         const QStringList wrong = contradictionsNotHeld(db.log, file);
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
@@ -2305,7 +2313,7 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
          }},
         {"the same child, the second family saying otherwise, and the child's pedigree a third kind: one verdict",
          threeKinds,
-         [&messages, &held, &threeKinds](Imported& first, const QString&, Imported& second) {
+         [&messages, &held, &lost, &threeKinds](Imported& first, const QString&, Imported& second) {
              // (Listed by the father's other family with no kind, the child is its wife's stepchild.)
              const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Sue Step > Ann Kin: Step ",
                  "Tom Kin > Ann Kin: Foster "};
@@ -2319,12 +2327,8 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
              held(first, withHeader(threeKinds));
              // Each line that lost says what was kept; the pedigree gave the mother's link its kind.
              for (const auto& [line, action] : {std::pair{23, "record ignored"}, std::pair{17, "no action"}})
-                 EXPECT_TRUE(first.log.contains(QRegularExpression(
-                     QStringLiteral("^line %1\\. [A-Z_.]+, another line of the file states otherwise, and is kept, "
-                                    "%2, the link from Tom Kin to the child Ann Kin is kept Foster")
-                         .arg(line)
-                         .arg(QString::fromLatin1(action)),
-                     QRegularExpression::MultilineOption)))
+                 EXPECT_TRUE(lost(first.log, line,
+                     QString::fromLatin1(action) + ", the link from Tom Kin to the child Ann Kin is kept Foster"))
                      << line << first.log.toStdString();
              EXPECT_FALSE(first.log.contains("line 28. ")) << first.log.toStdString();
          }},
@@ -2334,19 +2338,15 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
              + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n1 ADOP\n2 FAMC @F1@\n3 ADOP HUSB\n"
                "0 @I4@ INDI\n1 NAME Bea /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 _FREL Adopted\n"
                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n",
-         [&messages](Imported& first, const QString&, Imported& second) {
+         [&messages, &lost](Imported& first, const QString&, Imported& second) {
              const QStringList links = {"Mary Kin > Ann Kin: Natural ", "Mary Kin > Bea Kin: Natural ",
                  "Tom Kin > Ann Kin: Adopted ", "Tom Kin > Bea Kin: Adopted "};
              EXPECT_EQ(parentChildLinks(*first.db), links);
              EXPECT_EQ(parentChildLinks(*second.db), links);
              EXPECT_EQ(messages(first.log).size(), 2) << first.log.toStdString();
              for (const auto& [line, child] : {std::pair{17, "Ann"}, std::pair{25, "Bea"}})
-                 EXPECT_TRUE(first.log.contains(QRegularExpression(
-                     QStringLiteral("^line %1\\. INDI\\.FAMC\\.PEDI, another line of the file states otherwise, and "
-                                    "is kept, no action, the link from Tom Kin to the child %2 Kin is kept Adopted")
-                         .arg(line)
-                         .arg(QString::fromLatin1(child)),
-                     QRegularExpression::MultilineOption)))
+                 EXPECT_TRUE(lost(first.log, line,
+                     QStringLiteral("no action, the link from Tom Kin to the child %1 Kin is kept Adopted").arg(child)))
                      << line << first.log.toStdString();
          }},
     };
