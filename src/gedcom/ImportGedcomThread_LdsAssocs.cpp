@@ -69,13 +69,12 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
     // GEDCOM 5.5.1 dates the status (STAT COMPLETED, DATE under it): an ordinance keeps its status and temple only.
     const QString only = QStringLiteral("an ordinance keeps its status and temple, not more of them");
     for (GedRec* sub : line->subRecords()) {
-        if (!sub->hasType("STAT") && !sub->hasType("TEMP"))
-            continue;
         if (sub->hasType("STAT"))
             for (GedRec* date : sub->subRecords())
                 if (date->hasType("DATE") && !date->isConsumed() && date->errorReason() == 0)
                     notTaken(date, GedRec::ReasonReadNotKept, only);
-        notTakenUnder(sub, only);
+        if (sub->hasType("STAT") || sub->hasType("TEMP"))
+            notTakenUnder(sub, only);
     }
     // Some programs write the status on the ordinance line itself.
     if (!status && !line->value().isEmpty())
