@@ -729,15 +729,17 @@ void ImportGedcomThread::sayDispute(const LinkDispute& dispute)
             nearest = i;
     if (nearest == dispute.claims.size())
         return; // every line that stated another kind gave way to one that agrees with what they lost to
-    const LinkClaim& loser = dispute.claims[nearest];
-    const bool byStrength = winner.strength != loser.strength;
-    QString why = QStringLiteral("the later line, neither stating it more strongly");
-    if (byStrength && winner.line)
-        why = QStringLiteral("as line %1 states it more strongly").arg(winner.lineNo);
-    else if (byStrength)
-        why = QStringLiteral("as the family record at line %1 states it more strongly").arg(winner.familyLine);
-    else if (dispute.kept < nearest)
-        why = QStringLiteral("the parent's own line over a pedigree of the whole family");
+    // Why the kept line gave the kind over the line at `i`.
+    const auto whyOver = [&dispute, &winner](size_t i) {
+        if (winner.strength != dispute.claims[i].strength && winner.line)
+            return QStringLiteral("as line %1 states it more strongly").arg(winner.lineNo);
+        if (winner.strength != dispute.claims[i].strength)
+            return QStringLiteral("as the family record at line %1 states it more strongly").arg(winner.familyLine);
+        if (dispute.kept < i)
+            return QStringLiteral("the parent's own line over a pedigree of the whole family");
+        return QStringLiteral("the later line, neither stating it more strongly");
+    };
+    const bool byStrength = winner.strength != dispute.claims[nearest].strength;
     const QString kindWord = LinkKinds::fileWord(kind);
     const FTPcRel* link = dispute.link;
     const QString parent = link->parent() ? link->parent()->name() : QString();
@@ -749,18 +751,19 @@ void ImportGedcomThread::sayDispute(const LinkDispute& dispute)
     m_errorMessages.append(QStringLiteral("line %1. The file states the link from %2 to the child %3 otherwise: "
                                           "%4. One link is kept for a parent and child: %5, %6.")
                                .arg(dispute.claims.back().lineNo)
-                               .arg(parent, child, stated.join(QStringLiteral("; ")), kindWord, why));
+                               .arg(parent, child, stated.join(QStringLiteral("; ")), kindWord, whyOver(nearest)));
     if (winner.status && byStrength) {
         // The status decided it: it is taken.
         winner.status->setErrorReason(GedRec::ReasonNone, GedRec::ActionNone);
         use(winner.status);
     }
-    const QString said =
-        QStringLiteral("the link from %1 to the child %2 is kept %3, %4").arg(parent, child, kindWord, why);
     // (A pedigree speaks of both partners' links: its line says what became of each it lost.)
-    for (const LinkClaim& lost : dispute.claims) {
+    for (size_t i = 0; i < dispute.claims.size(); ++i) {
+        const LinkClaim& lost = dispute.claims[i];
         if (LinkKinds::kindOf(lost.kind) == kind)
             continue;
+        const QString said = QStringLiteral("the link from %1 to the child %2 is kept %3, %4")
+                                 .arg(parent, child, kindWord, whyOver(i));
         for (GedRec* line : {lost.line, lost.status}) {
             if (!line || line == winner.status)
                 continue;

@@ -2325,11 +2325,13 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
                               "and child: Foster, the parent's own line over a pedigree of the whole family."}))
                  << first.log.toStdString();
              held(first, withHeader(threeKinds));
-             // Each line that lost says what was kept; the pedigree gave the mother's link its kind.
-             for (const auto& [line, action] : {std::pair{23, "record ignored"}, std::pair{17, "no action"}})
-                 EXPECT_TRUE(lost(first.log, line,
-                     QString::fromLatin1(action) + ", the link from Tom Kin to the child Ann Kin is kept Foster"))
-                     << line << first.log.toStdString();
+             // Each line that lost says what was kept, and why over it; the pedigree gave the mother's link its kind.
+             for (const auto& [line, why] :
+                 {std::pair{23, "record ignored, the link from Tom Kin to the child Ann Kin is kept Foster, the later "
+                                "line, neither stating it more strongly"},
+                     std::pair{17, "no action, the link from Tom Kin to the child Ann Kin is kept Foster, the parent's "
+                                   "own line over a pedigree of the whole family"}})
+                 EXPECT_TRUE(lost(first.log, line, QString::fromLatin1(why))) << line << first.log.toStdString();
              EXPECT_FALSE(first.log.contains("line 28. ")) << first.log.toStdString();
          }},
         {"a pedigree that loses to an adoption naming the husband, and one that loses to the father's own word: each "
