@@ -261,7 +261,6 @@ protected:
     // A source record is read once, by whichever reaches it first: the sources pass or a citation.
     FTSource* processSOURCE_RECORD(GedRec* record);
     void processSourceDATA_For(FTManagedObject* owner, GedRec* line);
-    void processSourceRecordForInvalidReunionTag(FTSource* source, GedRec* line);
     // Repositories are no records of their own: their text goes into the location of each source citing them.
     void processREPOSITORY_CITATION_For(FTSource* source, GedRec* line);
     void processREPOSITORY_RECORD_For(FTSource* source, GedRec* record);
