@@ -236,6 +236,8 @@ protected:
     void appendTextSubRecordsOf(GedRec* line, QString& text);
     // Appends a CONT (a line break, then its value) or CONC line (its value) and marks it; false for other lines.
     bool appendContinuation(GedRec* line, QString& text);
+    // The lines under a continuation line that no reader took: a text goes on at one level only.
+    static void continuationNotAllowedUnder(GedRec* line);
     // Control characters (tabs, line ends) off both ends; blanks stay.
     static QString withoutControlEnds(const QString& text);
     QString getLegacyCONT_Subrecords(GedRec* line);

@@ -56,14 +56,17 @@ QString ImportGedcomThread::withoutControlEnds(const QString& s)
 QString ImportGedcomThread::getLegacyCONT_Subrecords(GedRec* line)
 {
     using Lines = TagTable<QString>;
+    // One level deeper only: what stands under these lines is not read.
     static const Lines lines({
         Lines::on("CONT").read([](QString& text, GedRec* sub) {
             text += u'\n' + withoutControlEnds(sub->value());
             use(sub);
+            continuationNotAllowedUnder(sub);
         }),
         Lines::on("CONC").read([](QString& text, GedRec* sub) {
             text += withoutControlEnds(sub->value());
             use(sub);
+            continuationNotAllowedUnder(sub);
         }),
         Lines::on(LineTests::anyLine).later(), // appendContinuation, which reads the line they stand under, says why
     });
@@ -84,10 +87,15 @@ bool ImportGedcomThread::appendContinuation(GedRec* sub, QString& text)
     // Some programs nest further continuation lines one level too deep.
     if (m_header.bReunion || m_header.bLegacy)
         text += getLegacyCONT_Subrecords(sub);
-    for (GedRec* nested : sub->subRecords())
+    continuationNotAllowedUnder(sub);
+    return true;
+}
+
+void ImportGedcomThread::continuationNotAllowedUnder(GedRec* line)
+{
+    for (GedRec* nested : line->subRecords())
         if (!nested->isConsumed())
             notTaken(nested, GedRec::ReasonContinuationNotAllowed);
-    return true;
 }
 
 void ImportGedcomThread::appendTextSubRecordsOf(GedRec* line, QString& text)
@@ -194,13 +202,15 @@ void ImportGedcomThread::processCOMMENT_RECORD_For(FTManagedObject* row, GedRec*
     if (!p || p->kind != PropertyDescription::Kind::Attribute)
         return;
     using Lines = TagTable<NoteLines>;
-    // This program writes a comment record's text alone: its other lines are taken with it.
     static const Lines lines({
         Lines::on("CONC CONT").read([](NoteLines& c, GedRec* sub) { c.thread.appendContinuation(sub, c.text); }),
-    }, [](NoteLines&, GedRec* sub) { use(sub); });
+        Lines::on(LineTests::anyLine).later(), // said below
+    });
     NoteLines context{*this, row, withoutControlEnds(record->value())};
     use(record);
     lines.readLinesUnder(context, record);
+    // This program writes a comment record's text alone.
+    notTakenUnder(record, QStringLiteral("a comment keeps its text only"));
     appendComments(context.text, row);
 }
 
