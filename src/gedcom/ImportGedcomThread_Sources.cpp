@@ -31,18 +31,6 @@ constexpr LabelledLine kReunionSourceLines[] = {
     { "SUBM", "Submitter" },          { "URL", "URL" },                { "VOL", "Volume Number" },
 };
 
-// Their tags, for a table's entry: "PERI CALN ...".
-const char* reunionSourceTags()
-{
-    static const QByteArray tags = [] {
-        QByteArrayList all;
-        for (const LabelledLine& line : kReunionSourceLines)
-            all << line.tag;
-        return all.join(' ');
-    }();
-    return tags.constData();
-}
-
 QLatin1StringView reunionSourceLabel(const QString& tag)
 {
     for (const LabelledLine& line : kReunionSourceLines)
@@ -134,7 +122,7 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
         }),
         Lines::on("TYPE").when(reunion).read(type),
         // The rest of that program's lines: each with its label in the notes.
-        Lines::on(reunionSourceTags()).when(reunion).read([](SourceLines& s, GedRec* line) {
+        Lines::on(tagsOf(kReunionSourceLines).constData()).when(reunion).read([](SourceLines& s, GedRec* line) {
             QString text;
             s.thread.appendStringByRecursingGedRecs(line, text, false);
             appendNotes(QString(reunionSourceLabel(line->type())) + QLatin1String(": ") + text, s.row);
@@ -302,7 +290,9 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
     using Lines = TagTable<CitationLines>;
     static const auto note = [](CitationLines& c, GedRec* sub) { c.thread.processNOTE_STRUCTURE_For(c.citation, sub); };
     static const auto quality = [](CitationLines& c, GedRec* sub) { c.thread.processCitationQUAY(c.citation, sub); };
-    static const auto picture = [](CitationLines& c, GedRec* sub) { c.thread.processMULTIMEDIA_LINK_For(c.source, sub); };
+    static const auto picture = [](CitationLines& c, GedRec* sub) {
+        c.thread.processMULTIMEDIA_LINK_For(c.source, sub);
+    };
     if (!line->valueIsPointer() && !line->isSourceCitationWithMissingPointer()) {
         // The citation's text stands in the line itself: a source of its own, never shared.
         if (line->value().trimmed().isEmpty() && !line->hasSubRecords()) {
