@@ -236,6 +236,8 @@ protected:
     void appendTextSubRecordsOf(GedRec* line, QString& text);
     // Appends a CONT (a line break, then its value) or CONC line (its value) and marks it; false for other lines.
     bool appendContinuation(GedRec* line, QString& text);
+    // The lines under a continuation line that no reader took: a text goes on at one level only.
+    static void continuationNotAllowedUnder(GedRec* line);
     // Control characters (tabs, line ends) off both ends; blanks stay.
     static QString withoutControlEnds(const QString& text);
     QString getLegacyCONT_Subrecords(GedRec* line);
@@ -261,7 +263,6 @@ protected:
     // A source record is read once, by whichever reaches it first: the sources pass or a citation.
     FTSource* processSOURCE_RECORD(GedRec* record);
     void processSourceDATA_For(FTManagedObject* owner, GedRec* line);
-    void processSourceRecordForInvalidReunionTag(FTSource* source, GedRec* line);
     // Repositories are no records of their own: their text goes into the location of each source citing them.
     void processREPOSITORY_CITATION_For(FTSource* source, GedRec* line);
     void processREPOSITORY_RECORD_For(FTSource* source, GedRec* record);

@@ -3,6 +3,7 @@
 #include "gedcom/ImportGedcomThread.h"
 
 #include "gedcom/GedRec.h"
+#include "gedcom/TagTable.h"
 #include "model/FTManagedObject.h"
 #include "platform/store/EntityDescription.h"
 
@@ -54,18 +55,23 @@ QString ImportGedcomThread::withoutControlEnds(const QString& s)
 
 QString ImportGedcomThread::getLegacyCONT_Subrecords(GedRec* line)
 {
-    QString text;
-    if (!line->hasType("CONT") && !line->hasType("CONC"))
-        return text;
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("CONT")) {
+    using Lines = TagTable<QString>;
+    // One level deeper only: what stands under these lines is not read.
+    static const Lines lines({
+        Lines::on("CONT").read([](QString& text, GedRec* sub) {
             text += u'\n' + withoutControlEnds(sub->value());
             use(sub);
-        } else if (sub->hasType("CONC")) {
+            continuationNotAllowedUnder(sub);
+        }),
+        Lines::on("CONC").read([](QString& text, GedRec* sub) {
             text += withoutControlEnds(sub->value());
             use(sub);
-        }
-    }
+            continuationNotAllowedUnder(sub);
+        }),
+        Lines::on(LineTests::anyLine).later(), // appendContinuation, which reads the line they stand under, says why
+    });
+    QString text;
+    lines.readLinesUnder(text, line);
     return text;
 }
 
@@ -81,10 +87,15 @@ bool ImportGedcomThread::appendContinuation(GedRec* sub, QString& text)
     // Some programs nest further continuation lines one level too deep.
     if (m_header.bReunion || m_header.bLegacy)
         text += getLegacyCONT_Subrecords(sub);
-    for (GedRec* nested : sub->subRecords())
+    continuationNotAllowedUnder(sub);
+    return true;
+}
+
+void ImportGedcomThread::continuationNotAllowedUnder(GedRec* line)
+{
+    for (GedRec* nested : line->subRecords())
         if (!nested->isConsumed())
             notTaken(nested, GedRec::ReasonContinuationNotAllowed);
-    return true;
 }
 
 void ImportGedcomThread::appendTextSubRecordsOf(GedRec* line, QString& text)
@@ -96,41 +107,49 @@ void ImportGedcomThread::appendTextSubRecordsOf(GedRec* line, QString& text)
 
 // ---- Notes ---------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// What the readers of a note's lines share: the row it is the note of, and its text.
+struct NoteLines {
+    ImportGedcomThread& thread;
+    FTManagedObject* row;
+    QString text;
+};
+
+} // namespace
+
 void ImportGedcomThread::processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec* line)
 {
     if (!takesNotes(row)) {
         notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no notes are kept here"));
         return;
     }
+    using Lines = TagTable<NoteLines>;
+    static const auto citation = [](NoteLines& n, GedRec* sub) { n.thread.processNoteCitationFor(n.row, sub); };
     if (line->valueIsPointer()) {
-        GedRec* record = recordForPointerOf(line);
-        if (!record || !record->hasType("NOTE")) {
+        GedRec* record = recordForPointerOf(line, "NOTE");
+        if (!record) {
             printBadPointer(line);
             return;
         }
         processNOTE_RECORD_For(row, record);
         use(line);
-        for (GedRec* sub : line->subRecords()) {
-            if (sub->hasType("SOUR")) {
-                processNoteCitationFor(row, sub);
-            } else {
-                processInvalidTagFor(QStringLiteral("NOTE_STRUCTURE"), sub);
-            }
-        }
+        // The text is the record's.
+        static const Lines pointing({
+            Lines::on("SOUR").read(citation),
+        });
+        NoteLines context{*this, row, QString()};
+        pointing.readLinesUnder(context, line);
         return;
     }
-    QString text = withoutControlEnds(line->value());
+    static const Lines lines({
+        Lines::on("CONC CONT").read([](NoteLines& n, GedRec* sub) { n.thread.appendContinuation(sub, n.text); }),
+        Lines::on("SOUR").read(citation),
+    });
+    NoteLines context{*this, row, withoutControlEnds(line->value())};
     use(line);
-    for (GedRec* sub : line->subRecords()) {
-        if (appendContinuation(sub, text))
-            continue;
-        if (sub->hasType("SOUR")) {
-            processNoteCitationFor(row, sub);
-        } else {
-            processInvalidTagFor(QStringLiteral("NOTE_STRUCTURE"), sub);
-        }
-    }
-    appendNotes(text, row);
+    lines.readLinesUnder(context, line);
+    appendNotes(context.text, row);
 }
 
 void ImportGedcomThread::processNoteCitationFor(FTManagedObject* row, GedRec* line)
@@ -143,23 +162,19 @@ void ImportGedcomThread::processNoteCitationFor(FTManagedObject* row, GedRec* li
 
 void ImportGedcomThread::processNOTE_RECORD_For(FTManagedObject* row, GedRec* record)
 {
+    using Lines = TagTable<NoteLines>;
+    static const Lines lines({
+        Lines::on("CONC CONT").read([](NoteLines& n, GedRec* sub) { n.thread.appendContinuation(sub, n.text); }),
+        Lines::on("SOUR").read([](NoteLines& n, GedRec* sub) { n.thread.processNoteCitationFor(n.row, sub); }),
+        Lines::on("REFN RIN CHAN").leave(GedRec::ReasonTagNotRecognised, "a note keeps only its text"),
+    });
     // A note record may serve several records: each gets its text.
-    QString text = withoutControlEnds(record->value());
+    NoteLines context{*this, row, withoutControlEnds(record->value())};
     use(record);
-    for (GedRec* sub : record->subRecords()) {
-        if (appendContinuation(sub, text))
-            continue;
-        if (sub->hasType("SOUR")) {
-            processNoteCitationFor(row, sub);
-        } else if (sub->hasType("REFN") || sub->hasType("RIN") || sub->hasType("CHAN")) {
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a note keeps only its text"));
-        } else {
-            processInvalidTagFor(QStringLiteral("NOTE_RECORD"), sub);
-        }
-    }
+    lines.readLinesUnder(context, record);
     if (m_header.bLegacy)
-        text.replace(QStringLiteral("\u00ABtab\u00BB"), QStringLiteral("\t"));
-    appendNotes(text, row);
+        context.text.replace(QStringLiteral("\u00ABtab\u00BB"), QStringLiteral("\t"));
+    appendNotes(context.text, row);
 }
 
 // ---- Comments (this program's own custom records) ------------------------------------------------------------------
@@ -186,12 +201,17 @@ void ImportGedcomThread::processCOMMENT_RECORD_For(FTManagedObject* row, GedRec*
     const PropertyDescription* p = row ? row->entity()->property("comments") : nullptr;
     if (!p || p->kind != PropertyDescription::Kind::Attribute)
         return;
-    QString text = withoutControlEnds(record->value());
+    using Lines = TagTable<NoteLines>;
+    static const Lines lines({
+        Lines::on("CONC CONT").read([](NoteLines& c, GedRec* sub) { c.thread.appendContinuation(sub, c.text); }),
+        Lines::on(LineTests::anyLine).later(), // said below
+    });
+    NoteLines context{*this, row, withoutControlEnds(record->value())};
     use(record);
-    for (GedRec* sub : record->subRecords())
-        if (!appendContinuation(sub, text))
-            use(sub);
-    appendComments(text, row);
+    lines.readLinesUnder(context, record);
+    // This program writes a comment record's text alone.
+    notTakenUnder(record, QStringLiteral("a comment keeps its text only"));
+    appendComments(context.text, row);
 }
 
 // ---- A line and everything under it as text ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "gedcom/ImportGedcomThread.h"
 
 #include "gedcom/GedRec.h"
+#include "gedcom/TagTable.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -12,48 +13,30 @@
 
 namespace {
 
-// Tags of one other program's source records, kept in the source's notes under these labels.
-const QHash<QString, QString>& reunionSourceLabels()
-{
-    static const QHash<QString, QString> labels = {
-        { QStringLiteral("PERI"), QStringLiteral("Book/Periodical") },
-        { QStringLiteral("CALN"), QStringLiteral("Call Number") },
-        { QStringLiteral("CPLR"), QStringLiteral("Compiler") },
-        { QStringLiteral("CNTC"), QStringLiteral("Contact Person") },
-        { QStringLiteral("COPR"), QStringLiteral("Copyright") },
-        { QStringLiteral("DATE"), QStringLiteral("Date") },
-        { QStringLiteral("DATV"), QStringLiteral("Date Viewed") },
-        { QStringLiteral("DETA"), QStringLiteral("Detail") },
-        { QStringLiteral("EDTN"), QStringLiteral("Edition") },
-        { QStringLiteral("EDTR"), QStringLiteral("Editor") },
-        { QStringLiteral("FILE"), QStringLiteral("File Name") },
-        { QStringLiteral("FILN"), QStringLiteral("File Number") },
-        { QStringLiteral("FILM"), QStringLiteral("Film Number") },
-        { QStringLiteral("INFT"), QStringLiteral("Informant") },
-        { QStringLiteral("INTE"), QStringLiteral("Interviewee") },
-        { QStringLiteral("INTV"), QStringLiteral("Interviewer") },
-        { QStringLiteral("ISSU"), QStringLiteral("Issue") },
-        { QStringLiteral("REPO"), QStringLiteral("Library/Archive") },
-        { QStringLiteral("PLAC"), QStringLiteral("Locality") },
-        { QStringLiteral("LOCA"), QStringLiteral("Location of Source") },
-        { QStringLiteral("MEDI"), QStringLiteral("Media Type") },
-        { QStringLiteral("OWNR"), QStringLiteral("Owner") },
-        { QStringLiteral("PAGE"), QStringLiteral("Page") },
-        { QStringLiteral("QUAY"), QStringLiteral("Quality of Data") },
-        { QStringLiteral("RECO"), QStringLiteral("Recorder") },
-        { QStringLiteral("REGI"), QStringLiteral("Register") },
-        { QStringLiteral("SERS"), QStringLiteral("Series") },
-        { QStringLiteral("SUBM"), QStringLiteral("Submitter") },
-        { QStringLiteral("TYPE"), QStringLiteral("Source Type") },
-        { QStringLiteral("URL"), QStringLiteral("URL") },
-        { QStringLiteral("VOL"), QStringLiteral("Volume Number") },
-    };
-    return labels;
-}
+// The lines of one other program's source records, kept in the source's notes under these labels.
+struct LabelledLine {
+    const char* tag;
+    const char* label;
+};
+constexpr LabelledLine kReunionSourceLines[] = {
+    { "PERI", "Book/Periodical" },    { "CALN", "Call Number" },       { "CPLR", "Compiler" },
+    { "CNTC", "Contact Person" },     { "COPR", "Copyright" },         { "DATE", "Date" },
+    { "DATV", "Date Viewed" },        { "DETA", "Detail" },            { "EDTN", "Edition" },
+    { "EDTR", "Editor" },             { "FILE", "File Name" },         { "FILN", "File Number" },
+    { "FILM", "Film Number" },        { "INFT", "Informant" },         { "INTE", "Interviewee" },
+    { "INTV", "Interviewer" },        { "ISSU", "Issue" },             { "REPO", "Library/Archive" },
+    { "PLAC", "Locality" },           { "LOCA", "Location of Source" }, { "MEDI", "Media Type" },
+    { "OWNR", "Owner" },              { "PAGE", "Page" },              { "QUAY", "Quality of Data" },
+    { "RECO", "Recorder" },           { "REGI", "Register" },          { "SERS", "Series" },
+    { "SUBM", "Submitter" },          { "URL", "URL" },                { "VOL", "Volume Number" },
+};
 
-bool is(const QString& tag, const char* name)
+QLatin1StringView reunionSourceLabel(const QString& tag)
 {
-    return tag == QLatin1String(name);
+    for (const LabelledLine& line : kReunionSourceLines)
+        if (tag == QLatin1StringView(line.tag))
+            return QLatin1StringView(line.label);
+    return {};
 }
 
 } // namespace
@@ -63,17 +46,19 @@ bool is(const QString& tag, const char* name)
 void ImportGedcomThread::processTextFormOf(GedRec* line)
 {
     // GEDCOM 7 gives a text's form and language under it: the text is kept as written, as plain text.
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("MIME")) {
+    using Lines = TagTable<ImportGedcomThread>;
+    static const Lines lines({
+        Lines::on("MIME").read([](ImportGedcomThread&, GedRec* sub) {
             if (sub->value().trimmed().compare(QLatin1String("text/plain"), Qt::CaseInsensitive) == 0)
                 use(sub);
             else
                 notTaken(sub, GedRec::ReasonUnrecognisedValue, QStringLiteral("the text is kept as plain text, "
                                                                               "as written"));
-        } else if (sub->hasType("LANG")) {
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("the language of a text is not kept"));
-        }
-    }
+        }),
+        Lines::on("LANG").leave(GedRec::ReasonTagNotRecognised, "the language of a text is not kept"),
+        Lines::on(LineTests::anyLine).later(), // the text's own reader says what became of the rest
+    });
+    lines.readLinesUnder(*this, line);
 }
 
 FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
@@ -86,59 +71,68 @@ FTSource* ImportGedcomThread::processSOURCE_RECORD(GedRec* record)
     m_maxSourceId = qMax(m_maxSourceId, record->numericId());
     use(record);
 
-    const auto text = [this](GedRec* line) {
+    using SourceLines = RowLines<FTSource>;
+    using Lines = TagTable<SourceLines>;
+    // The words of a line and of its continuation lines.
+    static const auto text = [](SourceLines& s, GedRec* line) {
         QString t = withoutControlEnds(line->value());
-        appendTextSubRecordsOf(line, t);
+        s.thread.appendTextSubRecordsOf(line, t);
         use(line);
-        processTextFormOf(line);
+        s.thread.processTextFormOf(line);
         notTakenUnder(line, QStringLiteral("a source's text keeps its words only"));
         return t;
     };
+    // The value of a line, without the lines under it.
+    static const auto value = [](GedRec* line) {
+        const QString v = line->value();
+        takeValue(line, QStringLiteral("a source keeps the value of this line only"));
+        return v;
+    };
+    static const auto type = [](SourceLines& s, GedRec* line) { s.row->setType(value(line)); };
+    static const auto date = [](SourceLines& s, GedRec* line) { s.row->setDate(value(line)); };
+    static const auto kinloom = [](const SourceLines& s, const GedRec*) { return s.thread.m_header.bKinloom; };
+    static const auto legacy = [](const SourceLines& s, const GedRec*) { return s.thread.m_header.bLegacy; };
+    static const auto reunion = [](const SourceLines& s, const GedRec*) { return s.thread.m_header.bReunion; };
+    static const Lines lines({
+        Lines::on("DATA").read([](SourceLines& s, GedRec* line) { s.thread.processSourceDATA_For(s.row, line); }),
+        Lines::on("AUTH").read([](SourceLines& s, GedRec* line) { s.row->setAuthor(text(s, line)); }),
+        Lines::on("TITL").read([](SourceLines& s, GedRec* line) { s.row->setTitle(text(s, line)); }),
+        Lines::on("ABBR").read([](SourceLines& s, GedRec* line) { s.row->setAbbreviatedTitle(value(line)); }),
+        Lines::on("PUBL").read([](SourceLines& s, GedRec* line) { s.row->setPublisher(text(s, line)); }),
+        Lines::on("TEXT").read([](SourceLines& s, GedRec* line) { appendNotes(text(s, line), s.row); }),
+        Lines::on("REPO").read([](SourceLines& s, GedRec* line) {
+            s.thread.processREPOSITORY_CITATION_For(s.row, line);
+        }),
+        Lines::on("OBJE").read([](SourceLines& s, GedRec* line) { s.thread.processMULTIMEDIA_LINK_For(s.row, line); }),
+        Lines::on("NOTE").read([](SourceLines& s, GedRec* line) { s.thread.processNOTE_STRUCTURE_For(s.row, line); }),
+        Lines::on("REFN").read([](SourceLines& s, GedRec* line) {
+            s.thread.processUSER_REFERENCE_NUMBER_For(s.row, line);
+        }),
+        Lines::on("RIN").leave(GedRec::ReasonTagNotRecognised, "another program's record number"),
+        Lines::on("CHAN").read([](SourceLines& s, GedRec* line) { s.thread.addLastChangeDateTo(s.row, line); }),
+        // The kind, date and location of a source, as this program and two others write them.
+        Lines::on("_Type _TYPE").when(kinloom).read(type),
+        Lines::on("_MEDI MEDI").when(legacy).read(type),
+        Lines::on("_Date _DATE").when(kinloom).read(date),
+        Lines::on("DATE").when(legacy).read(date),
+        Lines::on("_Location _LOCN").when(kinloom).read([](SourceLines& s, GedRec* line) {
+            QString location;
+            s.thread.appendStringByRecursingGedRecs(line, location, false);
+            appendLocation(location, s.row);
+        }),
+        Lines::on("TYPE").when(reunion).read(type),
+        // The rest of that program's lines: each with its label in the notes.
+        Lines::on(tagsOf(kReunionSourceLines).constData()).when(reunion).read([](SourceLines& s, GedRec* line) {
+            QString text;
+            s.thread.appendStringByRecursingGedRecs(line, text, false);
+            appendNotes(QString(reunionSourceLabel(line->type())) + QLatin1String(": ") + text, s.row);
+            line->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
+        }),
+    });
+    SourceLines context{*this, source};
     for (GedRec* line : record->subRecords()) {
         line->removeDoubleAtSignsFromValue();
-        const QString& tag = line->type();
-        if (is(tag, "DATA")) {
-            processSourceDATA_For(source, line);
-        } else if (is(tag, "AUTH")) {
-            source->setAuthor(text(line));
-        } else if (is(tag, "TITL")) {
-            source->setTitle(text(line));
-        } else if (is(tag, "ABBR")) {
-            source->setAbbreviatedTitle(line->value());
-            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
-        } else if (is(tag, "PUBL")) {
-            source->setPublisher(text(line));
-        } else if (is(tag, "TEXT")) {
-            appendNotes(text(line), source);
-        } else if (is(tag, "REPO")) {
-            processREPOSITORY_CITATION_For(source, line);
-        } else if (is(tag, "OBJE")) {
-            processMULTIMEDIA_LINK_For(source, line);
-        } else if (is(tag, "NOTE")) {
-            processNOTE_STRUCTURE_For(source, line);
-        } else if (is(tag, "REFN")) {
-            processUSER_REFERENCE_NUMBER_For(source, line);
-        } else if (is(tag, "RIN")) {
-            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("another program's record number"));
-        } else if (is(tag, "CHAN")) {
-            addLastChangeDateTo(source, line);
-        } else if ((m_header.bKinloom && (is(tag, "_Type") || is(tag, "_TYPE")))
-            || (m_header.bLegacy && (is(tag, "_MEDI") || is(tag, "MEDI")))) {
-            source->setType(line->value());
-            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
-        } else if ((m_header.bKinloom && (is(tag, "_Date") || is(tag, "_DATE")))
-            || (m_header.bLegacy && is(tag, "DATE"))) {
-            source->setDate(line->value());
-            takeValue(line, QStringLiteral("a source keeps the value of this line only"));
-        } else if (m_header.bKinloom && (is(tag, "_Location") || is(tag, "_LOCN"))) {
-            QString location;
-            appendStringByRecursingGedRecs(line, location, false);
-            appendLocation(location, source);
-        } else if (m_header.bReunion) {
-            processSourceRecordForInvalidReunionTag(source, line);
-        } else {
-            processInvalidTagFor(QStringLiteral("SOURCE_RECORD"), line);
-        }
+        lines.read(context, line);
     }
     // Some programs write the title on the record line itself.
     if (source->title().isEmpty() && !record->value().trimmed().isEmpty())
@@ -153,32 +147,11 @@ void ImportGedcomThread::processSourceDATA_For(FTManagedObject* owner, GedRec* l
         return;
     }
     use(line);
-    for (GedRec* sub : line->subRecords()) {
-        const QString& tag = sub->type();
-        if (is(tag, "EVEN") || is(tag, "AGNC") || is(tag, "NOTE"))
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("no field of a source holds it"));
-        else
-            processInvalidTagFor(QStringLiteral("SOURCE_DATA"), sub);
-    }
-}
-
-void ImportGedcomThread::processSourceRecordForInvalidReunionTag(FTSource* source, GedRec* line)
-{
-    const QString& tag = line->type();
-    if (is(tag, "TYPE")) {
-        source->setType(line->value());
-        takeValue(line, QStringLiteral("a source keeps the value of this line only"));
-        return;
-    }
-    const QString label = reunionSourceLabels().value(tag);
-    if (label.isEmpty()) {
-        processInvalidTagFor(QStringLiteral("SOURCE_RECORD"), line);
-        return;
-    }
-    QString text;
-    appendStringByRecursingGedRecs(line, text, false);
-    appendNotes(QStringLiteral("%1: %2").arg(label, text), source);
-    line->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
+    using Lines = TagTable<FTManagedObject>;
+    static const Lines lines({
+        Lines::on("EVEN AGNC NOTE").leave(GedRec::ReasonTagNotRecognised, "no field of a source holds it"),
+    });
+    lines.readLinesUnder(*owner, line);
 }
 
 // ---- Repositories --------------------------------------------------------------------------------------------------
@@ -186,8 +159,8 @@ void ImportGedcomThread::processSourceRecordForInvalidReunionTag(FTSource* sourc
 void ImportGedcomThread::processREPOSITORY_CITATION_For(FTSource* source, GedRec* line)
 {
     if (line->valueIsPointer()) {
-        GedRec* record = recordForPointerOf(line);
-        if (!record || !record->hasType("REPO")) {
+        GedRec* record = recordForPointerOf(line, "REPO");
+        if (!record) {
             printBadPointer(line);
             return;
         }
@@ -213,27 +186,41 @@ void ImportGedcomThread::processREPOSITORY_RECORD_For(FTSource* source, GedRec* 
 
 void ImportGedcomThread::processREPOSITORY_STRUCTURE_For(FTSource* source, GedRec* line)
 {
-    // The name of a repository written in place of a pointer is part of the text.
-    QString text = line->valueIsPointer() ? QString() : withoutControlEnds(line->value()).trimmed();
-    for (GedRec* sub : line->subRecords()) {
-        QString piece;
-        if (sub->hasType("NOTE") && sub->valueIsPointer()) {
-            GedRec* note = recordForPointerOf(sub);
-            if (!note || !note->hasType("NOTE")) {
-                printBadPointer(sub);
-                continue;
-            }
-            piece = withoutControlEnds(note->value());
-            appendTextSubRecordsOf(note, piece);
-            use(note);
-            use(sub);
-        } else {
-            appendStringByRecursingGedRecs(sub, piece, false);
+    struct RepositoryLines {
+        ImportGedcomThread& thread;
+        QString text;
+        void add(const QString& piece)
+        {
+            if (!piece.isEmpty())
+                text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + piece;
         }
-        if (!piece.isEmpty())
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + piece;
-    }
-    appendLocation(text, source);
+    };
+    using Lines = TagTable<RepositoryLines>;
+    // Every line under the citation is part of the text; a note record it points to, with the record's text.
+    static const Lines lines({
+        Lines::on("NOTE")
+            .when([](const RepositoryLines&, const GedRec* sub) { return sub->valueIsPointer(); })
+            .read([](RepositoryLines& r, GedRec* sub) {
+                GedRec* note = r.thread.recordForPointerOf(sub, "NOTE");
+                if (!note) {
+                    r.thread.printBadPointer(sub);
+                    return;
+                }
+                QString piece = withoutControlEnds(note->value());
+                r.thread.appendTextSubRecordsOf(note, piece);
+                use(note);
+                use(sub);
+                r.add(piece);
+            }),
+    }, [](RepositoryLines& r, GedRec* sub) {
+        QString piece;
+        r.thread.appendStringByRecursingGedRecs(sub, piece, false);
+        r.add(piece);
+    });
+    // The name of a repository written in place of a pointer is part of the text.
+    RepositoryLines context{*this, line->valueIsPointer() ? QString() : withoutControlEnds(line->value()).trimmed()};
+    lines.readLinesUnder(context, line);
+    appendLocation(context.text, source);
 }
 
 // ---- Citations -----------------------------------------------------------------------------------------------------
@@ -259,10 +246,37 @@ void ImportGedcomThread::processINDISources(GedRec* indi)
     auto* person = static_cast<FTPerson*>(indi->subjectId());
     if (!person)
         return;
-    for (GedRec* line : indi->subRecords())
-        if (line->hasType("SOUR") && !line->isConsumed())
-            processSOURCE_CITATION_STRUCTURE_For(person, line, QString());
+    using Lines = TagTable<RowLines<FTPerson>>;
+    static const Lines lines({
+        Lines::on("SOUR").read([](RowLines<FTPerson>& p, GedRec* line) {
+            p.thread.processSOURCE_CITATION_STRUCTURE_For(p.row, line, QString());
+        }),
+        // The person's other lines: read by the individuals, associations and events passes before this one.
+        Lines::on(LineTests::anyLine).later(),
+    });
+    RowLines<FTPerson> context{*this, person};
+    lines.readUnreadLinesUnder(context, indi);
 }
+
+namespace {
+
+// What the readers of a citation's lines share.
+struct CitationLines {
+    ImportGedcomThread& thread;
+    FTSource* source;
+    FTSourceRel* citation;
+};
+
+// What the readers of the continuation lines of a citation with its text in place of a pointer share: its title,
+// which CONC lines go on, and its notes, from the first CONT line on.
+struct CitationText {
+    ImportGedcomThread& thread;
+    QString title;
+    QString notes {};
+    bool broken = false;
+};
+
+} // namespace
 
 void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
     FTManagedObject* row, GedRec* line, const QString& itemDescribed)
@@ -273,6 +287,12 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
     else if (!exactOrDynamicCast<FTPerson>(row) && !dynamic_cast<FTPicture*>(row))
         return notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("no citation is kept here"));
 
+    using Lines = TagTable<CitationLines>;
+    static const auto note = [](CitationLines& c, GedRec* sub) { c.thread.processNOTE_STRUCTURE_For(c.citation, sub); };
+    static const auto quality = [](CitationLines& c, GedRec* sub) { c.thread.processCitationQUAY(c.citation, sub); };
+    static const auto picture = [](CitationLines& c, GedRec* sub) {
+        c.thread.processMULTIMEDIA_LINK_For(c.source, sub);
+    };
     if (!line->valueIsPointer() && !line->isSourceCitationWithMissingPointer()) {
         // The citation's text stands in the line itself: a source of its own, never shared.
         if (line->value().trimmed().isEmpty() && !line->hasSubRecords()) {
@@ -280,44 +300,45 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
             return;
         }
         // CONC continues the title; what follows a CONT line break goes to the notes.
-        QString text = withoutControlEnds(line->value());
-        QString notes;
-        bool broken = false;
-        for (GedRec* sub : line->subRecords()) {
-            if (sub->hasType("CONT"))
-                broken = true;
-            if (appendContinuation(sub, broken ? notes : text))
-                continue;
-        }
-        if (notes.startsWith(u'\n'))
-            notes.remove(0, 1);
-        FTSource* source = newTextSource(text.trimmed());
-        appendNotes(notes, source);
+        using TextLines = TagTable<CitationText>;
+        static const TextLines continued({
+            TextLines::on("CONT").read([](CitationText& t, GedRec* sub) {
+                t.broken = true;
+                t.thread.appendContinuation(sub, t.notes);
+            }),
+            TextLines::on("CONC").read([](CitationText& t, GedRec* sub) {
+                t.thread.appendContinuation(sub, t.broken ? t.notes : t.title);
+            }),
+            TextLines::on(LineTests::anyLine).later(), // read below, once the citation is made
+        });
+        CitationText text{*this, withoutControlEnds(line->value())};
+        continued.readLinesUnder(text, line);
+        if (text.notes.startsWith(u'\n'))
+            text.notes.remove(0, 1);
+        FTSource* source = newTextSource(text.title.trimmed());
+        appendNotes(text.notes, source);
         FTSourceRel* citation = FTSourceRel::initInMoc(m_moc.get(), source, row, QString());
         use(line);
         if (!item.isEmpty())
             citation->setItemDescribed(item);
-        for (GedRec* sub : line->subRecords()) {
-            if (sub->hasType("CONC") || sub->hasType("CONT"))
-                continue;
-            if (sub->hasType("TEXT"))
-                processNOTE_STRUCTURE_For(source, sub);
-            else if (sub->hasType("NOTE"))
-                processNOTE_STRUCTURE_For(citation, sub);
-            else if (sub->hasType("QUAY"))
-                processCitationQUAY(citation, sub);
-            else if (sub->hasType("OBJE"))
-                processMULTIMEDIA_LINK_For(source, sub);
-            else
-                processInvalidTagFor(QStringLiteral("SOURCE_CITATION"), sub);
-        }
+        static const Lines lines({
+            Lines::on("CONC CONT").later(), // read above: the source's title and notes
+            Lines::on("TEXT").read([](CitationLines& c, GedRec* sub) {
+                c.thread.processNOTE_STRUCTURE_For(c.source, sub);
+            }),
+            Lines::on("NOTE").read(note),
+            Lines::on("QUAY").read(quality),
+            Lines::on("OBJE").read(picture),
+        });
+        CitationLines context{*this, source, citation};
+        lines.readLinesUnder(context, line);
         return;
     }
 
     FTSource* source = nullptr;
     if (line->valueIsPointer()) {
-        GedRec* record = recordForPointerOf(line);
-        if (!record || !record->hasType("SOUR")) {
+        GedRec* record = recordForPointerOf(line, "SOUR");
+        if (!record) {
             printBadPointer(line);
             return;
         }
@@ -334,54 +355,57 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
     FTSourceRel* citation = FTSourceRel::initInMoc(m_moc.get(), source, row, QString());
     use(line);
 
-    for (GedRec* sub : line->subRecords()) {
-        const QString& tag = sub->type();
-        if (m_header.bReunion && is(tag, "TEXT")) {
-            citation->setReference(sub->value());
-            QString text;
-            appendStringByRecursingGedRecs(sub, text, false);
-            appendNotes(text, citation);
-            sub->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
-        } else if (is(tag, "PAGE")) {
+    static const Lines lines({
+        Lines::on("TEXT")
+            .when([](const CitationLines& c, const GedRec*) { return c.thread.m_header.bReunion; })
+            .read([](CitationLines& c, GedRec* sub) {
+                c.citation->setReference(sub->value());
+                QString text;
+                c.thread.appendStringByRecursingGedRecs(sub, text, false);
+                appendNotes(text, c.citation);
+                sub->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
+            }),
+        Lines::on("PAGE").read([](CitationLines& c, GedRec* sub) {
             // A long reference (a web address, often) goes on in CONC lines: it is one reference.
             QString reference = sub->value();
             bool more = false;
             for (GedRec* under : sub->subRecords())
-                more = !appendContinuation(under, reference) || more;
-            citation->setReference(reference);
+                more = !c.thread.appendContinuation(under, reference) || more;
+            c.citation->setReference(reference);
             if (more) {
                 // Anything else under the page is kept with the citation's notes.
                 QString text;
                 for (GedRec* under : sub->subRecords())
-                    appendStringByRecursingGedRecs(under, text, false);
-                appendNotes(text, citation);
+                    c.thread.appendStringByRecursingGedRecs(under, text, false);
+                appendNotes(text, c.citation);
                 sub->setErrorReason(GedRec::ReasonOverlengthPage, GedRec::ActionAppendedToNotes);
             }
             use(sub);
-        } else if (is(tag, "EVEN")) {
-            notTaken(sub, GedRec::ReasonTagNotRecognised, QStringLiteral("a citation keeps no event of its own"));
-        } else if (is(tag, "DATA")) {
-            processSourceCitationDATA_For(citation, sub);
-        } else if (is(tag, "QUAY")) {
-            processCitationQUAY(citation, sub);
-        } else if (is(tag, "OBJE")) {
-            processMULTIMEDIA_LINK_For(source, sub);
-        } else if (is(tag, "NOTE")) {
-            processNOTE_STRUCTURE_For(citation, sub);
-        } else if (is(tag, "CHAN")) {
-            addLastChangeDateTo(citation, sub);
-        } else if (m_header.bKinloom && is(tag, "_TOPI")) {
-            citation->setItemDescribed(sub->value());
-            takeValue(sub, QStringLiteral("a citation keeps the value of this line only"));
-        } else if (tag.startsWith(u'_')) {
-            processInvalidTagFor(QStringLiteral("SOURCE_CITATION"), sub);
-        } else {
-            QString text;
-            appendStringByRecursingGedRecs(sub, text, true);
-            appendNotes(text, citation);
-            sub->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
-        }
-    }
+        }),
+        Lines::on("EVEN").leave(GedRec::ReasonTagNotRecognised, "a citation keeps no event of its own"),
+        Lines::on("DATA").read([](CitationLines& c, GedRec* sub) {
+            c.thread.processSourceCitationDATA_For(c.citation, sub);
+        }),
+        Lines::on("QUAY").read(quality),
+        Lines::on("OBJE").read(picture),
+        Lines::on("NOTE").read(note),
+        Lines::on("CHAN").read([](CitationLines& c, GedRec* sub) { c.thread.addLastChangeDateTo(c.citation, sub); }),
+        Lines::on("_TOPI")
+            .when([](const CitationLines& c, const GedRec*) { return c.thread.m_header.bKinloom; })
+            .read([](CitationLines& c, GedRec* sub) {
+                c.citation->setItemDescribed(sub->value());
+                takeValue(sub, QStringLiteral("a citation keeps the value of this line only"));
+            }),
+        Lines::on(LineTests::customTag).leave(GedRec::ReasonCustomTag),
+    }, [](CitationLines& c, GedRec* sub) {
+        // Any other line goes to the citation's notes as written, its tag and the lines under it too.
+        QString text;
+        c.thread.appendStringByRecursingGedRecs(sub, text, true);
+        appendNotes(text, c.citation);
+        sub->setErrorReason(GedRec::ReasonTagNotInGedcom55, GedRec::ActionAppendedToNotes);
+    });
+    CitationLines context{*this, source, citation};
+    lines.readLinesUnder(context, line);
     if (!item.isEmpty() && citation->itemDescribed().isEmpty())
         citation->setItemDescribed(item);
 }
@@ -404,21 +428,23 @@ void ImportGedcomThread::processSourceCitationDATA_For(FTManagedObject* owner, G
     if (!citation)
         return notTaken(line, GedRec::ReasonTagNotRecognised);
     use(line);
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("DATE")) {
-            appendNotes(sub->value(), citation);
+    using Lines = TagTable<RowLines<FTSourceRel>>;
+    static const Lines lines({
+        Lines::on("DATE").read([](RowLines<FTSourceRel>& c, GedRec* sub) {
+            appendNotes(sub->value(), c.row);
             use(sub);
             // GEDCOM 7's time of day and phrase under it.
             notTakenUnder(sub, QStringLiteral("a citation's date keeps its text only"));
-        } else if (sub->hasType("TEXT")) {
+        }),
+        Lines::on("TEXT").read([](RowLines<FTSourceRel>& c, GedRec* sub) {
             QString text = withoutControlEnds(sub->value());
-            appendTextSubRecordsOf(sub, text);
-            appendNotes(text, citation);
+            c.thread.appendTextSubRecordsOf(sub, text);
+            appendNotes(text, c.row);
             use(sub);
-            processTextFormOf(sub);
+            c.thread.processTextFormOf(sub);
             notTakenUnder(sub, QStringLiteral("a citation's text keeps its words only"));
-        } else {
-            processInvalidTagFor(QStringLiteral("SOURCE_CITATION_DATA"), sub);
-        }
-    }
+        }),
+    });
+    RowLines<FTSourceRel> context{*this, citation};
+    lines.readLinesUnder(context, line);
 }

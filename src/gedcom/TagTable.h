@@ -53,6 +53,19 @@ inline bool beginsWithFa(const GedRec* line)
 }
 } // namespace LineTests
 
+// The tags of a list of items that each name one (`tag`), for an entry that names them all: "NPFX GIVN ...".
+template <typename Item, std::size_t N>
+QByteArray tagsOf(const Item (&items)[N])
+{
+    QByteArray tags;
+    for (const Item& item : items) {
+        if (!tags.isEmpty())
+            tags += ' ';
+        tags += item.tag;
+    }
+    return tags;
+}
+
 // How a reader of the import reads the lines of a record, or the lines under one of its lines: through a table of
 // their tags. Each entry names lines (by their tags, or by a test of the line, such as a class of tags) and says what
 // becomes of such a line: the reader that takes it, the reason it is not taken, or that another pass of the import

@@ -2032,6 +2032,60 @@ TEST_F(MovedTree, EachContradictionInTheFileIsSaidAndTheStrongerStatementKept)
 // Every line the import leaves has the reason of the part that left it: a line GEDCOM 5.5 defines where it stands
 // is never said to be undefined, and no line is left with the log's own reason for a line no part read, neither in a
 // file of every such line nor in any file of the tests with another program's line under each of its lines.
+// A text goes on at one level: what stands under the continuation lines of a note, nested one level too deep by
+// two programs and read so, and the lines of this program's comment record besides its text, are listed as not taken
+// with their reason. The text is kept as before.
+TEST_F(MovedTree, LinesUnderTheTextOfNotesAndCommentsSayWhyTheyAreNotTaken)
+{
+    const auto logLine = [](const QString& log, int number) {
+        return QRegularExpression(QStringLiteral("^line %1\\. (\\S+, [^\n]*)$").arg(number),
+            QRegularExpression::MultilineOption).match(log).captured(1);
+    };
+    const auto listedAsNotTaken = [](const QString& log, int number) {
+        return log.contains(QRegularExpression(QStringLiteral("^line %1\\. ->").arg(number),
+            QRegularExpression::MultilineOption));
+    };
+    const QByteArray nested = "0 @N1@ NOTE Kept\n1 CONT at one level\n2 CONT one deeper\n3 CONT two deeper\n"
+                              "3 CONC also two deeper\n2 CONC , joined\n3 _X under it\n"
+                              "0 @I1@ INDI\n1 NAME Ned /Nested/\n1 SEX M\n1 NOTE @N1@\n0 TRLR\n";
+    const auto nestedChecks = [&](Imported& first, const QString&, Imported& second) {
+        for (Imported* db : {&first, &second})
+            EXPECT_EQ(personNamed(*db->db, "Ned Nested")->notes(), "Kept\nat one level\none deeper, joined");
+        // (lines 6 to 8 of the file: the header takes three)
+        for (const auto& [number, line] : {std::pair(7, "NOTE.CONT.CONT.CONT"), std::pair(8, "NOTE.CONT.CONT.CONC")}) {
+            EXPECT_EQ(logLine(first.log, number), QStringLiteral("%1, the CONC and CONT subrecords not defined in "
+                                                                 "Gedcom V5.5, record ignored").arg(line))
+                << first.log.toStdString();
+            EXPECT_TRUE(listedAsNotTaken(first.log, number)) << number;
+        }
+        EXPECT_EQ(logLine(first.log, 10), "NOTE.CONT.CONC._X, the CONC and CONT subrecords not defined in Gedcom "
+                                          "V5.5, record ignored");
+        EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
+    };
+    const Case cases[] = {
+        {"continuation lines two levels under a note's text in a Legacy file",
+         "0 HEAD\n1 SOUR Legacy\n1 CHAR UTF-8\n" + nested, nestedChecks},
+        {"continuation lines two levels under a note's text in a Reunion file",
+         "0 HEAD\n1 SOUR Reunion\n1 CHAR UTF-8\n" + nested, nestedChecks},
+        {"a change date and another program's line in this program's comment record",
+         "0 HEAD\n1 SOUR Kinloom\n1 CHAR UTF-8\n"
+         "0 @C1@ _CMTS Said once\n1 CONT and again\n1 CHAN\n2 DATE 1 JAN 2000\n1 _X other\n"
+         "0 @I1@ INDI\n1 NAME Cy /Comment/\n1 SEX M\n1 _CMTS @C1@\n0 TRLR\n",
+         [&](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(personNamed(*db->db, "Cy Comment")->comments(), "Said once\nand again");
+             EXPECT_EQ(logLine(first.log, 6), "_CMTS.CHAN, tag not recognised by Kinloom, record ignored, a comment "
+                                              "keeps its text only");
+             EXPECT_EQ(logLine(first.log, 8), "_CMTS._X, custom tag not recognised by Kinloom, record ignored, a "
+                                              "comment keeps its text only");
+             for (const int number : {6, 7, 8})
+                 EXPECT_TRUE(listedAsNotTaken(first.log, number)) << number << first.log.toStdString();
+             EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
+         }},
+    };
+    runCases(cases, true);
+}
+
 TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
 {
     const auto noCatchAll = [](const Imported& db) {
