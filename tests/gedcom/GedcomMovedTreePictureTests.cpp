@@ -270,12 +270,14 @@ TEST_F(GedcomMovedTreePictures, AReferenceThatNamesNoFileIsKeptAsWrittenWithItsR
         {"..%2f..%2fi.jpg", "\"%2f\" stands for a \"/\" inside a name"},
         {"media%5Cj.jpg", "\"%5C\" stands for a \"\\\" inside a name"},
     };
-    // The same in a file URI, read so in either version.
+    // The same in a file URI, read so in either version; and what names no file in any text.
     const std::vector<std::pair<QByteArray, QString>> fileUris = {
         {"file:///media/Bront%ZZ.jpg", "\"%ZZ\" is no escape"},
         {"file://localhost/media/a%00.jpg", "\"%00\" stands for a control character"},
         {"file:/media/%C0%AE.jpg", "\"%C0%AE\" stands for no UTF-8 text"},
         {"file:///media%2Fk.jpg", "\"%2F\" stands for a \"/\" inside a name"},
+        // A control character as written, in a path of either version.
+        {"media/tab\there.jpg", "it holds a control character (U+0009)"},
     };
     std::vector<Case> cases;
     for (const Form& form : kForms) {
