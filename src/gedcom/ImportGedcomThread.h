@@ -505,7 +505,7 @@ protected:
     int m_blobRecordsIgnored = 0;
     int m_recordsWithErrors = 0;
     int m_picturesFromOutside = 0; // picture files taken in from outside the GEDCOM file's folder
-    QStringList m_picturesWithoutRoom; // why each picture file refused for its size was refused
+    QStringList m_picturesRefusedForSize; // why each picture file refused for its size or the room left was refused
     int m_unprocessedLines = 0;
     double m_percentDone = 0;
     QElapsedTimer m_progressShown; // when the last step of a pass was shown

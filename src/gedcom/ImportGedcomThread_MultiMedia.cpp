@@ -113,7 +113,9 @@ QString decodedEscapes(QStringView text, QString* why)
             i += 3;
         }
         const QStringView escapes = text.mid(start, i - start);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        // Stateless: a sequence cut short at the end of the run is an error, not the start of the next run.
+        QStringDecoder utf8(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const QString chars = utf8(bytes);
         if (utf8.hasError()) {
             *why = QStringLiteral("\"%1\" stands for no UTF-8 text").arg(escapes);
@@ -440,11 +442,11 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         // found again and written back as it was.
         picture->setName(reference.title());
         picture->setOriginalFilename(written);
+        const QString address = reference.computer.isEmpty()
+            ? QStringLiteral("the picture keeps its address")
+            : QStringLiteral("a file of the computer %1: the picture keeps its address").arg(reference.computer);
         if (reference.elsewhere)
-            file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone,
-                reference.computer.isEmpty()
-                    ? QStringLiteral("the picture keeps its address")
-                    : QStringLiteral("a file of the computer %1: the picture keeps its address").arg(reference.computer));
+            file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone, address);
         else
             file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
                 QStringLiteral("no file can have this name: %1; the picture keeps it as written")
@@ -483,7 +485,7 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
             // under a picture's name, a file larger than a picture): as a link to no picture, only the log line is
             // left of it. The size of a file refused for it is told in the window too.
             if (noRoom)
-                m_picturesWithoutRoom.append(refused);
+                m_picturesRefusedForSize.append(refused);
             return refuse(GedRec::ReasonInvalidValue,
                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
         }

@@ -90,7 +90,8 @@ QString whyNotPlacedAs(const QString& path, bool movie)
     const QStorageInfo disk(pictures);
     if (!pictures.isEmpty() && disk.isValid() && disk.isReady() && size > disk.bytesAvailable())
         return LocalizedString(QStringLiteral("PicNoRoom"))
-            .arg(named, sizeText(size), QDir::toNativeSeparators(pictures), sizeText(qMax<qint64>(disk.bytesAvailable(), 0)));
+            .arg(named, sizeText(size), QDir::toNativeSeparators(pictures),
+                sizeText(qMax<qint64>(disk.bytesAvailable(), 0)));
     return {};
 }
 

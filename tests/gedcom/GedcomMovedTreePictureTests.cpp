@@ -60,7 +60,8 @@ QStringList picturesOf(FTMoc& db, const char* name)
     QStringList out;
     if (FTPerson* p = personNamed(db, name))
         for (const FTPicture* picture : p->picturesArray())
-            out << QStringLiteral("%1 | %2").arg(picture->originalFilename(), QFileInfo(picture->filename()).fileName());
+            out << QStringLiteral("%1 | %2")
+                       .arg(picture->originalFilename(), QFileInfo(picture->filename()).fileName());
     return out;
 }
 
@@ -125,11 +126,12 @@ TEST_F(GedcomMovedTreePictures, AFileLargerThanAnyPictureIsRefusedWithItsSize)
                  EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"),
                      QStringList({dir.path() + "/media/small.png | small.png"}));
              const QStringList lines = {
-                 "OBJE.FILE, invalid value = \"media/big\", record ignored, " + big + " is 2.0 GB " + bytes(twoGigabytes)
-                     + ": larger than any picture, scan or document needs, and it was not taken in. A picture file "
-                       "may be at most 1.0 GB " + bytes(FTPicture::kMaxFileBytes) + ".",
-                 "INDI.OBJE.FILE, invalid value = \"media/just%20over.png\", record ignored, " + justOver + " is 1.0 GB "
-                     + bytes(FTPicture::kMaxFileBytes + 1) + ": larger than any picture",
+                 "OBJE.FILE, invalid value = \"media/big\", record ignored, " + big + " is 2.0 GB "
+                     + bytes(twoGigabytes)
+                     + ": larger than any picture, scan or document needs, and it was not taken in. A picture file may "
+                       "be at most 1.0 GB " + bytes(FTPicture::kMaxFileBytes) + ".",
+                 "INDI.OBJE.FILE, invalid value = \"media/just%20over.png\", record ignored, " + justOver
+                     + " is 1.0 GB " + bytes(FTPicture::kMaxFileBytes + 1) + ": larger than any picture",
              };
              for (const QString& line : lines)
                  EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();

@@ -138,8 +138,9 @@ protected:
             }
             if (first.db)
                 second = import(exportAll(first.db.get(), &exported));
-            if (first.db)
+            if (first.db) {
                 ASSERT_TRUE(second.db) << second.failure.toStdString();
+            }
             c.check(first, exported, second);
             if (sameRows && first.db && !c.edit) {
                 const QStringList differ = roundTripDifferences(first.db->databaseURL(), second.db->databaseURL());

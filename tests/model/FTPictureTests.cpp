@@ -403,8 +403,8 @@ TEST_F(FTPictureTest, AFileLargerThanAnyPictureOrTheRoomForItsCopyIsNotPlaced)
     } cases[] = {
         {"too large for a picture", big, true, {}, tooLarge},
         {"too large even to link", big, false, {}, tooLarge},
-        {"more than the room left", scan, true, {}, " is 2.0 MB, and the disk of the pictures folder " + picturesFolder()
-             + " has only "},
+        {"more than the room left", scan, true, {},
+            " is 2.0 MB, and the disk of the pictures folder " + picturesFolder() + " has only "},
         {"linked, which takes no room", scan, false, "scan.tif alias", {}},
         {"a movie of any length", clip, true, "clip.mov alias", {}},
     };
