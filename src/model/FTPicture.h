@@ -116,7 +116,8 @@ public:
     static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
     // Why the file at `path` may not become a picture's file, in a sentence for the user with its size; empty when it
     // may. A file larger than kMaxFileBytes is refused, and one that would be copied into the pictures folder (as
-    // initInMoc says) when the disk there has less room free than the file takes, before anything is copied. Every
+    // initInMoc says) when the disk there has less room free than the file takes, before anything is copied; a file
+    // in the pictures folder is the database's already, and never refused. Every
     // way a file comes in asks it (placing it refuses it too, with the message): a drop, a choice in the picture
     // editor, a GEDCOM import.
     static QString whyNotPlaced(const QString& path);

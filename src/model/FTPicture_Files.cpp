@@ -74,6 +74,9 @@ QString sizeText(qint64 bytes)
 
 QString whyNotPlacedAs(const QString& path, bool movie)
 {
+    // A file in the pictures folder is the database's already (a copy made before, a value put back by an undo).
+    if (isDirectlyInFolder(path, UtilsPics::picturesDirectory()))
+        return {};
     const QFileInfo file(path);
     const qint64 size = file.size();
     const QString named = QDir::toNativeSeparators(file.absoluteFilePath());

@@ -392,6 +392,7 @@ TEST_F(FTPictureTest, AFileLargerThanAnyPictureOrTheRoomForItsCopyIsNotPlaced)
     const QString clip = hollow("clip.mov", twoGigabytes);
     const FullDisk disk(picturesFolder(), "size=1m");
     ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    const QString inPlace = hollow("data/Pictures/album.png", twoGigabytes);
     const QString tooLarge = " is 2.0 GB (" + QLocale().toString(twoGigabytes) + " bytes): larger than any picture";
 
     const struct {
@@ -407,6 +408,7 @@ TEST_F(FTPictureTest, AFileLargerThanAnyPictureOrTheRoomForItsCopyIsNotPlaced)
             " is 2.0 MB, and the disk of the pictures folder " + picturesFolder() + " has only "},
         {"linked, which takes no room", scan, false, "scan.tif alias", {}},
         {"a movie of any length", clip, true, "clip.mov alias", {}},
+        {"one in the pictures folder, the database's already", inPlace, true, "album.png", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -425,7 +427,7 @@ TEST_F(FTPictureTest, AFileLargerThanAnyPictureOrTheRoomForItsCopyIsNotPlaced)
         EXPECT_TRUE(messages()[0].startsWith(c.path + c.told)) << messages()[0].toStdString();
         EXPECT_TRUE(FilesNamed::faultsIn(messages()[0]).isEmpty()) << messages()[0].toStdString();
     }
-    EXPECT_EQ(picturesFolderEntries(), (QStringList {"clip.mov alias", "scan.tif alias"}));
+    EXPECT_EQ(picturesFolderEntries(), (QStringList {"album.png", "clip.mov alias", "scan.tif alias"}));
 }
 
 TEST_F(FTPictureTest, PathsUnderAnOlderDataFolderReadUnderTheCurrentOne)
