@@ -316,6 +316,19 @@ ImportGedcomOutcome ImportGedcomThread::loadGedFileThread()
                                            : QStringLiteral("%1 picture files were taken into the database")
                                                  .arg(outcome.picturesFromOutside),
                                        QDir::toNativeSeparators(QFileInfo(m_request.gedcomFilename).absolutePath()));
+        if (!m_picturesRefusedForSize.isEmpty()) {
+            // Each is in the log; the window says the first, with its size, so that no one wonders where it went.
+            const qsizetype count = m_picturesRefusedForSize.size();
+            const QString first = m_picturesRefusedForSize.first();
+            const QString refused = count == 1
+                ? QStringLiteral("1 picture file was not taken into the database: %1\n\n").arg(first)
+                : QStringLiteral("%1 picture files were not taken into the database, the log names each. The first: "
+                                 "%2\n\n")
+                      .arg(count)
+                      .arg(first);
+            outcome.message += refused;
+            showMessage(refused.trimmed());
+        }
         if (!m_endsEarly.isEmpty()) {
             outcome.message += m_endsEarly;
             showMessage(m_endsEarly);

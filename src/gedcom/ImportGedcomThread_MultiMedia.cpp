@@ -14,6 +14,7 @@
 #include <QMimeDatabase>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -69,11 +70,95 @@ bool isInside(const QString& path, const QString& folder)
     return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
 }
 
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+bool isSlash(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+// The text of a URI with its escapes decoded, each run of them read as UTF-8 (either case of hex). A text that
+// names no file leaves empty and says why in `why`: an escape that is none ("%ZZ", "%4", a "%" at the end), escaped
+// bytes that are no UTF-8 (cut short, overlong as "%C0%AE", a surrogate), an escaped "/" or "\" (which no name can
+// hold, and which would lead elsewhere than the text says), an escaped control character ("%00").
+QString decodedEscapes(QStringView text, QString* why)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] != u'%') {
+            out += text[i++];
+            continue;
+        }
+        const qsizetype start = i;
+        QByteArray bytes;
+        while (i < text.size() && text[i] == u'%') {
+            const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+            if (high < 0 || low < 0) {
+                *why = QStringLiteral("\"%1\" is no escape").arg(text.mid(i, 3));
+                return {};
+            }
+            bytes += char(high * 16 + low);
+            i += 3;
+        }
+        const QStringView escapes = text.mid(start, i - start);
+        // Stateless: a sequence cut short at the end of the run is an error, not the start of the next run.
+        QStringDecoder utf8(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString chars = utf8(bytes);
+        if (utf8.hasError()) {
+            *why = QStringLiteral("\"%1\" stands for no UTF-8 text").arg(escapes);
+            return {};
+        }
+        for (const QChar c : chars) {
+            if (isSlash(c) || c.category() == QChar::Other_Control) {
+                *why = isSlash(c) ? QStringLiteral("\"%1\" stands for a \"%2\" inside a name").arg(escapes, c)
+                                  : QStringLiteral("\"%1\" stands for a control character").arg(escapes);
+                return {};
+            }
+        }
+        out += chars;
+    }
+    return out;
+}
+
+// Why a path read from the file names no file: a control character in it (a file written by hand, a damaged one).
+QString controlCharacterIn(const QString& path)
+{
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("it holds a control character (U+%1)")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    return {};
+}
+
+// The computer of a network path ("\\server\share\x.png", "//server/share/x.png"); empty for any other path.
+QString computerOfNetworkPath(const QString& path)
+{
+    if (path.size() < 3 || !isSlash(path[0]) || !isSlash(path[1]) || isSlash(path[2]))
+        return {};
+    qsizetype end = 2;
+    while (end < path.size() && !isSlash(path[end]))
+        ++end;
+    return path.mid(2, end - 2);
+}
+
 // Why a file that a GEDCOM file names may not come into the database; empty when it may. A file comes in only
 // when its content (not its name) is a picture, a PDF, a sound or a movie: a file of text, an empty one or a
 // broken picture under a picture's name is refused as a drop refuses it. A symbolic link (a hostile archive can
 // carry one beside the GEDCOM file) is followed only to a file inside the GEDCOM file's folder tree.
-QString whyNotTakenIn(const QString& path, const QString& gedcomFilename)
+QString whyNotTakenIn(const QString& path, const QString& gedcomFilename, bool* noRoom)
 {
     const QFileInfo gedcom(gedcomFilename);
     const QString tree = QFileInfo(gedcom.absolutePath()).canonicalFilePath();
@@ -84,6 +169,11 @@ QString whyNotTakenIn(const QString& path, const QString& gedcomFilename)
     if ((info.isSymLink() || intoTheTree) && !isInside(target, tree))
         return QStringLiteral("a symbolic link to a file outside the folder of the GEDCOM file: %1 -> %2")
             .arg(path, target.isEmpty() ? info.symLinkTarget() : target);
+    // Before its contents are read: a picture's first bytes can stand before gigabytes of nothing.
+    if (QString why = FTPicture::whyNotPlaced(path); !why.isEmpty()) {
+        *noRoom = true;
+        return why;
+    }
 
     const QString kind = UtilsPics::fileKindOf(path);
     if (kind != QLatin1String("pdf") && UtilsPics::imageFileTypes().contains(kind)) {
@@ -121,34 +211,68 @@ ImportGedcomThread::PictureReference ImportGedcomThread::pictureReferenceOf(cons
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
     const QRegularExpressionMatch match = scheme.match(written);
     const bool isFile = match.hasMatch() && match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    const bool gedcom7 = m_header.isGedcom7();
     PictureReference reference;
-    if (!m_header.isGedcom7()) {
-        // A path, in which "%" is part of a name. Only a network address is no path.
-        if (match.hasMatch() && !isFile && written.mid(match.capturedLength()).startsWith(QLatin1String("//"))) {
-            reference.path = written;
-            reference.elsewhere = true;
-        } else {
-            reference.path = cleanFilename(written);
+    reference.path = written;
+    QString path;
+    if (isFile) {
+        // "file:/path", "file:///path", or "file://host/path": the host "localhost" (or none) is this computer.
+        QStringView rest = QStringView(written).mid(match.capturedLength());
+        if (rest.startsWith(QLatin1String("//"))) {
+            const qsizetype slash = rest.indexOf(u'/', 2);
+            const QStringView host = rest.mid(2, slash < 0 ? -1 : slash - 2);
+            if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
+                reference.elsewhere = true;
+                reference.computer = host.toString();
+                return reference;
+            }
+            rest = slash < 0 ? QStringView() : rest.mid(slash);
         }
+        path = decodedEscapes(rest, &reference.notAName);
+    } else if (match.hasMatch() && (gedcom7 || written.mid(match.capturedLength()).startsWith(QLatin1String("//")))) {
+        // Another scheme: a network address in either version (the scheme of a drive letter, "C:", is a letter
+        // alone: a path).
+        reference.elsewhere = true;
+        return reference;
+    } else {
+        // GEDCOM 7's relative reference; GEDCOM 5.5's path, in which "%" is part of a name.
+        path = gedcom7 ? decodedEscapes(written, &reference.notAName) : written;
+    }
+    if (reference.notAName.isEmpty())
+        reference.notAName = controlCharacterIn(path);
+    if (!reference.notAName.isEmpty())
+        return reference;
+    reference.computer = computerOfNetworkPath(path);
+    if (!reference.computer.isEmpty()) {
+        reference.elsewhere = true;
         return reference;
     }
-    // GEDCOM 7: a URI reference. (The scheme of a drive letter, "C:", is a letter alone: a path.)
-    if (!match.hasMatch()) {
-        reference.path = cleanFilename(QUrl::fromPercentEncoding(written.toUtf8()));
-    } else if (isFile) {
-        const QString local = QUrl(written).toLocalFile();
-        reference.path = cleanFilename(
-            local.isEmpty() ? QUrl::fromPercentEncoding(written.mid(match.capturedLength()).toUtf8()) : local);
-    } else {
-        reference.path = written;
-        reference.elsewhere = true;
-    }
+    reference.path = cleanFilename(path);
     return reference;
+}
+
+QString ImportGedcomThread::PictureReference::namedPath() const
+{
+    if (!keptAsWritten())
+        return path;
+    // An address's path, decoded where its escapes name characters; a text that names no file, as written.
+    const QString written = QString(path).replace(u'\\', u'/');
+    if (!notAName.isEmpty())
+        return written;
+    QString why;
+    const QString encoded = QUrl(written).path(QUrl::FullyEncoded);
+    const QString decoded = decodedEscapes(encoded, &why);
+    return why.isEmpty() ? decoded : encoded;
 }
 
 QString ImportGedcomThread::PictureReference::kind() const
 {
-    return fileKind(QFileInfo(elsewhere ? QUrl(path).path() : path).suffix());
+    return fileKind(QFileInfo(namedPath()).suffix());
+}
+
+QString ImportGedcomThread::PictureReference::title() const
+{
+    return QFileInfo(namedPath()).completeBaseName();
 }
 
 QString ImportGedcomThread::resolvedPicturePath(const QString& cleaned) const
@@ -291,9 +415,9 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
     const QString written = file->value().trimmed();
     const PictureReference reference = pictureReferenceOf(written);
     // A file on this computer whose name has no extension is of the kind its form names, when its contents are.
-    const QString path = reference.elsewhere ? QString() : resolvedPicturePath(reference.path);
+    const QString path = reference.keptAsWritten() ? QString() : resolvedPicturePath(reference.path);
     const QFileInfo info(path);
-    const bool byForm = reference.kind().isEmpty() && pictureTypes().contains(format) && !reference.elsewhere
+    const bool byForm = reference.kind().isEmpty() && pictureTypes().contains(format) && !reference.keptAsWritten()
         && info.exists();
     const QString kind = byForm ? format : reference.kind();
     // What is left of a link to no picture (a device, a movie, a file of another kind): the picture made for it goes,
@@ -313,17 +437,26 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                 ? QStringLiteral("its name has no extension, and no file is here whose contents are a %1").arg(format)
                 : QString());
     }
-    if (reference.elsewhere) {
-        // Not a file of this computer: the picture keeps its address, as written, to be found again.
-        picture->setName(QFileInfo(QUrl(written).path()).completeBaseName());
+    if (reference.keptAsWritten()) {
+        // Not a file of this computer, or no name a file can have: the picture keeps the text as written, to be
+        // found again and written back as it was.
+        picture->setName(reference.title());
         picture->setOriginalFilename(written);
-        file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone,
-            QStringLiteral("the picture keeps its address"));
+        const QString address = reference.computer.isEmpty()
+            ? QStringLiteral("the picture keeps its address")
+            : QStringLiteral("a file of the computer %1: the picture keeps its address").arg(reference.computer);
+        if (reference.elsewhere)
+            file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone, address);
+        else
+            file->setErrorReason(GedRec::ReasonInvalidValue, GedRec::ActionNone,
+                QStringLiteral("no file can have this name: %1; the picture keeps it as written")
+                    .arg(reference.notAName));
     } else {
         // A relative path is relative to the GEDCOM file. Only a plain file is taken in, and each one is listed at
         // the head of the log, so the user sees which files of the computer went into the database.
         const bool regular = info.exists() && isRegularFile(path);
-        QString refused = regular ? whyNotTakenIn(path, m_request.gedcomFilename) : QString();
+        bool noRoom = false;
+        QString refused = regular ? whyNotTakenIn(path, m_request.gedcomFilename, &noRoom) : QString();
         if (regular && refused.isEmpty() && byForm && !isOfKind(path, kind))
             refused = QStringLiteral("its contents are no %1 file, as its form says: %2").arg(kind, path);
         if (regular && refused.isEmpty()) {
@@ -345,11 +478,14 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                                        .arg(info.absoluteFilePath()));
         } else if (!info.exists()) {
             // A file missing on this computer keeps its link, to be found again later (and written in an export).
-            picture->setName(QFileInfo(reference.path).completeBaseName());
+            picture->setName(reference.title());
             picture->setOriginalFilename(reference.path);
         } else {
             // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
-            // under a picture's name): as a link to no picture, only the log line is left of it.
+            // under a picture's name, a file larger than a picture): as a link to no picture, only the log line is
+            // left of it. The size of a file refused for it is told in the window too.
+            if (noRoom)
+                m_picturesRefusedForSize.append(refused);
             return refuse(GedRec::ReasonInvalidValue,
                 !refused.isEmpty() ? refused : QStringLiteral("not a plain file: %1").arg(path));
         }

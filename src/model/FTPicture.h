@@ -92,7 +92,8 @@ public:
     //    copy fails, no filename either: the temporary file does not last);
     //  - a file outside the home folder, or any file but a movie while the user default
     //    "alwaysCopyToPicturesFolder" is on: copied into the pictures folder;
-    //  - otherwise (a file in the home folder, or any movie): a symbolic link "<name> alias" in the pictures folder.
+    //  - otherwise (a file in the home folder, or any movie): a symbolic link "<name> alias" in the pictures folder;
+    //  - a file whyNotPlaced refuses: the user is told why, and it is kept as a missing one is.
     static FTPicture* initInMoc(FTMoc* moc, const QString& path, FTManagedObject* owner);
     // The title from a path: the file name without its extension, "_" as blanks; a single blank for no path.
     void setTitleFromFileName(const QString& path);
@@ -110,6 +111,16 @@ public:
     // answer) for a file outside the home folder or in the temporary pictures folder; a failure is told and the path
     // is the answer.
     static QString createAliasLinkInPicturesDirectory(const QString& path, const QString& name = {});
+    // The largest file a picture may have: more than the largest picture the program shows (100 megapixels, four
+    // channels of 16 bits, unpacked), scan or document takes. A movie may be any length, and is not held to it.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+    // Why the file at `path` may not become a picture's file, in a sentence for the user with its size; empty when it
+    // may. A file larger than kMaxFileBytes is refused, and one that would be copied into the pictures folder (as
+    // initInMoc says) when the disk there has less room free than the file takes, before anything is copied; a file
+    // in the pictures folder is the database's already, and never refused. Every
+    // way a file comes in asks it (placing it refuses it too, with the message): a drop, a choice in the picture
+    // editor, a GEDCOM import.
+    static QString whyNotPlaced(const QString& path);
 
     // ---- What the file is ----
 

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
 
 namespace {
 const Key kFilename("filename");
@@ -52,6 +54,48 @@ bool isDirectlyInFolder(const QString& path, const QString& folder)
 void tell(AlertStyle style, const QString& text)
 {
     DisplayAlert(style, text);
+}
+
+// Where placeFile puts a file that is there: the copy is the only way that takes room on the disk.
+bool isCopied(const QString& path, bool movie)
+{
+    if (path.contains(kTempPicsDirName))
+        return true;
+    if (isDirectlyInFolder(path, UtilsPics::picturesDirectory()))
+        return false;
+    return !isUnderHomeFolder(path)
+        || (UserDefaults::standard().boolForKey(QStringLiteral("alwaysCopyToPicturesFolder")) && !movie);
+}
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString whyNotPlacedAs(const QString& path, bool movie)
+{
+    // A file in the pictures folder is the database's already (a copy made before, a value put back by an undo).
+    if (isDirectlyInFolder(path, UtilsPics::picturesDirectory()))
+        return {};
+    const QFileInfo file(path);
+    const qint64 size = file.size();
+    const QString named = QDir::toNativeSeparators(file.absoluteFilePath());
+    // The size of a file from elsewhere says nothing of its contents: a picture's first bytes can stand before
+    // gigabytes of nothing.
+    if (!movie && size > FTPicture::kMaxFileBytes)
+        return LocalizedString(QStringLiteral("PicFileTooLarge"))
+            .arg(named, sizeText(size), QLocale().toString(size), sizeText(FTPicture::kMaxFileBytes),
+                QLocale().toString(FTPicture::kMaxFileBytes));
+    if (!isCopied(path, movie))
+        return {};
+    // Never a copy begun that the disk cannot hold: it would fill the disk before it failed.
+    const QString pictures = UtilsPics::picturesDirectory();
+    const QStorageInfo disk(pictures);
+    if (!pictures.isEmpty() && disk.isValid() && disk.isReady() && size > disk.bytesAvailable())
+        return LocalizedString(QStringLiteral("PicNoRoom"))
+            .arg(named, sizeText(size), QDir::toNativeSeparators(pictures),
+                sizeText(qMax<qint64>(disk.bytesAvailable(), 0)));
+    return {};
 }
 
 // "<folder>/<name>_<n>.<ext><tail>", without the dot when the name has no extension.
@@ -96,9 +140,16 @@ void FTPicture::placeFile(const QString& path, const QString& name)
 {
     QString original = path;
     QString stored;
-    // A missing file keeps the chosen path to show, and no working file.
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    const bool there = !path.isEmpty() && QFileInfo::exists(path);
+    const bool movie = there && isMovie(path);
+    const QString refused = there ? whyNotPlacedAs(path, movie) : QString();
+    if (!refused.isEmpty())
+        tell(AlertStyle::Critical, refused);
+    // A missing file keeps the chosen path to show, and no working file; so does one refused.
+    if (!there || !refused.isEmpty()) {
         stored = QString();
+        if (path.contains(kTempPicsDirName))
+            original = QString(); // the temporary folder is emptied later
     } else if (path.contains(kTempPicsDirName)) {
         original = QString(); // the temporary folder is emptied later: only the copy counts
         stored = copyPictureFile(path, UtilsPics::picturesDirectory(), name);
@@ -107,8 +158,7 @@ void FTPicture::placeFile(const QString& path, const QString& name)
             stored = QString();
     } else if (isDirectlyInFolder(path, UtilsPics::picturesDirectory())) {
         stored = path; // already in place: nothing to copy, link or compare
-    } else if (!isUnderHomeFolder(path)
-        || (UserDefaults::standard().boolForKey(QStringLiteral("alwaysCopyToPicturesFolder")) && !isMovie(path))) {
+    } else if (isCopied(path, movie)) {
         stored = copyPictureFile(path, UtilsPics::picturesDirectory(), name);
     } else {
         stored = createAliasLinkInPicturesDirectory(path, name);
@@ -116,6 +166,13 @@ void FTPicture::placeFile(const QString& path, const QString& name)
     setOriginalFilename(original);
     setString(kFilename, stored);
     setTranscription(QString());
+}
+
+QString FTPicture::whyNotPlaced(const QString& path)
+{
+    QSet<QString> movies;
+    UtilsPics::multimediaFileTypes(&movies);
+    return whyNotPlacedAs(path, movies.contains(UtilsPics::fileKindOf(path)));
 }
 
 QString FTPicture::copyPictureFile(const QString& path, const QString& directory, const QString& name)

@@ -167,6 +167,11 @@ bool PictureEditing::setFilename(const QString& path, const QString& title, cons
 {
     if (!m_moc || path.isEmpty())
         return false;
+    // Refused before anything changes: a file larger than any picture, or than the room left for its copy.
+    if (const QString why = FTPicture::whyNotPlaced(path); !why.isEmpty()) {
+        DisplayAlert(AlertStyle::Critical, why);
+        return false;
+    }
     // A file that claims to be a picture but gives none is refused before anything changes.
     const QString kind = UtilsPics::fileKindOf(path);
     QImage original;

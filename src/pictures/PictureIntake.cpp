@@ -191,6 +191,9 @@ bool PictureIntake::checkFile(const QString& path, QImage* thumbnail, QString* w
         *whyNot = LocalizedString(QStringLiteral("PicUnreadable")).arg(info.fileName());
         return false;
     }
+    *whyNot = FTPicture::whyNotPlaced(path);
+    if (!whyNot->isEmpty())
+        return false;
     const QString kind = UtilsPics::fileKindOf(path);
     if (kind == QLatin1String("pdf") || !UtilsPics::imageFileTypes().contains(kind))
         return true; // sounds, movies and documents have no image of their own

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -370,6 +371,63 @@ TEST_F(FTPictureTest, MissingFilesKeepTheChosenPathAndFailedCopiesAreTold)
         EXPECT_TRUE(FilesNamed::faultsIn(messages()[0]).isEmpty()) << messages()[0].toStdString();
         EXPECT_FALSE(QFileInfo::exists(c.folder + "/pic.png"));
     }
+}
+
+// A file larger than any picture, scan or document needs is never placed, nor one whose copy the disk of the pictures
+// folder has no room for: the user is told why, with the sizes, and the picture keeps the path as a missing file's,
+// with nothing begun in the pictures folder. A movie may be any length; a link needs no room.
+TEST_F(FTPictureTest, AFileLargerThanAnyPictureOrTheRoomForItsCopyIsNotPlaced)
+{
+    auto moc = newDatabase();
+    FTPerson* ann = person(*moc, "Ann");
+    // A picture's name before nothing, sparse: it costs no disk.
+    const auto hollow = [&](const QString& relative, qint64 size) {
+        const QString path = file(relative, "\x89PNG");
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    const qint64 twoGigabytes = qint64(2) << 30;
+    const QString big = hollow("big.png", twoGigabytes);
+    const QString scan = hollow("scan.tif", qint64(2) << 20);
+    const QString clip = hollow("clip.mov", twoGigabytes);
+    const FullDisk disk(picturesFolder(), "size=1m");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    const QString inPlace = hollow("data/Pictures/album.png", twoGigabytes);
+    const QString tooLarge = " is 2.0 GB (" + QLocale().toString(twoGigabytes) + " bytes): larger than any picture";
+
+    const struct {
+        const char* what;
+        QString path;
+        bool copied;      // as files are always copied, or linked
+        QString placed;   // the name in the pictures folder; none when refused
+        QString told;     // the start of what the user is told, after the file's path; nothing when placed
+    } cases[] = {
+        {"too large for a picture", big, true, {}, tooLarge},
+        {"too large even to link", big, false, {}, tooLarge},
+        {"more than the room left", scan, true, {},
+            " is 2.0 MB, and the disk of the pictures folder " + picturesFolder() + " has only "},
+        {"linked, which takes no room", scan, false, "scan.tif alias", {}},
+        {"a movie of any length", clip, true, "clip.mov alias", {}},
+        {"one in the pictures folder, the database's already", inPlace, true, "album.png", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alwaysCopy(c.copied);
+        prompts.clear();
+        EXPECT_EQ(FTPicture::whyNotPlaced(c.path).isEmpty(), c.told.isEmpty());
+        FTPicture* p = FTPicture::initInMoc(moc.get(), c.path, ann);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->originalFilename(), c.path);
+        EXPECT_EQ(QFileInfo(p->filename()).fileName(), c.placed);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(c.path + c.told)) << messages()[0].toStdString();
+        EXPECT_TRUE(FilesNamed::faultsIn(messages()[0]).isEmpty()) << messages()[0].toStdString();
+    }
+    EXPECT_EQ(picturesFolderEntries(), (QStringList {"album.png", "clip.mov alias", "scan.tif alias"}));
 }
 
 TEST_F(FTPictureTest, PathsUnderAnOlderDataFolderReadUnderTheCurrentOne)

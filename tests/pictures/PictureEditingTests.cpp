@@ -135,6 +135,23 @@ TEST_F(PictureEditingTest, AFileThatGivesNoImageIsRefusedAndChangesNothing)
     EXPECT_FALSE(p->hasChanges());
 }
 
+// A picture's first bytes before nothing, to 2 GB (sparse: it costs no disk), is no picture, scan or document: refused
+// before anything changes, with its size.
+TEST_F(PictureEditingTest, AFileLargerThanAnyPictureIsRefusedAndChangesNothing)
+{
+    FTPicture* p = savedPicture("good.png", ann, "Good");
+    const QString before = p->pictureDescription();
+    PictureEditing editing(ann, p);
+    const QString huge = file("huge.png", imageBytes("PNG", 8, 8));
+    ASSERT_TRUE(QFile::resize(huge, qint64(2) << 30));
+    EXPECT_FALSE(editing.setFilename(huge));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_THAT(messages()[0].toStdString(), HasSubstr("huge.png is 2.0 GB"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    EXPECT_EQ(p->pictureDescription(), before);
+    EXPECT_FALSE(p->hasChanges());
+}
+
 TEST_F(PictureEditingTest, AFileWithNoImageReplacesTheOldThumbnailByTheIconOfItsKind)
 {
     struct Case {

@@ -197,7 +197,10 @@ TEST_F(PictureIntakeTest, FilesThatCannotBecomePicturesAreLeftOutWithTheirReason
         file("in/empty.jpg", ""),
         dir.path() + "/in/folder.jpg",
         dir.path() + "/in/dangling.png",
+        file("in/huge.png", jpeg.left(64)),
     };
+    // A picture's first bytes before nothing, to 2 GB (sparse: it costs no disk).
+    ASSERT_TRUE(QFile::resize(bad.last(), qint64(2) << 30));
     ASSERT_TRUE(moc->saveMoc());
     auto added = PictureIntake::addPicturesFromPasteboard(*filesDropped(bad), ann);
     ASSERT_TRUE(added);
@@ -208,7 +211,7 @@ TEST_F(PictureIntakeTest, FilesThatCannotBecomePicturesAreLeftOutWithTheirReason
     ASSERT_EQ(messages().size(), 1);
     const QString told = messages()[0];
     for (const char* reason : { "truncated.jpg ends early", "noise.png is not a readable PNG picture", "empty.jpg is empty",
-             "folder.jpg is a folder", "dangling.png cannot be read" })
+             "folder.jpg is a folder", "dangling.png cannot be read", "huge.png is 2.0 GB" })
         EXPECT_THAT(told.toStdString(), HasSubstr(reason));
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
 

@@ -1,0 +1,318 @@
+// Picture files named by a tree moved from another program: how each reference is read (a file here, another
+// computer's, a text that names no file), what a file too large for a picture or for the room left comes to, and that
+// import, export and import again keep the same database.
+
+#include "FullDisk.h"
+#include "MovedTreeFixture.h"
+#include "NamesOf.h"
+#include "TestSupport.h"
+
+#include "model/FTPerson.h"
+#include "model/FTPicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace MovedTreeSupport;
+
+namespace {
+
+class GedcomMovedTreePictures : public MovedTree {
+protected:
+    // A small picture of its own at `relative` under the test's folder; answers its path.
+    QString picture(const QString& relative)
+    {
+        const QString path = dir.path() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+        return path;
+    }
+    // A picture's first bytes and then nothing to `size`, as a hostile or broken file is: sparse, so it costs no disk.
+    QString hollowPicture(const QString& relative, qint64 size)
+    {
+        const QString path = dir.path() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(TestSupport::writeFile(path, pngHeaderOnly(8)));
+        EXPECT_TRUE(QFile::resize(path, size)) << path.toStdString();
+        return path;
+    }
+    QString picturesFolder() const { return dataDirectory() + "/Pictures"; }
+    // What the pictures folder holds (temporaries of a copy begun too).
+    QStringList picturesFolderFiles() const
+    {
+        return QDir(picturesFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+// The pictures of the person, "<original file name> | <the file's name in the pictures folder>", in the file's order.
+QStringList picturesOf(FTMoc& db, const char* name)
+{
+    QStringList out;
+    if (FTPerson* p = personNamed(db, name))
+        for (const FTPicture* picture : p->picturesArray())
+            out << QStringLiteral("%1 | %2")
+                       .arg(picture->originalFilename(), QFileInfo(picture->filename()).fileName());
+    return out;
+}
+
+// The four ways a file links a picture: GEDCOM 7 and 5.5, a link of the person's own and a picture record.
+struct Form {
+    const char* what;
+    bool gedcom7;
+    bool record;
+};
+const Form kForms[] = {
+    {"GEDCOM 7, a link of the person's own", true, false},
+    {"GEDCOM 7, a picture record", true, true},
+    {"GEDCOM 5.5, a link of the person's own, no FORM", false, false},
+    {"GEDCOM 5.5, a picture record", false, true},
+};
+
+// The file of one person, Pia Pictures, who links a picture for each of `references`, in the form given.
+QByteArray fileOf(const Form& form, const std::vector<QByteArray>& references, const char* mediaType = "image/jpeg")
+{
+    QByteArray person = "0 @I1@ INDI\n1 NAME Pia /Pictures/\n1 SEX F\n";
+    QByteArray records;
+    int n = 0;
+    for (const QByteArray& reference : references) {
+        const QByteArray formLine = form.gedcom7 ? QByteArray("FORM ") + mediaType
+                                                 : QByteArray("FORM ") + QByteArray(mediaType).split('/').last();
+        if (form.record) {
+            const QByteArray id = "@M" + QByteArray::number(++n) + "@";
+            person += "1 OBJE " + id + "\n";
+            records += "0 " + id + " OBJE\n1 FILE " + reference + "\n2 " + formLine + "\n";
+        } else {
+            person += "1 OBJE\n2 FILE " + reference + "\n";
+            if (form.gedcom7)
+                person += "3 " + formLine + "\n";
+        }
+    }
+    return withHeader(person + records, form.gedcom7 ? "1 GEDC\n2 VERS 7.0\n" : "1 CHAR UTF-8\n");
+}
+
+} // namespace
+
+// A file whose size no picture, scan or document needs (a picture's first bytes before nothing, to 2 GB) is never
+// copied: the log says its size and why, the import window says so, and nothing of it reaches the pictures folder.
+// A picture beside it is taken in as before, and the database comes back row for row.
+TEST_F(GedcomMovedTreePictures, AFileLargerThanAnyPictureIsRefusedWithItsSize)
+{
+    const qint64 twoGigabytes = qint64(2) << 30;
+    const QString big = hollowPicture("media/big", twoGigabytes);
+    const QString justOver = hollowPicture("media/just over.png", FTPicture::kMaxFileBytes + 1);
+    picture("media/small.png");
+    const QLocale locale;
+    const auto bytes = [&](qint64 size) { return QStringLiteral("(%1 bytes)").arg(locale.toString(size)); };
+
+    const Case cases[] = {
+        {"GEDCOM 7: the file without an extension its form names a png, and one a byte over the limit",
+         withHeader("0 @M1@ OBJE\n1 FILE media/big\n2 FORM image/png\n"
+                    "0 @I1@ INDI\n1 NAME Pia /Pictures/\n1 SEX F\n1 OBJE @M1@\n"
+                    "1 OBJE\n2 FILE media/just%20over.png\n3 FORM image/png\n"
+                    "1 OBJE\n2 FILE media/small.png\n3 FORM image/png\n",
+             "1 GEDC\n2 VERS 7.0\n"),
+         [&](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"),
+                     QStringList({dir.path() + "/media/small.png | small.png"}));
+             const QStringList lines = {
+                 "OBJE.FILE, invalid value = \"media/big\", record ignored, " + big + " is 2.0 GB "
+                     + bytes(twoGigabytes)
+                     + ": larger than any picture, scan or document needs, and it was not taken in. A picture file may "
+                       "be at most 1.0 GB " + bytes(FTPicture::kMaxFileBytes) + ".",
+                 "INDI.OBJE.FILE, invalid value = \"media/just%20over.png\", record ignored, " + justOver
+                     + " is 1.0 GB " + bytes(FTPicture::kMaxFileBytes + 1) + ": larger than any picture",
+             };
+             for (const QString& line : lines)
+                 EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
+             // (The window's other message says the file is read as GEDCOM 5.5.1.)
+             const QStringList told = first.shown.filter("not taken into the database");
+             ASSERT_EQ(told.size(), 1) << first.shown.join('\n').toStdString();
+             EXPECT_TRUE(told[0].startsWith("2 picture files were not taken into the database, the log names each. "
+                                            "The first: " + big + " is 2.0 GB"))
+                 << told[0].toStdString();
+             EXPECT_FALSE(exported.contains("media/big")) << exported.toStdString();
+             EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
+         }},
+        {"GEDCOM 5.5: the same file by its form, a link of the person's own",
+         "0 @I1@ INDI\n1 NAME Pia /Pictures/\n1 SEX F\n1 OBJE\n2 FORM png\n2 FILE media/big\n",
+         [&](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_TRUE(picturesOf(*db->db, "Pia Pictures").isEmpty());
+             EXPECT_TRUE(first.log.contains("INDI.OBJE.FILE, invalid value = \"media/big\", record ignored, " + big
+                                            + " is 2.0 GB " + bytes(twoGigabytes)))
+                 << first.log.toStdString();
+             ASSERT_EQ(first.shown.size(), 1);
+             EXPECT_TRUE(first.shown[0].startsWith("1 picture file was not taken into the database: " + big + " is "
+                                                   "2.0 GB"))
+                 << first.shown[0].toStdString();
+         }},
+    };
+    runCases(cases, true);
+    EXPECT_EQ(picturesFolderFiles(), QStringList({"small.png"}));
+}
+
+// A copy the disk of the pictures folder has no room for is never begun: the file is refused before a byte is written,
+// with its size and the room left, in the log and the window; a picture that fits is taken in beside it.
+TEST_F(GedcomMovedTreePictures, ACopyTheDiskHasNoRoomForIsNeverBegun)
+{
+    const FullDisk disk(picturesFolder(), "size=1m");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    const QString scan = hollowPicture("media/scan.png", qint64(2) << 20);
+    picture("media/small.png");
+
+    const Case cases[] = {
+        {"a scan of 2 MB for a disk of 1 MB, and a small picture",
+         "0 @I1@ INDI\n1 NAME Pia /Pictures/\n1 SEX F\n1 OBJE\n2 FORM png\n2 FILE media/scan.png\n"
+         "1 OBJE\n2 FORM png\n2 FILE media/small.png\n",
+         [&](Imported& first, const QString&, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"),
+                     QStringList({dir.path() + "/media/small.png | small.png"}));
+             const QString line = "INDI.OBJE.FILE, invalid value = \"media/scan.png\", record ignored, " + scan
+                 + " is 2.0 MB, and the disk of the pictures folder " + picturesFolder() + " has only ";
+             EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains(" free: it was not copied.")) << first.log.toStdString();
+             ASSERT_EQ(first.shown.size(), 1);
+             EXPECT_TRUE(first.shown[0].startsWith("1 picture file was not taken into the database: " + scan))
+                 << first.shown[0].toStdString();
+             EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
+         }},
+    };
+    runCases(cases, true);
+    EXPECT_EQ(picturesFolderFiles(), QStringList({"small.png"}));
+}
+
+// A "file:" URI names a file of this computer when its host is "localhost", in any case, or none: the file is found
+// and taken in, in either version, in a link of the person's own and in a picture record. Any other host, and a
+// network path, is another computer's: the reference is kept as written, the log says whose, and the export writes
+// it back unchanged.
+TEST_F(GedcomMovedTreePictures, AFileUriOfAnotherComputerIsKeptAsWrittenAndOneOfLocalhostIsFound)
+{
+    const QString here = picture("media/here now.png");
+    const QByteArray absolute = here.toUtf8();
+    const QByteArray escaped = QUrl::fromLocalFile(here).toEncoded().mid(int(qstrlen("file://")));
+    const std::vector<QByteArray> local = {
+        "file://localhost" + absolute,
+        "file://LOCALHOST" + escaped,
+        "file://LocalHost" + absolute,
+        "file:///" + absolute.mid(1),
+        "file:" + absolute,
+        "FILE:" + escaped,
+    };
+    const std::vector<std::pair<QByteArray, QString>> elsewhere = {
+        {"file://host.example.com/x.png", "host.example.com"},
+        {"file://otherhost/family/x.png", "otherhost"},
+        {"file://otherhost:8080/x.png", "otherhost:8080"},
+        {"file:////server/share/x.png", "server"},
+        {"\\\\server\\share\\x.png", "server"},
+        {"//server/share/x.png", "server"},
+    };
+    std::vector<QByteArray> references = local;
+    for (const auto& [reference, computer] : elsewhere)
+        references.push_back(reference);
+
+    std::vector<Case> cases;
+    for (const Form& form : kForms)
+        cases.push_back({form.what, fileOf(form, references, "image/png"),
+            [&](Imported& first, const QString& exported, Imported& second) {
+                QStringList expected;
+                for (std::size_t i = 0; i < local.size(); ++i)
+                    expected << here + " | here now.png";
+                for (const auto& [reference, computer] : elsewhere)
+                    expected << QString::fromUtf8(reference) + " | ";
+                for (Imported* db : {&first, &second})
+                    EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"), expected);
+                for (const auto& [reference, computer] : elsewhere) {
+                    const QString written = QString::fromUtf8(reference);
+                    const QString line = ".FILE, not a file on this computer, value = \"" + written
+                        + "\", no action, a file of the computer " + computer + ": the picture keeps its address";
+                    EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
+                    EXPECT_TRUE(exported.contains("2 FILE " + written + "\r\n")) << written.toStdString();
+                }
+                EXPECT_EQ(first.log.count(QStringLiteral("Picture file taken into the database: ") + here),
+                    qsizetype(local.size()));
+            }});
+    for (const Case& c : cases) {
+        const Case one[] = {c};
+        runCases(one, true);
+    }
+}
+
+// A reference whose text names no file a computer can have is kept as written, the log says why, and the export writes
+// back exactly what was read: an escape that is none, escapes that are no UTF-8 (overlong, a surrogate, cut short),
+// an escaped "/" or "\" inside a name, an escaped control character, in either case of hex, in a relative
+// reference or a "file:" URI. GEDCOM 5.5 reads "%" as part of a path, and keeps those as missing files' paths; its
+// "file:" URI is read as a URI.
+TEST_F(GedcomMovedTreePictures, AReferenceThatNamesNoFileIsKeptAsWrittenWithItsReason)
+{
+    const std::vector<std::pair<QByteArray, QString>> gedcom7 = {
+        {"media/Bront%ZZ.jpg", "\"%ZZ\" is no escape"},
+        {"media/half%4.jpg", "\"%4.\" is no escape"},
+        {"media%/end.jpg", "\"%/e\" is no escape"},
+        {"media/a%00.jpg", "\"%00\" stands for a control character"},
+        {"media/b%0a.jpg", "\"%0a\" stands for a control character"},
+        {"media/c%7F.jpg", "\"%7F\" stands for a control character"},
+        {"media/d%C2%85.jpg", "\"%C2%85\" stands for a control character"},
+        {"media/%C0%AE%C0%AE/x.jpg", "\"%C0%AE%C0%AE\" stands for no UTF-8 text"},
+        {"media/e%ED%A0%80.jpg", "\"%ED%A0%80\" stands for no UTF-8 text"},
+        {"media/f%C3.jpg", "\"%C3\" stands for no UTF-8 text"},
+        {"media/g%e9.jpg", "\"%e9\" stands for no UTF-8 text"},
+        {"media%2Fh.jpg", "\"%2F\" stands for a \"/\" inside a name"},
+        {"..%2f..%2fi.jpg", "\"%2f\" stands for a \"/\" inside a name"},
+        {"media%5Cj.jpg", "\"%5C\" stands for a \"\\\" inside a name"},
+    };
+    // The same in a file URI, read so in either version; and what names no file in any text.
+    const std::vector<std::pair<QByteArray, QString>> fileUris = {
+        {"file:///media/Bront%ZZ.jpg", "\"%ZZ\" is no escape"},
+        {"file://localhost/media/a%00.jpg", "\"%00\" stands for a control character"},
+        {"file:/media/%C0%AE.jpg", "\"%C0%AE\" stands for no UTF-8 text"},
+        {"file:///media%2Fk.jpg", "\"%2F\" stands for a \"/\" inside a name"},
+        // A control character as written, in a path of either version.
+        {"media/tab\there.jpg", "it holds a control character (U+0009)"},
+    };
+    std::vector<Case> cases;
+    for (const Form& form : kForms) {
+        std::vector<std::pair<QByteArray, QString>> kept = fileUris;
+        if (form.gedcom7)
+            kept.insert(kept.end(), gedcom7.begin(), gedcom7.end());
+        std::vector<QByteArray> references;
+        for (const auto& [reference, why] : kept)
+            references.push_back(reference);
+        // GEDCOM 5.5's paths: a "%" is part of the name, and a missing file keeps its path as written.
+        if (!form.gedcom7)
+            for (const auto& [reference, why] : gedcom7)
+                references.push_back(reference);
+        cases.push_back({form.what, fileOf(form, references),
+            [&, kept, references](Imported& first, const QString& exported, Imported& second) {
+                QStringList expected;
+                for (const QByteArray& reference : references)
+                    expected << QString::fromUtf8(reference) + " | ";
+                for (Imported* db : {&first, &second})
+                    EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"), expected);
+                for (const auto& [reference, why] : kept) {
+                    const QString line = ".FILE, invalid value = \"" + QString::fromUtf8(reference)
+                        + "\", no action, no file can have this name: " + why + "; the picture keeps it as written";
+                    EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
+                }
+                for (const QByteArray& reference : references)
+                    EXPECT_TRUE(exported.contains("2 FILE " + QString::fromUtf8(reference) + "\r\n"))
+                        << reference.toStdString() << "\n" << exported.toStdString();
+                EXPECT_FALSE(exported.contains(QChar(0))) << "no control character is written";
+            }});
+    }
+    for (const Case& c : cases) {
+        const Case one[] = {c};
+        runCases(one, true);
+    }
+}
