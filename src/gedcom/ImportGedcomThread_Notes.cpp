@@ -68,7 +68,7 @@ QString ImportGedcomThread::getLegacyCONT_Subrecords(GedRec* line)
             use(sub);
             continuationNotAllowedUnder(sub);
         }),
-        Lines::on(LineTests::anyLine).later(), // appendContinuation, which reads the line they stand under, says why
+        Lines::on(LineTests::anyLine).later("appendContinuation, which reads the line they stand under and says why")
     });
     QString text;
     lines.readLinesUnder(text, line);
@@ -204,7 +204,7 @@ void ImportGedcomThread::processCOMMENT_RECORD_For(FTManagedObject* row, GedRec*
     using Lines = TagTable<NoteLines>;
     static const Lines lines({
         Lines::on("CONC CONT").read([](NoteLines& c, GedRec* sub) { c.thread.appendContinuation(sub, c.text); }),
-        Lines::on(LineTests::anyLine).later(), // said below
+        Lines::on(LineTests::anyLine).later("the comment's reader, below, which says why")
     });
     NoteLines context{*this, row, withoutControlEnds(record->value())};
     use(record);

@@ -55,8 +55,8 @@ void ImportGedcomThread::processTextFormOf(GedRec* line)
                 notTaken(sub, GedRec::ReasonUnrecognisedValue, QStringLiteral("the text is kept as plain text, "
                                                                               "as written"));
         }),
-        Lines::on("LANG").leave(GedRec::ReasonTagNotRecognised, "the language of a text is not kept"),
-        Lines::on(LineTests::anyLine).later(), // the text's own reader says what became of the rest
+        Lines::on("LANG").leave(GedRec::ReasonTagNotInGedcom55, "the language of a text is not kept"),
+        Lines::on(LineTests::anyLine).later("the text's own reader, which says what became of the rest")
     });
     lines.readLinesUnder(*this, line);
 }
@@ -251,8 +251,7 @@ void ImportGedcomThread::processINDISources(GedRec* indi)
         Lines::on("SOUR").read([](RowLines<FTPerson>& p, GedRec* line) {
             p.thread.processSOURCE_CITATION_STRUCTURE_For(p.row, line, QString());
         }),
-        // The person's other lines: read by the individuals, associations and events passes before this one.
-        Lines::on(LineTests::anyLine).later(),
+        Lines::on(LineTests::anyLine).later("the individuals, associations and events passes, before this one"),
     });
     RowLines<FTPerson> context{*this, person};
     lines.readUnreadLinesUnder(context, indi);
@@ -309,7 +308,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
             TextLines::on("CONC").read([](CitationText& t, GedRec* sub) {
                 t.thread.appendContinuation(sub, t.broken ? t.notes : t.title);
             }),
-            TextLines::on(LineTests::anyLine).later(), // read below, once the citation is made
+            TextLines::on(LineTests::anyLine).later("the citation's reader, below, once the citation is made")
         });
         CitationText text{*this, withoutControlEnds(line->value())};
         continued.readLinesUnder(text, line);
@@ -322,7 +321,7 @@ void ImportGedcomThread::processSOURCE_CITATION_STRUCTURE_For(
         if (!item.isEmpty())
             citation->setItemDescribed(item);
         static const Lines lines({
-            Lines::on("CONC CONT").later(), // read above: the source's title and notes
+            Lines::on("CONC CONT").later("the text citation's reader, above, as the source's title and notes"),
             Lines::on("TEXT").read([](CitationLines& c, GedRec* sub) {
                 c.thread.processNOTE_STRUCTURE_For(c.source, sub);
             }),
@@ -433,8 +432,11 @@ void ImportGedcomThread::processSourceCitationDATA_For(FTManagedObject* owner, G
         Lines::on("DATE").read([](RowLines<FTSourceRel>& c, GedRec* sub) {
             appendNotes(sub->value(), c.row);
             use(sub);
-            // GEDCOM 7's time of day and phrase under it.
-            notTakenUnder(sub, QStringLiteral("a citation's date keeps its text only"));
+            // GEDCOM 7's time of day and phrase under it, which GEDCOM 5.5 does not define.
+            static const Lines parts({
+                Lines::on("TIME PHRASE").leave(GedRec::ReasonTagNotInGedcom55, "a citation's date keeps its text only"),
+            });
+            parts.readUnreadLinesUnder(c, sub);
         }),
         Lines::on("TEXT").read([](RowLines<FTSourceRel>& c, GedRec* sub) {
             QString text = withoutControlEnds(sub->value());

@@ -130,7 +130,6 @@ public:
             m_later = by;
             return std::move(*this);
         }
-        Entry later() && { return std::move(*this); }
 
         bool names(const GedRec* line, const QString& tag, quint64 code) const
         {

@@ -719,8 +719,8 @@ TEST_F(MovedTree, PictureLinksAndTheLinesUnderTakenLinesSayWhatBecameOfThem)
              EXPECT_EQ(logLine(first.log, "SOUR.TEXT.MIME"), "SOUR.TEXT.MIME, unrecognised value \"text/html\", "
                                                               "record ignored, the text is kept as plain text, as "
                                                               "written");
-             EXPECT_EQ(logLine(first.log, "SOUR.TEXT.LANG"), "SOUR.TEXT.LANG, tag not recognised by Kinloom, record "
-                                                              "ignored, the language of a text is not kept");
+             EXPECT_EQ(logLine(first.log, "SOUR.TEXT.LANG"), "SOUR.TEXT.LANG, tag not defined in Gedcom V5.5, "
+                                                              "record ignored, the language of a text is not kept");
              EXPECT_TRUE(logLine(first.log, "SOUR.AUTH.MIME").isEmpty()) << "plain text, as kept";
              EXPECT_EQ(logLine(first.log, "INDI.NAME.NICK._CTAG"), "INDI.NAME.NICK._CTAG, custom tag not recognised "
                                                                     "by Kinloom, record ignored, a part of a name "
@@ -1999,13 +1999,13 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
              }
              noCatchAll(first);
              for (const char* line :
-                 {"OBJE.SOUR.DATA.DATE.TIME, tag not recognised by Kinloom, record ignored, a citation's date keeps its "
+                 {"OBJE.SOUR.DATA.DATE.TIME, tag not defined in Gedcom V5.5, record ignored, a citation's date keeps its "
                   "text only",
-                  "OBJE.SOUR.DATA.DATE.PHRASE, tag not recognised by Kinloom, record ignored, a citation's date keeps "
+                  "OBJE.SOUR.DATA.DATE.PHRASE, tag not defined in Gedcom V5.5, record ignored, a citation's date keeps "
                   "its text only",
                   "OBJE.SOUR.DATA.TEXT.MIME, unrecognised value \"text/html\", record ignored, the text is kept as "
                   "plain text, as written",
-                  "OBJE.SOUR.DATA.TEXT.LANG, tag not recognised by Kinloom, record ignored, the language of a text is "
+                  "OBJE.SOUR.DATA.TEXT.LANG, tag not defined in Gedcom V5.5, record ignored, the language of a text is "
                   "not kept",
                   "INDI.NAME.TYPE, tag not recognised by Kinloom, record ignored, the kind of a name is not kept",
                   "INDI.NAME.FONE, tag not recognised by Kinloom, record ignored, a name's other spellings are not "
