@@ -11,7 +11,6 @@
 #include "model/FTProjectView.h"
 #include "model/FTSource.h"
 #include "model/Hierarchy.h"
-#include "model/Relative.h"
 #include "model/LinkKinds.h"
 
 #include "model/BidiText.h"
@@ -256,7 +255,7 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     if (!p)
         return;
 
-    // The link type follows a parent's name: the one thing the list of people alone would not show.
+    // The link type follows a parent's or a child's name: the one thing the list of people alone would not show.
     DiagramMenu parents;
     for (FTPcRel* link : p->parentRels())
         if (FTPerson* parent = link->parent())
@@ -273,7 +272,10 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     if (others > 0) {
         const qsizetype focalAt = focal ? siblings.indexOf(focal) : -1;
         for (qsizetype i = 0; i < siblings.size(); ++i) {
-            DiagramMenuItem entry = jumpTo(siblings[i], jump, nameOf);
+            // Each sibling but the person says how they are one, as the parents say their link's kind.
+            const QString kind = i == self ? QString() : LinkKinds::siblingMark(p, siblings[i]);
+            DiagramMenuItem entry
+                = jumpTo(siblings[i], jump, nameOf, kind.isEmpty() ? kind : QStringLiteral(" (%1)").arg(kind));
             if (i == self) {
                 entry.font = QFont(QStringLiteral("Arial"));
                 entry.font->setPointSizeF(11);
@@ -289,11 +291,12 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     menu.push_back(siblingsItem);
 
     menu.push_back(section("Spouses", p->spouses(), jump, nameOf));
-    QList<FTPerson*> children;
-    for (const Relative& row : p->loadChildRels())
-        if (row.person())
-            children << row.person();
-    menu.push_back(section("Children", children, jump, nameOf));
+    DiagramMenu children;
+    for (FTPcRel* link : p->childRels())
+        if (FTPerson* child = link->child())
+            children.push_back(jumpTo(child, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
+    menu.push_back(heading("Children", qsizetype(children.size())));
+    menu.back().submenu = std::move(children);
     menu.push_back(section("Grandchildren", p->grandChildren(), jump, nameOf));
     menu.push_back(section("NephewsAndNieces", p->nephewsAndNieces(), jump, nameOf));
     menu.push_back(section("AuntsAndUncles", p->auntsAndUncles(), jump, nameOf));
