@@ -67,6 +67,20 @@ QString linkTypeSuffix(int pcRelType)
     return mark.isEmpty() ? mark : QLatin1Char(' ') + mark;
 }
 
+// A section of the parents (or children) at the other end of a person's links, the kind of each link after the
+// name: the one thing the list of people alone would not show.
+DiagramMenuItem linkedSection(
+    const char* key, const QList<FTPcRel*>& links, bool parents, Action jump, const NameOf& nameOf)
+{
+    DiagramMenu people;
+    for (const FTPcRel* link : links)
+        if (FTPerson* relative = parents ? link->parent() : link->child())
+            people.push_back(jumpTo(relative, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
+    DiagramMenuItem h = heading(key, qsizetype(people.size()));
+    h.submenu = std::move(people);
+    return h;
+}
+
 // The person a database's diagram is about: its selected person, else its focal person (plain reads: a menu
 // writes nothing).
 FTPerson* selectedPersonOf(FTMoc* moc)
@@ -255,13 +269,7 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     if (!p)
         return;
 
-    // The link type follows a parent's or a child's name: the one thing the list of people alone would not show.
-    DiagramMenu parents;
-    for (FTPcRel* link : p->parentRels())
-        if (FTPerson* parent = link->parent())
-            parents.push_back(jumpTo(parent, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
-    menu.push_back(heading("Parents", qsizetype(parents.size())));
-    menu.back().submenu = std::move(parents);
+    menu.push_back(linkedSection("Parents", p->parentRels(), true, jump, nameOf));
 
     menu.push_back(section("Grandparents", p->naturalGrandParents(), jump, nameOf));
 
@@ -291,12 +299,7 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     menu.push_back(siblingsItem);
 
     menu.push_back(section("Spouses", p->spouses(), jump, nameOf));
-    DiagramMenu children;
-    for (FTPcRel* link : p->childRels())
-        if (FTPerson* child = link->child())
-            children.push_back(jumpTo(child, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
-    menu.push_back(heading("Children", qsizetype(children.size())));
-    menu.back().submenu = std::move(children);
+    menu.push_back(linkedSection("Children", p->childRels(), false, jump, nameOf));
     menu.push_back(section("Grandchildren", p->grandChildren(), jump, nameOf));
     menu.push_back(section("NephewsAndNieces", p->nephewsAndNieces(), jump, nameOf));
     menu.push_back(section("AuntsAndUncles", p->auntsAndUncles(), jump, nameOf));
