@@ -112,7 +112,8 @@ public:
     QString text() const;
     // The text for the diagram's name option (0 without a diagram); null when the option gives none.
     QString getTextString() const;
-    // The kind of an empty slot: "spouse", "child", "father", "mother" or "StepOrAdoptedParent" (localised).
+    // The kind of an empty slot: "spouse", "child", "father", "mother" (localised), or for a parent of another kind
+    // the word of that kind ("Step Parent").
     QString ghostText() const;
     // The text the box draws: getTextString(), or text() when that gives none.
     QString boxText() const;

@@ -4,10 +4,12 @@
 #include "diagrams/CdWebContext.h"
 
 #include "model/FTEvent.h"
+#include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/LinkKinds.h"
 
 #include "platform/Localizer.h"
 #include "model/BidiText.h"
@@ -55,9 +57,10 @@ QString CdPerson::ghostText() const
         return word("spouse");
     if (m_ancLevel == kChild)
         return word("child");
-    if (m_pcRelType == 1)
+    if (m_pcRelType == FTPcRel::kNatural)
         return isMale() ? word("father") : word("mother");
-    return word("StepOrAdoptedParent");
+    // A slot for a parent of another kind is named by that kind, of either sex: whoever is typed in takes it.
+    return LinkKinds::parentWord(m_pcRelType, nullptr);
 }
 
 bool CdPerson::showsGenderSymbol() const

@@ -11,7 +11,6 @@
 #include "model/FTProjectView.h"
 #include "model/FTSource.h"
 #include "model/Hierarchy.h"
-#include "model/Relative.h"
 #include "model/LinkKinds.h"
 
 #include "model/BidiText.h"
@@ -66,6 +65,20 @@ QString linkTypeSuffix(int pcRelType)
     // A link of unknown kind or not related must not read as a natural parent, nor may any other kind.
     const QString mark = LinkKinds::mark(pcRelType);
     return mark.isEmpty() ? mark : QLatin1Char(' ') + mark;
+}
+
+// A section of the parents (or children) at the other end of a person's links, the kind of each link after the
+// name: the one thing the list of people alone would not show.
+DiagramMenuItem linkedSection(
+    const char* key, const QList<FTPcRel*>& links, bool parents, Action jump, const NameOf& nameOf)
+{
+    DiagramMenu people;
+    for (const FTPcRel* link : links)
+        if (FTPerson* relative = parents ? link->parent() : link->child())
+            people.push_back(jumpTo(relative, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
+    DiagramMenuItem h = heading(key, qsizetype(people.size()));
+    h.submenu = std::move(people);
+    return h;
 }
 
 // The person a database's diagram is about: its selected person, else its focal person (plain reads: a menu
@@ -256,13 +269,7 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     if (!p)
         return;
 
-    // The link type follows a parent's name: the one thing the list of people alone would not show.
-    DiagramMenu parents;
-    for (FTPcRel* link : p->parentRels())
-        if (FTPerson* parent = link->parent())
-            parents.push_back(jumpTo(parent, jump, nameOf, linkTypeSuffix(link->intPcRelType())));
-    menu.push_back(heading("Parents", qsizetype(parents.size())));
-    menu.back().submenu = std::move(parents);
+    menu.push_back(linkedSection("Parents", p->parentRels(), true, jump, nameOf));
 
     menu.push_back(section("Grandparents", p->naturalGrandParents(), jump, nameOf));
 
@@ -273,7 +280,10 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     if (others > 0) {
         const qsizetype focalAt = focal ? siblings.indexOf(focal) : -1;
         for (qsizetype i = 0; i < siblings.size(); ++i) {
-            DiagramMenuItem entry = jumpTo(siblings[i], jump, nameOf);
+            // Each sibling but the person says how they are one, as the parents say their link's kind.
+            const QString kind = i == self ? QString() : LinkKinds::siblingMark(p, siblings[i]);
+            DiagramMenuItem entry
+                = jumpTo(siblings[i], jump, nameOf, kind.isEmpty() ? kind : QStringLiteral(" (%1)").arg(kind));
             if (i == self) {
                 entry.font = QFont(QStringLiteral("Arial"));
                 entry.font->setPointSizeF(11);
@@ -289,11 +299,7 @@ void DiagramMenuBuilder::addRelativesSections(DiagramMenu& menu, FTPerson* p, Ac
     menu.push_back(siblingsItem);
 
     menu.push_back(section("Spouses", p->spouses(), jump, nameOf));
-    QList<FTPerson*> children;
-    for (const Relative& row : p->loadChildRels())
-        if (row.person())
-            children << row.person();
-    menu.push_back(section("Children", children, jump, nameOf));
+    menu.push_back(linkedSection("Children", p->childRels(), false, jump, nameOf));
     menu.push_back(section("Grandchildren", p->grandChildren(), jump, nameOf));
     menu.push_back(section("NephewsAndNieces", p->nephewsAndNieces(), jump, nameOf));
     menu.push_back(section("AuntsAndUncles", p->auntsAndUncles(), jump, nameOf));

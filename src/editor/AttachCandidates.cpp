@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/LinkKinds.h"
 #include "model/NaturalParentLimit.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
@@ -33,6 +34,18 @@ QString placePart(const FTEvent* e)
 {
     const QString place = PlaceParts::shownOf(e);
     return place.isEmpty() ? QString() : QLatin1Char(' ') + L("ConjunctiveAt") + QLatin1Char(' ') + place;
+}
+
+// Every parent of the person, each named by the kind of their link ("Father: ", "Step Mother: "): which parent is
+// natural decides how the one attached is linked, and a parent of another kind is no less a parent.
+QString parentsOf(const FTPerson* person)
+{
+    QString out;
+    for (const LinkKinds::Group& group : LinkKinds::parentsByKind(person))
+        for (const FTPerson* parent : group.people)
+            out += QStringLiteral("\n\n%1: %2")
+                       .arg(LinkKinds::parentWord(group.kind, parent), BidiText::shownNameOf(parent));
+    return out;
 }
 
 // "\n\nWARNING:\n<child> has a natural father" when the child has a natural parent of the other's gender, "<child>
@@ -158,11 +171,9 @@ QString AttachCandidates::details(const FTPerson* candidate)
     const FTEvent* birth = candidate->birth();
     const FTEvent* death = candidate->death();
     return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate)
-        + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (ShownDates::of(birth))
-        + placePart(birth) + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ")
-        + (ShownDates::of(death)) + placePart(death) + QStringLiteral("\n\n") + L("NaturalFather")
-        + QStringLiteral(": ") + BidiText::shownNameOf(candidate->naturalFather()) + QStringLiteral("\n\n")
-        + L("NaturalMother") + QStringLiteral(": ") + BidiText::shownNameOf(candidate->naturalMother());
+        + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (ShownDates::of(birth)) + placePart(birth)
+        + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + (ShownDates::of(death)) + placePart(death)
+        + parentsOf(candidate);
 }
 
 QString AttachCandidates::childDetails(const FTPerson* parent, const FTPerson* candidate)

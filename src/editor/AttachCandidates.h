@@ -61,7 +61,7 @@ public:
     // the person's spouses.
     QList<FTPerson*> spouseCandidates(const FTPerson* person, int ageRange, bool sameSex) const;
 
-    // The candidate's name, birth, death and natural parents, one per paragraph.
+    // The candidate's name, birth, death and parents of every kind, one per paragraph.
     static QString details(const FTPerson* candidate);
     // The details with the warning of each dialog: the candidate already has a natural parent of the parent's
     // gender; the child already has a natural parent of the candidate's gender; the candidate already has spouses.

@@ -6,6 +6,7 @@
 
 #include "platform/Localizer.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -220,11 +221,37 @@ QString LinkKinds::siblingWord(const FTPerson* person, const FTPerson* sibling)
 
 QString LinkKinds::siblingMark(const FTPerson* person, const FTPerson* sibling)
 {
-    for (const FTPcRel* theirs : sibling->parentRels())
-        if (theirs->pcRelType() == FTPcRel::kNatural && theirs->parent())
-            for (const FTPcRel* own : person->parentRels())
-                if (own->parent() == theirs->parent() && own->pcRelType() == FTPcRel::kNatural)
-                    return {};
+    const auto naturalParents = [](const FTPerson* p) {
+        QList<const FTPerson*> parents;
+        for (const FTPcRel* link : p->parentRels())
+            if (link->pcRelType() == FTPcRel::kNatural && link->parent() && !parents.contains(link->parent()))
+                parents << link->parent();
+        return parents;
+    };
+    const auto linked = [](const FTPerson* child, const FTPerson* parent) {
+        const QList<FTPcRel*> links = child->parentRels();
+        return std::any_of(links.cbegin(), links.cend(), [parent](const FTPcRel* l) { return l->parent() == parent; });
+    };
+    const QList<const FTPerson*> mine = naturalParents(person);
+    const QList<const FTPerson*> theirs = naturalParents(sibling);
+    qsizetype shared = 0;
+    for (const FTPerson* parent : theirs)
+        shared += mine.contains(parent) ? 1 : 0;
+    if (shared >= 2)
+        return {};
+    if (shared == 1) {
+        // One natural parent shared: half siblings only where the other is known not to be shared, a natural parent
+        // of one being the other's parent of another kind or not the other's natural parent beside the shared one.
+        // With the other parent of one of them not known, they may be full siblings, and read as such.
+        const auto halfBy
+            = [&](const QList<const FTPerson*>& own, const QList<const FTPerson*>& others, const FTPerson* other) {
+                  return std::any_of(own.cbegin(), own.cend(), [&](const FTPerson* parent) {
+                      return !others.contains(parent) && (others.size() >= 2 || linked(other, parent));
+                  });
+              };
+        if (!halfBy(mine, theirs, sibling) && !halfBy(theirs, mine, person))
+            return {};
+    }
     return siblingWord(person, sibling);
 }
 

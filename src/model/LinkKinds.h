@@ -83,8 +83,9 @@ public:
     // link of unknown kind among those they share a parent by, else "Step Brother" with a step link among them,
     // "Foster Sister" with a foster one, "Brother (not related)" with one not related.
     static QString siblingWord(const FTPerson* person, const FTPerson* sibling);
-    // What a list headed "Siblings" writes beside `sibling`, so that no sibling reads as a natural one who is not:
-    // empty when the two share a natural parent, else siblingWord().
+    // What a list headed "Siblings" writes beside `sibling`, so that no sibling reads as a full one who is not:
+    // empty when the two share two natural parents, or one and the other may be shared (it is not known to be a
+    // natural parent of one and not of the other); else siblingWord() ("Half Sister", "Foster Brother").
     static QString siblingMark(const FTPerson* person, const FTPerson* sibling);
 
     // ---- Relatives by kind ----

@@ -56,15 +56,6 @@ QString HtmlPrivacy::privacyWordFor(const FTPerson* person) const
     return {};
 }
 
-QString HtmlPrivacy::marriageWordFor(const FTPerson* partner) const
-{
-    if (suppressDetailsOfPerson(partner))
-        return LocalizedString((flags(partner) & Living) ? QStringLiteral("IsAlive") : QStringLiteral("Late"));
-    if (depersonalizeDetailsOfPerson(partner))
-        return LocalizedString(QStringLiteral("IsAliveOrRecentlyDead"));
-    return {};
-}
-
 QString HtmlPrivacy::displayName(const FTPerson* person) const
 {
     const QString word = privacyWordFor(person);

@@ -30,12 +30,8 @@ public:
     bool isHidden(const FTPerson* person) const;
     // The word that stands in for a hidden person: the text of "IsAlive" or "RecentlyDead" for a suppressed person
     // (by why), else the text of "IsAliveOrRecentlyDead" for a depersonalized one; empty for anyone who may be
-    // named.
+    // named. Every list, table and marriage row says the same word of the same person.
     QString privacyWordFor(const FTPerson* person) const;
-    // The word of a marriage row for a hidden partner: "IsAlive" for a suppressed living partner, "Late" for a
-    // suppressed recently dead one, "IsAliveOrRecentlyDead" for a depersonalized one; empty otherwise. One word
-    // only, the first that applies.
-    QString marriageWordFor(const FTPerson* partner) const;
     // The person's nameWithBirthAndDeathYears, or the privacy word; plain text, not escaped.
     QString displayName(const FTPerson* person) const;
     // The person's full name, or the privacy word; plain text, not escaped.

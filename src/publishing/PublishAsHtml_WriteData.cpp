@@ -395,7 +395,7 @@ void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
         out += marriage ? QStringLiteral("<tr><td>%1. ").arg(T(L("MarriageShort"))) : QStringLiteral("<tr><td>+. ");
         if (couples.size() > 1)
             out += QStringLiteral("(%1)").arg(i + 1);
-        const QString word = partner ? m_privacy->marriageWordFor(partner) : QString();
+        const QString word = partner ? m_privacy->privacyWordFor(partner) : QString();
         if (!word.isEmpty()) {
             out += QLatin1Char(' ') + T(word);
         } else {

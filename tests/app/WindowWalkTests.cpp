@@ -410,6 +410,33 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
              "Sam's Children: Living person, Kit van der Berg\nBirth of foster daughter Mae van der Berg"})
         EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &family).isEmpty())
             << right << ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &family).join('\n').toStdString();
+    // A list of siblings says a half sister is one, in a text as in a window's list; no relative is of two kinds.
+    {
+        ReaderRules::Family halves;
+        halves.links = {{"Vera Blyth", "Will Blyth", 1}, {"Vera Blyth", "Stella Kell", 1}};
+        halves.siblings = {{"Will Blyth", "Stella Kell", -1}};
+        for (const char* wrong : {"Will's Siblings: Stella Kell (1941)", "Siblings (1):\nStella Kell (1941 - 1999)",
+                 "step or adoptive parent", "Foster or Adopted Children: Living person"})
+            EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(wrong), Place::Text, &halves).isEmpty()) << wrong;
+        for (const char* right : {"Will's Siblings: Stella Kell (1941) (Half Sister)", "Half Sister\nStella Kell",
+                 "Siblings (1):\nRecently deceased (Half Sister)", "Step Parent", "a step or adoptive relative",
+                 "Make one of the two a step, adopted or foster father first."})
+            EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &halves).isEmpty())
+                << right << ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &halves).join('\n').toStdString();
+        QDialog siblings;
+        auto* layout = new QVBoxLayout(&siblings);
+        auto* rows = new QStandardItemModel(0, 2, &siblings);
+        rows->appendRow({new QStandardItem("Sister"), new QStandardItem("Stella Kell (1941 - 1999)")});
+        auto* view = new QTableView(&siblings);
+        view->setModel(rows);
+        layout->addWidget(view);
+        siblings.show();
+        EXPECT_EQ(ReaderRules::kindsThatContradict(&siblings, halves).size(), 1);
+        rows->item(0, 0)->setText("Half Sister");
+        EXPECT_TRUE(ReaderRules::kindsThatContradict(&siblings, halves).isEmpty())
+            << ReaderRules::kindsThatContradict(&siblings, halves).join('\n').toStdString();
+    }
+
     // In a window's list, each row's word names its person's link, and the list leaves none of a person's children
     // out, of whatever kind.
     {

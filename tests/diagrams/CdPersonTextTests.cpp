@@ -145,11 +145,22 @@ TEST_F(CdPersonText, NamesYearsAndSymbolsFollowTheBoxKind)
     CdPerson ghostChild(nullptr, nullptr, false, nullptr, CdPerson::kChild, &layout);
     CdPerson ghostMother(nullptr, nullptr, false, nullptr, 1, &layout);
     ghostMother.setGender(F());
-    CdPerson ghostStep(nullptr, nullptr, false, nullptr, 1, &layout);
-    ghostStep.setPcRelType(2);
-    EXPECT_EQ(QStringList({ghostSpouse.getTextString(), ghostChild.getTextString(), ghostMother.getTextString(),
-                           ghostStep.getTextString()}),
-              QStringList({"spouse", "child", "mother", "step or adoptive parent"}));
+    EXPECT_EQ(QStringList({ghostSpouse.getTextString(), ghostChild.getTextString(), ghostMother.getTextString()}),
+              QStringList({"spouse", "child", "mother"}));
+    // A slot for a parent of another kind says that kind, and no other with it.
+    const QList<std::pair<int, QString>> kinds {
+        {FTPcRel::kStep, "Step Parent"},
+        {FTPcRel::kAdopted, "Adopted Parent"},
+        {FTPcRel::kFoster, "Foster Parent"},
+        {FTPcRel::kUnknown, "Parent (kind unknown)"},
+        {FTPcRel::kNotRelated, "Parent (not related)"},
+    };
+    for (const auto& [kind, text] : kinds) {
+        CdPerson ghost(nullptr, nullptr, false, nullptr, 1, &layout);
+        ghost.setGender(F());
+        ghost.setPcRelType(kind);
+        EXPECT_EQ(ghost.getTextString(), text);
+    }
 }
 
 TEST_F(CdPersonText, WebPagesHideLivingPeopleAndAlwaysShowTheSymbol)

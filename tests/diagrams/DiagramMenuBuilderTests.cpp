@@ -11,6 +11,8 @@
 #include "model/FTSource.h"
 #include "model/Hierarchy.h"
 
+#include <algorithm>
+
 namespace {
 using Action = DiagramMenuItem::Action;
 
@@ -128,26 +130,36 @@ TEST_F(DiagramMenuBuilderTest, TheFourFamilyMenusInOrder)
     EXPECT_TRUE(DiagramMenuBuilder::familyMenu(nullptr, DiagramMenuBuilder::FamilyState {}).empty());
 }
 
-TEST_F(DiagramMenuBuilderTest, ParentsShowTheirLinkType)
+TEST_F(DiagramMenuBuilderTest, ParentsAndChildrenShowTheirLinkType)
 {
     const QList<std::pair<int, QString>> cases {
-        {FTPcRel::kAdopted, "Wife (1932 - ) (adopted)"},
-        {FTPcRel::kStep, "Wife (1932 - ) (step)"},
-        {FTPcRel::kFoster, "Wife (1932 - ) (foster)"},
-        {FTPcRel::kNatural, "Wife (1932 - )"},
-        {0, "Wife (1932 - ) (kind unknown)"},
-        {FTPcRel::kNotRelated, "Wife (1932 - ) (not related)"},
+        {FTPcRel::kAdopted, " (adopted)"},
+        {FTPcRel::kStep, " (step)"},
+        {FTPcRel::kFoster, " (foster)"},
+        {FTPcRel::kNatural, ""},
+        {0, " (kind unknown)"},
+        {FTPcRel::kNotRelated, " (not related)"},
     };
-    for (const auto& [type, entry] : cases) {
+    for (const auto& [type, mark] : cases) {
+        SCOPED_TRACE(mark.toStdString());
         FTPerson* child = person("Foundling", F(), 1960);
         link(wife, child, type);
         DiagramMenu menu;
         DiagramMenuBuilder::addRelativesSections(menu, child, Action::PromoteToFocalPerson, nullptr);
         ASSERT_EQ(menu[0].title, "Parents (1)");
         ASSERT_EQ(menu[0].submenu.size(), 1u);
-        EXPECT_EQ(menu[0].submenu[0].title, entry);
+        EXPECT_EQ(menu[0].submenu[0].title, "Wife (1932 - )" + mark);
         EXPECT_EQ(menu[0].submenu[0].person(), wife);
         EXPECT_EQ(menu[0].submenu[0].action, Action::PromoteToFocalPerson);
+        // The parent's menu names the child by the same link.
+        DiagramMenu parents;
+        DiagramMenuBuilder::addRelativesSections(parents, wife, Action::PromoteToFocalPerson, nullptr);
+        const DiagramMenuItem* children = find(parents, "Children");
+        ASSERT_TRUE(children);
+        const auto entry = std::find_if(children->submenu.cbegin(), children->submenu.cend(),
+            [child](const DiagramMenuItem& e) { return e.person() == child; });
+        ASSERT_NE(entry, children->submenu.cend());
+        EXPECT_EQ(entry->title, "Foundling (1960 - )" + mark);
     }
 }
 

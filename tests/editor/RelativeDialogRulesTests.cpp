@@ -430,7 +430,7 @@ TEST_F(RelativeDialogRules, DetailsWarnOfNaturalParentsAndSpouses)
     link(john, tom);
     const QString base = "\n" + LocalizedString("Name") + ": Tom Smith\n\n" + LocalizedString("Born") + ": 01 Feb 1900 "
         + LocalizedString("ConjunctiveAt") + " Leeds\n\n" + LocalizedString("Died") + ": \n\n"
-        + LocalizedString("NaturalFather") + ": John Smith\n\n" + LocalizedString("NaturalMother") + ": ";
+        + LocalizedString("Father") + ": John Smith";
     EXPECT_EQ(AttachCandidates::details(tom), base);
 
     const QString warning = "\n\n" + LocalizedString("WARNING") + ":\n";

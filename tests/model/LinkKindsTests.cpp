@@ -101,8 +101,11 @@ TEST_F(PeopleFixture, SiblingsAreNamedByTheLinksTheyShareAParentBy)
         const char* mark; // beside the name in a list headed "Siblings"
     } cases[] = {
         { N, N, N, N, "Brother", "" },
-        { N, A, N, N, "Half Brother", "" }, // one natural pair wins over an adoptive one
-        { N, none, N, none, "Half Brother", "" },
+        { N, A, N, N, "Half Brother", "Half Brother" }, // one natural pair wins over an adoptive one
+        { N, none, N, none, "Half Brother", "" }, // the other parent not known: they may be full siblings
+        { N, none, N, N, "Half Brother", "" },
+        { N, S, N, N, "Half Brother", "Half Brother" }, // his mother is only a step mother of mine
+        { N, N, N, Fo, "Half Brother", "Half Brother" },
         { A, A, A, A, "Brother by Adoption", "Brother by Adoption" },
         // Adopted by both parents of a natural son, or by the mother alone: one family by adoption.
         { N, N, A, A, "Brother by Adoption", "Brother by Adoption" },

@@ -92,8 +92,8 @@ TEST_F(PublishPrivacy, ReferencesAndMarriageRowsGiveOnePrivacyWordForAHiddenPers
     date(couple(husband, living), "marriage", 1, 5, 2015);
     date(couple(husband, recent), "marriage", 1, 5, 1925);
     moc->setFocalPerson(husband);
-    const QString alive = "Living person", recently = "Recently deceased", either = "Living or recently deceased",
-                  late = "Deceased";
+    // A marriage row says of a hidden partner what every list says.
+    const QString alive = "Living person", recently = "Recently deceased", either = "Living or recently deceased";
     struct Row {
         bool excludeLiving, excludeRecent, depersonalize;
         QString livingWord, recentWord, livingMarriage, recentMarriage; // empty: named
@@ -101,12 +101,12 @@ TEST_F(PublishPrivacy, ReferencesAndMarriageRowsGiveOnePrivacyWordForAHiddenPers
     const Row rows[] = {
         {false, false, false, "", "", "", ""},
         {true, false, false, alive, "", alive, ""},
-        {true, true, false, alive, recently, alive, late},
+        {true, true, false, alive, recently, alive, recently},
         {false, true, false, "", "", "", ""},
         {false, false, true, either, either, either, either},
         // Only living people excluded, and the recently dead depersonalized: still not named.
         {true, false, true, alive, either, alive, either},
-        {true, true, true, alive, recently, alive, late},
+        {true, true, true, alive, recently, alive, recently},
         {false, true, true, either, either, either, either},
     };
     for (const Row& r : rows) {

@@ -7,6 +7,8 @@
 
 #include "diagrams/HierarchyLayout.h"
 
+#include "editor/AttachCandidates.h"
+
 #include "merge/MergeLists.h"
 
 #include "model/Hierarchy.h"
@@ -42,15 +44,17 @@ public:
             out += RelativesShown::indexPane(p) + "\n";
         return out;
     }
-    // The person pages of a run with the options of one of the two sets the options window stores.
-    QString webPages(bool smallScreen, const QList<FTPerson*>& people)
+    // The person pages of a run with the options of one of the two sets the options window stores; with
+    // `recentYears`, the people who died within that many years are hidden too.
+    QString webPages(bool smallScreen, const QList<FTPerson*>& people, int recentYears = 0)
     {
         smallScreen ? HtmlOptions::setiPhoneDefaults() : HtmlOptions::setDefaults();
         options = HtmlOptions::fromUserDefaults();
         // Every kind the options can take, and the living left out (so hidden).
         options.includeStepRels = options.includeAdoptedRels = true;
         options.excludeLivingPeople = true;
-        options.excludeRecentlyDeadPeople = false;
+        options.excludeRecentlyDeadPeople = recentYears > 0;
+        options.yearsSinceDeath = recentYears;
         options.depersonalizeLivingPeople = false;
         if (!smallScreen)
             options.includeNearRelatives = true;
@@ -82,6 +86,14 @@ public:
         return lines.join("\n");
     }
     static QString diagramMenu(FTPerson* p) { return RelativesShown::diagramMenu(p); }
+    // What the window that attaches an existing person shows of each candidate.
+    static QString attachDetails(const QList<FTPerson*>& people)
+    {
+        QString out;
+        for (FTPerson* p : people)
+            out += AttachCandidates::details(p) + "\n";
+        return out;
+    }
 };
 
 using Row = RelativesShown::Row<RelativesOfEveryKind>;
@@ -93,7 +105,7 @@ TEST_F(RelativesOfEveryKind, EachOutputListsEveryRelativeUnderTheKindOfTheirLink
     // Colin's brothers and sisters of other kinds; Sam, his half brother, shares his mother by birth.
     const QStringList siblings = {"Don Abel (1948) (Brother by Adoption)", "Fay Abel (1950) (Foster Sister)",
         "Una Abel (1952) (Sister (kind unknown))", "Stella Abel (1954) (Step Sister)",
-        "Norm Abel (1956) (Brother (not related))", "Sam Bell (1940),"};
+        "Norm Abel (1956) (Brother (not related))", "Sam Bell (1940) (Half Brother)"};
     // Arthur's children, and the parents of the children of other kinds, in the words of a report or the Story.
     const QStringList children = {"Arthur's Children: Colin Abel (1946)",
         "Arthur's Step Children: Sam Bell (1940), Stella Abel (1954)", "Arthur's Foster Children: Fay Abel (1950)",
@@ -188,11 +200,58 @@ TEST_F(RelativesOfEveryKind, EveryListTakesOfARelativeWhatItTakesOfTheOthers)
     fay->birth()->setDate("1990");
     fay->birth()->setYear(1990);
     ASSERT_TRUE(fay->isLiving());
+    // (A page shows the marriage line's two blanks as one.)
     const QList<Row> hidden = {
         {"web pages, the Small Screen set", [](T& t) { return t.webPages(true, {t.colin}); },
             {"Living person (Foster Sister)"}, {}},
         {"web pages, the Standard set", [](T& t) { return t.webPages(false, {t.colin}); },
             {"Foster Sister\nLiving person"}, {}},
+    };
+    RelativesShown::expectRows<RelativesOfEveryKind>(*this, hidden);
+}
+
+// A sibling is named by the kind of sibling they are in every list of siblings, a half brother too; a child in
+// every list of children; an empty parent's place and the window that attaches a parent by their kind alike; and a
+// relative the web pages hide by what was hidden and that kind, in a marriage line as in every list.
+TEST_F(RelativesOfEveryKind, EveryListAndMenuNamesEachRelativeByTheirKind)
+{
+    using T = RelativesOfEveryKind;
+    const QStringList menuSiblings = {"Sam Bell (Half Brother)", "Don Abel (Brother by Adoption)",
+        "Fay Abel (Foster Sister)", "Una Abel (Sister (kind unknown))", "Stella Abel (Step Sister)",
+        "Norm Abel (Brother (not related))"};
+    const QList<Row> rows = {
+        {"Descendants report, the siblings",
+            [](T& t) { return t.narrative({t.arthur}, NarrativeReportOptions::Descendants); },
+            {"Sam Bell (1940) (Half Brother)"}, {}},
+        {"people index's details pane, the siblings", [](T& t) { return indexPane({t.colin}); },
+            {"Sam Bell (1940) (Half Brother)"}, {}},
+        {"web pages, the Small Screen set's siblings", [](T& t) { return t.webPages(true, {t.colin}); },
+            {"Sam Bell (1940 - 1999) (Half Brother)"}, {}},
+        {"family diagram's menu, the siblings", [](T& t) { return diagramMenu(t.colin); }, menuSiblings, {}},
+        {"family diagram's menu, the children", [](T& t) { return diagramMenu(t.arthur); },
+            {"Colin Abel\n", "Don Abel (adopted)", "Fay Abel (foster)", "Una Abel (kind unknown)", "Sam Bell (step)",
+                "Stella Abel (step)", "Norm Abel (not related)"},
+            {}},
+        {"attach window's candidates, their parents",
+            [](T& t) { return attachDetails({t.sam, t.stella, t.don, t.fay, t.una, t.norm}); },
+            {"Mother: Beatrice Bell\n\nStep Father: Arthur Abel", "Step Father: Arthur Abel",
+                "Adopted Father: Arthur Abel\n\nAdopted Mother: Beatrice Bell", "Foster Mother: Beatrice Bell",
+                "Father (kind unknown): Arthur Abel", "Father (not related): Arthur Abel"},
+            {"Natural"}},
+    };
+    RelativesShown::expectRows<RelativesOfEveryKind>(*this, rows);
+
+    // Sam, Colin's half brother, and Arthur died lately: the pages hide them as recently dead.
+    for (FTPerson* p : {sam, arthur}) {
+        p->death()->setDate("2020");
+        p->death()->setYear(2020);
+    }
+    // (A page shows the marriage line's two blanks as one.)
+    const QList<Row> hidden = {
+        {"web pages, the Small Screen set", [](T& t) { return t.webPages(true, {t.colin, t.beatrice}, 10); },
+            {"Recently deceased (Half Brother)", "m.  Recently deceased"}, {"Deceased"}},
+        {"web pages, the Standard set", [](T& t) { return t.webPages(false, {t.colin, t.beatrice}, 10); },
+            {"Half Brother\nRecently deceased", "m.  Recently deceased"}, {"Deceased"}},
     };
     RelativesShown::expectRows<RelativesOfEveryKind>(*this, hidden);
 }

@@ -477,6 +477,48 @@ QStringList kindFaults(const QList<Said>& said, const Family& family, bool allKi
 }
 
 namespace {
+// ---- A half sibling listed as a full one, a relative of two kinds ---------------------------------------------------
+
+// Each half sibling a list of siblings names as a full one: bare under "Siblings", or a table's row "Sister". Whoever
+// lists siblings says how each is one who shares not both natural parents, and a hidden one has nothing else to be
+// told by. (A person who is a full sibling of another the family names may be either: left alone.)
+QStringList halfSiblingsListedAsFull(const QList<Said>& said, const Family& family)
+{
+    QStringList out;
+    for (const Said& s : said) {
+        if (s.relation != Relation::Sibling || !s.listed || s.kind != 1)
+            continue;
+        bool half = false, full = false;
+        for (const Family::Tie& t : family.siblings)
+            if (t.of == s.name || t.to == s.name) {
+                half = half || t.kind == kHalf;
+                full = full || t.kind == 1;
+            }
+        if (half && !full)
+            out << QStringLiteral("%1, a half sibling, is listed under \"%2\" as a full one")
+                       .arg(s.name, s.words.simplified());
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// A relative named by two kinds at once ("step or adoptive parent"), as a place for a relative not yet known would
+// be: a link is of one kind, and the one it is has its word. A choice among kinds ("a step, adopted or foster
+// father") names no relative.
+QStringList twoKindsInOne(const QString& text)
+{
+    static const QString kind = QStringLiteral("(?:step|foster|adopted|adoptive|natural|half)");
+    const QRegularExpression both = anyCase(QStringLiteral(R"((?<!,)(?<!,\s)\b%1\s+or\s+%1\s+)").arg(kind)
+        + QStringLiteral(
+            R"((?:parents?|fathers?|mothers?|child(?:ren)?|sons?|daughters?|brothers?|sisters?|siblings?)\b)"));
+    QStringList out;
+    for (auto it = both.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0).simplified();
+    return out;
+}
+}
+
+namespace {
 // ---- A label with nothing after it, a death known but undated, a child's birth -----------------------------------
 
 // Each label of `text` with nothing after it, as found: "Reference = " at its line's end or before the bracket of
@@ -605,6 +647,9 @@ QStringList faultsIn(const QString& text, Place place, const Family* family)
     if (place == Place::Text || place == Place::Cell)
         for (const QString& at : emptyLabels(readable(text)))
             out << "a label has nothing after it: \"" + at + "\"";
+    if (place == Place::Text || place == Place::Cell)
+        for (const QString& at : twoKindsInOne(readable(text)))
+            out << "a relative is named by two kinds at once: \"" + at + "\"";
     if (!family || place == Place::Gedcom)
         return out;
     if (!family->diedUndated.isEmpty() && (place == Place::Text || place == Place::Cell))
@@ -616,6 +661,7 @@ QStringList faultsIn(const QString& text, Place place, const Family* family)
         const QStringList people = peopleOf(*family);
         const QList<Said> said = relativesSaid(shown, people, &hidden);
         out << kindFaults(said, *family, false, hidden);
+        out << halfSiblingsListedAsFull(said, *family);
         if (!family->born.isEmpty())
             out << birthsLeftOut(shown, said, namesIn(shown, people), *family);
     }
@@ -782,7 +828,7 @@ QStringList kindsThatContradict(QWidget* window, const Family& family)
                     parents << model->index(row, 0, parent);
             }
         }
-        for (const QString& f : kindFaults(said, family, true, hidden))
+        for (const QString& f : kindFaults(said, family, true, hidden) + halfSiblingsListedAsFull(said, family))
             out << QStringLiteral("%1: %2").arg(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName(), f);
     }
     out.removeDuplicates();

@@ -25,6 +25,8 @@
 //     rows or "Son: ..." and names children of a kind anywhere (an event's "birth of foster daughter Mae" too),
 //     every child of that person of those kinds is listed; where a window's table lists them, every child of every
 //     kind (a window's list of relatives has no options that leave a kind out);
+//   - a half sibling listed as a full one (bare under "Siblings", a table's "Sister"), and a relative named by two
+//     kinds at once ("step or adoptive parent");
 //   - a list that takes a relative and not all it takes of the others: a text that names the births of some of the
 //     children it lists names the birth of every child it lists that was born ("Step Children: Stella" above
 //     "Birth of daughter Ruth" names "Birth of step daughter Stella" too);
