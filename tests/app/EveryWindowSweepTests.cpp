@@ -578,8 +578,8 @@ protected:
     int namesLaidOut = 0;
     QSet<QString> tabOrderSeen;
 
-    // Every control of the window has a name a screen reader can say (AccessibleNames): each window once, as it
-    // first shows its controls.
+    // Every control of the window has a name a screen reader can say, of its own, a box's not its value
+    // (AccessibleNames): each window once, as it first shows its controls.
     void checkNames(QWidget* w, const QString& where)
     {
         if (!w->isWindow() || WindowWalk::isQtsOwn(w))
@@ -589,9 +589,8 @@ protected:
             controls << TabOrder::nameOf(c);
         if (!namesSeen.insert(QString::fromLatin1(w->metaObject()->className()) + "|" + controls.join("|")).second)
             return;
-        for (const QString& fault : AccessibleNames::unnamed(w, where))
+        for (const QString& fault : AccessibleNames::faults(w, where))
             faults << fault + " (AccessibleNames)";
-
     }
     std::set<QString> namesSeen;
 

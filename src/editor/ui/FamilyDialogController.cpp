@@ -449,6 +449,8 @@ void FamilyDialogController::setNotesButtonsIndicators()
             text = tag % 10 == 0 ? p->notes() : e ? e->notes() : QString();
         }
         b->setText(L(text.isEmpty() ? "NoNotes" : "NotesPresent"));
+        // Its name says whose notes it opens; whether there are any, it tells as the eye sees it.
+        b->setAccessibleDescription(b->text());
     }
 }
 
@@ -472,6 +474,19 @@ void FamilyDialogController::showHeadings()
         (husbandSide ? m_husbandHeading : m_wifeHeading)->setText(style == 1 ? L("Spouse")
                 : style == 2 ? L("Partner")
                              : FamilyCouple::spouseLabel(gender, false, false, FamilyCouple::HusbandWife));
+    }
+    // Both partners show the same fields and buttons: a reader is told each by what it is and whose, as the eye
+    // tells them by the column they stand in.
+    const auto whose = [this](bool husbandSide) {
+        return FamilyCouple::whose(husbandSide ? m_husband : m_wife, husbandSide ? m_wife : m_husband,
+            (husbandSide ? m_husbandHeading : m_wifeHeading)->text());
+    };
+    m_husbandFields->setWhose(whose(true));
+    m_wifeFields->setWhose(whose(false));
+    for (QAbstractButton* b : std::as_const(m_notesButtons)) {
+        const int tag = viewTag(b);
+        const char* what = tag % 10 == 0 ? "Notes" : tag % 10 == 1 ? "SelfBirthNotes" : "SelfDeathNotes";
+        b->setAccessibleName(QStringLiteral("%1, %2").arg(L(what), whose(tag < Tag::WifeNotesButton)));
     }
 }
 
