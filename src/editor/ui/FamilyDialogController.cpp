@@ -240,6 +240,8 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
         [this] { this->deleteChild(); });
     m_toggle = new QCheckBox(L("FamilyShowOtherEvents"));
     m_toggle->setObjectName(QStringLiteral("otherEventsToggle"));
+    // Its text is the heading of the list it shows, which names that list.
+    m_toggle->setAccessibleName(L("FamilyShowOtherEventsSaid"));
     connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) { setOtherEventsToggle(on); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addChild);

@@ -347,6 +347,11 @@ void ControlNames::install()
         // Taken before Qt's own: the factory installed last is asked first.
         QAccessible::installFactory(comboBoxAccessible);
         told = true;
+        // A box a reader was told of before keeps what Qt made of it until that is made again.
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QComboBox*>(w))
+                if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box))
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
     installOnce<ControlNames>();
 }
