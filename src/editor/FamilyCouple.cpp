@@ -166,6 +166,18 @@ QString FamilyCouple::whose(const FTPerson* partner, const FTPerson* other, cons
     return label.trimmed().isEmpty() ? L("Spouse") : label.trimmed();
 }
 
+const char* FamilyCouple::notesButtonKey(int buttonTag)
+{
+    switch (buttonTag % 10) {
+    case 1:
+        return "SelfBirthNotes";
+    case 2:
+        return "SelfDeathNotes";
+    default:
+        return "Notes";
+    }
+}
+
 bool FamilyCouple::isEnabled(int tag) const
 {
     switch (tag) {

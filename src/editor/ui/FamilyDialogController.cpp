@@ -487,8 +487,8 @@ void FamilyDialogController::showHeadings()
     m_wifeFields->setWhose(whose(false));
     for (QAbstractButton* b : std::as_const(m_notesButtons)) {
         const int tag = viewTag(b);
-        const char* what = tag % 10 == 0 ? "Notes" : tag % 10 == 1 ? "SelfBirthNotes" : "SelfDeathNotes";
-        b->setAccessibleName(QStringLiteral("%1, %2").arg(L(what), whose(tag < Tag::WifeNotesButton)));
+        b->setAccessibleName(
+            QStringLiteral("%1, %2").arg(L(FamilyCouple::notesButtonKey(tag)), whose(tag < Tag::WifeNotesButton)));
     }
 }
 

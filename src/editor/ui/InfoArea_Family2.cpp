@@ -820,9 +820,9 @@ void InfoArea_Family2::namePartnerControls(const FamilyCouple::Labels& labels)
         (husbandSide ? m_husbandBox : m_wifeBox)->setAccessibleName(fields->fieldName(PersonFields::Name));
         const std::pair<int, const char*> buttons[] = {
             {Tag::HusbandBornButton + offset, "BornButton"}, {Tag::HusbandDiedButton + offset, "DiedButton"},
-            {Tag::HusbandNotesButton + notesOffset, "Notes"},
-            {Tag::HusbandBirthNotesButton + notesOffset, "SelfBirthNotes"},
-            {Tag::HusbandDeathNotesButton + notesOffset, "SelfDeathNotes"},
+            {Tag::HusbandNotesButton + notesOffset, FamilyCouple::notesButtonKey(Tag::HusbandNotesButton)},
+            {Tag::HusbandBirthNotesButton + notesOffset, FamilyCouple::notesButtonKey(Tag::HusbandBirthNotesButton)},
+            {Tag::HusbandDeathNotesButton + notesOffset, FamilyCouple::notesButtonKey(Tag::HusbandDeathNotesButton)},
             {husbandSide ? Tag::HusbandParentsButton : Tag::WifeParentsButton, "FamilyParentsSaid"},
         };
         for (const auto& [tag, what] : buttons)
