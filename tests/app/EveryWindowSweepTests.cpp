@@ -23,7 +23,8 @@
 //   - every label, read-only field, read-only text area and cell that shows a right-to-left name is drawn laid out
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
-//     (TabOrder), and every control has a name a screen reader can say (AccessibleNames);
+//     (TabOrder), and every control has a name a screen reader can say, a box's not its value, and no two controls of
+//     one window the same one (AccessibleNames);
 //   - every alert that names a file or folder names one that is there, or gives the system's reason it is not
 //     (FilesNamed);
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
