@@ -1,5 +1,6 @@
 #include "editor/FamilyCouple.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -155,6 +156,26 @@ FamilyCouple::Labels FamilyCouple::labels(int style) const
     Labels labels;
     (m_selectedIsHusband ? labels.wife : labels.husband) = spouseText;
     return labels;
+}
+
+QString FamilyCouple::whose(const FTPerson* partner, const FTPerson* other, const QString& label)
+{
+    if (partner && !partner->name().trimmed().isEmpty())
+        return other && other->name() == partner->name() ? BidiText::shownNameWithYears(partner)
+                                                         : BidiText::shownNameOf(partner);
+    return label.trimmed().isEmpty() ? L("Spouse") : label.trimmed();
+}
+
+const char* FamilyCouple::notesButtonKey(int buttonTag)
+{
+    switch (buttonTag % 10) {
+    case 1:
+        return "SelfBirthNotes";
+    case 2:
+        return "SelfDeathNotes";
+    default:
+        return "Notes";
+    }
 }
 
 bool FamilyCouple::isEnabled(int tag) const

@@ -86,6 +86,13 @@ public:
     // the couple has a marriage event and "Spouse/Partner" when not, followed by the number of the selected
     // person's couples when there are two or more.
     Labels labels(int style) const;
+    // Whom a reader is told a partner's fields and buttons belong to, where both partners' stand side by side
+    // ("Birth date, Ann Lee"): the partner by name, two partners of one name by their years too; a side no one
+    // stands on yet by what its label calls the one missing, "Spouse" where it has none.
+    static QString whose(const FTPerson* partner, const FTPerson* other, const QString& label);
+    // The key of the text that says which notes a partner's notes button opens (1000-1002, 1010-1012): "Notes",
+    // "SelfBirthNotes", "SelfDeathNotes".
+    static const char* notesButtonKey(int buttonTag);
 
     // Which controls can be used: a partner's fields when that partner is shown, the marriage's fields and the
     // children table when both are; the name boxes and every other control always.

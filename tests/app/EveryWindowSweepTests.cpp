@@ -23,7 +23,8 @@
 //   - every label, read-only field, read-only text area and cell that shows a right-to-left name is drawn laid out
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
-//     (TabOrder), and every control has a name a screen reader can say (AccessibleNames);
+//     (TabOrder), and every control has a name a screen reader can say, a box's not its value, and no two controls of
+//     one window the same one (AccessibleNames);
 //   - every alert that names a file or folder names one that is there, or gives the system's reason it is not
 //     (FilesNamed);
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
@@ -578,8 +579,8 @@ protected:
     int namesLaidOut = 0;
     QSet<QString> tabOrderSeen;
 
-    // Every control of the window has a name a screen reader can say (AccessibleNames): each window once, as it
-    // first shows its controls.
+    // Every control of the window has a name a screen reader can say, of its own, a box's not its value
+    // (AccessibleNames): each window once, as it first shows its controls.
     void checkNames(QWidget* w, const QString& where)
     {
         if (!w->isWindow() || WindowWalk::isQtsOwn(w))
@@ -589,9 +590,8 @@ protected:
             controls << TabOrder::nameOf(c);
         if (!namesSeen.insert(QString::fromLatin1(w->metaObject()->className()) + "|" + controls.join("|")).second)
             return;
-        for (const QString& fault : AccessibleNames::unnamed(w, where))
+        for (const QString& fault : AccessibleNames::faults(w, where))
             faults << fault + " (AccessibleNames)";
-
     }
     std::set<QString> namesSeen;
 

@@ -238,6 +238,8 @@ QWidget* HdCustomise::makeColours()
         const QString k = QString::fromLatin1(key);
         auto* well = new QPushButton(L(label));
         well->setObjectName(k);
+        // Its text is the option's it colours, which the option's own box shows too.
+        well->setAccessibleName(L("ColourButtonSaid").arg(L(label)));
         well->setAutoDefault(false);
         well->setFlat(true);
         well->setIconSize(QSize(36, 16));

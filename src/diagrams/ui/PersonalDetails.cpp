@@ -157,6 +157,11 @@ void PersonalDetails::makeControls()
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
         button->setObjectName(QStringLiteral("notes%1").arg(tag));
+        // Its text says whether there are notes ("No Notes" on each); its name says which notes it opens.
+        button->setAccessibleName(L(tag == Texts::PersonNotes ? "Notes"
+                : tag == Texts::BirthNotes                   ? "SelfBirthNotes"
+                : tag == Texts::DeathNotes                   ? "SelfDeathNotes"
+                                                             : "Comments"));
         connect(button, &QPushButton::clicked, this, [this, tag] { editNotes(tag); });
         m_notesButtons.insert(tag, button);
     }
@@ -273,6 +278,7 @@ void PersonalDetails::setNotesButtonIndicators()
         const QString title
             = PersonalDetailsTexts::notesButtonTitle(m_person, PersonalDetailsTexts::NotesButton(it.key()));
         it.value()->setText(title.isEmpty() ? L("NoNotes") : title);
+        it.value()->setAccessibleDescription(it.value()->text());
     }
     fillDescription();
 }

@@ -105,6 +105,8 @@ AttachPersonDialog::AttachPersonDialog(const Setup& setup, QWidget* parent)
     connect(m_tv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showDetails(); });
     m_details = new QPlainTextEdit;
     m_details->setObjectName(QStringLiteral("details"));
+    // The list above it is the window's; this is the one chosen.
+    m_details->setAccessibleName(LocalizedString(QStringLiteral("PersonDetailsSaid")));
     m_details->setReadOnly(true);
     auto* list = new QWidget;
     auto* listLayout = new QVBoxLayout(list);

@@ -240,6 +240,8 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
         [this] { this->deleteChild(); });
     m_toggle = new QCheckBox(L("FamilyShowOtherEvents"));
     m_toggle->setObjectName(QStringLiteral("otherEventsToggle"));
+    // Its text is the heading of the list it shows, which names that list.
+    m_toggle->setAccessibleName(L("FamilyShowOtherEventsSaid"));
     connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) { setOtherEventsToggle(on); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addChild);
@@ -449,6 +451,8 @@ void FamilyDialogController::setNotesButtonsIndicators()
             text = tag % 10 == 0 ? p->notes() : e ? e->notes() : QString();
         }
         b->setText(L(text.isEmpty() ? "NoNotes" : "NotesPresent"));
+        // Its name says whose notes it opens; whether there are any, it tells as the eye sees it.
+        b->setAccessibleDescription(b->text());
     }
 }
 
@@ -472,6 +476,19 @@ void FamilyDialogController::showHeadings()
         (husbandSide ? m_husbandHeading : m_wifeHeading)->setText(style == 1 ? L("Spouse")
                 : style == 2 ? L("Partner")
                              : FamilyCouple::spouseLabel(gender, false, false, FamilyCouple::HusbandWife));
+    }
+    // Both partners show the same fields and buttons: a reader is told each by what it is and whose, as the eye
+    // tells them by the column they stand in.
+    const auto whose = [this](bool husbandSide) {
+        return FamilyCouple::whose(husbandSide ? m_husband : m_wife, husbandSide ? m_wife : m_husband,
+            (husbandSide ? m_husbandHeading : m_wifeHeading)->text());
+    };
+    m_husbandFields->setWhose(whose(true));
+    m_wifeFields->setWhose(whose(false));
+    for (QAbstractButton* b : std::as_const(m_notesButtons)) {
+        const int tag = viewTag(b);
+        b->setAccessibleName(
+            QStringLiteral("%1, %2").arg(L(FamilyCouple::notesButtonKey(tag)), whose(tag < Tag::WifeNotesButton)));
     }
 }
 

@@ -803,6 +803,32 @@ void InfoArea_Family2::setLabels()
     // Each side's button adds a partner to the person standing there, named by that person's sex.
     m_addWifeButton->setText(FamilyCouple::addPartnerText(husband(), true));
     m_addHusbandButton->setText(FamilyCouple::addPartnerText(wife(), false));
+    namePartnerControls(labels);
+}
+
+void InfoArea_Family2::namePartnerControls(const FamilyCouple::Labels& labels)
+{
+    // The two sides show the same fields and buttons: a reader is told each by what it is and whose, "Birth date,
+    // Ann Lee" and "Birth date, John Lee", as the eye tells them by the column they stand in.
+    for (const bool husbandSide : {true, false}) {
+        const QString whose = FamilyCouple::whose(husbandSide ? husband() : wife(), husbandSide ? wife() : husband(),
+            husbandSide ? labels.husband : labels.wife);
+        const int offset = husbandSide ? 0 : FamilyCouple::kWifeOffset;
+        const int notesOffset = husbandSide ? 0 : 10;
+        PersonFieldSet* fields = husbandSide ? m_husbandFields : m_wifeFields;
+        fields->setWhose(whose);
+        (husbandSide ? m_husbandBox : m_wifeBox)->setAccessibleName(fields->fieldName(PersonFields::Name));
+        const std::pair<int, const char*> buttons[] = {
+            {Tag::HusbandBornButton + offset, "BornButton"}, {Tag::HusbandDiedButton + offset, "DiedButton"},
+            {Tag::HusbandNotesButton + notesOffset, FamilyCouple::notesButtonKey(Tag::HusbandNotesButton)},
+            {Tag::HusbandBirthNotesButton + notesOffset, FamilyCouple::notesButtonKey(Tag::HusbandBirthNotesButton)},
+            {Tag::HusbandDeathNotesButton + notesOffset, FamilyCouple::notesButtonKey(Tag::HusbandDeathNotesButton)},
+            {husbandSide ? Tag::HusbandParentsButton : Tag::WifeParentsButton, "FamilyParentsSaid"},
+        };
+        for (const auto& [tag, what] : buttons)
+            if (QAbstractButton* b = button(tag))
+                b->setAccessibleName(QStringLiteral("%1, %2").arg(L(what), whose));
+    }
 }
 
 // ---- Notes ---------------------------------------------------------------------------------------------------------
@@ -823,6 +849,8 @@ void InfoArea_Family2::setNotesButtonsIndicators()
             continue;
         const bool present = !m_couple.notesFor(tag).isEmpty();
         b->setText(L(present ? "NotesPresent" : "NoNotes"));
+        // Its name says whose notes it opens; whether there are any, it tells as the eye sees it.
+        b->setAccessibleDescription(b->text());
         QPalette p = palette();
         if (present)
             p.setColor(QPalette::Button, notesPresentColour());

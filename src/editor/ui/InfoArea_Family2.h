@@ -115,6 +115,7 @@ private:
     void loadPartnerTexts();
     void enableFields();
     void setLabels();
+    void namePartnerControls(const FamilyCouple::Labels& labels);
     void setNameBoxes();
     void closeNotesDialogs();
     void finishEditing();

@@ -85,7 +85,8 @@ InfoArea_Relatives::InfoArea_Relatives(QWidget* parent)
     bottom->addWidget(m_csvButton);
 
     m_table = new InfoArea_Relatives_TableView;
-    m_table->setAccessibleName(LocalizedString(QStringLiteral("Relatives")));
+    // The page's tab says "Relatives" already.
+    m_table->setAccessibleName(LocalizedString(QStringLiteral("RelativesTableSaid")));
     m_model = new RelativesTableModel(this);
     m_table->setModel(m_model);
     connect(m_table, &InfoArea_Relatives_TableView::buttonClicked, this, &InfoArea_Relatives::buttonClicked);

@@ -71,7 +71,7 @@ void MarriageNotesDialog::setOwner(FTSpouseRel* couple, const QString& initialTa
     m_couplesNames = NotesDialogTexts::couplesNames(couple);
     m_divorce = NotesDialogTexts::divorceEventOf(couple);
     setHeading(LocalizedString(QStringLiteral("MarriageNotesDialogTitle")).arg(m_couplesNames),
-               NotesDialogTexts::marriageNotesTitle(couple));
+               NotesDialogTexts::marriageNotesTitle(couple), m_couplesNames);
     load(initialTab == QLatin1String("2") && !m_divorce ? QStringLiteral("1") : initialTab);
 }
 

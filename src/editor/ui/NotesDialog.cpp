@@ -76,7 +76,8 @@ void NotesDialog::setOwner(FTPerson* person, const QString& initialTab, bool isS
     setHeading(LocalizedString(QStringLiteral("NotesDialogTitle")).arg(m_personName),
         BidiText::shownDescriptionOf(person,
             FTPerson::SummaryNumber | FTPerson::SummaryTitle | FTPerson::SummaryBirth | FTPerson::SummaryDeath
-                | FTPerson::SummaryMarriages));
+                | FTPerson::SummaryMarriages),
+        m_personName);
     load(initialTab);
 }
 

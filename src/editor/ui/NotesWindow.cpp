@@ -106,10 +106,22 @@ void NotesWindow::addTab(const QString& identifier, const QString& objectName, s
     QWidget::setTabOrder(m_tabs.size() > 1 ? static_cast<QWidget*>(m_tabs[m_tabs.size() - 2].text) : m_tabView, text);
 }
 
-void NotesWindow::setHeading(const QString& windowTitle, const QString& heading)
+void NotesWindow::setHeading(const QString& windowTitle, const QString& heading, const QString& whose)
 {
     setWindowTitle(windowTitle);
     m_heading->setText(heading);
+    m_whose = whose;
+}
+
+void NotesWindow::nameTexts()
+{
+    for (qsizetype i = 0; i < m_tabs.size(); ++i) {
+        QString tab = m_tabView->tabText(int(i)).remove(QLatin1Char('&'));
+        // A tab that holds text is marked "*"; the text itself says so.
+        if (tab.startsWith(QLatin1Char('*')))
+            tab.remove(0, 1);
+        m_tabs[i].text->setAccessibleName(m_whose.isEmpty() ? tab : QStringLiteral("%1, %2").arg(tab, m_whose));
+    }
 }
 
 void NotesWindow::load(const QString& initial)
@@ -121,6 +133,7 @@ void NotesWindow::load(const QString& initial)
             index = i;
     }
     setTabViewLabels();
+    nameTexts();
     {
         const QSignalBlocker block(m_tabView);
         m_tabView->setCurrentIndex(index);
@@ -133,6 +146,7 @@ void NotesWindow::showStoredTexts()
     for (const Tab& tab : m_tabs)
         tab.text->showStored(tab.read());
     setTabViewLabels();
+    nameTexts();
 }
 
 NotesTextEdit* NotesWindow::textView(const QString& identifier) const

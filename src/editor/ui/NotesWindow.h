@@ -47,7 +47,9 @@ protected:
     // A tab: the text it shows and how it is written back.
     void addTab(const QString& identifier, const QString& objectName, std::function<QString()> read,
                 std::function<void(const QString&)> write);
-    void setHeading(const QString& windowTitle, const QString& heading);
+    // `whose`: the owner's name, which a reader is told of each text with its tab's ("Birth notes, Ann Lee"): the
+    // tab bar says the tab's name alone.
+    void setHeading(const QString& windowTitle, const QString& heading, const QString& whose);
     void setMoc(FTMoc* moc) { m_moc = moc; }
     void setSheet(bool sheet) { m_isSheet = sheet; }
     // Loads every tab's text and selects the tab `initial` (the first when there is none of that identifier).
@@ -68,7 +70,9 @@ private:
     void find();
     // Shows again what is stored for every tab not typed in.
     void showStoredTexts();
+    void nameTexts();
     QList<Tab> m_tabs;
+    QString m_whose;
     QTabWidget* m_tabView;
     QLabel* m_heading;
     QLineEdit* m_search;

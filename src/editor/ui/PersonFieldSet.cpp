@@ -24,7 +24,6 @@ EditorLineEdit* PersonFieldSet::add(int tag, const QString& objectName)
 {
     auto* edit = new EditorLineEdit;
     edit->setObjectName(objectName);
-    edit->setAccessibleName(PersonFields::fieldName(tag));
     setViewTag(edit, tag);
     edit->shouldEndEditing = [this, tag] { return shouldEndEditing(tag); };
     if (tag == PersonFields::Gender) {
@@ -36,6 +35,7 @@ EditorLineEdit* PersonFieldSet::add(int tag, const QString& objectName)
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("abt 30 Sep 2000")) + 12);
     }
     m_fields.insert(tag, edit);
+    nameField(tag);
     return edit;
 }
 
@@ -48,26 +48,43 @@ PlaceField* PersonFieldSet::addPlace(int tag, const QString& objectName)
     m_places.insert(tag, place);
     EditorLineEdit* edit = place->lineEdit();
     edit->setObjectName(objectName);
-    // The field typed into, and the box around it that the keyboard reaches (the places combo box).
-    edit->setAccessibleName(PersonFields::fieldName(tag));
-    if (QWidget* taker = place->focusProxy())
-        taker->setAccessibleName(PersonFields::fieldName(tag));
     edit->shouldEndEditing = [this, tag] { return shouldEndEditing(tag); };
     m_fields.insert(tag, edit);
+    nameField(tag);
     return place;
 }
 
 EditorLineEdit* PersonFieldSet::addValue(int tag, const QString& objectName, Value value, bool place)
 {
-    EditorLineEdit* edit = place ? addPlace(tag, objectName)->lineEdit() : add(tag, objectName);
-    const QString name = value.name;
     m_values.insert(tag, std::move(value));
-    if (!name.isEmpty()) {
+    return place ? addPlace(tag, objectName)->lineEdit() : add(tag, objectName);
+}
+
+QString PersonFieldSet::fieldName(int tag) const
+{
+    const auto custom = m_values.constFind(tag);
+    const QString what = custom != m_values.cend() && !custom->name.isEmpty() ? custom->name
+                                                                              : PersonFields::fieldName(tag);
+    return m_whose.isEmpty() ? what : QStringLiteral("%1, %2").arg(what, m_whose);
+}
+
+void PersonFieldSet::nameField(int tag)
+{
+    const QString name = fieldName(tag);
+    if (EditorLineEdit* edit = m_fields.value(tag))
         edit->setAccessibleName(name);
-        if (PlaceField* box = m_places.value(tag); box && box->focusProxy())
-            box->focusProxy()->setAccessibleName(name);
-    }
-    return edit;
+    // The field typed into, and the box around it that the keyboard reaches (the places combo box).
+    if (PlaceField* place = m_places.value(tag); place && place->focusProxy())
+        place->focusProxy()->setAccessibleName(name);
+}
+
+void PersonFieldSet::setWhose(const QString& whose)
+{
+    if (whose == m_whose)
+        return;
+    m_whose = whose;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        nameField(it.key());
 }
 
 QLabel* PersonFieldSet::fieldLabel(const QString& text)

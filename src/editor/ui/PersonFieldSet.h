@@ -47,6 +47,12 @@ public:
     // A label of a field, in the grid's label column.
     static QLabel* fieldLabel(const QString& text);
 
+    // Whose fields these are, where a window shows two people's side by side: a reader is told each field by what
+    // it holds and whose it is ("Birth date, Ann Lee"); empty (the one person of a window), by what it holds.
+    void setWhose(const QString& whose);
+    // The name a reader is told of the field of the tag.
+    QString fieldName(int tag) const;
+
     EditorLineEdit* field(int tag) const;
     PlaceField* placeField(int tag) const;
     // The widget that stands for the field of the tag in Tab's order, for QWidget::setTabOrder(): the field, or
@@ -74,10 +80,12 @@ public:
 
 private:
     bool shouldEndEditing(int tag);
+    void nameField(int tag);
     QString read(int tag) const;
 
     FTPerson* m_person = nullptr;
     QHash<int, EditorLineEdit*> m_fields;
     QHash<int, PlaceField*> m_places;
     QHash<int, Value> m_values;
+    QString m_whose;
 };

@@ -223,6 +223,8 @@ QWidget* StoryGenerationOptions::buildOutput()
         const QString key = StoryOptions::colourKeys()[i];
         auto* button = new QPushButton(L(colourLabels[i]));
         button->setObjectName(key);
+        // Its text is the option's it colours, which the option's own box shows too.
+        button->setAccessibleName(L("ColourButtonSaid").arg(L(colourLabels[i])));
         button->setAutoDefault(false);
         button->setIconSize(QSize(28, 14));
         connect(button, &QPushButton::clicked, this, [this, key] { chooseColour(key); });

@@ -60,6 +60,8 @@ LdsSubmissionDialog::LdsSubmissionDialog(QWidget* parent)
         }
         auto* helpButton = new QPushButton(LocalizedString(QStringLiteral("LdsHelp")));
         helpButton->setObjectName(helpObjectName);
+        // Each group has one: a reader is told which group's it is.
+        helpButton->setAccessibleName(LocalizedString(QStringLiteral("HelpOnGroupSaid")).arg(box->title()));
         helpButton->setAutoDefault(false);
         connect(helpButton, &QPushButton::clicked, this, std::move(help));
         auto* row = new QHBoxLayout;

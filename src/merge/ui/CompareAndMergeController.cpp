@@ -277,12 +277,15 @@ QWidget* CompareAndMergeController::buildSide(int side)
     header->setSectionResizeMode(ComparePeopleModel::NameColumn, QHeaderView::Stretch);
     table->setTextElideMode(Qt::ElideMiddle);
     (other ? m_tv1 : m_tv2) = table;
+    // Both sides show the same list and details: a reader is told each by its side's heading.
+    table->setAccessibleName(box->title());
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this, other] { other ? tv1SelectionDidChange() : tv2SelectionDidChange(); });
 
     auto* details = new QTextEdit;
     details->setObjectName(other ? QStringLiteral("person1Details") : QStringLiteral("person2Details"));
     details->setReadOnly(true);
+    details->setAccessibleName(L("DetailsOfSaid").arg(box->title()));
     details->document()->setDefaultFont(CompareFormats::documentFont());
     (other ? m_details1 : m_details2) = details;
 

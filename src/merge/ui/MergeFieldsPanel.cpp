@@ -24,21 +24,25 @@ QString L(const char* key)
 // Whether each field of PersonFieldsMerge::fields(), in its order, holds several lines.
 const bool kMultiline[] = { false, false, false, false, true, false, false, true, false, false, true, true };
 
-// The buttons: the first row of the group, how many rows it spans, and its tags (replace, then append).
+// The buttons: the first row of the group, how many rows it spans, and its tags (replace, then append), each with
+// the name a reader is told of its button: every group's shows "Replace", which says nothing of what it replaces.
 struct Group {
     int row;
     int span;
     int replace;
+    const char* replaceName;
     int append;
+    const char* appendName;
 };
 const Group kGroups[] = {
-    { 0, 1, MergeTag::Name, 0 },
-    { 2, 3, MergeTag::Birth, 0 },
-    { 5, 3, MergeTag::Death, 0 },
-    { 8, 1, MergeTag::Title, 0 },
-    { 9, 1, MergeTag::CauseOfDeath, 0 },
-    { 10, 1, MergeTag::NotesReplaced, MergeTag::NotesAppended },
-    { 11, 1, MergeTag::CommentsReplaced, MergeTag::CommentsAppended },
+    { 0, 1, MergeTag::Name, "MergeReplaceNameSaid", 0, nullptr },
+    { 2, 3, MergeTag::Birth, "MergeReplaceBirthSaid", 0, nullptr },
+    { 5, 3, MergeTag::Death, "MergeReplaceDeathSaid", 0, nullptr },
+    { 8, 1, MergeTag::Title, "MergeReplaceTitleSaid", 0, nullptr },
+    { 9, 1, MergeTag::CauseOfDeath, "MergeReplaceCauseOfDeathSaid", 0, nullptr },
+    { 10, 1, MergeTag::NotesReplaced, "MergeReplaceNotesSaid", MergeTag::NotesAppended, "MergeAppendNotesSaid" },
+    { 11, 1, MergeTag::CommentsReplaced, "MergeReplaceCommentsSaid", MergeTag::CommentsAppended,
+        "MergeAppendCommentsSaid" },
 };
 
 QWidget* makeValue(bool multiline, const QString& objectName)
@@ -121,19 +125,20 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
         auto* column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        auto add = [&](int tag, const char* title, const char* tip, const char* icon) {
+        auto add = [&](int tag, const char* title, const char* said, const char* tip, const char* icon) {
             QPushButton* button = SourcesWindowHelpers::makeButton(
                 QStringLiteral("mergeField%1").arg(tag), L(title), [merge, tag] { merge(tag); },
                 QString::fromLatin1(icon));
+            button->setAccessibleName(L(said));
             button->setToolTip(L(tip));
             column->addWidget(button);
             buttons << button;
             m_buttons[tag] = button;
             m_tips[tag] = button->toolTip();
         };
-        add(g.replace, "MergeReplace", "MergeReplaceTip", "go-next");
+        add(g.replace, "MergeReplace", g.replaceName, "MergeReplaceTip", "go-next");
         if (g.append)
-            add(g.append, "MergeAppend", "MergeAppendTip", "list-add");
+            add(g.append, "MergeAppend", g.appendName, "MergeAppendTip", "list-add");
         grid->addWidget(cell, g.row + 1, 2, g.span, 1, Qt::AlignVCenter);
     }
     // Tab follows the screen, row by row: a row's fields, the duplicate's and the focal person's, then the buttons
@@ -149,15 +154,22 @@ MergeFieldsPanel::MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* 
     grid->setColumnStretch(3, 1);
 }
 
-void MergeFieldsPanel::setCaptions(const QString& from, const QString& into)
+void MergeFieldsPanel::setCaptions(const QString& from, const QString& into, const QString& fromRole,
+    const QString& intoRole)
 {
     m_fromCaption->setText(from);
     m_intoCaption->setText(into);
-    // A field is said with its row and its column: "Birth date, Ann Lee (1850)".
+    // A field is said with its row and its column: "Birth date, Duplicate: Ann Lee (1850)". Two records of one
+    // person mostly bear one name, so the column is said by the record's role where the window gives one.
+    const auto column = [](const QString& role, const QString& caption) {
+        return role.isEmpty() ? caption : QStringLiteral("%1 %2").arg(role, caption);
+    };
+    m_fromColumn = column(fromRole, from);
+    m_intoColumn = column(intoRole, into);
     for (const PersonFieldsMerge::Field& f : PersonFieldsMerge::fields()) {
         const QString key = QString::fromLatin1(f.colourField);
-        m_fromValues[key]->setAccessibleName(QStringLiteral("%1, %2").arg(L(f.labelKey), from));
-        m_intoValues[key]->setAccessibleName(QStringLiteral("%1, %2").arg(L(f.labelKey), into));
+        m_fromValues[key]->setAccessibleName(QStringLiteral("%1, %2").arg(L(f.labelKey), m_fromColumn));
+        m_intoValues[key]->setAccessibleName(QStringLiteral("%1, %2").arg(L(f.labelKey), m_intoColumn));
     }
 }
 

@@ -23,7 +23,10 @@ class MergeFieldsPanel : public QWidget {
 public:
     explicit MergeFieldsPanel(std::function<void(int tag)> merge, QWidget* parent = nullptr);
 
-    void setCaptions(const QString& from, const QString& into);
+    // The captions over the two columns; a reader is told each field by its row and its column, the column by its
+    // role ("Duplicate:") before its caption where one is given.
+    void setCaptions(const QString& from, const QString& into, const QString& fromRole = {},
+        const QString& intoRole = {});
     void showPeople(const FTPerson* from, const FTPerson* into);
     void setButtonsEnabled(bool enabled);
     // Each button enabled where `enabled` answers true for its tag; a disabled one tells why in its tool tip.
@@ -34,6 +37,9 @@ public:
     QAbstractButton* button(int tag) const { return m_buttons.value(tag); }
     QLabel* fromCaption() const { return m_fromCaption; }
     QLabel* intoCaption() const { return m_intoCaption; }
+    // Each column as a reader is told it: its role and caption ("Duplicate: Ann Lee (1850)").
+    QString fromColumn() const { return m_fromColumn; }
+    QString intoColumn() const { return m_intoColumn; }
 
 private:
     QHash<QString, QWidget*> m_fromValues;
@@ -43,4 +49,5 @@ private:
     QHash<int, QString> m_tips;
     QLabel* m_fromCaption = nullptr;
     QLabel* m_intoCaption = nullptr;
+    QString m_fromColumn, m_intoColumn;
 };

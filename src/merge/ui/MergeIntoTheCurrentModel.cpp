@@ -68,6 +68,7 @@ MergeIntoTheCurrentModel::~MergeIntoTheCurrentModel() = default;
 void MergeIntoTheCurrentModel::setLabels(const QString& m1Label, const QString& m2Label)
 {
     m_fields->setCaptions(m1Label, m2Label);
+    m_lists->setColumns(m_fields->fromColumn(), m_fields->intoColumn());
 }
 
 void MergeIntoTheCurrentModel::reload()

@@ -114,6 +114,13 @@ QWidget* MergeListsPanel::makeRow(const QString& title, int firstTable, QPushBut
     return row;
 }
 
+void MergeListsPanel::setColumns(const QString& from, const QString& into)
+{
+    for (int i = 0; i < 4; ++i)
+        m_tables[i]->setAccessibleName(
+            QStringLiteral("%1, %2").arg(L(i < 2 ? "MergeRelatives" : "MergeEvents"), i % 2 ? into : from));
+}
+
 void MergeListsPanel::setRelatives(const QList<Relative>& from, const QList<Relative>& into)
 {
     m_fromRelatives = from;

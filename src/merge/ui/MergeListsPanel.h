@@ -26,6 +26,8 @@ public:
     MergeListsPanel(const QString& eventButtonTitle, std::function<void()> mergeRelative,
         std::function<void()> mergeEvent, QWidget* parent = nullptr);
 
+    // Whose each column is, as a reader is told its lists: "Relatives, Duplicate: Ann Lee (1850)".
+    void setColumns(const QString& from, const QString& into);
     void setRelatives(const QList<Relative>& from, const QList<Relative>& into);
     void setEvents(const QList<FTEvent*>& from, const QList<FTEvent*>& into);
     // The row selected in the merge-from list; null when none.

@@ -149,7 +149,9 @@ void MergeTwoPeople::reload()
     FTPerson* from = m_merge->mergeFromPerson();
     FTPerson* into = m_merge->mergeIntoPerson();
     m_focal->setText(BidiText::shownNameWithIdAndYears(into));
-    m_fields->setCaptions(BidiText::shownNameWithYears(from), BidiText::shownNameWithYears(into));
+    m_fields->setCaptions(BidiText::shownNameWithYears(from), BidiText::shownNameWithYears(into),
+        L("MergeDuplicateLabel"), L("MergeFocalLabel"));
+    m_lists->setColumns(m_fields->fromColumn(), m_fields->intoColumn());
     m_lists->setRelatives(MergeLists::relatives(from, into), MergeLists::relatives(into, into));
     m_lists->setEvents(MergeLists::otherEvents(from), MergeLists::otherEvents(into));
     m_fields->showPeople(from, into);

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -11,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -236,6 +239,8 @@ QString ControlNames::shownNameOf(const QWidget* control)
         return text->placeholderText().simplified();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control); plain && !plain->placeholderText().isEmpty())
         return plain->placeholderText().simplified();
+    if (auto* box = qobject_cast<const QComboBox*>(control); box && !box->placeholderText().isEmpty())
+        return box->placeholderText().simplified();
     // A list, a table or a text area that nothing labels is the window's own: its title names it.
     if ((qobject_cast<const QAbstractItemView*>(control) || qobject_cast<const QTextEdit*>(control)
             || qobject_cast<const QPlainTextEdit*>(control))
@@ -253,15 +258,101 @@ void name(QWidget* control)
     if (shown.isEmpty())
         return;
     control->setAccessibleName(shown);
-    // Qt tells a box's value as its name where it has one: the label it stands for is told as its label instead.
+    // The label a box stands for is told as its label too, as a reader asks what labels a box.
     if (QLabel* label = labelOf(control); label && qobject_cast<QComboBox*>(control) && !label->buddy()
         && label->parentWidget() == control->parentWidget())
         label->setBuddy(control);
 }
 }
 
+namespace {
+// What a reader is told of a combo box: Qt's own account of one, but for its name. Qt gives a box's current text as
+// its name on this platform ("Leeds", "Gregorian"), which says what is chosen and never what for; here its name is
+// the one it is given, or the label whose buddy it is, as any other control's, and its text is told as its value.
+class ComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(QWidget* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    // The list it drops down, and the field typed into where it has one.
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        return box()->isEditable() && child->object() == box()->lineEdit() ? 1 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (!box()->isEditable())
+            return nullptr;
+        const QRect field(box()->lineEdit()->mapToGlobal(QPoint(0, 0)), box()->lineEdit()->size());
+        return field.contains(x, y) ? child(1) : nullptr;
+    }
+    // The box hands the keyboard to its field, which never holds it itself; a reader is told the field.
+    QAccessibleInterface* focusChild() const override { return box()->isEditable() ? child(1) : nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        if (t == QAccessible::Accelerator)
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return { showMenuAction(), pressAction() }; }
+    QString localizedActionDescription(const QString& action) const override
+    {
+        return actionNames().contains(action) ? QComboBox::tr("Open the combo box selection popup") : QString();
+    }
+    void doAction(const QString& action) override
+    {
+        if (!actionNames().contains(action))
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* comboBoxAccessible(const QString& className, QObject* object)
+{
+    // Asked for each class of the object from its own up: a class of the program's that tells of itself keeps it.
+    if (className == QLatin1String("QComboBox") && object && object->isWidgetType())
+        return new ComboBoxAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+}
+
 void ControlNames::install()
 {
+    static bool told = false;
+    if (!told) {
+        // Taken before Qt's own: the factory installed last is asked first.
+        QAccessible::installFactory(comboBoxAccessible);
+        told = true;
+        // A box a reader was told of before keeps what Qt made of it until that is made again.
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QComboBox*>(w))
+                if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box))
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     installOnce<ControlNames>();
 }
 

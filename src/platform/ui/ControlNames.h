@@ -17,12 +17,13 @@ class QWidget;
 //   - else, for a list or a table, its window's title.
 // A control inside a box of its own (a place field, a panel that holds it alone) is named from where the box
 // stands. Each window's controls are named as the window shows, and a control shown later as it shows.
+// A combo box is told by that name too, never by the text it shows (which a reader is told as its value).
 //
 //   ControlNames::install(); // once, when the program starts
 class ControlNames : public QObject {
     Q_OBJECT
 public:
-    // Names the controls of every window of the application as they show; once.
+    // Names the controls of every window of the application as they show, and tells each combo box's name; once.
     static void install();
     // The name the window shows for `control`, by the rules above; empty when it shows none.
     static QString shownNameOf(const QWidget* control);

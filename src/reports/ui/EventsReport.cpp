@@ -151,6 +151,8 @@ EventsReport::EventsReport(FTMoc* moc, QWidget* parent)
 
     m_people = new PeopleListModel(this);
     m_peopleTable = makeTable(QStringLiteral("tv_people"), m_people);
+    // The events beside it are the window's; this is the list of its people.
+    m_peopleTable->setAccessibleName(L("PeopleListSaid"));
     m_peopleTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_peopleTable->horizontalHeader()->setStretchLastSection(false);
     m_peopleTable->horizontalHeader()->resizeSection(1, 130);

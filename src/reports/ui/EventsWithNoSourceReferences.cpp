@@ -17,6 +17,7 @@
 
 #include "model/BidiText.h"
 
+#include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCheckBox>
@@ -99,6 +100,8 @@ EventsWithNoSourceReferences::EventsWithNoSourceReferences(FTMoc* moc, QWidget* 
 
     m_description = new QTextEdit;
     m_description->setObjectName(QStringLiteral("sourceDescription"));
+    // The list above it is the window's; this tells of the event chosen.
+    m_description->setAccessibleName(LocalizedString(QStringLiteral("EventDetailsSaid")));
     m_description->setReadOnly(true);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(m_table);

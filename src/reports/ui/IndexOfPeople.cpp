@@ -80,14 +80,15 @@ void releaseOnClose()
     });
 }
 
-QToolButton* helpButton(QWidget* parent)
+// `name`: what a reader is told of it, which says what it helps with where the window has several.
+QToolButton* helpButton(QWidget* parent, const char* name = "Help")
 {
     auto* help = new QToolButton(parent);
     help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
     help->setAutoRaise(true);
     // A picture alone says nothing to a screen reader.
     help->setToolTip(L("Help"));
-    help->setAccessibleName(L("Help"));
+    help->setAccessibleName(L(name));
     return help;
 }
 }
@@ -207,7 +208,7 @@ void IndexOfPeople::buildWindow()
     m_kinship->setRange(0, 99);
     m_kinship->setToolTip(L("PIKinshipHelp"));
     connect(m_kinship, &QSpinBox::valueChanged, this, [this] { changeFilter(); });
-    auto* kinshipHelp = helpButton(this);
+    auto* kinshipHelp = helpButton(this, "PIKinshipHelpSaid");
     connect(kinshipHelp, &QToolButton::clicked, this,
         [] { DisplayAlert(AlertStyle::Informational, L("Kinship"), L("PIKinshipHelp")); });
     kinshipRow->addWidget(m_kinship);
@@ -226,6 +227,7 @@ void IndexOfPeople::buildWindow()
     // The table and, beside it, the selected person's details and relationship.
     auto* split = new QSplitter(Qt::Horizontal, this);
     m_table = new QTableView(split);
+    m_table->setAccessibleName(L("PeopleListSaid"));
     m_tableModel = new PeopleIndexTableModel(this);
     m_table->setModel(m_tableModel);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -252,6 +254,7 @@ void IndexOfPeople::buildWindow()
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     m_details = new QTextBrowser(side);
+    m_details->setAccessibleName(L("PersonDetailsSaid"));
     m_details->document()->setDocumentMargin(5);
     sideLayout->addWidget(m_details, 1);
     auto* relationRow = new QHBoxLayout;
@@ -268,7 +271,7 @@ void IndexOfPeople::buildWindow()
     auto* ancestorRow = new QHBoxLayout;
     m_ancestorLabel = new QLabel(side);
     m_ancestorLabel->setWordWrap(true);
-    auto* ancestorHelp = helpButton(side);
+    auto* ancestorHelp = helpButton(side, "PIAncestorHelpSaid");
     connect(ancestorHelp, &QToolButton::clicked, this, [] {
         DisplayAlert(AlertStyle::Informational, LocalizedHelpString(QStringLiteral("CommonAncestorTitle")),
             LocalizedHelpString(QStringLiteral("CommonAncestorText")));

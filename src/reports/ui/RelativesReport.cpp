@@ -102,6 +102,8 @@ RelativesReport::RelativesReport(FTMoc* moc, FTPerson* sourcePerson, FTPerson* t
     m_people = new PeopleListModel(this);
     m_people->setPeople(m_sortedPeople);
     m_peopleTable = new QTableView(this);
+    // The path above it is the window's; this is the list of the people to choose from.
+    m_peopleTable->setAccessibleName(L("PeopleListSaid"));
     m_peopleTable->setModel(m_people);
     m_peopleTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_peopleTable->setSelectionMode(QAbstractItemView::SingleSelection);

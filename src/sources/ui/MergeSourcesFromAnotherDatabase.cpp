@@ -66,8 +66,11 @@ MergeSourcesFromAnotherDatabase::MergeSourcesFromAnotherDatabase(FTMoc* targetMo
     m_m2Sources = new SourceListModel(targetMoc, this);
     m_tv1 = makeSide(m_m1Sources);
     m_tv1->setObjectName(QStringLiteral("tv1"));
+    // Both lists show sources alike: a reader is told whose each is.
+    m_tv1->setAccessibleName(L("MergeSourcesOtherSaid"));
     m_tv2 = makeSide(m_m2Sources);
     m_tv2->setObjectName(QStringLiteral("tv2"));
+    m_tv2->setAccessibleName(L("MergeSourcesOpenSaid"));
     m_m2Sources->loadSources();
     m_m2Sources->sort(SourceListModel::TitleColumn);
     m_tv2->scrollToTop();

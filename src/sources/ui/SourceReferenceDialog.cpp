@@ -95,6 +95,8 @@ SourceReferenceDialog::SourceReferenceDialog(Kind kind, FTSourceRel* citation, Q
     form->addRow(QString(), m_topicLabel);
 
     m_notes = new NotesTextEdit;
+    // Its label says "Notes", as one of the topics' boxes does.
+    m_notes->setAccessibleName(L("CitationNotesSaid"));
     m_notes->setObjectName(QStringLiteral("notesTextView"));
     m_notes->setValue(citation ? citation->notes() : QString());
     m_notes->commit = [this](const QString& text) {

@@ -223,7 +223,8 @@ void SourcesAddModDel::buildWindow()
         QStringLiteral("resetMaxSourceId"), L("SourcesResetCounterButton"), [this] { resetMaxSourceId(); });
     auto* types = makeButton(QStringLiteral("autoPopulateSourceTypes"), L("SourcesAssignTypesButton"),
         [this] { autoPopulateSourceTypes(); });
-    auto* typesHelp = makeHelpButton(QStringLiteral("helpForSourceTypes"), [this] { helpForSourceTypes(); });
+    auto* typesHelp = makeHelpButton(
+        QStringLiteral("helpForSourceTypes"), [this] { helpForSourceTypes(); }, L("HelpSourceTypesSaid"));
     for (QWidget* w : std::initializer_list<QWidget*> { add, remove })
         m_listButtons->addWidget(w);
     m_listButtons->addSpacing(16);
@@ -249,7 +250,8 @@ void SourcesAddModDel::buildWindow()
         QStringLiteral("defineNotesFormat"), L("SourcesDefineFormatButton"), [this] { defineNotesFormat(); });
     auto* append = makeButton(
         QStringLiteral("appendNotesFormat"), L("SourcesAppendFormatButton"), [this] { appendNotesFormat(); });
-    auto* formatHelp = makeHelpButton(QStringLiteral("helpForNotesFormat"), [this] { helpForNotesFormat(); });
+    auto* formatHelp = makeHelpButton(
+        QStringLiteral("helpForNotesFormat"), [this] { helpForNotesFormat(); }, L("HelpNotesFormatSaid"));
     auto* window
         = makeButton(QStringLiteral("editSourceNotes"), L("SourcesNotesWindowButton"), [this] { editSourceNotes(); });
     auto* toTitle = makeButton(
@@ -270,7 +272,8 @@ void SourcesAddModDel::buildWindow()
         QStringLiteral("deactivateActiveSource"), L("SourcesDeactivateButton"), [this] { deactivateActiveSource(); },
         QStringLiteral("non-starred"));
     auto* activeHelp
-        = makeHelpButton(QStringLiteral("helpForActiveSourcePanel"), [this] { helpForActiveSourcePanel(); });
+        = makeHelpButton(QStringLiteral("helpForActiveSourcePanel"), [this] { helpForActiveSourcePanel(); },
+            L("HelpActiveSourceSaid"));
     auto* close = makeButton(QStringLiteral("close"), L("Close"), [this] { closeSheet(); });
     bottom->addWidget(activate);
     bottom->addWidget(m_deactivateButton);
@@ -395,6 +398,7 @@ QWidget* SourcesAddModDel::buildSplitView()
     notes->addLayout(notesTop);
     m_sourceNotesTextView = new QTextEdit;
     m_sourceNotesTextView->setObjectName(QStringLiteral("sourceNotesTextView"));
+    m_sourceNotesTextView->setAccessibleName(L("SourceNotesSaid"));
     m_sourceNotesTextView->setAcceptRichText(false);
     // Notes as every notes field takes them: Tab goes on to the next control.
     m_sourceNotesTextView->setTabChangesFocus(true);

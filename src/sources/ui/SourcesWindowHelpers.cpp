@@ -44,7 +44,8 @@ QPushButton* SourcesWindowHelpers::makeCloseButton(std::function<void()> action)
     return button;
 }
 
-QToolButton* SourcesWindowHelpers::makeHelpButton(const QString& objectName, std::function<void()> action)
+QToolButton* SourcesWindowHelpers::makeHelpButton(
+    const QString& objectName, std::function<void()> action, const QString& name)
 {
     auto* button = new QToolButton;
     button->setObjectName(objectName);
@@ -52,7 +53,7 @@ QToolButton* SourcesWindowHelpers::makeHelpButton(const QString& objectName, std
     button->setAutoRaise(true);
     button->setToolTip(LocalizedString(QStringLiteral("SourcesHelpTip")));
     // An icon alone names nothing to a screen reader.
-    button->setAccessibleName(LocalizedString(QStringLiteral("Help")));
+    button->setAccessibleName(name.isEmpty() ? LocalizedString(QStringLiteral("Help")) : name);
     QObject::connect(button, &QToolButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
 }
@@ -132,6 +133,8 @@ QTextEdit* SourcesWindowHelpers::makeNotesView(int pointSize)
 {
     auto* notes = new QTextEdit;
     notes->setObjectName(QStringLiteral("notesTextView"));
+    // Nothing labels it on screen; the window's title names the list above it.
+    notes->setAccessibleName(LocalizedString(QStringLiteral("CitationNotesPlaceholder")));
     notes->setReadOnly(true);
     notes->setAcceptRichText(false);
     QFont font = notes->font();

@@ -30,8 +30,9 @@ QPushButton* makeButton(
     const QString& objectName, const QString& text, std::function<void()> action, const QString& icon = {});
 // The window's "Close" button, the default one.
 QPushButton* makeCloseButton(std::function<void()> action);
-// The help button (a theme icon without a frame).
-QToolButton* makeHelpButton(const QString& objectName, std::function<void()> action);
+// The help button (a theme icon without a frame), named "Help" to a screen reader, or `name` where a window has
+// several ("Help on source types").
+QToolButton* makeHelpButton(const QString& objectName, std::function<void()> action, const QString& name = {});
 // The window's background in the panel colour.
 void usePanelColour(QWidget* window);
 

@@ -23,6 +23,7 @@ WhereUsedTableView::WhereUsedTableView(SourcesAddModDel* delegate, QWidget* pare
     , m_delegate(delegate)
 {
     setObjectName(QStringLiteral("whereUsedTable"));
+    setAccessibleName(LocalizedString(QStringLiteral("WhereUsedTitle")));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -99,7 +99,7 @@ EventPlacesEditor::EventPlacesEditor(FTMoc* moc, QWidget* parent)
     eventsRow->addWidget(makeButton(QStringLiteral("promoteToFocalPerson"), L("MakeFocalPerson"),
         [this] { promoteToFocalPerson(); }, QStringLiteral("go-jump")));
     eventsRow->addWidget(SourcesWindowHelpers::makeHelpButton(
-        QStringLiteral("helpForFocalPerson"), [this] { helpForFocalPerson(); }));
+        QStringLiteral("helpForFocalPerson"), [this] { helpForFocalPerson(); }, L("HelpFocalPersonSaid")));
     eventsRow->addSpacing(12);
     eventsRow->addWidget(makeButton(QStringLiteral("findInGoogleMaps"), L("LookUpOnMap"), [this] { findInGoogleMaps(); }));
     eventsRow->addWidget(makeButton(QStringLiteral("deleteMapInfo"), L("ClearMapInfoButton"), [this] { deleteMapInfo(); },
@@ -110,7 +110,7 @@ EventPlacesEditor::EventPlacesEditor(FTMoc* moc, QWidget* parent)
     eventsRow->addWidget(makeButton(QStringLiteral("movePlaceNameToNameField"), L("MovePlaceToNameButton"),
         [this] { movePlaceNameToNameField(); }));
     eventsRow->addWidget(SourcesWindowHelpers::makeHelpButton(
-        QStringLiteral("helpForMovePlaceName"), [this] { helpForMovePlaceName(); }));
+        QStringLiteral("helpForMovePlaceName"), [this] { helpForMovePlaceName(); }, L("HelpMovePlaceNameSaid")));
     eventsRow->addStretch();
     layout->addWidget(eventsBox);
 

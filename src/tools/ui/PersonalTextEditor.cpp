@@ -64,6 +64,8 @@ PersonalTextEditor::PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field fi
 
     m_peopleModel = new TextListModel(L("PeopleHeader"), this);
     m_tv = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv"), m_peopleModel, false, kFontSize);
+    // The text beside it is the window's; the list is its people.
+    m_tv->setAccessibleName(LocalizedString(QStringLiteral("PeopleListSaid")));
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelectedText(); });
     m_textView = new QPlainTextEdit;

@@ -105,6 +105,8 @@ ProjectViewsAddModDel::ProjectViewsAddModDel(FTMoc* moc, QWidget* parent)
     m_comments = makeText(QStringLiteral("comments"), &FTProjectView::setComments, &FTProjectView::comments);
     form->addRow(L("ProjectViewCommentsLabel"), m_comments);
     m_people = makeList(QStringLiteral("peopleTableView"));
+    // Its heading stands in a row of its own, above it.
+    m_people->setAccessibleName(L("ProjectViewsMembers"));
     form->addRow(new QLabel(L("ProjectViewsMembers")));
     form->addRow(m_people);
 

@@ -68,7 +68,10 @@ PruneMinorDynasties::PruneMinorDynasties(FTMoc* moc, const QString& databasePath
     m_tv1 = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv1"), m_mainModel, false, kFontSize);
     m_tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tv1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { mainSelectionChanged(); });
+    // Each list is told by its column's heading, and the details under it as that list's.
+    m_tv1->setAccessibleName(L("MainDynastyHeader"));
     m_textView1 = makeDescription(QStringLiteral("textView1"));
+    m_textView1->setAccessibleName(L("DetailsOfSaid").arg(L("MainDynastyHeader")));
     auto* leftSplit = new QSplitter(Qt::Vertical);
     leftSplit->addWidget(m_tv1);
     leftSplit->addWidget(m_textView1);
@@ -101,7 +104,9 @@ PruneMinorDynasties::PruneMinorDynasties(FTMoc* moc, const QString& databasePath
     // A click on a header that is highlighted already selects nothing anew, yet it chooses the group all the same.
     connect(m_tv2, &QAbstractItemView::clicked, this,
         [this](const QModelIndex& index) { chooseGroupsOfHeaders({index.row()}); });
+    m_tv2->setAccessibleName(L("MinorDynastiesHeader"));
     m_textView2 = makeDescription(QStringLiteral("textView2"));
+    m_textView2->setAccessibleName(L("DetailsOfSaid").arg(L("MinorDynastiesHeader")));
     auto* rightSplit = new QSplitter(Qt::Vertical);
     rightSplit->addWidget(m_tv2);
     rightSplit->addWidget(m_textView2);

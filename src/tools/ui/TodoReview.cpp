@@ -42,6 +42,8 @@ TodoReview::TodoReview(FTMoc* moc, QWidget* parent)
     connect(m_tv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showNote(); });
     m_note = new QTextEdit;
     m_note->setObjectName(QStringLiteral("note"));
+    // The list beside it is the window's; this is the chosen person's note.
+    m_note->setAccessibleName(LocalizedString(QStringLiteral("TodoNoteSaid")));
     m_note->setReadOnly(true);
     QFont font = m_note->font();
     font.setPointSize(kFontSize);

@@ -11,6 +11,7 @@
 #include "editor/ui/NotesDialog.h"
 #include "editor/ui/NotesTextEdit.h"
 #include "../../model/PeopleFixture.h"
+#include "AccessibleNames.h"
 #include "ReadingOrder.h"
 #include "TableTabs.h"
 #include "TabOrder.h"
@@ -26,6 +27,7 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ButtonKeys.h"
+#include "platform/ui/ControlNames.h"
 #include "platform/ui/TableKeys.h"
 #include "editor/ui/FamilyDialogController.h"
 
@@ -134,6 +136,44 @@ TEST_F(FamilyPage, ShowsTheCoupleTheirMarriageAndTheirChildren)
     ASSERT_TRUE(editor->choosePage("pEvents"));
     EXPECT_FALSE(RelativeDialogs::current()->isShowingFamilyPage());
     uninstallRelationshipDialogs();
+}
+
+// Both partners show the same fields and buttons: a reader is told each by what it is and whose, the two partners
+// by their names, and by their years too where they bear one name; no two controls of the page are told alike.
+TEST_F(FamilyPage, EachPartnersControlsAreToldByWhoseTheyAre)
+{
+    ControlNames::install();
+    const auto pageFaults = [this] {
+        QStringList controls, faults;
+        QHash<QString, int> seen;
+        for (QWidget* c : TabOrder::controlsOf(page->window()))
+            if (page->isAncestorOf(c) && ++seen[AccessibleNames::nameOf(c)] == 2)
+                faults << AccessibleNames::nameOf(c);
+        return faults;
+    };
+    EXPECT_EQ(pageFaults(), QStringList());
+    const std::pair<QWidget*, QString> cases[] = {
+        { page->nameBox(Tag::HusbandName), "John Smith" }, { page->nameBox(Tag::WifeName), "Mary Brown" },
+        { page->field(Tag::HusbandBirthDate), "John Smith" }, { page->field(Tag::WifeDeathDate), "Mary Brown" },
+        { page->button(Tag::WifeBornButton), "Mary Brown" },
+        { page->button(Tag::HusbandDeathNotesButton), "John Smith" },
+        { page->button(Tag::WifeParentsButton), "Mary Brown" },
+    };
+    for (const auto& [control, whose] : cases) {
+        ASSERT_NE(control, nullptr) << whose.toStdString();
+        EXPECT_TRUE(AccessibleNames::nameOf(control).endsWith(", " + BidiText::shownName(whose)))
+            << TabOrder::nameOf(control).toStdString() << ": " << AccessibleNames::nameOf(control).toStdString();
+    }
+    EXPECT_EQ(AccessibleNames::nameOf(page->field(Tag::WifeBirthPlace)),
+        LocalizedString("FieldBirthPlace") + ", " + BidiText::shownName("Mary Brown"));
+
+    // A wife of his own name: each is told by the years too.
+    mary->setName("John Smith");
+    select(john);
+    drawn();
+    EXPECT_EQ(pageFaults(), QStringList());
+    EXPECT_TRUE(AccessibleNames::nameOf(page->field(Tag::WifeBirthDate)).endsWith(BidiText::shownNameWithYears(mary)))
+        << AccessibleNames::nameOf(page->field(Tag::WifeBirthDate)).toStdString();
 }
 
 TEST_F(FamilyPage, RefreshRequestsLeadToOneRebuildBeforeTheNextDrawing)

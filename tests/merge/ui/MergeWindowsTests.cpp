@@ -32,9 +32,11 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/TextMatch.h"
 #include "platform/ui/ButtonKeys.h"
+#include "platform/ui/ControlNames.h"
 #include "platform/ui/QtPrompts.h"
 #include "platform/ui/TableKeys.h"
 
+#include "AccessibleNames.h"
 #include "DatabaseContents.h"
 #include "MenuItems.h"
 #include "Screenshot.h"
@@ -893,6 +895,51 @@ TEST_F(MergeWindows, TabWalksTheFieldsRowByRowWithTheirButtons)
         "mergeField504", "from_causeOfDeath", "into_causeOfDeath", "mergeField505", "from_notes", "into_notes",
         "mergeField506", "mergeField507", "from_comments", "into_comments", "mergeField508", "mergeField509" };
     EXPECT_EQ(walked.mid(0, expected.size()), expected);
+    w.close();
+}
+
+// Two records of one man bear one name and one set of years: a reader still tells each field by its record
+// ("Name, Duplicate: ..." and "Name, Focal person: ..."), each Replace and Append button by what it gives, and each
+// list by its side, as the eye tells them by where they stand; the box that chooses the duplicate by its label.
+TEST_F(MergeWindows, AReaderTellsEachFieldAndButtonByTheRecordAndGroupItIsFor)
+{
+    ControlNames::install();
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "John Carter", "M", "1850", "" }, { "John Carter", "M", "3 Jun 1850", "Farmer" } }));
+    ASSERT_NE(doc, nullptr);
+    FTMoc* m = doc->moc();
+    FTPerson* twin = named(m, "John Carter", "Jun");
+    FTPerson* focal
+        = m->fetchFirst<FTPerson>([twin](const FTPerson* p) { return p->name() == "John Carter" && p != twin; });
+    ASSERT_TRUE(twin && focal);
+    for (FTPerson* p : { twin, focal })
+        p->setValueForKeyPath("death.date", "1910");
+    twin->setNotes("Notes");
+    twin->setComments("Comments");
+    twin->setValueForKey("causeOfDeath", "Fever");
+    twin->setValueForKeyPath("birth.place", "Leeds");
+    m->setFocalPerson(focal);
+    ASSERT_EQ(BidiText::shownNameWithYears(twin), BidiText::shownNameWithYears(focal));
+    MergeTwoPeople w(m, { twin }, doc->dovurWindow());
+    w.show();
+    w.mergeFromComboBox()->setCurrentIndex(0);
+    QApplication::processEvents();
+
+    EXPECT_EQ(AccessibleNames::faults(&w, "Merge Two People"), QStringList());
+    const QString duplicate = L("MergeDuplicateLabel"), focalPerson = L("MergeFocalLabel");
+    const std::pair<const char*, QString> cases[] = {
+        { "from_name", duplicate }, { "into_name", focalPerson }, { "from_death.date", duplicate },
+        { "into_causeOfDeath", focalPerson }, { "tv_fromRels", duplicate }, { "tv_intoEvents", focalPerson },
+        { "mergeField501", L("MergeReplaceNameSaid") }, { "mergeField502", L("MergeReplaceBirthSaid") },
+        { "mergeField507", L("MergeAppendNotesSaid") }, { "mergeField509", L("MergeAppendCommentsSaid") },
+        { "mergeFromComboBox", QString(duplicate).remove(':') },
+    };
+    for (const auto& [objectName, said] : cases) {
+        auto* control = w.findChild<QWidget*>(QString::fromLatin1(objectName));
+        ASSERT_NE(control, nullptr) << objectName;
+        EXPECT_TRUE(AccessibleNames::nameOf(control).contains(said))
+            << objectName << ": " << AccessibleNames::nameOf(control).toStdString();
+    }
     w.close();
 }
 

@@ -5,6 +5,8 @@
 
 #include "AccessibleNames.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -95,4 +97,99 @@ TEST(ControlNamesTest, EachControlIsNamedByWhatStandsForItOnScreen)
     column->addLayout(laterRow);
     later->show();
     EXPECT_EQ(AccessibleNames::nameOf(later), "Title");
+}
+
+// A combo box is told by what it is for, wherever its name comes from, and never by the text it shows, which a
+// reader is told as its value: a box after its label, one a label is the buddy of, one given a name, one typed
+// into, one in a form, one in a panel of its own, and one with nothing chosen.
+TEST(ControlNamesTest, AComboBoxIsNamedByItsLabelNeverByItsValue)
+{
+    ControlNames::install();
+    QWidget window;
+    window.setWindowTitle("Places");
+    auto* column = new QVBoxLayout(&window);
+    const auto box = [](const QString& value, bool editable = false) {
+        auto* b = new QComboBox;
+        b->setEditable(editable);
+        b->addItems({ value, "Bath" });
+        return b;
+    };
+    auto* row = new QHBoxLayout;
+    auto* place = box("Leeds");
+    row->addWidget(new QLabel("Place:"));
+    row->addWidget(place);
+    column->addLayout(row);
+    auto* buddyRow = new QHBoxLayout;
+    auto* calendar = box("Gregorian");
+    auto* calendarLabel = new QLabel("&Calendar:");
+    calendarLabel->setBuddy(calendar);
+    buddyRow->addWidget(calendarLabel);
+    buddyRow->addWidget(calendar);
+    column->addLayout(buddyRow);
+    auto* town = box("York");
+    town->setAccessibleName("Town");
+    column->addWidget(town);
+    auto* form = new QFormLayout;
+    auto* typed = box("Hull", true);
+    auto* inForm = box("Ripon");
+    form->addRow("Port", typed);
+    form->addRow("City", inForm);
+    column->addLayout(form);
+    auto* panelRow = new QHBoxLayout;
+    auto* panel = new QWidget;
+    auto* alone = box("Whitby");
+    (new QHBoxLayout(panel))->addWidget(alone);
+    panelRow->addWidget(new QLabel("Harbour"));
+    panelRow->addWidget(panel);
+    column->addLayout(panelRow);
+    auto* none = box("Selby");
+    none->setCurrentIndex(-1);
+    none->setPlaceholderText("Choose a market town");
+    column->addWidget(none);
+    window.show();
+    QApplication::processEvents();
+
+    const std::pair<QComboBox*, QString> cases[] = {
+        { place, "Place" }, { calendar, "Calendar:" }, { town, "Town" }, { typed, "Port" }, { inForm, "City" },
+        { alone, "Harbour" }, { none, "Choose a market town" },
+    };
+    for (const auto& [control, expected] : cases) {
+        EXPECT_EQ(AccessibleNames::nameOf(control), expected) << control->currentText().toStdString();
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->role(), QAccessible::ComboBox);
+        EXPECT_EQ(told->text(QAccessible::Value), control->currentText());
+    }
+    // What is chosen after it shows is its value still, and a typed box's field is a part of it.
+    place->setCurrentIndex(1);
+    EXPECT_EQ(AccessibleNames::nameOf(place), "Place");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(place)->text(QAccessible::Value), "Bath");
+    QAccessibleInterface* typedTold = QAccessible::queryAccessibleInterface(typed);
+    ASSERT_EQ(typedTold->childCount(), 2);
+    EXPECT_EQ(typedTold->child(1)->object(), typed->lineEdit());
+    EXPECT_EQ(typedTold->indexOfChild(typedTold->child(0)), 0);
+    EXPECT_EQ(AccessibleNames::faults(&window, "Places"), QStringList());
+}
+
+// A reader tells the controls of a window apart by their names alone: a window whose labels name two fields alike
+// (two "Date" rows, one with a colon), or a box by the text it shows, is one it cannot; each is said.
+TEST(ControlNamesTest, TwoControlsOfOneWindowWithOneNameAreAFault)
+{
+    ControlNames::install();
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    const char* const labels[] = { "Date", "date:", "Place" };
+    QList<QLineEdit*> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields << new QLineEdit;
+        grid->addWidget(new QLabel(labels[i]), i, 0);
+        grid->addWidget(fields.last(), i, 1);
+    }
+    window.show();
+    QApplication::processEvents();
+    const QStringList faults = AccessibleNames::faults(&window, "Dates");
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults[0].contains("2 controls share the name \"date\"")) << faults[0].toStdString();
+    fields[1]->setAccessibleName("Death date");
+    EXPECT_EQ(AccessibleNames::faults(&window, "Dates"), QStringList());
 }

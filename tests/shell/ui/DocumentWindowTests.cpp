@@ -20,6 +20,7 @@
 #include "model/FTSource.h"
 
 #include "platform/store/Faults.h"
+#include "platform/ui/ControlNames.h"
 #include "platform/ui/QtPrompts.h"
 
 #include <QAbstractButton>
@@ -135,6 +136,8 @@ TEST_F(DocumentWindow, EveryViewStartsOnTheFocalPersonAndFollowsItsChanges)
 // pictures only, its fields and boxes hold values. The find field's name follows its label as the filter changes.
 TEST_F(DocumentWindow, EveryToolbarItemHasTheNameOfItsLabel)
 {
+    // As the program does at its start: a box is told by its name, not by the value it shows.
+    ControlNames::install();
     DOvurDocument* doc = open("Family.RezUdu");
     QToolBar* bar = doc->toolbarController()->toolbar();
     ASSERT_TRUE(bar);
