@@ -1,7 +1,9 @@
 // The one-way check as a build runs it (cmake/OneWay.cmake): a small project of its own, one unit that reaches its
 // header through a name a macro makes, built with ninja as the program is. A unit is read again exactly when what
 // the compiler read for it changed, a build with nothing to do does nothing, a kept result is taken only for the same
-// files, and a build writes nothing outside its folder but the cache a user names.
+// files, and a build writes nothing outside its folder but the cache a user names. The header opens a standard file
+// stream rather than a QFile: what is held here is the build's, the same for any rule, and compiling and reading a
+// unit of Qt's headers would cost each of the builds below seconds.
 #include "TestSupport.h"
 
 #include <QDir>
@@ -19,28 +21,27 @@ const QByteArray kProject = R"(cmake_minimum_required(VERSION 3.25)
 project(Planted CXX)
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
-find_package(Qt6 REQUIRED COMPONENTS Core)
 include(@ROOT@/cmake/OneWay.cmake)
 add_library(planted OBJECT src/reports/Kept.cpp)
-target_link_libraries(planted PRIVATE Qt6::Core)
 kinloom_oneway_results()
 )";
 
 const QByteArray kUnit = R"(// Reaches its header by a name a macro makes.
-#define MODE_HEADER "Mode.h"
-#include MODE_HEADER
+#define STREAM_HEADER "Stream.h"
+#include STREAM_HEADER
 
-bool keep(const QString& path)
+bool keep(const char* path)
 {
-    QFile file(path);
-    return openIt(file);
+    return openIt(path);
 }
 )";
 
-QByteArray header(const char* mode)
+// The header, its file opened on its third line by a stream of the class given: to read (ifstream) or to write
+// (ofstream).
+QByteArray header(const char* stream)
 {
-    return QByteArray("#pragma once\n#include <QFile>\ninline bool openIt(QFile& f) { return f.open(QIODevice::") + mode
-        + "); }\n";
+    return QByteArray("#pragma once\n#include <fstream>\ninline bool openIt(const char* path) { std::") + stream
+        + " file(path); return file.good(); }\n";
 }
 
 struct Outcome {
@@ -69,7 +70,10 @@ public:
     void nameCache(const QString& folder) { m_environment.insert(QStringLiteral("KINLOOM_ONEWAY_CACHE"), folder); }
 
     // The header written anew, as an editor saves it.
-    void writeHeader(const char* mode) { TestSupport::writeFile(source() + QStringLiteral("/src/reports/Mode.h"), header(mode)); }
+    void writeHeader(const char* stream)
+    {
+        TestSupport::writeFile(source() + QStringLiteral("/src/reports/Stream.h"), header(stream));
+    }
 
     Outcome run(const QString& program, const QStringList& arguments) const
     {
@@ -88,7 +92,7 @@ public:
         return run(QStringLiteral(KINLOOM_CMAKE),
             {QStringLiteral("-S"), source(), QStringLiteral("-B"), build, QStringLiteral("-G"), QStringLiteral("Ninja"),
                 QStringLiteral("-DCMAKE_MAKE_PROGRAM=" KINLOOM_MAKE_PROGRAM),
-                QStringLiteral("-DCMAKE_CXX_COMPILER=" KINLOOM_CXX_COMPILER), QStringLiteral("-DQt6_DIR=" KINLOOM_QT6_DIR),
+                QStringLiteral("-DCMAKE_CXX_COMPILER=" KINLOOM_CXX_COMPILER),
                 QStringLiteral("-DKINLOOM_ONEWAY=ON"), QStringLiteral("-DKINLOOM_ONEWAY_PROGRAM=" KINLOOM_ONEWAY_CHECK)});
     }
     Outcome build(const QString& build) const { return run(QStringLiteral(KINLOOM_MAKE_PROGRAM), {QStringLiteral("-C"), build}); }
@@ -129,7 +133,7 @@ TEST(OneWayBuild, AUnitIsReadAgainExactlyWhenWhatTheCompilerReadForItChanges)
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     SmallBuild small(top.path());
-    small.writeHeader("ReadOnly");
+    small.writeHeader("ifstream");
     const QString build = top.filePath(QStringLiteral("build"));
     const Outcome configured = small.configure(build);
     ASSERT_EQ(configured.status, 0) << configured.output.toStdString();
@@ -148,12 +152,12 @@ TEST(OneWayBuild, AUnitIsReadAgainExactlyWhenWhatTheCompilerReadForItChanges)
 
     // The header reached through the macro now opens its file to write: the next build reads the unit once, and
     // finds it.
-    small.writeHeader("WriteOnly");
+    small.writeHeader("ofstream");
     const Outcome changed = small.build(build);
     ASSERT_EQ(changed.status, 0) << changed.output.toStdString();
     EXPECT_EQ(readings(changed), 1) << changed.output.toStdString();
     kept = keptIn(build);
-    EXPECT_EQ(kept.hits, QStringList {QStringLiteral("file-written 3 src/reports/Mode.h")});
+    EXPECT_EQ(kept.hits, QStringList {QStringLiteral("file-stream 3 src/reports/Stream.h")});
     EXPECT_TRUE(small.build(build).output.contains(QLatin1String("no work to do")));
 
     // Nothing outside the build folder.
@@ -170,12 +174,12 @@ TEST(OneWayBuild, AKeptResultIsTakenOnlyForTheSameFiles)
     small.nameCache(cache);
 
     // One build reads the unit as it opens its file to write, then to read: the cache holds both.
-    small.writeHeader("WriteOnly");
+    small.writeHeader("ofstream");
     const QString first = top.filePath(QStringLiteral("first"));
     ASSERT_EQ(small.configure(first).status, 0);
     ASSERT_EQ(small.build(first).status, 0);
     EXPECT_EQ(keptIn(first).hits.size(), 1);
-    small.writeHeader("ReadOnly");
+    small.writeHeader("ifstream");
     ASSERT_EQ(small.build(first).status, 0);
     EXPECT_TRUE(keptIn(first).hits.isEmpty());
 
@@ -187,12 +191,12 @@ TEST(OneWayBuild, AKeptResultIsTakenOnlyForTheSameFiles)
     Kept kept = keptIn(second);
     EXPECT_TRUE(kept.read.endsWith(QLatin1String("(kept from before)"))) << kept.read.toStdString();
     EXPECT_TRUE(kept.hits.isEmpty()) << kept.hits.join(QLatin1Char('\n')).toStdString();
-    small.writeHeader("WriteOnly");
+    small.writeHeader("ofstream");
     const Outcome changed = small.build(second);
     ASSERT_EQ(changed.status, 0) << changed.output.toStdString();
     EXPECT_EQ(readings(changed), 1);
     kept = keptIn(second);
     EXPECT_TRUE(kept.read.endsWith(QLatin1String("(kept from before)"))) << kept.read.toStdString();
-    EXPECT_EQ(kept.hits, QStringList {QStringLiteral("file-written 3 src/reports/Mode.h")});
+    EXPECT_EQ(kept.hits, QStringList {QStringLiteral("file-stream 3 src/reports/Stream.h")});
     EXPECT_TRUE(QDir(small.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

@@ -169,12 +169,13 @@ TEST_F(ReportsInWriter, BlockListingsFillTheirPagesAndBreakBetweenBlocks)
 }
 
 // A one-line listing keeps nothing together: its pages are as full as those of the same text with no keeping at
-// all. So is the pictures listing by file, whose pictures of missing files are each an entry of their own.
+// all. So is the pictures listing by file, whose pictures of missing files are each an entry of their own. Each
+// listing runs over a few pages, so that a page left part empty shows in their count.
 TEST_F(ReportsInWriter, OneLineListingPagesFillAsWithoutKeepingTogether)
 {
     if (LibreOffice::program().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
         FTPerson* p = person(QStringLiteral("Person%1 Line").arg(i, 3, 10, QChar('0')), i % 2 ? F() : M());
         date(p, "birth", 1, 1 + i % 12, 1800 + i % 150)->setPlace("Leeds, Yorkshire, England");
         if (i < 100)
@@ -194,19 +195,25 @@ TEST_F(ReportsInWriter, OneLineListingPagesFillAsWithoutKeepingTogether)
         QString rtf;
         double slack;
     } listings[] = {{filteredReport(true), 1.1}, {writer.outputPath(), 1.25}};
-    for (const auto& [rtf, slack] : listings) {
-        ASSERT_FALSE(rtf.isEmpty());
-        // The same file with no paragraph kept with the next.
-        QByteArray loose = ReportFixture::readAll(rtf);
+    // Each file and the same file with no paragraph kept with the next, converted by one run of LibreOffice.
+    QStringList files;
+    for (const auto& listing : listings) {
+        ASSERT_FALSE(listing.rtf.isEmpty());
+        QByteArray loose = ReportFixture::readAll(listing.rtf);
         loose.replace("\\keepn", "");
-        const QString free = dir.path() + "/loose/" + QFileInfo(rtf).fileName();
+        const QString free = dir.path() + "/loose-" + QFileInfo(listing.rtf).fileName();
         ASSERT_TRUE(TestSupport::writeFile(free, loose));
-        const QString pdf = pdfOf(rtf), loosePdf = LibreOffice::convert(free, "pdf", dir.path() + "/loose");
-        ASSERT_FALSE(pdf.isEmpty());
-        ASSERT_FALSE(loosePdf.isEmpty()) << "LibreOffice did not convert " << free.toStdString();
-        const int pages = PdfTools::pageCount(pdf), loosePages = PdfTools::pageCount(loosePdf);
-        std::cout << QFileInfo(rtf).fileName().toStdString() << ": " << pages << " pages, " << loosePages
+        files << listing.rtf << free;
+    }
+    const QStringList pdfs = LibreOffice::convertAll(files, "pdf", dir.path());
+    for (qsizetype i = 0; i < pdfs.size(); ++i)
+        ASSERT_FALSE(pdfs[i].isEmpty()) << "LibreOffice did not convert " << files[i].toStdString();
+    for (size_t i = 0; i < std::size(listings); ++i) {
+        const int pages = PdfTools::pageCount(pdfs[qsizetype(2 * i)]);
+        const int loosePages = PdfTools::pageCount(pdfs[qsizetype(2 * i + 1)]);
+        std::cout << QFileInfo(listings[i].rtf).fileName().toStdString() << ": " << pages << " pages, " << loosePages
                   << " with nothing kept together\n";
-        EXPECT_LE(pages, loosePages * slack) << rtf.toStdString();
+        EXPECT_GT(loosePages, 1) << "the listing runs over more than a page";
+        EXPECT_LE(pages, loosePages * listings[i].slack) << listings[i].rtf.toStdString();
     }
 }
