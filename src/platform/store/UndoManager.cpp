@@ -12,7 +12,8 @@
 struct UndoManager::Group {
     QString name;
     std::vector<UndoOperation> ops;
-    // What derivedState() answered as the group began; only a session's groups carry it.
+    // What derivedState() answered before the group changed it: a session's groups, a command's step, and a group
+    // whose changes changed the lists carry it.
     QVariant derived;
     bool hasDerived = false;
     quint64 serial = 0; // as openGroupSerial() answered while it was open; groups made later have higher ones
@@ -81,7 +82,8 @@ void UndoManager::beginUndoGrouping()
 }
 
 // A group opened by its first change is opened in the middle of that change, too late to read the state before it
-// (and no time to read the store): it carries none, and the session's group falls back on the session's own.
+// (and no time to read the store): it carries none until the lists themselves are about to change
+// (derivedStateWillChange()), and the session's group falls back on the session's own.
 void UndoManager::openGroup(bool withDerivedState)
 {
     d->open.emplace();
@@ -121,6 +123,22 @@ quint64 UndoManager::openGroupSerial() const
 void UndoManager::keepDerivedState()
 {
     if (!d->open || d->open->hasDerived || !d->open->ops.empty())
+        return;
+    d->open->derived = derivedState();
+    d->open->hasDerived = true;
+}
+
+void UndoManager::derivedStateWillChange()
+{
+    if (d->replayTarget || d->undoing || d->redoing || !isRecording())
+        return;
+    if (!d->open) {
+        openGroup(false);
+        d->level = 1;
+        d->autoOpened = true;
+        scheduleClose();
+    }
+    if (d->open->hasDerived)
         return;
     d->open->derived = derivedState();
     d->open->hasDerived = true;
