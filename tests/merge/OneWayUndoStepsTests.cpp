@@ -25,7 +25,6 @@
 
 #include <QImage>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <functional>
@@ -45,28 +44,6 @@ struct StepCase {
     // Makes what the command needs in the open database (the test saves it) and answers the command.
     std::function<Command(OneWayUndoSteps&)> arrange;
 };
-
-// What the file holds that it should not ("+ ...") and what it lacks ("- ..."): empty when the two agree.
-QStringList differences(const QStringList& now, const QStringList& expected)
-{
-    QStringList out;
-    for (const QString& line : now)
-        if (!expected.contains(line))
-            out << "+ " + line;
-    for (const QString& line : expected)
-        if (!now.contains(line))
-            out << "- " + line;
-    return out;
-}
-
-// A redo is a change of its own: the records it changes are stamped afresh.
-QStringList withoutStamps(QStringList lines)
-{
-    static const QRegularExpression stamp(" lastChange=\\d+");
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
 
 void PrintTo(const StepCase& c, std::ostream* os)
 {
@@ -142,10 +119,11 @@ TEST_P(OneWayUndoSteps, EachCommandIsOneNamedStepThatUndoesWhole)
 
     undo->undo();
     ASSERT_TRUE(open->saveMoc());
-    EXPECT_EQ(differences(databaseContents(path, false), before), QStringList());
+    EXPECT_EQ(databaseDifferences(databaseContents(path, false), before), QStringList());
     undo->redo();
     ASSERT_TRUE(open->saveMoc());
-    EXPECT_EQ(differences(withoutStamps(databaseContents(path, false)), withoutStamps(after)), QStringList());
+    EXPECT_EQ(databaseDifferences(withoutChangeStamps(databaseContents(path, false)), withoutChangeStamps(after)),
+        QStringList());
 }
 
 const StepCase kCases[] = {

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QRegularExpression>
 
 #include <functional>
 
@@ -30,28 +29,6 @@ struct UndoCase {
 void PrintTo(const UndoCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-// What the file holds that it should not ("+ ...") and what it lacks ("- ..."): empty when the two agree.
-QStringList differences(const QStringList& now, const QStringList& expected)
-{
-    QStringList out;
-    for (const QString& line : now)
-        if (!expected.contains(line))
-            out << "+ " + line;
-    for (const QString& line : expected)
-        if (!now.contains(line))
-            out << "- " + line;
-    return out;
-}
-
-// A redo is a change of its own: the records it changes are stamped afresh.
-QStringList withoutStamps(QStringList lines)
-{
-    static const QRegularExpression stamp(" lastChange=\\d+");
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
 }
 
 class UndoLeavesNothing : public MergeFixture, public ::testing::WithParamInterface<UndoCase> {
@@ -110,14 +87,15 @@ TEST_P(UndoLeavesNothing, EveryStepUndoneGivesBackTheStartsFile)
         ASSERT_LT(undo->undoCount(), before) << "an undo was refused";
         ASSERT_TRUE(open->saveMoc());
     }
-    EXPECT_EQ(differences(databaseContents(path, false), start), QStringList());
+    EXPECT_EQ(databaseDifferences(databaseContents(path, false), start), QStringList());
 
     // Redone, the steps bring back all they made, what went with them too.
     while (undo->canRedo()) {
         undo->redo();
         ASSERT_TRUE(open->saveMoc());
     }
-    EXPECT_EQ(differences(withoutStamps(databaseContents(path, false)), withoutStamps(made)), QStringList());
+    EXPECT_EQ(databaseDifferences(withoutChangeStamps(databaseContents(path, false)), withoutChangeStamps(made)),
+        QStringList());
 }
 
 const UndoCase kCases[] = {

@@ -41,6 +41,17 @@ struct UndoManager::Private {
     QString sessionName;
     QVariant sessionDerived; // derivedState() as the session began
 
+    // A group opened by a change, with no begin of its own: the end of the event-loop turn closes it.
+    void openForChange(UndoManager& manager)
+    {
+        if (open)
+            return;
+        manager.openGroup(false);
+        level = 1;
+        autoOpened = true;
+        manager.scheduleClose();
+    }
+
     // The oldest groups go, but never one of a session that lasts: a merge of more steps than the kept number
     // must still be taken back whole.
     void trim()
@@ -132,12 +143,7 @@ void UndoManager::derivedStateWillChange()
 {
     if (d->replayTarget || d->undoing || d->redoing || !isRecording())
         return;
-    if (!d->open) {
-        openGroup(false);
-        d->level = 1;
-        d->autoOpened = true;
-        scheduleClose();
-    }
+    d->openForChange(*this);
     if (d->open->hasDerived)
         return;
     d->open->derived = derivedState();
@@ -199,12 +205,7 @@ void UndoManager::record(UndoOperation&& op)
         d->replayTarget->ops.push_back(std::move(op));
         return;
     }
-    if (!d->open) {
-        openGroup(false);
-        d->level = 1;
-        d->autoOpened = true;
-        scheduleClose();
-    }
+    d->openForChange(*this);
     d->redoStack.clear();
     if (op.kind == UndoOperation::Kind::Insert)
         d->insertedInOpen.insert(op.object);
