@@ -364,7 +364,7 @@ bool ImportGedcomThread::runPipeline()
 
     // What the import does is not the user's to undo, and nothing of it is numbered, stamped or announced.
     m_moc->setImportThreadIsActive(true);
-    m_moc->undoManager()->removeAllActions();
+    UndoStep::forgetHistory(m_moc.get());
     const UndoStep::Unrecorded unrecorded(m_moc.get());
     // The file is new and is removed if the import fails, so no save needs a rollback journal or the disk syncs:
     // the whole file is synced once, before it takes its name (WholeFile::commit).

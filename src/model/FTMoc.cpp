@@ -184,7 +184,7 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
     moc->populateEventTypes();
     moc->moveThumbnailData();
     // What opening did is not the user's to undo.
-    moc->undoManager()->removeAllActions();
+    UndoStep::forgetHistory(moc.get());
     return moc;
 }
 

@@ -216,10 +216,13 @@ public:
 
     // The cached lists (places, recent sources) as they stand, loaded or not, with their stored copies in
     // ModelDefaults; restoreCachedLists() puts back exactly that, the stored copies by raw writes. For undo: a step
-    // that changed the lists (a merge, a copy) gives them back with its records, so that the file after its undo
-    // holds what it held before.
+    // that changed the lists (a citation, a place typed, a merge, a copy) gives them back with its records, so that
+    // the file after its undo holds what it held before.
     QVariant cachedLists();
     void restoreCachedLists(const QVariant& state);
+    // Before a cached list changes: the open undo step keeps the lists as they stand (UndoManager's
+    // derivedStateWillChange()).
+    void listsWillChange();
 
     FTEventType* eventTypeForEventTypeName(const QString& name) const;
     FTEventType* eventTypeForEventGedcomCode(const QString& gedcomCode) const;

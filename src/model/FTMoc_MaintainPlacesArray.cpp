@@ -2,6 +2,7 @@
 
 #include "model/FTEvent.h"
 #include "model/FTMocState.h"
+#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 
 #include "platform/FTLog.h"
@@ -81,6 +82,7 @@ QStringList FTMoc::places()
 
 void FTMoc::setPlaces(const QStringList& places)
 {
+    listsWillChange();
     s->places = places;
 }
 
@@ -88,6 +90,7 @@ void FTMoc::addPlaceName(const QString& place)
 {
     if (place.isEmpty() || !s->places || s->places->contains(place))
         return;
+    listsWillChange();
     QStringList& list = *s->places;
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (place.compare(list[i], Qt::CaseInsensitive) < 0) {
@@ -103,8 +106,9 @@ void FTMoc::removePlaceName(const QString& place)
     if (place.isEmpty() || !s->places)
         return;
     const int users = count<FTEvent>([&](const FTEvent* e) { return e->place() == place; });
-    if (users > 1)
+    if (users > 1 || !s->places->contains(place))
         return;
+    listsWillChange();
     s->places->removeAll(place);
 }
 
@@ -121,6 +125,14 @@ void FTMoc::savePlaces()
 {
     if (s->places)
         storeList(QStringLiteral("places"), *s->places);
+}
+
+// The step that changes a record and with it a list gives the list back with the record when undone: the cited
+// source leaves the recent sources, the place typed leaves the places, in the file too.
+void FTMoc::listsWillChange()
+{
+    if (UndoManager* undo = undoManager(); undo && !importThreadIsActive())
+        undo->derivedStateWillChange();
 }
 
 QVariant FTMoc::cachedLists()

@@ -33,6 +33,7 @@ QList<FTSource*> FTMoc::recentSources()
 
 void FTMoc::setRecentSources(const QStringList& sourceURIs)
 {
+    listsWillChange();
     s->recentSources = sourceURIs;
 }
 
@@ -40,6 +41,7 @@ void FTMoc::addRecentSource(FTSource* source)
 {
     if (!source)
         return;
+    listsWillChange();
     if (!s->recentSources)
         recentSources(); // the stored list first: a choice made before the list was shown must not replace it
     QStringList& uris = *s->recentSources;

@@ -7,6 +7,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/HtmlEscape.h"
 #include "model/PlaceParts.h"
 #include "model/LinkKinds.h"
 #include "model/ShownDates.h"
@@ -45,8 +46,7 @@ private:
             m_out += s;
             return;
         }
-        QString html = s.toHtmlEscaped();
-        html.replace(QLatin1Char('\n'), QLatin1String("<br />"));
+        const QString html = HtmlEscape::shown(s);
         if (isBold && !s.isEmpty())
             m_out += QStringLiteral("<span style=\"font-weight:700;\">") + html + QStringLiteral("</span>");
         else

@@ -231,7 +231,7 @@ int ThumbnailBuilder::createThumbnails(const QList<FTPicture*>& pictures)
     }
     m_failures.clear();
     m_peakDecodeBytes = 0;
-    m_moc->undoManager()->removeAllActions();
+    UndoStep::forgetHistory(m_moc);
     UndoStep::Unrecorded unrecorded(m_moc);
     message(L("BuildingThumbnails"));
     progress(0);

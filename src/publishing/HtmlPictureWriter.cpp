@@ -1,6 +1,6 @@
 #include "publishing/HtmlPictureWriter.h"
 
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 #include "publishing/HtmlFileWriter.h"
 #include "publishing/HtmlWords.h"
 #include "publishing/PublishAsHtml.h"

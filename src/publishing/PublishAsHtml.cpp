@@ -5,7 +5,7 @@
 #include "publishing/HtmlWords.h"
 
 #include "publishing/ContextDiagramImage.h"
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 #include "publishing/HtmlFileWriter.h"
 #include "publishing/HtmlPictureWriter.h"
 #include "publishing/WebPageSets.h"

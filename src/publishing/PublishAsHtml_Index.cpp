@@ -5,7 +5,7 @@
 
 #include "publishing/HtmlWords.h"
 
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 
 #include "model/BidiText.h"
 #include "model/FTEvent.h"

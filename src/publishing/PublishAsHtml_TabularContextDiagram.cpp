@@ -3,7 +3,7 @@
 
 #include "publishing/PublishAsHtml.h"
 
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 #include "publishing/HtmlWords.h"
 
 #include "model/FTPcRel.h"

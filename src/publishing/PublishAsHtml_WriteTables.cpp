@@ -4,7 +4,7 @@
 
 #include "publishing/HtmlWords.h"
 
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 
 #include "model/EventInfo.h"
 #include "model/FTEvent.h"

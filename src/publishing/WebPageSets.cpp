@@ -1,6 +1,6 @@
 #include "publishing/WebPageSets.h"
 
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 
 #include "platform/Localizer.h"
 #include "platform/WholeFile.h"

@@ -292,7 +292,7 @@ bool DataMigrator::prepare(QString* failure)
         return fail(QStringLiteral("%1 %2").arg(L("UnableToCreate"), shown(m_newStorePath)));
     // Like an import's: the copies are not the user's to undo, and nothing is stamped, named or announced.
     m_newMoc->setImportThreadIsActive(true);
-    m_newMoc->undoManager()->removeAllActions();
+    UndoStep::forgetHistory(m_newMoc.get());
     qint64 records = 0;
     for (const EntityDescription* e : oldSchema->entities())
         if (!e->parent())

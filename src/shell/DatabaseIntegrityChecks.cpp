@@ -208,7 +208,7 @@ QString DatabaseIntegrityChecks::removeStoredThumbnails()
     unrecorded.end();
     // An earlier edit of a thumbnail, undone now, would bring back a record that is gone.
     if (removed > 0)
-        m_moc.undoManager()->removeAllActions();
+        UndoStep::forgetHistory(&m_moc);
 
     QString report = QStringLiteral("\n") + Counted::text(removed, "ThumbsRemove1");
     report += QStringLiteral("\n\n") + LocalizedString("ThumbsRemove2");

@@ -1,6 +1,9 @@
 // Commands that change many records, across the program, each as one undo step named for what the user did: alerts
 // and questions between their changes turn the event loop as they do in the program, and one undo takes the whole
-// command back, to the byte in the file; redo makes it again.
+// command back, to the byte in the file; redo makes it again. And a user's steps, each saved as the program saves
+// after a command, all undone: the file holds again, row for row, what it held before the first (every table, the
+// lists kept beside the records, the metadata), what the steps made apart from the records (the recent sources,
+// the places, a thumbnail made as a picture was first shown) gone with them.
 
 #include "MergeFixture.h"
 
@@ -15,6 +18,7 @@
 #include "merge/PersonFieldsMerge.h"
 #include "pictures/PictureEditing.h"
 #include "pictures/PictureIntake.h"
+#include "pictures/SourcePicture.h"
 #include "shell/DatabaseIntegrityChecks.h"
 #include "shell/PeopleCommands.h"
 #include "sources/SourceCloner.h"
@@ -22,10 +26,11 @@
 #include "sources/SourcePairMerge.h"
 
 #include "model/FTAssociation.h"
+#include "model/FTMocUndoManager.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <functional>
@@ -46,34 +51,12 @@ struct StepCase {
     std::function<Command(OneWayUndoSteps&)> arrange;
 };
 
-// What the file holds that it should not ("+ ...") and what it lacks ("- ..."): empty when the two agree.
-QStringList differences(const QStringList& now, const QStringList& expected)
-{
-    QStringList out;
-    for (const QString& line : now)
-        if (!expected.contains(line))
-            out << "+ " + line;
-    for (const QString& line : expected)
-        if (!now.contains(line))
-            out << "- " + line;
-    return out;
-}
-
-// A redo is a change of its own: the records it changes are stamped afresh.
-QStringList withoutStamps(QStringList lines)
-{
-    static const QRegularExpression stamp(" lastChange=\\d+");
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
-
 void PrintTo(const StepCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class OneWayUndoSteps : public MergeFixture, public ::testing::WithParamInterface<StepCase> {
+class UndoFixture : public MergeFixture {
 public:
     using MergeFixture::marry;
     using MergeFixture::open;
@@ -122,6 +105,8 @@ public:
     PromptsInPlace modalInPlace {modal};
 };
 
+class OneWayUndoSteps : public UndoFixture, public ::testing::WithParamInterface<StepCase> { };
+
 TEST_P(OneWayUndoSteps, EachCommandIsOneNamedStepThatUndoesWhole)
 {
     const Command command = GetParam().arrange(*this);
@@ -142,10 +127,11 @@ TEST_P(OneWayUndoSteps, EachCommandIsOneNamedStepThatUndoesWhole)
 
     undo->undo();
     ASSERT_TRUE(open->saveMoc());
-    EXPECT_EQ(differences(databaseContents(path, false), before), QStringList());
+    EXPECT_EQ(databaseDifferences(databaseContents(path, false), before), QStringList());
     undo->redo();
     ASSERT_TRUE(open->saveMoc());
-    EXPECT_EQ(differences(withoutStamps(databaseContents(path, false)), withoutStamps(after)), QStringList());
+    EXPECT_EQ(databaseDifferences(withoutChangeStamps(databaseContents(path, false)), withoutChangeStamps(after)),
+        QStringList());
 }
 
 const StepCase kCases[] = {
@@ -291,5 +277,106 @@ const StepCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Commands, OneWayUndoSteps, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+class UndoLeavesNothing;
+
+struct UndoCase {
+    const char* name;
+    // Makes what the steps need (the test saves it as the start) and answers the steps, each one of the user's.
+    std::function<QList<std::function<void()>>(UndoLeavesNothing&)> arrange;
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UndoLeavesNothing : public UndoFixture, public ::testing::WithParamInterface<UndoCase> { };
+
+TEST_P(UndoLeavesNothing, EveryStepUndoneGivesBackTheStartsFile)
+{
+    const QList<std::function<void()>> steps = GetParam().arrange(*this);
+    ASSERT_TRUE(open->saveMoc());
+    FTMocUndoManager* undo = open->undoManager();
+    QCoreApplication::processEvents();
+    undo->closeOpenGroups();
+    const int history = undo->undoCount();
+    const QString path = open->databaseURL();
+    const QStringList start = databaseContents(path, false);
+
+    for (const auto& step : steps) {
+        step();
+        QCoreApplication::processEvents(); // the end of the turn closes the step
+        ASSERT_TRUE(open->saveMoc());
+    }
+    const QStringList made = databaseContents(path, false);
+    EXPECT_NE(made, start) << "the steps changed nothing";
+    EXPECT_EQ(undo->undoCount(), history + steps.size());
+    while (undo->undoCount() > history) {
+        const int before = undo->undoCount();
+        undo->undo();
+        ASSERT_LT(undo->undoCount(), before) << "an undo was refused";
+        ASSERT_TRUE(open->saveMoc());
+    }
+    EXPECT_EQ(databaseDifferences(databaseContents(path, false), start), QStringList());
+
+    // Redone, the steps bring back all they made, what went with them too.
+    while (undo->canRedo()) {
+        undo->redo();
+        ASSERT_TRUE(open->saveMoc());
+    }
+    EXPECT_EQ(databaseDifferences(withoutChangeStamps(databaseContents(path, false)), withoutChangeStamps(made)),
+        QStringList());
+}
+
+const UndoCase kUserSteps[] = {
+    // The source is made in the sources window, and then cited: it was the newest of the recent sources.
+    { "CiteANewSource",
+        [](UndoLeavesNothing& t) {
+            FTPerson* ann = t.person(t.open.get(), "Ann Ash", "F");
+            return QList<std::function<void()>> { [&t] { t.source(t.open.get(), "Parish register"); },
+                [&t, ann] {
+                    FTSource* made = t.open->fetchFirst<FTSource>(
+                        [](const FTSource* s) { return s->title() == "Parish register"; });
+                    FTSourceRel::initInMoc(t.open.get(), made, ann, "Name");
+                } };
+        } },
+    // A source cited before goes first among the recent ones again; its undo puts it back in its place.
+    { "CiteAnOlderSourceAgain",
+        [](UndoLeavesNothing& t) {
+            FTPerson* ann = t.person(t.open.get(), "Ann Ash", "F");
+            FTSource* census = t.source(t.open.get(), "Census 1881");
+            FTSourceRel::initInMoc(t.open.get(), census, ann, "Name");
+            FTSourceRel::initInMoc(t.open.get(), t.source(t.open.get(), "Diary"), ann, "Birth");
+            return QList<std::function<void()>> { [&t, census, ann] {
+                FTSourceRel::initInMoc(t.open.get(), census, ann, "Death");
+            } };
+        } },
+    // A place no event held before joins the places offered; one no other event holds leaves them.
+    { "TypeANewPlace",
+        [](UndoLeavesNothing& t) {
+            FTPerson* ann = t.person(t.open.get(), "Ann Ash", "F", "1850", "Leeds");
+            FTPerson* bob = t.person(t.open.get(), "Bob Ash", "M", "1852", "York");
+            t.open->places();
+            return QList<std::function<void()>> { [ann] { ann->birth()->setPlace("Whitby"); },
+                [bob] { bob->birth()->setPlace("Leeds"); } };
+        } },
+    // The source's picture, whose thumbnail is made as the sources window first shows it.
+    { "AddAPictureToASourceAndShowIt",
+        [](UndoLeavesNothing& t) {
+            FTSource* census = t.source(t.open.get(), "Census 1881");
+            const QString file = t.image("census.png");
+            return QList<std::function<void()>> { [census, file] {
+                FTPicture* picture = SourcePicture::setPictureFilename(census, file, "Census page", "", "");
+                ASSERT_NE(picture, nullptr);
+                EXPECT_FALSE(picture->thumbnailImage().isNull());
+                EXPECT_NE(picture->originalPicture(), nullptr);
+            } };
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, UndoLeavesNothing, ::testing::ValuesIn(kUserSteps),
+    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
 
 }

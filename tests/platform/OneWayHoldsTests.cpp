@@ -243,6 +243,9 @@ QList<Rule> rules()
             R"(\b(begin|end)UndoGrouping\s*\(|\b(disable|enable)UndoRegistration\s*\(|\brollBackOpenGroupTo\s*\(|\bundoNestedGroup\s*\()"),
         .homes = { "platform/store/UndoStep.cpp", "platform/store/UndoStep.h", "platform/store/UndoManager.cpp",
             "platform/store/UndoManager.h" } });
+    list.push_back({ .row = "A command that changes many records (the undo history cleared by hand)",
+        .pattern = re(R"(\bremoveAllActions\s*\()"),
+        .homes = { "platform/store/UndoStep.cpp", "platform/store/UndoManager.cpp", "platform/store/UndoManager.h" } });
     list.push_back({ .row = "A command that changes many records (an undo session)",
         .pattern = re(R"(\b(begin|end)UndoSession\s*\(|\bundoSessionSteps\s*\()"),
         .homes = { "platform/store/UndoManager.cpp", "platform/store/UndoManager.h" },
@@ -254,6 +257,11 @@ QList<Rule> rules()
                 "all of them" },
             { "merge/OtherDatabaseMerge.cpp", "undoSessionSteps",
                 "the Merge a Person from Another Database window's Undo All" } } });
+
+    // ---- HTML ----
+    list.push_back({ .row = "HTML (an escaper by hand)",
+        .pattern = re(R"(\btoHtmlEscaped\s*\(|\bconvertFromPlainText\s*\(|"&(amp|lt|gt|quot|#39);")"),
+        .homes = { "model/HtmlEscape.cpp" } });
 
     // ---- Names ----
     list.push_back({ .row = "Comparing, finding and sorting names (a fold by hand)",
@@ -588,6 +596,22 @@ TEST(OneWayHolds, EachSpellingPlantedIsFoundAtItsLine)
             undo },
         { "an undo session outside the merge windows", "src/tools/Session.cpp", "um->beginUndoSession(L(\"Prune\"));\n",
             { 1 }, "A command that changes many records (an undo session)" },
+        { "the undo history cleared by hand, and by its one way", "src/gedcom/Forget.cpp",
+            "moc->undoManager()->removeAllActions();\nUndoStep::forgetHistory(moc);\n", { 1 },
+            "A command that changes many records (the undo history cleared by hand)" },
+
+        // HTML.
+        { "text escaped for HTML by hand", "src/editor/ui/Label.cpp",
+            "label->setText(\"<b>\" + name.toHtmlEscaped() + \"</b>\");\n"
+            "text.replace(QLatin1Char('&'), QLatin1String(\"&amp;\"));\n"
+            "out += QStringLiteral(\"&lt;\");\n"
+            "view->setHtml(Qt::convertFromPlainText(notes));\n",
+            { 1, 2, 3, 4 }, "HTML (an escaper by hand)" },
+        { "text escaped by its one way, and a menu's ampersand doubled", "src/editor/ui/Shown.cpp",
+            "label->setText(\"<b>\" + HtmlEscape::shown(name) + \"</b>\");\n"
+            "text.replace(QLatin1Char('&'), QStringLiteral(\"&&\"));\n",
+            {}, {} },
+        { "an escaper in its home", "src/model/HtmlEscape.cpp", "out += QLatin1String(\"&amp;\");\n", {}, {} },
 
         // Names.
         { "names folded by hand", "src/reports/Fold.cpp",

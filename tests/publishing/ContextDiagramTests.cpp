@@ -4,7 +4,7 @@
 #include "PublishFixture.h"
 
 #include "publishing/ContextDiagramImage.h"
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 
 #include "diagrams/CdPerson.h"
 

@@ -7,7 +7,7 @@
 #include "WithoutPermissionOverride.h"
 
 #include "model/ModelProgress.h"
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 #include "publishing/WebPageSets.h"
 #include "platform/WholeFile.h"
 #include "platform/store/Faults.h"

@@ -3,7 +3,7 @@
 
 #include "PublishFixture.h"
 
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

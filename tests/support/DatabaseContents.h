@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -56,4 +57,26 @@ inline QStringList databaseContents(const QString& path, bool keyCounters = true
     }
     sqlite3_close(db);
     return out;
+}
+
+// What `now` holds that `expected` does not ("+ ...") and what it lacks ("- ..."): empty when the two agree.
+inline QStringList databaseDifferences(const QStringList& now, const QStringList& expected)
+{
+    QStringList out;
+    for (const QString& line : now)
+        if (!expected.contains(line))
+            out << "+ " + line;
+    for (const QString& line : expected)
+        if (!now.contains(line))
+            out << "- " + line;
+    return out;
+}
+
+// The rows without the time each record last changed: a redo is a change of its own, and stamps its records afresh.
+inline QStringList withoutChangeStamps(QStringList lines)
+{
+    static const QRegularExpression stamp(QStringLiteral(" lastChange=\\d+"));
+    for (QString& line : lines)
+        line.remove(stamp);
+    return lines;
 }

@@ -6,6 +6,7 @@
 #include "model/FTAssociation.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/HtmlEscape.h"
 
 #include "model/BidiText.h"
 
@@ -34,9 +35,10 @@ AssociatedPersonDialog::AssociatedPersonDialog(FTAssociation* association, QWidg
     if (!m_association)
         return;
     // One label, so that the words sit at their natural spacing between the two names.
-    const auto name = [](const FTPerson* p) { return BidiText::shownNameWithYears(p).toHtmlEscaped(); };
+    const auto name = [](const FTPerson* p) { return HtmlEscape::shown(BidiText::shownNameWithYears(p)); };
     auto* heading = new QLabel(QStringLiteral("<b>%1</b> %2 <b>%3</b>")
-                                   .arg(name(m_association->toPerson()), LocalizedString("AssociationIs").toHtmlEscaped(),
+                                   .arg(name(m_association->toPerson()),
+                                        HtmlEscape::shown(LocalizedString("AssociationIs")),
                                         name(m_association->fromPerson())));
     heading->setTextFormat(Qt::RichText);
     heading->setWordWrap(true);

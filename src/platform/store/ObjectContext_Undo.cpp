@@ -39,6 +39,10 @@ void ObjectContext::Private::replay(const UndoOperation& op)
     }
 }
 
+// The record's own links were taken back before it, newest first, by the changes that made them; what it still
+// holds along a relationship that owns its targets was made where no step records it (a thumbnail made as the
+// picture was first shown, a report's temporary view). A record that never was owns nothing: those go with it, as
+// a delete takes them, and a redo brings them back with it.
 void ObjectContext::Private::removeForUndo(ManagedObject* o)
 {
     if (o->isDeleted())
@@ -47,7 +51,20 @@ void ObjectContext::Private::removeForUndo(ManagedObject* o)
     ensureLoaded(o);
     if (recording())
         loadAllLazy(o);
+    QList<ManagedObject*> owned;
+    for (const PropertyDescription* p : o->entity()->properties()) {
+        if (!p->isRelationship() || p->deleteRule != DeleteRule::Cascade)
+            continue;
+        if (p->isToOne()) {
+            if (ManagedObject* t = one(o, p))
+                owned << t;
+        } else {
+            owned << many(o, p).toList();
+        }
+    }
     unlinkAll(o, false);
+    for (ManagedObject* t : std::as_const(owned))
+        removeForUndo(t);
     markDeleted(o);
     if (recording())
         record({ UndoOperation::Kind::Delete, o });

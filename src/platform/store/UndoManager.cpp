@@ -12,7 +12,8 @@
 struct UndoManager::Group {
     QString name;
     std::vector<UndoOperation> ops;
-    // What derivedState() answered as the group began; only a session's groups carry it.
+    // What derivedState() answered before the group changed it: a session's groups, a command's step, and a group
+    // whose changes changed the lists carry it.
     QVariant derived;
     bool hasDerived = false;
     quint64 serial = 0; // as openGroupSerial() answered while it was open; groups made later have higher ones
@@ -39,6 +40,17 @@ struct UndoManager::Private {
     size_t sessionBase = 0; // the session's groups are undoStack[sessionBase...]
     QString sessionName;
     QVariant sessionDerived; // derivedState() as the session began
+
+    // A group opened by a change, with no begin of its own: the end of the event-loop turn closes it.
+    void openForChange(UndoManager& manager)
+    {
+        if (open)
+            return;
+        manager.openGroup(false);
+        level = 1;
+        autoOpened = true;
+        manager.scheduleClose();
+    }
 
     // The oldest groups go, but never one of a session that lasts: a merge of more steps than the kept number
     // must still be taken back whole.
@@ -81,7 +93,8 @@ void UndoManager::beginUndoGrouping()
 }
 
 // A group opened by its first change is opened in the middle of that change, too late to read the state before it
-// (and no time to read the store): it carries none, and the session's group falls back on the session's own.
+// (and no time to read the store): it carries none until the lists themselves are about to change
+// (derivedStateWillChange()), and the session's group falls back on the session's own.
 void UndoManager::openGroup(bool withDerivedState)
 {
     d->open.emplace();
@@ -121,6 +134,17 @@ quint64 UndoManager::openGroupSerial() const
 void UndoManager::keepDerivedState()
 {
     if (!d->open || d->open->hasDerived || !d->open->ops.empty())
+        return;
+    d->open->derived = derivedState();
+    d->open->hasDerived = true;
+}
+
+void UndoManager::derivedStateWillChange()
+{
+    if (d->replayTarget || d->undoing || d->redoing || !isRecording())
+        return;
+    d->openForChange(*this);
+    if (d->open->hasDerived)
         return;
     d->open->derived = derivedState();
     d->open->hasDerived = true;
@@ -181,12 +205,7 @@ void UndoManager::record(UndoOperation&& op)
         d->replayTarget->ops.push_back(std::move(op));
         return;
     }
-    if (!d->open) {
-        openGroup(false);
-        d->level = 1;
-        d->autoOpened = true;
-        scheduleClose();
-    }
+    d->openForChange(*this);
     d->redoStack.clear();
     if (op.kind == UndoOperation::Kind::Insert)
         d->insertedInOpen.insert(op.object);

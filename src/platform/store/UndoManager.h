@@ -59,6 +59,11 @@ public:
     // Gives the open group, while it holds no change yet, what derivedState() answers now: its undo and redo then
     // give that state back with the records, as a session's groups do.
     void keepDerivedState();
+    // The lists kept beside the records (derivedState()) are about to change with a change of the records (a
+    // citation puts its source first among the recent ones, an event's place joins the places): the open group,
+    // or the one a change would open now, carries them as they stand, so that its undo gives them back with the
+    // records. Nothing while recording is off or an undo or redo replays (the group gives back its own).
+    void derivedStateWillChange();
 
     // Counted: each disable needs its enable.
     void disableUndoRegistration();
@@ -108,7 +113,7 @@ public:
     int redoCount() const;
 
 protected:
-    // State kept beside the records (cached lists) that a session's groups give back when undone or redone. The
+    // State kept beside the records (cached lists) that a group which kept it gives back when undone or redone. The
     // store keeps none; a subclass that caches lists answers them here and puts them back in restoreDerivedState.
     virtual QVariant derivedState() { return {}; }
     virtual void restoreDerivedState(const QVariant&) { }

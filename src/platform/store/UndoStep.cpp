@@ -6,6 +6,12 @@
 
 #include <utility>
 
+void UndoStep::forgetHistory(ObjectContext* context)
+{
+    if (UndoManager* undo = context ? context->undoManager() : nullptr)
+        undo->removeAllActions();
+}
+
 UndoStep::UndoStep(ObjectContext* context, const QString& actionName)
     : m_undo(context ? context->undoManager() : nullptr)
     , m_actionName(actionName)

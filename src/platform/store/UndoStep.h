@@ -26,7 +26,9 @@ class UndoManager;
 //
 // Changes that are not the user's to undo (start-up values, repairs, an import) are made under an Unrecorded
 // guard, never by switching registration off and on by hand: the guard turns it back on however the block ends.
+// Where the steps before them could no longer be undone rightly, the history goes too, by forgetHistory() alone.
 //
+//   UndoStep::forgetHistory(moc);
 //   const UndoStep::Unrecorded unrecorded(moc);
 class UndoStep {
 public:
@@ -45,6 +47,11 @@ public:
     private:
         UndoManager* m_undo = nullptr;
     };
+
+    // Forgets every step of the context: nothing is left to undo or to redo. For what opening a database did, and
+    // after changes the user cannot undo that an earlier step, undone, would undo wrongly (an import, a conversion,
+    // every thumbnail built or removed). A null context: nothing.
+    static void forgetHistory(ObjectContext* context);
 
     // An empty name leaves the naming to the changes inside until setActionName(). A null context: nothing.
     UndoStep(ObjectContext* context, const QString& actionName);

@@ -6,6 +6,7 @@
 #include "publishing/ui/GoogleMapsSaveController.h"
 
 #include "model/FTEvent.h"
+#include "model/HtmlEscape.h"
 #include "model/PlaceParts.h"
 
 #include "platform/AlertStyle.h"
@@ -77,8 +78,8 @@ GoogleMaps::GoogleMaps(FTEvent* event, QWidget* parent)
         restoreGeometry(QByteArray::fromBase64(frame.toLatin1()));
 
     m_eventDescription = event ? MapLookup::eventDescription(*event) : QString();
-    auto* description = new QLabel(QStringLiteral("<b>%1</b> %2").arg(m_eventDescription.toHtmlEscaped(),
-                                                                      PlaceParts::shownOf(event).toHtmlEscaped()));
+    auto* description = new QLabel(QStringLiteral("<b>%1</b> %2").arg(HtmlEscape::shown(m_eventDescription),
+                                                                      HtmlEscape::shown(PlaceParts::shownOf(event))));
     description->setObjectName(QStringLiteral("eventDescription"));
     description->setTextFormat(Qt::RichText);
     description->setWordWrap(true);

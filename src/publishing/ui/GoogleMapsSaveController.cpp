@@ -3,6 +3,7 @@
 #include "publishing/GoogleMapsSave.h"
 
 #include "model/FTEvent.h"
+#include "model/HtmlEscape.h"
 #include "model/PlaceParts.h"
 
 #include "shell/Alerts.h"
@@ -50,8 +51,8 @@ GoogleMapsSaveController::GoogleMapsSaveController(std::unique_ptr<GoogleMapsSav
     setAutoFillBackground(true);
 
     const QString place = PlaceParts::shownOf(m_saving->event());
-    auto* description = new QLabel(QStringLiteral("<b>%1</b> %2").arg(m_saving->eventDescription.toHtmlEscaped(),
-                                                                      place.toHtmlEscaped()));
+    auto* description = new QLabel(QStringLiteral("<b>%1</b> %2").arg(HtmlEscape::shown(m_saving->eventDescription),
+                                                                      HtmlEscape::shown(place)));
     description->setObjectName(QStringLiteral("eventDescription"));
     description->setWordWrap(true);
 

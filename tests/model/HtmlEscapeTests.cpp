@@ -1,4 +1,6 @@
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
+
+#include "model/BidiText.h"
 
 #include <QSet>
 #include <QUrl>
@@ -28,6 +30,23 @@ TEST(HtmlEscape, TextAndAttributeEscapeWhatWouldBecomeMarkup)
         EXPECT_EQ(HtmlEscape::attribute(QString::fromUtf8(c.value)), QString::fromUtf8(c.attribute)) << c.value;
     }
     EXPECT_TRUE(HtmlEscape::text(QString()).isNull());
+}
+
+// A window's rich text: markup escaped, line feeds kept as breaks, and a shown name's direction marks left for Qt to
+// lay out (a page's escaping would drop them).
+TEST(HtmlEscape, AWindowsRichTextKeepsAShownNamesMarks)
+{
+    const QString hebrew = QString::fromUtf8("דוד כהן");
+    const QString shownName = BidiText::shownName(hebrew);
+    ASSERT_NE(shownName, hebrew);
+    const std::pair<QString, QString> cases[] = {
+        {"Smith & Jones <b>", "Smith &amp; Jones &lt;b&gt;"},
+        {"say \"hi\"", "say &quot;hi&quot;"},
+        {"Leeds\nYork", "Leeds<br />York"},
+        {shownName + " & Ann", shownName + " &amp; Ann"},
+    };
+    for (const auto& [value, shown] : cases)
+        EXPECT_EQ(HtmlEscape::shown(value), shown) << value.toStdString();
 }
 
 TEST(HtmlEscape, CommentsNeverHoldTwoHyphensInARow)

@@ -1,4 +1,4 @@
-#include "publishing/HtmlEscape.h"
+#include "model/HtmlEscape.h"
 
 #include "model/BidiText.h"
 
@@ -147,5 +147,12 @@ QString HtmlEscape::multiline(const QString& value)
             out += escaped.at(i);
         }
     }
+    return out;
+}
+
+QString HtmlEscape::shown(const QString& value)
+{
+    QString out = value.toHtmlEscaped();
+    out.replace(QLatin1Char('\n'), QLatin1String("<br />"));
     return out;
 }

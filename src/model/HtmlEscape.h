@@ -4,8 +4,8 @@
 
 class QUrl;
 
-// How text of the family database goes into a web page, so that no stored text ever becomes markup (nor a NUL, nor a
-// direction control that would turn the rest of a line around). Every writer of
+// How text of the family database goes into a web page or a window's rich text, so that no stored text ever becomes
+// markup (nor, in a page, a NUL or a direction control that would turn the rest of a line around). Every writer of
 // published pages (the person pages, the indexes, the page set's home link, map pages, calendars and cards that end
 // up on a web site) puts database text through one of these, chosen by where the text lands:
 //
@@ -16,9 +16,10 @@ class QUrl;
 //   "<a name='" + HtmlEscape::anchor(family) + "'>"  and  "href='#" + HtmlEscape::anchor(family) + "'"
 //   const QString href = HtmlEscape::httpLink(event->googleMapUrl());      empty: write the place without a link
 //   HtmlEscape::multiline(person->notes())                                  notes with their line breaks kept
+//   label->setText("<b>" + HtmlEscape::shown(BidiText::shownName(name)) + "</b>")   a window's rich text
 //
 // Texts made by the program itself (localised labels, numbers, paths it built) are not escaped, except where they
-// are themselves made of database text.
+// are themselves made of database text. It lives with the model, below every window and output that writes HTML.
 class HtmlEscape {
 public:
     // Element content: "&", "<" and ">" become entities, and each right-to-left run (BidiText) stands in <bdi>,
@@ -47,4 +48,8 @@ public:
     // taken as one break, and every CR, LF, U+2028 and U+2029 written as a line feed followed by "<br/>". A null
     // text stays null.
     static QString multiline(const QString& value);
+    // A window's rich text (a label, a text view: Qt's own HTML): "&", "<", ">" and '"' become entities and every
+    // line feed "<br />"; the direction marks and isolates a shown name carries stay as they are (BidiText), since
+    // Qt lays them out itself and knows no <bdi>.
+    static QString shown(const QString& value);
 };
