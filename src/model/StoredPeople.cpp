@@ -80,8 +80,8 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
         // stands, as a person's birth does when read from the file.
         // The deaths without a year that no text states, by event: a citation may still state them.
         std::vector<std::pair<qint64, qint64>> unstated;
-        const QStringList eventKeys = QStringList { QStringLiteral("person"), QStringLiteral("qual"), QStringLiteral("day"),
-                                     QStringLiteral("month"), QStringLiteral("year") }
+        const QStringList eventKeys = QStringList { QStringLiteral("person"), QStringLiteral("qual"),
+                                          QStringLiteral("day"), QStringLiteral("month"), QStringLiteral("year") }
             + KnownDeath::eventTextKeys();
         StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName), eventKeys, [&](const StoredRows::Row& r) {
             const bool birth = r.entity() == births;

@@ -357,7 +357,8 @@ private:
                         unstated.emplace_back(r.key(), r.number(0));
                 }
             });
-        KnownDeath::findCited(context, unstated, [this](qint64 person) { m_people[size_t(person)].deathUndated = true; });
+        KnownDeath::findCited(
+            context, unstated, [this](qint64 person) { m_people[size_t(person)].deathUndated = true; });
     }
 
     void readParents(const ObjectContext& context)

@@ -435,17 +435,14 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     // happened on no known date.
     FTSource* burials = FTSource::initInMoc(moc.get());
     burials->setTitle("Burials");
+    const auto deathOf = [&](FTPerson* p) { return FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()); };
     const std::pair<const char*, std::function<void(FTPerson*)>> deaths[] = {
         { "Al Dale", [](FTPerson* p) { p->setValueForKeyPath("death.place", "York"); } },
-        { "Ed Dale",
-            [&](FTPerson* p) { FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString())->setCauseOfEvent("Fever"); } },
+        { "Ed Dale", [&](FTPerson* p) { deathOf(p)->setCauseOfEvent("Fever"); } },
         { "Cy Dale", [](FTPerson* p) { p->setCauseOfDeath("Fever"); } },
         { "No Dale", [](FTPerson* p) { p->setValueForKeyPath("death.notes", "Drowned"); } },
-        { "Si Dale",
-            [&](FTPerson* p) {
-                FTSourceRel::initInMoc(moc.get(), burials, FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()), "burial");
-            } },
-        { "Em Dale", [&](FTPerson* p) { FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()); } },
+        { "Si Dale", [&](FTPerson* p) { FTSourceRel::initInMoc(moc.get(), burials, deathOf(p), "burial"); } },
+        { "Em Dale", [&](FTPerson* p) { deathOf(p); } },
     };
     for (const auto& [name, give] : deaths) {
         FTPerson* p = person(name, M());

@@ -278,7 +278,8 @@ TEST_F(UndatedEventsShown, TheDateCellsStillShowAndTakeTheY)
 TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
 {
     FTSource* burials = source(7, "Burials");
-    const auto deathEvent = [&](FTPerson* p) { return FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()); };
+    const auto deathEvent
+        = [&](FTPerson* p) { return FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()); };
     const std::pair<const char*, std::function<void(FTPerson*)>> forms[] = {
         { "the date \"Y\"", [](FTPerson* p) { p->setValueForKeyPath("death.date", "Y"); } },
         { "a place", [](FTPerson* p) { p->setValueForKeyPath("death.place", "York"); } },
