@@ -6,6 +6,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
@@ -100,8 +101,8 @@ QString CdPerson::yearsText() const
 {
     const int b = yearOf(m_person->birth());
     const int d = yearOf(m_person->death());
-    // A death known to have happened on a date not known is a death: never the open end a living person has.
-    const bool undated = !d && ShownDates::undatedButHappened(m_person->death());
+    // A death known without a year is a death: never the open end a living person has.
+    const bool undated = !d && KnownDeath::of(m_person);
     if (!b && !d && !undated)
         return {};
     const QString died = d ? QString::number(d) : ShownDates::ofText(QStringLiteral("Y"));

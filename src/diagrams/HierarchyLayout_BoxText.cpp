@@ -4,6 +4,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
 #include "model/Hierarchy.h"
@@ -97,8 +98,8 @@ QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
         return name; // the birth line carries the date
     const int born = m_births.shownBirthYear(person);
     const int died = yearOf(person->death());
-    // A death known but undated is a death: never the open end a living person's years have.
-    const bool undated = !died && ShownDates::undatedButHappened(person->death());
+    // A death known without a year is a death: never the open end a living person's years have.
+    const bool undated = !died && KnownDeath::of(person);
     if (born == 0 && died == 0 && !undated)
         return name;
     return name + (m_bHorizontal ? QStringLiteral(" ") : QStringLiteral("\n")) + QLatin1Char('(')
@@ -128,8 +129,8 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
     text += BidiText::isolated(m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
     const int born = m_births.shownBirthYear(spouse);
     const int died = yearOf(spouse->death());
-    // A death known but undated is a death: never the open end a living person's years have.
-    const bool undated = !died && ShownDates::undatedButHappened(spouse->death());
+    // A death known without a year is a death: never the open end a living person's years have.
+    const bool undated = !died && KnownDeath::of(spouse);
     text += PersonYears::suffix(born, died, undated, QString(kNoBreakSpace) + QLatin1Char('-') + kNoBreakSpace);
     return text;
 }

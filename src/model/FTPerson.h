@@ -217,14 +217,14 @@ public:
 
     // Whole years since the birth; 0 without a birth year or a birth in the future.
     int currentAge() const;
-    // The age as text; empty for 0, above 110, or when the death event has a date, place or notes.
+    // The age as text; empty for 0, above 110, or when the death is known (KnownDeath).
     QString currentAgeString() const;
     // Whole years from birth to death as text; "0" when both years are known, " " when not.
     QString ageAtDeath() const;
     // "Died at 80 years, 2 months and 1 day", "Died at about 80 years", "Now 30 years, ... since John's birth",
     // "Now about 30 years since John's birth", or empty.
     QString ageAtDeathInYearsMonthsAndDays() const;
-    // No death year, no "Y" death, and born (or estimated born) at most 100 years ago.
+    // No death known (KnownDeath), and born (or estimated born) at most 100 years ago.
     bool isLiving() const;
     // Died within the last `years` years.
     bool isRecentlyDead(int years) const;

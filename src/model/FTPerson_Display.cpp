@@ -1,6 +1,7 @@
 #include "model/FTPerson.h"
 
 #include "model/FTEvent.h"
+#include "model/KnownDeath.h"
 #include "model/PersonSummary.h"
 #include "model/PersonYears.h"
 #include "model/ShownDates.h"
@@ -100,8 +101,7 @@ void appendSuffix(QString& out, int born, int died, bool diedUndated, QStringVie
 
 bool diedUndated(const FTPerson* person)
 {
-    const FTEvent* death = person->death();
-    return death && death->year() == 0 && ShownDates::undatedButHappened(death);
+    return KnownDeath::withoutYear(person);
 }
 }
 
@@ -187,9 +187,8 @@ int FTPerson::currentAge() const
 
 QString FTPerson::currentAgeString() const
 {
-    if (const FTEvent* d = death())
-        if (!d->date().isEmpty() || !d->place().isEmpty() || !d->notes().isEmpty())
-            return QString(QLatin1String(""));
+    if (KnownDeath::of(this))
+        return QString(QLatin1String(""));
     const int age = currentAge();
     if (age == 0 || age > 110)
         return QString(QLatin1String(""));
@@ -227,7 +226,8 @@ QString PersonSummary::ageAtDeathInYearsMonthsAndDays(const FTPerson* person, co
         const qint64 n = age.toLongLong(&number);
         return QStringLiteral("Died at about %1").arg(number ? yearsText(n) : age + QStringLiteral(" years"));
     }
-    if (yearOf(b) == 0)
+    // The time since the birth is the age of the living only.
+    if (yearOf(b) == 0 || KnownDeath::of(person))
         return QString(QLatin1String(""));
     const QDate today = QDate::currentDate();
     const QString name = shownName ? shownName(person->firstName()) : person->firstName();
@@ -251,9 +251,8 @@ bool FTPerson::isRecentlyDead(int years) const
 
 bool FTPerson::isLiving(int thisYear) const
 {
-    if (const FTEvent* d = death())
-        if (d->year() != 0 || ShownDates::undatedButHappened(d))
-            return false;
+    if (KnownDeath::of(this))
+        return false;
     int born = yearOf(birth());
     if (born == 0)
         born = estimatedBirthYear();

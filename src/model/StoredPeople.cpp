@@ -1,6 +1,6 @@
 #include "model/StoredPeople.h"
 
-#include "model/ShownDates.h"
+#include "model/KnownDeath.h"
 
 #include "model/DateSpans.h"
 #include "model/Dates.h"
@@ -30,8 +30,12 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
     QStringList keys;
     if (read & Numbers)
         keys << QStringLiteral("numericId");
+    const int genderAt = int(keys.size());
     if (read & Genders)
         keys << QStringLiteral("gender");
+    const int causeAt = int(keys.size());
+    if (read & Dates)
+        keys << QStringLiteral("causeOfDeath");
     StoredRows::forEach(moc, QString::fromLatin1(FTPerson::kEntityName), keys, [&](const StoredRows::Row& r) {
         if (size_t(r.key()) >= m_people.size()) {
             if (size_t(r.key()) >= m_people.capacity())
@@ -42,9 +46,13 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
         p.live = true;
         if (read & Numbers)
             p.number = qint32(r.number(0));
+        // A cause of death kept on the person says the death is known, with or without a death event: kept until
+        // the death is read.
+        if (read & Dates)
+            p.death.undated = KnownDeath::knownByCause(r.utf8(causeAt));
         if (read & Genders) {
             // A handful of texts among a million people: compared as the file stores them.
-            const QByteArray gender = r.utf8(int(keys.size()) - 1);
+            const QByteArray gender = r.utf8(genderAt);
             size_t at = 0;
             if (!gender.isNull()) {
                 at = 1;
@@ -70,25 +78,33 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
             m_deathEvents.assign(m_people.size(), 0);
         // An event that names a person who has one already lost to it when the records were linked: the first one
         // stands, as a person's birth does when read from the file.
-        StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName),
-            { QStringLiteral("person"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
-                QStringLiteral("year"), QStringLiteral("date") },
-            [&](const StoredRows::Row& r) {
-                const bool birth = r.entity() == births;
-                if (!birth && r.entity() != deaths)
-                    return;
-                const qint64 person = r.number(0);
-                if (!exists(person))
-                    return;
-                Date& d = birth ? m_people[size_t(person)].birth : m_people[size_t(person)].death;
-                if (d.held)
-                    return;
-                d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
-                // (Only a death without a year may be one known undated: no text is made for the others.)
-                d.undated = !birth && d.year == 0 && ShownDates::undatedButHappened(QString::fromUtf8(r.utf8(5)));
-                if (!birth && !m_deathEvents.empty())
-                    m_deathEvents[size_t(person)] = r.key();
-            });
+        // The deaths without a year that no text states, by event: a citation may still state them.
+        std::vector<std::pair<qint64, qint64>> unstated;
+        const QStringList eventKeys = QStringList { QStringLiteral("person"), QStringLiteral("qual"),
+                                          QStringLiteral("day"), QStringLiteral("month"), QStringLiteral("year") }
+            + KnownDeath::eventTextKeys();
+        StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName), eventKeys, [&](const StoredRows::Row& r) {
+            const bool birth = r.entity() == births;
+            if (!birth && r.entity() != deaths)
+                return;
+            const qint64 person = r.number(0);
+            if (!exists(person))
+                return;
+            Date& d = birth ? m_people[size_t(person)].birth : m_people[size_t(person)].death;
+            if (d.held)
+                return;
+            const bool byCause = d.undated;
+            d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
+            // (Only a death without a year has its texts read: no text is made for the others.)
+            if (!birth && d.year == 0) {
+                d.undated = byCause || KnownDeath::knownByRow(r, { 5, 6, 7, 8 });
+                if (!d.undated)
+                    unstated.emplace_back(r.key(), person);
+            }
+            if (!birth && !m_deathEvents.empty())
+                m_deathEvents[size_t(person)] = r.key();
+        });
+        KnownDeath::findCited(moc, unstated, [this](qint64 person) { m_people[size_t(person)].death.undated = true; });
     }
     if (read & Links) {
         m_links.reserve(size_t(StoredRows::sizeHint(moc, QString::fromLatin1(FTPcRel::kEntityName))));

@@ -20,7 +20,8 @@ public:
         qint8 qual = 0;
         // (Two bits: a date of everybody is kept for everybody, in eight bytes.)
         bool held : 1 = false;
-        // A death known to have happened on a date not known (its date "Y", ShownDates).
+        // Of the death: it is known and its year is not (KnownDeath::withoutYear), held or not (a cause of death
+        // kept on a person without a death event).
         bool undated : 1 = false;
         quint32 longDate() const; // FTEvent::lDate() of the event; 0 without one
         // FTEvent::yearsSince(): whole years since `earlier` (0 when either is not held).

@@ -7,6 +7,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 
 #include "platform/AlertStyle.h"
 
@@ -54,8 +55,7 @@ QList<FTPerson*> AddressBookExport::createPeopleArray() const
         const FTEvent* birth = p->birth();
         if (!birth || birth->year() < earliest)
             return false;
-        const FTEvent* death = p->death();
-        return !death || death->date().isEmpty();
+        return !KnownDeath::of(p);
     });
     TextMatch::sortByName(people, [&walk](const FTPerson* p) {
         walk.releasePoint();

@@ -8,6 +8,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/RelationshipWords.h"
 #include "model/FTSpouseRel.h"
 #include "model/ShownDates.h"
@@ -226,7 +227,10 @@ QString ICalExport::personNotes(const QString& head, FTPerson* person) const
     const FTEvent* birth = person->birth();
     line("Born", cleanString(ShownDates::of(birth)));
     const FTEvent* death = person->death();
-    const QString deathDate = ShownDates::of(death);
+    // A death known by anything but its date reads as one whose date is not known: never a living person's age.
+    const QString shownDeath = ShownDates::of(death);
+    const bool died = KnownDeath::of(person);
+    const QString deathDate = shownDeath.isEmpty() && died ? ShownDates::ofText(QStringLiteral("Y")) : shownDeath;
     const int birthYear = birth ? birth->year() : 0;
     if (!deathDate.isEmpty()) {
         // The age only where both years give one.

@@ -5,6 +5,7 @@
 #include "model/BidiText.h"
 
 #include "model/FTEvent.h"
+#include "model/KnownDeath.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
@@ -47,10 +48,15 @@ QUrl MapLookup::initialUrl(const FTEvent& event, const MapProvider& provider,
 
 QString MapLookup::eventDescription(const FTEvent& event)
 {
+    // A death known by anything but its date happened on a date not known.
+    QString date = ShownDates::of(&event);
+    const bool deathUndated
+        = date.isEmpty() && event.type() == FTEvent::DeathEvent && KnownDeath::of(event.person());
+    if (deathUndated)
+        date = ShownDates::ofText(QStringLiteral("Y"));
     QString preposition;
-    if (event.qual() == 0 && !ShownDates::undatedButHappened(&event))
+    if (event.qual() == 0 && !ShownDates::undatedButHappened(&event) && !deathUndated)
         preposition = QStringLiteral("%1 ").arg(event.day() != 0 ? L("ConjunctiveOn") : L("ConjunctiveIn"));
-    const QString date = ShownDates::of(&event);
     const QString datePart = preposition + (date.isEmpty() ? QStringLiteral("?") : date);
     // The line starts with the name: kept to itself, a right-to-left name leaves the words after it in order.
     const QString owner = BidiText::shownOwnerNameOf(&event);

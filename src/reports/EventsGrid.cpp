@@ -4,6 +4,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
 #include "model/ShownDates.h"
@@ -201,7 +202,7 @@ QString EventsGrid::rowLine(const FTPerson* person, const QList<FTEvent*>& event
         CsvWriter::escapedQuoted(person->nameWithBirthAndDeathYears(), CsvWriter::Empty::Quoted),
         CsvWriter::escapedQuoted(person->familyName(), CsvWriter::Empty::Quoted),
         stringFromInt(person->birth() ? person->birth()->year() : 0, QStringLiteral("Birth")),
-        deathYearText(person->death())};
+        deathYearText(person)};
     const int first = firstDecade / 10;
     // Decades are column numbers; the column before the first decade takes every earlier event.
     auto column = [first](const FTEvent* e) {
@@ -286,12 +287,12 @@ QString EventsGrid::stringFromInt(int year, const QString& column)
     return column == QLatin1String("Birth") ? QStringLiteral("0") : QStringLiteral("?");
 }
 
-QString EventsGrid::deathYearText(const FTEvent* death)
+QString EventsGrid::deathYearText(const FTPerson* person)
 {
-    // A death recorded without a year happened at a date not known; the "?" is for a person with no death.
-    if (death && death->year() == 0 && !death->isEmptyEvent())
+    // A death known without a year happened at a date not known; the "?" is for a person with no death.
+    if (KnownDeath::withoutYear(person))
         return CsvWriter::quotedWhenNeeded(ShownDates::ofText(QStringLiteral("Y")));
-    return stringFromInt(death ? death->year() : 0, QStringLiteral("Death"));
+    return stringFromInt(person->death() ? person->death()->year() : 0, QStringLiteral("Death"));
 }
 
 QList<FTEvent*> EventsGrid::eventsOfPerson(const FTPerson* person, bool dateAscending)

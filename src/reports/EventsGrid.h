@@ -66,9 +66,8 @@ public:
 
     // A year column: the year, or for none "0" in the birth column and "?" in the death column.
     static QString stringFromInt(int year, const QString& column);
-    // The death column: the year; "date unknown" for a death recorded without one (a date "Y", or a place);
-    // "?" for no death.
-    static QString deathYearText(const FTEvent* death);
+    // The death column: the year; "date unknown" for a death known without one (KnownDeath); "?" for no death.
+    static QString deathYearText(const FTPerson* person);
 
     // A person's own events (birth, death, other events) by date, then tag; the dates the other way round with
     // `dateAscending` false.

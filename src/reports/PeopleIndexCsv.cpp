@@ -6,6 +6,7 @@
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
+#include "model/KnownDeath.h"
 #include "model/ModelFlags.h"
 #include "model/ModelProgress.h"
 #include "model/PersonYears.h"
@@ -51,7 +52,8 @@ struct EventFacts {
     QString date;
     int year = 0;
     QString place;
-    bool undated = false; // known to have happened on a date not known
+    // Known to have happened on a date not known; of a death, known without a year (KnownDeath).
+    bool undated = false;
 };
 EventFacts factsOf(const FTEvent* event)
 {
@@ -119,6 +121,7 @@ LineFacts factsFromRecord(const PeopleIndexCsv& csv, const FTPerson* person)
     addOwnFromRecord(person, f);
     f.birth = factsOf(person->birth());
     f.death = factsOf(person->death());
+    f.death.undated = KnownDeath::withoutYear(person);
     f.fullName = PersonYears::nameWithBirthAndDeathYears(person->name(), f.birth.year, f.death.year, f.death.undated);
     addParentsFromRecord(csv, person, f);
     addCouplesFromRecord(csv, person, f);
@@ -169,6 +172,7 @@ public:
         }
         f.birth = event(p.birth);
         f.death = event(p.death);
+        f.death.undated = p.deathUndated;
         f.fullName = PersonYears::nameWithBirthAndDeathYears(
             p.ownFromRecord ? person->name() : textOf(p.name), f.birth.year, f.death.year, f.death.undated);
         if (m_parents) {
@@ -223,7 +227,10 @@ private:
         bool live = false;
         // The record tells its own values: it is in memory, or works out its names, or may hold a to-do text.
         bool ownFromRecord = false;
-        bool parentsInDoubt = false;
+        bool parentsInDoubt : 1 = false;
+        // The death is known and its year is not (KnownDeath): read with the person's cause of death, the death
+        // event's texts and the citations.
+        bool deathUndated : 1 = false;
         quint8 gender = 0; // 1 male, 2 female
         qint32 number = 0;
         Span name, family, given, genderText;
@@ -268,9 +275,7 @@ private:
         const Person& p = m_people[size_t(key)];
         const int born = p.birth == kNone ? 0 : m_events[p.birth].year;
         const int died = p.death == kNone ? 0 : m_events[p.death].year;
-        const bool undated
-            = p.death != kNone && died == 0 && ShownDates::undatedButHappened(textOf(m_events[p.death].date));
-        return { true, p.number, PersonYears::nameWithBirthAndDeathYears(textOf(p.name), born, died, undated) };
+        return { true, p.number, PersonYears::nameWithBirthAndDeathYears(textOf(p.name), born, died, p.deathUndated) };
     }
     template <typename T> static void grow(std::vector<T>& v, qint64 key)
     {
@@ -289,12 +294,14 @@ private:
         const QByteArray female = LocalizedString(QStringLiteral("FemaleShort")).toUtf8();
         StoredRows::forEach(context, entity,
             { QStringLiteral("numericId"), QStringLiteral("name"), QStringLiteral("gender"), QStringLiteral("familyName"),
-                QStringLiteral("givenNames"), QStringLiteral("extraData") },
+                QStringLiteral("givenNames"), QStringLiteral("extraData"), QStringLiteral("causeOfDeath") },
             [&](const StoredRows::Row& r) {
                 grow(m_people, r.key());
                 Person& p = m_people[size_t(r.key())];
                 p.live = true;
                 p.number = qint32(r.number(0));
+                // Until the death is read: a cause kept on the person says it with or without a death event.
+                p.deathUndated = KnownDeath::knownByCause(r.utf8(6));
                 const QByteArray name = r.utf8(1), gender = r.utf8(2), family = r.utf8(3), given = r.utf8(4);
                 p.name = keep(name);
                 p.gender = gender == male ? 1 : gender == female ? 2 : 0;
@@ -314,9 +321,12 @@ private:
         const EntityDescription* deaths = context.schema().entityNamed(QStringLiteral("DeathEvent"));
         const EntityDescription* marriages = context.schema().entityNamed(QStringLiteral("MarriageEvent"));
         // A record keeps the first event in key order that names it, as when it is read from the file.
+        // The deaths without a year that no text states, by event: a citation may still state them.
+        std::vector<std::pair<qint64, qint64>> unstated;
         StoredRows::forEach(context, QString::fromLatin1(FTEvent::kEntityName),
             { QStringLiteral("person"), QStringLiteral("spouseRel"), QStringLiteral("date"), QStringLiteral("year"),
-                QStringLiteral("place"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month") },
+                QStringLiteral("place"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
+                QStringLiteral("notes"), QStringLiteral("causeOfEvent") },
             [&](const StoredRows::Row& r) {
                 quint32* slot = nullptr;
                 if (r.entity() == births || r.entity() == deaths) {
@@ -339,7 +349,16 @@ private:
                 const int year = int(r.number(3));
                 m_events.push_back({ keep(r.utf8(2)), keep(r.utf8(4)), year,
                     Dates::getLongDate(int(r.number(5)), int(r.number(6)), int(r.number(7)), year) });
+                if (r.entity() == deaths) {
+                    Person& p = m_people[size_t(r.number(0))];
+                    // (Only a death without a year has its texts read.)
+                    p.deathUndated = year == 0 && (p.deathUndated || KnownDeath::knownByRow(r, { 2, 4, 8, 9 }));
+                    if (year == 0 && !p.deathUndated)
+                        unstated.emplace_back(r.key(), r.number(0));
+                }
             });
+        KnownDeath::findCited(
+            context, unstated, [this](qint64 person) { m_people[size_t(person)].deathUndated = true; });
     }
 
     void readParents(const ObjectContext& context)
@@ -434,7 +453,11 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
         case C::BirthDate: add(dateOf(f.birth)); break;
         case C::BirthYear: add(yearOf(f.birth)); break;
         case C::BirthPlace: add(placeOf(f.birth)); break;
-        case C::DeathDate: add(dateOf(f.death)); break;
+        case C::DeathDate:
+            // A death known by anything but its date reads as one whose date is not known.
+            add(f.death.undated && f.death.date.trimmed().isEmpty() ? text(ShownDates::ofText(QStringLiteral("Y")))
+                                                                    : dateOf(f.death));
+            break;
         case C::DeathYear: add(yearOf(f.death)); break;
         case C::DeathPlace: add(placeOf(f.death)); break;
         case C::FathersId: add(CsvWriter::number(f.father.number)); break;
@@ -461,10 +484,16 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
             QString place = marriage.place;
             name.replace(QLatin1Char(','), QLatin1Char(';'));
             place.replace(QLatin1Char(','), QLatin1Char(';'));
-            QString field = QStringLiteral("ID = %1;").arg(partner.held ? QString::number(partner.number) : QString());
+            // Only the labels that have a value: a marriage without a date or place writes neither label.
+            QString field;
             const auto addPart = [&field](const QString& label, const QString& value) {
-                field += QLatin1Char(' ') + label + QLatin1String(" = ") + value + QLatin1Char(';');
+                if (value.trimmed().isEmpty())
+                    return;
+                if (!field.isEmpty())
+                    field += QLatin1Char(' ');
+                field += label + QLatin1String(" = ") + value + QLatin1Char(';');
             };
+            addPart(QStringLiteral("ID"), partner.held ? QString::number(partner.number) : QString());
             addPart(L("Name"), name);
             // A marriage known to have happened at a date not known reads so, as the death column says it.
             addPart(L("Date"), ShownDates::ofText(marriage.date));

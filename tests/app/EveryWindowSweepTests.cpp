@@ -56,6 +56,8 @@
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's; a source is cited for her with
 //   a page, and for the father without one.
 //   Jeffrey Blyth (1918), the father entered a second time, unconnected: Merge Two People offers him.
+//   Albert, Edith, Harold (born fifty years ago), Nora and Cyril Dale, unconnected, whose deaths are known on no date
+//   by a place, a cause (Edith's on her death, Harold's kept on him alone), notes and a citation.
 
 #include "MenuWalkFixture.h"
 
@@ -95,6 +97,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDate>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -429,6 +432,27 @@ protected:
         // Two People offers him beside the father, and its lists show the father's relatives of every kind.
         FTPerson* again = FTPerson::initInMoc(m, "Jeffrey Blyth", LocalizedString("MaleShort"));
         again->setValueForKeyPath("birth.year", 1918);
+        // Deaths known by all they state but a date, each as a file or the editor keeps it, of people unconnected:
+        // a place, a cause on the event and one kept on the person alone, notes, a citation. The one born fifty years
+        // ago only the known death keeps from being taken for living.
+        const auto deathOf = [m](FTPerson* p) { return FTEvent::initInMoc(m, FTEvent::DeathEvent, p, QString()); };
+        FTPerson* albert = FTPerson::initInMoc(m, "Albert Dale", LocalizedString("MaleShort"));
+        albert->setValueForKeyPath("birth.year", 1841);
+        albert->setValueForKeyPath("death.place", "Leeds, Yorkshire, England");
+        FTPerson* edith = FTPerson::initInMoc(m, "Edith Dale", female);
+        edith->setValueForKeyPath("birth.year", 1845);
+        deathOf(edith)->setCauseOfEvent("Consumption");
+        FTPerson* harold = FTPerson::initInMoc(m, "Harold Dale", LocalizedString("MaleShort"));
+        harold->setValueForKeyPath("birth.year", QDate::currentDate().year() - 50);
+        harold->setCauseOfDeath("Pneumonia");
+        FTPerson* nora = FTPerson::initInMoc(m, "Nora Dale", female);
+        nora->setValueForKeyPath("birth.year", 1848);
+        nora->setValueForKeyPath("death.notes", "Drowned off Whitby");
+        FTPerson* cyril = FTPerson::initInMoc(m, "Cyril Dale", LocalizedString("MaleShort"));
+        cyril->setValueForKeyPath("birth.year", 1852);
+        FTSource* burials = FTSource::initInMoc(m);
+        burials->setTitle("Burials");
+        FTSourceRel::initInMoc(m, burials, deathOf(cyril), "his burial");
         for (const FTPerson* p : { sam, alex, kit })
             EXPECT_EQ(p->valueForKeyPath("death.date").toString(), "Y");
         for (const FTSpouseRel* c : { theirs, kitAndMae })
@@ -442,7 +466,9 @@ protected:
         // Alex by one not related and an adoption: foster.
         readerFamily.links = linksOf(m);
         readFamilyEvents(m);
-        EXPECT_EQ(readerFamily.diedUndated, (QStringList { sam->name(), alex->name(), kit->name() }));
+        EXPECT_EQ(readerFamily.diedUndated,
+            (QStringList { sam->name(), alex->name(), kit->name(), albert->name(), edith->name(), harold->name(),
+                nora->name(), cyril->name() }));
         EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
@@ -499,6 +525,22 @@ protected:
             readFamilyEvents(document->moc());
         }
     }
+    // Whether the person's death is known and its year is not: its date "Y", or anything else its death event states
+    // (a place, a cause, notes, a citation), or a cause kept on the person.
+    static bool diedUndated(const FTPerson* p)
+    {
+        const FTEvent* death = p->death();
+        if (death && death->year() != 0)
+            return false;
+        if (!p->causeOfDeath().trimmed().isEmpty())
+            return true;
+        if (!death)
+            return false;
+        for (const char* key : { "date", "place", "notes", "causeOfEvent" })
+            if (!death->valueForKey(QString::fromLatin1(key)).toString().trimmed().isEmpty())
+                return true;
+        return !death->sourceRels().isEmpty();
+    }
     // Whose death is known but undated, and whose birth an events list names, by the database as it is now (a name
     // two people share left out).
     void readFamilyEvents(FTMoc* m)
@@ -510,7 +552,7 @@ protected:
             if (p->isDeleted())
                 continue;
             (seen.contains(p->name()) ? shared : seen) << p->name();
-            if (p->death() && p->death()->year() == 0 && p->valueForKeyPath("death.date").toString() == "Y")
+            if (diedUndated(p))
                 readerFamily.diedUndated << p->name();
             if (p->birth() && p->birth()->year() != 0)
                 readerFamily.born << p->name();

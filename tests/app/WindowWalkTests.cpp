@@ -609,3 +609,27 @@ TEST(ReaderRules, FindALabelLeftEmptyAnUndatedDeathLeftOpenABirthLeftOutAndAKind
     rows[4]->setChecked(true);
     EXPECT_TRUE(ReaderRules::choicesThatContradict(&dialog, family).isEmpty());
 }
+
+// A part of a CSV cell whose label has nothing after it ("Date = ; Year = ;") is a label left empty, as a line's is;
+// a part with a value, a place whose parts a semicolon parts, is not.
+TEST(ReaderRules, FindALabelLeftEmptyInsideACell)
+{
+    using ReaderRules::Place;
+    struct Case {
+        const char* text;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"ID = 3; Name = Bea Cole; Date = ; Year = ; Place = York; England;", true},
+        {"ID = 4; Name = Cy Brown; Date = date unknown; Year = ;", true},
+        {"ID = ; Name = ; Date = 1960; Year = 1960; Place = Selby;", true},
+        {"ID = 3; Name = Bea Cole; Place = York; England;", false},
+        {"ID = 4; Name = Cy Brown; Date = date unknown;", false},
+        {"Date = 1960; Year = 1960; Place = Selby;", false},
+    };
+    for (const Case& c : cases)
+        for (const Place place : {Place::Cell, Place::Text}) {
+            const QStringList found = ReaderRules::faultsIn(QString::fromUtf8(c.text), place);
+            EXPECT_EQ(!found.isEmpty(), c.fault) << c.text << "\n" << found.join('\n').toStdString();
+        }
+}

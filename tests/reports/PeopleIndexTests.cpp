@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+#include <functional>
+
 namespace {
 // The index lists in its own order; the tests compare who is in it.
 QStringList sortedNamesOf(const QList<FTPerson*>& people)
@@ -429,6 +431,25 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     year(couple(lou, nullptr), "marriage", 1960)->setPlace("Selby");
     year(named("Una Lone"), "birth", 1930);
     year(couple(lou, named("Una Lone")), "marriage", 1955);
+    // Deaths known by all they state but a year, each read from its own column or table; a marriage known to have
+    // happened on no known date.
+    FTSource* burials = FTSource::initInMoc(moc.get());
+    burials->setTitle("Burials");
+    const auto deathOf = [&](FTPerson* p) { return FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()); };
+    const std::pair<const char*, std::function<void(FTPerson*)>> deaths[] = {
+        { "Al Dale", [](FTPerson* p) { p->setValueForKeyPath("death.place", "York"); } },
+        { "Ed Dale", [&](FTPerson* p) { deathOf(p)->setCauseOfEvent("Fever"); } },
+        { "Cy Dale", [](FTPerson* p) { p->setCauseOfDeath("Fever"); } },
+        { "No Dale", [](FTPerson* p) { p->setValueForKeyPath("death.notes", "Drowned"); } },
+        { "Si Dale", [&](FTPerson* p) { FTSourceRel::initInMoc(moc.get(), burials, deathOf(p), "burial"); } },
+        { "Em Dale", [&](FTPerson* p) { deathOf(p); } },
+    };
+    for (const auto& [name, give] : deaths) {
+        FTPerson* p = person(name, M());
+        year(p, "birth", 1841);
+        give(p);
+    }
+    couple(named("Al Dale"), named("Cy Dale"))->setValueForKeyPath("marriage.date", "Y");
     // Names stored in parts, as an import stores them, but for Una's, which her record works out.
     moc->forEachObject(FTPerson::kEntityName, [](ManagedObject* o) {
         if (auto* p = static_cast<FTPerson*>(o); p->name() != QLatin1String("Una Lone"))
@@ -473,7 +494,14 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     EXPECT_TRUE(written[0].contains("Amy Ward-Cole (1902 - )")) << written[0].toStdString();
     const qsizetype una = written[0].indexOf("Name = Una Lone (1930 - ); Date = 1955;");
     EXPECT_GE(una, 0) << written[0].toStdString();
-    EXPECT_GT(written[0].indexOf("ID = ; Name = ; Date = 1960; Year = 1960; Place = Selby;"), una);
+    EXPECT_GT(written[0].indexOf("\"Date = 1960; Year = 1960; Place = Selby;\""), una);
+    for (const char* dead : { "Al Dale", "Ed Dale", "Cy Dale", "No Dale", "Si Dale" })
+        EXPECT_TRUE(written[0].contains(QByteArray(dead) + " (1841 - date unknown)")) << dead;
+    // A death event with nothing in it says nothing.
+    EXPECT_TRUE(written[0].contains("Em Dale (1841 - )"));
+    EXPECT_TRUE(written[0].contains("; Date = date unknown;\""));
+    // No label without its value.
+    EXPECT_FALSE(written[0].contains(" = ;")) << written[0].toStdString();
 }
 
 TEST_F(PeopleIndexCsvTest, UserTextStaysIntactAndAnotherExportKeepsTheFirst)

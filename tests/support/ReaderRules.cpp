@@ -521,13 +521,14 @@ QStringList twoKindsInOne(const QString& text)
 namespace {
 // ---- A label with nothing after it, a death known but undated, a child's birth -----------------------------------
 
-// Each label of `text` with nothing after it, as found: "Reference = " at its line's end or before the bracket of
-// what it describes, an event's "d." with nothing before its place or its line's end ("d.  at York"), and "aged" at
-// a line's end. (A "Label: " at a line's end may head what the lines under it say.)
+// Each label of `text` with nothing after it, as found: "Reference = " at its line's end, before the bracket of what
+// it describes or before the semicolon that ends a part of a cell ("Date = ; Year = ;"), an event's "d." with
+// nothing before its place or its line's end ("d.  at York"), and "aged" at a line's end. (A "Label: " at a line's end
+// may head what the lines under it say.)
 QStringList emptyLabels(const QString& text)
 {
     static const QRegularExpression empty(QStringLiteral(
-        R"((?m)[^\n=]{0,20}\p{L}[ \t]*=[ \t]*(?:$|\()|(?<![\p{L}\p{N}.])[bdm]\.(?:[ \t]*$|[ \t]{2,}(?:at|in)\b))"
+        R"((?m)[^\n=;]{0,20}\p{L}[ \t]*=[ \t]*(?:$|\(|;)|(?<![\p{L}\p{N}.])[bdm]\.(?:[ \t]*$|[ \t]{2,}(?:at|in)\b))"
         R"(|[^\n]{0,20}\baged[ \t]*$)"));
     QStringList out;
     for (auto it = empty.globalMatch(text); it.hasNext();)

@@ -13,8 +13,8 @@
 //     list of its window or page, which holds another number of rows (blank rows that part its groups aside);
 //   - a place with an empty part (", , Texas, USA", "Died: , Miller"): a field, and a choice of places in an
 //     editor, keep the place as typed; a reader sees its parts that hold words;
-//   - a label with nothing after it: "Reference = " with no page, a death's "d.  at York" with no date, "aged" with
-//     no age;
+//   - a label with nothing after it: "Reference = " with no page, a CSV cell's "Date = ; Year = ;", a death's
+//     "d.  at York" with no date, "aged" with no age;
 // and, of the family read (Family), one meaning per value:
 //   - a person of unknown sex named by a word of one sex ("Father: Sam", "her mother Sam", "Sam, who is Female");
 //   - a child and a parent linked by a link of unknown kind said to have no blood relationship: the file left the
@@ -30,7 +30,8 @@
 //   - a list that takes a relative and not all it takes of the others: a text that names the births of some of the
 //     children it lists names the birth of every child it lists that was born ("Step Children: Stella" above
 //     "Birth of daughter Ruth" names "Birth of step daughter Stella" too);
-//   - a death known but undated written as a living person's years are: "Sam (1876 - )", "Sam b.1876";
+//   - a death known but undated (by "Y", its place, a cause, notes or a citation) written as a living person's years
+//     are: "Sam (1876 - )", "Sam b.1876";
 //   - a window that offers the kinds of a link between two people with another kind chosen than their link's (a
 //     link the file left of unknown kind shown as "Not related to").
 
@@ -61,7 +62,9 @@ struct Family {
     };
     QList<Tie> links; // every parent-child link of the family (the kind rules read only with these)
     QList<Tie> siblings; // how siblings are siblings; the sibling words of the people named here only are held
-    QStringList diedUndated; // the people whose death is known to have happened on a date not known ("Y")
+    // The people whose death is known and its year not: by the date "Y", a place, a cause (the event's or one kept
+    // on the person), notes or a citation.
+    QStringList diedUndated;
     QStringList born; // the people whose birth an events list names (a birth with a date)
 };
 // What `text` shows that no reader may see, each fault said in a few words; empty when none. With `family`, the

@@ -2,6 +2,8 @@
 
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
+#include "model/ShownDates.h"
 
 #include "model/BidiText.h"
 
@@ -11,6 +13,12 @@ namespace {
 QString yearText(const FTEvent* event)
 {
     return event && event->year() != 0 ? QString::number(event->year()) : QString();
+}
+
+// A death known without a year is no blank, as a living person's is.
+QString deathText(const FTPerson* person)
+{
+    return KnownDeath::withoutYear(person) ? ShownDates::ofText(QStringLiteral("Y")) : yearText(person->death());
 }
 }
 
@@ -61,7 +69,7 @@ QVariant PeopleIndexTableModel::data(const QModelIndex& index, int role) const
         return BidiText::shownName(p->givenNames());
     case Gender: return p->gender();
     case Born: return yearText(p->birth());
-    case Died: return yearText(p->death());
+    case Died: return deathText(p);
     default: return p->title();
     }
 }

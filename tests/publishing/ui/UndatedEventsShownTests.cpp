@@ -25,6 +25,7 @@
 #include "reports/NarrativeReport.h"
 #include "reports/PeopleIndexCsv.h"
 #include "reports/ui/EventsReport.h"
+#include "reports/ui/PeopleIndexTableModel.h"
 
 #include "tools/EventsByDateModel.h"
 
@@ -271,61 +272,83 @@ TEST_F(UndatedEventsShown, TheDateCellsStillShowAndTakeTheY)
 }
 
 // A death known but undated is no living person's: wherever a person's years are written it reads as a death, as
-// the person's own page says it ("d. date unknown"). Each row failed before: "(1820 - )", or "b.1820" as a living
-// person's box reads.
+// the person's own page says it ("d. date unknown"), whatever states it: the date "Y", a place, a cause (on the event
+// or kept on the person), notes or a citation. Each row failed before: "(1820 - )", "b.1820" as a living person's box
+// reads, or a blank in the index pane's Died column; every form but "Y" failed in each.
 TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
 {
-    FTPerson* george = person("George Bare", M());
-    year(george, "birth", 1820);
-    george->setValueForKeyPath("death.date", "Y");
-    FTPerson* stella = person("Stella Bare", F());
-    year(stella, "birth", 1850);
-    link(george, stella);
+    FTSource* burials = source(7, "Burials");
+    const auto deathEvent
+        = [&](FTPerson* p) { return FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString()); };
+    const std::pair<const char*, std::function<void(FTPerson*)>> forms[] = {
+        { "the date \"Y\"", [](FTPerson* p) { p->setValueForKeyPath("death.date", "Y"); } },
+        { "a place", [](FTPerson* p) { p->setValueForKeyPath("death.place", "York"); } },
+        { "a cause", [&](FTPerson* p) { deathEvent(p)->setCauseOfEvent("Consumption"); } },
+        { "a cause kept on the person", [](FTPerson* p) { p->setCauseOfDeath("Consumption"); } },
+        { "notes", [](FTPerson* p) { p->setValueForKeyPath("death.notes", "Drowned"); } },
+        { "a citation", [&](FTPerson* p) { cite(burials, deathEvent(p), "folio 2"); } },
+    };
     const QString nb(QChar(0x00A0));
-    const QString withYears = "George Bare (1820 - " + LocalizedString("DateUnknown") + ")";
-    const auto box = [&](FTPerson* p) {
-        CdLayout layout(moc.get());
-        layout.setOptions(CdOptions());
-        CdPerson cd(p, nullptr, false, nullptr, CdPerson::kFocal, &layout);
-        const QString text = cd.boxText();
-        layout.setMoc(nullptr);
-        return text;
-    };
-    const auto chartName = [&] {
-        HierarchyLayout layout;
-        HdOptions o;
-        o.nameOnly = true;
-        layout.setRootPerson(george);
-        layout.setBAncestors(false);
-        layout.createHierarchy(o, 800, QSizeF(612, 792));
-        return layout.getPersonsNameString(george);
-    };
-    struct Row {
-        const char* output;
-        std::function<QString()> text;
-        QString shows;
-    };
-    const QList<Row> rows {
-        { "a name with its years", [&] { return george->nameWithBirthAndDeathYears(); }, withYears },
-        { "the index pane's parents",
-            [&] { return BidiText::shownAttributedDescriptionOf(stella, FTPerson::SummaryAll); }, withYears },
-        { "the people index CSV's full name",
-            [&] {
-                return QString::fromUtf8(
-                    TestSupport::readFile(PeopleIndexCsv::everything().write({ george }, "Family")));
-            },
-            withYears },
-        { "the Events Report's file", [&] { return EventsGrid::rowLine(george, {}, 1900); }, withYears },
-        { "the family diagram's box, as the web pages draw it too", [&] { return box(george); },
-            "1820" + nb + "-" + nb + LocalizedString("DateUnknown") },
-        { "the charts' name and years", chartName, "(1820" + nb + "-" + nb + LocalizedString("DateUnknown") + ")" },
-    };
-    for (const Row& row : rows) {
-        const QString text = row.text().remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
-        EXPECT_TRUE(text.contains(row.shows, Qt::CaseInsensitive))
-            << row.output << " lacks \"" << row.shows.toStdString() << "\":\n" << text.toStdString();
-        for (const char* open : { "(1820 - )", "b.1820", "(1820\u00A0-\u00A0)" })
-            EXPECT_FALSE(text.contains(QString::fromUtf8(open))) << row.output << " shows " << open;
+    const QString unknown = LocalizedString("DateUnknown");
+    for (const auto& [form, give] : forms) {
+        SCOPED_TRACE(form);
+        FTPerson* george = person("George Bare", M());
+        year(george, "birth", 1820);
+        give(george);
+        FTPerson* stella = person("Stella Bare", F());
+        year(stella, "birth", 1850);
+        link(george, stella);
+        const QString withYears = "George Bare (1820 - " + unknown + ")";
+        const auto box = [&](FTPerson* p) {
+            CdLayout layout(moc.get());
+            layout.setOptions(CdOptions());
+            CdPerson cd(p, nullptr, false, nullptr, CdPerson::kFocal, &layout);
+            const QString text = cd.boxText();
+            layout.setMoc(nullptr);
+            return text;
+        };
+        const auto chartName = [&] {
+            HierarchyLayout layout;
+            HdOptions o;
+            o.nameOnly = true;
+            layout.setRootPerson(george);
+            layout.setBAncestors(false);
+            layout.createHierarchy(o, 800, QSizeF(612, 792));
+            return layout.getPersonsNameString(george);
+        };
+        const auto indexPaneDied = [&] {
+            PeopleIndexTableModel model;
+            model.setPeople({ george });
+            return cell(model, 0, PeopleIndexTableModel::Died);
+        };
+        struct Row {
+            const char* output;
+            std::function<QString()> text;
+            QString shows;
+        };
+        const QList<Row> rows {
+            { "a name with its years", [&] { return george->nameWithBirthAndDeathYears(); }, withYears },
+            { "the index pane's parents",
+                [&] { return BidiText::shownAttributedDescriptionOf(stella, FTPerson::SummaryAll); }, withYears },
+            { "the index pane's Died column", indexPaneDied, unknown },
+            { "the people index CSV's full name",
+                [&] {
+                    return QString::fromUtf8(
+                        TestSupport::readFile(PeopleIndexCsv::everything().write({ george }, "Family")));
+                },
+                withYears },
+            { "the Events Report's file", [&] { return EventsGrid::rowLine(george, {}, 1900); }, withYears },
+            { "the family diagram's box, as the web pages draw it too", [&] { return box(george); },
+                "1820" + nb + "-" + nb + unknown },
+            { "the charts' name and years", chartName, "(1820" + nb + "-" + nb + unknown + ")" },
+        };
+        for (const Row& row : rows) {
+            const QString text = row.text().remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+            EXPECT_TRUE(text.contains(row.shows, Qt::CaseInsensitive))
+                << row.output << " lacks \"" << row.shows.toStdString() << "\":\n" << text.toStdString();
+            for (const char* open : { "(1820 - )", "b.1820", "(1820\u00A0-\u00A0)" })
+                EXPECT_FALSE(text.contains(QString::fromUtf8(open))) << row.output << " shows " << open;
+        }
     }
 }
 

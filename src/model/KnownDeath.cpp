@@ -1,0 +1,88 @@
+#include "model/KnownDeath.h"
+
+#include "model/FTEvent.h"
+#include "model/FTPerson.h"
+#include "model/FTSourceRel.h"
+
+#include "platform/store/StoredRows.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+const Key kDate("date");
+
+bool states(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+}
+}
+
+bool KnownDeath::knownByTexts(const Stated& s)
+{
+    return states(s.personsCause)
+        || (s.held && (states(s.date) || states(s.place) || states(s.notes) || states(s.cause)));
+}
+
+namespace {
+// Whether anything but a year states the death: the person's cause first, then the event's texts, and its citations
+// last, which a person's record may not have read yet.
+bool statedWithoutYear(const FTPerson* person, const FTEvent* death)
+{
+    const QString cause = person->causeOfDeath();
+    if (!death)
+        return KnownDeath::knownByTexts({ false, {}, {}, {}, {}, cause });
+    const QString date = death->ManagedObject::stringValue(kDate), place = death->place(), notes = death->notes(),
+                  eventCause = death->causeOfEvent();
+    return KnownDeath::knownByTexts({ true, date, place, notes, eventCause, cause })
+        || !death->sourceRels().isEmpty();
+}
+}
+
+bool KnownDeath::of(const FTPerson* person)
+{
+    if (!person)
+        return false;
+    const FTEvent* death = person->death();
+    return (death && death->year() != 0) || statedWithoutYear(person, death);
+}
+
+bool KnownDeath::withoutYear(const FTPerson* person)
+{
+    if (!person)
+        return false;
+    const FTEvent* death = person->death();
+    return (!death || death->year() == 0) && statedWithoutYear(person, death);
+}
+
+QStringList KnownDeath::eventTextKeys()
+{
+    return { QStringLiteral("date"), QStringLiteral("place"), QStringLiteral("notes"), QStringLiteral("causeOfEvent") };
+}
+
+bool KnownDeath::knownByRow(const StoredRows::Row& row, const int (&texts)[4])
+{
+    const QString date = row.text(texts[0]), place = row.text(texts[1]), notes = row.text(texts[2]),
+                  cause = row.text(texts[3]);
+    return knownByTexts({ true, date, place, notes, cause, {} });
+}
+
+bool KnownDeath::knownByCause(const QByteArray& utf8)
+{
+    return !utf8.isEmpty() && knownByTexts({ false, {}, {}, {}, {}, QString::fromUtf8(utf8) });
+}
+
+void KnownDeath::findCited(const ObjectContext& context, std::vector<std::pair<qint64, qint64>>& unstated,
+                           const std::function<void(qint64 kept)>& cited)
+{
+    if (unstated.empty())
+        return;
+    std::sort(unstated.begin(), unstated.end());
+    StoredRows::forEach(context, QString::fromLatin1(FTSourceRel::kEntityName), { QStringLiteral("event") },
+        [&](const StoredRows::Row& r) {
+            const qint64 event = r.number(0);
+            const auto at = std::lower_bound(unstated.begin(), unstated.end(), std::pair(event, qint64(INT64_MIN)));
+            if (at != unstated.end() && at->first == event)
+                cited(at->second);
+        });
+}
