@@ -8,6 +8,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/KnownDeath.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 namespace {
+const Key kDate("date");
+
 QString nonNull(const QString& s)
 {
     return s.isNull() ? QStringLiteral("") : s;
@@ -118,8 +121,14 @@ bool FTEvent::checkOwnersBirthAndDeathDates(int maximumYears) const
 
 bool FTEvent::isEmptyEvent() const
 {
-    // "Y" says the event happened: it is shown, as a death or marriage whose date is not known.
-    return lDate() == 0 && !ShownDates::undatedButHappened(this) && place().isEmpty() && notes().isEmpty();
+    // An event that states anything is shown: "Y" (it happened, as a death or marriage whose date is not known), a
+    // place, a cause, notes or a citation. The texts are read as they tell whether a death is known, so that no list
+    // leaves out a death the years of its person count.
+    if (lDate() != 0)
+        return false;
+    const QString date = ManagedObject::stringValue(kDate), eventPlace = place(), eventNotes = notes(),
+                  cause = causeOfEvent();
+    return !KnownDeath::knownByTexts({ true, date, eventPlace, eventNotes, cause, {} }) && sourceRels().isEmpty();
 }
 
 QString FTEvent::dateWithWeekday() const

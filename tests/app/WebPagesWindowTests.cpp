@@ -160,10 +160,10 @@ TEST_F(WebPagesWindow, APreviewThatHadToShowLivingPeopleCannotBeSaved)
         for (FTPerson* p : circle) {
             p->birth()->setYear(1990);
             p->birth()->setDate("1990");
-            if (FTEvent* death = p->death()) {
-                death->setYear(0);
-                death->setDate(QString());
-            }
+            // Nothing of a death stated: a death known by its place or cause alone is a death.
+            if (FTEvent* death = p->death())
+                moc.deleteObject(death);
+            p->setCauseOfDeath(QString());
         }
     });
     EXPECT_TRUE(sheet->generalMessage().contains(LocalizedString("WebPreviewMsg")));
