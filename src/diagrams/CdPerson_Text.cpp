@@ -60,8 +60,9 @@ QString CdPerson::ghostText() const
         return word("child");
     if (m_pcRelType == FTPcRel::kNatural)
         return isMale() ? word("father") : word("mother");
-    // A slot for a parent of another kind is named by that kind, of either sex: whoever is typed in takes it.
-    return LinkKinds::parentWord(m_pcRelType, nullptr);
+    // A slot for a parent of another kind is named by that kind, of either sex: whoever is typed in takes it. In
+    // lower case, as the other empty boxes are named ("step parent" beside "spouse").
+    return LinkKinds::parentWord(m_pcRelType, nullptr).toLower();
 }
 
 bool CdPerson::showsGenderSymbol() const

@@ -147,13 +147,13 @@ TEST_F(CdPersonText, NamesYearsAndSymbolsFollowTheBoxKind)
     ghostMother.setGender(F());
     EXPECT_EQ(QStringList({ghostSpouse.getTextString(), ghostChild.getTextString(), ghostMother.getTextString()}),
               QStringList({"spouse", "child", "mother"}));
-    // A slot for a parent of another kind says that kind, and no other with it.
+    // A slot for a parent of another kind says that kind, and no other with it, in lower case as the others.
     const QList<std::pair<int, QString>> kinds {
-        {FTPcRel::kStep, "Step Parent"},
-        {FTPcRel::kAdopted, "Adopted Parent"},
-        {FTPcRel::kFoster, "Foster Parent"},
-        {FTPcRel::kUnknown, "Parent (kind unknown)"},
-        {FTPcRel::kNotRelated, "Parent (not related)"},
+        {FTPcRel::kStep, "step parent"},
+        {FTPcRel::kAdopted, "adopted parent"},
+        {FTPcRel::kFoster, "foster parent"},
+        {FTPcRel::kUnknown, "parent (kind unknown)"},
+        {FTPcRel::kNotRelated, "parent (not related)"},
     };
     for (const auto& [kind, text] : kinds) {
         CdPerson ghost(nullptr, nullptr, false, nullptr, 1, &layout);
