@@ -396,14 +396,7 @@ TEST_F(LookingOnly, AWalkThroughTheSampleDatabaseChangesNothing)
     doc->performClose();
     ASSERT_TRUE(documents().isEmpty()) << texts().join("\n").toStdString();
     // The rows that differ, either way.
-    const QStringList after = databaseContents(path);
-    QStringList differ;
-    for (const QString& row : before)
-        if (!after.contains(row))
-            differ << "- " + row;
-    for (const QString& row : after)
-        if (!before.contains(row))
-            differ << "+ " + row;
+    const QStringList differ = databaseDifferences(databaseContents(path), before);
     EXPECT_TRUE(differ.isEmpty()) << differ.mid(0, 40).join("\n").toStdString();
     // The focus moves were stored on the way (a command saves first), which moves the file's change counter. Opened
     // again, looked at without moving the focus and closed, the file is left byte for byte as it was.
