@@ -121,14 +121,18 @@ bool FTEvent::checkOwnersBirthAndDeathDates(int maximumYears) const
 
 bool FTEvent::isEmptyEvent() const
 {
-    // An event that states anything is shown: "Y" (it happened, as a death or marriage whose date is not known), a
-    // place, a cause, notes or a citation. The texts are read as they tell whether a death is known, so that no list
-    // leaves out a death the years of its person count.
     if (lDate() != 0)
         return false;
-    const QString date = ManagedObject::stringValue(kDate), eventPlace = place(), eventNotes = notes(),
-                  cause = causeOfEvent();
-    return !KnownDeath::knownByTexts({ true, date, eventPlace, eventNotes, cause, {} }) && sourceRels().isEmpty();
+    // A death that states anything (a place, a cause, notes, a citation) is shown, as the years of its person count
+    // it (KnownDeath): no list leaves out a death the years say. (Only a death's citations are asked: an occupation
+    // kept by its name alone would read them for each of tens of thousands of events.)
+    if (type() == DeathEvent) {
+        const QString date = ManagedObject::stringValue(kDate), eventPlace = place(), eventNotes = notes(),
+                      cause = causeOfEvent();
+        return !KnownDeath::knownByTexts({ true, date, eventPlace, eventNotes, cause, {} }) && sourceRels().isEmpty();
+    }
+    // "Y" says the event happened: it is shown, as a marriage whose date is not known.
+    return !ShownDates::undatedButHappened(this) && place().isEmpty() && notes().isEmpty();
 }
 
 QString FTEvent::dateWithWeekday() const
