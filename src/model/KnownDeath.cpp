@@ -43,7 +43,7 @@ bool statedWithoutYear(const FTPerson* person, const FTEvent* death)
 {
     const QString cause = person->causeOfDeath();
     if (!death)
-        return KnownDeath::knownByTexts({ false, {}, {}, {}, {}, cause });
+        return KnownDeath::knownByTexts({ false, {}, {}, {}, {}, cause, {} });
     const QString date = death->ManagedObject::stringValue(kDate), place = death->place(), notes = death->notes(),
                   eventCause = death->causeOfEvent(), name = death->ManagedObject::stringValue(kName);
     return KnownDeath::knownByTexts({ true, date, place, notes, eventCause, cause, name })
@@ -82,7 +82,7 @@ bool KnownDeath::knownByRow(const StoredRows::Row& row, const int (&texts)[5])
 
 bool KnownDeath::knownByCause(const QByteArray& utf8)
 {
-    return !utf8.isEmpty() && knownByTexts({ false, {}, {}, {}, {}, QString::fromUtf8(utf8) });
+    return !utf8.isEmpty() && knownByTexts({ false, {}, {}, {}, {}, QString::fromUtf8(utf8), {} });
 }
 
 void KnownDeath::findCited(const ObjectContext& context, std::vector<std::pair<qint64, qint64>>& unstated,
