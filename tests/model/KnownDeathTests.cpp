@@ -49,7 +49,7 @@ TEST_F(PeopleFixture, ADeathIsKnownByAnythingItStatesAndByACauseKeptOnThePerson)
                 FTSourceRel::initInMoc(m, burials, death(p), "burial");
             },
             true },
-        { "a name of its own, as a file's TYPE line or the events table gives it",
+        { "a name of its own, as a file's TYPE line or the user gives it",
             [&](FTMoc*, FTPerson* p) { death(p)->setName("Killed in action"); }, true },
         { "the name of its kind, as the import names a death",
             [&](FTMoc*, FTPerson* p) { death(p)->setName("Death"); }, false },
