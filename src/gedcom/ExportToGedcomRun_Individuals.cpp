@@ -4,6 +4,7 @@
 #include "gedcom/GedcomName.h"
 #include "gedcom/GedcomWriter.h"
 
+#include "model/EventDetails.h"
 #include "model/FTAssociation.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -247,7 +248,7 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
         // A birth, death or marriage keeps a name of its own ("11th President", "Age: 53", the text another
         // program wrote on the event's line) as its type; the import reads a type back as the name.
         const QString own = event->stringValue("name").trimmed();
-        if (!own.isEmpty() && own != m_eventNames.value(tag))
+        if (namesMoreThanItsKind(own, m_eventNames.value(tag)))
             typeText = own;
         break;
     }

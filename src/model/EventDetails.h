@@ -3,6 +3,16 @@
 #include "model/FTEvent.h"
 
 #include <QString>
+#include <QStringView>
+
+// Whether an event's stored name says more than its kind does. A name of blanks says nothing, nor does the name of
+// the event's own kind, which the import stores on every event a file gave no name of its own (the editor stores
+// none). Compared as stored: another spelling of the kind's name is a name of the user's.
+inline bool namesMoreThanItsKind(QStringView name, QStringView nameOfItsKind)
+{
+    name = name.trimmed();
+    return !name.isEmpty() && name != nameOfItsKind;
+}
 
 // Whether an event holds anything beyond its kind: a date (the "Y" of one known to have happened too), a place,
 // notes, a cause, or a name other than the one of its kind (a TYPE line names an event). Citations are the
@@ -19,6 +29,5 @@ inline bool holdsDetails(const FTEvent& event, const QString& nameOfItsKind, boo
     if (!event.place().trimmed().isEmpty() || !event.notes().trimmed().isEmpty()
         || !event.causeOfEvent().trimmed().isEmpty())
         return true;
-    const QString name = event.stringValue("name").trimmed();
-    return !name.isEmpty() && name != nameOfItsKind;
+    return namesMoreThanItsKind(event.stringValue("name"), nameOfItsKind);
 }

@@ -1,5 +1,7 @@
 #include "model/KnownDeath.h"
 
+#include "model/EventDetails.h"
+#include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
@@ -11,17 +13,27 @@
 
 namespace {
 const Key kDate("date");
+const Key kName("name");
 
 bool states(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+}
+
+// The name the import gives a death a file did not name ("Death"), by the vocabulary it reads.
+const QString& nameOfDeathKind()
+{
+    static const QString name = EventTypesVocabulary::nameForTag(QStringLiteral("DEAT"));
+    return name;
 }
 }
 
 bool KnownDeath::knownByTexts(const Stated& s)
 {
     return states(s.personsCause)
-        || (s.held && (states(s.date) || states(s.place) || states(s.notes) || states(s.cause)));
+        || (s.held
+            && (states(s.date) || states(s.place) || states(s.notes) || states(s.cause)
+                || namesMoreThanItsKind(s.name, nameOfDeathKind())));
 }
 
 namespace {
@@ -31,10 +43,10 @@ bool statedWithoutYear(const FTPerson* person, const FTEvent* death)
 {
     const QString cause = person->causeOfDeath();
     if (!death)
-        return KnownDeath::knownByTexts({ false, {}, {}, {}, {}, cause });
+        return KnownDeath::knownByTexts({ false, {}, {}, {}, {}, cause, {} });
     const QString date = death->ManagedObject::stringValue(kDate), place = death->place(), notes = death->notes(),
-                  eventCause = death->causeOfEvent();
-    return KnownDeath::knownByTexts({ true, date, place, notes, eventCause, cause })
+                  eventCause = death->causeOfEvent(), name = death->ManagedObject::stringValue(kName);
+    return KnownDeath::knownByTexts({ true, date, place, notes, eventCause, cause, name })
         || !death->sourceRels().isEmpty();
 }
 }
@@ -57,19 +69,20 @@ bool KnownDeath::withoutYear(const FTPerson* person)
 
 QStringList KnownDeath::eventTextKeys()
 {
-    return { QStringLiteral("date"), QStringLiteral("place"), QStringLiteral("notes"), QStringLiteral("causeOfEvent") };
+    return { QStringLiteral("date"), QStringLiteral("place"), QStringLiteral("notes"), QStringLiteral("causeOfEvent"),
+        QStringLiteral("name") };
 }
 
-bool KnownDeath::knownByRow(const StoredRows::Row& row, const int (&texts)[4])
+bool KnownDeath::knownByRow(const StoredRows::Row& row, const int (&texts)[5])
 {
     const QString date = row.text(texts[0]), place = row.text(texts[1]), notes = row.text(texts[2]),
-                  cause = row.text(texts[3]);
-    return knownByTexts({ true, date, place, notes, cause, {} });
+                  cause = row.text(texts[3]), name = row.text(texts[4]);
+    return knownByTexts({ true, date, place, notes, cause, {}, name });
 }
 
 bool KnownDeath::knownByCause(const QByteArray& utf8)
 {
-    return !utf8.isEmpty() && knownByTexts({ false, {}, {}, {}, {}, QString::fromUtf8(utf8) });
+    return !utf8.isEmpty() && knownByTexts({ false, {}, {}, {}, {}, QString::fromUtf8(utf8), {} });
 }
 
 void KnownDeath::findCited(const ObjectContext& context, std::vector<std::pair<qint64, qint64>>& unstated,

@@ -16,8 +16,9 @@ class Row;
 }
 
 // When a person's death is known. A death event that states anything (a date, the "Y" of one known to have happened,
-// a place, a cause, notes, a citation), or a cause of death kept on the person, says the person died, whether a file
-// or the editor gave it; a death event with nothing in it, as the editor may leave one, says nothing. An age at
+// a place, a cause, notes, a citation, a name of its own such as a file's "2 TYPE Killed in action"), or a cause of
+// death kept on the person, says the person died, whether a file or the editor gave it; a death event with nothing in
+// it, as the editor may leave one, says nothing, nor does one named only by its kind's own name ("Death"). An age at
 // death is kept as "Y" by the import. Every text that writes a person's years reads a known death without a year as
 // one whose date is not known ("1841 - date unknown"), never as the open end of a living person's years, and the
 // living rule (FTPerson::isLiving) counts nobody whose death is known as living. A pass over the whole database
@@ -28,6 +29,7 @@ struct Stated {
     bool held = false; // the person has a death event (its texts count only then)
     QStringView date, place, notes, cause;
     QStringView personsCause; // FTPerson::causeOfDeath()
+    QStringView name; // the event's name as stored: it states the death when it says more than the kind's own name
 };
 // Whether the texts say it. A death event with a year is known before they are asked, and one they leave unstated
 // only by a citation, which a pass over the whole database reads apart (findCited).
@@ -38,11 +40,11 @@ bool of(const FTPerson* person);
 bool withoutYear(const FTPerson* person);
 
 // For a pass over the stored rows (StoredRows) that reads the people and their death events once each.
-// The event's texts that may state a death: "date", "place", "notes", "causeOfEvent".
+// The event's texts that may state a death: "date", "place", "notes", "causeOfEvent", "name".
 QStringList eventTextKeys();
 // Whether a death event's row without a year states the death by its texts, read at these positions of the pass's
 // keys (in the order of eventTextKeys()).
-bool knownByRow(const StoredRows::Row& row, const int (&texts)[4]);
+bool knownByRow(const StoredRows::Row& row, const int (&texts)[5]);
 // Whether a person's stored cause of death states it.
 bool knownByCause(const QByteArray& utf8);
 // The death events nothing else states, as (event key, anything the caller keeps), are read against the citations

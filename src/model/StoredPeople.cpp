@@ -97,7 +97,7 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
             d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
             // (Only a death without a year has its texts read: no text is made for the others.)
             if (!birth && d.year == 0) {
-                d.undated = byCause || KnownDeath::knownByRow(r, { 5, 6, 7, 8 });
+                d.undated = byCause || KnownDeath::knownByRow(r, { 5, 6, 7, 8, 9 });
                 if (!d.undated)
                     unstated.emplace_back(r.key(), person);
             }

@@ -326,7 +326,7 @@ private:
         StoredRows::forEach(context, QString::fromLatin1(FTEvent::kEntityName),
             { QStringLiteral("person"), QStringLiteral("spouseRel"), QStringLiteral("date"), QStringLiteral("year"),
                 QStringLiteral("place"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
-                QStringLiteral("notes"), QStringLiteral("causeOfEvent") },
+                QStringLiteral("notes"), QStringLiteral("causeOfEvent"), QStringLiteral("name") },
             [&](const StoredRows::Row& r) {
                 quint32* slot = nullptr;
                 if (r.entity() == births || r.entity() == deaths) {
@@ -352,7 +352,7 @@ private:
                 if (r.entity() == deaths) {
                     Person& p = m_people[size_t(r.number(0))];
                     // (Only a death without a year has its texts read.)
-                    p.deathUndated = year == 0 && (p.deathUndated || KnownDeath::knownByRow(r, { 2, 4, 8, 9 }));
+                    p.deathUndated = year == 0 && (p.deathUndated || KnownDeath::knownByRow(r, { 2, 4, 8, 9, 10 }));
                     if (year == 0 && !p.deathUndated)
                         unstated.emplace_back(r.key(), r.number(0));
                 }

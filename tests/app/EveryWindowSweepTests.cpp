@@ -56,8 +56,9 @@
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's; a source is cited for her with
 //   a page, and for the father without one.
 //   Jeffrey Blyth (1918), the father entered a second time, unconnected: Merge Two People offers him.
-//   Albert, Edith, Harold (born fifty years ago), Nora and Cyril Dale, unconnected, whose deaths are known on no date
-//   by a place, a cause (Edith's on her death, Harold's kept on him alone), notes and a citation.
+//   Albert, Edith, Harold (born fifty years ago), Nora, Cyril and Walter Dale, unconnected, whose deaths are known on
+//   no date by a place, a cause (Edith's on her death, Harold's kept on him alone), notes, a citation and a name of
+//   its own ("Killed in action", as a file's TYPE line gives it).
 
 #include "MenuWalkFixture.h"
 
@@ -433,7 +434,7 @@ protected:
         FTPerson* again = FTPerson::initInMoc(m, "Jeffrey Blyth", LocalizedString("MaleShort"));
         again->setValueForKeyPath("birth.year", 1918);
         // Deaths known by all they state but a date, each as a file or the editor keeps it, of people unconnected:
-        // a place, a cause on the event and one kept on the person alone, notes, a citation. The one born fifty years
+        // a place, a cause on the event and one kept on the person alone, notes, a citation, a name of its own. The one born fifty years
         // ago only the known death keeps from being taken for living.
         const auto deathOf = [m](FTPerson* p) { return FTEvent::initInMoc(m, FTEvent::DeathEvent, p, QString()); };
         FTPerson* albert = FTPerson::initInMoc(m, "Albert Dale", LocalizedString("MaleShort"));
@@ -453,6 +454,9 @@ protected:
         FTSource* burials = FTSource::initInMoc(m);
         burials->setTitle("Burials");
         FTSourceRel::initInMoc(m, burials, deathOf(cyril), "his burial");
+        FTPerson* walter = FTPerson::initInMoc(m, "Walter Dale", LocalizedString("MaleShort"));
+        walter->setValueForKeyPath("birth.year", 1895);
+        deathOf(walter)->setName("Killed in action");
         for (const FTPerson* p : { sam, alex, kit })
             EXPECT_EQ(p->valueForKeyPath("death.date").toString(), "Y");
         for (const FTSpouseRel* c : { theirs, kitAndMae })
@@ -468,7 +472,7 @@ protected:
         readFamilyEvents(m);
         EXPECT_EQ(readerFamily.diedUndated,
             (QStringList { sam->name(), alex->name(), kit->name(), albert->name(), edith->name(), harold->name(),
-                nora->name(), cyril->name() }));
+                nora->name(), cyril->name(), walter->name() }));
         EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
@@ -526,7 +530,8 @@ protected:
         }
     }
     // Whether the person's death is known and its year is not: its date "Y", or anything else its death event states
-    // (a place, a cause, notes, a citation), or a cause kept on the person.
+    // (a place, a cause, notes, a citation, a name other than "Death", which the import gives every death), or a
+    // cause kept on the person.
     static bool diedUndated(const FTPerson* p)
     {
         const FTEvent* death = p->death();
@@ -539,7 +544,8 @@ protected:
         for (const char* key : { "date", "place", "notes", "causeOfEvent" })
             if (!death->valueForKey(QString::fromLatin1(key)).toString().trimmed().isEmpty())
                 return true;
-        return !death->sourceRels().isEmpty();
+        const QString name = death->stringValue("name").trimmed();
+        return (!name.isEmpty() && name != QLatin1String("Death")) || !death->sourceRels().isEmpty();
     }
     // Whose death is known but undated, and whose birth an events list names, by the database as it is now (a name
     // two people share left out).

@@ -7,6 +7,7 @@
 #include "gedcom/ImportGedcomListener.h"
 #include "gedcom/ImportGedcomOutcome.h"
 #include "gedcom/ImportGedcomThread.h"
+#include "model/EventInfo.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
@@ -310,6 +311,39 @@ TEST_F(MovedTree, EveryNamePersonDeathAndCharacterSurvives)
              EXPECT_EQ(dora.filter(QRegularExpression("^1 (BURI|CREM)")).size(), 2);
              EXPECT_TRUE(recordLines(exported, "0 @I2@ INDI").contains("1 DEAT Y"));
              EXPECT_TRUE(recordLines(exported, "0 @I3@ INDI").contains("2 PLAC Leeds"));
+         }},
+        {"a death named by its TYPE line alone: deceased on no known date and listed, both ways; a TYPE of its kind's "
+         "own name, or of nothing, names no death, which is then a bare one",
+         "0 @I1@ INDI\n1 NAME Albert /Dale/\n1 SEX M\n1 BIRT\n2 DATE 1990\n1 DEAT\n2 TYPE Killed in action\n"
+         "0 @I2@ INDI\n1 NAME Dan /Kind/\n1 SEX M\n1 BIRT\n2 DATE 1990\n1 DEAT\n2 TYPE Death\n"
+         "0 @I3@ INDI\n1 NAME Bea /Blank/\n1 SEX F\n1 BIRT\n2 DATE 1990\n1 DEAT\n2 TYPE  \n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* albert = personNamed(*db->db, "Albert Dale");
+                 ASSERT_TRUE(albert && albert->death());
+                 FTEvent* death = albert->death();
+                 EXPECT_EQ(death->name(), "Killed in action");
+                 EXPECT_EQ(death->date(), "");
+                 EXPECT_FALSE(albert->isLiving(2026));
+                 EXPECT_EQ(albert->nameWithBirthAndDeathYears(), "Albert Dale (1990 - date unknown)");
+                 const auto events = albert->createEventInfoArray(false);
+                 EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                     [death](const auto& row) { return row->pEvent() == death; }));
+                 for (const char* name : {"Dan Kind", "Bea Blank"}) {
+                     FTPerson* p = personNamed(*db->db, name);
+                     ASSERT_TRUE(p && p->death()) << name;
+                     EXPECT_EQ(p->death()->date(), "Y") << name;
+                     EXPECT_EQ(p->death()->name(), "Death") << name;
+                 }
+             }
+             const QStringList albert = recordLines(exported, "0 @I1@ INDI");
+             EXPECT_TRUE(albert.contains("1 DEAT") && albert.contains("2 TYPE Killed in action"))
+                 << albert.join('\n').toStdString();
+             for (const char* head : {"0 @I2@ INDI", "0 @I3@ INDI"}) {
+                 const QStringList lines = recordLines(exported, head);
+                 EXPECT_TRUE(lines.contains("1 DEAT Y")) << lines.join('\n').toStdString();
+                 EXPECT_TRUE(lines.filter("TYPE").isEmpty()) << lines.join('\n').toStdString();
+             }
          }},
         {"made-up partners whose links the import typed are not exported, nor are their links",
          // Robert's child was adopted (her pedigree says so), Sam's is listed in a second family, Carl's link has a

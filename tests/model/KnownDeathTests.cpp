@@ -1,7 +1,8 @@
 // When a person's death is known: a death event that states anything (a date, "Y", a place, a cause, notes, a
-// citation) or a cause of death kept on the person; a death event with nothing in it says nothing. The record, the
-// living rule, the years written with a name and a pass over the stored rows of the whole database (read whole and
-// answered from the file alike) all read it the same.
+// citation, a name of its own) or a cause of death kept on the person; a death event with nothing in it, or only its
+// kind's own name, says nothing. The record, the living rule, the years written with a name, the lists of events and
+// a pass over the stored rows of the whole database (read whole and answered from the file alike) all read it the
+// same.
 
 #include "PeopleFixture.h"
 
@@ -48,6 +49,12 @@ TEST_F(PeopleFixture, ADeathIsKnownByAnythingItStatesAndByACauseKeptOnThePerson)
                 FTSourceRel::initInMoc(m, burials, death(p), "burial");
             },
             true },
+        { "a name of its own, as a file's TYPE line or the user gives it",
+            [&](FTMoc*, FTPerson* p) { death(p)->setName("Killed in action"); }, true },
+        { "the name of its kind, as the import names a death",
+            [&](FTMoc*, FTPerson* p) { death(p)->setName("Death"); }, false },
+        { "the name of its kind among blanks", [&](FTMoc*, FTPerson* p) { death(p)->setName(" Death\t"); }, false },
+        { "a name of blanks", [&](FTMoc*, FTPerson* p) { death(p)->setName("  "); }, false },
         { "a cause on the person, no death event", [](FTMoc*, FTPerson* p) { p->setCauseOfDeath("Fever"); }, true },
         { "a cause on the person and an empty death event",
             [&](FTMoc*, FTPerson* p) {
@@ -72,6 +79,8 @@ TEST_F(PeopleFixture, ADeathIsKnownByAnythingItStatesAndByACauseKeptOnThePerson)
             : c.withYear               ? "Ann Case (" + born + " - " + QString::number(now - 5) + ")"
                                        : "Ann Case (" + born + " - " + LocalizedString("DateUnknown") + ")";
         EXPECT_EQ(p->nameWithBirthAndDeathYears(), shown);
+        // The lists of events show a death event that states the death itself.
+        EXPECT_EQ(p->death() && !p->death()->isEmptyEvent(), c.known && p->causeOfDeath().isEmpty());
     }
     ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();

@@ -442,7 +442,9 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
         { "Cy Dale", [](FTPerson* p) { p->setCauseOfDeath("Fever"); } },
         { "No Dale", [](FTPerson* p) { p->setValueForKeyPath("death.notes", "Drowned"); } },
         { "Si Dale", [&](FTPerson* p) { FTSourceRel::initInMoc(moc.get(), burials, deathOf(p), "burial"); } },
+        { "Ky Dale", [&](FTPerson* p) { deathOf(p)->setName("Killed in action"); } },
         { "Em Dale", [&](FTPerson* p) { deathOf(p); } },
+        { "Da Dale", [&](FTPerson* p) { deathOf(p)->setName("Death"); } },
     };
     for (const auto& [name, give] : deaths) {
         FTPerson* p = person(name, M());
@@ -495,10 +497,11 @@ TEST_F(PeopleIndexCsvTest, ALargeDatabaseListsAsOneReadWhole)
     const qsizetype una = written[0].indexOf("Name = Una Lone (1930 - ); Date = 1955;");
     EXPECT_GE(una, 0) << written[0].toStdString();
     EXPECT_GT(written[0].indexOf("\"Date = 1960; Year = 1960; Place = Selby;\""), una);
-    for (const char* dead : { "Al Dale", "Ed Dale", "Cy Dale", "No Dale", "Si Dale" })
+    for (const char* dead : { "Al Dale", "Ed Dale", "Cy Dale", "No Dale", "Si Dale", "Ky Dale" })
         EXPECT_TRUE(written[0].contains(QByteArray(dead) + " (1841 - date unknown)")) << dead;
-    // A death event with nothing in it says nothing.
-    EXPECT_TRUE(written[0].contains("Em Dale (1841 - )"));
+    // A death event with nothing in it says nothing, nor one with only its kind's own name.
+    for (const char* open : { "Em Dale", "Da Dale" })
+        EXPECT_TRUE(written[0].contains(QByteArray(open) + " (1841 - )")) << open;
     EXPECT_TRUE(written[0].contains("; Date = date unknown;\""));
     // No label without its value.
     EXPECT_FALSE(written[0].contains(" = ;")) << written[0].toStdString();

@@ -273,7 +273,7 @@ TEST_F(UndatedEventsShown, TheDateCellsStillShowAndTakeTheY)
 
 // A death known but undated is no living person's: wherever a person's years are written it reads as a death, as
 // the person's own page says it ("d. date unknown"), whatever states it: the date "Y", a place, a cause (on the event
-// or kept on the person), notes or a citation. Each row failed before: "(1820 - )", "b.1820" as a living person's box
+// or kept on the person), notes, a citation or a name of its own ("Killed in action"). Each row failed before: "(1820 - )", "b.1820" as a living person's box
 // reads, or a blank in the index pane's Died column; every form but "Y" failed in each.
 TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
 {
@@ -287,6 +287,7 @@ TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
         { "a cause kept on the person", [](FTPerson* p) { p->setCauseOfDeath("Consumption"); } },
         { "notes", [](FTPerson* p) { p->setValueForKeyPath("death.notes", "Drowned"); } },
         { "a citation", [&](FTPerson* p) { cite(burials, deathEvent(p), "folio 2"); } },
+        { "a name of its own", [&](FTPerson* p) { deathEvent(p)->setName("Killed in action"); } },
     };
     const QString nb(QChar(0x00A0));
     const QString unknown = LocalizedString("DateUnknown");
