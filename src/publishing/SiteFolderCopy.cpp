@@ -8,10 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 QString L(const char* key)
@@ -112,29 +114,32 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
             callbacks.row(r);
     };
     const bool retry = !only.isEmpty();
-    QList<Item> files;
-    QList<Item> folders;
-    for (const Item& item : m_items) {
+    // A retry after a whole set failed (a full disk) names every file again: each is looked up, not searched for.
+    const QSet<QString> retried(only.cbegin(), only.cend());
+    // The items stay where they are listed: a set of a hundred thousand pages is not held twice while it is copied.
+    std::vector<const Item*> files;
+    std::vector<const Item*> folders;
+    for (const Item& item : std::as_const(m_items)) {
         if (item.folder)
-            folders << item;
-        else if (!retry || only.contains(item.relativePath))
-            files << item;
+            folders.push_back(&item);
+        else if (!retry || retried.contains(item.relativePath))
+            files.push_back(&item);
     }
     QStringList failed;
     for (const QString& path : m_links)
-        if (!retry || only.contains(path)) {
+        if (!retry || retried.contains(path)) {
             row({L("CopyFile"), path, L("LinkNotCopied"), 0, true});
             failed << path;
         }
     for (const QString& path : m_unusable)
-        if (!retry || only.contains(path)) {
+        if (!retry || retried.contains(path)) {
             row({L("CopyFile"), path, L("NotAFileOrFolder"), 0, true});
             failed << path;
         }
 
     Progress progress;
-    for (const Item& f : files)
-        progress.bytesTotal += f.size;
+    for (const Item* f : files)
+        progress.bytesTotal += f->size;
     progress.filesLeft = int(files.size());
     QElapsedTimer sinceReport;
     sinceReport.start();
@@ -157,14 +162,15 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
         if (!out.isEmpty() || (!existed && !QDir().mkpath(m_destination))) {
             row({L("CreateFolder"), QStringLiteral("."), out.isEmpty() ? L("UnableToCreateFolder") : leadsOutText(out),
                  0, true});
-            for (const Item& f : files)
-                failed << f.relativePath;
+            for (const Item* f : files)
+                failed << f->relativePath;
             return failed;
         }
         row({L("CreateFolder"), QStringLiteral("."), existed ? L("FolderExists") : L("AddedFolder")});
     }
-    for (const Item& folder : folders) {
-        if (retry && !only.contains(folder.relativePath))
+    for (const Item* f : folders) {
+        const Item& folder = *f;
+        if (retry && !retried.contains(folder.relativePath))
             continue;
         if (abort) {
             m_aborted = true;
@@ -182,7 +188,8 @@ QStringList SiteFolderCopy::copy(const QStringList& only, const std::atomic_bool
             failed << folder.relativePath;
     }
 
-    for (const Item& file : files) {
+    for (const Item* f : files) {
+        const Item& file = *f;
         if (abort || m_aborted) {
             m_aborted = true;
             failed << file.relativePath;
