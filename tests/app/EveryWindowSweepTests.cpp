@@ -951,8 +951,9 @@ protected:
             const qsizetype before = faults.size();
             const QString where = QString::fromUtf8(l.where), what = QString::fromUtf8(l.what);
             faults.removeIf([&](const QString& f) { return f.contains(where) && f.contains(what); });
-            if (l.found & finds)
+            if (l.found & finds) {
                 EXPECT_LT(faults.size(), before) << "no longer found, so mended: " << l.where << ": " << l.what;
+            }
             left << QStringLiteral("%1, %2 (%3 times): %4").arg(where, what).arg(before - faults.size()).arg(QString::fromUtf8(l.why));
         }
         return left;
