@@ -187,7 +187,12 @@ int MissingPictureFiles::matchMissingFilenamesAgainst(const QHash<QString, QStri
         qsizetype next = i + 1;
         const QString found = value.isEmpty() ? QString() : byName.value(QFileInfo(value).fileName().toUpper());
         bool linked = false;
-        if (!found.isEmpty() && QFileInfo(found).isFile()) {
+        // A file the database does not take (larger than any picture) is refused as a drop or the import refuses
+        // it, told once, and its pictures stay missing.
+        const QString refused = found.isEmpty() ? QString() : FTPicture::whyNotPlaced(found);
+        if (!refused.isEmpty())
+            DisplayAlert(AlertStyle::Critical, refused);
+        if (refused.isEmpty() && !found.isEmpty() && QFileInfo(found).isFile()) {
             const QString stored = FTPicture::copyPictureFile(found, pictures);
             // A failed copy has been told; its pictures stay missing.
             if (!pictures.isEmpty() && stored.startsWith(pictures + QLatin1Char('/'))) {

@@ -143,6 +143,26 @@ TEST_F(MissingPictureFilesTest, ALinkWhoseFileIsGoneCountsAsMissingAndTheListIsW
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
 }
 
+// A file of a missing picture's name that is larger than any picture (its first bytes before nothing, to 2 GB,
+// sparse: it costs no disk) is refused with its size, copied nowhere; the picture stays missing.
+TEST_F(MissingPictureFilesTest, AFileLargerThanAnyPictureIsNotCopiedAndItsPictureStaysMissing)
+{
+    auto moc = newDatabase();
+    FTPicture* lost = missingPicture(*moc, person(*moc, "Ann"), "/old/KinloomData/Pictures/huge.png");
+    ASSERT_TRUE(moc->saveMoc());
+    const QString huge = file("drop/huge.png", "\x89PNG");
+    ASSERT_TRUE(QFile::resize(huge, qint64(2) << 30));
+    const QString before = lost->filename();
+    MissingPictureFiles missing(moc.get());
+    EXPECT_EQ(missing.findMissingPictures({ huge }), 0);
+    EXPECT_EQ(missing.picsWithMissingFile(), QList<FTPicture*> { lost });
+    EXPECT_EQ(lost->filename(), before);
+    EXPECT_TRUE(picturesFolderEntries().isEmpty());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_THAT(messages()[0].toStdString(), HasSubstr("huge.png is 2.0 GB"));
+    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+}
+
 TEST_F(PictureFilesExportTest, SizesAreWrittenInTheLargestUnitTheyExceed)
 {
     const std::pair<quint64, const char*> cases[] = {
