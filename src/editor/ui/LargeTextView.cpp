@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringView>
 
 #include <algorithm>
 #include <climits>
@@ -27,9 +28,10 @@ void LargeTextView::setText(const QString& text)
     for (qsizetype start = 0;;) {
         m_rows.push_back(start);
         const qsizetype limit = std::min(size, start + kRowCharacters);
-        qsizetype end = start;
-        while (end < limit && data[end] != QLatin1Char('\n'))
-            ++end;
+        // Qt's search for a character reads many at a time: notes of a hundred million characters are split into
+        // rows in a fraction of the time a loop over each character takes.
+        const qsizetype found = QStringView(data + start, limit - start).indexOf(QChar(u'\n'));
+        qsizetype end = found < 0 ? limit : start + found;
         if (end == limit && end < size && data[end] != QLatin1Char('\n') && end - 1 > start
             && data[end - 1].isHighSurrogate())
             --end;
