@@ -434,8 +434,8 @@ protected:
         FTPerson* again = FTPerson::initInMoc(m, "Jeffrey Blyth", LocalizedString("MaleShort"));
         again->setValueForKeyPath("birth.year", 1918);
         // Deaths known by all they state but a date, each as a file or the editor keeps it, of people unconnected:
-        // a place, a cause on the event and one kept on the person alone, notes, a citation, a name of its own. The one born fifty years
-        // ago only the known death keeps from being taken for living.
+        // a place, a cause on the event and one kept on the person alone, notes, a citation, a name of its own. The
+        // one born fifty years ago only the known death keeps from being taken for living.
         const auto deathOf = [m](FTPerson* p) { return FTEvent::initInMoc(m, FTEvent::DeathEvent, p, QString()); };
         FTPerson* albert = FTPerson::initInMoc(m, "Albert Dale", LocalizedString("MaleShort"));
         albert->setValueForKeyPath("birth.year", 1841);

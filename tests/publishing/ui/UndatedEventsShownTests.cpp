@@ -273,8 +273,9 @@ TEST_F(UndatedEventsShown, TheDateCellsStillShowAndTakeTheY)
 
 // A death known but undated is no living person's: wherever a person's years are written it reads as a death, as
 // the person's own page says it ("d. date unknown"), whatever states it: the date "Y", a place, a cause (on the event
-// or kept on the person), notes, a citation or a name of its own ("Killed in action"). Each row failed before: "(1820 - )", "b.1820" as a living person's box
-// reads, or a blank in the index pane's Died column; every form but "Y" failed in each.
+// or kept on the person), notes, a citation or a name of its own ("Killed in action"). Each row failed before:
+// "(1820 - )", "b.1820" as a living person's box reads, or a blank in the index pane's Died column; every form but
+// "Y" failed in each.
 TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
 {
     FTSource* burials = source(7, "Burials");
