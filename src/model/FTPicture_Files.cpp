@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStorageInfo>
 
 namespace {
 const Key kFilename("filename");
@@ -56,12 +55,13 @@ void tell(AlertStyle style, const QString& text)
     DisplayAlert(style, text);
 }
 
-// Where placeFile puts a file that is there: the copy is the only way that takes room on the disk.
-bool isCopied(const QString& path, bool movie)
+// Where placeFile puts a file that is there: the copy is the only way that takes room on the disk. `pictures` is
+// the pictures folder (UtilsPics::picturesDirectory(), which looks at the disk: asked once by the caller).
+bool isCopied(const QString& path, bool movie, const QString& pictures)
 {
     if (path.contains(kTempPicsDirName))
         return true;
-    if (isDirectlyInFolder(path, UtilsPics::picturesDirectory()))
+    if (isDirectlyInFolder(path, pictures))
         return false;
     return !isUnderHomeFolder(path)
         || (UserDefaults::standard().boolForKey(QStringLiteral("alwaysCopyToPicturesFolder")) && !movie);
@@ -72,10 +72,10 @@ QString sizeText(qint64 bytes)
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-QString whyNotPlacedAs(const QString& path, bool movie)
+QString whyNotPlacedAs(const QString& path, bool movie, const QString& pictures)
 {
     // A file in the pictures folder is the database's already (a copy made before, a value put back by an undo).
-    if (isDirectlyInFolder(path, UtilsPics::picturesDirectory()))
+    if (isDirectlyInFolder(path, pictures))
         return {};
     const QFileInfo file(path);
     const qint64 size = file.size();
@@ -86,15 +86,13 @@ QString whyNotPlacedAs(const QString& path, bool movie)
         return LocalizedString(QStringLiteral("PicFileTooLarge"))
             .arg(named, sizeText(size), QLocale().toString(size), sizeText(FTPicture::kMaxFileBytes),
                 QLocale().toString(FTPicture::kMaxFileBytes));
-    if (!isCopied(path, movie))
+    if (!isCopied(path, movie, pictures))
         return {};
     // Never a copy begun that the disk cannot hold: it would fill the disk before it failed.
-    const QString pictures = UtilsPics::picturesDirectory();
-    const QStorageInfo disk(pictures);
-    if (!pictures.isEmpty() && disk.isValid() && disk.isReady() && size > disk.bytesAvailable())
+    const qint64 available = WholeFile::bytesAvailableIn(pictures);
+    if (available >= 0 && size > available)
         return LocalizedString(QStringLiteral("PicNoRoom"))
-            .arg(named, sizeText(size), QDir::toNativeSeparators(pictures),
-                sizeText(qMax<qint64>(disk.bytesAvailable(), 0)));
+            .arg(named, sizeText(size), QDir::toNativeSeparators(pictures), sizeText(available));
     return {};
 }
 
@@ -142,7 +140,8 @@ void FTPicture::placeFile(const QString& path, const QString& name)
     QString stored;
     const bool there = !path.isEmpty() && QFileInfo::exists(path);
     const bool movie = there && isMovie(path);
-    const QString refused = there ? whyNotPlacedAs(path, movie) : QString();
+    const QString pictures = UtilsPics::picturesDirectory();
+    const QString refused = there ? whyNotPlacedAs(path, movie, pictures) : QString();
     if (!refused.isEmpty())
         tell(AlertStyle::Critical, refused);
     // A missing file keeps the chosen path to show, and no working file; so does one refused.
@@ -152,14 +151,14 @@ void FTPicture::placeFile(const QString& path, const QString& name)
             original = QString(); // the temporary folder is emptied later
     } else if (path.contains(kTempPicsDirName)) {
         original = QString(); // the temporary folder is emptied later: only the copy counts
-        stored = copyPictureFile(path, UtilsPics::picturesDirectory(), name);
+        stored = copyPictureFile(path, pictures, name);
         // A failed copy (the user has been told) must not leave the picture naming a file about to be deleted.
         if (stored == path)
             stored = QString();
-    } else if (isDirectlyInFolder(path, UtilsPics::picturesDirectory())) {
+    } else if (isDirectlyInFolder(path, pictures)) {
         stored = path; // already in place: nothing to copy, link or compare
-    } else if (isCopied(path, movie)) {
-        stored = copyPictureFile(path, UtilsPics::picturesDirectory(), name);
+    } else if (isCopied(path, movie, pictures)) {
+        stored = copyPictureFile(path, pictures, name);
     } else {
         stored = createAliasLinkInPicturesDirectory(path, name);
     }
@@ -170,9 +169,18 @@ void FTPicture::placeFile(const QString& path, const QString& name)
 
 QString FTPicture::whyNotPlaced(const QString& path)
 {
-    QSet<QString> movies;
-    UtilsPics::multimediaFileTypes(&movies);
-    return whyNotPlacedAs(path, movies.contains(UtilsPics::fileKindOf(path)));
+    return whyNotPlaced(path, UtilsPics::picturesDirectory());
+}
+
+QString FTPicture::whyNotPlaced(const QString& path, const QString& picturesFolder)
+{
+    // The kinds are the program's own, the same for every file: made once, not for each of a relink's thousands.
+    static const QSet<QString> movies = [] {
+        QSet<QString> kinds;
+        UtilsPics::multimediaFileTypes(&kinds);
+        return kinds;
+    }();
+    return whyNotPlacedAs(path, movies.contains(UtilsPics::fileKindOf(path)), picturesFolder);
 }
 
 QString FTPicture::copyPictureFile(const QString& path, const QString& directory, const QString& name)

@@ -984,8 +984,9 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
              EXPECT_EQ(jul->birth()->notes(), "@#DJULIAN@ 12 FEB 1731/32");
              ASSERT_EQ(jul->otherEvents().size(), 2);
              for (const FTEvent* e : jul->otherEvents()) {
-                 if (e->subtype() == "CHR")
+                 if (e->subtype() == "CHR") {
                      EXPECT_EQ(e->notes(), "1815/1817");
+                 }
              }
          },
          [](FTMoc& db) {
@@ -1704,8 +1705,9 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
             while (!above.empty() && above.back().first >= m.captured(3).size())
                 above.pop_back();
             const bool hasReason = reasoned.contains(number) || (!above.empty() && above.back().second);
-            if (arrow)
+            if (arrow) {
                 EXPECT_TRUE(hasReason) << "line " << number << " has no reason in the log";
+            }
             above.emplace_back(m.captured(3).size(), hasReason && (arrow || ignored.contains(number)));
         }
         // No reader left a line for the log's own reason: each gave its own.

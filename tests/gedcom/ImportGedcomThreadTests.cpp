@@ -1003,8 +1003,9 @@ TEST_F(OneWayImport, ANameTakenWhileTheImportRunsGivesWayToTheNextFreeOne)
     const QString path = writeFile("taken.ged", gedcom("0 @I1@ INDI\n1 NAME Ann /Lee/\n").toUtf8());
     const ImportGedcomThread::Request r = request(path);
     recorder.onStatus = [&](const QString& text) {
-        if (text.startsWith("Processing Individuals' Attributes") && !QFileInfo::exists(r.databaseFilename))
+        if (text.startsWith("Processing Individuals' Attributes") && !QFileInfo::exists(r.databaseFilename)) {
             EXPECT_TRUE(TestSupport::writeFile(r.databaseFilename, "someone else's"));
+        }
     };
     const ImportGedcomOutcome outcome = ImportGedcomThread(r, &recorder).loadGedFileThread();
     EXPECT_EQ(TestSupport::readFile(r.databaseFilename), "someone else's");
@@ -1150,8 +1151,9 @@ TEST_F(ImportGedcomTest, ProgressShowsEachPassToItsEndAtARateTheDialogCanDraw)
         else if (recorder.steps[i] > 0.0)
             ++between;
         // A pass that starts again shows the end of the one before it first.
-        if (i > 0 && recorder.steps[i] == 0.0 && recorder.steps[i - 1] > 0.0)
+        if (i > 0 && recorder.steps[i] == 0.0 && recorder.steps[i - 1] > 0.0) {
             EXPECT_GE(recorder.steps[i - 1], 100.0) << "step " << i;
+        }
     }
     EXPECT_GE(ends, 5) << "the reading, the passes over people, events and families, the validation";
     EXPECT_LE(between, elapsed / 50 + 1) << recorder.steps.size() << " steps in " << elapsed << " ms";

@@ -99,8 +99,9 @@ TEST_F(FTMocSave, TheFirstSaveRunsThePendingRepairsOnce)
     // Flags of the repairs that ran; a repair that could not run here leaves its flag unset for a later opening.
     const QVariantMap stored = storedMetadata(path);
     for (const QString& key : FTMoc::integrityCheckKeys())
-        if (key != "EventTypeIndexCreated")
+        if (key != "EventTypeIndexCreated") {
             EXPECT_EQ(stored.value(key), true) << key.toStdString();
+        }
     EXPECT_FALSE(stored.contains("EventTypeIndexCreated")) << "not the front document's context";
 
     // Later saves of this session run no repair, nor does the next opening.

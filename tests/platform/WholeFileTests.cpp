@@ -214,8 +214,9 @@ TEST(OneWayWholeFile, ADatabaseBuiltInPlaceIsNamedOnlyWholeAndLeavesNoJournal)
         } else {
             ASSERT_TRUE(db.exec("COMMIT"));
             db.close();
-            if (end == End::Committed)
+            if (end == End::Committed) {
                 ASSERT_TRUE(file->commit()) << file->errorString().toStdString();
+            }
             file.reset();
         }
         EXPECT_EQ(entries(dir.path()), end == End::Committed ? QStringList {"Family.RezUdu"} : QStringList {});
