@@ -121,8 +121,6 @@ public:
     // way a file comes in asks it (placing it refuses it too, with the message): a drop, a choice in the picture
     // editor, a GEDCOM import.
     static QString whyNotPlaced(const QString& path);
-    // The same, with the pictures folder (UtilsPics::picturesDirectory()) read once by a caller that asks of many.
-    static QString whyNotPlaced(const QString& path, const QString& picturesFolder);
 
     // ---- What the file is ----
 

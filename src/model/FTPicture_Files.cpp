@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <sys/statvfs.h>
+
 namespace {
 const Key kFilename("filename");
 const QString kTempPicsDirName = QStringLiteral("tempPicsDir");
@@ -67,6 +69,17 @@ bool isCopied(const QString& path, bool movie, const QString& pictures)
         || (UserDefaults::standard().boolForKey(QStringLiteral("alwaysCopyToPicturesFolder")) && !movie);
 }
 
+// The bytes a user may still write to the file system that holds `folder`, or -1 when it cannot be told: one call of
+// the system, where QStorageInfo first reads the whole table of mounted file systems (asked once a file, as a relink
+// of thousands of pictures asks it).
+qint64 bytesAvailableIn(const QString& folder)
+{
+    struct statvfs st;
+    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
+}
+
 QString sizeText(qint64 bytes)
 {
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
@@ -89,7 +102,7 @@ QString whyNotPlacedAs(const QString& path, bool movie, const QString& pictures)
     if (!isCopied(path, movie, pictures))
         return {};
     // Never a copy begun that the disk cannot hold: it would fill the disk before it failed.
-    const qint64 available = WholeFile::bytesAvailableIn(pictures);
+    const qint64 available = bytesAvailableIn(pictures);
     if (available >= 0 && size > available)
         return LocalizedString(QStringLiteral("PicNoRoom"))
             .arg(named, sizeText(size), QDir::toNativeSeparators(pictures), sizeText(available));
@@ -169,18 +182,13 @@ void FTPicture::placeFile(const QString& path, const QString& name)
 
 QString FTPicture::whyNotPlaced(const QString& path)
 {
-    return whyNotPlaced(path, UtilsPics::picturesDirectory());
-}
-
-QString FTPicture::whyNotPlaced(const QString& path, const QString& picturesFolder)
-{
     // The kinds are the program's own, the same for every file: made once, not for each of a relink's thousands.
     static const QSet<QString> movies = [] {
         QSet<QString> kinds;
         UtilsPics::multimediaFileTypes(&kinds);
         return kinds;
     }();
-    return whyNotPlacedAs(path, movies.contains(UtilsPics::fileKindOf(path)), picturesFolder);
+    return whyNotPlacedAs(path, movies.contains(UtilsPics::fileKindOf(path)), UtilsPics::picturesDirectory());
 }
 
 QString FTPicture::copyPictureFile(const QString& path, const QString& directory, const QString& name)

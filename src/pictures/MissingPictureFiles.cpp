@@ -189,7 +189,7 @@ int MissingPictureFiles::matchMissingFilenamesAgainst(const QHash<QString, QStri
         bool linked = false;
         // A file the database does not take (larger than any picture) is refused as a drop or the import refuses
         // it, told once, and its pictures stay missing.
-        const QString refused = found.isEmpty() ? QString() : FTPicture::whyNotPlaced(found, pictures);
+        const QString refused = found.isEmpty() ? QString() : FTPicture::whyNotPlaced(found);
         if (!refused.isEmpty())
             DisplayAlert(AlertStyle::Critical, refused);
         if (refused.isEmpty() && !found.isEmpty() && QFileInfo(found).isFile()) {

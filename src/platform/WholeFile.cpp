@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -533,14 +532,6 @@ int WholeFile::removeStaleTemporaries(const QString& folder)
         if (!exists(encoded(folder + QLatin1Char('/') + temporaryOf(name))))
             removeEntry(folder, name);
     return removed + removeLegacyPartials(folder);
-}
-
-qint64 WholeFile::bytesAvailableIn(const QString& folder)
-{
-    struct statvfs st;
-    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
-        return -1;
-    return qint64(st.f_bavail) * qint64(st.f_frsize);
 }
 
 bool WholeFile::link(const QString& target, const QString& path)

@@ -101,10 +101,6 @@ public:
     // Makes `path` a symbolic link to `target`; false when anything answers to `path` already or the link could
     // not be made. A link is whole the moment it exists, so it needs no temporary name.
     static bool link(const QString& target, const QString& path);
-    // The bytes a user may still write to the file system that holds `folder`, or -1 when it cannot be told. One
-    // call of the system, where QStorageInfo first reads the whole table of mounted file systems: asked once a
-    // file, as a copy of thousands of pictures asks it.
-    static qint64 bytesAvailableIn(const QString& folder);
     // What went wrong with `file`, `errorNumber` being errno right after the call that failed: Qt says "Unknown
     // error" for a write that stops short (a disk filling part-way through it), where the system knows why.
     static QString reasonOf(const QFileDevice& file, int errorNumber);
