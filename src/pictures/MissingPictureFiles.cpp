@@ -189,10 +189,15 @@ int MissingPictureFiles::matchMissingFilenamesAgainst(const QHash<QString, QStri
         bool linked = false;
         // A file the database does not take (larger than any picture) is refused as a drop or the import refuses
         // it, told once, and its pictures stay missing.
-        const QString refused = found.isEmpty() ? QString() : FTPicture::whyNotPlaced(found);
+        // (Only a file over the size limit is asked why: a relink matches thousands of ordinary ones, and a copy the
+        // disk cannot take fails whole.)
+        const QFileInfo file(found);
+        const bool there = !found.isEmpty() && file.isFile();
+        const QString refused
+            = there && file.size() > FTPicture::kMaxFileBytes ? FTPicture::whyNotPlaced(found) : QString();
         if (!refused.isEmpty())
             DisplayAlert(AlertStyle::Critical, refused);
-        if (refused.isEmpty() && !found.isEmpty() && QFileInfo(found).isFile()) {
+        if (refused.isEmpty() && there) {
             const QString stored = FTPicture::copyPictureFile(found, pictures);
             // A failed copy has been told; its pictures stay missing.
             if (!pictures.isEmpty() && stored.startsWith(pictures + QLatin1Char('/'))) {
