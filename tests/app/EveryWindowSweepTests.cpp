@@ -169,6 +169,32 @@ const std::vector<LeftForLater> kLeftForLater {
         "kept: the places as stored are what it finds", LeftForLater::InBoth},
 };
 
+// The sweep's walk in shares, each a test of its own, so that each has room within its time limit on a loaded
+// machine: the steps of the database's window (its pages, buttons, context menus and drawn views), and the items of
+// the menus named. Every menu of the database's window is in exactly one share (SharesTakeEveryMenuOnce), so that
+// a window a new item reaches is walked by one of them.
+struct Share {
+    const char* name;
+    bool databaseWindow;
+    std::vector<const char*> menus;
+
+    // Whether the share takes the step or item at `path` (its focal person's label left off).
+    bool takes(const QString& path) const
+    {
+        const QString first = path.section(QStringLiteral(" > "), 0, 0);
+        if (first == QLatin1String("Main window"))
+            return databaseWindow;
+        return std::any_of(menus.cbegin(), menus.cend(), [&](const char* m) { return first == QLatin1String(m); });
+    }
+};
+void PrintTo(const Share& share, std::ostream* out) { *out << share.name; }
+const std::vector<Share> kShares {
+    { "DatabaseWindow", true, {} },
+    { "Reports", false, { "Reports" } },
+    { "PublishSourcesMerge", false, { "Publish", "Sources", "Merge" } },
+    { "TheOtherMenus", false, { "File", "Edit", "People", "Events", "Project Views", "Window", "To Do", "Help" } },
+};
+
 // The charts' option leaves out birth dates only: their boxes show the birth place on purpose, and so does what
 // is read in a window that offers it.
 const char* const kDatesOnlyOption = "HdExcludeBirthDatesOfLiving";
@@ -302,7 +328,7 @@ struct Family {
     QStringList pictures; // the pictures written
 };
 
-class EveryWindowSweep : public MenuWalkFixture {
+class Sweep : public MenuWalkFixture {
 protected:
     void SetUp() override
     {
@@ -941,9 +967,9 @@ protected:
         withheldCounts << family.path + ": " + all.text();
     }
 
-    // Takes the faults kLeftForLater lists out of `faults`, each of those this test finds expected; what was set
-    // aside, with the reasons.
-    QStringList setAsideFaultsLeftForLater()
+    // Takes the faults kLeftForLater lists out of `faults`, each of those this test finds expected where it
+    // `reaches` them (everywhere when unset); what was set aside, with the reasons.
+    QStringList setAsideFaultsLeftForLater(const std::function<bool(const QString&)>& reaches = {})
     {
         const LeftForLater::Found finds = valuesOnly ? LeftForLater::InFiles : LeftForLater::InWindows;
         QStringList left;
@@ -951,7 +977,7 @@ protected:
             const qsizetype before = faults.size();
             const QString where = QString::fromUtf8(l.where), what = QString::fromUtf8(l.what);
             faults.removeIf([&](const QString& f) { return f.contains(where) && f.contains(what); });
-            if (l.found & finds) {
+            if ((l.found & finds) && (!reaches || reaches(where))) {
                 EXPECT_LT(faults.size(), before) << "no longer found, so mended: " << l.where << ": " << l.what;
             }
             left << QStringLiteral("%1, %2 (%3 times): %4").arg(where, what).arg(before - faults.size()).arg(QString::fromUtf8(l.why));
@@ -973,8 +999,13 @@ protected:
 };
 }
 
-TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselves)
+namespace {
+class EveryWindowSweep : public Sweep, public ::testing::WithParamInterface<Share> { };
+}
+
+TEST_P(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselves)
 {
+    const Share& share = GetParam();
     QElapsedTimer clock;
     clock.start();
     // The pictures' reading finds a year drawn as the diagrams draw their timeline, on the grey the diagrams'
@@ -1015,13 +1046,16 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
             }
         };
         prepare(walk, chooseFocal);
+        walk.only = [&share](const QString& item) { return share.takes(item); };
         walk.newPass();
         chooseFocal();
-        walk.walkWindow(main, label + "Main window");
+        if (share.databaseWindow)
+            walk.walkWindow(main, label + "Main window");
         if (!documentStillOpen() || !main)
             break;
         QApplication::setActiveWindow(main);
-        walk.walkMenus(label);
+        if (!share.menus.empty())
+            walk.walkMenus(label);
     }
     focalLabel.clear();
 
@@ -1059,33 +1093,62 @@ TEST_F(EveryWindowSweep, WithholdsWhatTheOptionsWithholdAndKeepsNamesToThemselve
     EXPECT_EQ(ofPass(walk.notOffered, true), ofPass(walk.notOffered, false))
         << "menu items offered in one pass and not in the other";
     EXPECT_EQ(ofPass(walk.chosen, true), ofPass(walk.chosen, false)) << "menu items chosen in one pass only";
-    EXPECT_GT(ofPass(walk.chosen, false).size(), 40);
-    // The family diagram's line opens the parent-child link's notes, a chart's box its person's details.
-    EXPECT_FALSE(walk.targets.filter("(the parent-child link)").isEmpty()) << walk.targets.join('\n').toStdString();
-    EXPECT_FALSE(walk.targets.filter("HdView double click (the person's details)").isEmpty())
-        << walk.targets.join('\n').toStdString();
+    EXPECT_EQ(ofPass(walk.chosen, false).isEmpty(), share.menus.empty());
+    if (share.databaseWindow) {
+        // The family diagram's line opens the parent-child link's notes, a chart's box its person's details.
+        EXPECT_FALSE(walk.targets.filter("(the parent-child link)").isEmpty()) << walk.targets.join('\n').toStdString();
+        EXPECT_FALSE(walk.targets.filter("HdView double click (the person's details)").isEmpty())
+            << walk.targets.join('\n').toStdString();
+    }
     EXPECT_TRUE(walk.targetsThatOpenedNothing.isEmpty()) << walk.targetsThatOpenedNothing.join('\n').toStdString();
     faults.removeDuplicates();
     QStringList expected;
     for (const auto& [item, why] : kChoosesAFile)
-        expected << QString::fromLatin1(item);
+        if (share.takes(QString::fromLatin1(item)))
+            expected << QString::fromLatin1(item);
     choosesAFile.removeDuplicates();
     choosesAFile.sort();
     expected.sort();
     EXPECT_EQ(choosesAFile, expected) << "the actions that ask a person to choose a file";
-    const QStringList left = setAsideFaultsLeftForLater();
+    const QStringList left = setAsideFaultsLeftForLater([&share](const QString& where) { return share.takes(where); });
     std::cout << "Faults left for a change of their own (" << left.size() << "):\n  " << left.join("\n  ").toStdString()
               << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(Shares, EveryWindowSweep, ::testing::ValuesIn(kShares),
+    [](const ::testing::TestParamInfo<Share>& info) { return std::string(info.param.name); });
+
+// The shares take the database's window once and every menu of its menu bar once: a menu no share names would be
+// walked by none, one that two name twice. What they take together is the whole walk, of more than forty items.
+TEST_F(EveryWindowSweep, SharesTakeEveryMenuOnce)
+{
+    const QString path = makeFamily();
+    ASSERT_FALSE(path.isEmpty());
+    AppController controller;
+    QPointer<QMainWindow> main = openDatabase(controller, [&] { return path; });
+    ASSERT_TRUE(main);
+    EXPECT_EQ(std::count_if(kShares.cbegin(), kShares.cend(), [](const Share& s) { return s.databaseWindow; }), 1);
+    QStringList menus;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu())
+            menus << top->text().remove('&');
+    for (const QString& menu : std::as_const(menus))
+        EXPECT_EQ(std::count_if(kShares.cbegin(), kShares.cend(), [&](const Share& s) { return s.takes(menu); }), 1)
+            << "the menu \"" << menu.toStdString() << "\" is not taken by exactly one share";
+    for (const Share& s : kShares)
+        for (const char* m : s.menus)
+            EXPECT_TRUE(menus.contains(QString::fromLatin1(m))) << s.name << " names no menu of the bar: " << m;
+    EXPECT_GT(menuItems(main->menuBar()).size(), 40);
+}
+
 namespace {
 // The same family, what the program writes and draws from it held to the reader's rules alone.
-class EveryValueShown : public EveryWindowSweep {
+class EveryValueShown : public Sweep {
 protected:
     void SetUp() override
     {
-        EveryWindowSweep::SetUp();
+        Sweep::SetUp();
         valuesOnly = true;
     }
 };

@@ -24,6 +24,10 @@ using ObjectHook = void (*)(QObject*);
 
 struct Followed {
     std::mutex lock;
+    // The main thread's objects: those made since the last look, whose class is not known yet, and those of the kinds
+    // a wait follows (timers, threads, pools). A look sorts the new ones once, so that it reads the few that can be
+    // still to come rather than every widget and action of every window open.
+    std::unordered_set<QObject*> unsorted;
     std::unordered_set<QObject*> objects;
     std::thread::id mainThread;
     ObjectHook nextAdd = nullptr, nextRemove = nullptr;
@@ -41,7 +45,7 @@ void objectAdded(QObject* o)
     // Objects of worker threads never open windows or start the main thread's timers, and are many.
     if (std::this_thread::get_id() == f.mainThread) {
         std::lock_guard guard(f.lock);
-        f.objects.insert(o);
+        f.unsorted.insert(o);
     }
     if (f.nextAdd)
         f.nextAdd(o);
@@ -52,6 +56,7 @@ void objectRemoved(QObject* o)
     Followed& f = followed();
     {
         std::lock_guard guard(f.lock);
+        f.unsorted.erase(o);
         f.objects.erase(o);
     }
     if (f.nextRemove)
@@ -70,6 +75,17 @@ SEES_EVERY_OBJECT int pendingTimerId(QObject* o, QThread* mainThread)
         return timers.isEmpty() ? 0 : timers.first().timerId;
     }
     return 0;
+}
+
+// Keeps, of the objects made since the last look, those that can be work still to come; the caller holds the lock.
+// Looked at on the main thread, where they were made, so each is whole by now: its class is what it stays.
+SEES_EVERY_OBJECT void sortNewObjects(Followed& f)
+{
+    for (QObject* o : f.unsorted)
+        if (qobject_cast<QTimer*>(o) || qobject_cast<QThread*>(o) || qobject_cast<QThreadPool*>(o)
+            || qstrcmp(o->metaObject()->className(), "QSingleShotTimer") == 0)
+            f.objects.insert(o);
+    f.unsorted.clear();
 }
 
 // A thread of a pool idles on for a while after its work ends; the pool's count of busy threads says more.
@@ -125,6 +141,7 @@ SEES_EVERY_OBJECT PendingWork::PendingWork()
     QThread* main = QCoreApplication::instance()->thread();
     Followed& f = followed();
     std::lock_guard guard(f.lock);
+    sortNewObjects(f);
     for (QObject* o : f.objects) {
         if (const int id = pendingTimerId(o, main))
             m_timers.insert(qMakePair(o, id));
@@ -151,6 +168,7 @@ SEES_EVERY_OBJECT QStringList PendingWork::stillToCome()
         out << "a busy thread pool: the shared one";
     Followed& f = followed();
     std::lock_guard guard(f.lock);
+    sortNewObjects(f);
     for (QObject* o : f.objects) {
         if (const int id = pendingTimerId(o, main)) {
             if (!m_timers.contains(qMakePair(static_cast<const QObject*>(o), id)))
