@@ -101,18 +101,16 @@ QString CdPerson::nameText() const
 QString CdPerson::yearsText() const
 {
     const int b = yearOf(m_person->birth());
-    const int d = yearOf(m_person->death());
     // A death known without a year is a death: never the open end a living person has.
-    const bool undated = !d && KnownDeath::of(m_person);
-    if (!b && !d && !undated)
+    const QString died = KnownDeath::shownYear(m_person);
+    if (!b && died.isEmpty())
         return {};
-    const QString died = d ? QString::number(d) : ShownDates::ofText(QStringLiteral("Y"));
-    if (b && (d || undated))
+    if (b && !died.isEmpty())
         return QStringLiteral(" %1%2-%2%3").arg(b).arg(kNoBreakSpace).arg(died);
     if (b)
         return QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b);
     // (The words of an undated death stand apart from the abbreviation; a year follows it closely.)
-    return QStringLiteral(" %1.%2%3").arg(word("DeathShort"), d ? QString() : QStringLiteral(" "), died);
+    return QStringLiteral(" %1.%2%3").arg(word("DeathShort"), yearOf(m_person->death()) ? QString() : QStringLiteral(" "), died);
 }
 
 QString CdPerson::text() const
@@ -180,7 +178,9 @@ QString CdPerson::textForOption(int option) const
         const FTEvent* birth = p->birth();
         const FTEvent* death = p->death();
         const bool hasBirth = birth && (!ShownDates::of(birth).isEmpty() || !birth->place().isEmpty());
-        const bool hasDeath = death && (!ShownDates::of(death).isEmpty() || !death->place().isEmpty());
+        // Every death known is written, "date unknown" where it has no date (KnownDeath).
+        const QString died = KnownDeath::shownDate(p);
+        const bool hasDeath = !died.isEmpty();
         if (hasBirth) {
             out += word("Born");
             if (!ShownDates::of(birth).isEmpty())
@@ -191,9 +191,7 @@ QString CdPerson::textForOption(int option) const
         if (hasDeath) {
             if (hasBirth)
                 out += QLatin1Char('\n');
-            out += QLatin1Char(' ') + word("Died");
-            if (!ShownDates::of(death).isEmpty())
-                out += QLatin1Char(' ') + ShownDates::of(death);
+            out += QLatin1Char(' ') + word("Died") + QLatin1Char(' ') + died;
             if (const QString place = PlaceParts::shownOf(death); !place.isEmpty())
                 out += QStringLiteral(" %1.").arg(place);
         }

@@ -99,15 +99,12 @@ QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
     const int born = m_births.shownBirthYear(person);
     const int died = yearOf(person->death());
     // A death known without a year is a death: never the open end a living person's years have.
-    const bool undated = !died && KnownDeath::of(person);
-    if (born == 0 && died == 0 && !undated)
+    const QString diedText = died ? QString::asprintf("%04d", died) : KnownDeath::shownYear(person);
+    if (born == 0 && diedText.isEmpty())
         return name;
     return name + (m_bHorizontal ? QStringLiteral(" ") : QStringLiteral("\n")) + QLatin1Char('(')
         + (born ? QString::asprintf("%04d", born) : QString()) + kNoBreakSpace + QLatin1Char('-') + kNoBreakSpace
-        + (died           ? QString::asprintf("%04d", died)
-                : undated ? ShownDates::ofText(QStringLiteral("Y"))
-                          : QString())
-        + QLatin1Char(')');
+        + diedText + QLatin1Char(')');
 }
 
 QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples, FTPerson* person, int index) const
@@ -128,10 +125,9 @@ QString HierarchyLayout::getSpouseStringFrom(const QList<FTSpouseRel*>& couples,
         return text;
     text += BidiText::isolated(m_options.fullName ? spouse->name() : spouse->shortName()) + QLatin1Char(' ');
     const int born = m_births.shownBirthYear(spouse);
-    const int died = yearOf(spouse->death());
     // A death known without a year is a death: never the open end a living person's years have.
-    const bool undated = !died && KnownDeath::of(spouse);
-    text += PersonYears::suffix(born, died, undated, QString(kNoBreakSpace) + QLatin1Char('-') + kNoBreakSpace);
+    text += PersonYears::suffix(born, yearOf(spouse->death()), KnownDeath::withoutYear(spouse),
+        QString(kNoBreakSpace) + QLatin1Char('-') + kNoBreakSpace);
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include "model/LinkKinds.h"
 
 #include "model/BidiText.h"
+#include "model/KnownDeath.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
@@ -235,10 +236,11 @@ void HierarchyLayout::linesAppendDeathInfo(FTPerson* person, QStringList& lines)
     if (!m_options.deathInfo && person != m_rootPerson)
         return;
     const FTEvent* death = person->death();
-    const QString date = ShownDates::of(death);
-    const QString place = PlaceParts::shownOf(death);
-    if (date.isEmpty() && place.isEmpty())
+    // Every death known has its line, "date unknown" where it has no date (KnownDeath).
+    const QString date = KnownDeath::shownDate(person);
+    if (date.isEmpty())
         return;
+    const QString place = PlaceParts::shownOf(death);
     QString text = word("DeathShort") + QLatin1Char('.') + dateAndPlace(date, word("ConjunctiveAt"), place);
     const QString age = person->ageAtDeath();
     if (!age.isEmpty() && age != QStringLiteral(" "))

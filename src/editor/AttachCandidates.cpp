@@ -9,6 +9,7 @@
 #include "model/LinkKinds.h"
 #include "model/NaturalParentLimit.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -172,7 +173,7 @@ QString AttachCandidates::details(const FTPerson* candidate)
     const FTEvent* death = candidate->death();
     return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate)
         + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (ShownDates::of(birth)) + placePart(birth)
-        + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + (ShownDates::of(death)) + placePart(death)
+        + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + KnownDeath::shownDate(candidate) + placePart(death)
         + parentsOf(candidate);
 }
 

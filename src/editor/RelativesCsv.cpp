@@ -11,6 +11,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
@@ -53,7 +54,7 @@ QString RelativesCsv::line(const Relative& row)
         cleanDateString(ShownDates::of(birth)),
         stringFromInt(birth ? birth->year() : 0),
         cleanString(PlaceParts::shownOf(birth)),
-        cleanDateString(ShownDates::of(death)),
+        cleanDateString(KnownDeath::shownDate(p)),
         stringFromInt(death ? death->year() : 0),
         cleanString(PlaceParts::shownOf(death)),
         cleanString(p ? p->ageAtDeath() : QString()),

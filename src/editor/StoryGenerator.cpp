@@ -13,6 +13,7 @@
 
 #include "model/BidiText.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -354,9 +355,14 @@ void StoryGenerator::printPersonsBirthMarriageAndDeathInfo(FTPerson* person)
             text += QStringLiteral(" %1 %2").arg(at, place);
         text += QLatin1Char('\n');
     }
-    // No "d." alone: a death with neither date nor place tells nothing.
-    if (const FTEvent* death = person->death(); !datePlace(death).isEmpty())
-        text += L("DeathShort") + QLatin1Char('.') + datePlace(death) + QLatin1Char('\n');
+    // Every death known has its "d." line, "date unknown" where it has no date (KnownDeath); none for a death
+    // nothing states.
+    if (const QString died = KnownDeath::shownDate(person); !died.isEmpty()) {
+        text += L("DeathShort") + QStringLiteral(". ") + died;
+        if (const QString place = PlaceParts::shownOf(person->death()); !place.isEmpty())
+            text += QStringLiteral(" %1 %2").arg(at, place);
+        text += QLatin1Char('\n');
+    }
     appendAsString(text, QStringLiteral("BDM"));
 
     if (m_options.titleOrOccupation && !person->title().isEmpty()) {

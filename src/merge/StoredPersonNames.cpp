@@ -14,7 +14,7 @@ StoredPersonNames::StoredPersonNames(const QList<FTPerson*>& people, bool names)
     if (!moc)
         return;
     m_people = std::make_unique<StoredPeople>(
-        *moc, StoredPeople::Numbers | StoredPeople::Genders | StoredPeople::Dates);
+        *moc, StoredPeople::Numbers | StoredPeople::Genders | StoredPeople::Dates | StoredPeople::KnownDeaths);
     if (!names)
         return;
     const QString entity = QString::fromLatin1(FTPerson::kEntityName);

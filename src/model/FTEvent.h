@@ -158,7 +158,7 @@ public:
     // For a birth or death: false when the owner's death is before the birth or more than `maximumYears` after
     // it (a death without month or day counts as the end of that year or month). True otherwise.
     bool checkOwnersBirthAndDeathDates(int maximumYears) const;
-    // No date (nor "Y"), place or notes; of a death, nothing that says it is known (KnownDeath: a cause, a citation).
+    // No date (nor "Y"), place or notes; a death is empty exactly when its person's death is not known (KnownDeath).
     bool isEmptyEvent() const;
     // "Monday, 05 January 1900" for a full date; a null text otherwise.
     QString dateWithWeekday() const;

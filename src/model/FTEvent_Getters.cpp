@@ -124,13 +124,16 @@ bool FTEvent::isEmptyEvent() const
 {
     if (lDate() != 0)
         return false;
-    // A death that states anything (a place, a cause, notes, a citation, a name of its own) is shown, as the years
-    // of its person count it (KnownDeath): no list leaves out a death the years say. (Only a death's citations are
-    // asked: an occupation kept by its name alone would read them for each of tens of thousands of events.)
+    // A death that states anything (a place, a cause, notes, a citation, a name of its own), or whose person keeps a
+    // cause of death, is shown, as the years of its person count it (KnownDeath): no list leaves out a death the
+    // years say. (Only a death's citations are asked: an occupation kept by its name alone would read them for each
+    // of tens of thousands of events.)
     if (type() == DeathEvent) {
+        const FTPerson* owner = person();
         const QString date = ManagedObject::stringValue(kDate), eventPlace = place(), eventNotes = notes(),
-                      cause = causeOfEvent(), ownName = ManagedObject::stringValue(kName);
-        return !KnownDeath::knownByTexts({ true, date, eventPlace, eventNotes, cause, {}, ownName })
+                      cause = causeOfEvent(), ownName = ManagedObject::stringValue(kName),
+                      personsCause = owner ? owner->causeOfDeath() : QString();
+        return !KnownDeath::knownByTexts({ true, date, eventPlace, eventNotes, cause, personsCause, ownName })
             && sourceRels().isEmpty();
     }
     // "Y" says the event happened: it is shown, as a marriage whose date is not known.

@@ -4,6 +4,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/Inconsistency.h"
+#include "model/KnownDeath.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
@@ -111,7 +112,9 @@ void checkOwnDates(const FTPerson* p, quint32 born, quint32 died, const NameShow
 
 void checkNoDates(const FTPerson* p, const NameShower& shown, QList<Inconsistency>& out)
 {
-    if (dateText(p->birth()).isEmpty() && dateText(p->death()).isEmpty())
+    // As the data checks list it (KnownDeath::hasNoDates): a death known without a date gives no date, and is no
+    // want of one either.
+    if (KnownDeath::hasNoDates(p))
         out << Inconsistency(
             const_cast<FTPerson*>(p), QStringLiteral("%1 %2").arg(nameOf(p, shown), LocalizedString("NoDates")));
 }

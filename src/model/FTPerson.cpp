@@ -110,7 +110,11 @@ QString FTPerson::causeOfDeath() const
 }
 void FTPerson::setCauseOfDeath(const QString& value)
 {
+    const bool changed = value != causeOfDeath();
     ManagedObject::setString(kCauseOfDeath, value);
+    // A cause of death says the person died (KnownDeath): what shows the years is told, as for the death's place.
+    if (changed)
+        post(QStringLiteral("BDMInfoChanged"));
 }
 QString FTPerson::userId() const
 {

@@ -95,7 +95,7 @@ void appendSuffix(QString& out, int born, int died, bool diedUndated, QStringVie
     if (died)
         appendYear(out, died);
     else if (diedUndated)
-        out += ShownDates::ofText(QStringLiteral("Y"));
+        out += ShownDates::unknown();
     out += QLatin1Char(')');
 }
 

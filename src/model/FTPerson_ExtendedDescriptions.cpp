@@ -10,6 +10,7 @@
 #include "model/HtmlEscape.h"
 #include "model/PlaceParts.h"
 #include "model/LinkKinds.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -62,11 +63,12 @@ QString at(const QString& place)
     return QStringLiteral(" %1 %2").arg(LocalizedString("ConjunctiveAt"), place);
 }
 
-// "\n b. 1850 at York", "\n d. at York": the abbreviation, then the date and the place the event has.
-QString eventLine(const char* abbreviationKey, const FTEvent* e)
+// "\n b. 1850 at York", "\n b. at York": the abbreviation, then the date (`date` in place of the event's own)
+// and the place the event has.
+QString eventLine(const char* abbreviationKey, const FTEvent* e, const QString* shownDate = nullptr)
 {
     QString s = QStringLiteral("\n %1.").arg(LocalizedString(abbreviationKey));
-    if (const QString date = ShownDates::of(e); !date.isEmpty())
+    if (const QString date = shownDate ? *shownDate : ShownDates::of(e); !date.isEmpty())
         s += QLatin1Char(' ') + date;
     if (const QString place = PlaceParts::shownOf(e); !place.isEmpty())
         s += at(place);
@@ -133,8 +135,10 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
     }
 
     const FTEvent* death = person->death();
-    if ((options & FTPerson::SummaryDeath) && hasDateOrPlace(death)) {
-        QString s = eventLine("DeathShort", death);
+    // Every death known has its "d." line, "date unknown" where it has no date (KnownDeath).
+    if (const QString died = (options & FTPerson::SummaryDeath) ? KnownDeath::shownDate(person) : QString();
+        !died.isEmpty()) {
+        QString s = eventLine("DeathShort", death, &died);
         const QString age = person->ageAtDeath();
         if (!age.isEmpty() && age != QLatin1String(" "))
             s += QStringLiteral(" %1 %2").arg(LocalizedString("AgedAtDeath"), age);

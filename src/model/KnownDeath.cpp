@@ -5,6 +5,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/FTSourceRel.h"
+#include "model/ShownDates.h"
 
 #include "platform/store/StoredRows.h"
 
@@ -67,6 +68,41 @@ bool KnownDeath::withoutYear(const FTPerson* person)
     return (!death || death->year() == 0) && statedWithoutYear(person, death);
 }
 
+QString KnownDeath::shownDate(const FTPerson* person)
+{
+    if (!person)
+        return {};
+    // A date text states the death itself: asked first, it spares reading the rest.
+    if (QString date = ShownDates::of(person->death()); !date.isEmpty())
+        return date;
+    return of(person) ? ShownDates::unknown() : QString();
+}
+
+QString KnownDeath::shownDate(const QString& storedDate, bool knownWithoutYear)
+{
+    if (!storedDate.trimmed().isEmpty())
+        return ShownDates::ofText(storedDate);
+    return knownWithoutYear ? ShownDates::unknown() : QString();
+}
+
+QString KnownDeath::shownYear(const FTPerson* person)
+{
+    if (!person)
+        return {};
+    if (const FTEvent* death = person->death(); death && death->year() != 0)
+        return QString::number(death->year());
+    return withoutYear(person) ? ShownDates::unknown() : QString();
+}
+
+bool KnownDeath::hasNoDates(const FTPerson* person)
+{
+    if (!person)
+        return false;
+    const FTEvent* birth = person->birth();
+    const FTEvent* death = person->death();
+    return hasNoDates(birth ? birth->year() : 0, death ? death->year() : 0, withoutYear(person));
+}
+
 QStringList KnownDeath::eventTextKeys()
 {
     return { QStringLiteral("date"), QStringLiteral("place"), QStringLiteral("notes"), QStringLiteral("causeOfEvent"),
@@ -78,6 +114,11 @@ bool KnownDeath::knownByRow(const StoredRows::Row& row, const int (&texts)[5])
     const QString date = row.text(texts[0]), place = row.text(texts[1]), notes = row.text(texts[2]),
                   cause = row.text(texts[3]), name = row.text(texts[4]);
     return knownByTexts({ true, date, place, notes, cause, {}, name });
+}
+
+bool KnownDeath::knownByDate(const QByteArray& utf8)
+{
+    return !utf8.isEmpty() && knownByTexts({ true, QString::fromUtf8(utf8), {}, {}, {}, {}, {} });
 }
 
 bool KnownDeath::knownByCause(const QByteArray& utf8)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <QStringView>
 
@@ -39,12 +40,35 @@ bool of(const FTPerson* person);
 // Known and without a year: where the years read "date unknown".
 bool withoutYear(const FTPerson* person);
 
+// What a reader is shown of the death. Every text that writes it (a "d." line, a Died line or cell, the years of a
+// box) asks these: a death known without a date reads "date unknown" (ShownDates::unknown()), and a death not known
+// writes nothing, as a living person's.
+// The death's date as a reader sees it (ShownDates::of), "date unknown" when known without one, empty when not known.
+QString shownDate(const FTPerson* person);
+// The year of death ("1900"), "date unknown" when known without one, empty when not known.
+QString shownYear(const FTPerson* person);
+// shownDate() of a death read in bulk: its stored date text, and whether it is known without a year (withoutYear(),
+// StoredPeople's `undated`).
+QString shownDate(const QString& storedDate, bool knownWithoutYear);
+
+// Whether the data checks list a person as having no dates: neither a birth year nor a death year, and no death
+// known without one (a death known to have happened gives the person's life its end, only its date is unknown).
+bool hasNoDates(const FTPerson* person);
+// The same from the stored years and KnownDeath::withoutYear (StoredPeople's `undated`).
+inline bool hasNoDates(int bornYear, int diedYear, bool diedUndated)
+{
+    return bornYear <= 0 && diedYear <= 0 && !diedUndated;
+}
+
 // For a pass over the stored rows (StoredRows) that reads the people and their death events once each.
 // The event's texts that may state a death: "date", "place", "notes", "causeOfEvent", "name".
 QStringList eventTextKeys();
 // Whether a death event's row without a year states the death by its texts, read at these positions of the pass's
 // keys (in the order of eventTextKeys()).
 bool knownByRow(const StoredRows::Row& row, const int (&texts)[5]);
+// Whether a death event's stored date text states the death (a date without a year, the "Y" of one known to have
+// happened): the first of its texts a pass asks, as it reads the dates of every event.
+bool knownByDate(const QByteArray& utf8);
 // Whether a person's stored cause of death states it.
 bool knownByCause(const QByteArray& utf8);
 // The death events nothing else states, as (event key, anything the caller keeps), are read against the citations

@@ -18,12 +18,17 @@ QString ShownDates::of(const FTEvent* event)
     if (!event)
         return {};
     // Asked of the stored text: with Hebrew dates on, date() answers no text for "Y".
-    return undatedButHappened(event) ? ofText(QStringLiteral("Y")) : event->date();
+    return undatedButHappened(event) ? unknown() : event->date();
 }
 
 QString ShownDates::ofText(const QString& date)
 {
-    return isY(date) ? LocalizedString(QStringLiteral("DateUnknown")) : date;
+    return isY(date) ? unknown() : date;
+}
+
+QString ShownDates::unknown()
+{
+    return LocalizedString(QStringLiteral("DateUnknown"));
 }
 
 bool ShownDates::undatedButHappened(const FTEvent* event)

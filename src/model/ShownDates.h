@@ -16,6 +16,9 @@ public:
     static QString of(const FTEvent* event);
     // The same for a date text already read from an event (an event read in bulk).
     static QString ofText(const QString& date);
+    // The words of a date not known ("date unknown"): what a reader is shown for "Y", and for a death known
+    // without a date (KnownDeath::shownDate).
+    static QString unknown();
     // The event's date is "Y": it happened, its date is not known.
     static bool undatedButHappened(const FTEvent* event);
     // The same of a date text already read from an event.

@@ -13,6 +13,8 @@
 #include "platform/store/StoreSchema.h"
 #include "platform/store/StoredRows.h"
 
+#include <algorithm>
+
 quint32 StoredPeople::Date::longDate() const
 {
     return held ? Dates::getLongDate(qual, day, month, year) : 0;
@@ -33,8 +35,9 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
     const int genderAt = int(keys.size());
     if (read & Genders)
         keys << QStringLiteral("gender");
+    const bool knownDeaths = (read & Dates) && (read & KnownDeaths);
     const int causeAt = int(keys.size());
-    if (read & Dates)
+    if (knownDeaths)
         keys << QStringLiteral("causeOfDeath");
     StoredRows::forEach(moc, QString::fromLatin1(FTPerson::kEntityName), keys, [&](const StoredRows::Row& r) {
         if (size_t(r.key()) >= m_people.size()) {
@@ -48,7 +51,7 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
             p.number = qint32(r.number(0));
         // A cause of death kept on the person says the death is known, with or without a death event: kept until
         // the death is read.
-        if (read & Dates)
+        if (knownDeaths)
             p.death.undated = KnownDeath::knownByCause(r.utf8(causeAt));
         if (read & Genders) {
             // A handful of texts among a million people: compared as the file stores them.
@@ -78,33 +81,54 @@ StoredPeople::StoredPeople(const FTMoc& moc, int read)
             m_deathEvents.assign(m_people.size(), 0);
         // An event that names a person who has one already lost to it when the records were linked: the first one
         // stands, as a person's birth does when read from the file.
-        // The deaths without a year that no text states, by event: a citation may still state them.
+        // The deaths without a year whose date text states nothing, by event: their other texts, and then their
+        // citations, may still state them. (Only their texts are read: most deaths have a year.)
         std::vector<std::pair<qint64, qint64>> unstated;
-        const QStringList eventKeys = QStringList { QStringLiteral("person"), QStringLiteral("qual"),
-                                          QStringLiteral("day"), QStringLiteral("month"), QStringLiteral("year") }
-            + KnownDeath::eventTextKeys();
-        StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName), eventKeys, [&](const StoredRows::Row& r) {
-            const bool birth = r.entity() == births;
-            if (!birth && r.entity() != deaths)
-                return;
-            const qint64 person = r.number(0);
-            if (!exists(person))
-                return;
-            Date& d = birth ? m_people[size_t(person)].birth : m_people[size_t(person)].death;
-            if (d.held)
-                return;
-            const bool byCause = d.undated;
-            d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
-            // (Only a death without a year has its texts read: no text is made for the others.)
-            if (!birth && d.year == 0) {
-                d.undated = byCause || KnownDeath::knownByRow(r, { 5, 6, 7, 8, 9 });
-                if (!d.undated)
-                    unstated.emplace_back(r.key(), person);
-            }
-            if (!birth && !m_deathEvents.empty())
-                m_deathEvents[size_t(person)] = r.key();
-        });
-        KnownDeath::findCited(moc, unstated, [this](qint64 person) { m_people[size_t(person)].death.undated = true; });
+        StoredRows::forEach(moc, QString::fromLatin1(FTEvent::kEntityName),
+            { QStringLiteral("person"), QStringLiteral("qual"), QStringLiteral("day"), QStringLiteral("month"),
+                QStringLiteral("year"), QStringLiteral("date") },
+            [&](const StoredRows::Row& r) {
+                const bool birth = r.entity() == births;
+                if (!birth && r.entity() != deaths)
+                    return;
+                const qint64 person = r.number(0);
+                if (!exists(person))
+                    return;
+                Date& d = birth ? m_people[size_t(person)].birth : m_people[size_t(person)].death;
+                if (d.held)
+                    return;
+                const bool byCause = d.undated;
+                d = { qint32(r.number(4)), qint8(r.number(3)), qint8(r.number(2)), qint8(r.number(1)), true };
+                if (knownDeaths && !birth && d.year == 0) {
+                    d.undated = byCause || KnownDeath::knownByDate(r.utf8(5));
+                    if (!d.undated)
+                        unstated.emplace_back(r.key(), person);
+                }
+                if (!birth && !m_deathEvents.empty())
+                    m_deathEvents[size_t(person)] = r.key();
+            });
+        if (!unstated.empty()) {
+            std::sort(unstated.begin(), unstated.end());
+            std::vector<qint64> events;
+            events.reserve(unstated.size());
+            for (const auto& [event, person] : unstated)
+                events.push_back(event);
+            std::vector<std::pair<qint64, qint64>> stillUnstated;
+            auto at = unstated.begin();
+            StoredRows::forKeys(moc, QString::fromLatin1(FTEvent::kEntityName), events, KnownDeath::eventTextKeys(),
+                [&](const StoredRows::Row& r) {
+                    while (at != unstated.end() && at->first < r.key())
+                        ++at;
+                    if (at == unstated.end() || at->first != r.key())
+                        return;
+                    if (KnownDeath::knownByRow(r, { 0, 1, 2, 3, 4 }))
+                        m_people[size_t(at->second)].death.undated = true;
+                    else
+                        stillUnstated.push_back(*at);
+                });
+            KnownDeath::findCited(
+                moc, stillUnstated, [this](qint64 person) { m_people[size_t(person)].death.undated = true; });
+        }
     }
     if (read & Links) {
         m_links.reserve(size_t(StoredRows::sizeHint(moc, QString::fromLatin1(FTPcRel::kEntityName))));

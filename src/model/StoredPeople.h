@@ -20,8 +20,8 @@ public:
         qint8 qual = 0;
         // (Two bits: a date of everybody is kept for everybody, in eight bytes.)
         bool held : 1 = false;
-        // Of the death: it is known and its year is not (KnownDeath::withoutYear), held or not (a cause of death
-        // kept on a person without a death event).
+        // Of the death, read with KnownDeaths: it is known and its year is not (KnownDeath::withoutYear), held or
+        // not (a cause of death kept on a person without a death event).
         bool undated : 1 = false;
         quint32 longDate() const; // FTEvent::lDate() of the event; 0 without one
         // FTEvent::yearsSince(): whole years since `earlier` (0 when either is not held).
@@ -40,8 +40,11 @@ public:
         qint64 child;
         qint32 type; // the stored pcRelType
     };
-    // DeathEvents: with Dates, the key of each person's death event too.
-    enum Read { Numbers = 1, Genders = 2, Dates = 4, Links = 8, DeathEvents = 16 };
+    // DeathEvents: with Dates, the key of each person's death event too. KnownDeaths: with Dates, whether each death
+    // without a year is known (Date::undated), for a pass that writes or weighs a person's years: it reads the
+    // people's causes of death, and the texts and citations of only the deaths without a year. A pass over ages
+    // alone asks Dates without it.
+    enum Read { Numbers = 1, Genders = 2, Dates = 4, Links = 8, DeathEvents = 16, KnownDeaths = 32 };
 
     StoredPeople(const FTMoc& moc, int read);
 

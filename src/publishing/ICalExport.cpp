@@ -226,11 +226,8 @@ QString ICalExport::personNotes(const QString& head, FTPerson* person) const
     line("Title", cleanString(person->title()));
     const FTEvent* birth = person->birth();
     line("Born", cleanString(ShownDates::of(birth)));
-    const FTEvent* death = person->death();
     // A death known by anything but its date reads as one whose date is not known: never a living person's age.
-    const QString shownDeath = ShownDates::of(death);
-    const bool died = KnownDeath::of(person);
-    const QString deathDate = shownDeath.isEmpty() && died ? ShownDates::ofText(QStringLiteral("Y")) : shownDeath;
+    const QString deathDate = KnownDeath::shownDate(person);
     const int birthYear = birth ? birth->year() : 0;
     if (!deathDate.isEmpty()) {
         // The age only where both years give one.

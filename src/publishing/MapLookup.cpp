@@ -5,6 +5,7 @@
 #include "model/BidiText.h"
 
 #include "model/FTEvent.h"
+#include "model/FTPerson.h"
 #include "model/KnownDeath.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
@@ -48,12 +49,11 @@ QUrl MapLookup::initialUrl(const FTEvent& event, const MapProvider& provider,
 
 QString MapLookup::eventDescription(const FTEvent& event)
 {
-    // A death known by anything but its date happened on a date not known.
-    QString date = ShownDates::of(&event);
-    const bool deathUndated
-        = date.isEmpty() && event.type() == FTEvent::DeathEvent && KnownDeath::of(event.person());
-    if (deathUndated)
-        date = ShownDates::ofText(QStringLiteral("Y"));
+    // A death known by anything but its date happened on a date not known (KnownDeath).
+    const QString ownDate = ShownDates::of(&event);
+    const FTPerson* dying = event.type() == FTEvent::DeathEvent ? event.person() : nullptr;
+    const QString date = dying && dying->death() == &event ? KnownDeath::shownDate(dying) : ownDate;
+    const bool deathUndated = ownDate.isEmpty() && !date.isEmpty();
     QString preposition;
     if (event.qual() == 0 && !ShownDates::undatedButHappened(&event) && !deathUndated)
         preposition = QStringLiteral("%1 ").arg(event.day() != 0 ? L("ConjunctiveOn") : L("ConjunctiveIn"));

@@ -16,6 +16,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/PlaceParts.h"
 #include "model/LinkKinds.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
@@ -128,7 +129,7 @@ QString PublishAsHtml::personalDataFor(FTPerson* person) const
         out += line("Title", person->title());
         out += line("FamilyName", person->familyName());
         out += line("Born", ShownDates::of(person->birth()));
-        out += line("Died", ShownDates::of(person->death()));
+        out += line("Died", KnownDeath::shownDate(person));
         const int offset = m_now.offsetFromUtc();
         const int minutes = std::abs(offset) / 60;
         out += line("DateGenerated", m_now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
@@ -368,8 +369,10 @@ QString PublishAsHtml::writeDescriptionFor(FTPerson* person, int options)
 void PublishAsHtml::writeBDMInfoFor(FTPerson* person, QString& out) const
 {
     out += QStringLiteral("<table class='%1'>\n").arg(css("cssBDMTable"));
-    const auto lifeEvent = [&](const FTEvent* event, const char* word, bool withAge) {
-        const QString date = ShownDates::of(event);
+    // The death's line is written for every death known, "date unknown" where it has no date (KnownDeath).
+    const auto lifeEvent = [&](const FTEvent* event, const char* word, bool isDeath) {
+        const bool withAge = isDeath;
+        const QString date = isDeath ? KnownDeath::shownDate(person) : ShownDates::of(event);
         const QString place = PlaceParts::shownOf(event);
         if (date.isEmpty() && place.isEmpty())
             return;

@@ -12,6 +12,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/Relatives.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 #include "platform/Localizer.h"
 
@@ -220,7 +221,7 @@ void PublishAsHtml::writeRelativesOf(FTPerson* person, QString& out) const
         const FTEvent* death = relative->death();
         out += cell(birth ? T(ShownDates::of(birth)) : QString());
         out += cell(placeReferenceFor(birth));
-        out += cell(death ? T(ShownDates::of(death)) : QString());
+        out += cell(T(KnownDeath::shownDate(relative)));
         out += cell(placeReferenceFor(death));
         out += cell(T(relative->ageAtDeath().trimmed()));
         out += QLatin1String("</tr>\n");

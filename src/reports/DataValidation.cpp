@@ -14,6 +14,7 @@
 #include "model/MadeUpPartner.h"
 #include "model/DateSpans.h"
 #include "model/ModelProgress.h"
+#include "model/KnownDeath.h"
 #include "model/StoredPeople.h"
 
 #include "shell/RtfWriter.h"
@@ -157,7 +158,8 @@ QList<Inconsistency> DataValidation::run(ModelProgress* progress) const
     // The checks read their rows and then the records they report in many small reads: one read transaction.
     ReadBurst burst(m_moc);
     m_people = std::make_shared<const StoredPeople>(
-        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents);
+        *m_moc, StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents
+            | StoredPeople::KnownDeaths);
     const auto forget = qScopeGuard([this] { m_people.reset(); });
     QList<Inconsistency> out;
     if (checkBirthDates)
@@ -183,7 +185,8 @@ void DataValidation::checkBirths(QList<Inconsistency>& out, ModelProgress* progr
     // The dates and genders of everyone from the stored rows; then the names and death dates of only the people
     // reported, read together.
     const auto read = storedPeople(
-        StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents);
+        StoredPeople::Genders | StoredPeople::Dates | StoredPeople::Links | StoredPeople::DeathEvents
+            | StoredPeople::KnownDeaths);
     const StoredPeople& people = *read;
     const qsizetype male = people.genders().indexOf(w.male, 1);
     const qsizetype female = people.genders().indexOf(w.female, 1);
@@ -355,7 +358,7 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
 {
     // Every couple's marriage and partners, with the partners' dates, from the stored rows; then the names of only
     // the partners reported, read together.
-    const auto read = storedPeople(StoredPeople::Genders | StoredPeople::Dates);
+    const auto read = storedPeople(StoredPeople::Genders | StoredPeople::Dates | StoredPeople::KnownDeaths);
     const StoredPeople& people = *read;
     const qsizetype male = people.genders().indexOf(Words().male, 1);
     const qsizetype female = people.genders().indexOf(Words().female, 1);
@@ -430,25 +433,21 @@ void DataValidation::checkMarriages(QList<Inconsistency>& out) const
 void DataValidation::checkNoDates(QList<Inconsistency>& out) const
 {
     const QString reason = L("NoDates");
-    // Everyone's years from the stored rows: only the people without one are read.
-    std::vector<qint64> undated;
+    // Everyone's years, and whether a death without one is known, from the stored rows (KnownDeath::hasNoDates, as
+    // the link's evidence asks it of a record): only the people listed are read.
+    std::vector<qint64> listed;
     {
-        const auto read = storedPeople(StoredPeople::Dates);
+        const auto read = storedPeople(StoredPeople::Dates | StoredPeople::KnownDeaths);
         const StoredPeople& people = *read;
-        for (qint64 key : people.keys())
-            if (people[key].birth.year <= 0 && people[key].death.year <= 0)
-                undated.push_back(key);
+        for (qint64 key : people.keys()) {
+            const StoredPeople::Person& p = people[key];
+            if (KnownDeath::hasNoDates(p.birth.year, p.death.year, p.death.undated))
+                listed.push_back(key);
+        }
     }
     ReleasingWalk walk(*m_moc);
-    for (FTPerson* p : recordsOf<FTPerson>(m_moc, undated)) {
+    for (FTPerson* p : recordsOf<FTPerson>(m_moc, listed)) {
         walk.releasePoint();
-        const FTEvent* birth = p->birth();
-        const FTEvent* death = p->death();
-        if ((birth && birth->year() > 0) || (death && death->year() > 0))
-            continue;
-        // "Y": the death is known to have happened, only its date is not.
-        if (ShownDates::undatedButHappened(death))
-            continue;
         out << Inconsistency(p, QStringLiteral("%1 %2").arg(calledBy(p), reason));
     }
 }

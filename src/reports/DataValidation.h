@@ -52,7 +52,8 @@ public:
     // A partner married before being born, after dying, younger than 13 or older than 100 (one finding a partner
     // and marriage, the last that applies).
     void checkMarriages(QList<Inconsistency>& out) const;
-    // Neither a birth year nor a death year, unless the death is known to have happened ("Y").
+    // Neither a birth year nor a death year, unless the death is known without one (KnownDeath::hasNoDates: a "Y",
+    // a death place, a cause, a note or a citation of the death).
     void checkNoDates(QList<Inconsistency>& out) const;
 
     // As the table shows them: by person (name with years), then by reason.

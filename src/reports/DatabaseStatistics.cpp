@@ -10,6 +10,7 @@
 #include "model/FTPicture.h"
 #include "model/FamilyNames.h"
 #include "model/ModelProgress.h"
+#include "model/KnownDeath.h"
 #include "model/StoredPeople.h"
 
 #include "model/BidiText.h"
@@ -117,18 +118,29 @@ void DatabaseStatistics::countEventsThatHappened(QHash<int, int>& byType) const
             it = kindNames.insert(subtype, EventTypesVocabulary::nameForTag(subtype).toUtf8());
         return *it;
     };
-    enum { Type, Year, Date, Place, Notes, Comments, Cause, Name, Subtype };
+    // A death counts as its person's years count it (KnownDeath): by what it states, its citations and the cause of
+    // death kept on its person.
+    QSet<qint64> causes;
+    StoredRows::forEach(*m_moc, QString::fromLatin1(FTPerson::kEntityName), { QStringLiteral("causeOfDeath") },
+        [&causes](const StoredRows::Row& r) {
+            if (KnownDeath::knownByCause(r.utf8(0)))
+                causes.insert(r.key());
+        });
+    enum { Type, Year, Date, Place, Notes, Cause, Name, Comments, Subtype, Person };
     StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
         { QStringLiteral("type"), QStringLiteral("year"), QStringLiteral("date"), QStringLiteral("place"),
-          QStringLiteral("notes"), QStringLiteral("comments"), QStringLiteral("causeOfEvent"), QStringLiteral("name"),
-          QStringLiteral("subtype") },
+          QStringLiteral("notes"), QStringLiteral("causeOfEvent"), QStringLiteral("name"), QStringLiteral("comments"),
+          QStringLiteral("subtype"), QStringLiteral("person") },
         [&](const StoredRows::Row& r) {
             const auto has = [&r](int i) { return !r.utf8(i).trimmed().isEmpty(); };
             const int type = int(r.number(Type));
-            bool happened = r.number(Year) != 0 || has(Date) || has(Place) || has(Notes) || has(Comments)
-                || has(Cause) || cited.contains(r.key());
-            if (!happened && has(Name))
-                happened = r.utf8(Name).trimmed() != kindName(r.text(Subtype));
+            bool happened = r.number(Year) != 0 || cited.contains(r.key());
+            if (!happened && type == FTEvent::DeathEvent)
+                happened = KnownDeath::knownByRow(r, { Date, Place, Notes, Cause, Name })
+                    || causes.contains(r.number(Person));
+            else if (!happened)
+                happened = has(Date) || has(Place) || has(Notes) || has(Comments) || has(Cause)
+                    || (has(Name) && r.utf8(Name).trimmed() != kindName(r.text(Subtype)));
             if (!happened)
                 return;
             ++byType[0];
@@ -248,9 +260,11 @@ void DatabaseStatistics::addLifespans(Order order, ModelProgress* progress)
         add(L("EarliestRecorded"), 0, false);
         const int b = earliest->birth() ? earliest->birth()->year() : 0;
         const int d = earliest->death() ? earliest->death()->year() : 0;
+        // A death known without a year ends the years as "date unknown" (KnownDeath), never as a living person's.
+        const QString died = KnownDeath::shownYear(earliest);
         QString text = BidiText::shownName(earliest->name());
-        if (b != 0 && d != 0)
-            text += QStringLiteral(" (%1 - %2)").arg(b).arg(d);
+        if (b != 0 && !died.isEmpty())
+            text += QStringLiteral(" (%1 - %2)").arg(b).arg(died);
         else if (b != 0)
             text += QStringLiteral(", %1 %2 AD").arg(L("born")).arg(b);
         else if (d != 0)

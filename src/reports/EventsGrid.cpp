@@ -290,9 +290,8 @@ QString EventsGrid::stringFromInt(int year, const QString& column)
 QString EventsGrid::deathYearText(const FTPerson* person)
 {
     // A death known without a year happened at a date not known; the "?" is for a person with no death.
-    if (KnownDeath::withoutYear(person))
-        return CsvWriter::quotedWhenNeeded(ShownDates::ofText(QStringLiteral("Y")));
-    return stringFromInt(person->death() ? person->death()->year() : 0, QStringLiteral("Death"));
+    const QString year = KnownDeath::shownYear(person);
+    return year.isEmpty() ? stringFromInt(0, QStringLiteral("Death")) : CsvWriter::quotedWhenNeeded(year);
 }
 
 QList<FTEvent*> EventsGrid::eventsOfPerson(const FTPerson* person, bool dateAscending)

@@ -14,6 +14,7 @@
 
 #include "model/BidiText.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 #include "shell/RtfWriter.h"
 
@@ -316,7 +317,9 @@ QString FamilyGroupSheet::blockForPerson(FTPerson* person, int relType, FTPerson
     out += line(L("Born"), eventStringFor(person->birth()));
     for (const FTEvent* e : withSubtype(others, QStringLiteral("BAPM")))
         out += line(L("Baptised"), eventStringFor(e));
-    out += line(L("Died"), eventStringFor(person->death()));
+    // Every death known is written, "date unknown" where it has no date (KnownDeath), as a living person's is not.
+    const QString died = KnownDeath::shownDate(person);
+    out += line(L("Died"), died.isEmpty() ? QString() : eventStringFor(person->death(), &died));
     for (const FTEvent* e : withSubtype(others, QStringLiteral("BURI")))
         out += line(L("Buried"), eventStringFor(e));
 
@@ -379,14 +382,14 @@ QString FamilyGroupSheet::childLabel(const FTPerson* child, const FTPerson* part
             BidiText::shownName(partner->firstName()));
 }
 
-QString FamilyGroupSheet::eventStringFor(const FTEvent* event) const
+QString FamilyGroupSheet::eventStringFor(const FTEvent* event, const QString* shownDate) const
 {
     if (!event)
-        return {};
+        return shownDate ? *shownDate : QString();
     if (const LivingBirths births = birthsFor(m_options);
         births.withholdsEvent(event, dynamic_cast<const FTPerson*>(event->owner())))
         return births.word();
-    const QString date = ShownDates::of(event);
+    const QString date = shownDate ? *shownDate : ShownDates::of(event);
     const QString place = PlaceParts::shownOf(event);
     QString out;
     if (!date.isEmpty() && !place.isEmpty())

@@ -60,7 +60,8 @@ public:
 
     // The parts, each a new text.
     QString blockForPerson(FTPerson* person, int relType, FTPerson* spouse, FTSpouseRel* spouseRel) const;
-    QString eventStringFor(const FTEvent* event) const;
+    // `date`: the date to write in place of the event's own (a death known without one reads "date unknown").
+    QString eventStringFor(const FTEvent* event, const QString* date = nullptr) const;
     // A child's label: "Son", "Adopted Daughter"; with the partner whose child it is too, both kinds where they
     // differ ("Step Daughter of Ann, Daughter of Hal").
     QString childLabel(const FTPerson* child, const FTPerson* partner) const;

@@ -9,6 +9,7 @@
 #include "model/FTSpouseRel.h"
 #include "model/ModelProgress.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "shell/RtfWriter.h"
@@ -163,8 +164,9 @@ QString FilteredPeople::block(const FTPerson* p) const
         s += QStringLiteral(", ") + t(p->title());
     s += QStringLiteral("\\li1440 ");
 
-    auto event = [&](const FTEvent* e, const char* shortKey) {
-        const QString date = dateOf(e), place = placeOf(e);
+    // `shownDate`: the date written in place of the event's own (a death known without one: "date unknown").
+    auto event = [&](const FTEvent* e, const char* shortKey, const QString* shownDate = nullptr) {
+        const QString date = shownDate ? *shownDate : dateOf(e), place = placeOf(e);
         if (date.isEmpty() && place.isEmpty())
             return;
         lastLine = s.size();
@@ -192,7 +194,9 @@ QString FilteredPeople::block(const FTPerson* p) const
             s += QStringLiteral(" %1 %2").arg(t(L("ConjunctiveAt")), t(placeOf(marriage)));
     }
 
-    event(p->death(), "DeathShort");
+    // Every death known has its line (KnownDeath).
+    const QString died = KnownDeath::shownDate(p);
+    event(p->death(), "DeathShort", &died);
     if (!p->causeOfDeath().isEmpty()) {
         lastLine = s.size();
         s += QStringLiteral("\\par %1: %2").arg(t(L("CauseOfDeath")), t(p->causeOfDeath()));

@@ -16,6 +16,7 @@
 #include "model/LinkKinds.h"
 #include "model/UtilsPics.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "shell/RtfWriter.h"
@@ -152,7 +153,7 @@ void NarrativePersonWriter::printIndentedInfoFor(FTPerson* person, int g, int w)
         s += QStringLiteral(", Living");
     else if (const QString date = ShownDates::of(birth); !date.isEmpty())
         s += QStringLiteral(", %1. ").arg(t(L("BirthShort"))) + t(date);
-    if (const QString date = ShownDates::of(person->death()); !date.isEmpty())
+    if (const QString date = KnownDeath::shownDate(person); !date.isEmpty())
         s += QStringLiteral(", %1. ").arg(t(L("DeathShort"))) + t(date);
     const QList<FTSpouseRel*> couples = person->spouseRelsArray();
     for (qsizetype i = 0; i < couples.size(); ++i) {
@@ -433,14 +434,14 @@ void NarrativePersonWriter::printPersonsBirthMarriageAndDeathInfo(FTPerson* pers
         s += QStringLiteral("\\par ") + kCrLf;
     }
 
-    // As for the birth: no "d." alone for a person with no death recorded.
+    // Every death known has its "d." line, "date unknown" where it has no date (KnownDeath); none for a person
+    // with no death recorded.
     const FTEvent* death = person->death();
-    const QString deathDate = ShownDates::of(death);
+    const QString deathDate = KnownDeath::shownDate(person);
     const QString deathPlace = eventText(death, &FTEvent::place);
-    if (!deathDate.isEmpty() || !deathPlace.isEmpty()) {
+    if (!deathDate.isEmpty()) {
         s += t(L("DeathShort")) + QLatin1Char('.');
-        if (!deathDate.isEmpty())
-            s += QLatin1Char(' ') + t(deathDate);
+        s += QLatin1Char(' ') + t(deathDate);
         if (!deathPlace.isEmpty())
             s += at + t(deathPlace);
         s += QStringLiteral(" \\par ") + kCrLf;

@@ -455,8 +455,7 @@ QString lineOf(const PeopleIndexCsv& csv, const LineFacts& f, const QString& dat
         case C::BirthPlace: add(placeOf(f.birth)); break;
         case C::DeathDate:
             // A death known by anything but its date reads as one whose date is not known.
-            add(f.death.undated && f.death.date.trimmed().isEmpty() ? text(ShownDates::ofText(QStringLiteral("Y")))
-                                                                    : dateOf(f.death));
+            add(text(KnownDeath::shownDate(f.death.date, f.death.undated)));
             break;
         case C::DeathYear: add(yearOf(f.death)); break;
         case C::DeathPlace: add(placeOf(f.death)); break;

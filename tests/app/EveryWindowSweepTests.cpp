@@ -56,9 +56,10 @@
 //   A picture of the wedding is both Evil<U+202E>gnp.exe Override's and the father's; a source is cited for her with
 //   a page, and for the father without one.
 //   Jeffrey Blyth (1918), the father entered a second time, unconnected: Merge Two People offers him.
-//   Albert, Edith, Harold (born fifty years ago), Nora, Cyril and Walter Dale, unconnected, whose deaths are known on
-//   no date by a place, a cause (Edith's on her death, Harold's kept on him alone), notes, a citation and a name of
-//   its own ("Killed in action", as a file's TYPE line gives it).
+//   Albert, Edith, Harold (born fifty years ago), Edna, Nora, Cyril and Walter Dale, unconnected, whose deaths are
+//   known on no date by a place, a cause (Edith's on her death, Harold's kept on him alone, Edna's kept on her beside
+//   a death event the editor left empty), notes, a citation and a name of its own ("Killed in action", as a file's
+//   TYPE line gives it).
 
 #include "MenuWalkFixture.h"
 
@@ -472,6 +473,10 @@ protected:
         FTPerson* harold = FTPerson::initInMoc(m, "Harold Dale", LocalizedString("MaleShort"));
         harold->setValueForKeyPath("birth.year", QDate::currentDate().year() - 50);
         harold->setCauseOfDeath("Pneumonia");
+        FTPerson* edna = FTPerson::initInMoc(m, "Edna Dale", female);
+        edna->setValueForKeyPath("birth.year", 1850);
+        deathOf(edna);
+        edna->setCauseOfDeath("Typhus");
         FTPerson* nora = FTPerson::initInMoc(m, "Nora Dale", female);
         nora->setValueForKeyPath("birth.year", 1848);
         nora->setValueForKeyPath("death.notes", "Drowned off Whitby");
@@ -498,7 +503,7 @@ protected:
         readFamilyEvents(m);
         EXPECT_EQ(readerFamily.diedUndated,
             (QStringList { sam->name(), alex->name(), kit->name(), albert->name(), edith->name(), harold->name(),
-                nora->name(), cyril->name(), walter->name() }));
+                edna->name(), nora->name(), cyril->name(), walter->name() }));
         EXPECT_TRUE(std::any_of(readerFamily.links.cbegin(), readerFamily.links.cend(),
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },

@@ -1,6 +1,12 @@
 // The text of the hierarchy boxes: the tagged lines each box gets, and the styled document made of them.
 #include "HierarchyFixture.h"
 
+#include "DeathForms.h"
+
+#include "diagrams/CdLayout.h"
+#include "diagrams/CdOptions.h"
+#include "diagrams/CdPerson.h"
+
 #include "model/FTModelDefaults.h"
 #include "model/FTProjectView.h"
 
@@ -113,6 +119,53 @@ TEST_F(HierarchyLines, NamesAndYearsAsTheOptionsAsk)
     const QString undated = nb + "-" + nb + LocalizedString("DateUnknown") + ")";
     EXPECT_EQ(layout.getPersonsNameString(ann), "Ann Old\n(0987" + undated);
     EXPECT_THAT(layout.rootHierarchy()->lines(), Contains("Spouse:m. 2020 Ann Old  (987" + undated));
+}
+
+// A death known in any form is written as a death in every box of both charts: the family diagram's years and its
+// "Born/Died" lines, and the hierarchy's name with years, its "d." line and a spouse's years, in a descendants chart
+// below the root too. Before, a death known by a note, a citation, a name or the person's cause left the hierarchy
+// box with "b. 1820" alone and the family diagram's "Died" line out.
+TEST_F(HierarchyLines, EveryFormOfADeathIsADeathInEveryBox)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    for (const DeathForms::Form& form : DeathForms::all()) {
+        SCOPED_TRACE(form.name);
+        FTPerson* parent = person("Pa Form", M());
+        FTPerson* ann = person("Ann Form", F());
+        year(ann, "birth", 1820);
+        link(parent, ann);
+        form.give(ann);
+        FTPerson* husband = person("Hal Form", M());
+        couple(husband, ann);
+        const QString date = form.date.isEmpty() ? unknown : form.date;
+        const QString place = QString(form.name) == "its place alone" ? " at York" : "";
+
+        CdLayout cd(moc.get());
+        CdOptions cdOptions;
+        cd.setOptions(cdOptions);
+        CdPerson box(ann, nullptr, false, nullptr, CdPerson::kFocal, &cd);
+        EXPECT_TRUE(box.boxText().endsWith("1820" + nb + "-" + nb + date)) << box.boxText().toStdString();
+        cdOptions.nameOption = 3;
+        cd.setOptions(cdOptions);
+        EXPECT_TRUE(box.boxText().contains(" Died " + date + (place.isEmpty() ? "" : " York.")))
+            << box.boxText().toStdString();
+        cd.setMoc(nullptr);
+
+        options.nameOnly = false;
+        options.birthInfo = true;
+        options.deathInfo = true;
+        build(parent, false);
+        ASSERT_EQ(layout.rootHierarchy()->nextGenArray().size(), 1);
+        const QStringList lines = layout.rootHierarchy()->nextGenArray().first()->lines();
+        EXPECT_THAT(lines, Contains(HasText("Birth:b. 1820"))) << lines.join(" | ").toStdString();
+        EXPECT_THAT(lines, Contains(HasText("Death:d. " + date + place))) << lines.join(" | ").toStdString();
+        build(husband, false);
+        EXPECT_THAT(layout.rootHierarchy()->lines(), Contains(HasText("Ann Form  (1820" + nb + "-" + nb + date + ")")));
+        options.birthInfo = false;
+        build(parent, false);
+        EXPECT_EQ(layout.getPersonsNameString(ann), "Ann Form\n(1820" + nb + "-" + nb + date + ")");
+        options.birthInfo = true;
+    }
 }
 
 TEST_F(HierarchyLines, RepeatsFoldsAndLinkTypesMarkTheNameLine)

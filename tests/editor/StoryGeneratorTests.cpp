@@ -2,6 +2,11 @@
 // from the document's text and formats on a small family with a fixed clock.
 #include "../model/PeopleFixture.h"
 
+#include "DeathForms.h"
+
+#include "editor/RelativesCsv.h"
+#include "model/Relative.h"
+
 #include "editor/StoryGenerator.h"
 #include "editor/StoryRtfFile.h"
 
@@ -152,6 +157,25 @@ TEST_F(StoryGeneratorTest, BirthMarriageAndDeathLines)
     EXPECT_THAT(text(*shown), HasSubstr("\nb. 1990 at Leeds\n+ (1) Sam Fox\n"));
     // A single couple has no number.
     EXPECT_THAT(text(*generate(lee)), HasSubstr("\nm. 2015 Kim Young at York\n"));
+}
+
+// A death known in any form has its "d." line in the Story and its date in the relatives' CSV file, "date unknown"
+// where it has none. Before, the Story wrote a "d." line only for a date or a place, and the CSV file left the Died
+// column empty, as for a living person, but for a date or "Y".
+TEST_F(StoryGeneratorTest, EveryFormOfADeathHasItsLineAndItsDiedColumn)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    for (const DeathForms::Form& form : DeathForms::all()) {
+        SCOPED_TRACE(form.name);
+        FTPerson* ann = person("Ann Form", F());
+        ann->setValueForKeyPath("birth.date", "1820");
+        form.give(ann);
+        const QString date = form.date.isEmpty() ? unknown : form.date;
+        const QString place = QString(form.name) == "its place alone" ? " at York" : "";
+        EXPECT_THAT(text(*generate(ann)), HasSubstr(("\nd. " + date + place + "\n").toStdString()));
+        EXPECT_THAT(RelativesCsv::line(Relative(ann, "Mother")).toStdString(),
+            HasSubstr((",\"" + date + "\",").toStdString()));
+    }
 }
 
 TEST_F(StoryGeneratorTest, PictureRowLeavesOutMapsAndBreaksBeforeTheChildrenAfterFivePictures)

@@ -6,14 +6,18 @@
 
 #include "PeopleFixture.h"
 
+#include "DeathForms.h"
 #include "WalkLimits.h"
 
+#include "model/BidiText.h"
+#include "model/Inconsistency.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/KnownDeath.h"
 #include "model/StoredPeople.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -79,8 +83,10 @@ TEST_F(PeopleFixture, ADeathIsKnownByAnythingItStatesAndByACauseKeptOnThePerson)
             : c.withYear               ? "Ann Case (" + born + " - " + QString::number(now - 5) + ")"
                                        : "Ann Case (" + born + " - " + LocalizedString("DateUnknown") + ")";
         EXPECT_EQ(p->nameWithBirthAndDeathYears(), shown);
-        // The lists of events show a death event that states the death itself.
-        EXPECT_EQ(p->death() && !p->death()->isEmptyEvent(), c.known && p->causeOfDeath().isEmpty());
+        // The lists of events show the death event of every known death, one known by the person's cause too.
+        if (p->death()) {
+            EXPECT_EQ(!p->death()->isEmptyEvent(), c.known);
+        }
     }
     ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
@@ -91,9 +97,61 @@ TEST_F(PeopleFixture, ADeathIsKnownByAnythingItStatesAndByACauseKeptOnThePerson)
         ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
         moc = reopen(path);
         ASSERT_TRUE(moc);
-        const StoredPeople people(*moc, StoredPeople::Dates);
+        const StoredPeople people(*moc, StoredPeople::Dates | StoredPeople::KnownDeaths);
         for (const auto& [key, c] : keys)
             EXPECT_EQ(people[key].death.undated, c->known && !c->withYear) << c->form;
         moc.reset();
     }
+}
+
+// Every reader of the model that writes a death or weighs it writes it one way, whatever form states it: the date
+// (KnownDeath::shownDate, "date unknown" without one), the year, the people index's pane ("d. date unknown at York"),
+// the lists of events (the death event is no empty one), and the two checks of people without dates, which list
+// nobody whose death is known. Before, the pane wrote no "d." for a death known by a cause, a note or a citation,
+// the lists of events left out a death known by the person's cause, and the link's evidence listed every person
+// whose death was known without a date but by "Y".
+TEST_F(PeopleFixture, EveryFormOfADeathReadsAsADeathInTheModelsReaders)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    ASSERT_EQ(unknown, "date unknown");
+    const auto pane = [](const FTPerson* p) {
+        return BidiText::shownAttributedDescriptionOf(p, FTPerson::SummaryAll)
+            .remove(QRegularExpression("<[^>]*>|[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+    };
+    const auto noDates = [](const FTPcRel* link, const FTPerson* p) {
+        for (const Inconsistency& i : link->reasonsForUncertainty())
+            if (i.person() == p && i.reason().endsWith(LocalizedString("NoDates")))
+                return true;
+        return false;
+    };
+    for (const DeathForms::Form& form : DeathForms::all()) {
+        SCOPED_TRACE(form.name);
+        // Ann was born in 1820; Bea has no birth, and a child of hers no dates at all.
+        FTPerson* ann = person(QStringLiteral("Ann Form"));
+        year(ann, "birth", 1820);
+        form.give(ann);
+        FTPerson* bea = person(QStringLiteral("Bea Form"));
+        form.give(bea);
+        FTPerson* child = person(QStringLiteral("Cy Form"));
+        const FTPcRel* link = this->link(bea, child);
+        const QString date = form.date.isEmpty() ? unknown : form.date;
+
+        EXPECT_EQ(KnownDeath::shownDate(ann), date);
+        EXPECT_EQ(KnownDeath::shownYear(ann), date);
+        if (ann->death()) {
+            EXPECT_FALSE(ann->death()->isEmptyEvent());
+        }
+        const QString dLine = "d. " + date + (QString(form.name) == "its place alone" ? " at York" : "");
+        EXPECT_TRUE(pane(ann).contains(dLine)) << pane(ann).toStdString();
+        EXPECT_FALSE(KnownDeath::hasNoDates(bea));
+        EXPECT_FALSE(noDates(link, bea));
+        EXPECT_TRUE(KnownDeath::hasNoDates(child));
+        EXPECT_TRUE(noDates(link, child));
+    }
+    // A living person's death is written nowhere.
+    FTPerson* living = person(QStringLiteral("Liv Form"));
+    year(living, "birth", 1990);
+    EXPECT_TRUE(KnownDeath::shownDate(living).isEmpty());
+    EXPECT_TRUE(KnownDeath::shownYear(living).isEmpty());
+    EXPECT_FALSE(pane(living).contains("d. "));
 }

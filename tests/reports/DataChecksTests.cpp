@@ -2,6 +2,12 @@
 // events no source cites, and the events grid.
 #include "ReportFixture.h"
 
+#include "DeathForms.h"
+#include "WalkLimits.h"
+
+#include "reports/DatabaseStatistics.h"
+#include "reports/FamilyGroupSheet.h"
+
 #include "reports/DataValidation.h"
 #include "reports/DatabaseChanges.h"
 #include "reports/EventsGrid.h"
@@ -15,6 +21,7 @@
 #include "shell/DataFolders.h"
 
 #include <QDir>
+#include <QTextDocument>
 #include <QTimeZone>
 
 #include <gmock/gmock.h>
@@ -212,6 +219,59 @@ TEST_F(DataChecks, DeathsMarriagesLoopsLoneAndUndatedPeople)
     EXPECT_FALSE(rows.isEmpty());
     for (const Inconsistency& r : rows)
         EXPECT_THAT(r.reason().toStdString(), HasSubstr("is not related to anyone"));
+}
+
+// A death known in any form is a death in every report: the narrative reports' "d." line, the family group sheet's
+// Died line, the statistics' count of deaths, and no person "without birth or death dates" for the data checks; a
+// database too large to read whole gives the checks and counts from its stored rows, and the same. Before, the
+// reports wrote a "d." line only for a date or a place, the sheet "Died: " blank ("Died: . Lost at sea" for a
+// note), the statistics counted no death known by the person's cause, and the check listed everyone whose death
+// was known but by "Y".
+TEST_F(DataChecks, EveryFormOfADeathIsADeathInEveryReport)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    const std::vector<DeathForms::Form> forms = DeathForms::all();
+    std::vector<FTPerson*> dead;
+    for (const DeathForms::Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        // Nobody has a birth: only a death known keeps a person off the list of people without dates.
+        FTPerson* p = person(QStringLiteral("Ann %1").arg(dead.size()), F());
+        form.give(p);
+        dead.push_back(p);
+        const QString date = form.date.isEmpty() ? unknown : form.date;
+        for (int type : { NarrativeReportOptions::Individual, NarrativeReportOptions::Descendants })
+            EXPECT_TRUE(QString::fromUtf8(narrative(p, options(type))).contains("d. " + date)) << type;
+        const QString sheet = FamilyGroupSheet(p, FamilyGroupSheet::Options(), moment()).generateTables()->toPlainText();
+        EXPECT_TRUE(sheet.contains("Died: " + date)) << sheet.toStdString();
+        EXPECT_FALSE(sheet.contains("Died: .")) << sheet.toStdString();
+    }
+    FTPerson* nobody = person("Nobody Known", M());
+    ASSERT_TRUE(moc->saveMoc());
+    const QString path = moc->path();
+    const QString lonely = nobody->name();
+    moc.reset();
+    const DefaultWalkLimitsAfter restored;
+    for (const bool large : { false, true }) {
+        SCOPED_TRACE(large ? "answered from the file" : "read whole");
+        ReleasingWalk::setLimits(large ? 0 : -1, large ? 0 : -1);
+        moc = reopen(path);
+        ASSERT_TRUE(moc);
+        DataValidation checks(moc.get());
+        QStringList noDates;
+        for (const Inconsistency& r : checks.run())
+            if (r.reason().endsWith(LocalizedString("NoDates")))
+                noDates << r.person()->name();
+        EXPECT_EQ(noDates, QStringList { lonely });
+        DatabaseStatistics stats(moc.get());
+        stats.countRecords();
+        int deaths = -1;
+        for (const DatabaseStatistics::Row& row : stats.rows())
+            if (row.name == LocalizedString("StatsDeaths"))
+                deaths = row.count;
+        // Every form but the person's cause alone is a death event; that one's death event is none at all.
+        EXPECT_EQ(deaths, int(forms.size()) - 1);
+        moc.reset();
+    }
 }
 
 TEST_F(DataChecks, TheReportListsTheFindingsWithOrWithoutDetails)

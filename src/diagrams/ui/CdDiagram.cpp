@@ -18,6 +18,7 @@
 #include "shell/ui/ToolbarController.h"
 
 #include "model/FTModelDefaults.h"
+#include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
@@ -86,6 +87,22 @@ void CdDiagram::observeNotifications()
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(QStringLiteral("PersonNameOrDateChanged"), nullptr,
                        [this](const Notification& n) { personNameOrDateChanged(n); }, this);
+    // A box's years say whether its person died (KnownDeath), which a death's place, notes or name and the person's
+    // cause of death say as well as its date: the box is drawn anew when they change, as for a date.
+    center.addObserver(QStringLiteral("BDMInfoChanged"), nullptr,
+                       [this](const Notification& n) { personNameOrDateChanged(n); }, this);
+    for (const char* name : { "NotesOrCommentsChanged", "EventNameOrDateChanged" })
+        center.addObserver(QString::fromLatin1(name), nullptr,
+                           [this](const Notification& n) {
+                               if (!concernsThisDatabase(n) || !n.object)
+                                   return;
+                               auto* object = static_cast<ManagedObject*>(const_cast<void*>(n.object));
+                               const auto* death = dynamic_cast<FTEvent*>(object);
+                               if (death && death->type() == FTEvent::DeathEvent && death->person())
+                                   personNameOrDateChanged(Notification {
+                                       n.name, static_cast<const ManagedObject*>(death->person()), n.context, {} });
+                           },
+                           this);
     center.addObserver(QStringLiteral("GenderChanged"), nullptr, [this](const Notification& n) { genderChanged(n); },
                        this);
     center.addObserver(QStringLiteral("DefaultPictureChanged"), nullptr,

@@ -6,6 +6,7 @@
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -140,9 +141,10 @@ QVariant FamilyChildrenModel::data(const QModelIndex& index, int role) const
         // otherwise turn the cell around.
         // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it.
         const int column = layoutColumn(index.column());
+        // A death known without a date reads "date unknown" (KnownDeath), not as the empty cell of the living.
         const QString shown = column == Layout::Name ? BidiText::shownNameOf(child(index.row()))
-            : column == Layout::BirthDate || column == Layout::DeathDate
-            ? ShownDates::ofText(text(index.row(), index.column()))
+            : column == Layout::BirthDate ? ShownDates::ofText(text(index.row(), index.column()))
+            : column == Layout::DeathDate ? KnownDeath::shownDate(child(index.row()))
             : text(index.row(), index.column());
         // A place or name cut short in its column is read whole in the tip.
         return role == Qt::ToolTipRole && shown.isEmpty() ? QVariant() : QVariant(shown);

@@ -4,6 +4,7 @@
 
 #include "model/BidiText.h"
 #include "model/PlaceParts.h"
+#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/Localizer.h"
@@ -63,9 +64,12 @@ QVariant PersonRowsModel<Base>::data(const QModelIndex& index, int role) const
             const QString mark = nameMark(index);
             return mark.isEmpty() ? BidiText::shownNameOf(p) : BidiText::shownNameOf(p) + QLatin1Char(' ') + mark;
         }
-        // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it.
-        if ((tag == PersonFields::BirthDate || tag == PersonFields::DeathDate) && role == Qt::DisplayRole)
+        // A date cell opens for editing with the stored date ("Y" too), and reads as every listing reads it: a
+        // death known without a date as "date unknown" (KnownDeath), not as the empty cell of the living.
+        if (tag == PersonFields::BirthDate && role == Qt::DisplayRole)
             return ShownDates::ofText(PersonFields::read(tag, p));
+        if (tag == PersonFields::DeathDate && role == Qt::DisplayRole)
+            return KnownDeath::shownDate(p);
         // So does a place: it opens as kept, every part in its position, and reads without its empty parts.
         if ((tag == PersonFields::BirthPlace || tag == PersonFields::DeathPlace) && role == Qt::DisplayRole)
             return PlaceParts::shown(PersonFields::read(tag, p));

@@ -18,7 +18,7 @@ QString yearText(const FTEvent* event)
 // A death known without a year is no blank, as a living person's is.
 QString deathText(const FTPerson* person)
 {
-    return KnownDeath::withoutYear(person) ? ShownDates::ofText(QStringLiteral("Y")) : yearText(person->death());
+    return KnownDeath::shownYear(person);
 }
 }
 

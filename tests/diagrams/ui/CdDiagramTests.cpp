@@ -12,6 +12,7 @@
 
 #include "shell/ui/DOvurDocument.h"
 
+#include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPcRel.h"
@@ -23,6 +24,8 @@
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+
+#include <functional>
 
 #include <QApplication>
 #include <QFile>
@@ -87,6 +90,42 @@ TEST_F(CdDiagramView, NameAndGenderChangesRedrawOrRebuildByKindOfBox)
     // Another database's changes are not ours.
     NotificationCenter::defaultCenter().post("GenderChanged", dad, nullptr);
     EXPECT_FALSE(diagram->refreshArray());
+}
+
+// A box's years say whether its person died, which the death's place, its notes, its name or the person's cause of
+// death say as well as a date: giving one draws the box anew, as a date does. (Before, an ancestor's box kept "b.1870" until
+// the person was made focal again: only a name or a date was told to the diagram.)
+TEST_F(CdDiagramView, ADeathKnownByItsPlaceNotesNameOrCauseRedrawsTheBox)
+{
+    const std::pair<const char*, std::function<void(FTPerson*)>> forms[] = {
+        { "its place", [](FTPerson* p) { p->setValueForKeyPath("death.place", "York"); } },
+        { "its notes", [](FTPerson* p) { p->setValueForKeyPath("death.notes", "Lost at sea"); } },
+        { "the person's cause", [](FTPerson* p) { p->setCauseOfDeath("Fever"); } },
+        { "its own name", [](FTPerson* p) { p->death()->setName("Killed in action"); } },
+    };
+    for (const auto& [form, give] : forms) {
+        SCOPED_TRACE(form);
+        diagram->setRefreshArray(true);
+        diagram->prepare();
+        NotificationCenter::defaultCenter().flushQueue();
+        const CdPerson* box = diagram->cdLayout().findPerson(grandad);
+        ASSERT_TRUE(box);
+        ASSERT_GT(box->ancLevel(), 0);
+        ASSERT_FALSE(box->boxText().contains(LocalizedString("DateUnknown")));
+        // Dad's box drawn last: Grandad's is drawn again only when told.
+        NotificationCenter::defaultCenter().post("PersonNameOrDateChanged", dad, moc.get());
+        ASSERT_FALSE(diagram->lastRedrawRect().intersects(box->rclBox()));
+        give(grandad);
+        EXPECT_TRUE(diagram->lastRedrawRect().contains(box->rclBox()));
+        EXPECT_TRUE(box->boxText().contains(LocalizedString("DateUnknown"))) << box->boxText().toStdString();
+        // Taken back for the next form.
+        grandad->setCauseOfDeath({});
+        if (FTEvent* death = grandad->death()) {
+            death->setPlace({});
+            death->setNotes({});
+            death->setName({});
+        }
+    }
 }
 
 TEST_F(CdDiagramView, APersonShownTwiceLosesBothBoxesWhenDeleted)

@@ -2,6 +2,7 @@
 // disconnect and associated-people dialogs: what they show, one-click editing with its checks, Ctrl-click,
 // opening branches, and the dialogs' effects on the database.
 #include "EditorFixture.h"
+#include "DeathForms.h"
 #include "ReadingOrder.h"
 
 #include "editor/HierarchyOutlineRules.h"
@@ -219,6 +220,23 @@ TEST_F(RelativesPages, TheRelativesPageListsGroupsWithSeparatorsThatCannotBeChos
     drawn();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(page->numRels()->text(), "0 people listed");
+}
+
+// The Relatives page's Died cell of a death known in any form says its date, "date unknown" where it has none; only
+// a living person's is empty. Before, every form but a date or "Y" left it empty, as for the living.
+TEST_F(RelativesPages, EveryFormOfADeathFillsTheDiedCell)
+{
+    RelativesTableModel model;
+    for (const DeathForms::Form& form : DeathForms::all()) {
+        SCOPED_TRACE(form.name);
+        FTPerson* ann = person("Ann Form", "F", "1820");
+        form.give(ann);
+        model.setRows({ Relative(ann, "Aunt") }, nullptr);
+        EXPECT_EQ(model.data(model.index(0, Rows::DeathDate), Qt::DisplayRole).toString(),
+            form.date.isEmpty() ? LocalizedString("DateUnknown") : form.date);
+    }
+    model.setRows({ Relative(person("Liv Form", "F", "1990"), "Aunt") }, nullptr);
+    EXPECT_EQ(model.data(model.index(0, Rows::DeathDate), Qt::DisplayRole).toString(), "");
 }
 
 TEST_F(RelativesPages, TheFamilyPageShowsTheImmediateFamily)

@@ -6,6 +6,8 @@
 
 #include "../PublishFixture.h"
 
+#include "DeathForms.h"
+
 #include "diagrams/CdLayout.h"
 #include "diagrams/CdOptions.h"
 #include "diagrams/CdPerson.h"
@@ -354,9 +356,9 @@ TEST_F(UndatedEventsShown, AnUndatedDeathReadsAsADeathWhereverYearsAreWritten)
     }
 }
 
-// A death known only by its place: its abbreviation and the place, no blank standing for the date nobody knows
-// ("d.  at York" before), in the index pane, the charts and the web pages.
-TEST_F(UndatedEventsShown, APlaceAloneFollowsItsEventsAbbreviationWithNoBlankForTheDate)
+// A death known only by its place is a death whose date is not known: "d. date unknown at York", no blank standing
+// for the date ("d.  at York" before), in the index pane, the charts and the web pages.
+TEST_F(UndatedEventsShown, APlaceAloneReadsAsADeathWhoseDateIsNotKnown)
 {
     arthur->setValueForKeyPath("death.date", "");
     arthur->setValueForKeyPath("death.place", "York");
@@ -369,7 +371,38 @@ TEST_F(UndatedEventsShown, APlaceAloneFollowsItsEventsAbbreviationWithNoBlankFor
     for (const auto& [output, text] : outputs) {
         // (As read: a web page's and the pane's tags left out.)
         const QString shown = text().remove(QRegularExpression("<[^>]*>"));
-        EXPECT_TRUE(shown.contains("d. at York")) << output << ":\n" << shown.toStdString();
+        EXPECT_TRUE(shown.contains("d. date unknown at York")) << output << ":\n" << shown.toStdString();
         EXPECT_FALSE(shown.contains("d.  at York")) << output;
+    }
+}
+
+// The web pages write a death known in any form as a death: the "Died" of each page's head, its "d." line and the
+// Died cell of the relatives table, "date unknown" where it has no date. Before, the head's "Died: " stayed empty
+// but for a date or "Y", and so did the relatives' Died cell; the "d." line took only a date or a place.
+TEST_F(UndatedEventsShown, EveryFormOfADeathIsADeathOnTheWebPages)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    const std::vector<DeathForms::Form> forms = DeathForms::all();
+    std::vector<FTPerson*> kids;
+    for (const DeathForms::Form& form : forms) {
+        FTPerson* kid = person(QStringLiteral("Kid%1 Reed").arg(kids.size()), F());
+        year(kid, "birth", 1820);
+        form.give(kid);
+        link(arthur, kid);
+        kids.push_back(kid);
+    }
+    const QString arthursPage = webPage();
+    for (size_t i = 0; i < forms.size(); ++i) {
+        SCOPED_TRACE(forms[i].name);
+        const QString date = forms[i].date.isEmpty() ? unknown : forms[i].date;
+        const QString page = file(pageOf(kids[i]));
+        EXPECT_TRUE(page.contains("\nDied: " + date + "\n")) << page.left(600).toStdString();
+        EXPECT_TRUE(page.contains("d. " + date)) << page.toStdString();
+        const qsizetype table = arthursPage.indexOf(">" + LocalizedString("NearRelativesOf"));
+        ASSERT_GE(table, 0);
+        const qsizetype at = arthursPage.indexOf(">" + kids[i]->name() + "<", table);
+        ASSERT_GE(at, 0);
+        const QString row = arthursPage.mid(at, arthursPage.indexOf("</tr>", at) - at);
+        EXPECT_TRUE(row.contains("<td>" + date + "</td>")) << row.toStdString();
     }
 }
