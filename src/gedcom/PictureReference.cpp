@@ -172,6 +172,11 @@ PictureReference PictureReference::of(const QString& written, bool gedcom7)
     }
     const QString clean = cleanFilename(path);
     reference.path = clean.isEmpty() ? clean : QDir::cleanPath(clean);
+    // Above the root is the root itself: "/../x" is "/x".
+    while (reference.path.startsWith(QLatin1String("/../")))
+        reference.path.remove(0, 3);
+    if (reference.path == QLatin1String("/.."))
+        reference.path = QStringLiteral("/");
     return reference;
 }
 
