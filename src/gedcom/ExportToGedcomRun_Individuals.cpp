@@ -3,6 +3,7 @@
 #include "gedcom/GedcomDate.h"
 #include "gedcom/GedcomName.h"
 #include "gedcom/GedcomWriter.h"
+#include "gedcom/PictureReference.h"
 
 #include "model/EventDetails.h"
 #include "model/FTAssociation.h"
@@ -467,10 +468,12 @@ void ExportToGedcomRun::addMultimediaLink(int level, FTPicture* picture)
     }
     w.writeLine(level, QStringLiteral("OBJE"));
     w.writeLine(level + 1, QStringLiteral("FILE"), path);
-    // A file whose name has no extension is of the kind of its copy or link in the pictures folder.
-    QString form = QFileInfo(path).suffix().toLower();
-    if (form.isEmpty() && !stored.isEmpty())
-        form = UtilsPics::fileKindOf(stored);
+    // The kind of file the reference names as an import reads it back: an address's by its path, without its query
+    // or fragment. A file whose name has no extension is of the kind of its copy or link in the pictures folder, or
+    // of the one the picture was given where it has no file.
+    QString form = PictureReference::of(path, false).kind();
+    if (form.isEmpty())
+        form = stored.isEmpty() ? PictureReference::keptKindOf(picture) : UtilsPics::fileKindOf(stored);
     w.writeLine(level + 1, QStringLiteral("FORM"), form);
     w.writeLine(level + 1, QStringLiteral("TITL"), picture->name());
     const QString notes = picture->notes().trimmed();

@@ -35,6 +35,7 @@ class FTSpouseRel;
 class GedRec;
 class GedcomForest;
 class GedcomImportLog;
+struct PictureReference;
 class ImportGedcomListener;
 struct EventLines;
 struct FamilyLines;
@@ -370,30 +371,9 @@ protected:
     // False when the file the link names is no picture at all: the picture is deleted again.
     bool processMM_FILE_SubRecord_For(FTPicture* picture, GedRec* obje, const QString& format);
     void processMM_OtherSubRecords_For(FTPicture* picture, GedRec* obje);
-    // The path as other programs write it, made a plain path: ":images:" out, "\\" as "/", one "/" for a run of
-    // them, a leading "/.PSF" off.
+    // The path as other programs write it, made a plain path (PictureReference::cleanFilename).
     static QString cleanFilename(const QString& path);
-    // Where the file a picture's FILE line names lies, as the file's version writes it. GEDCOM 7 writes a URI
-    // reference: a percent escape stands for the character it encodes, a "file:" URI for its path, and any other
-    // scheme for a file elsewhere than on this computer. GEDCOM 5.5 writes a path (cleanFilename), in which "%" is
-    // part of a name; a network address ("https://...") names a file elsewhere there too, and a "file:" URI is read
-    // as in GEDCOM 7. In either, a "file:" URI of a host other than "localhost" (in any case) or none, and a network
-    // path ("\\server\share\x.png", "//server/share/x.png"), name another computer's file. A reference whose
-    // text names no file any computer can have (an escape that is none, escapes that are no UTF-8 or stand for a
-    // "/" or "\" inside a name, a control character) is kept as written, with the reason.
-    struct PictureReference {
-        QString path;            // the path, relative to the GEDCOM file's folder when not absolute; or as written
-        bool elsewhere = false;  // a file elsewhere than on this computer: the address as written
-        QString computer;        // the host of another computer's file; empty for a web address
-        QString notAName;        // why the text, kept as written, names no file
-        bool keptAsWritten() const { return elsewhere || !notAName.isEmpty(); }
-        // The file's kind by the extension of its name ("jpg"); empty for a name without one.
-        QString kind() const;
-        // The file's name without its extension, to title the picture ("x" of "\\server\share\x.png").
-        QString title() const;
-        // The path, or the one a reference kept as written gives read as a URI ("/share/x.png").
-        QString namedPath() const;
-    };
+    // Where the file a picture's FILE line names lies, as the file's version writes it (PictureReference).
     PictureReference pictureReferenceOf(const QString& written) const;
     // A picture path of the file: a relative path is taken from the GEDCOM file's folder ("../" may lead out of it,
     // as files beside a family's folder often are). Whatever the path, only a plain file (a link is followed to its

@@ -2,6 +2,8 @@
 #include "gedcom/ImportGedcomThread.h"
 
 #include "gedcom/GedRec.h"
+#include "gedcom/PictureReference.h"
+#include "gedcom/TagTable.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -13,27 +15,10 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRectF>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QUrl>
 
 #include <sys/stat.h>
 
 namespace {
-
-bool is(const QString& tag, const char* name)
-{
-    return tag == QLatin1String(name);
-}
-
-// The kind of file a format or extension names: lower case, " alias" (a link in a pictures folder) cut off.
-QString fileKind(const QString& text)
-{
-    QString kind = text.trimmed().toLower();
-    if (const qsizetype at = kind.indexOf(QLatin1String(" alias")); at >= 0)
-        kind.truncate(at);
-    return kind;
-}
 
 // GEDCOM 7 names a file's kind by its media type ("image/jpeg"): the kind is the first of the type's own file
 // extensions that is one of `kinds`; a type that names none stays as written, and is refused as such.
@@ -68,90 +53,6 @@ bool isOfKind(const QString& path, const QString& kind)
 bool isInside(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-bool isSlash(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
-
-// The text of a URI with its escapes decoded, each run of them read as UTF-8 (either case of hex). A text that
-// names no file leaves empty and says why in `why`: an escape that is none ("%ZZ", "%4", a "%" at the end), escaped
-// bytes that are no UTF-8 (cut short, overlong as "%C0%AE", a surrogate), an escaped "/" or "\" (which no name can
-// hold, and which would lead elsewhere than the text says), an escaped control character ("%00").
-QString decodedEscapes(QStringView text, QString* why)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] != u'%') {
-            out += text[i++];
-            continue;
-        }
-        const qsizetype start = i;
-        QByteArray bytes;
-        while (i < text.size() && text[i] == u'%') {
-            const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
-            if (high < 0 || low < 0) {
-                *why = QStringLiteral("\"%1\" is no escape").arg(text.mid(i, 3));
-                return {};
-            }
-            bytes += char(high * 16 + low);
-            i += 3;
-        }
-        const QStringView escapes = text.mid(start, i - start);
-        // Stateless: a sequence cut short at the end of the run is an error, not the start of the next run.
-        QStringDecoder utf8(
-            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        const QString chars = utf8(bytes);
-        if (utf8.hasError()) {
-            *why = QStringLiteral("\"%1\" stands for no UTF-8 text").arg(escapes);
-            return {};
-        }
-        for (const QChar c : chars) {
-            if (isSlash(c) || c.category() == QChar::Other_Control) {
-                *why = isSlash(c) ? QStringLiteral("\"%1\" stands for a \"%2\" inside a name").arg(escapes, c)
-                                  : QStringLiteral("\"%1\" stands for a control character").arg(escapes);
-                return {};
-            }
-        }
-        out += chars;
-    }
-    return out;
-}
-
-// Why a path read from the file names no file: a control character in it (a file written by hand, a damaged one).
-QString controlCharacterIn(const QString& path)
-{
-    for (const QChar c : path)
-        if (c.category() == QChar::Other_Control)
-            return QStringLiteral("it holds a control character (U+%1)")
-                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
-    return {};
-}
-
-// The computer of a network path ("\\server\share\x.png", "//server/share/x.png"); empty for any other path.
-QString computerOfNetworkPath(const QString& path)
-{
-    if (path.size() < 3 || !isSlash(path[0]) || !isSlash(path[1]) || isSlash(path[2]))
-        return {};
-    qsizetype end = 2;
-    while (end < path.size() && !isSlash(path[end]))
-        ++end;
-    return path.mid(2, end - 2);
 }
 
 // Why a file that a GEDCOM file names may not come into the database; empty when it may. A file comes in only
@@ -196,83 +97,12 @@ QString whyNotTakenIn(const QString& path, const QString& gedcomFilename, bool* 
 
 QString ImportGedcomThread::cleanFilename(const QString& path)
 {
-    QString clean = path;
-    clean.remove(QStringLiteral(":images:"));
-    clean.replace(u'\\', u'/');
-    while (clean.contains(QLatin1String("//")))
-        clean.replace(QLatin1String("//"), QLatin1String("/"));
-    if (clean.startsWith(QLatin1String("/.PSF")) || clean.startsWith(QLatin1String("/.psf")))
-        clean.remove(0, 5);
-    return clean;
+    return PictureReference::cleanFilename(path);
 }
 
-ImportGedcomThread::PictureReference ImportGedcomThread::pictureReferenceOf(const QString& written) const
+PictureReference ImportGedcomThread::pictureReferenceOf(const QString& written) const
 {
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
-    const QRegularExpressionMatch match = scheme.match(written);
-    const bool isFile = match.hasMatch() && match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
-    const bool gedcom7 = m_header.isGedcom7();
-    PictureReference reference;
-    reference.path = written;
-    QString path;
-    if (isFile) {
-        // "file:/path", "file:///path", or "file://host/path": the host "localhost" (or none) is this computer.
-        QStringView rest = QStringView(written).mid(match.capturedLength());
-        if (rest.startsWith(QLatin1String("//"))) {
-            const qsizetype slash = rest.indexOf(u'/', 2);
-            const QStringView host = rest.mid(2, slash < 0 ? -1 : slash - 2);
-            if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
-                reference.elsewhere = true;
-                reference.computer = host.toString();
-                return reference;
-            }
-            rest = slash < 0 ? QStringView() : rest.mid(slash);
-        }
-        path = decodedEscapes(rest, &reference.notAName);
-    } else if (match.hasMatch() && (gedcom7 || written.mid(match.capturedLength()).startsWith(QLatin1String("//")))) {
-        // Another scheme: a network address in either version (the scheme of a drive letter, "C:", is a letter
-        // alone: a path).
-        reference.elsewhere = true;
-        return reference;
-    } else {
-        // GEDCOM 7's relative reference; GEDCOM 5.5's path, in which "%" is part of a name.
-        path = gedcom7 ? decodedEscapes(written, &reference.notAName) : written;
-    }
-    if (reference.notAName.isEmpty())
-        reference.notAName = controlCharacterIn(path);
-    if (!reference.notAName.isEmpty())
-        return reference;
-    reference.computer = computerOfNetworkPath(path);
-    if (!reference.computer.isEmpty()) {
-        reference.elsewhere = true;
-        return reference;
-    }
-    reference.path = cleanFilename(path);
-    return reference;
-}
-
-QString ImportGedcomThread::PictureReference::namedPath() const
-{
-    if (!keptAsWritten())
-        return path;
-    // An address's path, decoded where its escapes name characters; a text that names no file, as written.
-    const QString written = QString(path).replace(u'\\', u'/');
-    if (!notAName.isEmpty())
-        return written;
-    QString why;
-    const QString encoded = QUrl(written).path(QUrl::FullyEncoded);
-    const QString decoded = decodedEscapes(encoded, &why);
-    return why.isEmpty() ? decoded : encoded;
-}
-
-QString ImportGedcomThread::PictureReference::kind() const
-{
-    return fileKind(QFileInfo(namedPath()).suffix());
-}
-
-QString ImportGedcomThread::PictureReference::title() const
-{
-    return QFileInfo(namedPath()).completeBaseName();
+    return PictureReference::of(written, m_header.isGedcom7());
 }
 
 QString ImportGedcomThread::resolvedPicturePath(const QString& cleaned) const
@@ -367,7 +197,7 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
         notTaken(obje, GedRec::ReasonInvalidRecordFormat, QStringLiteral("it names no file"));
         return nullptr;
     }
-    text = fileKind(text);
+    text = PictureReference::kindNamed(text);
     if (text.contains(u'/'))
         text = kindOfMediaType(text, pictureTypes());
     if (format)
@@ -417,9 +247,13 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
     // A file on this computer whose name has no extension is of the kind its form names, when its contents are.
     const QString path = reference.keptAsWritten() ? QString() : resolvedPicturePath(reference.path);
     const QFileInfo info(path);
-    const bool byForm = reference.kind().isEmpty() && pictureTypes().contains(format) && !reference.keptAsWritten()
-        && info.exists();
-    const QString kind = byForm ? format : reference.kind();
+    const bool formNamesKind = reference.kind().isEmpty() && pictureTypes().contains(format);
+    const bool byForm = formNamesKind && !reference.keptAsWritten() && info.exists();
+    // So is a text that names no file (its name tells nothing), and a missing file's link that this program wrote:
+    // it writes one only for a picture it kept so, with the kind the picture was given.
+    const bool keptByForm = formNamesKind
+        && (!reference.notAName.isEmpty() || (m_header.bKinloom && !reference.elsewhere && !info.exists()));
+    const QString kind = byForm || keptByForm ? format : reference.kind();
     // What is left of a link to no picture (a device, a movie, a file of another kind): the picture made for it goes,
     // and the log line is all that is left of it. Nor is the link taken, and what stands under it goes with it.
     const auto refuse = [&](int reason, const QString& why) {
@@ -442,9 +276,11 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         // found again and written back as it was.
         picture->setName(reference.title());
         picture->setOriginalFilename(written);
-        const QString address = reference.computer.isEmpty()
+        if (keptByForm)
+            PictureReference::keepKindOf(picture, kind);
+        const QString address = reference.whose().isEmpty()
             ? QStringLiteral("the picture keeps its address")
-            : QStringLiteral("a file of the computer %1: the picture keeps its address").arg(reference.computer);
+            : QStringLiteral("%1: the picture keeps its address").arg(reference.whose());
         if (reference.elsewhere)
             file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone, address);
         else
@@ -477,9 +313,15 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
                                                     : QString())
                                        .arg(info.absoluteFilePath()));
         } else if (!info.exists()) {
-            // A file missing on this computer keeps its link, to be found again later (and written in an export).
+            // A file missing on this computer keeps its link, to be found again later (and written in an export); the
+            // log names where it was looked for.
             picture->setName(reference.title());
             picture->setOriginalFilename(reference.path);
+            if (keptByForm)
+                PictureReference::keepKindOf(picture, kind);
+            file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone,
+                QStringLiteral("no file %1 is here: the picture keeps the link %2, to be found again")
+                    .arg(path, reference.path));
         } else {
             // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
             // under a picture's name, a file larger than a picture): as a link to no picture, only the log line is
@@ -505,58 +347,77 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
 
 void ImportGedcomThread::processMM_OtherSubRecords_For(FTPicture* picture, GedRec* obje)
 {
-    const bool kinloom = m_header.bKinloom;
-    for (GedRec* line : obje->subRecords()) {
-        const QString& tag = line->type();
-        if (is(tag, "FORM") || is(tag, "FILE") || is(tag, "_FILE") || is(tag, "_FIL")) {
+    using PictureLines = RowLines<FTPicture>;
+    using Lines = TagTable<PictureLines>;
+    static const auto keepValue
+        = [](GedRec* line) { takeValue(line, QStringLiteral("a picture keeps the value of this line only")); };
+    static const auto date = [](PictureLines& p, GedRec* line) {
+        p.row->setDate(line->value());
+        keepValue(line);
+    };
+    static const auto kinloom = [](const PictureLines& p, const GedRec*) { return p.thread.m_header.bKinloom; };
+    static const auto otherDates = [](const PictureLines& p, const GedRec*) {
+        return p.thread.m_header.bKinloom || p.thread.m_header.bFamilyHistorian || p.thread.m_header.bLegacy;
+    };
+    static const auto familyHistorian
+        = [](const PictureLines& p, const GedRec*) { return p.thread.m_header.bFamilyHistorian; };
+    // A line no entry names is not taken, for a custom tag or for one GEDCOM does not define under a picture.
+    static const Lines lines({
             // The form and file read already; a further one (GEDCOM 5.5.1 lets a record name several files) is not.
-            if (!line->isConsumed() && line->errorReason() == 0)
-                notTaken(line, GedRec::ReasonStatedTwice, QStringLiteral("a picture keeps one file, the first"));
-        } else if (is(tag, "TITL")) {
-            picture->setName(line->value());
-            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-        } else if (is(tag, "NOTE") || (m_header.bFamilyHistorian && is(tag, "_NOTE"))) {
-            processNOTE_STRUCTURE_For(picture, line);
-        } else if (is(tag, "SOUR")) {
-            processSOURCE_CITATION_STRUCTURE_For(picture, line, QString());
-        } else if (is(tag, "BLOB") || is(tag, "OBJE") || is(tag, "RIN")) {
-            notTaken(line, GedRec::ReasonTagNotRecognised, QStringLiteral("a picture keeps its file, not this"));
-        } else if (is(tag, "_PRIM")) {
-            // Other programs' mark of a person's own picture: "Y" makes it the first of the person's pictures, and
-            // so the default one; "N" asks nothing.
-            const QString value = line->value().trimmed();
-            if (value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-                if (FTPerson* person = picture->owner())
-                    makeDefaultPicture(person, picture);
-                takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-            } else if (value.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
-                takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-            } else {
-                notTaken(line, GedRec::ReasonUnrecognisedValue);
-            }
-        } else if (is(tag, "REFN")) {
-            processUSER_REFERENCE_NUMBER_For(picture, line);
-        } else if (is(tag, "CHAN")) {
-            addLastChangeDateTo(picture, line);
-        } else if ((kinloom && (is(tag, "_Date") || is(tag, "_DATE")))
-            || ((m_header.bFamilyHistorian || m_header.bLegacy) && is(tag, "_DATE"))) {
-            picture->setDate(line->value());
-            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-        } else if (kinloom && (is(tag, "_Comment") || is(tag, "_CMTS"))) {
-            processCOMMENT_STRUCTURE_For(picture, line);
-        } else if (kinloom && (is(tag, "_OriginalFileName") || is(tag, "_OFNM"))) {
-            const QString original = line->value().trimmed();
-            if (!original.isEmpty())
-                picture->setOriginalFilename(original);
-            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-        } else if (kinloom && (is(tag, "_RclCut") || is(tag, "_CROP"))) {
-            picture->setRclCut(line->value());
-            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-        } else if (kinloom && (is(tag, "_SeqNo") || is(tag, "_SEQN"))) {
-            picture->setSeqNo(line->value().trimmed().toInt());
-            takeValue(line, QStringLiteral("a picture keeps the value of this line only"));
-        } else {
-            processInvalidTagFor(QStringLiteral("MULTIMEDIA_LINK/RECORD"), line);
-        }
-    }
+            Lines::on("FORM FILE _FILE _FIL").read([](PictureLines&, GedRec* line) {
+                if (!line->isConsumed() && line->errorReason() == 0)
+                    notTaken(line, GedRec::ReasonStatedTwice, QStringLiteral("a picture keeps one file, the first"));
+            }),
+            Lines::on("TITL").read([](PictureLines& p, GedRec* line) {
+                p.row->setName(line->value());
+                keepValue(line);
+            }),
+            Lines::on("NOTE").read(
+                [](PictureLines& p, GedRec* line) { p.thread.processNOTE_STRUCTURE_For(p.row, line); }),
+            Lines::on("_NOTE").when(familyHistorian).read([](PictureLines& p, GedRec* line) {
+                p.thread.processNOTE_STRUCTURE_For(p.row, line);
+            }),
+            Lines::on("SOUR").read([](PictureLines& p, GedRec* line) {
+                p.thread.processSOURCE_CITATION_STRUCTURE_For(p.row, line, QString());
+            }),
+            Lines::on("BLOB OBJE RIN").leave(GedRec::ReasonTagNotRecognised, "a picture keeps its file, not this"),
+            // Other programs' mark of a person's own picture: "Y" makes it the first of the person's pictures, and so
+            // the default one; "N" asks nothing.
+            Lines::on("_PRIM").read([](PictureLines& p, GedRec* line) {
+                const QString value = line->value().trimmed();
+                if (value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+                    if (FTPerson* person = p.row->owner())
+                        p.thread.makeDefaultPicture(person, p.row);
+                    keepValue(line);
+                } else if (value.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+                    keepValue(line);
+                } else {
+                    notTaken(line, GedRec::ReasonUnrecognisedValue);
+                }
+            }),
+            Lines::on("REFN").read(
+                [](PictureLines& p, GedRec* line) { p.thread.processUSER_REFERENCE_NUMBER_For(p.row, line); }),
+            Lines::on("CHAN").read([](PictureLines& p, GedRec* line) { p.thread.addLastChangeDateTo(p.row, line); }),
+            Lines::on("_Date").when(kinloom).read(date),
+            Lines::on("_DATE").when(otherDates).read(date),
+            Lines::on("_Comment _CMTS").when(kinloom).read([](PictureLines& p, GedRec* line) {
+                p.thread.processCOMMENT_STRUCTURE_For(p.row, line);
+            }),
+            Lines::on("_OriginalFileName _OFNM").when(kinloom).read([](PictureLines& p, GedRec* line) {
+                const QString original = line->value().trimmed();
+                if (!original.isEmpty())
+                    p.row->setOriginalFilename(original);
+                keepValue(line);
+            }),
+            Lines::on("_RclCut _CROP").when(kinloom).read([](PictureLines& p, GedRec* line) {
+                p.row->setRclCut(line->value());
+                keepValue(line);
+            }),
+            Lines::on("_SeqNo _SEQN").when(kinloom).read([](PictureLines& p, GedRec* line) {
+                p.row->setSeqNo(line->value().trimmed().toInt());
+                keepValue(line);
+            }),
+        });
+    PictureLines context{*this, picture};
+    lines.readLinesUnder(context, obje);
 }

@@ -119,15 +119,19 @@ public:
     // initInMoc says) when the disk there has less room free than the file takes, before anything is copied; a file
     // in the pictures folder is the database's already, and never refused. Every
     // way a file comes in asks it (placing it refuses it too, with the message): a drop, a choice in the picture
-    // editor, a GEDCOM import.
-    static QString whyNotPlaced(const QString& path);
+    // editor, a GEDCOM import, a relink (which copies every file it finds: `Placing::Copied`).
+    enum class Placing { AsInitInMoc, Copied };
+    static QString whyNotPlaced(const QString& path, Placing placing = Placing::AsInitInMoc);
 
     // ---- What the file is ----
 
     // An image Qt reads, other than PDF (by extension, " alias" cut off).
     bool isImageFile() const;
-    // A movie, by extension; `path` empty: the picture's own file. Movies are not recognised while an import runs.
+    // A movie, by extension; `path` empty: the picture's own file (isMovieFile).
     bool isMovie(const QString& path = {}) const;
+    // Whether the file is a movie, by its extension (" alias" cut off): of the movie kinds that are no other kind. The
+    // one test of it: placing a file and whyNotPlaced ask it, whatever runs.
+    static bool isMovieFile(const QString& path);
     // The packed date key of `date`; 0 when the text is not a valid date.
     quint32 lDate() const;
     // The whole image of the file; null when it is not an image or cannot be read.

@@ -85,7 +85,8 @@ QString sizeText(qint64 bytes)
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-QString whyNotPlacedAs(const QString& path, bool movie, const QString& pictures)
+// `copied`: the file is copied whatever isCopied says (a relink copies every file it finds).
+QString whyNotPlacedAs(const QString& path, bool movie, const QString& pictures, bool copied)
 {
     // A file in the pictures folder is the database's already (a copy made before, a value put back by an undo).
     if (isDirectlyInFolder(path, pictures))
@@ -99,7 +100,7 @@ QString whyNotPlacedAs(const QString& path, bool movie, const QString& pictures)
         return LocalizedString(QStringLiteral("PicFileTooLarge"))
             .arg(named, sizeText(size), QLocale().toString(size), sizeText(FTPicture::kMaxFileBytes),
                 QLocale().toString(FTPicture::kMaxFileBytes));
-    if (!isCopied(path, movie, pictures))
+    if (!copied && !isCopied(path, movie, pictures))
         return {};
     // Never a copy begun that the disk cannot hold: it would fill the disk before it failed.
     const qint64 available = bytesAvailableIn(pictures);
@@ -152,9 +153,9 @@ void FTPicture::placeFile(const QString& path, const QString& name)
     QString original = path;
     QString stored;
     const bool there = !path.isEmpty() && QFileInfo::exists(path);
-    const bool movie = there && isMovie(path);
+    const bool movie = there && isMovieFile(path);
     const QString pictures = UtilsPics::picturesDirectory();
-    const QString refused = there ? whyNotPlacedAs(path, movie, pictures) : QString();
+    const QString refused = there ? whyNotPlacedAs(path, movie, pictures, false) : QString();
     if (!refused.isEmpty())
         tell(AlertStyle::Critical, refused);
     // A missing file keeps the chosen path to show, and no working file; so does one refused.
@@ -180,7 +181,12 @@ void FTPicture::placeFile(const QString& path, const QString& name)
     setTranscription(QString());
 }
 
-QString FTPicture::whyNotPlaced(const QString& path)
+QString FTPicture::whyNotPlaced(const QString& path, Placing placing)
+{
+    return whyNotPlacedAs(path, isMovieFile(path), UtilsPics::picturesDirectory(), placing == Placing::Copied);
+}
+
+bool FTPicture::isMovieFile(const QString& path)
 {
     // The kinds are the program's own, the same for every file: made once, not for each of a relink's thousands.
     static const QSet<QString> movies = [] {
@@ -188,7 +194,8 @@ QString FTPicture::whyNotPlaced(const QString& path)
         UtilsPics::multimediaFileTypes(&kinds);
         return kinds;
     }();
-    return whyNotPlacedAs(path, movies.contains(UtilsPics::fileKindOf(path)), UtilsPics::picturesDirectory());
+    const QString kind = UtilsPics::fileKindOf(path);
+    return !kind.isEmpty() && movies.contains(kind);
 }
 
 QString FTPicture::copyPictureFile(const QString& path, const QString& directory, const QString& name)
@@ -271,11 +278,5 @@ bool FTPicture::isImageFile() const
 
 bool FTPicture::isMovie(const QString& path) const
 {
-    const QString kind = UtilsPics::fileKindOf(path.isEmpty() ? filename() : path);
-    if (kind.isEmpty())
-        return false;
-    const FTMoc* m = moc();
-    QSet<QString> movies;
-    UtilsPics::multimediaFileTypes(&movies, !(m && m->importThreadIsActive()));
-    return movies.contains(kind);
+    return isMovieFile(path.isEmpty() ? filename() : path);
 }

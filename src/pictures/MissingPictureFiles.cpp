@@ -187,14 +187,11 @@ int MissingPictureFiles::matchMissingFilenamesAgainst(const QHash<QString, QStri
         qsizetype next = i + 1;
         const QString found = value.isEmpty() ? QString() : byName.value(QFileInfo(value).fileName().toUpper());
         bool linked = false;
-        // A file the database does not take (larger than any picture) is refused as a drop or the import refuses
-        // it, told once, and its pictures stay missing.
-        // (Only a file over the size limit is asked why: a relink matches thousands of ordinary ones, and a copy the
-        // disk cannot take fails whole.)
-        const QFileInfo file(found);
-        const bool there = !found.isEmpty() && file.isFile();
-        const QString refused
-            = there && file.size() > FTPicture::kMaxFileBytes ? FTPicture::whyNotPlaced(found) : QString();
+        // A file the database does not take (larger than any picture, or more than the disk of the pictures folder
+        // has room for: a relink copies every file it finds) is refused as a drop or the import refuses it, told
+        // once, and its pictures stay missing.
+        const bool there = !found.isEmpty() && QFileInfo(found).isFile();
+        const QString refused = there ? FTPicture::whyNotPlaced(found, FTPicture::Placing::Copied) : QString();
         if (!refused.isEmpty())
             DisplayAlert(AlertStyle::Critical, refused);
         if (refused.isEmpty() && there) {

@@ -1,6 +1,6 @@
 // Picture files named by a tree moved from another program: how each reference is read (a file here, another
-// computer's, a text that names no file), what a file too large for a picture or for the room left comes to, and that
-// import, export and import again keep the same database.
+// computer's, a text that names no file) and said in the log, what a file too large for a picture or for the room left
+// and a link to what is no picture come to, and that import, export and import again keep the same database.
 
 #include "FullDisk.h"
 #include "MovedTreeFixture.h"
@@ -18,6 +18,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -309,6 +311,178 @@ TEST_F(GedcomMovedTreePictures, AReferenceThatNamesNoFileIsKeptAsWrittenWithItsR
                     EXPECT_TRUE(exported.contains("2 FILE " + QString::fromUtf8(reference) + "\r\n"))
                         << reference.toStdString() << "\n" << exported.toStdString();
                 EXPECT_FALSE(exported.contains(QChar(0))) << "no control character is written";
+            }});
+    }
+    for (const Case& c : cases) {
+        const Case one[] = {c};
+        runCases(one, true);
+    }
+}
+
+// A link to what is no picture (a pipe, the process's environment, a device, text or a picture far too large under
+// pictures' names, named beside the GEDCOM file or by an absolute path without an extension) leaves nothing but its
+// log line, with why; one to a missing file beside them is kept.
+TEST_F(GedcomMovedTreePictures, ALinkToWhatIsNoPictureLeavesOnlyItsLogLine)
+{
+    const QString pictures = dir.path() + "/refused";
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pictures + "/pipe.jpg").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/proc/self/environ", pictures + "/environ.jpg"));
+    ASSERT_TRUE(QFile::link("/dev/zero", pictures + "/zero.jpg"));
+    ASSERT_TRUE(TestSupport::writeFile(pictures + "/text.jpg", "not a picture\n"));
+    ASSERT_TRUE(TestSupport::writeFile(pictures + "/huge.png", pngHeaderOnly(30000)));
+    const QStringList refused = {"refused/pipe.jpg", "refused/environ.jpg", "refused/zero.jpg", "refused/text.jpg",
+                                 "refused/huge.png"};
+    QByteArray refusedLinks;
+    for (const QString& file : refused)
+        refusedLinks += "1 OBJE\n2 FILE " + file.toUtf8() + "\n2 TITL Refused\n";
+
+    const Case cases[] = {
+        {"a picture link refused for what it leads to leaves only its log line; one to a missing file is kept",
+         "0 @I1@ INDI\n1 NAME Pic /Kept/\n1 SEX M\n" + refusedLinks + "1 OBJE\n2 FILE refused/missing.jpg\n",
+         [refused](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second}) {
+                 FTPerson* pic = personNamed(*db->db, "Pic Kept");
+                 ASSERT_TRUE(pic);
+                 ASSERT_EQ(pic->picturesArray().size(), 1);
+                 EXPECT_TRUE(pic->picturesArray().first()->originalFilename().endsWith("refused/missing.jpg"));
+             }
+             for (const QString& file : refused)
+                 EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, invalid value = \"%1\", record "
+                                                               "ignored, ").arg(file)))
+                     << file.toStdString() << first.log.toStdString();
+             EXPECT_TRUE(first.log.contains("30000")) << "refused for its size";
+             EXPECT_EQ(exported.count("1 OBJE"), 1);
+             EXPECT_FALSE(exported.contains("Refused"));
+         }},
+        {"a picture link to no picture leaves nothing but its log line",
+         "0 @I1@ INDI\n1 NAME Pic /Refused/\n1 SEX M\n1 OBJE\n2 FORM jpg\n2 FILE /dev/zero\n"
+         "1 OBJE\n2 FORM jpg\n2 FILE /proc/self/environ\n2 TITL Environment\n",
+         [](Imported& first, const QString& exported, Imported& second) {
+             for (Imported* db : {&first, &second})
+                 EXPECT_EQ(db->db->count<FTPicture>(), 0);
+             // Named without an extension, each is read for the kind its form names, and refused for what it is.
+             for (const char* line : {"INDI.OBJE.FILE, invalid value = \"/dev/zero\", record ignored, not a plain file",
+                      "INDI.OBJE.FILE, invalid value = \"/proc/self/environ\", record ignored, not a picture, PDF, "
+                      "sound or movie"})
+                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << first.log.toStdString();
+             EXPECT_FALSE(exported.contains("OBJE"));
+         }},
+    };
+    runCases(cases, true);
+}
+
+// An address elsewhere goes out as it came, and its FORM is the kind of the file it names, whatever follows the name
+// (a query, a fragment): so it comes back. A "file:" URI of a Windows drive is such an address, another computer's
+// file, kept as written and said so in the log, never a path of this computer.
+TEST_F(GedcomMovedTreePictures, AnAddressGoesBackAsItCameWithTheKindOfItsFile)
+{
+    const std::vector<std::pair<QByteArray, QString>> addresses = {
+        {"https://pictures.example.org/p.jpg?size=large&id=7#face", "jpg"},
+        {"https://pictures.example.org/family/q.jpeg?w=1", "jpeg"},
+        {"http://pictures.example.org/r.png#face", "png"},
+        {"file:///c:/windows/absolute.jpg", "jpg"},
+        {"file://localhost/D:/Family%20Photos/b.jpg", "jpg"},
+    };
+    const std::vector<std::pair<QByteArray, QString>> said = {
+        {"https://pictures.example.org/p.jpg?size=large&id=7#face", "the picture keeps its address"},
+        {"file:///c:/windows/absolute.jpg",
+         "a file of the drive C: of a Windows computer: the picture keeps its address"},
+        {"file://localhost/D:/Family%20Photos/b.jpg",
+         "a file of the drive D: of a Windows computer: the picture keeps its address"},
+    };
+    std::vector<QByteArray> references;
+    for (const auto& [address, kind] : addresses)
+        references.push_back(address);
+    std::vector<Case> cases;
+    for (const Form& form : kForms)
+        cases.push_back({form.what, fileOf(form, references),
+            [&](Imported& first, const QString& exported, Imported& second) {
+                QStringList expected;
+                for (const auto& [address, kind] : addresses)
+                    expected << QString::fromUtf8(address) + " | ";
+                for (Imported* db : {&first, &second})
+                    EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"), expected);
+                for (const auto& [address, kind] : addresses) {
+                    const QString lines = "2 FILE " + QString::fromUtf8(address) + "\r\n2 FORM " + kind + "\r\n";
+                    EXPECT_TRUE(exported.contains(lines)) << lines.toStdString() << exported.toStdString();
+                }
+                for (const auto& [address, why] : said) {
+                    const QString line = ".FILE, not a file on this computer, value = \"" + QString::fromUtf8(address)
+                        + "\", no action, " + why + "\n";
+                    EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
+                }
+                for (const char* refused : {"wrong file extension", "unrecognised value"})
+                    EXPECT_FALSE(second.log.contains(refused)) << second.log.toStdString();
+            }});
+    for (const Case& c : cases) {
+        const Case one[] = {c};
+        runCases(one, true);
+    }
+}
+
+// Every path a file names is said in the log, with what became of it: a file taken in, a missing one kept to be found
+// again (with where it was looked for), a text that names no file kept as written with why, whatever its name (a "%"
+// last names no extension either: its kind is its form's, and the export writes it back so). A path is kept as it
+// reads with its "." and ".." steps taken, however they are spelled ("%2e%2e", "%2E%2e"), so that it names nothing
+// the text did not.
+TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
+{
+    const QString here = picture("media/here.png");
+    const QString parent = QFileInfo(dir.path()).absolutePath();
+    struct Path {
+        QByteArray reference;
+        QString kept;  // "<original file name> | <the file's name in the pictures folder>"
+        QString said;  // the end of the log's line for it
+    };
+    const auto missing = [&](const QString& lookedFor, const QString& link) {
+        return "not a file on this computer, value = \"%1\", no action, no file " + lookedFor
+            + " is here: the picture keeps the link " + link + ", to be found again\n";
+    };
+    const std::vector<Path> gedcom7 = {
+        {"media/Bront%", "media/Bront% | ",
+         "invalid value = \"%1\", no action, no file can have this name: \"%\" is no escape; the picture keeps it as "
+         "written\n"},
+        {"media/missing%20one.jpg", "media/missing one.jpg | ",
+         missing(dir.path() + "/media/missing one.jpg", "media/missing one.jpg")},
+        {"media/%2e%2e/%2E%2e/family-gone.jpg", "../family-gone.jpg | ",
+         missing(parent + "/family-gone.jpg", "../family-gone.jpg")},
+        {"file:///%2e%2e/%2E%2E/nowhere-of-the-test/x.jpg", "/nowhere-of-the-test/x.jpg | ",
+         missing("/nowhere-of-the-test/x.jpg", "/nowhere-of-the-test/x.jpg")},
+        {"sub/%2E%2E/media/here.png", here + " | here.png", {}},
+    };
+    const std::vector<Path> gedcom55 = {
+        {"media/./old/../missing two.jpg", "media/missing two.jpg | ",
+         missing(dir.path() + "/media/missing two.jpg", "media/missing two.jpg")},
+        {"C:\\Scans\\census.jpg", "C:/Scans/census.jpg | ",
+         missing(dir.path() + "/C:/Scans/census.jpg", "C:/Scans/census.jpg")},
+        {"sub/../media/here.png", here + " | here.png", {}},
+    };
+    std::vector<Case> cases;
+    for (const Form& form : kForms) {
+        const std::vector<Path>& paths = form.gedcom7 ? gedcom7 : gedcom55;
+        std::vector<QByteArray> references;
+        for (const Path& path : paths)
+            references.push_back(path.reference);
+        cases.push_back({form.what, fileOf(form, references),
+            [&, paths, isGedcom7 = form.gedcom7](Imported& first, const QString& exported, Imported& second) {
+                QStringList expected;
+                for (const Path& path : paths)
+                    expected << path.kept;
+                for (Imported* db : {&first, &second})
+                    EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"), expected);
+                for (const Path& path : paths) {
+                    const QString line = path.said.isEmpty()
+                        ? "Picture file taken into the database: " + here + "\n"
+                        : ".FILE, " + QString(path.said).replace("%1", QString::fromUtf8(path.reference));
+                    EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
+                }
+                if (isGedcom7) {
+                    EXPECT_TRUE(exported.contains("2 FILE media/Bront%\r\n2 FORM jpg\r\n")) << exported.toStdString();
+                }
+                // Each path goes out as it was kept: no step into a folder and out again.
+                EXPECT_FALSE(exported.contains("/../")) << exported.toStdString();
+                EXPECT_FALSE(exported.contains("%2e", Qt::CaseInsensitive)) << exported.toStdString();
             }});
     }
     for (const Case& c : cases) {

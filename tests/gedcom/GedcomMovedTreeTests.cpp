@@ -36,8 +36,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -767,7 +765,7 @@ TEST_F(MovedTree, PictureLinksAndTheLinesUnderTakenLinesSayWhatBecameOfThem)
 
 // What the file states and the import used to drop or change: a child its family record does not list, a marriage
 // split over two records of one couple, dates in other calendars and before the common era, tags not in capitals, a
-// last line cut short, people without a name, picture links to no picture. Every case also comes back row for row.
+// last line cut short, people without a name. Every case also comes back row for row.
 TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
 {
     // "DATE <date> | NOTE <notes>" of each event of the person, by kind.
@@ -785,21 +783,6 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
         out.sort();
         return out;
     };
-    // Picture links the import refuses for what they lead to, beside the GEDCOM file: a pipe, links to the
-    // process's environment and to a device, text and a picture far too large under pictures' names.
-    const QString pictures = dir.path() + "/refused";
-    ASSERT_TRUE(QDir().mkpath(pictures));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pictures + "/pipe.jpg").constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link("/proc/self/environ", pictures + "/environ.jpg"));
-    ASSERT_TRUE(QFile::link("/dev/zero", pictures + "/zero.jpg"));
-    ASSERT_TRUE(TestSupport::writeFile(pictures + "/text.jpg", "not a picture\n"));
-    ASSERT_TRUE(TestSupport::writeFile(pictures + "/huge.png", pngHeaderOnly(30000)));
-    const QStringList refused = {"refused/pipe.jpg", "refused/environ.jpg", "refused/zero.jpg", "refused/text.jpg",
-                                 "refused/huge.png"};
-    QByteArray refusedLinks;
-    for (const QString& file : refused)
-        refusedLinks += "1 OBJE\n2 FILE " + file.toUtf8() + "\n2 TITL Refused\n";
-
     const QByteArray bcAndJulian = "0 @I1@ INDI\n1 NAME Old /Dates/\n1 SEX M\n"
                                    "1 BIRT\n2 DATE 5 AUG 1100 B.C.\n"
                                    "1 DEAT\n2 DATE AUG 1100 B.C.\n"
@@ -953,23 +936,6 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
                  << first.log.toStdString();
              EXPECT_TRUE(first.log.contains("line 32. A second marriage of Lou Again and Lea Again: kept as an "
                                             "alternate marriage of the couple."));
-         }},
-        {"a picture link refused for what it leads to leaves only its log line; one to a missing file is kept",
-         "0 @I1@ INDI\n1 NAME Pic /Kept/\n1 SEX M\n" + refusedLinks + "1 OBJE\n2 FILE refused/missing.jpg\n",
-         [refused](Imported& first, const QString& exported, Imported& second) {
-             for (Imported* db : {&first, &second}) {
-                 FTPerson* pic = personNamed(*db->db, "Pic Kept");
-                 ASSERT_TRUE(pic);
-                 ASSERT_EQ(pic->picturesArray().size(), 1);
-                 EXPECT_TRUE(pic->picturesArray().first()->originalFilename().endsWith("refused/missing.jpg"));
-             }
-             for (const QString& file : refused)
-                 EXPECT_TRUE(first.log.contains(QStringLiteral("INDI.OBJE.FILE, invalid value = \"%1\", record "
-                                                               "ignored, ").arg(file)))
-                     << file.toStdString() << first.log.toStdString();
-             EXPECT_TRUE(first.log.contains("30000")) << "refused for its size";
-             EXPECT_EQ(exported.count("1 OBJE"), 1);
-             EXPECT_FALSE(exported.contains("Refused"));
          }},
         {"a kept date goes out only while the event's note holds it as the import wrote it",
          "0 @I1@ INDI\n1 NAME Jul /Ian/\n1 SEX M\n1 BIRT\n2 DATE @#DJULIAN@ 11 FEB 1731/32\n"
@@ -1262,19 +1228,6 @@ TEST_F(MovedTree, EveryParentLinkMarriageAndDateTheFileStates)
                  EXPECT_TRUE(personNamed(*db->db, "Leg Acy")->otherEvents().isEmpty());
              }
              EXPECT_TRUE(recordLines(exported, "0 @F1@ FAM").contains("1 RESI"));
-         }},
-        {"a picture link to no picture leaves nothing but its log line",
-         "0 @I1@ INDI\n1 NAME Pic /Refused/\n1 SEX M\n1 OBJE\n2 FORM jpg\n2 FILE /dev/zero\n"
-         "1 OBJE\n2 FORM jpg\n2 FILE /proc/self/environ\n2 TITL Environment\n",
-         [](Imported& first, const QString& exported, Imported& second) {
-             for (Imported* db : {&first, &second})
-                 EXPECT_EQ(db->db->count<FTPicture>(), 0);
-             // Named without an extension, each is read for the kind its form names, and refused for what it is.
-             for (const char* line : {"INDI.OBJE.FILE, invalid value = \"/dev/zero\", record ignored, not a plain file",
-                      "INDI.OBJE.FILE, invalid value = \"/proc/self/environ\", record ignored, not a picture, PDF, "
-                      "sound or movie"})
-                 EXPECT_TRUE(first.log.contains(QString::fromLatin1(line))) << line << first.log.toStdString();
-             EXPECT_FALSE(exported.contains("OBJE"));
          }},
     };
     runCases(cases, true);

@@ -1759,9 +1759,16 @@ TEST_F(ImportGedcomTest, PictureRecordsFormatsAndPaths)
     }
     // " alias" is cut off a format; a movie file under an image format leaves no picture, only the log line.
     EXPECT_EQ(ones[1]->originalFilename(), "old/a.jpeg");
-    EXPECT_EQ(errorLineFor(log, "INDI.OBJE.FILE"),
-              "INDI.OBJE.FILE, wrong file extension or it is a movie file that is ignored by Gedcom Load, value = "
-              "\"old/film.mov\", record ignored");
+    EXPECT_TRUE(log.contains("INDI.OBJE.FILE, wrong file extension or it is a movie file that is ignored by Gedcom "
+                             "Load, value = \"old/film.mov\", record ignored\n"))
+        << log.toStdString();
+    // A missing file's link is kept, and the log says where it was looked for.
+    for (const char* file : {"old/a.jpeg", "gone/wedding.jpg"})
+        EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("OBJE.FILE, not a file on this computer, value = "
+                                                                   "\"%1\", no action, no file /[^\n]*/%1 is here: "
+                                                                   "the picture keeps the link %1, to be found again\n")
+                                                        .arg(QRegularExpression::escape(file)))))
+            << file << log.toStdString();
     // The link that kept no picture says so, as the one to no record does.
     for (const char* line : {"INDI.OBJE, no picture is kept: the file its line names was refused, record ignored, "
                              "see line 13\n",

@@ -468,9 +468,11 @@ TEST_F(FTPictureTest, FileKindsByExtension)
         EXPECT_EQ(p->isImageFile(), c.image) << c.path;
         EXPECT_EQ(p->isMovie(), c.movie) << c.path;
         EXPECT_EQ(p->isMovie(c.path), c.movie) << c.path;
+        EXPECT_EQ(FTPicture::isMovieFile(c.path), c.movie) << c.path;
     }
+    // One test, whatever runs: an import (or a relink, which runs as one) places and refuses a movie as a drop does.
     moc->setImportThreadIsActive(true);
-    EXPECT_FALSE(p->isMovie("/p/a.mov")) << "an import takes no movies";
+    EXPECT_TRUE(p->isMovie("/p/a.mov"));
     moc->setImportThreadIsActive(false);
 }
 

@@ -1,6 +1,7 @@
 // Re-linking pictures whose files are missing to files the user drops, and exporting the picture files (or their
 // thumbnails) of a database with their list and the disk space they take.
 
+#include "FullDisk.h"
 #include "PicturesFixture.h"
 
 #include "pictures/MissingPictureFiles.h"
@@ -143,24 +144,51 @@ TEST_F(MissingPictureFilesTest, ALinkWhoseFileIsGoneCountsAsMissingAndTheListIsW
     EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
 }
 
-// A file of a missing picture's name that is larger than any picture (its first bytes before nothing, to 2 GB,
-// sparse: it costs no disk) is refused with its size, copied nowhere; the picture stays missing.
-TEST_F(MissingPictureFilesTest, AFileLargerThanAnyPictureIsNotCopiedAndItsPictureStaysMissing)
+// A file of a missing picture's name that the pictures folder may not take is refused with its size, copied nowhere,
+// and the picture stays missing, as a drop refuses it: one larger than any picture (its first bytes before nothing,
+// to 2 GB, sparse: it costs no disk), and one larger than the room left on the disk of the pictures folder, a movie
+// too, for a relink copies every file it finds.
+TEST_F(MissingPictureFilesTest, AFileThePicturesFolderMayNotTakeIsNotCopiedAndItsPictureStaysMissing)
 {
-    auto moc = newDatabase();
-    FTPicture* lost = missingPicture(*moc, person(*moc, "Ann"), "/old/KinloomData/Pictures/huge.png");
-    ASSERT_TRUE(moc->saveMoc());
-    const QString huge = file("drop/huge.png", "\x89PNG");
-    ASSERT_TRUE(QFile::resize(huge, qint64(2) << 30));
-    const QString before = lost->filename();
-    MissingPictureFiles missing(moc.get());
-    EXPECT_EQ(missing.findMissingPictures({ huge }), 0);
-    EXPECT_EQ(missing.picsWithMissingFile(), QList<FTPicture*> { lost });
-    EXPECT_EQ(lost->filename(), before);
-    EXPECT_TRUE(picturesFolderEntries().isEmpty());
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_THAT(messages()[0].toStdString(), HasSubstr("huge.png is 2.0 GB"));
-    EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    const auto hollow = [&](const QString& relative, qint64 size) {
+        const QString path = file(relative, "\x89PNG");
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    const QString huge = hollow("drop/huge.png", qint64(2) << 30);
+    const QString scan = hollow("drop/scan.png", qint64(2) << 20);
+    const QString clip = hollow("drop/clip.mov", qint64(2) << 20);
+    ASSERT_TRUE(QDir().mkpath(picturesFolder()));
+    const FullDisk disk(picturesFolder(), "size=1m");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    const QString noRoom = ", and the disk of the pictures folder " + picturesFolder() + " has only ";
+    const struct {
+        const char* what;
+        QString path;
+        QString told; // what the user is told after the file's path
+    } cases[] = {
+        {"larger than any picture", huge, " is 2.0 GB ("},
+        {"more than the room left", scan, " is 2.0 MB" + noRoom},
+        {"a movie, of any length but not of more than the room left", clip, " is 2.0 MB" + noRoom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        auto moc = newDatabase();
+        FTPicture* lost
+            = missingPicture(*moc, person(*moc, "Ann"), "/old/KinloomData/Pictures/" + QFileInfo(c.path).fileName());
+        ASSERT_TRUE(moc->saveMoc());
+        const QString before = lost->filename();
+        MissingPictureFiles missing(moc.get());
+        EXPECT_EQ(missing.findMissingPictures({ c.path }), 0);
+        EXPECT_EQ(missing.picsWithMissingFile(), QList<FTPicture*> { lost });
+        EXPECT_EQ(lost->filename(), before);
+        EXPECT_TRUE(QDir(picturesFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << "no copy begun";
+        ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+        EXPECT_THAT(messages()[0].toStdString(), ::testing::StartsWith((c.path + c.told).toStdString()));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+    }
 }
 
 TEST_F(PictureFilesExportTest, SizesAreWrittenInTheLargestUnitTheyExceed)

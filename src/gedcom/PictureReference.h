@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class FTPicture;
+
+// Where the file a picture's FILE line names lies, as the file's version writes it; the import reads every picture
+// reference through it, and the export tells by it the kind of file a reference it writes back names, as the import
+// reads it again.
+//
+// GEDCOM 7 writes a URI reference: a percent escape stands for the character it encodes, a "file:" URI for its path,
+// and any other scheme for a file elsewhere than on this computer. GEDCOM 5.5 writes a path (cleanFilename), in which
+// "%" is part of a name; a network address ("https://...") names a file elsewhere there too, and a "file:" URI is read
+// as in GEDCOM 7. In either, a "file:" URI of a host other than "localhost" (in any case) or none, a network path
+// ("\\server\share\x.png", "//server/share/x.png") and a "file:" URI of a Windows drive ("file:///C:/x.png") name
+// another computer's file. A reference whose text names no file any computer can have (an escape that is none,
+// escapes that are no UTF-8 or stand for a "/" or "\" inside a name, a control character) is kept as written, with
+// the reason. A path is kept with its "." and ".." steps taken ("%2e%2e" as any other spelling of ".."), so that it
+// never names more or another than the text said.
+//
+//   const PictureReference ref = PictureReference::of("media/Bront%C3%AB.jpg", true);
+//   ref.path;    // "media/Brontë.jpg"
+//   ref.kind();  // "jpg"
+struct PictureReference {
+    QString path;            // the path, relative to the GEDCOM file's folder when not absolute; or as written
+    bool elsewhere = false;  // a file elsewhere than on this computer: the address as written
+    QString computer;        // the host of another computer's file; empty for a web address
+    QString drive;           // the Windows drive of another computer's file ("C:")
+    QString notAName;        // why the text, kept as written, names no file
+
+    static PictureReference of(const QString& written, bool gedcom7);
+
+    bool keptAsWritten() const { return elsewhere || !notAName.isEmpty(); }
+    // The file's kind by the extension of its name ("jpg"); empty for a name without one.
+    QString kind() const;
+    // The file's name without its extension, to title the picture ("x" of "\\server\share\x.png").
+    QString title() const;
+    // The path, or the one a reference kept as written gives read as a URI ("/share/x.png").
+    QString namedPath() const;
+    // Whose file an address elsewhere names, for the log ("a file of the computer server"); empty for a web address.
+    QString whose() const;
+
+    // The path as other programs write it, made a plain path: ":images:" out, "\\" as "/", one "/" for a run of
+    // them, a leading "/.PSF" off.
+    static QString cleanFilename(const QString& path);
+    // The kind of file a format or extension names: lower case, " alias" (a link in a pictures folder) cut off.
+    static QString kindNamed(const QString& text);
+    // The kind a picture without a file was given by the FORM of the file it came from, where the name it keeps
+    // tells none: kept with the picture, for the export to write it back. Empty for any other picture.
+    static void keepKindOf(FTPicture* picture, const QString& kind);
+    static QString keptKindOf(const FTPicture* picture);
+};
