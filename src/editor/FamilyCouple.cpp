@@ -160,9 +160,15 @@ FamilyCouple::Labels FamilyCouple::labels(int style) const
 
 QString FamilyCouple::whose(const FTPerson* partner, const FTPerson* other, const QString& label)
 {
-    if (partner && !partner->name().trimmed().isEmpty())
-        return other && other->name() == partner->name() ? BidiText::shownNameWithYears(partner)
-                                                         : BidiText::shownNameOf(partner);
+    if (partner && !partner->name().trimmed().isEmpty()) {
+        if (!other || other->name() != partner->name())
+            return BidiText::shownNameOf(partner);
+        // Of one name and the same years (none known, often) the two are told apart by their record numbers, as the
+        // merge windows tell two people of one name.
+        return other->nameWithBirthAndDeathYears() == partner->nameWithBirthAndDeathYears()
+            ? BidiText::shownNameWithIdAndYears(partner)
+            : BidiText::shownNameWithYears(partner);
+    }
     return label.trimmed().isEmpty() ? L("Spouse") : label.trimmed();
 }
 

@@ -87,8 +87,9 @@ public:
     // person's couples when there are two or more.
     Labels labels(int style) const;
     // Whom a reader is told a partner's fields and buttons belong to, where both partners' stand side by side
-    // ("Birth date, Ann Lee"): the partner by name, two partners of one name by their years too; a side no one
-    // stands on yet by what its label calls the one missing, "Spouse" where it has none.
+    // ("Birth date, Ann Lee"): the partner by name, two partners of one name by their years too, and of one name and
+    // the same years by their record numbers as well ("[0012] Ann Lee"); a side no one stands on yet by what its
+    // label calls the one missing, "Spouse" where it has none.
     static QString whose(const FTPerson* partner, const FTPerson* other, const QString& label);
     // The key of the text that says which notes a partner's notes button opens (1000-1002, 1010-1012): "Notes",
     // "SelfBirthNotes", "SelfDeathNotes".

@@ -163,6 +163,13 @@ bool ICalExport::exportToICal()
         DisplayAlert(AlertStyle::Warning, reads.notMade());
         return false;
     }
+    // A calendar with no event in it is no export: the user is told that nothing was written, and why.
+    if (written && numBirths + numDeaths + numMarriages == 0) {
+        file.cancel();
+        m_outputFilePath.clear();
+        DisplayAlert(AlertStyle::Informational, L("iCalNoEvents"));
+        return false;
+    }
     if (!written || !file.commit()) {
         file.cancel();
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));

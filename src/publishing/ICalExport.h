@@ -47,7 +47,8 @@ public:
 
     // The whole export: the e-mail address from the user default "iCalEmailAddress" (refused with "iCalEmailWarn"
     // when an e-mail alarm has none), the first free "<database>_<CalendarFilename>[_n].ics" in the reports
-    // folder, the events. False after a message when nothing was written.
+    // folder, the events. False after a message when nothing was written: none is written either when the people
+    // chosen have no anniversary of the kinds ticked on a full date ("iCalNoEvents").
     bool exportToICal();
     // The events of `people` written as a calendar into `out`; false when a write failed.
     bool write(QIODevice* out, const QList<FTPerson*>& people);

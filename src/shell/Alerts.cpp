@@ -1,6 +1,7 @@
 #include "shell/Alerts.h"
 
 #include "shell/AlertHooks.h"
+#include "shell/MenuTitles.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Localizer.h"
@@ -49,8 +50,12 @@ bool Alerts::askBeforeDeleting(const QString& message, const QString& deleteButt
 
 bool Alerts::askToActivateSource()
 {
-    return Prompts::current().choose(LocalizedString(QStringLiteral("NoSourceActivate")),
-               LocalizedString(QStringLiteral("NoSourceActivateText")),
+    // The menu and its item by the texts the menu bar shows, so that the advice names what is there.
+    const QString advice = LocalizedString(QStringLiteral("NoSourceActivateText"))
+                               .arg(MenuTitles::shownTitle(QStringLiteral("Sources")),
+                                   MenuTitles::shown(LocalizedString(QStringLiteral("SourcesMenuActiveSource"))),
+                                   LocalizedString(QStringLiteral("SourcesSetActiveButton")));
+    return Prompts::current().choose(LocalizedString(QStringLiteral("NoSourceActivate")), advice,
                { LocalizedString(QStringLiteral("ActivateSource")), LocalizedString(QStringLiteral("Cancel")) })
         == 0;
 }

@@ -63,7 +63,7 @@ protected:
         std::unique_ptr<QMenuBar> bar(controller->createMainMenu(doc->dovurWindow()));
         QAction* item = nullptr;
         for (QAction* menu : bar->actions())
-            if (menu->menu() && menu->text() == "Publish")
+            if (menu->menu() && menu->text().remove('&') == "Publish")
                 for (QAction* a : menu->menu()->actions())
                     if (a->text() == "Generate Web Pages...")
                         item = a;

@@ -118,6 +118,32 @@ TEST_F(ICalFile, OnlyFullDatesCountAndACoupleHasOneWeddingEvent)
     EXPECT_EQ(QDir(DataFolders::reportsDirectory()).entryList(QDir::Files).size(), files);
 }
 
+// A calendar with no event in it is not written, and the user is told so rather than where it went: people with no
+// full date, and people with one of a kind left unticked.
+TEST_F(ICalFile, NoEventToWriteWritesNoFileAndSaysSo)
+{
+    year(person("Only Year", F()), "birth", 1950);
+    date(person("Undated Day", M()), "birth", 0, 5, 1960);
+    FTPerson* born = person("Full Birth", F());
+    date(born, "birth", 3, 4, 1950);
+    ICalExport::Options deathsOnly;
+    deathsOnly.includeBirths = false;
+    deathsOnly.includeMarriages = false;
+    for (const ICalExport::Options& options : {deathsOnly, ICalExport::Options {}}) {
+        if (options.includeBirths)
+            year(born, "birth", 1950); // the one full date gone
+        const int alerts = int(messages().size());
+        ICalExport ical(moc.get());
+        ical.options = options;
+        ical.setNow(now);
+        EXPECT_FALSE(ical.exportToICal());
+        EXPECT_EQ(messages().size(), alerts + 1);
+        EXPECT_EQ(messages().last(), L("iCalNoEvents"));
+        EXPECT_TRUE(ical.outputFilePath().isEmpty());
+        EXPECT_EQ(QDir(DataFolders::reportsDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 TEST_F(ICalFile, TheAgeLineStopsAfterAHundredYears)
 {
     date(person("Hundred", F()), "birth", 1, 5, 1925);

@@ -828,6 +828,9 @@ void InfoArea_Family2::namePartnerControls(const FamilyCouple::Labels& labels)
         for (const auto& [tag, what] : buttons)
             if (QAbstractButton* b = button(tag))
                 b->setAccessibleName(QStringLiteral("%1, %2").arg(L(what), whose));
+        // Two partners of one sex (or of none) show the same text on the buttons that add a partner to each.
+        QAbstractButton* add = husbandSide ? m_addWifeButton : m_addHusbandButton;
+        add->setAccessibleName(QStringLiteral("%1, %2").arg(add->text(), whose));
     }
 }
 

@@ -96,6 +96,11 @@ InfoArea_Self::InfoArea_Self(QWidget* parent)
         setViewTag(r.button, r.buttonTag);
         r.button->setObjectName(r.buttonTag == BirthNotesButton ? QStringLiteral("birthNotesButton")
                                                                  : QStringLiteral("deathNotesButton"));
+        // Both buttons show "No Notes" or "Notes…": a reader is told which notes each opens, and whether there are
+        // any as the eye sees it.
+        r.button->setAccessibleName(LocalizedString(r.buttonTag == BirthNotesButton
+                ? QStringLiteral("SelfBirthNotesButtonSaid")
+                : QStringLiteral("SelfDeathNotesButtonSaid")));
         const int tag = r.buttonTag;
         connect(r.button, &QPushButton::clicked, this, [this, tag] { editNotes(tag); });
         grid->addWidget(r.button, row, 6);
@@ -395,6 +400,8 @@ void InfoArea_Self::setNotesButtonIndicators()
     const FTPerson* p = m_person;
     m_birthNotesButton->setText(SelfPageTexts::notesButtonTitle(p && p->birth() ? p->birth()->notes() : QString()));
     m_deathNotesButton->setText(SelfPageTexts::notesButtonTitle(p && p->death() ? p->death()->notes() : QString()));
+    for (NotesButton* button : {m_birthNotesButton, m_deathNotesButton})
+        button->setAccessibleDescription(button->text());
     const QString summary = SelfPageTexts::otherEventsSummary(p);
     // Too long for its line, the summary ends in an ellipsis, whole in its tip.
     m_otherEvents->setText(summary);

@@ -1,6 +1,7 @@
 #include "shell/ui/AppController.h"
 
 #include "shell/MenuRules.h"
+#include "shell/MenuTitles.h"
 #include "shell/RecentDocuments.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/AppControllerPrivate.h"
@@ -51,9 +52,7 @@ void sendToFocusWidget(const char* member)
 
 QString plainTitle(const QAction* action)
 {
-    QString title = action->text();
-    title.remove(QLatin1Char('&'));
-    return title;
+    return MenuTitles::shown(action->text());
 }
 }
 
@@ -79,9 +78,10 @@ QMenuBar* AppController::createMainMenu(QWidget* window)
 {
     auto* bar = new QMenuBar(window);
     QList<QMenu*> menus;
-    auto newMenu = [&](const QString& title) {
-        QMenu* menu = bar->addMenu(title);
-        menu->setObjectName(title);
+    // Each menu is found by its name and titled with a letter that opens it with Alt, as on every desktop here.
+    auto newMenu = [&](const QString& name) {
+        QMenu* menu = bar->addMenu(MenuTitles::title(name));
+        menu->setObjectName(name);
         menus << menu;
         return menu;
     };
@@ -164,7 +164,7 @@ QMenuBar* AppController::createMainMenu(QWidget* window)
             if (m->objectName() == item.menu)
                 menu = m;
         if (!menu) {
-            menu = new QMenu(item.menu, bar);
+            menu = new QMenu(MenuTitles::title(item.menu), bar);
             menu->setObjectName(item.menu);
             // Other subsystems' menus come before Window and Help, which close the bar as usual.
             bar->insertMenu(windowMenu->menuAction(), menu);

@@ -176,6 +176,8 @@ void ToolbarController::setUpSearchField()
     QAction* kinds = field->addAction(icon, QLineEdit::LeadingPosition);
     kinds->setObjectName(QStringLiteral("searchKindsButton"));
     kinds->setToolTip(LocalizedString("SearchMenu"));
+    // The icon's button takes its name from the action: without a text a reader could not say what it opens.
+    kinds->setText(LocalizedString("SearchMenuSaid"));
     QObject::connect(kinds, &QAction::triggered, this, [this] {
         if (m_searchMenu)
             m_searchMenu->popup(m_findPersonSearchField->mapToGlobal(QPoint(0, m_findPersonSearchField->height())));

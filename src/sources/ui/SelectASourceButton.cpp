@@ -3,6 +3,7 @@
 #include "sources/SelectASourceDelegate.h"
 #include "sources/SourceMenuModel.h"
 
+#include "shell/MenuTitles.h"
 #include "shell/ui/ThemeIcon.h"
 
 #include "model/FTMoc.h"
@@ -107,17 +108,7 @@ public:
 
 private:
     // An entry's text without its mnemonic marks, "&&" as "&".
-    static QString shownText(const QString& text)
-    {
-        QString out;
-        out.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-                ++i;
-            out += text[i];
-        }
-        return out;
-    }
+    static QString shownText(const QString& text) { return MenuTitles::shown(text); }
 
     // Where the menu style puts an entry's text when no entry has an icon.
     static constexpr int kLeftMargin = 25;

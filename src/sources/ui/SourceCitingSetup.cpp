@@ -50,6 +50,8 @@ void installSourceCiting()
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         button->setToolTip(LocalizedString(QStringLiteral("ChooseActiveSourceTip")));
+        // It shows only an arrow, beside the button that is named by the item's label.
+        button->setAccessibleName(LocalizedString(QStringLiteral("ChooseActiveSourceSaid")));
         button->setMoc(toolbar.moc());
         button->setDelegate(std::make_unique<ToolbarSourceDelegate>(toolbar));
         return button;

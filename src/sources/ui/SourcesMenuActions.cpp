@@ -15,6 +15,7 @@
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/ToolbarController.h"
 
+#include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QMainWindow>
@@ -63,7 +64,9 @@ void SourcesMenuActions::registerMenuItems(AppController& app)
 {
     installHooks();
     app.addMenuItem(QStringLiteral("Sources"), QStringLiteral("Add/Edit Sources..."), [] { sourcesAddModDel(); });
-    app.addMenuItem(QStringLiteral("Sources"), QStringLiteral("Active Source..."), [] { activateActiveSource(); });
+    // Named by its stored text, which the advice given when no source is active names too.
+    app.addMenuItem(QStringLiteral("Sources"), LocalizedString(QStringLiteral("SourcesMenuActiveSource")),
+        [] { activateActiveSource(); });
     app.addMenuItem(
         QStringLiteral("Sources"), QStringLiteral("Review Source Citations..."), [] { reviewSourceReferences(); });
     app.addMenuItem(QStringLiteral("Sources"), QStringLiteral("Copy Sources from Another Database..."),

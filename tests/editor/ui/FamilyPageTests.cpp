@@ -174,6 +174,28 @@ TEST_F(FamilyPage, EachPartnersControlsAreToldByWhoseTheyAre)
     EXPECT_EQ(pageFaults(), QStringList());
     EXPECT_TRUE(AccessibleNames::nameOf(page->field(Tag::WifeBirthDate)).endsWith(BidiText::shownNameWithYears(mary)))
         << AccessibleNames::nameOf(page->field(Tag::WifeBirthDate)).toStdString();
+
+    // A couple of one name and no years, of one sex and of none: each partner by the record number too, on the page
+    // and in the family dialog.
+    for (const char* sex : {"M", ""}) {
+        SCOPED_TRACE(std::string("sex \"") + sex + "\"");
+        FTPerson* first = person("Lee Hart", sex);
+        FTPerson* second = person("Lee Hart", sex);
+        first->addSpouseRel(second);
+        select(first);
+        drawn();
+        ASSERT_EQ(page->husband() == first ? page->wife() : page->husband(), second);
+        EXPECT_EQ(pageFaults(), QStringList());
+        for (FTPerson* partner : {first, second}) {
+            const bool husband = page->husband() == partner;
+            const QString name = AccessibleNames::nameOf(page->field(husband ? Tag::HusbandBirthDate : Tag::WifeBirthDate));
+            EXPECT_TRUE(name.endsWith(BidiText::shownNameWithIdAndYears(partner))) << name.toStdString();
+        }
+        FamilyDialogController dialog(first, second, moc, doc->dovurWindow());
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(AccessibleNames::faults(&dialog, "Family dialog"), QStringList());
+    }
 }
 
 TEST_F(FamilyPage, RefreshRequestsLeadToOneRebuildBeforeTheNextDrawing)

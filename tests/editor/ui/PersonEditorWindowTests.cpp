@@ -293,11 +293,26 @@ TEST_F(PersonEditorWindow, TabFollowsThePageAsItReadsAndEveryButtonHasAName)
     };
     for (const auto& [control, key] : named)
         EXPECT_EQ(AccessibleNames::nameOf(control), LocalizedString(QString::fromLatin1(key))) << key;
+    // The two notes buttons both show "No Notes": each is told by the notes it opens, what it shows told after.
+    for (const auto& [button, key] : {std::pair("birthNotesButton", "SelfBirthNotesButtonSaid"),
+             std::pair("deathNotesButton", "SelfDeathNotesButtonSaid")}) {
+        auto* b = self->findChild<QAbstractButton*>(button);
+        ASSERT_TRUE(b) << button;
+        EXPECT_EQ(AccessibleNames::nameOf(b), LocalizedString(QString::fromLatin1(key))) << button;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Description), b->text()) << button;
+    }
     QStringList unnamed;
+    QHash<QString, QStringList> byName;
     for (QWidget* c : TabOrder::controlsOf(window))
-        if (self->isAncestorOf(c) && AccessibleNames::nameOf(c).isEmpty())
-            unnamed << TabOrder::nameOf(c);
+        if (self->isAncestorOf(c)) {
+            if (AccessibleNames::nameOf(c).isEmpty())
+                unnamed << TabOrder::nameOf(c);
+            else
+                byName[AccessibleNames::nameOf(c)] << TabOrder::nameOf(c);
+        }
     EXPECT_THAT(unnamed, ::testing::IsEmpty());
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join("; ").toStdString();
 }
 
 // A person just added from the People menu is named next: the keyboard is in the new person's name on the first

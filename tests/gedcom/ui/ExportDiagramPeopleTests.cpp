@@ -69,7 +69,7 @@ TEST_F(ExportDiagramPeople, TheDiagramsPeopleAndOnRequestTheirSpousesAreExported
     std::unique_ptr<QMenuBar> bar(app->createMainMenu(doc->dovurWindow()));
     QStringList items;
     for (QAction* menu : bar->actions())
-        if (menu->menu() && menu->text() == "File")
+        if (menu->menu() && menu->text().remove('&') == "File")
             for (QAction* item : menu->menu()->actions())
                 items << item->text();
     EXPECT_TRUE(items.contains("Export Diagram's People to Gedcom File..."));

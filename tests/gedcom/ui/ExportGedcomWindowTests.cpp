@@ -389,7 +389,7 @@ TEST_F(ExportWindows, CommandsNeedADatabaseWindowAndTheMenusListThem)
     for (QAction* menu : bar->actions())
         if (menu->menu())
             for (QAction* item : menu->menu()->actions())
-                titles << menu->text() + " > " + item->text();
+                titles << menu->text().remove('&') + " > " + item->text();
     for (const char* item : { "File > Import Gedcom...", "File > Export to Gedcom File...",
              "File > Export Focal Person plus Ancestors to Gedcom File...",
              "File > Export Focal Person plus Descendants to Gedcom File...",

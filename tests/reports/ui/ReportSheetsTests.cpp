@@ -252,7 +252,7 @@ TEST_F(ReportSheets, TheReportsMenuListsTheReportsAndNeedsADatabase)
     std::unique_ptr<QMenuBar> bar(app->createMainMenu(doc->dovurWindow()));
     QStringList titles;
     for (QAction* menu : bar->actions())
-        if (menu->menu() && menu->text() == "Reports")
+        if (menu->menu() && menu->text().remove('&') == "Reports")
             for (QAction* item : menu->menu()->actions())
                 titles << item->text();
     for (const char* item : { "Ancestors Report...", "Descendants Report...", "Individual's Report...",

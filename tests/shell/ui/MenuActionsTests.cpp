@@ -64,7 +64,7 @@ QMap<QString, QAction*> itemsOf(QMenuBar* bar)
     for (QAction* menu : bar->actions())
         for (QAction* item : menu->menu()->actions())
             if (!item->isSeparator())
-                items.insert(menu->text() + "/" + item->text(), item);
+                items.insert(menu->text().remove('&') + "/" + item->text(), item);
     return items;
 }
 
@@ -290,7 +290,7 @@ TEST_F(MenuActions, OtherSubsystemsItemsFormAGroupAndQuitStaysLast)
     };
     QStringList menus;
     for (const QAction* menu : bar->actions())
-        menus << menu->text();
+        menus << menu->text().remove('&');
     EXPECT_THAT(menus, ElementsAre("File", "Edit", "People", "Reports", "Window", "Help"));
 
     const QStringList file = titles(bar->findChild<QMenu*>("File"));

@@ -128,7 +128,7 @@ TEST_F(RepairWindows, TheIntegritySheetRunsOneCheckAtATimeAndShowsItsReport)
 
     QAction* item = nullptr;
     for (QAction* menu : doc->dovurWindow()->menuBar()->actions())
-        if (menu->menu() && menu->text() == "File")
+        if (menu->menu() && menu->text().remove('&') == "File")
             for (QAction* a : menu->menu()->actions())
                 if (a->text() == "Check Database Integrity...")
                     item = a;
