@@ -1,5 +1,6 @@
 #include "gedcom/GedRec.h"
 
+#include "gedcom/Gedcom7Structures.h"
 #include "gedcom/GedRecArena.h"
 #include "gedcom/GedRecShortText.h"
 
@@ -647,6 +648,10 @@ QSet<FTManagedObject*>& GedRec::mmObjectOwnersSet()
 
 void GedRec::setErrorReason(int reason, int action, const QString& text)
 {
+    // A line GEDCOM 7 defines where it stands and GEDCOM 5.5 does not says so, whichever reader leaves it: that it is
+    // no tag this program reads would tell the user less.
+    if (reason == ReasonTagNotRecognised && Gedcom7Structures::onlyGedcom7Defines(this))
+        reason = ReasonTagNotInGedcom55;
     Extra& x = extra();
     x.errorReason = reason;
     x.errorAction = action;

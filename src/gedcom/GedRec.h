@@ -166,6 +166,8 @@ public:
     int errorReason() const { return m_extra ? m_extra->errorReason : 0; }
     int errorAction() const { return m_extra ? m_extra->errorAction : 0; }
     const QString& errorString() const { return m_extra ? m_extra->errorString : nullString(); }
+    // A standard tag not recognised (ReasonTagNotRecognised) on a line GEDCOM 7 defines and GEDCOM 5.5 does not
+    // (Gedcom7Structures) is kept as a tag not defined in GEDCOM 5.5 (ReasonTagNotInGedcom55).
     void setErrorReason(int reason, int action, const QString& text = QString());
 
     bool isIndividualAttribute() const { return m_tagClass & IndividualAttributeTag; }

@@ -469,8 +469,8 @@ protected:
     // the lines that lost for a link, with what the log is to say of them.
     QHash<const FTPcRel*, LinkClaim> m_linkClaims;
     QHash<GedRec*, QString> m_overruled;
-    // A link two lines state otherwise: every line that stated its kind since, in the order read, and the one whose
-    // kind is kept. Held, by the child, until the child's own record is read, the last to speak of the link; then the
+    // A link two lines state otherwise, or two families list with no kind: every line that stated its kind since,
+    // in the order read, and the one whose kind is kept. Held, by the child, until the child's own record is read, the last to speak of the link; then the
     // log says once what the file states of it and what was kept (sayDisputesOf).
     struct LinkDispute {
         const FTPcRel* link;
@@ -480,6 +480,9 @@ protected:
     };
     QHash<const FTPerson*, std::vector<LinkDispute>> m_disputes;
     LinkDispute* disputeOf(const FTPcRel* link);
+    // claimLinkKind for a link whose claims are held: the claim joins them (a family's word in the place of that
+    // family's listing), and they are weighed again.
+    FTPcRel* weighAgain(FTPcRel* link, LinkDispute& dispute, const LinkClaim& claim);
     void sayDisputesOf(const FTPerson* child);
     void sayDispute(const LinkDispute& dispute);
     // What the log says of a claim, the child line of a family that made the link found again.

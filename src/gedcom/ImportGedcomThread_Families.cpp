@@ -633,10 +633,26 @@ void ImportGedcomThread::setLinkType(FTPcRel* link, int type)
 
 // ---- What the file states of a link's kind -------------------------------------------------------------------------
 
+namespace {
+
+// Whether a claim read after the kept one gives the link its kind instead: one that states it more strongly does; of
+// two as strong that state other kinds, the later, but a pedigree, said of the whole family, never over a parent's
+// own word.
+bool overrules(const LinkClaim& claim, const LinkClaim& kept)
+{
+    if (LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(kept.kind))
+        return claim.strength > kept.strength;
+    return claim.strength != kept.strength ? claim.strength > kept.strength : !(kept.ownWord && !claim.ownWord);
+}
+
+} // namespace
+
 FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim)
 {
     if (!link)
         return nullptr;
+    if (LinkDispute* dispute = disputeOf(link))
+        return weighAgain(link, *dispute, claim);
     const auto stored = m_linkClaims.constFind(link);
     const bool byFamilyWord = stored == m_linkClaims.constEnd() && (linkFactsOf(link) & kLinkStatedByFamily);
     const bool held = stored != m_linkClaims.constEnd() || byFamilyWord;
@@ -650,41 +666,73 @@ FTPcRel* ImportGedcomThread::claimLinkKind(FTPcRel* link, const LinkClaim& claim
         kept = LinkClaim::listed(0, familyLineOf(link));
         kept.kind = linkType(link);
     }
-    // A family that lists the child again states no kind beside the words of the one that made the link, or its own.
-    if (!claim.line && (!held || claim.familyLine == kept.familyLine))
+    // A family that lists the child again states no kind beside its own words.
+    if (!claim.line && claim.familyLine == kept.familyLine)
         return link;
+    // Another family lists the child too, with no kind, as the one that made the link did: both are held, so that a
+    // word of either family read later takes the place of that family's listing, and is weighed against the other's.
+    if (!claim.line && !held) {
+        if (LinkKinds::kindOf(kept.kind) == LinkKinds::kindOf(claim.kind))
+            m_disputes[link->child()].push_back({link, {kept, claim}, 0});
+        return link;
+    }
     // A word of the family that made the link, the first to state its kind: the link takes it.
     if (!held && claim.familyLine == kept.familyLine) {
         setLinkType(link, claim.kind);
         keepClaim(link, claim);
         return link;
     }
-    LinkDispute* dispute = disputeOf(link);
+    const bool wins = overrules(claim, kept);
     if (LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(kept.kind)) {
-        const bool stronger = claim.strength > kept.strength;
-        if (stronger)
+        if (wins)
             keepClaim(link, claim);
-        // (Said with the others where the link is disputed: the kind it agrees with may yet lose.)
-        if (dispute)
-            dispute->add(claim, stronger);
         return link;
     }
     // Two lines state the link otherwise: one link is kept for a parent and child, of the kind stated more strongly.
-    // On a tie the later line gives it, but a pedigree, said of the whole family, never over a parent's own word.
     // The log says it once every line of the link is read (sayDisputesOf).
-    const bool wins = claim.strength != kept.strength ? claim.strength > kept.strength
-                                                      : !(kept.ownWord && !claim.ownWord);
     if (wins) {
         setLinkType(link, claim.kind);
         keepClaim(link, claim);
     }
-    if (!dispute) {
-        std::vector<LinkDispute>& ofChild = m_disputes[link->child()];
-        ofChild.push_back({link, {kept}, 0});
-        dispute = &ofChild.back();
-    }
-    dispute->add(claim, wins);
+    std::vector<LinkDispute>& ofChild = m_disputes[link->child()];
+    ofChild.push_back({link, {kept}, 0});
+    ofChild.back().add(claim, wins);
     return wins ? link : nullptr;
+}
+
+FTPcRel* ImportGedcomThread::weighAgain(FTPcRel* link, LinkDispute& dispute, const LinkClaim& claim)
+{
+    std::vector<LinkClaim>& claims = dispute.claims;
+    const int before = LinkKinds::kindOf(claims[dispute.kept].kind);
+    if (!claim.line) {
+        // A family that lists the child again, or whose word is read already, states no other kind.
+        for (const LinkClaim& held : claims)
+            if (held.familyLine == claim.familyLine)
+                return link;
+    } else {
+        // A family's word says of what kind the child it lists is: it takes the place of that family's listing.
+        std::erase_if(claims, [&claim](const LinkClaim& held) {
+            return !held.line && held.familyLine == claim.familyLine;
+        });
+    }
+    claims.push_back(claim);
+    // Every line that states the link's kind, weighed in the order read.
+    size_t kept = 0;
+    for (size_t i = 1; i < claims.size(); ++i)
+        if (overrules(claims[i], claims[kept]))
+            kept = i;
+    dispute.kept = kept;
+    const LinkClaim& winner = claims[kept];
+    if (LinkKinds::kindOf(winner.kind) != before)
+        setLinkType(link, winner.kind);
+    if (winner.line) {
+        keepClaim(link, winner);
+    } else {
+        // A family's listing holds the kind: no line gives it.
+        m_linkClaims.remove(link);
+        linkFactsOf(link) &= quint8(~kLinkStatedByFamily);
+    }
+    return LinkKinds::kindOf(claim.kind) == LinkKinds::kindOf(winner.kind) ? link : nullptr;
 }
 
 ImportGedcomThread::LinkDispute* ImportGedcomThread::disputeOf(const FTPcRel* link)
@@ -850,7 +898,12 @@ int ImportGedcomThread::familyLineOf(const FTPcRel* link) const
 
 bool ImportGedcomThread::hasClaim(const FTPcRel* link)
 {
-    return m_linkClaims.contains(link) || (linkFactsOf(link) & kLinkStatedByFamily);
+    if (m_linkClaims.contains(link) || (linkFactsOf(link) & kLinkStatedByFamily))
+        return true;
+    // A line that lost to a family's listing stated a kind all the same.
+    const LinkDispute* dispute = disputeOf(link);
+    return dispute
+        && std::any_of(dispute->claims.begin(), dispute->claims.end(), [](const LinkClaim& c) { return c.line; });
 }
 
 void ImportGedcomThread::sayOverruled(GedRec* line, const QSet<const GedRec*>& giving)

@@ -15,6 +15,21 @@
 #include <QCborValue>
 #include <QElapsedTimer>
 
+namespace {
+
+// What the readers of an ordinance's lines share: the event made of it, and its status and temple as the file gives
+// them.
+struct OrdinanceLines {
+    ImportGedcomThread& thread;
+    FTEvent* event;
+    std::optional<QString> status;
+    std::optional<QString> temple;
+};
+
+constexpr const char* kOnlyStatusAndTemple = "an ordinance keeps its status and temple, not more of them";
+
+} // namespace
+
 FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* line)
 {
     int type = 0;
@@ -42,44 +57,40 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
     event->setName(name.isEmpty() ? tag : name);
     use(line);
 
-    std::optional<QString> status, temple;
-    for (GedRec* sub : line->subRecords()) {
-        const QString& subTag = sub->type();
-        if (subTag == QLatin1String("STAT")) {
-            status = sub->value();
-            use(sub);
-        } else if (subTag == QLatin1String("DATE")) {
-            processEventDateFor(event, sub);
-        } else if (subTag == QLatin1String("TEMP")) {
-            temple = sub->value();
-            use(sub);
-        } else if (subTag == QLatin1String("PLAC")) {
-            processPLACEFor(event, sub);
-        } else if (subTag == QLatin1String("SOUR")) {
-            processSOURCE_CITATION_STRUCTURE_For(event, sub, QString());
-        } else if (subTag == QLatin1String("NOTE")) {
-            processNOTE_STRUCTURE_For(event, sub);
-        } else if (subTag == QLatin1String("FAMC")) {
-            processLdsChildSealingFamcRecord(event, sub);
-        } else {
-            processInvalidTagFor(QStringLiteral("LDS_EVENT"), sub);
-        }
-    }
-    keepDateNoteOnce(event);
+    using Lines = TagTable<OrdinanceLines>;
     // GEDCOM 5.5.1 dates the status (STAT COMPLETED, DATE under it): an ordinance keeps its status and temple only.
-    const QString only = QStringLiteral("an ordinance keeps its status and temple, not more of them");
-    for (GedRec* sub : line->subRecords()) {
-        if (sub->hasType("STAT"))
-            for (GedRec* date : sub->subRecords())
-                if (date->hasType("DATE") && !date->isConsumed() && date->errorReason() == 0)
-                    notTaken(date, GedRec::ReasonReadNotKept, only);
-        if (sub->hasType("STAT") || sub->hasType("TEMP"))
-            notTakenUnder(sub, only);
-    }
+    static const Lines statusLines({
+        Lines::on("DATE").leave(GedRec::ReasonReadNotKept, kOnlyStatusAndTemple),
+        Lines::on(LineTests::anyLine).later("the ordinance's reader, which says why of all under its status"),
+    });
+    static const Lines lines({
+        Lines::on("STAT").read([](OrdinanceLines& o, GedRec* sub) {
+            o.status = sub->value();
+            use(sub);
+            statusLines.readUnreadLinesUnder(o, sub);
+            notTakenUnder(sub, QString::fromLatin1(kOnlyStatusAndTemple));
+        }),
+        Lines::on("DATE").read([](OrdinanceLines& o, GedRec* sub) { o.thread.processEventDateFor(o.event, sub); }),
+        Lines::on("TEMP").read([](OrdinanceLines& o, GedRec* sub) {
+            o.temple = sub->value();
+            takeValue(sub, QString::fromLatin1(kOnlyStatusAndTemple));
+        }),
+        Lines::on("PLAC").read([](OrdinanceLines& o, GedRec* sub) { o.thread.processPLACEFor(o.event, sub); }),
+        Lines::on("SOUR").read([](OrdinanceLines& o, GedRec* sub) {
+            o.thread.processSOURCE_CITATION_STRUCTURE_For(o.event, sub, QString());
+        }),
+        Lines::on("NOTE").read([](OrdinanceLines& o, GedRec* sub) { o.thread.processNOTE_STRUCTURE_For(o.event, sub); }),
+        Lines::on("FAMC").read([](OrdinanceLines& o, GedRec* sub) {
+            o.thread.processLdsChildSealingFamcRecord(o.event, sub);
+        }),
+    });
+    OrdinanceLines context{*this, event, {}, {}};
+    lines.readLinesUnder(context, line);
+    keepDateNoteOnce(event);
     // Some programs write the status on the ordinance line itself.
-    if (!status && !line->value().isEmpty())
-        status = line->value();
-    setLdsStatusAndTemple(event, status, temple);
+    if (!context.status && !line->value().isEmpty())
+        context.status = line->value();
+    setLdsStatusAndTemple(event, context.status, context.temple);
     return event;
 }
 
@@ -236,18 +247,22 @@ void ImportGedcomThread::processINDIAssocs(GedRec* indi)
     auto* person = dynamic_cast<FTPerson*>(indi->subjectId());
     if (!person)
         return;
-    for (GedRec* line : indi->subRecords()) {
-        if (!line->hasType("ASSO"))
-            continue;
-        GedRec* target = recordForPointerOf(line);
-        auto* other = target ? dynamic_cast<FTPerson*>(target->subjectId()) : nullptr;
-        if (!other) {
-            // A pointer to no person: said so in the log, not just listed.
-            printBadPointer(line);
-            continue;
-        }
-        processASSO_STRUCTURE_For(person, other, line);
-    }
+    using Lines = TagTable<RowLines<FTPerson>>;
+    static const Lines lines({
+        Lines::on("ASSO").read([](RowLines<FTPerson>& p, GedRec* line) {
+            GedRec* target = p.thread.recordForPointerOf(line);
+            auto* other = target ? dynamic_cast<FTPerson*>(target->subjectId()) : nullptr;
+            if (!other) {
+                // A pointer to no person: said so in the log, not just listed.
+                p.thread.printBadPointer(line);
+                return;
+            }
+            p.thread.processASSO_STRUCTURE_For(p.row, other, line);
+        }),
+        Lines::on(LineTests::anyLine).later("the individuals, events, adoptions and citations passes"),
+    });
+    RowLines<FTPerson> context{*this, person};
+    lines.readLinesUnder(context, indi);
 }
 
 void ImportGedcomThread::processASSO_STRUCTURE_For(FTPerson* from, FTPerson* to, GedRec* line)

@@ -7,6 +7,8 @@
 #include "model/FTManagedObject.h"
 #include "platform/store/EntityDescription.h"
 
+#include <utility>
+
 namespace {
 
 const QString kNotes = QStringLiteral("notes");
@@ -51,6 +53,17 @@ QString ImportGedcomThread::withoutControlEnds(const QString& s)
     return from == 0 && to == s.size() ? s : s.mid(from, to - from);
 }
 
+namespace {
+
+// What the readers of a text's lines share: the row it is the note of, if any, and its text.
+struct NoteLines {
+    ImportGedcomThread& thread;
+    FTManagedObject* row;
+    QString text;
+};
+
+} // namespace
+
 // ---- Continuation lines --------------------------------------------------------------------------------------------
 
 QString ImportGedcomThread::getLegacyCONT_Subrecords(GedRec* line)
@@ -93,30 +106,27 @@ bool ImportGedcomThread::appendContinuation(GedRec* sub, QString& text)
 
 void ImportGedcomThread::continuationNotAllowedUnder(GedRec* line)
 {
-    for (GedRec* nested : line->subRecords())
-        if (!nested->isConsumed())
-            notTaken(nested, GedRec::ReasonContinuationNotAllowed);
+    using Lines = TagTable<GedRec>;
+    static const Lines nested({
+        Lines::on(LineTests::anyLine).leave(GedRec::ReasonContinuationNotAllowed),
+    });
+    nested.readUnreadLinesUnder(*line, line);
 }
 
 void ImportGedcomThread::appendTextSubRecordsOf(GedRec* line, QString& text)
 {
-    for (GedRec* sub : line->subRecords())
-        appendContinuation(sub, text);
+    using Lines = TagTable<NoteLines>;
+    static const Lines lines({
+        Lines::on("CONC CONT").read([](NoteLines& t, GedRec* sub) { t.thread.appendContinuation(sub, t.text); }),
+        Lines::on(LineTests::anyLine).later("the reader of the line the text stands in, which says why"),
+    });
+    NoteLines context{*this, nullptr, std::exchange(text, QString())};
+    lines.readLinesUnder(context, line);
+    text = std::move(context.text);
     text.replace(QLatin1String("  "), QLatin1String(" "));
 }
 
 // ---- Notes ---------------------------------------------------------------------------------------------------------
-
-namespace {
-
-// What the readers of a note's lines share: the row it is the note of, and its text.
-struct NoteLines {
-    ImportGedcomThread& thread;
-    FTManagedObject* row;
-    QString text;
-};
-
-} // namespace
 
 void ImportGedcomThread::processNOTE_STRUCTURE_For(FTManagedObject* row, GedRec* line)
 {

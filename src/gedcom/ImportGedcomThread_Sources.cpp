@@ -50,7 +50,7 @@ void ImportGedcomThread::processTextFormOf(GedRec* line)
     static const Lines lines({
         Lines::on("MIME").read([](ImportGedcomThread&, GedRec* sub) {
             if (sub->value().trimmed().compare(QLatin1String("text/plain"), Qt::CaseInsensitive) == 0)
-                use(sub);
+                takeValue(sub, QStringLiteral("a text's form keeps its value only"));
             else
                 notTaken(sub, GedRec::ReasonUnrecognisedValue, QStringLiteral("the text is kept as plain text, "
                                                                               "as written"));

@@ -160,7 +160,8 @@ public:
     static Entry on(Test test) { return Entry(test); }
 
     // A line no entry names gets a custom tag's reason when its tag begins with "_", else that of a tag GEDCOM does
-    // not define where it stands: the table names every tag GEDCOM defines there. A table whose lines go elsewhere
+    // not define where it stands: the table names every tag GEDCOM defines there. Neither that reason nor an entry's
+    // replaces one the line has already. A table whose lines go elsewhere
     // when no entry names them (a person's, to his comments) has a reader for them instead.
     explicit TagTable(std::initializer_list<Entry> entries, Reader otherwise = nullptr)
         : m_entries(entries)
@@ -208,7 +209,7 @@ public:
             if (e.m_reader)
                 e.m_reader(context, line);
             else if (e.m_reason != 0)
-                line->setErrorReason(e.m_reason, GedRec::ActionIgnored, e.m_why);
+                leave(line, e.m_reason, e.m_why);
             return true;
         };
         if (code == 0) {
@@ -224,9 +225,7 @@ public:
         if (m_otherwise)
             m_otherwise(context, line);
         else
-            line->setErrorReason(LineTests::customTag(line) ? GedRec::ReasonCustomTag
-                                                            : GedRec::ReasonTagNotInGedcom55,
-                GedRec::ActionIgnored);
+            leave(line, LineTests::customTag(line) ? GedRec::ReasonCustomTag : GedRec::ReasonTagNotInGedcom55);
     }
 
     // Reads every line directly under `owner`, in file order.
@@ -244,6 +243,14 @@ public:
     }
 
 private:
+    // The line is not taken, for the reason. A reason another table (or reader) gave the line first stands: the part
+    // of the import that left it says why, and a table that reads the line after it does not say it again otherwise.
+    static void leave(GedRec* line, int reason, const QString& why = QString())
+    {
+        if (line->errorReason() == 0)
+            line->setErrorReason(reason, GedRec::ActionIgnored, why);
+    }
+
     // The entries that may read a line of the tag's number.
     const std::vector<int>& entriesOf(quint64 code) const
     {

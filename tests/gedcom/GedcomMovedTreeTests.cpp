@@ -727,7 +727,7 @@ TEST_F(MovedTree, PictureLinksAndTheLinesUnderTakenLinesSayWhatBecameOfThem)
              EXPECT_FALSE(first.log.contains("\"image/jpeg\"")) << first.log.toStdString();
              EXPECT_FALSE(first.log.contains("\"image/png\"")) << first.log.toStdString();
              EXPECT_TRUE(logLine(first.log, "OBJE.FILE.FORM.MEDI").startsWith("OBJE.FILE.FORM.MEDI, tag not "
-                                                                             "recognised by Kinloom"))
+                                                                             "defined in Gedcom V5.5"))
                  << first.log.toStdString();
              EXPECT_TRUE(logLine(first.log, "INDI.OBJE.TITL").isEmpty()) << "taken";
              EXPECT_TRUE(logLine(first.log, "INDI.OBJE._PRIM").isEmpty()) << "taken";
