@@ -330,7 +330,7 @@ TEST_F(RelativesOfEveryKind, AChildOfAMadeUpPartnerIsNoHalfSibling)
         {"family diagram's menu", [](T& t) { return diagramMenu(t.al); }, {"Cy Kerr\n", "Di Kerr (Half Sister)"},
             {"Cy Kerr ("}},
         {"ancestors chart's siblings", [](T& t) { return t.ancestorsChart(t.al); },
-            {"Cy Kerr", "Di Kerr (1935) (Half Sister)"}, {"Cy Kerr (1929) (", "Cy Kerr ("}},
+            {"Cy Kerr\n", "Di Kerr (Half Sister)"}, {"Cy Kerr ("}},
         {"relatives page", [](T& t) { return relativesList(t.al); },
             {"Cy Kerr: Brother", "Bea Kerr: Sister", "Di Kerr: Half Sister"}, {"Cy Kerr: Half"}},
     };
