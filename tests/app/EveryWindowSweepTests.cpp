@@ -489,7 +489,7 @@ protected:
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
             { jeff->name(), kit->name(), FTPcRel::kUnknown }, { mae->name(), kit->name(), FTPcRel::kFoster },
             { chessa->name(), ruth->name(), FTPcRel::kNatural }, { will->name(), stella->name(), -1 },
-            { will->name(), otto->name(), FTPcRel::kNatural } };
+            { will->name(), otto->name(), FTPcRel::kNatural }, { otto->name(), stella->name(), FTPcRel::kStep } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");
