@@ -2,6 +2,7 @@
 
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/MadeUpPartner.h"
 #include "model/RelationshipWords.h"
 
 #include "platform/Localizer.h"
@@ -175,7 +176,52 @@ QString LinkKinds::childrenHeading(int pcRelType)
 
 // ---- Siblings ----------------------------------------------------------------------------------------------------
 
-QString LinkKinds::siblingWord(const FTPerson* person, const FTPerson* sibling)
+namespace {
+enum class SiblingKind { Full, Half, ByAdoption, Unknown, Step, Foster, NotRelated };
+
+// The natural parents of `p`, each once; with `knownOnly`, leaving out the made-up partners, who stand for a parent
+// the file did not name.
+QList<const FTPerson*> naturalParentsOf(const FTPerson* p, bool knownOnly)
+{
+    QList<const FTPerson*> parents;
+    for (const FTPcRel* link : p->parentRels())
+        if (link->pcRelType() == FTPcRel::kNatural && link->parent() && !parents.contains(link->parent())
+            && (!knownOnly || MadeUpPartner::knownParent(link->parent())))
+            parents << link->parent();
+    return parents;
+}
+
+// Whether `person` has an unknown natural parent (a made-up partner) that is no natural parent of `other`: who
+// may be the parent `other` has beside the one they share.
+bool unknownParentBeside(const FTPerson* person, const FTPerson* other)
+{
+    const QList<const FTPerson*> others = naturalParentsOf(other, false);
+    const QList<const FTPerson*> own = naturalParentsOf(person, false);
+    return std::any_of(own.cbegin(), own.cend(), [&](const FTPerson* parent) {
+        return !others.contains(parent) && !MadeUpPartner::knownParent(parent);
+    });
+}
+
+// Of two people who share one known natural parent: whether the other is known not to be shared, a known natural
+// parent of one being the other's parent of another kind, or not the other's natural parent beside the shared one.
+// With the other parent of one of them not known (none, or a made-up partner), they may be full siblings.
+bool knownNotToShareTheOther(const FTPerson* person, const FTPerson* sibling, const QList<const FTPerson*>& mine,
+                             const QList<const FTPerson*>& theirs)
+{
+    const auto linked = [](const FTPerson* child, const FTPerson* parent) {
+        const QList<FTPcRel*> links = child->parentRels();
+        return std::any_of(links.cbegin(), links.cend(), [parent](const FTPcRel* l) { return l->parent() == parent; });
+    };
+    const auto halfBy
+        = [&](const QList<const FTPerson*>& own, const QList<const FTPerson*>& others, const FTPerson* other) {
+              return std::any_of(own.cbegin(), own.cend(), [&](const FTPerson* parent) {
+                  return !others.contains(parent) && (others.size() >= 2 || linked(other, parent));
+              });
+          };
+    return halfBy(mine, theirs, sibling) || halfBy(theirs, mine, person);
+}
+
+SiblingKind siblingKind(const FTPerson* person, const FTPerson* sibling)
 {
     int natural = 0;
     int adoptive = 0;
@@ -185,8 +231,8 @@ QString LinkKinds::siblingWord(const FTPerson* person, const FTPerson* sibling)
         for (const FTPcRel* own : mine) {
             if (!own->parent() || own->parent() != theirs->parent())
                 continue;
-            const int a = kindOf(theirs->pcRelType());
-            const int b = kindOf(own->pcRelType());
+            const int a = LinkKinds::kindOf(theirs->pcRelType());
+            const int b = LinkKinds::kindOf(own->pcRelType());
             const bool aBlood = a == FTPcRel::kNatural || a == FTPcRel::kAdopted;
             const bool bBlood = b == FTPcRel::kNatural || b == FTPcRel::kAdopted;
             if (a == FTPcRel::kNatural && b == FTPcRel::kNatural)
@@ -197,62 +243,74 @@ QString LinkKinds::siblingWord(const FTPerson* person, const FTPerson* sibling)
                 kinds |= kind == FTPcRel::kUnknown ? kUnknownKindBit : kind;
         }
     }
-    const QString relation = RelationshipWords::byGenderKey(sibling, "Brother", "Sister", "Sibling");
     if (natural >= 2)
-        return relation;
-    if (natural == 1)
-        return QStringLiteral("%1 %2").arg(L("Half"), relation);
+        return SiblingKind::Full;
+    // One natural parent shared, and the other of one of them a made-up partner: that unknown parent may well be
+    // the other's, as the import makes one up for every family record that names only one partner.
+    if (natural == 1) {
+        const bool unknownBeside = unknownParentBeside(person, sibling) || unknownParentBeside(sibling, person);
+        return unknownBeside
+                && !knownNotToShareTheOther(
+                    person, sibling, naturalParentsOf(person, true), naturalParentsOf(sibling, true))
+            ? SiblingKind::Full
+            : SiblingKind::Half;
+    }
     if (adoptive >= 2)
-        return QStringLiteral("%1 %2").arg(relation, L("ByAdoption"));
+        return SiblingKind::ByAdoption;
     // No shared link may read as a kind it is not: with a link of unknown kind among them they may be siblings of
     // any kind, and a foster link makes no step sibling.
     if (kinds & kUnknownKindBit)
-        return withKind(FTPcRel::kUnknown, relation);
+        return SiblingKind::Unknown;
     if (adoptive >= 1)
-        return QStringLiteral("%1 %2").arg(relation, L("ByAdoption"));
+        return SiblingKind::ByAdoption;
     if (kinds & FTPcRel::kStep)
-        return withKind(FTPcRel::kStep, relation);
+        return SiblingKind::Step;
     if (kinds & FTPcRel::kFoster)
-        return withKind(FTPcRel::kFoster, relation);
+        return SiblingKind::Foster;
     if (kinds & FTPcRel::kNotRelated)
-        return withKind(FTPcRel::kNotRelated, relation);
-    return withKind(FTPcRel::kStep, relation);
+        return SiblingKind::NotRelated;
+    return SiblingKind::Step;
+}
+
+QString siblingWordOf(SiblingKind kind, const FTPerson* sibling)
+{
+    const QString relation = RelationshipWords::byGenderKey(sibling, "Brother", "Sister", "Sibling");
+    switch (kind) {
+    case SiblingKind::Full:
+        return relation;
+    case SiblingKind::Half:
+        return QStringLiteral("%1 %2").arg(L("Half"), relation);
+    case SiblingKind::ByAdoption:
+        return QStringLiteral("%1 %2").arg(relation, L("ByAdoption"));
+    case SiblingKind::Unknown:
+        return LinkKinds::withKind(FTPcRel::kUnknown, relation);
+    case SiblingKind::Foster:
+        return LinkKinds::withKind(FTPcRel::kFoster, relation);
+    case SiblingKind::NotRelated:
+        return LinkKinds::withKind(FTPcRel::kNotRelated, relation);
+    case SiblingKind::Step:
+        break;
+    }
+    return LinkKinds::withKind(FTPcRel::kStep, relation);
+}
+}
+
+QString LinkKinds::siblingWord(const FTPerson* person, const FTPerson* sibling)
+{
+    return siblingWordOf(siblingKind(person, sibling), sibling);
 }
 
 QString LinkKinds::siblingMark(const FTPerson* person, const FTPerson* sibling)
 {
-    const auto naturalParents = [](const FTPerson* p) {
-        QList<const FTPerson*> parents;
-        for (const FTPcRel* link : p->parentRels())
-            if (link->pcRelType() == FTPcRel::kNatural && link->parent() && !parents.contains(link->parent()))
-                parents << link->parent();
-        return parents;
-    };
-    const auto linked = [](const FTPerson* child, const FTPerson* parent) {
-        const QList<FTPcRel*> links = child->parentRels();
-        return std::any_of(links.cbegin(), links.cend(), [parent](const FTPcRel* l) { return l->parent() == parent; });
-    };
-    const QList<const FTPerson*> mine = naturalParents(person);
-    const QList<const FTPerson*> theirs = naturalParents(sibling);
+    const QList<const FTPerson*> mine = naturalParentsOf(person, true);
+    const QList<const FTPerson*> theirs = naturalParentsOf(sibling, true);
     qsizetype shared = 0;
     for (const FTPerson* parent : theirs)
         shared += mine.contains(parent) ? 1 : 0;
-    if (shared >= 2)
+    if (shared >= 2 || (shared == 1 && !knownNotToShareTheOther(person, sibling, mine, theirs)))
         return {};
-    if (shared == 1) {
-        // One natural parent shared: half siblings only where the other is known not to be shared, a natural parent
-        // of one being the other's parent of another kind or not the other's natural parent beside the shared one.
-        // With the other parent of one of them not known, they may be full siblings, and read as such.
-        const auto halfBy
-            = [&](const QList<const FTPerson*>& own, const QList<const FTPerson*>& others, const FTPerson* other) {
-                  return std::any_of(own.cbegin(), own.cend(), [&](const FTPerson* parent) {
-                      return !others.contains(parent) && (others.size() >= 2 || linked(other, parent));
-                  });
-              };
-        if (!halfBy(mine, theirs, sibling) && !halfBy(theirs, mine, person))
-            return {};
-    }
-    return siblingWord(person, sibling);
+    const SiblingKind kind = siblingKind(person, sibling);
+    return kind == SiblingKind::Full ? QString() : siblingWordOf(kind, sibling);
 }
 
 // ---- Relatives by kind -------------------------------------------------------------------------------------------

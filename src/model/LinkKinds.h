@@ -78,14 +78,16 @@ public:
     // ---- Siblings ----
 
     // How `sibling` is a sibling of `person`, by the links through which they share a parent: "Brother" with two
-    // natural parents shared, "Half Sister" with one, "Brother by Adoption" where no natural parent is shared but
-    // an adoptive one is (a link of adoption beside an adoptive or natural one), "Sister (kind unknown)" with a
-    // link of unknown kind among those they share a parent by, else "Step Brother" with a step link among them,
-    // "Foster Sister" with a foster one, "Brother (not related)" with one not related.
+    // natural parents shared, or one where the other natural parent of one of them is unknown (a made-up partner,
+    // MadeUpPartner::knownParent) and may be the other's; "Half Sister" with one, "Brother by Adoption" where no
+    // natural parent is shared but an adoptive one is (a link of adoption beside an adoptive or natural one),
+    // "Sister (kind unknown)" with a link of unknown kind among those they share a parent by, else "Step Brother"
+    // with a step link among them, "Foster Sister" with a foster one, "Brother (not related)" with one not related.
     static QString siblingWord(const FTPerson* person, const FTPerson* sibling);
     // What a list headed "Siblings" writes beside `sibling`, so that no sibling reads as a full one who is not:
-    // empty when the two share two natural parents, or one and the other may be shared (it is not known to be a
-    // natural parent of one and not of the other); else siblingWord() ("Half Sister", "Foster Brother").
+    // empty when the two share two natural parents, or one known one and the other may be shared (it is not known
+    // to be a natural parent of one and not of the other: a made-up partner is no known parent); else siblingWord()
+    // ("Half Sister", "Foster Brother").
     static QString siblingMark(const FTPerson* person, const FTPerson* sibling);
 
     // ---- Relatives by kind ----

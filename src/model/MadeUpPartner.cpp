@@ -162,10 +162,20 @@ std::optional<MadeUpPartner::Mark> MadeUpPartner::markOf(const FTPerson* person)
         return std::nullopt;
     if (std::optional<Mark> mark = markIn(person->dataValue(kExtraData)))
         return mark;
+    // The name rules out nearly everybody before the store's metadata is asked.
+    QStringView named;
+    const QString name = person->name();
+    if (!earlierRole(name, &named))
+        return std::nullopt;
     const FTMoc* moc = person->moc();
     if (!moc || storeIsMarked(*moc))
         return std::nullopt;
     return byEarlierRule(person);
+}
+
+bool MadeUpPartner::knownParent(const FTPerson* parent)
+{
+    return parent && !recognise(parent);
 }
 
 bool MadeUpPartner::keepsItsName(const FTPerson* person, const Mark& mark)

@@ -56,6 +56,11 @@ public:
     // The mark of a made-up partner; nullopt for anybody else.
     static std::optional<Mark> markOf(const FTPerson* person);
     static bool recognise(const FTPerson* person) { return markOf(person).has_value(); }
+    // Whether `parent` is a known parent: a person, and no made-up partner. A made-up partner stands for a parent
+    // the file did not name, so wherever parents are counted or compared (how two siblings are siblings, a child's
+    // known mother) it is an unknown parent, never a known one. Decodes nothing for a person without the mark: a
+    // pass over every sibling pair of a large database asks it for each parent.
+    static bool knownParent(const FTPerson* parent);
     // Whether the person still has the name it was made with (capitals aside): a made-up partner the user named
     // otherwise is compared and written under the user's name.
     static bool keepsItsName(const FTPerson* person, const Mark& mark);

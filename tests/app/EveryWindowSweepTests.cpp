@@ -95,6 +95,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/MadeUpPartner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -408,6 +409,16 @@ protected:
         dated(m, stella, "death", 9, 9, 1999);
         link(m, family.vera, stella);
         link(m, jeff, stella, FTPcRel::kStep);
+        // A family record that named the father alone: the import's made-up "Wife of ..." beside him, and their son,
+        // Will's brother (the mother nobody named may be Vera), dead long ago.
+        FTPerson* madeUpWife = FTPerson::initInMoc(m, QString(), female);
+        MadeUpPartner::make(madeUpWife, MadeUpPartner::Role::Wife, jeff,
+            QStringLiteral("F%1").arg(couple(m, jeff, madeUpWife)->numericId()));
+        FTPerson* otto = FTPerson::initInMoc(m, "Otto Blyth", LocalizedString("MaleShort"));
+        dated(m, otto, "birth", 6, 3, 1944, "Conway, Faulkner, Arkansas, USA");
+        dated(m, otto, "death", 2, 8, 2001);
+        link(m, jeff, otto);
+        link(m, madeUpWife, otto);
         // A daughter who died a baby, and a woman of her name whom Find Duplicate People pairs with her, showing
         // each one's father and mother with their years.
         FTPerson* ruth = FTPerson::initInMoc(m, "Ruth Blyth", female);
@@ -508,7 +519,8 @@ protected:
             [](const ReaderRules::Family::Tie& t) { return t.kind == FTPcRel::kNotRelated; }));
         readerFamily.siblings = { { jeff->name(), mae->name(), FTPcRel::kUnknown },
             { jeff->name(), kit->name(), FTPcRel::kUnknown }, { mae->name(), kit->name(), FTPcRel::kFoster },
-            { chessa->name(), ruth->name(), FTPcRel::kNatural }, { will->name(), stella->name(), -1 } };
+            { chessa->name(), ruth->name(), FTPcRel::kNatural }, { will->name(), stella->name(), -1 },
+            { will->name(), otto->name(), FTPcRel::kNatural }, { otto->name(), stella->name(), FTPcRel::kStep } };
         // A source cited for a living person, and a picture of her.
         FTSource* letters = FTSource::initInMoc(m);
         letters->setTitle("Family letters");

@@ -414,11 +414,14 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
     {
         ReaderRules::Family halves;
         halves.links = {{"Vera Blyth", "Will Blyth", 1}, {"Vera Blyth", "Stella Kell", 1}};
-        halves.siblings = {{"Will Blyth", "Stella Kell", -1}};
+        halves.siblings = {{"Will Blyth", "Stella Kell", -1}, {"Will Blyth", "Otto Blyth", 1}};
+        // Otto, a full brother (his mother a made-up partner nobody named), is no half one either.
         for (const char* wrong : {"Will's Siblings: Stella Kell (1941)", "Siblings (1):\nStella Kell (1941 - 1999)",
-                 "step or adoptive parent", "Foster or Adopted Children: Living person"})
+                 "step or adoptive parent", "Foster or Adopted Children: Living person",
+                 "Will's Siblings: Otto Blyth (1944) (Half Brother)", "Half Brother\nOtto Blyth"})
             EXPECT_FALSE(ReaderRules::faultsIn(QString::fromLatin1(wrong), Place::Text, &halves).isEmpty()) << wrong;
         for (const char* right : {"Will's Siblings: Stella Kell (1941) (Half Sister)", "Half Sister\nStella Kell",
+                 "Will's Siblings: Otto Blyth (1944), Stella Kell (1941) (Half Sister)", "Brother\nOtto Blyth",
                  "Siblings (1):\nRecently deceased (Half Sister)", "Step Parent", "a step or adoptive relative",
                  "Make one of the two a step, adopted or foster father first."})
             EXPECT_TRUE(ReaderRules::faultsIn(QString::fromLatin1(right), Place::Text, &halves).isEmpty())
@@ -433,6 +436,11 @@ TEST(ReaderRules, FindEachPlantedFaultAndPassWhatOnlyLooksLikeOne)
         siblings.show();
         EXPECT_EQ(ReaderRules::kindsThatContradict(&siblings, halves).size(), 1);
         rows->item(0, 0)->setText("Half Sister");
+        EXPECT_TRUE(ReaderRules::kindsThatContradict(&siblings, halves).isEmpty())
+            << ReaderRules::kindsThatContradict(&siblings, halves).join('\n').toStdString();
+        rows->appendRow({new QStandardItem("Half Brother"), new QStandardItem("Otto Blyth (1944 - 2001)")});
+        EXPECT_EQ(ReaderRules::kindsThatContradict(&siblings, halves).size(), 1);
+        rows->item(1, 0)->setText("Brother");
         EXPECT_TRUE(ReaderRules::kindsThatContradict(&siblings, halves).isEmpty())
             << ReaderRules::kindsThatContradict(&siblings, halves).join('\n').toStdString();
     }

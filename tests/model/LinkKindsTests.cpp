@@ -1,6 +1,7 @@
 #include "PeopleFixture.h"
 
 #include "model/LinkKinds.h"
+#include "model/MadeUpPartner.h"
 
 // The one vocabulary of link kinds: each kind's words, read back to the kind they name, and the relations a link
 // makes, each with its inverse.
@@ -141,6 +142,75 @@ TEST_F(PeopleFixture, SiblingsAreNamedByTheLinksTheyShareAParentBy)
     link(father, me);
     link(father, sibling);
     EXPECT_EQ(LinkKinds::siblingWord(me, sibling), "Half Sibling");
+}
+
+// A family record that names only the father gets a made-up "Wife of ..." from the import: she stands for a mother
+// nobody named, so her child is no half sibling of the father's children by his known wife, while his child by
+// another known wife is. A database not yet marked knows her by her name and the partner it names.
+TEST_F(PeopleFixture, AMadeUpPartnerIsNoKnownParentOfASibling)
+{
+    for (const bool marked : { true, false }) {
+        SCOPED_TRACE(marked ? "marked" : "known by the earlier rule");
+        FTPerson* father = person("Dan Smith", M());
+        FTPerson* wife = person("Meg Smith", F());
+        FTPerson* secondWife = person("Ida Jones", F());
+        FTPerson* madeUp = person(QString(), F());
+        couple(father, wife);
+        couple(father, secondWife);
+        FTSpouseRel* onlyTheFather = couple(father, madeUp);
+        if (marked)
+            MadeUpPartner::make(
+                madeUp, MadeUpPartner::Role::Wife, father, QStringLiteral("F%1").arg(onlyTheFather->numericId()));
+        else
+            madeUp->setName(QStringLiteral("Wife of Dan Smith"));
+        ASSERT_TRUE(MadeUpPartner::recognise(madeUp));
+        ASSERT_FALSE(MadeUpPartner::knownParent(madeUp));
+        ASSERT_TRUE(MadeUpPartner::knownParent(wife));
+        FTPerson* a = person("Al Smith", M());
+        FTPerson* b = person("Bea Smith", F());
+        FTPerson* c = person("Cy Smith", M());
+        FTPerson* d = person("Di Smith", F());
+        for (FTPerson* child : { a, b }) {
+            link(father, child);
+            link(wife, child);
+        }
+        link(father, c);
+        link(madeUp, c);
+        link(father, d);
+        link(secondWife, d);
+        const struct {
+            FTPerson* person;
+            FTPerson* sibling;
+            const char* word;
+            const char* mark;
+        } cases[] = {
+            { a, b, "Sister", "" },
+            { a, c, "Brother", "" }, // his mother is not known: she may be Meg
+            { a, d, "Half Sister", "Half Sister" },
+            { c, a, "Brother", "" },
+            { c, d, "Sister", "" }, // nor is she known not to be Ida
+            { d, a, "Half Brother", "Half Brother" },
+            { d, c, "Brother", "" },
+        };
+        for (const auto& t : cases) {
+            SCOPED_TRACE(qPrintable(t.person->name() + QStringLiteral(" -> ") + t.sibling->name()));
+            EXPECT_EQ(LinkKinds::siblingWord(t.person, t.sibling), t.word);
+            EXPECT_EQ(LinkKinds::siblingMark(t.person, t.sibling), t.mark);
+        }
+    }
+    // The made-up mother shared by two children of her record is their one unknown mother: full siblings.
+    FTPerson* father = person("Ned Brown", M());
+    FTPerson* madeUp = person(QString(), F());
+    MadeUpPartner::make(
+        madeUp, MadeUpPartner::Role::Wife, father, QStringLiteral("F%1").arg(couple(father, madeUp)->numericId()));
+    FTPerson* x = person("Tom Brown", M());
+    FTPerson* y = person("Sue Brown", F());
+    for (FTPerson* child : { x, y }) {
+        link(father, child);
+        link(madeUp, child);
+    }
+    EXPECT_EQ(LinkKinds::siblingWord(x, y), "Sister");
+    EXPECT_EQ(LinkKinds::siblingMark(x, y), "");
 }
 
 // A person's parents and children by kind, in the order lists give them, each once within a kind.

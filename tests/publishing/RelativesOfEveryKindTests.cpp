@@ -12,11 +12,14 @@
 #include "merge/MergeLists.h"
 
 #include "model/Hierarchy.h"
+#include "model/MadeUpPartner.h"
+#include "model/Relatives.h"
 
 
 namespace {
 class RelativesOfEveryKind : public FamilyOfEveryKind {
 public:
+    FTPerson* al = nullptr; // the person whose siblings a test lists, where it is not the family's
     static QString story(const QList<FTPerson*>& people)
     {
         QString out;
@@ -86,6 +89,35 @@ public:
         return lines.join("\n");
     }
     static QString diagramMenu(FTPerson* p) { return RelativesShown::diagramMenu(p); }
+    // An ancestors chart of `root` that lists the root's siblings.
+    QString ancestorsChart(FTPerson* root)
+    {
+        HdOptions o;
+        o.rootsSiblings = true;
+        HierarchyLayout layout;
+        layout.setRootPerson(root);
+        layout.setBAncestors(true);
+        layout.createHierarchy(o, 800, QSizeF(612, 792));
+        QStringList lines;
+        QList<Hierarchy*> nodes{layout.rootHierarchy()};
+        while (!nodes.isEmpty()) {
+            Hierarchy* node = nodes.takeFirst();
+            lines << node->lines();
+            nodes << node->nextGenArray();
+        }
+        return lines.join("\n");
+    }
+    // The person editor's relatives page: each row as "<name>: <relationship>".
+    static QString relativesList(FTPerson* p)
+    {
+        Relatives list;
+        list.createRelsArray(p);
+        QStringList rows;
+        for (const Relative& r : list.pArray())
+            if (r.person())
+                rows << r.person()->name() + ": " + r.relationship();
+        return rows.join("\n");
+    }
     // What the window that attaches an existing person shows of each candidate.
     static QString attachDetails(const QList<FTPerson*>& people)
     {
@@ -254,4 +286,53 @@ TEST_F(RelativesOfEveryKind, EveryListAndMenuNamesEachRelativeByTheirKind)
             {"Half Brother\nRecently deceased", "m.  Recently deceased"}, {"Deceased"}},
     };
     RelativesShown::expectRows<RelativesOfEveryKind>(*this, hidden);
+}
+
+// A family record that names only the father gets a made-up "Wife of ..." from the import, who stands for a mother
+// nobody named: every list of Al's siblings names Cy, her son, as a brother (no mark), and only Di, the father's
+// daughter by his second known wife, as a half sister.
+TEST_F(RelativesOfEveryKind, AChildOfAMadeUpPartnerIsNoHalfSibling)
+{
+    using T = RelativesOfEveryKind;
+    FTPerson* ned = born("Ned Kerr", M(), 1900, 1960);
+    FTPerson* ona = born("Ona Kerr", F(), 1902, 1950);
+    FTPerson* ida = born("Ida Lund", F(), 1910, 1970);
+    FTPerson* madeUp = person(QString(), F());
+    couple(ned, ona);
+    couple(ned, ida);
+    MadeUpPartner::make(
+        madeUp, MadeUpPartner::Role::Wife, ned, QStringLiteral("F%1").arg(couple(ned, madeUp)->numericId()));
+    al = born("Al Kerr", M(), 1925, 1990);
+    FTPerson* bea = born("Bea Kerr", F(), 1927, 1991);
+    FTPerson* cy = born("Cy Kerr", M(), 1929, 1992);
+    FTPerson* di = born("Di Kerr", F(), 1935, 1993);
+    for (FTPerson* child : {al, bea}) {
+        link(ned, child);
+        link(ona, child);
+    }
+    link(ned, cy);
+    link(madeUp, cy);
+    link(ned, di);
+    link(ida, di);
+    ASSERT_TRUE(moc->saveMoc());
+
+    const QList<Row> rows = {
+        {"Story", [](T& t) { return t.story({t.al}); }, {"Cy Kerr (1929)", "Di Kerr (1935) (Half Sister)"},
+            {"Cy Kerr (1929) ("}},
+        {"Individual report", [](T& t) { return t.narrative({t.al}, NarrativeReportOptions::Individual); },
+            {"Cy Kerr (1929)", "Di Kerr (1935) (Half Sister)"}, {"Cy Kerr (1929) ("}},
+        {"people index's details pane", [](T& t) { return indexPane({t.al}); },
+            {"Cy Kerr (1929)", "Di Kerr (1935) (Half Sister)"}, {"Cy Kerr (1929) ("}},
+        {"web pages, the Small Screen set", [](T& t) { return t.webPages(true, {t.al}); },
+            {"Cy Kerr (1929 - 1992)", "Di Kerr (1935 - 1993) (Half Sister)"}, {"Cy Kerr (1929 - 1992) ("}},
+        {"web pages, the Standard set's near-relatives table", [](T& t) { return t.webPages(false, {t.al}); },
+            {"Brother\nCy Kerr", "Half Sister\nDi Kerr"}, {"Half Brother\nCy Kerr"}},
+        {"family diagram's menu", [](T& t) { return diagramMenu(t.al); }, {"Cy Kerr\n", "Di Kerr (Half Sister)"},
+            {"Cy Kerr ("}},
+        {"ancestors chart's siblings", [](T& t) { return t.ancestorsChart(t.al); },
+            {"Cy Kerr\n", "Di Kerr (Half Sister)"}, {"Cy Kerr ("}},
+        {"relatives page", [](T& t) { return relativesList(t.al); },
+            {"Cy Kerr: Brother", "Bea Kerr: Sister", "Di Kerr: Half Sister"}, {"Cy Kerr: Half"}},
+    };
+    RelativesShown::expectRows<RelativesOfEveryKind>(*this, rows);
 }
