@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FTEvent.h"
+#include "model/ShownDates.h"
 
 #include <QString>
 #include <QStringView>
@@ -23,7 +24,7 @@ inline bool namesMoreThanItsKind(QStringView name, QStringView nameOfItsKind)
 inline bool holdsDetails(const FTEvent& event, const QString& nameOfItsKind, bool happenedCounts = true)
 {
     const QString date = event.stringValue("date");
-    if ((!date.isEmpty() && (happenedCounts || date.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0))
+    if ((!date.isEmpty() && (happenedCounts || !ShownDates::undatedButHappened(date)))
         || event.lDate() != 0)
         return true;
     if (!event.place().trimmed().isEmpty() || !event.notes().trimmed().isEmpty()
