@@ -16,6 +16,7 @@
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 #include "model/LinkKinds.h"
+#include "model/ShownDates.h"
 #include "model/UtilsPics.h"
 
 #include "platform/FTLog.h"
@@ -291,7 +292,7 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
     // among the event's notes as it made it: a user who corrected it there wrote the date that counts. That note
     // only repeats the date then, and is left out.
     // A death or marriage known to have happened ("Y") whose date the import could not read keeps that date too.
-    const bool yesDate = dateText.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    const bool yesDate = ShownDates::undatedButHappened(dateText);
     const bool undated = dateText.isEmpty() || yesDate;
     QString notes = event->notes().trimmed();
     const QString kept = undated || event->year() > 0 ? keptGedcomDate(event) : QString();

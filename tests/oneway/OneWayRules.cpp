@@ -13,8 +13,10 @@
 #include <llvm/Support/Path.h>
 #include <llvm/Support/Regex.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,6 +47,10 @@ const std::vector<Rule>& rules()
             {"src"}, "", {"beginUndoGrouping", "endUndoGrouping", "disableUndoRegistration", "enableUndoRegistration",
                 "rollBackOpenGroupTo", "undoNestedGroup"},
             {}, true},
+        {"undo-forgotten", "A command that changes many records (the undo history forgotten by hand)",
+            {"src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
+                "src/platform/store/UndoManager.h"},
+            {"src"}, "", {"removeAllActions", "setUndoManager"}, {}, true},
         {"undo-session", "A command that changes many records (an undo session)",
             {"src/platform/store/UndoManager.cpp", "src/platform/store/UndoManager.h", "src/merge/TwoPeopleMerge.cpp",
                 "src/merge/OtherDatabaseMerge.cpp"},
@@ -72,6 +78,14 @@ const std::vector<Rule>& rules()
             {"src"},
             R"(^src/merge/((TwoPeopleMerge|OtherDatabaseMerge|PersonFieldsMerge|MergeLists)[A-Za-z0-9_]*|ui/(MergeTwoPeople|MergeIntoTheCurrentModel|MergeFieldsPanel|MergeListsPanel)[A-Za-z0-9_]*)\.(cpp|h)$)",
             {"initInMoc", "setPcRelType", "setStringPcRelType", "attachChild", "addChild", "addParent"}, {}, true},
+        {"html-escaped", "HTML (an escaper by hand)", {"src/model/HtmlEscape.cpp"}, {"src"}, "",
+            {"toHtmlEscaped@QString", "convertFromPlainText", "fromPlainText@QTextDocumentFragment"}, {}, true},
+        {"death-decided", "When a person died (a death decided by hand)",
+            {"src/model/KnownDeath.cpp", "src/model/KnownDeath.h"}, {"src"}, "",
+            {"death@FTPerson", "causeOfDeath@FTPerson", "DeathEvent"}, {}},
+        {"date-happened", "When a person died (a stored date tested for \"Y\" by hand)",
+            {"src/model/ShownDates.cpp", "src/model/ShownDates.h", "src/model/Dates.cpp", "src/model/Dates.h"}, {"src"},
+            "", {"date@FTEvent", "stringValue@FTEvent|ManagedObject|FTManagedObject"}, {{"\"Y\""}}},
         {"test-clock", "Test support (a wait on the clock)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
             {"elapsed@QElapsedTimer|QDeadlineTimer", "nsecsElapsed@QElapsedTimer|QDeadlineTimer",
                 "hasExpired@QElapsedTimer|QDeadlineTimer", "remainingTime@QElapsedTimer|QDeadlineTimer",
@@ -97,7 +111,24 @@ const std::vector<Rule>& rules()
                 "try_lock_shared_for@shared_timed_mutex|shared_lock", "try_lock_shared_until@shared_timed_mutex|shared_lock"},
             {}, true, true},
         {"closed-by-timer", "Test support (a window closed by a timer)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
-            {"singleShot@QTimer"}, {}, true, true},
+            {"singleShot@QTimer", "setSingleShot@QTimer"}, {}, true, true},
+    };
+    return all;
+}
+
+const std::vector<Allowance>& allowances()
+{
+    // ---- Readers still deciding a death on their own ----
+    // They are being sent through KnownDeath; once they are, each leaves this list, and the list goes.
+    static const std::vector<Allowance> all {
+        {"death-decided", "src/diagrams/CdPerson_Text.cpp", "CdPerson::yearsText"},
+        {"death-decided", "src/diagrams/CdPerson_Text.cpp", "CdPerson::textForOption"},
+        {"death-decided", "src/diagrams/HierarchyLayout_BoxText.cpp", "HierarchyLayout::getPersonsNameString"},
+        {"death-decided", "src/diagrams/HierarchyLayout_BoxText.cpp", "HierarchyLayout::getSpouseStringFrom"},
+        {"death-decided", "src/editor/EventsPageList.cpp", "EventsPageList::createEventInfoArray"},
+        {"death-decided", "src/model/FTPcRel_Evidence.cpp", "(anonymous namespace)::checkNoDates"},
+        {"death-decided", "src/model/FTPerson_Display.cpp", "FTPerson::ageAtDeath"},
+        {"death-decided", "src/reports/DatabaseStatistics.cpp", "DatabaseStatistics::addLifespans"},
     };
     return all;
 }
@@ -181,11 +212,11 @@ bool derivesFrom(const CXXRecordDecl* record, const char* qualified, int depth =
 {
     if (!record || depth > 16)
         return false;
+    if (nameOf(record) == qualified)
+        return true; // declared only, as a pointer to it needs
     record = record->getDefinition();
     if (!record)
         return false;
-    if (nameOf(record) == qualified)
-        return true;
     for (const CXXBaseSpecifier& base : record->bases())
         if (derivesFrom(base.getType()->getAsCXXRecordDecl(), qualified, depth + 1))
             return true;
@@ -248,6 +279,33 @@ bool templateArgumentsHoldFileStream(const FunctionDecl* f)
     return false;
 }
 
+// ---- A person's death ----
+
+// FTPerson::death() and causeOfDeath(): what a death is read from.
+bool isPersonsDeath(const FunctionDecl* f)
+{
+    const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
+    return method && isNamed(method, {"death"}) && method->getNumParams() == 0 && derivesFrom(classOf(method), "FTPerson");
+}
+bool isCauseOfDeath(const FunctionDecl* f)
+{
+    const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
+    return method && isNamed(method, {"causeOfDeath"}) && derivesFrom(classOf(method), "FTPerson");
+}
+bool isDeathAccessor(const FunctionDecl* f) { return isPersonsDeath(f) || isCauseOfDeath(f); }
+// FTEvent::DeathEvent, the kind of a death's event.
+bool isDeathKind(const Decl* d)
+{
+    const auto* constant = dyn_cast_or_null<EnumConstantDecl>(d);
+    return constant && isNamed(constant, {"DeathEvent"})
+        && nameOf(cast<NamedDecl>(Decl::castFromDeclContext(constant->getDeclContext()))) == "FTEvent::Type";
+}
+// The literal "Y" (or "y") of any width: the date an event known to have happened stores.
+bool isHappened(const StringLiteral* text)
+{
+    return text && text->getLength() == 1 && (text->getCodeUnit(0) == 'Y' || text->getCodeUnit(0) == 'y');
+}
+
 // ---- Where a value comes from ----
 
 // What the unit says of each variable, field, parameter and function: the values each is given, the calls of each
@@ -261,6 +319,10 @@ struct Index : RecursiveASTVisitor<Index> {
     std::unordered_map<const Decl*, unsigned> references;
     std::unordered_map<const Decl*, unsigned> calledReferences;
     std::unordered_map<const CXXRecordDecl*, const VarDecl*> lambdaHolder; // a closure type: the variable holding it
+    // Whether the unit's own code reaches a person's death at all (its event, its cause, an event's death kind), or
+    // writes the "Y" of a date: the rules that ask of them are asked only then.
+    bool reachesADeath = false;
+    bool saysHappened = false;
 
     static const Decl* key(const Decl* d) { return d ? d->getCanonicalDecl() : nullptr; }
 
@@ -312,8 +374,10 @@ struct Index : RecursiveASTVisitor<Index> {
     }
     bool VisitCallExpr(CallExpr* call)
     {
-        if (const FunctionDecl* f = call->getDirectCallee())
+        if (const FunctionDecl* f = call->getDirectCallee()) {
             calls[key(f)].push_back(call);
+            reachesADeath = reachesADeath || isDeathAccessor(f);
+        }
         if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
             const OverloadedOperatorKind k = op->getOperator();
             if ((k == OO_Equal || k == OO_PipeEqual || k == OO_PlusEqual) && op->getNumArgs() == 2)
@@ -334,6 +398,14 @@ struct Index : RecursiveASTVisitor<Index> {
     bool VisitDeclRefExpr(DeclRefExpr* ref)
     {
         ++references[key(ref->getDecl())];
+        if (const auto* f = dyn_cast<FunctionDecl>(ref->getDecl()))
+            reachesADeath = reachesADeath || isDeathAccessor(f);
+        reachesADeath = reachesADeath || isDeathKind(ref->getDecl());
+        return true;
+    }
+    bool VisitStringLiteral(StringLiteral* text)
+    {
+        saysHappened = saysHappened || isHappened(text);
         return true;
     }
     bool VisitMemberExpr(MemberExpr* m)
@@ -581,18 +653,58 @@ public:
 
     bool shouldVisitTemplateInstantiations() const { return true; }
 
+    // The function being read (a lambda's is the function it is written in), and the statements around the one
+    // being visited: what a test decides is judged by where it stands.
+    bool TraverseDecl(Decl* d)
+    {
+        const auto* f = dyn_cast_or_null<FunctionDecl>(d);
+        const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
+        const bool named = f && !(method && method->getParent()->isLambda());
+        const FunctionDecl* outer = m_function;
+        if (named)
+            m_function = f;
+        const bool more = RecursiveASTVisitor<Reader>::TraverseDecl(d);
+        m_function = outer;
+        return more;
+    }
+    bool dataTraverseStmtPre(Stmt* s)
+    {
+        m_around.push_back(s);
+        return true;
+    }
+    bool dataTraverseStmtPost(Stmt*)
+    {
+        if (!m_around.empty())
+            m_around.pop_back();
+        return true;
+    }
+
     // ---- A file the user keeps ----
 
     bool VisitCXXMemberCallExpr(CXXMemberCallExpr* call)
     {
         const CXXMethodDecl* method = call->getMethodDecl();
         if (!method) {
-            // A member function called through a member pointer: what it points at, if an open of a file.
+            // A member function called through a member pointer: what it points at, if an open of a file or a wait.
             const auto* binary = dyn_cast<BinaryOperator>(bare(call->getCallee()));
             if (binary && binary->isPtrMemOp() && reach("file-written", isOpenOfAFile).of(binary->getRHS()) == Yes)
                 hit("file-written", call);
+            if (binary && binary->isPtrMemOp())
+                calledThroughAPointer(call, binary->getRHS(), llvm::makeArrayRef(call->getArgs(), call->getNumArgs()));
             return true;
         }
+        const std::string of = nameOf(classOf(method));
+        if (isNamed(method, {"isEmpty", "isNull"}) && call->getNumArgs() == 0
+            && (of == "QString" || of == "QStringView" || of == "QByteArray" || of == "QLatin1String"))
+            testedForYesOrNo(call->getImplicitObjectArgument(), call);
+        if (isNamed(method, {"compare"}) && of == "QString" && call->getNumArgs() > 0 && !method->isStatic())
+            comparedWithY(call->getImplicitObjectArgument(), call->getArg(0), call);
+        if (isNamed(method, {"setSingleShot", "setInterval", "start"}))
+            timerCalled(call, method);
+        // A plain text made HTML by a document of it.
+        if (isNamed(method, {"toHtml"}) && of == "QTextDocumentFragment" && holdsAt("html-escaped", call)
+            && reach("html-escaped", isFragmentOfPlainText).of(call->getImplicitObjectArgument()) == Yes)
+            hit("html-escaped", call);
         if (isNamed(method, {"open"})) {
             if (isFileStreamClass(classOf(method)))
                 hit("file-stream", call);
@@ -664,8 +776,11 @@ public:
     bool VisitCallExpr(CallExpr* call)
     {
         const FunctionDecl* f = call->getDirectCallee();
-        if (!f)
+        if (!f) {
+            if (!isa<CXXMemberCallExpr>(call))
+                calledThroughAPointer(call, call->getCallee(), llvm::makeArrayRef(call->getArgs(), call->getNumArgs()));
             return true;
+        }
         if (templateArgumentsHoldFileStream(f))
             hit("file-stream", call);
         if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call)) {
@@ -674,19 +789,30 @@ public:
                     || k == OO_GreaterEqual || k == OO_Spaceship)
                 && op->getNumArgs() == 2)
                 compared(op->getArg(0), op->getArg(1), op);
+            if ((k == OO_EqualEqual || k == OO_ExclaimEqual) && op->getNumArgs() == 2) {
+                comparedWithY(op->getArg(0), op->getArg(1), op);
+                if (emptyText(op->getArg(1)))
+                    testedForYesOrNo(op->getArg(0), op);
+                else if (emptyText(op->getArg(0)))
+                    testedForYesOrNo(op->getArg(1), op);
+            }
             return true;
         }
         const std::string name = f->getIdentifier() ? nameOf(f) : std::string();
         if ((name == "QString::compare" || name == "QString::localeAwareCompare") && call->getNumArgs() >= 2
             && !isa<CXXMemberCallExpr>(call))
             compared(call->getArg(0), call->getArg(1), call);
+        if (name == "QString::compare" && call->getNumArgs() >= 2 && !isa<CXXMemberCallExpr>(call))
+            comparedWithY(call->getArg(0), call->getArg(1), call);
+        if (name == "QObject::connect" && holdsAt("closed-by-timer", call))
+            connected(call);
         if (name == "TestSupport::waitUntil" && call->getNumArgs() > 0 && holdsAt("test-clock", call)
             && reach("test-clock", readsTheClock).of(call->getArg(0)) == Yes)
             hit("test-clock", call);
         if (isClockWait(call, name))
             hit("clock-wait", call);
         if (name == "QTimer::singleShot" && call->getNumArgs() >= 2 && holdsAt("closed-by-timer", call)
-            && !zero(call->getArg(0))) {
+            && !zero(call->getArg(0)) && !hungLimit(call->getArg(0))) {
             for (unsigned i = 1; i < call->getNumArgs(); ++i)
                 if (reach("closed-by-timer", closesAWindow, Follow::Bodies).of(call->getArg(i)) == Yes) {
                     hit("closed-by-timer", call);
@@ -740,6 +866,12 @@ public:
             if (box.ok && !box.others)
                 for (SourceLocation at : box.okAt)
                     hit("alert-built", at);
+        // A timer made single-shot by its setters, its timeout connected to a window's closing, started with a delay.
+        for (const auto& [key, timer] : m_timers)
+            if (timer.singleShot && timer.closes)
+                for (const auto& [start, delayed] : timer.starts)
+                    if (delayed || timer.interval)
+                        hit("closed-by-timer", start);
     }
 
 private:
@@ -782,6 +914,10 @@ private:
         const Rule* r = ruleNamed(rule);
         if (file.empty() || !r || !holdsIn(*r, file))
             return;
+        const std::string function = m_function ? m_function->getQualifiedNameAsString() : std::string();
+        for (const Allowance& a : allowances())
+            if (a.rule == std::string_view(rule) && a.file == file && a.function == function)
+                return;
         const unsigned line = m_sm.getExpansionLineNumber(at);
         if (m_seen.insert(std::string(rule) + ":" + file + ":" + std::to_string(line)).second)
             m_hits.push_back({rule, file, line});
@@ -950,6 +1086,17 @@ private:
             || name == "QTest::qWait";
     }
 
+    // The limit after which a run counts as hung (TestSupport::kHungRunMilliseconds): a timer given it guards a
+    // test that would otherwise never end, and fails it; no wait.
+    static bool hungLimit(const Expr* delay)
+    {
+        const Expr* e = bare(delay);
+        if (const auto* construct = dyn_cast<CXXConstructExpr>(e); construct && construct->getNumArgs() == 1)
+            e = bare(construct->getArg(0));
+        const auto* ref = dyn_cast<DeclRefExpr>(e);
+        return ref && nameOf(ref->getDecl()) == "TestSupport::kHungRunMilliseconds";
+    }
+
     // A delay known to be none.
     bool zero(const Expr* delay)
     {
@@ -958,6 +1105,13 @@ private:
             e = bare(construct->getArg(0));
         Expr::EvalResult value;
         return !e->isValueDependent() && e->EvaluateAsInt(value, m_context) && value.Val.getInt() == 0;
+    }
+
+    static bool isFragmentOfPlainText(const Stmt* s)
+    {
+        const auto* call = dyn_cast<CallExpr>(s);
+        const FunctionDecl* f = call ? call->getDirectCallee() : nullptr;
+        return f && nameOf(f) == "QTextDocumentFragment::fromPlainText";
     }
 
     static bool closesAWindow(const Stmt* s)
@@ -988,6 +1142,13 @@ private:
             if (isNamed(method, {"beginUndoSession", "endUndoSession", "undoSessionSteps"}))
                 hit("undo-session", at);
         }
+        if (method && derivesFrom(of, "UndoManager") && isNamed(method, {"removeAllActions"}))
+            hit("undo-forgotten", at);
+        if (method && derivesFrom(of, "ObjectContext") && isNamed(method, {"setUndoManager"}))
+            hit("undo-forgotten", at);
+        if ((method && nameOf(of) == "QString" && isNamed(method, {"toHtmlEscaped"}))
+            || (!method && nameOf(f) == "Qt::convertFromPlainText"))
+            hit("html-escaped", at);
         if (method && (nameOf(of) == "SqliteDatabase" || nameOf(of) == "SqliteStatement"))
             hit("store-wrapper", at);
         if (method
@@ -1054,6 +1215,22 @@ public:
             else if (const auto* member = dyn_cast<MemberExpr>(target))
                 boxBuiltAs(b->getRHS(), member->getMemberDecl()->getCanonicalDecl());
         }
+        // A value compared with null or 0: asked whether it is there.
+        if (b->isComparisonOp() && m_index.reachesADeath) {
+            if (nullOrZero(b->getRHS(), m_context))
+                testedForYesOrNo(b->getLHS(), b);
+            else if (nullOrZero(b->getLHS(), m_context))
+                testedForYesOrNo(b->getRHS(), b);
+        }
+        return true;
+    }
+    // A value used as a condition (an if's, a loop's, an operand of !, && or ||), or made a bool.
+    bool VisitCastExpr(CastExpr* cast)
+    {
+        const CastKind k = cast->getCastKind();
+        if ((k == CK_PointerToBoolean || k == CK_IntegralToBoolean || k == CK_MemberPointerToBoolean)
+            && m_index.reachesADeath)
+            testedForYesOrNo(cast->getSubExpr(), cast);
         return true;
     }
 
@@ -1066,6 +1243,643 @@ private:
         if (const auto* construct = dyn_cast_or_null<CXXConstructExpr>(e))
             if (nameOf(construct->getConstructor()->getParent()) == "QDialogButtonBox")
                 m_constructedAs[construct] = key;
+    }
+
+    // ---- When a person died ----
+    //
+    // Whether a person died is decided by KnownDeath alone. A second way tests for a yes or no what the death is read
+    // from: the person's death event (or an event asked whether it is of the death kind), the date, year or place of
+    // that event, or the person's cause of death, used as a condition, or compared with null, 0 or an empty text. A
+    // test that only keeps a read of the same value from reading nothing (`d ? d->year() : 0`, `if (d) out +=
+    // d->date();` with no other way out, `!cause.isEmpty() && write(cause)`) decides nothing: writing a death's
+    // date into a text is no decision. Values are followed through the unit's variables, its helpers (each call by
+    // its own arguments), lambdas, member pointers and std::invoke.
+
+    // The arguments a helper was called with, for the parameters that stand for them.
+    struct Given {
+        const Given* outer = nullptr;
+        const FunctionDecl* function = nullptr;
+        const CallExpr* call = nullptr;
+        unsigned shift = 0;
+    };
+
+    // The definition of a function of the unit's own whose body a value can be followed into.
+    const FunctionDecl* followable(const FunctionDecl* f, const char* rule)
+    {
+        const FunctionDecl* definition = nullptr;
+        if (!f || !f->getBody(definition) || m_sm.isInSystemHeader(definition->getLocation())
+            || isHomeOf(rule, definition->getLocation()))
+            return nullptr;
+        return definition;
+    }
+
+    // The function a member pointer or a value handed to std::invoke names, through the variables that hold it.
+    const FunctionDecl* namedFunction(const Expr* e, int depth = 0)
+    {
+        e = bare(e);
+        if (!e || depth > 4)
+            return nullptr;
+        if (const auto* address = dyn_cast<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
+            return namedFunction(address->getSubExpr(), depth + 1);
+        if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
+            if (const auto* f = dyn_cast<FunctionDecl>(ref->getDecl()))
+                return f;
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()))
+                if (const auto it = m_index.values.find(v->getCanonicalDecl());
+                    it != m_index.values.end() && it->second.size() == 1)
+                    return namedFunction(it->second.front(), depth + 1);
+        }
+        return nullptr;
+    }
+
+    // A call of any way of writing one: the function called, the object (or the first argument) it is called on,
+    // and where its own arguments begin. A member pointer called (`(p->*of)()`) and std::invoke count as calls.
+    struct Called {
+        const FunctionDecl* function = nullptr;
+        const Expr* object = nullptr;
+        unsigned first = 0; // the first of the call's arguments that is the function's own
+    };
+    Called calledIn(const Expr* e)
+    {
+        Called c;
+        const auto* call = dyn_cast_or_null<CallExpr>(bare(e));
+        if (!call)
+            return c;
+        if (const auto* member = dyn_cast<CXXMemberCallExpr>(call)) {
+            if (const CXXMethodDecl* m = member->getMethodDecl()) {
+                c.function = m;
+                c.object = member->getImplicitObjectArgument();
+            } else if (const auto* binary = dyn_cast<BinaryOperator>(bare(member->getCallee())); binary && binary->isPtrMemOp()) {
+                c.function = namedFunction(binary->getRHS());
+                c.object = binary->getLHS();
+            }
+            return c;
+        }
+        const FunctionDecl* f = call->getDirectCallee();
+        if (f && (nameOf(f) == "std::invoke" || nameOf(f) == "std::__invoke") && call->getNumArgs() > 0) {
+            c.function = namedFunction(call->getArg(0));
+            if (isa_and_nonnull<CXXMethodDecl>(c.function) && call->getNumArgs() > 1) {
+                c.object = call->getArg(1);
+                c.first = 2;
+            } else {
+                c.first = 1;
+            }
+            return c;
+        }
+        c.function = f;
+        c.first = isa_and_nonnull<CXXOperatorCallExpr>(call) && isa_and_nonnull<CXXMethodDecl>(f) ? 1 : 0;
+        return c;
+    }
+
+    // What a parameter of a helper stands for at the call being followed; null where it is not known.
+    static const Expr* argumentFor(const ParmVarDecl* p, const Given* given, const Given*& at)
+    {
+        for (const Given* g = given; g; g = g->outer) {
+            const FunctionDecl* f = g->function;
+            if (!f || p->getDeclContext() != f)
+                continue;
+            const unsigned index = p->getFunctionScopeIndex() + g->shift;
+            at = g->outer;
+            if (index < g->call->getNumArgs())
+                return g->call->getArg(index);
+            return p->getDefaultArg();
+        }
+        return nullptr;
+    }
+
+    // Whether `e` must be a person's death event: FTPerson::death() called however (a member pointer, std::invoke),
+    // or what a variable, a parameter at this call, a helper's every return or both sides of a choice hold of one.
+    bool mustBeADeath(const Expr* e, const Given* given, int depth = 0)
+    {
+        e = bare(e);
+        if (!e || depth > 8)
+            return false;
+        if (const auto* choice = dyn_cast<ConditionalOperator>(e))
+            return mustBeADeath(choice->getTrueExpr(), given, depth + 1)
+                && mustBeADeath(choice->getFalseExpr(), given, depth + 1);
+        if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
+            if (const auto* p = dyn_cast<ParmVarDecl>(ref->getDecl())) {
+                const Given* outer = nullptr;
+                const Expr* argument = argumentFor(p, given, outer);
+                return argument && mustBeADeath(argument, outer, depth + 1);
+            }
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
+                return allValues(v, [&](const Expr* value) { return mustBeADeath(value, given, depth + 1); });
+            return false;
+        }
+        const Called c = calledIn(e);
+        if (!c.function)
+            return false;
+        if (isPersonsDeath(c.function))
+            return true;
+        return everyReturn(c, e, given, depth, [&](const Expr* value, const Given* inner) {
+            return mustBeADeath(value, inner, depth + 1);
+        });
+    }
+
+    template <typename Test> bool allValues(const VarDecl* v, const Test& test)
+    {
+        const auto it = m_index.values.find(v->getCanonicalDecl());
+        if (it == m_index.values.end() || it->second.empty())
+            return false;
+        return std::all_of(it->second.begin(), it->second.end(), test);
+    }
+
+    // Whether every value a helper of the unit returns, at this call, passes `test` (a lambda's too).
+    template <typename Test>
+    bool everyReturn(const Called& c, const Expr* e, const Given* given, int depth, const Test& test)
+    {
+        const FunctionDecl* definition = followable(c.function, "death-decided");
+        const auto* call = dyn_cast<CallExpr>(bare(e));
+        if (!definition || !call || depth > 6)
+            return false;
+        std::vector<const Expr*> returned;
+        returnsOf(definition->getBody(), returned);
+        if (returned.empty())
+            return false;
+        const Given inner {given, definition, call, c.first};
+        return std::all_of(returned.begin(), returned.end(), [&](const Expr* r) { return test(r, &inner); });
+    }
+
+    static bool isEventContent(const FunctionDecl* f)
+    {
+        const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
+        return method && isNamed(method, {"date", "year", "place", "lDate", "stringValue"})
+            && (derivesFrom(classOf(method), "FTEvent") || derivesFrom(classOf(method), "ManagedObject"));
+    }
+
+    // Whether `e` is what a death is read from, but its event: the date, year or place of a death's event, or the
+    // person's cause of death, however reached (trimmed too). `eventOf` is set to the event it was read of.
+    bool isDeathsContent(const Expr* e, const Given* given, int depth = 0)
+    {
+        e = bare(e);
+        if (!e || depth > 8)
+            return false;
+        if (const auto* choice = dyn_cast<ConditionalOperator>(e))
+            return isDeathsContent(choice->getTrueExpr(), given, depth + 1)
+                || isDeathsContent(choice->getFalseExpr(), given, depth + 1);
+        if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
+            if (const auto* p = dyn_cast<ParmVarDecl>(ref->getDecl())) {
+                const Given* outer = nullptr;
+                const Expr* argument = argumentFor(p, given, outer);
+                return argument && isDeathsContent(argument, outer, depth + 1);
+            }
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
+                return allValues(v, [&](const Expr* value) { return isDeathsContent(value, given, depth + 1); });
+            return false;
+        }
+        const Called c = calledIn(e);
+        if (!c.function)
+            return false;
+        if (isCauseOfDeath(c.function))
+            return true;
+        if (isEventContent(c.function) && c.object)
+            return mustBeADeath(c.object, given, depth + 1);
+        if (const auto* method = dyn_cast<CXXMethodDecl>(c.function);
+            method && isNamed(method, {"trimmed", "simplified"}) && c.object)
+            return isDeathsContent(c.object, given, depth + 1);
+        // A helper: any of its returns at this call (`e ? e->year() : 0`).
+        const FunctionDecl* definition = followable(c.function, "death-decided");
+        const auto* call = dyn_cast<CallExpr>(e);
+        if (!definition || !call || depth > 6)
+            return false;
+        std::vector<const Expr*> returned;
+        returnsOf(definition->getBody(), returned);
+        const Given inner {given, definition, call, c.first};
+        return std::any_of(returned.begin(), returned.end(),
+            [&](const Expr* r) { return isDeathsContent(r, &inner, depth + 1); });
+    }
+
+    // The variable an event is held in (to be asked of its kind), for a content read of it.
+    static const Decl* eventHeldIn(const Expr* e)
+    {
+        const auto* call = dyn_cast_or_null<CXXMemberCallExpr>(bare(e));
+        if (!call || !isEventContent(call->getMethodDecl()))
+            return nullptr;
+        const auto* ref = dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument()));
+        return ref ? ref->getDecl()->getCanonicalDecl() : nullptr;
+    }
+
+    // Whether `s` asks whether the event held in `event` is of the death kind (`e->type() == FTEvent::DeathEvent`).
+    bool asksForTheDeathKind(const Stmt* s, const Decl* event)
+    {
+        if (!s)
+            return false;
+        if (const auto* ref = dyn_cast<DeclRefExpr>(s); ref && isDeathKind(ref->getDecl()))
+            return true; // the kind, asked of `event` where it is compared below
+        const auto* binary = dyn_cast<BinaryOperator>(s);
+        if (binary && (binary->getOpcode() == BO_EQ || binary->getOpcode() == BO_NE)) {
+            for (const Expr* side : {binary->getLHS(), binary->getRHS()}) {
+                const auto* call = dyn_cast<CXXMemberCallExpr>(bare(side));
+                const auto* of = call ? dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument())) : nullptr;
+                const Expr* other = side == binary->getLHS() ? binary->getRHS() : binary->getLHS();
+                if (of && of->getDecl()->getCanonicalDecl() == event && call->getMethodDecl()
+                    && isNamed(call->getMethodDecl(), {"type"}) && asksForTheDeathKind(bare(other), event))
+                    return true;
+            }
+            return false;
+        }
+        for (const Stmt* child : s->children())
+            if (child && !isa<DeclRefExpr>(child) && asksForTheDeathKind(child, event))
+                return true;
+        return false;
+    }
+
+    // Whether the content read in `e` is of an event that the conditions around it asked to be of the death kind.
+    bool ofTheDeathKind(const Expr* e)
+    {
+        const Decl* event = eventHeldIn(e);
+        if (!event)
+            return false;
+        for (size_t i = m_around.size(); i-- > 1;) {
+            const Stmt* parent = m_around[i - 1];
+            const Stmt* child = m_around[i];
+            const Stmt* asked = nullptr;
+            if (const auto* branch = dyn_cast<IfStmt>(parent); branch && child == branch->getThen())
+                asked = branch->getCond();
+            else if (const auto* choice = dyn_cast<ConditionalOperator>(parent); choice && child == choice->getTrueExpr())
+                asked = choice->getCond();
+            else if (const auto* both = dyn_cast<BinaryOperator>(parent);
+                     both && both->getOpcode() == BO_LAnd && child == both->getRHS())
+                asked = both->getLHS();
+            if (asked && asksForTheDeathKind(asked, event))
+                return true;
+            if (isa<LambdaExpr>(parent))
+                break;
+        }
+        return false;
+    }
+
+    // ---- Whether a test decides, or only keeps a read from reading nothing ----
+
+    static bool sameValue(const Stmt* a, const Stmt* b)
+    {
+        if (const auto* x = dyn_cast_or_null<Expr>(a))
+            a = bare(x);
+        if (const auto* y = dyn_cast_or_null<Expr>(b))
+            b = bare(y);
+        if (!a || !b || a->getStmtClass() != b->getStmtClass())
+            return false;
+        if (const auto* x = dyn_cast<DeclRefExpr>(a))
+            return x->getDecl()->getCanonicalDecl() == cast<DeclRefExpr>(b)->getDecl()->getCanonicalDecl();
+        if (const auto* x = dyn_cast<MemberExpr>(a)) {
+            const auto* y = cast<MemberExpr>(b);
+            return x->getMemberDecl() == y->getMemberDecl() && sameValue(x->getBase(), y->getBase());
+        }
+        if (isa<CXXThisExpr>(a))
+            return true;
+        if (const auto* x = dyn_cast<IntegerLiteral>(a))
+            return x->getValue() == cast<IntegerLiteral>(b)->getValue();
+        if (const auto* x = dyn_cast<CallExpr>(a)) {
+            const auto* y = cast<CallExpr>(b);
+            if (x->getNumArgs() != y->getNumArgs() || !sameValue(x->getCallee(), y->getCallee()))
+                return false;
+            for (unsigned i = 0; i < x->getNumArgs(); ++i)
+                if (!sameValue(x->getArg(i), y->getArg(i)))
+                    return false;
+            return true;
+        }
+        return false;
+    }
+
+    // The values whose reading a test of `tested` may guard: itself, and the event or death it was read of.
+    std::vector<const Expr*> readsOf(const Expr* tested)
+    {
+        std::vector<const Expr*> values {tested};
+        const Called c = calledIn(tested);
+        if (c.object && isEventContent(c.function))
+            values.push_back(c.object);
+        if (const auto* call = dyn_cast_or_null<CallExpr>(bare(tested)))
+            for (unsigned i = c.first; i < call->getNumArgs(); ++i)
+                if (mustBeADeath(call->getArg(i), nullptr))
+                    values.push_back(call->getArg(i));
+        return values;
+    }
+
+    // Whether `s` reads one of `values`, or sets it (`setDeath(...)` of a `death()` asked for).
+    static bool mentions(const Stmt* s, const std::vector<const Expr*>& values)
+    {
+        if (!s)
+            return false;
+        if (const auto* e = dyn_cast<Expr>(s))
+            for (const Expr* v : values)
+                if (sameValue(e, v) || setsValue(e, v))
+                    return true;
+        for (const Stmt* child : s->children())
+            if (mentions(child, values))
+                return true;
+        return false;
+    }
+
+    static bool setsValue(const Expr* e, const Expr* value)
+    {
+        const auto* set = dyn_cast<CXXMemberCallExpr>(e);
+        const auto* read = dyn_cast_or_null<CXXMemberCallExpr>(bare(value));
+        const CXXMethodDecl* setter = set ? set->getMethodDecl() : nullptr;
+        const CXXMethodDecl* getter = read ? read->getMethodDecl() : nullptr;
+        if (!setter || !getter || !setter->getIdentifier() || !getter->getIdentifier() || getter->getName().empty())
+            return false;
+        std::string name = getter->getName().str();
+        name[0] = char(toupper(name[0]));
+        return setter->getName() == "set" + name
+            && sameValue(set->getImplicitObjectArgument(), read->getImplicitObjectArgument());
+    }
+
+    // What nothing is: no statement, a constant number or null (a value that stands for none), an empty or default
+    // value, a way out that gives one.
+    bool nothing(const Stmt* s)
+    {
+        if (!s)
+            return true;
+        if (const auto* block = dyn_cast<CompoundStmt>(s))
+            return block->body_empty() || (block->size() == 1 && nothing(block->body_front()));
+        if (isa<ContinueStmt>(s) || isa<BreakStmt>(s) || isa<NullStmt>(s))
+            return true;
+        if (const auto* r = dyn_cast<ReturnStmt>(s))
+            return nothing(r->getRetValue());
+        const auto* e = dyn_cast<Expr>(s);
+        if (!e)
+            return false;
+        e = bare(e);
+        if (isa<CXXNullPtrLiteralExpr>(e) || isa<GNUNullExpr>(e) || isa<ImplicitValueInitExpr>(e)
+            || isa<CXXScalarValueInitExpr>(e))
+            return true;
+        if (const auto* text = dyn_cast<StringLiteral>(e))
+            return text->getLength() == 0;
+        if ((e->getType()->isIntegralOrEnumerationType() || e->getType()->isRealFloatingType()) && !e->isValueDependent()
+            && e->isEvaluatable(m_context))
+            return true;
+        if (const auto* list = dyn_cast<InitListExpr>(e))
+            return list->getNumInits() == 0;
+        if (const auto* construct = dyn_cast<CXXConstructExpr>(e))
+            return construct->getNumArgs() == 0
+                || (construct->getNumArgs() == 1 && !isa<CXXConstructExpr>(bare(construct->getArg(0)))
+                    && nothing(construct->getArg(0)));
+        return false;
+    }
+
+    // Whether the test standing at the top of the statements around (`m_around.back()`, of `tested`) only keeps a
+    // read of the same value from reading nothing: its one way on reads the value, the other gives nothing.
+    bool onlyGuards(const Expr* tested)
+    {
+        const std::vector<const Expr*> values = readsOf(tested);
+        for (size_t i = m_around.size(); i-- > 1;) {
+            const Stmt* parent = m_around[i - 1];
+            const Stmt* child = m_around[i];
+            if (isa<ParenExpr>(parent) || isa<ImplicitCastExpr>(parent) || isa<ExprWithCleanups>(parent)
+                || isa<CXXMemberCallExpr>(parent) || isa<CXXOperatorCallExpr>(parent))
+                continue; // the test itself: isEmpty(), ==, a conversion
+            if (const auto* u = dyn_cast<UnaryOperator>(parent); u && u->getOpcode() == UO_LNot)
+                continue;
+            if (const auto* b = dyn_cast<BinaryOperator>(parent)) {
+                if (b->isComparisonOp())
+                    continue;
+                if (b->isLogicalOp()) {
+                    if (child == b->getLHS() && mentions(b->getRHS(), values))
+                        return true; // `d && d->...`, `!d || d->...`
+                    continue;
+                }
+                return false;
+            }
+            if (const auto* choice = dyn_cast<ConditionalOperator>(parent)) {
+                if (child != choice->getCond())
+                    return false;
+                return (mentions(choice->getTrueExpr(), values) && nothing(choice->getFalseExpr()))
+                    || (mentions(choice->getFalseExpr(), values) && nothing(choice->getTrueExpr()));
+            }
+            if (const auto* branch = dyn_cast<IfStmt>(parent)) {
+                if (child != branch->getCond())
+                    return false;
+                if ((mentions(branch->getThen(), values) && nothing(branch->getElse()))
+                    || (branch->getElse() && mentions(branch->getElse(), values) && nothing(branch->getThen())))
+                    return true;
+                // A way out that gives nothing, and the value read after it.
+                if (branch->getElse() || !nothing(branch->getThen()) || i < 2)
+                    return false;
+                const auto* block = dyn_cast<CompoundStmt>(m_around[i - 2]);
+                if (!block)
+                    return false;
+                bool after = false;
+                for (const Stmt* s : block->body()) {
+                    if (after && mentions(s, values))
+                        return true;
+                    after = after || s == branch;
+                }
+                return false;
+            }
+            return false;
+        }
+        return false;
+    }
+
+    // A value tested for a yes or no (the statements around stand at the test): a death decided, unless it only
+    // guards a read of the same value.
+    void testedForYesOrNo(const Expr* tested, const Stmt* at)
+    {
+        if (!m_index.reachesADeath || !holdsAt("death-decided", at))
+            return;
+        QualType t = bare(tested)->getType().getNonReferenceType();
+        if (t->isPointerType())
+            t = t->getPointeeType();
+        const bool event = derivesFrom(t->getAsCXXRecordDecl(), "FTEvent");
+        if ((event ? mustBeADeath(tested, nullptr) : (isDeathsContent(tested, nullptr) || ofTheDeathKind(tested)))
+            && !onlyGuards(tested))
+            hit("death-decided", at);
+    }
+
+    static bool nullOrZero(const Expr* e, ASTContext& context)
+    {
+        e = bare(e);
+        if (isa<CXXNullPtrLiteralExpr>(e) || isa<GNUNullExpr>(e))
+            return true;
+        Expr::EvalResult value;
+        return e->getType()->isIntegerType() && !e->isValueDependent() && e->EvaluateAsInt(value, context)
+            && value.Val.getInt() == 0;
+    }
+
+    // An empty text: "", QString(), QLatin1String(""), {}.
+    static bool emptyText(const Expr* e)
+    {
+        e = bare(e);
+        if (const auto* text = dyn_cast<StringLiteral>(e))
+            return text->getLength() == 0;
+        if (const auto* construct = dyn_cast<CXXConstructExpr>(e)) {
+            if (construct->getNumArgs() == 0)
+                return true;
+            return construct->getNumArgs() == 1 && emptyText(construct->getArg(0));
+        }
+        if (const auto* list = dyn_cast<InitListExpr>(e))
+            return list->getNumInits() == 0;
+        return false;
+    }
+
+    // ---- A stored date's "Y" ----
+
+    static bool saysY(const Stmt* s, int depth = 0)
+    {
+        if (!s || depth > 6)
+            return false;
+        if (const auto* text = dyn_cast<StringLiteral>(s))
+            return isHappened(text);
+        for (const Stmt* child : s->children())
+            if (saysY(child, depth + 1))
+                return true;
+        return false;
+    }
+
+    // Whether `e` is the date an event stores, as stored (trimmed or changed in case too), however reached.
+    bool isStoredDate(const Expr* e, const Given* given, int depth = 0)
+    {
+        e = bare(e);
+        if (!e || depth > 8)
+            return false;
+        if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
+            if (const auto* p = dyn_cast<ParmVarDecl>(ref->getDecl())) {
+                const Given* outer = nullptr;
+                const Expr* argument = argumentFor(p, given, outer);
+                return argument && isStoredDate(argument, outer, depth + 1);
+            }
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
+                return allValues(v, [&](const Expr* value) { return isStoredDate(value, given, depth + 1); });
+            return false;
+        }
+        const Called c = calledIn(e);
+        if (!c.function)
+            return false;
+        const auto* method = dyn_cast<CXXMethodDecl>(c.function);
+        if (method && c.object && isNamed(method, {"date", "stringValue"})) {
+            QualType object = bare(c.object)->getType().getNonReferenceType(); // the object's own class, not the base's
+            if (object->isPointerType())
+                object = object->getPointeeType();
+            if (derivesFrom(object->getAsCXXRecordDecl(), "FTEvent"))
+                return true;
+        }
+        if (method && c.object && isNamed(method, {"trimmed", "simplified", "toUpper", "toLower", "toCaseFolded"}))
+            return isStoredDate(c.object, given, depth + 1);
+        return everyReturn(c, e, given, depth, [&](const Expr* value, const Given* inner) {
+            return isStoredDate(value, inner, depth + 1);
+        });
+    }
+
+    void comparedWithY(const Expr* a, const Expr* b, const Stmt* at)
+    {
+        if (!m_index.saysHappened || !holdsAt("date-happened", at))
+            return;
+        if ((saysY(bare(b)) && isStoredDate(a, nullptr)) || (saysY(bare(a)) && isStoredDate(b, nullptr)))
+            hit("date-happened", at);
+    }
+
+    // ---- A timer made single-shot by its setters ----
+
+    struct Timer {
+        bool singleShot = false;
+        bool interval = false; // given an interval other than none
+        bool closes = false; // its timeout connected to what closes a window
+        std::vector<std::pair<const Stmt*, bool>> starts; // each start, and whether it gives a delay itself
+    };
+
+    static const void* objectKey(const Expr* e)
+    {
+        e = e ? bare(e) : nullptr;
+        if (const auto* address = dyn_cast_or_null<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
+            e = bare(address->getSubExpr());
+        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
+            return ref->getDecl()->getCanonicalDecl();
+        if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
+            return member->getMemberDecl()->getCanonicalDecl();
+        return nullptr;
+    }
+
+    void timerCalled(const CXXMemberCallExpr* call, const CXXMethodDecl* method)
+    {
+        if (!derivesFrom(classOf(method), "QTimer") || !holdsAt("closed-by-timer", call))
+            return;
+        const void* key = objectKey(call->getImplicitObjectArgument());
+        if (!key)
+            return;
+        Timer& timer = m_timers[key];
+        if (isNamed(method, {"setSingleShot"}) && call->getNumArgs() == 1) {
+            Expr::EvalResult value;
+            const Expr* on = bare(call->getArg(0));
+            timer.singleShot = timer.singleShot || on->isValueDependent() || !on->EvaluateAsInt(value, m_context)
+                || value.Val.getInt() != 0;
+        } else if (isNamed(method, {"setInterval"}) && call->getNumArgs() == 1) {
+            timer.interval = timer.interval || (!zero(call->getArg(0)) && !hungLimit(call->getArg(0)));
+        } else if (isNamed(method, {"start"})) {
+            if (call->getNumArgs() > 0 && hungLimit(call->getArg(0)))
+                return;
+            timer.starts.push_back({call, call->getNumArgs() > 0 && !zero(call->getArg(0))});
+        }
+    }
+
+    void connected(const CallExpr* call)
+    {
+        if (call->getNumArgs() < 3)
+            return;
+        const void* key = objectKey(call->getArg(0));
+        if (!key)
+            return;
+        for (unsigned i = 2; i < call->getNumArgs(); ++i)
+            if (reach("closed-by-timer", closesAWindow, Follow::Bodies).of(call->getArg(i)) == Yes) {
+                m_timers[key].closes = true;
+                return;
+            }
+    }
+
+    // ---- A timed wait called through a pointer ----
+
+    // Whether `f`, given `arguments`, waits for a slice of the clock.
+    bool waitsOnTheClock(const FunctionDecl* f, llvm::ArrayRef<const Expr*> arguments)
+    {
+        const std::string name = f->getIdentifier() ? nameOf(f) : std::string();
+        const auto timed = [&](unsigned at) { return arguments.size() > at && !isa<CXXDefaultArgExpr>(arguments[at]); };
+        if (const auto* method = dyn_cast<CXXMethodDecl>(f); method && !method->isStatic()) {
+            const std::string of = nameOf(classOf(method));
+            if (isNamed(method, {"wait_for", "wait_until"})
+                && (of == "std::condition_variable" || of == "std::condition_variable_any" || of == "std::future"
+                    || of == "std::shared_future" || of == "std::__basic_future"))
+                return true;
+            if (of == "QWaitCondition" && isNamed(method, {"wait"}) && timed(1))
+                return true;
+            if (of == "QSemaphore" && isNamed(method, {"tryAcquire"}) && timed(1))
+                return true;
+            // A lock tried for a time: a wait for that slice of the clock when the lock is held elsewhere.
+            if ((of == "QMutex" || of == "QRecursiveMutex" || of == "QBasicMutex") && isNamed(method, {"tryLock"})
+                && timed(0) && !zero(arguments[0]))
+                return true;
+            if (of == "QReadWriteLock" && isNamed(method, {"tryLockForRead", "tryLockForWrite"}) && timed(0)
+                && !zero(arguments[0]))
+                return true;
+            return isNamed(method, {"try_lock_for", "try_lock_until", "try_lock_shared_for", "try_lock_shared_until"})
+                && (of == "QMutex" || of == "QRecursiveMutex" || of == "std::timed_mutex"
+                    || of == "std::recursive_timed_mutex" || of == "std::shared_timed_mutex" || of == "std::unique_lock"
+                    || of == "std::shared_lock");
+        }
+        return name == "std::this_thread::sleep_for" || name == "std::this_thread::sleep_until" || name == "sleep"
+            || name == "usleep" || name == "nanosleep" || name == "clock_nanosleep" || name == "QTest::qSleep"
+            || name == "QTest::qWait" || name == "QThread::sleep" || name == "QThread::msleep" || name == "QThread::usleep";
+    }
+
+    // A call through a member or function pointer (or a table of them) that may hold a timed wait.
+    void calledThroughAPointer(const CallExpr* call, const Expr* callee, llvm::ArrayRef<const Expr*> arguments)
+    {
+        if (!holdsAt("clock-wait", call))
+            return;
+        std::vector<const FunctionDecl*> named;
+        Reach(m_index, m_sm, Follow::Returns,
+            [&named](const Stmt* s) {
+                if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+                    if (const auto* f = dyn_cast<FunctionDecl>(ref->getDecl()))
+                        named.push_back(f);
+                return false;
+            },
+            [this](SourceLocation at) { return isHomeOf("clock-wait", at); })
+            .of(callee);
+        for (const FunctionDecl* f : named)
+            if (waitsOnTheClock(f, arguments)) {
+                hit("clock-wait", call);
+                return;
+            }
     }
 
     // ---- A loop that counts ----
@@ -1168,7 +1982,13 @@ private:
     // there.
     bool callsAnExistenceTestThrough(const CallExpr* call)
     {
-        return !call->getDirectCallee() && reach("free-name", namesAnExistenceTest).of(call->getCallee()) == Yes;
+        const Expr* through = !call->getDirectCallee() ? call->getCallee() : nullptr;
+        // A callable the system holds (a std::function, a member or a global of the unit), called: what it was given.
+        if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call);
+            op && op->getOperator() == OO_Call && op->getNumArgs() > 0 && call->getDirectCallee()
+            && m_sm.isInSystemHeader(call->getDirectCallee()->getLocation()))
+            through = op->getArg(0);
+        return through && reach("free-name", namesAnExistenceTest).of(through) == Yes;
     }
 
     // A test of whether a numbered name is there, in a loop that counts: itself, or a helper of the unit that tests
@@ -1324,6 +2144,9 @@ private:
     std::map<const void*, Box> m_boxes;
     std::map<const void*, const void*> m_constructedAs;
     std::map<std::pair<const Decl*, unsigned>, bool> m_tests;
+    const FunctionDecl* m_function = nullptr;
+    std::vector<const Stmt*> m_around;
+    std::map<const void*, Timer> m_timers;
 };
 
 class Consumer : public ASTConsumer {

@@ -436,6 +436,38 @@ bool Followed::mayBegin(llvm::StringRef part) const
 
 // ---- One file's names ----
 
+bool isHappenedLiteral(llvm::StringRef literal)
+{
+    for (llvm::StringRef prefix : {"u8", "u", "U", "L"})
+        if (literal.startswith(prefix) && literal.size() > prefix.size() && literal[prefix.size()] == '"') {
+            literal = literal.drop_front(prefix.size());
+            break;
+        }
+    return literal == "\"Y\"" || literal == "\"y\"";
+}
+
+namespace {
+// Whether the name at `i` has its address taken (`&f`, `&Class::f`, `&std::f`): a member or function pointer, through
+// which it is called elsewhere, as good as a call for a rule that follows only calls.
+bool addressed(const std::vector<Token>& tokens, size_t i)
+{
+    size_t k = i;
+    while (k >= 2 && tokens[k - 1].text == "::" && tokens[k - 2].kind == Token::Name)
+        k -= 2;
+    if (k >= 1 && tokens[k - 1].text == "::")
+        k -= 1;
+    if (k < 1 || tokens[k - 1].text != "&")
+        return false;
+    if (k < 2)
+        return true;
+    const Token& before = tokens[k - 2];
+    // A binary & follows an operand: a name that is no keyword, a number, a literal, a closing bracket.
+    if (before.kind == Token::Name)
+        return isExpressionWord(before.text);
+    return before.kind == Token::Punct && before.text != ")" && before.text != "]";
+}
+}
+
 Names namesIn(llvm::StringRef text, const Followed& followed)
 {
     Names names;
@@ -445,10 +477,26 @@ Names namesIn(llvm::StringRef text, const Followed& followed)
     const auto typeish = [&](const Token* t) {
         return t && t->kind == Token::Name && !isExpressionWord(t->text);
     };
+    // The braces open, each whether it is an enum's: an enumerator written there is declared, not used.
+    std::vector<bool> braces;
+    bool enumComing = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == Token::Punct && t.text == "##")
             names.pastes = true;
+        if (t.kind == Token::Name && t.text == "enum")
+            enumComing = true;
+        else if (t.kind == Token::Punct && t.text == "{") {
+            braces.push_back(enumComing);
+            enumComing = false;
+        } else if (t.kind == Token::Punct && (t.text == "}" || t.text == ";" || t.text == "(" || t.text == ")")) {
+            if (t.text == "}" && !braces.empty())
+                braces.pop_back();
+            enumComing = false;
+        }
+        // The one literal a rule looks for: the stored date of an event known to have happened.
+        if (t.kind == Token::Literal && isHappenedLiteral(t.text))
+            names.all.insert(kHappenedLiteral);
         if (t.kind != Token::Name)
             continue;
         names.all.insert(t.text.str());
@@ -464,7 +512,9 @@ Names namesIn(llvm::StringRef text, const Followed& followed)
         const bool qualified = prev && prev->text == "::";
         bool declared = false;
         const Token* declarer = nullptr; // the name just before it, by which it is declared
-        if (!member && !qualified && next) {
+        if (!braces.empty() && braces.back() && prev && (prev->text == "{" || prev->text == ",")) {
+            declared = true; // an enumerator
+        } else if (!member && !qualified && next) {
             const bool pointer = prev && (prev->text == "*" || prev->text == "&" || prev->text == "&&")
                 && (typeish(before)
                     || (before && (before->text == ">" || before->text == "*" || before->text == "&" || before->text == "&&")));
@@ -488,7 +538,7 @@ Names namesIn(llvm::StringRef text, const Followed& followed)
             : before && before->kind == Token::Name ? before->text.str()
                                                     : "::";
         names.used[t.text.str()].insert(way);
-        if (next && (next->text == "(" || next->text == "<"))
+        if ((next && (next->text == "(" || next->text == "<")) || addressed(tokens, i))
             names.calls[t.text.str()].insert(way);
     }
     names.classes = classesDefinedIn(text);

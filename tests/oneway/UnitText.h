@@ -76,7 +76,8 @@ struct Names {
     // Of the followed names, those used (anywhere but as what a declaration declares), each with the ways it is: "."
     // as a member of an object (x.name, p->name), "" unqualified, else by what qualifies it (X::name; "::" alone).
     std::map<std::string, std::set<std::string>> used;
-    std::map<std::string, std::set<std::string>> calls; // of those, the uses that call it (name( or name<...>()
+    // Of those, the uses that call it (name( or name<...>() or take its address (&name, &Class::name).
+    std::map<std::string, std::set<std::string>> calls;
     // A followed name written where a declaration names what it declares, and the names just before it there: should
     // one of them be a macro whose text ends as an expression does, it was a use.
     std::map<std::string, std::set<std::string>> declaredAfter;
@@ -85,6 +86,11 @@ struct Names {
 };
 
 Names namesIn(llvm::StringRef text, const Followed& followed);
+
+// The literal "Y" (or "y"), the date an event known to have happened stores: written among a file's names as this
+// name, which no code can write, so that a rule can look for it as for a name.
+inline const std::string kHappenedLiteral = "\"Y\"";
+bool isHappenedLiteral(llvm::StringRef literal);
 
 // A conditional group of a file (`#if ... #endif`) and the macros its conditions name: should the compiler define one
 // otherwise than the check's clang (`__OPTIMIZE__`, `__clang__`, a macro a header defines by them, `__has_feature`),

@@ -60,6 +60,8 @@ const QList<Allowed>& allowed()
             "a file of the web pages' working folder, which WholeFile makes whole as a folder"},
         {"sqlite", "src/shell/ui/AboutBox.cpp", "sqlite3_libversion()",
             "the About box names the SQLite library the program runs on: the library's version, no database"},
+        {"undo-forgotten", "src/model/FTMoc.cpp", "setUndoManager(",
+            "a new context is given its undo manager as it is made, before anything is recorded to forget"},
         {"clock-wait", "tests/model/FTMocOpenTests.cpp", "openedChanged.wait_until(",
             "another program holds the file until a time on the clock, longer or shorter than SQLite's own wait for a "
             "busy file: that time is what the test is about, and the open ending wakes it at once"},
@@ -279,6 +281,28 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/tests/ClockOfATemplateItself.cpp", "test-clock"},
         {"tests/planted-ast/tests/ClockOfABaseWithinAParameter.cpp", "test-clock"},
         {"tests/planted-ast/src/reports/ModeByAFlagsNumber.cpp", "file-written"},
+        // Rows held by one spelling before, now by what the compiler resolved: named through a member pointer,
+        // std::invoke or a macro that pastes the name.
+        {"tests/planted-ast/src/reports/EscapedByAMemberPointer.cpp", "html-escaped"},
+        {"tests/planted-ast/src/reports/EscapedByInvoke.cpp", "html-escaped"},
+        {"tests/planted-ast/src/reports/EscapedByAPastingMacro.cpp", "html-escaped"},
+        {"tests/planted-ast/src/tools/HistoryForgottenByAMemberPointer.cpp", "undo-forgotten"},
+        {"tests/planted-ast/src/tools/HistoryForgottenByInvoke.cpp", "undo-forgotten"},
+        {"tests/planted-ast/src/tools/HistoryForgottenByAPastingMacro.cpp", "undo-forgotten"},
+        // A death decided outside KnownDeath: through a helper, a lambda, a member pointer, an event's kind, the
+        // cause; a stored date's "Y" tested outside ShownDates.
+        {"tests/planted-ast/src/reports/DeathByAHelper.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathByALambda.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathByAMemberPointer.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathByItsKind.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathByItsCause.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/HappenedByHand.cpp", "date-happened"},
+        // Values the rules did not follow: a std::function member or global, a wait named through a member
+        // pointer, a timer made single-shot by its setters.
+        {"tests/planted-ast/src/pictures/FreeNameByAFunctionMember.cpp", "free-name"},
+        {"tests/planted-ast/src/pictures/FreeNameByAGlobal.cpp", "free-name"},
+        {"tests/planted-ast/tests/WaitThroughAMemberPointer.cpp", "clock-wait"},
+        {"tests/planted-ast/tests/DialogClosedByATimerSetUp.cpp", "closed-by-timer"},
 #ifdef __OPTIMIZE__
         // Code that only a build that optimises compiles, as this one does.
         {"tests/planted-ast/src/reports/OpenWhenOptimised.cpp", "file-written"},
