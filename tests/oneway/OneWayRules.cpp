@@ -116,23 +116,6 @@ const std::vector<Rule>& rules()
     return all;
 }
 
-const std::vector<Allowance>& allowances()
-{
-    // ---- Readers still deciding a death on their own ----
-    // They are being sent through KnownDeath; once they are, each leaves this list, and the list goes.
-    static const std::vector<Allowance> all {
-        {"death-decided", "src/diagrams/CdPerson_Text.cpp", "CdPerson::yearsText"},
-        {"death-decided", "src/diagrams/CdPerson_Text.cpp", "CdPerson::textForOption"},
-        {"death-decided", "src/diagrams/HierarchyLayout_BoxText.cpp", "HierarchyLayout::getPersonsNameString"},
-        {"death-decided", "src/diagrams/HierarchyLayout_BoxText.cpp", "HierarchyLayout::getSpouseStringFrom"},
-        {"death-decided", "src/editor/EventsPageList.cpp", "EventsPageList::createEventInfoArray"},
-        {"death-decided", "src/model/FTPcRel_Evidence.cpp", "(anonymous namespace)::checkNoDates"},
-        {"death-decided", "src/model/FTPerson_Display.cpp", "FTPerson::ageAtDeath"},
-        {"death-decided", "src/reports/DatabaseStatistics.cpp", "DatabaseStatistics::addLifespans"},
-    };
-    return all;
-}
-
 std::string heldAs(const std::string& file)
 {
     static const std::string planted = "tests/planted-ast/";
@@ -653,20 +636,7 @@ public:
 
     bool shouldVisitTemplateInstantiations() const { return true; }
 
-    // The function being read (a lambda's is the function it is written in), and the statements around the one
-    // being visited: what a test decides is judged by where it stands.
-    bool TraverseDecl(Decl* d)
-    {
-        const auto* f = dyn_cast_or_null<FunctionDecl>(d);
-        const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
-        const bool named = f && !(method && method->getParent()->isLambda());
-        const FunctionDecl* outer = m_function;
-        if (named)
-            m_function = f;
-        const bool more = RecursiveASTVisitor<Reader>::TraverseDecl(d);
-        m_function = outer;
-        return more;
-    }
+    // The statements around the one being visited: what a test decides is judged by where it stands.
     bool dataTraverseStmtPre(Stmt* s)
     {
         m_around.push_back(s);
@@ -914,10 +884,6 @@ private:
         const Rule* r = ruleNamed(rule);
         if (file.empty() || !r || !holdsIn(*r, file))
             return;
-        const std::string function = m_function ? m_function->getQualifiedNameAsString() : std::string();
-        for (const Allowance& a : allowances())
-            if (a.rule == std::string_view(rule) && a.file == file && a.function == function)
-                return;
         const unsigned line = m_sm.getExpansionLineNumber(at);
         if (m_seen.insert(std::string(rule) + ":" + file + ":" + std::to_string(line)).second)
             m_hits.push_back({rule, file, line});
@@ -2144,7 +2110,6 @@ private:
     std::map<const void*, Box> m_boxes;
     std::map<const void*, const void*> m_constructedAs;
     std::map<std::pair<const Decl*, unsigned>, bool> m_tests;
-    const FunctionDecl* m_function = nullptr;
     std::vector<const Stmt*> m_around;
     std::map<const void*, Timer> m_timers;
 };

@@ -44,15 +44,6 @@ struct Rule {
 
 const std::vector<Rule>& rules();
 
-// A place a rule lets be for a while, by the file (relative to the checkout) and the function (qualified, as clang
-// names it) it is in.
-struct Allowance {
-    const char* rule;
-    const char* file;
-    const char* function;
-};
-const std::vector<Allowance>& allowances();
-
 // The file (relative to the checkout) a file stands for: a plant of tests/planted-ast/src/x.cpp is held as src/x.cpp.
 std::string heldAs(const std::string& file);
 // Whether `file` (relative to the checkout, as the file it stands for) is one of the rule's homes.
