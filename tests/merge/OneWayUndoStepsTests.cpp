@@ -622,7 +622,8 @@ TEST_F(PictureCopies, ClosingKeepsEveryFileTheSavedDatabaseNames)
     EXPECT_TRUE(QFileInfo(kept).isFile());
     EXPECT_TRUE(QFileInfo(unsaved).isFile()) << "the saved database names it";
 
-    // Opened again, the picture of a file kept for good deleted and out of reach: the file stays.
+    // Opened again, the database looks again at what it held: the one picture deleted and out of reach takes its
+    // copy with it, the other keeps its own.
     open = reopen(path);
     ASSERT_TRUE(open);
     EXPECT_EQ(picturesWithoutTheirFile(), QStringList());
@@ -631,7 +632,7 @@ TEST_F(PictureCopies, ClosingKeepsEveryFileTheSavedDatabaseNames)
     UndoStep::forgetHistory(open.get());
     ASSERT_TRUE(open->saveMoc());
     open.reset();
-    EXPECT_TRUE(QFileInfo(kept).isFile());
+    EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo(unsaved).isFile());
 }
 
