@@ -11,6 +11,7 @@
 #include "model/FTSource.h"
 #include "model/ModelHooks.h"
 #include "model/OlderModels.h"
+#include "model/PlacedPictureFiles.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -67,6 +68,9 @@ FTMoc::FTMoc(const StoreSchema& schema)
 
 FTMoc::~FTMoc()
 {
+    // Gone without its window's close (a tool's or a test's database): the picture files it alone held.
+    if (isOpen())
+        PlacedPictureFiles::letGo(*this, true);
     *s->alive = false;
     if (s->observesSaveMoc)
         NotificationCenter::defaultCenter().removeObserversOf(this);

@@ -29,6 +29,8 @@ struct FTMoc::State {
     ObjectContext::ErrorCode lastSaveErrorCode = ObjectContext::ErrorCode::None;
     int savesHeld = 0; // holdSaves() less releaseSaves()
     bool importThreadIsActive = false;
+    // The undo manager's forgottenCount() when the picture files were last let go of.
+    std::optional<quint64> picturesLetGoAt;
     bool observesSaveMoc = false;
     // What the checks of the relationships know of everyone while validateAllRelationships() runs them: read once for
     // them all (their repairs change nothing any later one reads).

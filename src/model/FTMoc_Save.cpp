@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/MadeUpPartner.h"
 #include "model/ModelHooks.h"
+#include "model/PlacedPictureFiles.h"
 #include "platform/store/StoreReads.h"
 
 #include "platform/AlertStyle.h"
@@ -112,6 +113,20 @@ QString reportDate(const QDateTime& t)
 }
 }
 
+namespace {
+// After a good save, once the history has let go of something since the last look: the picture files that no step
+// can bring back any more. Only now, with the file saved as memory holds it: a program killed at any moment leaves
+// no saved picture naming a file that is gone.
+void letGoOfPictureFiles(FTMoc& moc, std::optional<quint64>& lookedAt)
+{
+    const quint64 forgotten = moc.undoManager() ? moc.undoManager()->forgottenCount() : 0;
+    if (lookedAt == forgotten)
+        return;
+    lookedAt = forgotten;
+    PlacedPictureFiles::letGo(moc, false);
+}
+}
+
 // Saving -----------------------------------------------------------------------------------------------------------
 
 bool FTMoc::saveMoc()
@@ -157,6 +172,7 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
         }
         s->lastSaveError.clear();
         s->lastSaveErrorCode = ErrorCode::None;
+        letGoOfPictureFiles(*this, s->picturesLetGoAt);
         return true;
     }
     if (gDevelopmentVersion) {
@@ -197,6 +213,7 @@ bool FTMoc::saveAndReport(QString* error, bool tellUser)
         }
         s->lastSaveError.clear();
         s->lastSaveErrorCode = ErrorCode::None;
+        letGoOfPictureFiles(*this, s->picturesLetGoAt);
         if (gDevelopmentVersion) {
             int registered = 0;
             for (const EntityDescription* e : schema().entities())

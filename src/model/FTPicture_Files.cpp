@@ -2,6 +2,7 @@
 
 #include "model/FTMoc.h"
 #include "model/ModelHooks.h"
+#include "model/PlacedPictureFiles.h"
 #include "model/UtilsPics.h"
 
 #include "platform/FreeName.h"
@@ -178,6 +179,9 @@ void FTPicture::placeFile(const QString& path, const QString& name)
     }
     setOriginalFilename(original);
     setString(kFilename, stored);
+    // A copy or link made for it (here, or by the paste that brought it) is held while a picture or a step names it.
+    if (FTMoc* m = moc(); m && !stored.isEmpty())
+        PlacedPictureFiles::noteNamed(*m, stored);
     setTranscription(QString());
 }
 
@@ -222,8 +226,10 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     // Whole or not at all under its name. A copy of a file that stays where it is could be made again; one of a
     // pasted picture, whose temporary file goes, is synced to the disk as well.
     QString reason;
-    if (free && WholeFile::copyFile(path, target, &reason, WholeFile::Existing::Keep, path.contains(kTempPicsDirName)))
+    if (free && WholeFile::copyFile(path, target, &reason, WholeFile::Existing::Keep, path.contains(kTempPicsDirName))) {
+        PlacedPictureFiles::noteMade(target);
         return target;
+    }
     if (!free)
         reason = directory.isEmpty() ? LocalizedString(QStringLiteral("NoPicturesFolder"))
                                      : LocalizedString(QStringLiteral("NoFreePictureName"));
@@ -262,8 +268,12 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path, const
                 return (there.isSymLink() && QDir::cleanPath(there.symLinkTarget()) == QDir::cleanPath(absolute))
                     || sameContents(taken, path);
             });
-        if (!candidate.isEmpty() && (FreeName::isTaken(candidate) || WholeFile::link(absolute, candidate)))
+        if (!candidate.isEmpty() && FreeName::isTaken(candidate))
             return candidate;
+        if (!candidate.isEmpty() && WholeFile::link(absolute, candidate)) {
+            PlacedPictureFiles::noteMade(candidate);
+            return candidate;
+        }
     }
     tell(AlertStyle::Critical,
         QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("UnableToCreateSymbolic")), path));

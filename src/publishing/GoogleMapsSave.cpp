@@ -8,6 +8,7 @@
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlacedPictureFiles.h"
 #include "model/UtilsPics.h"
 
 #include "platform/AlertStyle.h"
@@ -170,11 +171,15 @@ QString GoogleMapsSave::saveImageToFile(const QString& place)
         return {};
     }
     const QString path = mapImagePath(folder, place);
+    const bool made = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
     // The one map picture of the place: a new one takes the place of the old, whole.
     if (!WholeFile::writeFile(path, bitmapData, nullptr, WholeFile::Existing::Replace)) {
         DisplayAlert(AlertStyle::Critical, QStringLiteral("%1 %2").arg(L("UnableToWriteImage"), path));
         return {};
     }
+    // A map the step made goes when nothing can bring its pictures back; one it wrote over was there before it.
+    if (made)
+        PlacedPictureFiles::noteMade(path);
     return path;
 }
 

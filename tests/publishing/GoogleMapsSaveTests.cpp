@@ -7,6 +7,8 @@
 
 #include "shell/DataFolders.h"
 
+#include "platform/store/UndoStep.h"
+
 #include <QBuffer>
 #include <QDirIterator>
 #include <QImage>
@@ -181,4 +183,29 @@ TEST_F(MapSaving, CaptionsCountThePlaceAndTitlesShowItsUnderscoresAsBlanks)
     lane.save();
     ASSERT_EQ(dan->picturesArray().size(), 1);
     EXPECT_EQ(s(dan->picturesArray()[0]->name()), "Old Mill Lane");
+}
+
+// A map the step wrote anew goes once nothing can redo the step; one it wrote over was there before and stays.
+TEST_F(MapSaving, AMapUndoneGoesOnceNothingCanRedoItAndOneWrittenOverStays)
+{
+    const QString leeds = GoogleMapsSave::mapImagePath(pictures(), kLeeds);
+    const QString york = GoogleMapsSave::mapImagePath(pictures(), "York");
+    ASSERT_TRUE(TestSupport::writeFile(york, jpeg(Qt::blue)));
+    moc->undoManager()->closeOpenGroups();
+    const int history = moc->undoManager()->undoCount();
+    saving(wedding).save();
+    GoogleMapsSave atYork = saving(danBirth);
+    atYork.applyToAllPeople = GoogleMapsSave::kOwner;
+    atYork.save();
+    ASSERT_TRUE(QFileInfo(leeds).isFile());
+    ASSERT_EQ(dan->picturesArray().value(0) ? dan->picturesArray()[0]->filename() : QString(), york);
+
+    while (moc->undoManager()->undoCount() > history)
+        moc->undoManager()->undo();
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_TRUE(QFileInfo(leeds).isFile()) << "a redo needs it";
+    UndoStep::forgetHistory(moc.get());
+    ASSERT_TRUE(moc->saveMoc());
+    EXPECT_FALSE(QFileInfo::exists(leeds));
+    EXPECT_TRUE(QFileInfo(york).isFile());
 }

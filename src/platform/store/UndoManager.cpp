@@ -1,5 +1,6 @@
 #include "platform/store/UndoManager.h"
 
+#include "platform/store/Key.h"
 #include "platform/store/ObjectContextPrivate.h"
 
 #include <QObject>
@@ -40,6 +41,7 @@ struct UndoManager::Private {
     size_t sessionBase = 0; // the session's groups are undoStack[sessionBase...]
     QString sessionName;
     QVariant sessionDerived; // derivedState() as the session began
+    quint64 forgotten = 0; // how often kept changes were let go for good
 
     // A group opened by a change, with no begin of its own: the end of the event-loop turn closes it.
     void openForChange(UndoManager& manager)
@@ -61,6 +63,8 @@ struct UndoManager::Private {
         size_t excess = undoStack.size() - size_t(levels);
         if (sessionLevel > 0)
             excess = std::min(excess, sessionBase);
+        if (excess > 0)
+            ++forgotten;
         undoStack.erase(undoStack.begin(), undoStack.begin() + qsizetype(excess));
         if (sessionLevel > 0)
             sessionBase -= excess;
@@ -206,7 +210,10 @@ void UndoManager::record(UndoOperation&& op)
         return;
     }
     d->openForChange(*this);
-    d->redoStack.clear();
+    if (!d->redoStack.empty()) {
+        d->redoStack.clear();
+        ++d->forgotten;
+    }
     if (op.kind == UndoOperation::Kind::Insert)
         d->insertedInOpen.insert(op.object);
     d->open->ops.push_back(std::move(op));
@@ -250,6 +257,8 @@ void UndoManager::undo()
     d->undoing = false;
     if (!opposite.ops.empty())
         d->redoStack.push_back(std::move(opposite));
+    else if (!group.ops.empty())
+        ++d->forgotten;
 }
 
 // Replays `group` backwards into `opposite`; a group that carries derived state gives it back, and its opposite
@@ -290,6 +299,7 @@ bool UndoManager::rollBackOpenGroupTo(qsizetype count)
     d->undoing = true;
     replayGroup(tail, opposite);
     d->undoing = false;
+    ++d->forgotten;
     d->insertedInOpen.clear();
     for (const UndoOperation& op : ops)
         if (op.kind == UndoOperation::Kind::Insert)
@@ -336,6 +346,8 @@ bool UndoManager::rollBackSince(const Mark& mark)
     d->undoing = false;
     if (d->sessionLevel > 0)
         d->sessionBase = std::min(d->sessionBase, d->undoStack.size());
+    if (undone)
+        ++d->forgotten;
     return undone;
 }
 
@@ -355,6 +367,7 @@ bool UndoManager::undoNestedGroup()
     d->undoing = true;
     replayGroup(group, opposite);
     d->undoing = false;
+    ++d->forgotten;
     return true;
 }
 
@@ -434,6 +447,8 @@ bool UndoManager::undoSessionSteps()
     if (undone)
         restoreDerivedState(d->sessionDerived);
     // A step undone alone earlier would be redone onto a state it was never made in.
+    if (undone || !d->redoStack.empty())
+        ++d->forgotten;
     d->redoStack.clear();
     return undone;
 }
@@ -453,6 +468,8 @@ void UndoManager::redo()
         opposite.serial = ++d->openSerial;
         d->undoStack.push_back(std::move(opposite));
         d->trim();
+    } else if (!group.ops.empty()) {
+        ++d->forgotten;
     }
 }
 
@@ -500,6 +517,7 @@ int UndoManager::levelsOfUndo() const
 
 void UndoManager::removeAllActions()
 {
+    ++d->forgotten;
     d->sessionBase = 0;
     d->undoStack.clear();
     d->redoStack.clear();
@@ -535,4 +553,31 @@ void UndoManager::forEachRecordedObject(const std::function<void(const ManagedOb
         visit(g);
     if (d->open)
         visit(*d->open);
+}
+
+void UndoManager::forEachKept(const Key& key, const std::function<void(const ManagedObject*)>& object,
+    const std::function<void(const QVariant&)>& value) const
+{
+    auto visit = [&](const Private::Group& g) {
+        for (const UndoOperation& op : g.ops) {
+            if (object) {
+                object(op.object);
+                if (op.other)
+                    object(op.other);
+            }
+            if (value && op.kind == UndoOperation::Kind::SetAttribute && op.property && op.property->key == key)
+                value(op.value);
+        }
+    };
+    for (const auto& g : d->undoStack)
+        visit(g);
+    for (const auto& g : d->redoStack)
+        visit(g);
+    if (d->open)
+        visit(*d->open);
+}
+
+quint64 UndoManager::forgottenCount() const
+{
+    return d->forgotten;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/store/ObjectContext.h"
 
+class Key;
 class ManagedObject;
 struct UndoOperation;
 
@@ -111,6 +112,15 @@ public:
     void removeAllActions();
     int undoCount() const;
     int redoCount() const;
+
+    // What undo and redo could still bring back: `object` is called for every record a kept change names (the
+    // open group's too), `value` for every earlier value of the attribute `key` a kept change would put back.
+    void forEachKept(const Key& key, const std::function<void(const ManagedObject*)>& object,
+        const std::function<void(const QVariant&)>& value) const;
+    // How often kept changes were let go for good: a new change dropped the redo steps, the oldest steps fell off,
+    // a step was taken back with nothing left to redo, the history was forgotten. What only undo or redo could
+    // still bring back may have gone with them whenever it has grown.
+    quint64 forgottenCount() const;
 
 protected:
     // State kept beside the records (cached lists) that a group which kept it gives back when undone or redone. The

@@ -19,6 +19,7 @@
 #include "model/FTProjectView.h"
 #include "model/FTSource.h"
 #include "model/FTSpouseRel.h"
+#include "model/PlacedPictureFiles.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -709,6 +710,9 @@ void DOvurDocument::close()
         m_moc->saveMoc();
     RecentDocuments::noteNewRecentDocument(m_path);
     m_moc->removeObserversOf(this);
+    // Nothing can redo a step of a closed database: a picture file only a redo needed goes (one its saved pictures
+    // name stays; a database closed with changes unsaved, or reloaded, keeps its files).
+    PlacedPictureFiles::letGo(*m_moc, true);
     // The file is free at once for whoever opens it next; the window goes with the document a moment later.
     m_moc->closeStore();
     if (m_window) {
