@@ -110,7 +110,8 @@ QString CdPerson::yearsText() const
     if (b)
         return QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b);
     // (The words of an undated death stand apart from the abbreviation; a year follows it closely.)
-    return QStringLiteral(" %1.%2%3").arg(word("DeathShort"), yearOf(m_person->death()) ? QString() : QStringLiteral(" "), died);
+    return QStringLiteral(" %1.%2%3")
+        .arg(word("DeathShort"), yearOf(m_person->death()) ? QString() : QStringLiteral(" "), died);
 }
 
 QString CdPerson::text() const

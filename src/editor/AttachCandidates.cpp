@@ -6,10 +6,10 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/LinkKinds.h"
 #include "model/NaturalParentLimit.h"
 #include "model/PlaceParts.h"
-#include "model/KnownDeath.h"
 #include "model/ShownDates.h"
 
 #include "platform/Counted.h"
@@ -173,8 +173,8 @@ QString AttachCandidates::details(const FTPerson* candidate)
     const FTEvent* death = candidate->death();
     return QStringLiteral("\n") + L("Name") + QStringLiteral(": ") + BidiText::shownNameOf(candidate)
         + QStringLiteral("\n\n") + L("Born") + QStringLiteral(": ") + (ShownDates::of(birth)) + placePart(birth)
-        + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + KnownDeath::shownDate(candidate) + placePart(death)
-        + parentsOf(candidate);
+        + QStringLiteral("\n\n") + L("Died") + QStringLiteral(": ") + KnownDeath::shownDate(candidate)
+        + placePart(death) + parentsOf(candidate);
 }
 
 QString AttachCandidates::childDetails(const FTPerson* parent, const FTPerson* candidate)

@@ -470,8 +470,8 @@ protected:
     QHash<const FTPcRel*, LinkClaim> m_linkClaims;
     QHash<GedRec*, QString> m_overruled;
     // A link two lines state otherwise, or two families list with no kind: every line that stated its kind since,
-    // in the order read, and the one whose kind is kept. Held, by the child, until the child's own record is read, the last to speak of the link; then the
-    // log says once what the file states of it and what was kept (sayDisputesOf).
+    // in the order read, and the one whose kind is kept. Held, by the child, until the child's own record is read, the
+    // last to speak of the link; then the log says once what the file states of it and what was kept (sayDisputesOf).
     struct LinkDispute {
         const FTPcRel* link;
         std::vector<LinkClaim> claims;

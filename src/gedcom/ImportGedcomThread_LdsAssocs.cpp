@@ -79,12 +79,12 @@ FTEvent* ImportGedcomThread::processLDSEvent(FTManagedObject* owner, GedRec* lin
         Lines::on("SOUR").read([](OrdinanceLines& o, GedRec* sub) {
             o.thread.processSOURCE_CITATION_STRUCTURE_For(o.event, sub, QString());
         }),
-        Lines::on("NOTE").read([](OrdinanceLines& o, GedRec* sub) { o.thread.processNOTE_STRUCTURE_For(o.event, sub); }),
-        Lines::on("FAMC").read([](OrdinanceLines& o, GedRec* sub) {
-            o.thread.processLdsChildSealingFamcRecord(o.event, sub);
-        }),
+        Lines::on("NOTE").read(
+            [](OrdinanceLines& o, GedRec* sub) { o.thread.processNOTE_STRUCTURE_For(o.event, sub); }),
+        Lines::on("FAMC").read(
+            [](OrdinanceLines& o, GedRec* sub) { o.thread.processLdsChildSealingFamcRecord(o.event, sub); }),
     });
-    OrdinanceLines context{*this, event, {}, {}};
+    OrdinanceLines context { *this, event, {}, {} };
     lines.readLinesUnder(context, line);
     keepDateNoteOnce(event);
     // Some programs write the status on the ordinance line itself.
@@ -261,7 +261,7 @@ void ImportGedcomThread::processINDIAssocs(GedRec* indi)
         }),
         Lines::on(LineTests::anyLine).later("the individuals, events, adoptions and citations passes"),
     });
-    RowLines<FTPerson> context{*this, person};
+    RowLines<FTPerson> context { *this, person };
     lines.readLinesUnder(context, indi);
 }
 

@@ -226,7 +226,8 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     // Whole or not at all under its name. A copy of a file that stays where it is could be made again; one of a
     // pasted picture, whose temporary file goes, is synced to the disk as well.
     QString reason;
-    if (free && WholeFile::copyFile(path, target, &reason, WholeFile::Existing::Keep, path.contains(kTempPicsDirName))) {
+    if (free
+        && WholeFile::copyFile(path, target, &reason, WholeFile::Existing::Keep, path.contains(kTempPicsDirName))) {
         PlacedPictureFiles::noteMade(target);
         return target;
     }

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace MovedTreeSupport;
 
 namespace {
@@ -44,8 +43,8 @@ QStringList contradictions(const QString& log)
 // The reason the log gives a line: "PATH, reason, action[, why]" of "line N. ...".
 QString reasonOfLine(const QString& log, int number)
 {
-    return QRegularExpression(QStringLiteral("^line %1\\. ([A-Z_.]+, [^\n]*)$").arg(number),
-        QRegularExpression::MultilineOption)
+    return QRegularExpression(
+        QStringLiteral("^line %1\\. ([A-Z_.]+, [^\n]*)$").arg(number), QRegularExpression::MultilineOption)
         .match(log)
         .captured(1);
 }
@@ -54,8 +53,8 @@ QString reasonOfLine(const QString& log, int number)
 // GEDCOM 7 has, and GEDCOM 5.5's tags in places only GEDCOM 7 gives them.
 bool onlyGedcom7Path(const QString& path)
 {
-    static const QStringList newTags = {"CREA", "CROP", "EXID", "HEIGHT", "INIL", "LEFT", "MIME", "NO", "PHRASE",
-        "SCHMA", "SDATE", "SNOTE", "TAG", "TOP", "TRAN", "UID", "WIDTH"};
+    static const QStringList newTags = { "CREA", "CROP", "EXID", "HEIGHT", "INIL", "LEFT", "MIME", "NO", "PHRASE",
+        "SCHMA", "SDATE", "SNOTE", "TAG", "TOP", "TRAN", "UID", "WIDTH" };
     const QStringList tags = path.split(u'.');
     for (const QString& tag : tags)
         if (newTags.contains(tag))
@@ -74,7 +73,8 @@ bool onlyGedcom7Path(const QString& path)
 QStringList gedcom7LinesNotRecognised(const QString& log)
 {
     static const QRegularExpression reasonLine(
-        QStringLiteral("^line \\d+\\. ([A-Za-z_.]+), tag not recognised by Kinloom,.*$"), QRegularExpression::MultilineOption);
+        QStringLiteral("^line \\d+\\. ([A-Za-z_.]+), tag not recognised by Kinloom,.*$"),
+        QRegularExpression::MultilineOption);
     QStringList out;
     for (auto m = reasonLine.globalMatch(log); m.hasNext();) {
         const QRegularExpressionMatch found = m.next();
@@ -92,39 +92,43 @@ QStringList gedcom7LinesNotRecognised(const QString& log)
 // there (the header's time of day) is still one the program does not keep.
 TEST_F(MovedTree, EveryGedcom7LineSaysGedcom55DoesNotDefineIt)
 {
-    const QByteArray sample =
-        TestSupport::readFile(QStringLiteral(KINLOOM_SOURCE_DIR "/tests/gedcom/gedcom7-structures.ged"));
+    const QByteArray sample
+        = TestSupport::readFile(QStringLiteral(KINLOOM_SOURCE_DIR "/tests/gedcom/gedcom7-structures.ged"));
     ASSERT_FALSE(sample.isEmpty());
     const Case cases[] = {
-        {"a file of every structure GEDCOM 7 adds", sample,
-         [](Imported& first, const QString&, Imported& second) {
-             ASSERT_TRUE(first.db) << first.failure.toStdString();
-             EXPECT_EQ(gedcom7LinesNotRecognised(first.log), QStringList()) << first.log.toStdString();
-             EXPECT_EQ(gedcom7LinesNotRecognised(second.log), QStringList()) << second.log.toStdString();
-             EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
-             const QString notDefined = QStringLiteral(", tag not defined in Gedcom V5.5, ");
-             for (const auto& [number, path] : {
-                      std::pair{156, "INDI.BIRT.DATE.TIME"}, std::pair{157, "INDI.BIRT.DATE.PHRASE"},
-                      std::pair{235, "INDI.FAMS.SNOTE"}, std::pair{121, "OBJE.FILE.FORM.MEDI"},
-                      std::pair{309, "FAM.HUSB.PHRASE"}, std::pair{311, "FAM.WIFE.PHRASE"},
-                      std::pair{313, "FAM.CHIL.PHRASE"},
-                  })
-                 EXPECT_TRUE(reasonOfLine(first.log, number).startsWith(QLatin1String(path) + notDefined))
-                     << number << " " << reasonOfLine(first.log, number).toStdString();
-             // GEDCOM 5.5 gives the header's date a time of day.
-             EXPECT_TRUE(reasonOfLine(first.log, 22).startsWith("HEAD.DATE.TIME, tag not recognised by Kinloom, "))
-                 << reasonOfLine(first.log, 22).toStdString();
-         }},
-        {"another program's line under a text's form",
-         withHeader("0 @S1@ SOUR\n1 TITL Register\n1 TEXT Folio text\n2 MIME text/plain\n3 _KLX another program's\n"
-                    "0 @I1@ INDI\n1 NAME Ada /Form/\n1 SOUR @S1@\n",
-             "1 GEDC\n2 VERS 7.0\n"),
-         [](Imported& first, const QString&, Imported&) {
-             EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
-             EXPECT_EQ(reasonOfLine(first.log, 9), "SOUR.TEXT.MIME._KLX, custom tag not recognised by Kinloom, record "
-                                                   "ignored, a text's form keeps its value only")
-                 << first.log.toStdString();
-         }},
+        { "a file of every structure GEDCOM 7 adds", sample,
+            [](Imported& first, const QString&, Imported& second) {
+                ASSERT_TRUE(first.db) << first.failure.toStdString();
+                EXPECT_EQ(gedcom7LinesNotRecognised(first.log), QStringList()) << first.log.toStdString();
+                EXPECT_EQ(gedcom7LinesNotRecognised(second.log), QStringList()) << second.log.toStdString();
+                EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
+                const QString notDefined = QStringLiteral(", tag not defined in Gedcom V5.5, ");
+                for (const auto& [number, path] : {
+                         std::pair { 156, "INDI.BIRT.DATE.TIME" },
+                         std::pair { 157, "INDI.BIRT.DATE.PHRASE" },
+                         std::pair { 235, "INDI.FAMS.SNOTE" },
+                         std::pair { 121, "OBJE.FILE.FORM.MEDI" },
+                         std::pair { 309, "FAM.HUSB.PHRASE" },
+                         std::pair { 311, "FAM.WIFE.PHRASE" },
+                         std::pair { 313, "FAM.CHIL.PHRASE" },
+                     })
+                    EXPECT_TRUE(reasonOfLine(first.log, number).startsWith(QLatin1String(path) + notDefined))
+                        << number << " " << reasonOfLine(first.log, number).toStdString();
+                // GEDCOM 5.5 gives the header's date a time of day.
+                EXPECT_TRUE(reasonOfLine(first.log, 22).startsWith("HEAD.DATE.TIME, tag not recognised by Kinloom, "))
+                    << reasonOfLine(first.log, 22).toStdString();
+            } },
+        { "another program's line under a text's form",
+            withHeader("0 @S1@ SOUR\n1 TITL Register\n1 TEXT Folio text\n2 MIME text/plain\n3 _KLX another program's\n"
+                       "0 @I1@ INDI\n1 NAME Ada /Form/\n1 SOUR @S1@\n",
+                "1 GEDC\n2 VERS 7.0\n"),
+            [](Imported& first, const QString&, Imported&) {
+                EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
+                EXPECT_EQ(reasonOfLine(first.log, 9),
+                    "SOUR.TEXT.MIME._KLX, custom tag not recognised by Kinloom, record "
+                    "ignored, a text's form keeps its value only")
+                    << first.log.toStdString();
+            } },
     };
     runCases(cases);
 }
@@ -134,7 +138,7 @@ TEST_F(MovedTree, EveryGedcom7LineSaysGedcom55DoesNotDefineIt)
 TEST_F(MovedTree, NoGedcom7LineOfAnyTestFileIsCalledNotRecognised)
 {
     QStringList files;
-    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), { "*.ged" }, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();)
         files << it.next();
     files.sort();
@@ -164,77 +168,81 @@ TEST_F(MovedTree, AChallengedPedigreeIsWeighedAsTheGuideSays)
     const QByteArray people = "0 @I1@ INDI\n1 NAME Tom /Kin/\n1 SEX M\n0 @I2@ INDI\n1 NAME Mary /Kin/\n1 SEX F\n"
                               "0 @I5@ INDI\n1 NAME Sue /Step/\n1 SEX F\n";
     const Case cases[] = {
-        {"every line stating the kind says Foster, the other family's pedigree challenged: no contradiction",
-         people
-             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI foster\n2 STAT challenged\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n2 _FREL Foster\n2 _MREL Foster\n"
-               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
-         [](Imported& first, const QString&, Imported& second) {
-             const QStringList links = {"Mary Kin > Ann Kin: Foster", "Sue Step > Ann Kin: Foster",
-                 "Tom Kin > Ann Kin: Foster"};
-             EXPECT_EQ(parentChildLinks(*first.db), links);
-             EXPECT_EQ(parentChildLinks(*second.db), links);
-             EXPECT_EQ(contradictions(first.log), QStringList()) << first.log.toStdString();
-             EXPECT_EQ(contradictions(second.log), QStringList()) << second.log.toStdString();
-             EXPECT_EQ(reasonOfLine(first.log, 19), "INDI.FAMC.STAT, read by Kinloom and not kept, record ignored, a "
-                                                    "link's status only weighs lines that state its kind otherwise")
-                 << first.log.toStdString();
-         }},
-        {"a challenged pedigree of one family against another family's listing with no kind: the listing is kept",
-         people
-             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI foster\n2 STAT challenged\n1 FAMC @F2@\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
-               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
-         [](Imported& first, const QString&, Imported& second) {
-             // (The pedigree gives the mother, whose only family it speaks of, a foster child.)
-             const QStringList links = {"Mary Kin > Ann Kin: Foster", "Sue Step > Ann Kin: Natural",
-                 "Tom Kin > Ann Kin: Natural"};
-             EXPECT_EQ(parentChildLinks(*first.db), links);
-             EXPECT_EQ(parentChildLinks(*second.db), links);
-             EXPECT_EQ(contradictions(first.log),
-                 QStringList({"line 17. The file states the link from Tom Kin to the child Ann Kin otherwise: the "
-                              "family record at line 24 lists the child on line 27 with no kind (Natural); line 17 "
-                              "says Foster (STAT challenged). One link is kept for a parent and child: Natural, as the "
-                              "family record at line 24 states it more strongly."}))
-                 << first.log.toStdString();
-             // The pedigree and its status lost for the father's link, and are listed with what was kept; the
-             // pedigree gave the mother's link its kind.
-             for (const int line : {17, 18})
-                 EXPECT_TRUE(reasonOfLine(first.log, line).contains(
-                     "another line of the file states otherwise, and is kept, no action, the link from Tom Kin to the "
-                     "child Ann Kin is kept Natural, as the family record at line 24 states it more strongly"))
-                     << line << " " << reasonOfLine(first.log, line).toStdString();
-             EXPECT_EQ(contradictions(second.log), QStringList()) << second.log.toStdString();
-         }},
-        {"the same pedigree proven: it states the kind more strongly than the other family's listing",
-         people
-             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI foster\n2 STAT proven\n1 FAMC @F2@\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
-               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
-         [](Imported& first, const QString&, Imported& second) {
-             const QStringList links = {"Mary Kin > Ann Kin: Foster", "Sue Step > Ann Kin: Natural",
-                 "Tom Kin > Ann Kin: Foster"};
-             EXPECT_EQ(parentChildLinks(*first.db), links);
-             EXPECT_EQ(parentChildLinks(*second.db), links);
-             EXPECT_EQ(contradictions(first.log).size(), 1) << first.log.toStdString();
-             EXPECT_TRUE(contradictions(first.log).value(0).endsWith(
-                 "line 17 says Foster (STAT proven). One link is kept for a parent and child: Foster, as line 17 "
-                 "states it more strongly."))
-                 << first.log.toStdString();
-         }},
-        {"two families list the child with no kind, and the pedigree of one of them says nothing more",
-         people
-             + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 STAT challenged\n1 FAMC @F2@\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
-               "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
-         [](Imported& first, const QString&, Imported& second) {
-             // (Listed by the father's other family with no kind, the child is its wife's stepchild.)
-             const QStringList links = {"Mary Kin > Ann Kin: Natural", "Sue Step > Ann Kin: Step",
-                 "Tom Kin > Ann Kin: Natural"};
-             EXPECT_EQ(parentChildLinks(*first.db), links);
-             EXPECT_EQ(parentChildLinks(*second.db), links);
-             EXPECT_EQ(contradictions(first.log), QStringList()) << first.log.toStdString();
-         }},
+        { "every line stating the kind says Foster, the other family's pedigree challenged: no contradiction",
+            people
+                + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI foster\n2 STAT challenged\n"
+                  "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n2 _FREL Foster\n2 _MREL Foster\n"
+                  "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
+            [](Imported& first, const QString&, Imported& second) {
+                const QStringList links
+                    = { "Mary Kin > Ann Kin: Foster", "Sue Step > Ann Kin: Foster", "Tom Kin > Ann Kin: Foster" };
+                EXPECT_EQ(parentChildLinks(*first.db), links);
+                EXPECT_EQ(parentChildLinks(*second.db), links);
+                EXPECT_EQ(contradictions(first.log), QStringList()) << first.log.toStdString();
+                EXPECT_EQ(contradictions(second.log), QStringList()) << second.log.toStdString();
+                EXPECT_EQ(reasonOfLine(first.log, 19),
+                    "INDI.FAMC.STAT, read by Kinloom and not kept, record ignored, a "
+                    "link's status only weighs lines that state its kind otherwise")
+                    << first.log.toStdString();
+            } },
+        { "a challenged pedigree of one family against another family's listing with no kind: the listing is kept",
+            people
+                + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI foster\n2 STAT challenged\n1 FAMC @F2@\n"
+                  "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                  "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
+            [](Imported& first, const QString&, Imported& second) {
+                // (The pedigree gives the mother, whose only family it speaks of, a foster child.)
+                const QStringList links
+                    = { "Mary Kin > Ann Kin: Foster", "Sue Step > Ann Kin: Natural", "Tom Kin > Ann Kin: Natural" };
+                EXPECT_EQ(parentChildLinks(*first.db), links);
+                EXPECT_EQ(parentChildLinks(*second.db), links);
+                EXPECT_EQ(contradictions(first.log),
+                    QStringList(
+                        { "line 17. The file states the link from Tom Kin to the child Ann Kin otherwise: the "
+                          "family record at line 24 lists the child on line 27 with no kind (Natural); line 17 "
+                          "says Foster (STAT challenged). One link is kept for a parent and child: Natural, as the "
+                          "family record at line 24 states it more strongly." }))
+                    << first.log.toStdString();
+                // The pedigree and its status lost for the father's link, and are listed with what was kept; the
+                // pedigree gave the mother's link its kind.
+                for (const int line : { 17, 18 })
+                    EXPECT_TRUE(reasonOfLine(first.log, line)
+                                    .contains("another line of the file states otherwise, and is kept, no action, the "
+                                              "link from Tom Kin to the "
+                                              "child Ann Kin is kept Natural, as the family record at line 24 states "
+                                              "it more strongly"))
+                        << line << " " << reasonOfLine(first.log, line).toStdString();
+                EXPECT_EQ(contradictions(second.log), QStringList()) << second.log.toStdString();
+            } },
+        { "the same pedigree proven: it states the kind more strongly than the other family's listing",
+            people
+                + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI foster\n2 STAT proven\n1 FAMC @F2@\n"
+                  "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                  "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
+            [](Imported& first, const QString&, Imported& second) {
+                const QStringList links
+                    = { "Mary Kin > Ann Kin: Foster", "Sue Step > Ann Kin: Natural", "Tom Kin > Ann Kin: Foster" };
+                EXPECT_EQ(parentChildLinks(*first.db), links);
+                EXPECT_EQ(parentChildLinks(*second.db), links);
+                EXPECT_EQ(contradictions(first.log).size(), 1) << first.log.toStdString();
+                EXPECT_TRUE(contradictions(first.log).value(0).endsWith(
+                    "line 17 says Foster (STAT proven). One link is kept for a parent and child: Foster, as line 17 "
+                    "states it more strongly."))
+                    << first.log.toStdString();
+            } },
+        { "two families list the child with no kind, and the pedigree of one of them says nothing more",
+            people
+                + "0 @I3@ INDI\n1 NAME Ann /Kin/\n1 SEX F\n1 FAMC @F1@\n2 PEDI birth\n2 STAT challenged\n1 FAMC @F2@\n"
+                  "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                  "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n1 CHIL @I3@\n",
+            [](Imported& first, const QString&, Imported& second) {
+                // (Listed by the father's other family with no kind, the child is its wife's stepchild.)
+                const QStringList links
+                    = { "Mary Kin > Ann Kin: Natural", "Sue Step > Ann Kin: Step", "Tom Kin > Ann Kin: Natural" };
+                EXPECT_EQ(parentChildLinks(*first.db), links);
+                EXPECT_EQ(parentChildLinks(*second.db), links);
+                EXPECT_EQ(contradictions(first.log), QStringList()) << first.log.toStdString();
+            } },
     };
     runCases(cases, true);
 }
@@ -246,7 +254,7 @@ TEST(TagTable, NeverReplacesTheReasonAnotherTableGaveALine)
     GedRec record(nullptr, QStringLiteral("I1"), QStringLiteral("INDI"), QString());
     auto* restriction = new GedRec(&record, QString(), QStringLiteral("RESN"), QStringLiteral("locked"));
     auto* own = new GedRec(&record, QString(), QStringLiteral("FOO"), QString());
-    struct Nothing {};
+    struct Nothing { };
     using Lines = TagTable<Nothing>;
     static const Lines first({
         Lines::on("RESN").leave(GedRec::ReasonTagNotRecognised, "a person's restriction is not kept"),

@@ -69,8 +69,8 @@ public:
     using MergeFixture::marry;
     using MergeFixture::open;
     using MergeFixture::other;
-    using MergeFixture::person;
     using MergeFixture::pathFor;
+    using MergeFixture::person;
     using MergeFixture::picture;
 
     void SetUp() override
@@ -437,9 +437,11 @@ const UndoCase kUserSteps[] = {
         [](UndoLeavesNothing& t) {
             FTPerson* ann = t.person(t.open.get(), "Ann Ash", "F");
             auto mime = std::make_shared<QMimeData>();
-            mime->setUrls({ QUrl::fromLocalFile(t.image("one.png")), QUrl::fromLocalFile(t.image("two.png", Qt::red)) });
-            return QList<std::function<void()>> {
-                [mime, ann] { PictureIntake::addPicturesFromPasteboard(*mime, ann, {}); },
+            mime->setUrls(
+                { QUrl::fromLocalFile(t.image("one.png")), QUrl::fromLocalFile(t.image("two.png", Qt::red)) });
+            return QList<std::function<void()>> { [mime, ann] {
+                                                     PictureIntake::addPicturesFromPasteboard(*mime, ann, {});
+                                                 },
                 [&t, ann] { FTPicture::initInMoc(t.open.get(), t.pathFor("one.png"), ann); } };
         } },
     // An image pasted: written into the temporary folder, its one copy in the pictures folder.
@@ -635,6 +637,4 @@ TEST_F(PictureCopies, ClosingKeepsEveryFileTheSavedDatabaseNames)
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo(unsaved).isFile());
 }
-
-
 }

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <string_view>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,90 +28,97 @@ namespace oneway {
 const std::vector<Rule>& rules()
 {
     static const std::vector<Rule> all {
-        {"alert-built", "Alerts and questions (a dialog built as an alert)", {"src/platform/ui/QtPrompts.cpp"}, {"src"}, "",
-            {},
-            {{"QDialogButtonBox", "SP_MessageBoxInformation", "SP_MessageBoxWarning", "SP_MessageBoxCritical",
-                "SP_MessageBoxQuestion"}}},
-        {"file-written", "A file the user keeps (a file opened with a mode that may write)", {"src/platform/WholeFile.cpp"},
-            {"src"}, "", {"open"},
-            {{"QIODevice", "QFileDevice", "QFile", "QSaveFile", "QTemporaryFile"},
-                {"WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "ReadOnly", "NotOpen", "Text", "Unbuffered",
-                    "ExistingOnly", "OpenMode", "OpenModeFlag", "QIODeviceBase", "openMode", "QFlag", "QFlags"}}},
-        {"file-stream", "A file the user keeps (a standard file stream built or opened)", {"src/platform/WholeFile.cpp"},
-            {"src"}, "", {},
-            {{"ofstream", "fstream", "wofstream", "wfstream", "basic_ofstream", "basic_fstream", "filebuf", "wfilebuf",
-                "basic_filebuf"}}},
-        {"undo-by-hand", "A command that changes many records (undo grouped or switched off by hand)",
-            {"src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
-                "src/platform/store/UndoManager.h"},
-            {"src"}, "", {"beginUndoGrouping", "endUndoGrouping", "disableUndoRegistration", "enableUndoRegistration",
-                "rollBackOpenGroupTo", "undoNestedGroup"},
-            {}, true},
-        {"undo-forgotten", "A command that changes many records (the undo history forgotten by hand)",
-            {"src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
-                "src/platform/store/UndoManager.h"},
-            {"src"}, "", {"removeAllActions", "setUndoManager"}, {}, true},
-        {"undo-session", "A command that changes many records (an undo session)",
-            {"src/platform/store/UndoManager.cpp", "src/platform/store/UndoManager.h", "src/merge/TwoPeopleMerge.cpp",
-                "src/merge/OtherDatabaseMerge.cpp"},
-            {"src"}, "", {"beginUndoSession", "endUndoSession", "undoSessionSteps"}, {}, true},
-        {"names-compared", "Comparing, finding and sorting names (two texts compared in changed case)",
-            {"src/platform/store/TextMatch.cpp", "src/platform/store/TextMatch.h"}, {"src"}, "",
-            {"toLower", "toUpper", "toCaseFolded"}, {}},
-        {"free-name", "The next free name for a new file (a loop that counts and asks for a numbered name)",
-            {"src/platform/FreeName.cpp"}, {"src"}, "",
-            {"exists@QFileInfo|QFile|QDir|path", "isSymLink@QFileInfo", "isSymbolicLink@QFileInfo", "isFile@QFileInfo",
-                "isDir@QFileInfo", "isTaken@FreeName", "::access", "::stat", "::lstat", "::faccessat"},
-            {}},
-        {"sqlite", "Saving a store (SQLite called outside the store)", {"src/platform/store/"}, {"src"}, "",
-            {"sqlite3_*", "!sqlite3_int64", "!sqlite3_uint64", "!sqlite3_stmt", "!sqlite3_value", "!sqlite3_context",
+        { "alert-built", "Alerts and questions (a dialog built as an alert)", { "src/platform/ui/QtPrompts.cpp" },
+            { "src" }, "", {},
+            { { "QDialogButtonBox", "SP_MessageBoxInformation", "SP_MessageBoxWarning", "SP_MessageBoxCritical",
+                "SP_MessageBoxQuestion" } } },
+        { "file-written", "A file the user keeps (a file opened with a mode that may write)",
+            { "src/platform/WholeFile.cpp" }, { "src" }, "", { "open" },
+            { { "QIODevice", "QFileDevice", "QFile", "QSaveFile", "QTemporaryFile" },
+                { "WriteOnly", "Append", "ReadWrite", "Truncate", "NewOnly", "ReadOnly", "NotOpen", "Text",
+                    "Unbuffered", "ExistingOnly", "OpenMode", "OpenModeFlag", "QIODeviceBase", "openMode", "QFlag",
+                    "QFlags" } } },
+        { "file-stream", "A file the user keeps (a standard file stream built or opened)",
+            { "src/platform/WholeFile.cpp" }, { "src" }, "", {},
+            { { "ofstream", "fstream", "wofstream", "wfstream", "basic_ofstream", "basic_fstream", "filebuf",
+                "wfilebuf", "basic_filebuf" } } },
+        { "undo-by-hand", "A command that changes many records (undo grouped or switched off by hand)",
+            { "src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
+                "src/platform/store/UndoManager.h" },
+            { "src" }, "",
+            { "beginUndoGrouping", "endUndoGrouping", "disableUndoRegistration", "enableUndoRegistration",
+                "rollBackOpenGroupTo", "undoNestedGroup" },
+            {}, true },
+        { "undo-forgotten", "A command that changes many records (the undo history forgotten by hand)",
+            { "src/platform/store/UndoStep.cpp", "src/platform/store/UndoStep.h", "src/platform/store/UndoManager.cpp",
+                "src/platform/store/UndoManager.h" },
+            { "src" }, "", { "removeAllActions", "setUndoManager" }, {}, true },
+        { "undo-session", "A command that changes many records (an undo session)",
+            { "src/platform/store/UndoManager.cpp", "src/platform/store/UndoManager.h", "src/merge/TwoPeopleMerge.cpp",
+                "src/merge/OtherDatabaseMerge.cpp" },
+            { "src" }, "", { "beginUndoSession", "endUndoSession", "undoSessionSteps" }, {}, true },
+        { "names-compared", "Comparing, finding and sorting names (two texts compared in changed case)",
+            { "src/platform/store/TextMatch.cpp", "src/platform/store/TextMatch.h" }, { "src" }, "",
+            { "toLower", "toUpper", "toCaseFolded" }, {} },
+        { "free-name", "The next free name for a new file (a loop that counts and asks for a numbered name)",
+            { "src/platform/FreeName.cpp" }, { "src" }, "",
+            { "exists@QFileInfo|QFile|QDir|path", "isSymLink@QFileInfo", "isSymbolicLink@QFileInfo", "isFile@QFileInfo",
+                "isDir@QFileInfo", "isTaken@FreeName", "::access", "::stat", "::lstat", "::faccessat" },
+            {} },
+        { "sqlite", "Saving a store (SQLite called outside the store)", { "src/platform/store/" }, { "src" }, "",
+            { "sqlite3_*", "!sqlite3_int64", "!sqlite3_uint64", "!sqlite3_stmt", "!sqlite3_value", "!sqlite3_context",
                 "!sqlite3_blob", "!sqlite3_backup", "!sqlite3_destructor_type", "!sqlite3_callback", "!sqlite3_file",
                 "!sqlite3_vfs", "!sqlite3_mutex", "!sqlite3_api_routines", "!sqlite3_module", "!sqlite3_vtab",
                 "!sqlite3_vtab_cursor", "!sqlite3_index_info", "!sqlite3_io_methods", "!sqlite3_mem_methods",
                 "!sqlite3_pcache", "!sqlite3_pcache_page", "!sqlite3_pcache_methods2", "!sqlite3_str",
                 "!sqlite3_snapshot", "!sqlite3_filename", "!sqlite3_syscall_ptr", "!sqlite3_mutex_methods",
-                "!sqlite3_rtree_geometry", "!sqlite3_rtree_query_info", "!sqlite3_rtree_dbl"},
-            {}, true},
-        {"store-wrapper", "Saving a store (the store's own database or statement outside the store)",
-            {"src/platform/store/"}, {"src"}, "", {}, {{"SqliteDatabase", "SqliteStatement"}}},
-        {"merge-link", "How many natural parents a person may have (a link made anew or its kind set in a merge window)", {},
-            {"src"},
+                "!sqlite3_rtree_geometry", "!sqlite3_rtree_query_info", "!sqlite3_rtree_dbl" },
+            {}, true },
+        { "store-wrapper", "Saving a store (the store's own database or statement outside the store)",
+            { "src/platform/store/" }, { "src" }, "", {}, { { "SqliteDatabase", "SqliteStatement" } } },
+        { "merge-link",
+            "How many natural parents a person may have (a link made anew or its kind set in a merge window)", {},
+            { "src" },
             R"(^src/merge/((TwoPeopleMerge|OtherDatabaseMerge|PersonFieldsMerge|MergeLists)[A-Za-z0-9_]*|ui/(MergeTwoPeople|MergeIntoTheCurrentModel|MergeFieldsPanel|MergeListsPanel)[A-Za-z0-9_]*)\.(cpp|h)$)",
-            {"initInMoc", "setPcRelType", "setStringPcRelType", "attachChild", "addChild", "addParent"}, {}, true},
-        {"html-escaped", "HTML (an escaper by hand)", {"src/model/HtmlEscape.cpp"}, {"src"}, "",
-            {"toHtmlEscaped@QString", "convertFromPlainText", "fromPlainText@QTextDocumentFragment"}, {}, true},
-        {"death-decided", "When a person died (a death decided by hand)",
-            {"src/model/KnownDeath.cpp", "src/model/KnownDeath.h"}, {"src"}, "",
-            {"death@FTPerson", "causeOfDeath@FTPerson", "DeathEvent"}, {}},
-        {"date-happened", "When a person died (a stored date tested for \"Y\" by hand)",
-            {"src/model/ShownDates.cpp", "src/model/ShownDates.h", "src/model/Dates.cpp", "src/model/Dates.h"}, {"src"},
-            "", {"date@FTEvent", "stringValue@FTEvent|ManagedObject|FTManagedObject"}, {{"\"Y\""}}},
-        {"test-clock", "Test support (a wait on the clock)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
-            {"elapsed@QElapsedTimer|QDeadlineTimer", "nsecsElapsed@QElapsedTimer|QDeadlineTimer",
+            { "initInMoc", "setPcRelType", "setStringPcRelType", "attachChild", "addChild", "addParent" }, {}, true },
+        { "html-escaped", "HTML (an escaper by hand)", { "src/model/HtmlEscape.cpp" }, { "src" }, "",
+            { "toHtmlEscaped@QString", "convertFromPlainText", "fromPlainText@QTextDocumentFragment" }, {}, true },
+        { "death-decided", "When a person died (a death decided by hand)",
+            { "src/model/KnownDeath.cpp", "src/model/KnownDeath.h" }, { "src" }, "",
+            { "death@FTPerson", "causeOfDeath@FTPerson", "DeathEvent" }, {} },
+        { "date-happened", "When a person died (a stored date tested for \"Y\" by hand)",
+            { "src/model/ShownDates.cpp", "src/model/ShownDates.h", "src/model/Dates.cpp", "src/model/Dates.h" },
+            { "src" }, "", { "date@FTEvent", "stringValue@FTEvent|ManagedObject|FTManagedObject" }, { { "\"Y\"" } } },
+        { "test-clock", "Test support (a wait on the clock)", { "tests/support/TestSupport.cpp" }, { "tests" }, "",
+            { "elapsed@QElapsedTimer|QDeadlineTimer", "nsecsElapsed@QElapsedTimer|QDeadlineTimer",
                 "hasExpired@QElapsedTimer|QDeadlineTimer", "remainingTime@QElapsedTimer|QDeadlineTimer",
-                "remainingTimeNSecs@QElapsedTimer|QDeadlineTimer", "remainingTimeAsDuration@QElapsedTimer|QDeadlineTimer",
-                "deadline@QElapsedTimer|QDeadlineTimer", "deadlineNSecs@QElapsedTimer|QDeadlineTimer",
-                "isForever@QElapsedTimer|QDeadlineTimer", "current@QElapsedTimer|QDeadlineTimer",
-                "msecsSinceReference@QElapsedTimer|QDeadlineTimer", "currentTime@QTime|QDateTime",
-                "currentDateTime@QTime|QDateTime", "currentDateTimeUtc@QTime|QDateTime",
+                "remainingTimeNSecs@QElapsedTimer|QDeadlineTimer",
+                "remainingTimeAsDuration@QElapsedTimer|QDeadlineTimer", "deadline@QElapsedTimer|QDeadlineTimer",
+                "deadlineNSecs@QElapsedTimer|QDeadlineTimer", "isForever@QElapsedTimer|QDeadlineTimer",
+                "current@QElapsedTimer|QDeadlineTimer", "msecsSinceReference@QElapsedTimer|QDeadlineTimer",
+                "currentTime@QTime|QDateTime", "currentDateTime@QTime|QDateTime", "currentDateTimeUtc@QTime|QDateTime",
                 "currentMSecsSinceEpoch@QTime|QDateTime", "currentSecsSinceEpoch@QTime|QDateTime",
                 "msecsTo@QTime|QDateTime", "secsTo@QTime|QDateTime",
-                "now@steady_clock|system_clock|high_resolution_clock|file_clock|utc_clock|tai_clock|gps_clock", "::time",
-                "::clock_gettime", "::gettimeofday", "::clock"},
-            {}, false, true},
-        {"clock-wait", "A wait on the clock (a wait for a slice of the clock)",
-            {"src/platform/ui/QtPrompts.cpp", "tests/support/TestSupport.cpp"}, {"src", "tests"}, "",
-            {"wait_for@condition_variable|condition_variable_any|future|shared_future|__basic_future",
+                "now@steady_clock|system_clock|high_resolution_clock|file_clock|utc_clock|tai_clock|gps_clock",
+                "::time", "::clock_gettime", "::gettimeofday", "::clock" },
+            {}, false, true },
+        { "clock-wait", "A wait on the clock (a wait for a slice of the clock)",
+            { "src/platform/ui/QtPrompts.cpp", "tests/support/TestSupport.cpp" }, { "src", "tests" }, "",
+            { "wait_for@condition_variable|condition_variable_any|future|shared_future|__basic_future",
                 "wait_until@condition_variable|condition_variable_any|future|shared_future|__basic_future", "sleep",
                 "sleep_for", "sleep_until", "msleep@QThread", "usleep", "::nanosleep", "::clock_nanosleep",
-                "wait@QWaitCondition", "tryAcquire@QSemaphore", "qWait", "qSleep", "tryLock@QMutex|QRecursiveMutex|QBasicMutex",
-                "tryLockForRead@QReadWriteLock", "tryLockForWrite@QReadWriteLock",
-                "try_lock_for@QMutex|QRecursiveMutex|timed_mutex|recursive_timed_mutex|shared_timed_mutex|unique_lock|shared_lock",
-                "try_lock_until@QMutex|QRecursiveMutex|timed_mutex|recursive_timed_mutex|shared_timed_mutex|unique_lock|shared_lock",
-                "try_lock_shared_for@shared_timed_mutex|shared_lock", "try_lock_shared_until@shared_timed_mutex|shared_lock"},
-            {}, true, true},
-        {"closed-by-timer", "Test support (a window closed by a timer)", {"tests/support/TestSupport.cpp"}, {"tests"}, "",
-            {"singleShot@QTimer", "setSingleShot@QTimer"}, {}, true, true},
+                "wait@QWaitCondition", "tryAcquire@QSemaphore", "qWait", "qSleep",
+                "tryLock@QMutex|QRecursiveMutex|QBasicMutex", "tryLockForRead@QReadWriteLock",
+                "tryLockForWrite@QReadWriteLock",
+                "try_lock_for@QMutex|QRecursiveMutex|timed_mutex|recursive_timed_mutex|shared_timed_mutex|unique_lock|"
+                "shared_lock",
+                "try_lock_until@QMutex|QRecursiveMutex|timed_mutex|recursive_timed_mutex|shared_timed_mutex|unique_"
+                "lock|shared_lock",
+                "try_lock_shared_for@shared_timed_mutex|shared_lock",
+                "try_lock_shared_until@shared_timed_mutex|shared_lock" },
+            {}, true, true },
+        { "closed-by-timer", "Test support (a window closed by a timer)", { "tests/support/TestSupport.cpp" },
+            { "tests" }, "", { "singleShot@QTimer", "setSingleShot@QTimer" }, {}, true, true },
     };
     return all;
 }
@@ -268,19 +275,23 @@ bool templateArgumentsHoldFileStream(const FunctionDecl* f)
 bool isPersonsDeath(const FunctionDecl* f)
 {
     const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
-    return method && isNamed(method, {"death"}) && method->getNumParams() == 0 && derivesFrom(classOf(method), "FTPerson");
+    return method && isNamed(method, { "death" }) && method->getNumParams() == 0
+        && derivesFrom(classOf(method), "FTPerson");
 }
 bool isCauseOfDeath(const FunctionDecl* f)
 {
     const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
-    return method && isNamed(method, {"causeOfDeath"}) && derivesFrom(classOf(method), "FTPerson");
+    return method && isNamed(method, { "causeOfDeath" }) && derivesFrom(classOf(method), "FTPerson");
 }
-bool isDeathAccessor(const FunctionDecl* f) { return isPersonsDeath(f) || isCauseOfDeath(f); }
+bool isDeathAccessor(const FunctionDecl* f)
+{
+    return isPersonsDeath(f) || isCauseOfDeath(f);
+}
 // FTEvent::DeathEvent, the kind of a death's event.
 bool isDeathKind(const Decl* d)
 {
     const auto* constant = dyn_cast_or_null<EnumConstantDecl>(d);
-    return constant && isNamed(constant, {"DeathEvent"})
+    return constant && isNamed(constant, { "DeathEvent" })
         && nameOf(cast<NamedDecl>(Decl::castFromDeclContext(constant->getDeclContext()))) == "FTEvent::Type";
 }
 // The literal "Y" (or "y") of any width: the date an event known to have happened stores.
@@ -664,15 +675,15 @@ public:
             return true;
         }
         const std::string of = nameOf(classOf(method));
-        if (isNamed(method, {"isEmpty", "isNull"}) && call->getNumArgs() == 0
+        if (isNamed(method, { "isEmpty", "isNull" }) && call->getNumArgs() == 0
             && (of == "QString" || of == "QStringView" || of == "QByteArray" || of == "QLatin1String"))
             testedForYesOrNo(call->getImplicitObjectArgument(), call);
-        if (isNamed(method, {"compare"}) && of == "QString" && call->getNumArgs() > 0 && !method->isStatic())
+        if (isNamed(method, { "compare" }) && of == "QString" && call->getNumArgs() > 0 && !method->isStatic())
             comparedWithY(call->getImplicitObjectArgument(), call->getArg(0), call);
-        if (isNamed(method, {"setSingleShot", "setInterval", "start"}))
+        if (isNamed(method, { "setSingleShot", "setInterval", "start" }))
             timerCalled(call, method);
         // A plain text made HTML by a document of it.
-        if (isNamed(method, {"toHtml"}) && of == "QTextDocumentFragment" && holdsAt("html-escaped", call)
+        if (isNamed(method, { "toHtml" }) && of == "QTextDocumentFragment" && holdsAt("html-escaped", call)
             && reach("html-escaped", isFragmentOfPlainText).of(call->getImplicitObjectArgument()) == Yes)
             hit("html-escaped", call);
         if (isNamed(method, {"open"})) {
@@ -1108,11 +1119,11 @@ private:
             if (isNamed(method, {"beginUndoSession", "endUndoSession", "undoSessionSteps"}))
                 hit("undo-session", at);
         }
-        if (method && derivesFrom(of, "UndoManager") && isNamed(method, {"removeAllActions"}))
+        if (method && derivesFrom(of, "UndoManager") && isNamed(method, { "removeAllActions" }))
             hit("undo-forgotten", at);
-        if (method && derivesFrom(of, "ObjectContext") && isNamed(method, {"setUndoManager"}))
+        if (method && derivesFrom(of, "ObjectContext") && isNamed(method, { "setUndoManager" }))
             hit("undo-forgotten", at);
-        if ((method && nameOf(of) == "QString" && isNamed(method, {"toHtmlEscaped"}))
+        if ((method && nameOf(of) == "QString" && isNamed(method, { "toHtmlEscaped" }))
             || (!method && nameOf(f) == "Qt::convertFromPlainText"))
             hit("html-escaped", at);
         if (method && (nameOf(of) == "SqliteDatabase" || nameOf(of) == "SqliteStatement"))
@@ -1275,7 +1286,8 @@ private:
             if (const CXXMethodDecl* m = member->getMethodDecl()) {
                 c.function = m;
                 c.object = member->getImplicitObjectArgument();
-            } else if (const auto* binary = dyn_cast<BinaryOperator>(bare(member->getCallee())); binary && binary->isPtrMemOp()) {
+            } else if (const auto* binary = dyn_cast<BinaryOperator>(bare(member->getCallee()));
+                       binary && binary->isPtrMemOp()) {
                 c.function = namedFunction(binary->getRHS());
                 c.object = binary->getLHS();
             }
@@ -1338,9 +1350,8 @@ private:
             return false;
         if (isPersonsDeath(c.function))
             return true;
-        return everyReturn(c, e, given, depth, [&](const Expr* value, const Given* inner) {
-            return mustBeADeath(value, inner, depth + 1);
-        });
+        return everyReturn(c, e, given, depth,
+            [&](const Expr* value, const Given* inner) { return mustBeADeath(value, inner, depth + 1); });
     }
 
     template <typename Test> bool allValues(const VarDecl* v, const Test& test)
@@ -1363,14 +1374,14 @@ private:
         returnsOf(definition->getBody(), returned);
         if (returned.empty())
             return false;
-        const Given inner {given, definition, call, c.first};
+        const Given inner { given, definition, call, c.first };
         return std::all_of(returned.begin(), returned.end(), [&](const Expr* r) { return test(r, &inner); });
     }
 
     static bool isEventContent(const FunctionDecl* f)
     {
         const auto* method = dyn_cast_or_null<CXXMethodDecl>(f);
-        return method && isNamed(method, {"date", "year", "place", "lDate", "stringValue"})
+        return method && isNamed(method, { "date", "year", "place", "lDate", "stringValue" })
             && (derivesFrom(classOf(method), "FTEvent") || derivesFrom(classOf(method), "ManagedObject"));
     }
 
@@ -1402,7 +1413,7 @@ private:
         if (isEventContent(c.function) && c.object)
             return mustBeADeath(c.object, given, depth + 1);
         if (const auto* method = dyn_cast<CXXMethodDecl>(c.function);
-            method && isNamed(method, {"trimmed", "simplified"}) && c.object)
+            method && isNamed(method, { "trimmed", "simplified" }) && c.object)
             return isDeathsContent(c.object, given, depth + 1);
         // A helper: any of its returns at this call (`e ? e->year() : 0`).
         const FunctionDecl* definition = followable(c.function, "death-decided");
@@ -1411,9 +1422,9 @@ private:
             return false;
         std::vector<const Expr*> returned;
         returnsOf(definition->getBody(), returned);
-        const Given inner {given, definition, call, c.first};
-        return std::any_of(returned.begin(), returned.end(),
-            [&](const Expr* r) { return isDeathsContent(r, &inner, depth + 1); });
+        const Given inner { given, definition, call, c.first };
+        return std::any_of(
+            returned.begin(), returned.end(), [&](const Expr* r) { return isDeathsContent(r, &inner, depth + 1); });
     }
 
     // The variable an event is held in (to be asked of its kind), for a content read of it.
@@ -1435,12 +1446,13 @@ private:
             return true; // the kind, asked of `event` where it is compared below
         const auto* binary = dyn_cast<BinaryOperator>(s);
         if (binary && (binary->getOpcode() == BO_EQ || binary->getOpcode() == BO_NE)) {
-            for (const Expr* side : {binary->getLHS(), binary->getRHS()}) {
+            for (const Expr* side : { binary->getLHS(), binary->getRHS() }) {
                 const auto* call = dyn_cast<CXXMemberCallExpr>(bare(side));
-                const auto* of = call ? dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument())) : nullptr;
+                const auto* of
+                    = call ? dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument())) : nullptr;
                 const Expr* other = side == binary->getLHS() ? binary->getRHS() : binary->getLHS();
                 if (of && of->getDecl()->getCanonicalDecl() == event && call->getMethodDecl()
-                    && isNamed(call->getMethodDecl(), {"type"}) && asksForTheDeathKind(bare(other), event))
+                    && isNamed(call->getMethodDecl(), { "type" }) && asksForTheDeathKind(bare(other), event))
                     return true;
             }
             return false;
@@ -1463,7 +1475,8 @@ private:
             const Stmt* asked = nullptr;
             if (const auto* branch = dyn_cast<IfStmt>(parent); branch && child == branch->getThen())
                 asked = branch->getCond();
-            else if (const auto* choice = dyn_cast<ConditionalOperator>(parent); choice && child == choice->getTrueExpr())
+            else if (const auto* choice = dyn_cast<ConditionalOperator>(parent);
+                     choice && child == choice->getTrueExpr())
                 asked = choice->getCond();
             else if (const auto* both = dyn_cast<BinaryOperator>(parent);
                      both && both->getOpcode() == BO_LAnd && child == both->getRHS())
@@ -1511,7 +1524,7 @@ private:
     // The values whose reading a test of `tested` may guard: itself, and the event or death it was read of.
     std::vector<const Expr*> readsOf(const Expr* tested)
     {
-        std::vector<const Expr*> values {tested};
+        std::vector<const Expr*> values { tested };
         const Called c = calledIn(tested);
         if (c.object && isEventContent(c.function))
             values.push_back(c.object);
@@ -1572,8 +1585,8 @@ private:
             return true;
         if (const auto* text = dyn_cast<StringLiteral>(e))
             return text->getLength() == 0;
-        if ((e->getType()->isIntegralOrEnumerationType() || e->getType()->isRealFloatingType()) && !e->isValueDependent()
-            && e->isEvaluatable(m_context))
+        if ((e->getType()->isIntegralOrEnumerationType() || e->getType()->isRealFloatingType())
+            && !e->isValueDependent() && e->isEvaluatable(m_context))
             return true;
         if (const auto* list = dyn_cast<InitListExpr>(e))
             return list->getNumInits() == 0;
@@ -1713,18 +1726,17 @@ private:
         if (!c.function)
             return false;
         const auto* method = dyn_cast<CXXMethodDecl>(c.function);
-        if (method && c.object && isNamed(method, {"date", "stringValue"})) {
+        if (method && c.object && isNamed(method, { "date", "stringValue" })) {
             QualType object = bare(c.object)->getType().getNonReferenceType(); // the object's own class, not the base's
             if (object->isPointerType())
                 object = object->getPointeeType();
             if (derivesFrom(object->getAsCXXRecordDecl(), "FTEvent"))
                 return true;
         }
-        if (method && c.object && isNamed(method, {"trimmed", "simplified", "toUpper", "toLower", "toCaseFolded"}))
+        if (method && c.object && isNamed(method, { "trimmed", "simplified", "toUpper", "toLower", "toCaseFolded" }))
             return isStoredDate(c.object, given, depth + 1);
-        return everyReturn(c, e, given, depth, [&](const Expr* value, const Given* inner) {
-            return isStoredDate(value, inner, depth + 1);
-        });
+        return everyReturn(c, e, given, depth,
+            [&](const Expr* value, const Given* inner) { return isStoredDate(value, inner, depth + 1); });
     }
 
     void comparedWithY(const Expr* a, const Expr* b, const Stmt* at)
@@ -1764,17 +1776,17 @@ private:
         if (!key)
             return;
         Timer& timer = m_timers[key];
-        if (isNamed(method, {"setSingleShot"}) && call->getNumArgs() == 1) {
+        if (isNamed(method, { "setSingleShot" }) && call->getNumArgs() == 1) {
             Expr::EvalResult value;
             const Expr* on = bare(call->getArg(0));
             timer.singleShot = timer.singleShot || on->isValueDependent() || !on->EvaluateAsInt(value, m_context)
                 || value.Val.getInt() != 0;
-        } else if (isNamed(method, {"setInterval"}) && call->getNumArgs() == 1) {
+        } else if (isNamed(method, { "setInterval" }) && call->getNumArgs() == 1) {
             timer.interval = timer.interval || (!zero(call->getArg(0)) && !hungLimit(call->getArg(0)));
-        } else if (isNamed(method, {"start"})) {
+        } else if (isNamed(method, { "start" })) {
             if (call->getNumArgs() > 0 && hungLimit(call->getArg(0)))
                 return;
-            timer.starts.push_back({call, call->getNumArgs() > 0 && !zero(call->getArg(0))});
+            timer.starts.push_back({ call, call->getNumArgs() > 0 && !zero(call->getArg(0)) });
         }
     }
 
@@ -1801,29 +1813,30 @@ private:
         const auto timed = [&](unsigned at) { return arguments.size() > at && !isa<CXXDefaultArgExpr>(arguments[at]); };
         if (const auto* method = dyn_cast<CXXMethodDecl>(f); method && !method->isStatic()) {
             const std::string of = nameOf(classOf(method));
-            if (isNamed(method, {"wait_for", "wait_until"})
+            if (isNamed(method, { "wait_for", "wait_until" })
                 && (of == "std::condition_variable" || of == "std::condition_variable_any" || of == "std::future"
                     || of == "std::shared_future" || of == "std::__basic_future"))
                 return true;
-            if (of == "QWaitCondition" && isNamed(method, {"wait"}) && timed(1))
+            if (of == "QWaitCondition" && isNamed(method, { "wait" }) && timed(1))
                 return true;
-            if (of == "QSemaphore" && isNamed(method, {"tryAcquire"}) && timed(1))
+            if (of == "QSemaphore" && isNamed(method, { "tryAcquire" }) && timed(1))
                 return true;
             // A lock tried for a time: a wait for that slice of the clock when the lock is held elsewhere.
-            if ((of == "QMutex" || of == "QRecursiveMutex" || of == "QBasicMutex") && isNamed(method, {"tryLock"})
+            if ((of == "QMutex" || of == "QRecursiveMutex" || of == "QBasicMutex") && isNamed(method, { "tryLock" })
                 && timed(0) && !zero(arguments[0]))
                 return true;
-            if (of == "QReadWriteLock" && isNamed(method, {"tryLockForRead", "tryLockForWrite"}) && timed(0)
+            if (of == "QReadWriteLock" && isNamed(method, { "tryLockForRead", "tryLockForWrite" }) && timed(0)
                 && !zero(arguments[0]))
                 return true;
-            return isNamed(method, {"try_lock_for", "try_lock_until", "try_lock_shared_for", "try_lock_shared_until"})
+            return isNamed(method, { "try_lock_for", "try_lock_until", "try_lock_shared_for", "try_lock_shared_until" })
                 && (of == "QMutex" || of == "QRecursiveMutex" || of == "std::timed_mutex"
                     || of == "std::recursive_timed_mutex" || of == "std::shared_timed_mutex" || of == "std::unique_lock"
                     || of == "std::shared_lock");
         }
         return name == "std::this_thread::sleep_for" || name == "std::this_thread::sleep_until" || name == "sleep"
             || name == "usleep" || name == "nanosleep" || name == "clock_nanosleep" || name == "QTest::qSleep"
-            || name == "QTest::qWait" || name == "QThread::sleep" || name == "QThread::msleep" || name == "QThread::usleep";
+            || name == "QTest::qWait" || name == "QThread::sleep" || name == "QThread::msleep"
+            || name == "QThread::usleep";
     }
 
     // A call through a member or function pointer (or a table of them) that may hold a timed wait.
@@ -1832,7 +1845,8 @@ private:
         if (!holdsAt("clock-wait", call))
             return;
         std::vector<const FunctionDecl*> named;
-        Reach(m_index, m_sm, Follow::Returns,
+        Reach(
+            m_index, m_sm, Follow::Returns,
             [&named](const Stmt* s) {
                 if (const auto* ref = dyn_cast<DeclRefExpr>(s))
                     if (const auto* f = dyn_cast<FunctionDecl>(ref->getDecl()))
@@ -1950,8 +1964,8 @@ private:
     {
         const Expr* through = !call->getDirectCallee() ? call->getCallee() : nullptr;
         // A callable the system holds (a std::function, a member or a global of the unit), called: what it was given.
-        if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call);
-            op && op->getOperator() == OO_Call && op->getNumArgs() > 0 && call->getDirectCallee()
+        if (const auto* op = dyn_cast<CXXOperatorCallExpr>(call); op && op->getOperator() == OO_Call
+            && op->getNumArgs() > 0 && call->getDirectCallee()
             && m_sm.isInSystemHeader(call->getDirectCallee()->getLocation()))
             through = op->getArg(0);
         return through && reach("free-name", namesAnExistenceTest).of(through) == Yes;

@@ -241,7 +241,8 @@ TEST_F(DataChecks, EveryFormOfADeathIsADeathInEveryReport)
         const QString date = form.date.isEmpty() ? unknown : form.date;
         for (int type : { NarrativeReportOptions::Individual, NarrativeReportOptions::Descendants })
             EXPECT_TRUE(QString::fromUtf8(narrative(p, options(type))).contains("d. " + date)) << type;
-        const QString sheet = FamilyGroupSheet(p, FamilyGroupSheet::Options(), moment()).generateTables()->toPlainText();
+        const QString sheet
+            = FamilyGroupSheet(p, FamilyGroupSheet::Options(), moment()).generateTables()->toPlainText();
         EXPECT_TRUE(sheet.contains("Died: " + date)) << sheet.toStdString();
         EXPECT_FALSE(sheet.contains("Died: .")) << sheet.toStdString();
     }

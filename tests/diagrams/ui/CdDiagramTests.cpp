@@ -12,14 +12,14 @@
 
 #include "shell/ui/DOvurDocument.h"
 
+#include "model/FTAssociation.h"
 #include "model/FTEvent.h"
-#include "model/FTModelDefaults.h"
 #include "model/FTMocUndoManager.h"
+#include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/FTSpouseRel.h"
-#include "model/FTAssociation.h"
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
@@ -93,8 +93,8 @@ TEST_F(CdDiagramView, NameAndGenderChangesRedrawOrRebuildByKindOfBox)
 }
 
 // A box's years say whether its person died, which the death's place, its notes, its name or the person's cause of
-// death say as well as a date: giving one draws the box anew, as a date does. (Before, an ancestor's box kept "b.1870" until
-// the person was made focal again: only a name or a date was told to the diagram.)
+// death say as well as a date: giving one draws the box anew, as a date does. (Before, an ancestor's box kept "b.1870"
+// until the person was made focal again: only a name or a date was told to the diagram.)
 TEST_F(CdDiagramView, ADeathKnownByItsPlaceNotesNameOrCauseRedrawsTheBox)
 {
     const std::pair<const char*, std::function<void(FTPerson*)>> forms[] = {

@@ -177,7 +177,7 @@ TEST_F(FamilyPage, EachPartnersControlsAreToldByWhoseTheyAre)
 
     // A couple of one name and no years, of one sex and of none: each partner by the record number too, on the page
     // and in the family dialog.
-    for (const char* sex : {"M", ""}) {
+    for (const char* sex : { "M", "" }) {
         SCOPED_TRACE(std::string("sex \"") + sex + "\"");
         FTPerson* first = person("Lee Hart", sex);
         FTPerson* second = person("Lee Hart", sex);
@@ -186,9 +186,10 @@ TEST_F(FamilyPage, EachPartnersControlsAreToldByWhoseTheyAre)
         drawn();
         ASSERT_EQ(page->husband() == first ? page->wife() : page->husband(), second);
         EXPECT_EQ(pageFaults(), QStringList());
-        for (FTPerson* partner : {first, second}) {
+        for (FTPerson* partner : { first, second }) {
             const bool husband = page->husband() == partner;
-            const QString name = AccessibleNames::nameOf(page->field(husband ? Tag::HusbandBirthDate : Tag::WifeBirthDate));
+            const QString name
+                = AccessibleNames::nameOf(page->field(husband ? Tag::HusbandBirthDate : Tag::WifeBirthDate));
             EXPECT_TRUE(name.endsWith(BidiText::shownNameWithIdAndYears(partner))) << name.toStdString();
         }
         FamilyDialogController dialog(first, second, moc, doc->dovurWindow());
