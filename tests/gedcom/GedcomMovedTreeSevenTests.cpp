@@ -11,7 +11,6 @@
 #include "QtPrinters.h"
 #include "TestSupport.h"
 
-#include <QDirIterator>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -137,11 +136,7 @@ TEST_F(MovedTree, EveryGedcom7LineSaysGedcom55DoesNotDefineIt)
 // does not recognise.
 TEST_F(MovedTree, NoGedcom7LineOfAnyTestFileIsCalledNotRecognised)
 {
-    QStringList files;
-    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), { "*.ged" }, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        files << it.next();
-    files.sort();
+    const QStringList files = testFiles();
     ASSERT_GT(files.size(), 20);
     int read = 0;
     for (const QString& file : std::as_const(files)) {

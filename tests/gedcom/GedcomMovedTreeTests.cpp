@@ -26,7 +26,6 @@
 #include "NamesOf.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -1628,10 +1627,7 @@ TEST_F(MovedTree, EveryLineNotTakenHasItsReasonAndCounts)
         "1 MARR\n2 DATE 1925\n2 HUSB\n3 AGE 30\n1 CHIL\n1 CHIL @I3@\n2 NOTE adopted late\n2 _FREL Natural\n3 _PROB 85\n"
         "0 TRLR\n";
 
-    QStringList files = {write(leftLines)};
-    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        files << it.next();
+    const QStringList files = QStringList {write(leftLines)} + testFiles();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const Imported imported = import(file);
@@ -2017,11 +2013,7 @@ TEST_F(MovedTree, EveryLineLeftHasTheReasonOfThePartThatLeftIt)
     runCases(cases);
 
     // Another program's line under each line of every file of the tests.
-    QStringList files;
-    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        files << it.next();
-    files.sort();
+    const QStringList files = testFiles();
     ASSERT_GT(files.size(), 20);
     for (const QString& file : std::as_const(files)) {
         QByteArray bytes = TestSupport::readFile(file);
@@ -2302,11 +2294,7 @@ TEST_F(MovedTree, OneVerdictForEachLinkOnceEveryLineOfItIsRead)
 // No file of the tests, nor our own export of it read back, has the log name a contradiction its lines do not hold.
 TEST_F(MovedTree, NoContradictionTheFileDoesNotHold)
 {
-    QStringList files;
-    for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        files << it.next();
-    files.sort();
+    const QStringList files = testFiles();
     ASSERT_GT(files.size(), 20);
     int read = 0;
     for (const QString& file : std::as_const(files)) {

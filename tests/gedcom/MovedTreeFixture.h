@@ -14,6 +14,7 @@
 #include "WholeDatabaseExport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,17 @@ inline QByteArray withHeader(const QByteArray& records, const QByteArray& header
 
 class MovedTree : public ImportFixture {
 protected:
+    // Every GEDCOM file of the tests' data, in order.
+    static QStringList testFiles()
+    {
+        QStringList files;
+        for (QDirIterator it(QStringLiteral(KINLOOM_TEST_DATA_DIR), {"*.ged"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        files.sort();
+        return files;
+    }
+
     Imported import(const QString& path)
     {
         Listener listener;

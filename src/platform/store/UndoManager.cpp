@@ -540,19 +540,7 @@ int UndoManager::redoCount() const
 
 void UndoManager::forEachRecordedObject(const std::function<void(const ManagedObject*)>& fn) const
 {
-    auto visit = [&](const Private::Group& g) {
-        for (const UndoOperation& op : g.ops) {
-            fn(op.object);
-            if (op.other)
-                fn(op.other);
-        }
-    };
-    for (const auto& g : d->undoStack)
-        visit(g);
-    for (const auto& g : d->redoStack)
-        visit(g);
-    if (d->open)
-        visit(*d->open);
+    forEachKept(Key(), fn, {});
 }
 
 void UndoManager::forEachKept(const Key& key, const std::function<void(const ManagedObject*)>& object,
