@@ -75,18 +75,7 @@ public:
     {
         HdOptions o;
         o.includeAdoptedChildren = o.includeStepChildren = true;
-        HierarchyLayout layout;
-        layout.setRootPerson(arthur);
-        layout.setBAncestors(false);
-        layout.createHierarchy(o, 800, QSizeF(612, 792));
-        QStringList lines;
-        QList<Hierarchy*> nodes{layout.rootHierarchy()};
-        while (!nodes.isEmpty()) {
-            Hierarchy* node = nodes.takeFirst();
-            lines << node->lines();
-            nodes << node->nextGenArray();
-        }
-        return lines.join("\n");
+        return chart(arthur, false, o);
     }
     static QString diagramMenu(FTPerson* p) { return RelativesShown::diagramMenu(p); }
     // An ancestors chart of `root` that lists the root's siblings.
@@ -94,9 +83,14 @@ public:
     {
         HdOptions o;
         o.rootsSiblings = true;
+        return chart(root, true, o);
+    }
+    // Every line of every box of a chart of `root`, generation by generation.
+    static QString chart(FTPerson* root, bool ancestors, const HdOptions& o)
+    {
         HierarchyLayout layout;
         layout.setRootPerson(root);
-        layout.setBAncestors(true);
+        layout.setBAncestors(ancestors);
         layout.createHierarchy(o, 800, QSizeF(612, 792));
         QStringList lines;
         QList<Hierarchy*> nodes{layout.rootHierarchy()};
