@@ -111,7 +111,7 @@ QString CdPerson::yearsText() const
         return QStringLiteral(" %1.%2").arg(word("BirthShort")).arg(b);
     // (The words of an undated death stand apart from the abbreviation; a year follows it closely.)
     return QStringLiteral(" %1.%2%3")
-        .arg(word("DeathShort"), yearOf(m_person->death()) ? QString() : QStringLiteral(" "), died);
+        .arg(word("DeathShort"), KnownDeath::year(m_person) ? QString() : QStringLiteral(" "), died);
 }
 
 QString CdPerson::text() const
@@ -252,9 +252,10 @@ QString CdPerson::textForOption(int option) const
             return word("NoBurialCremations");
         return QStringLiteral("%1 (%2): ").arg(word("BurialCremations")).arg(events.size()) + events.join(QStringLiteral(", "));
     }
-    case 9:
-        return p->causeOfDeath().isEmpty() ? word("NoDeathCause")
-                                           : QStringLiteral("%1: %2").arg(word("DiagOptDeathCause"), p->causeOfDeath());
+    case 9: {
+        const QString cause = KnownDeath::statedCause(p);
+        return cause.isEmpty() ? word("NoDeathCause") : QStringLiteral("%1: %2").arg(word("DiagOptDeathCause"), cause);
+    }
     case 10:
         return m_consanguinity;
     case 11:

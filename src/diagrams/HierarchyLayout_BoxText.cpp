@@ -97,7 +97,7 @@ QString HierarchyLayout::getPersonsNameString(FTPerson* person) const
     if (!m_options.nameOnly && m_options.birthInfo)
         return name; // the birth line carries the date
     const int born = m_births.shownBirthYear(person);
-    const int died = yearOf(person->death());
+    const int died = KnownDeath::year(person);
     // A death known without a year is a death: never the open end a living person's years have.
     const QString diedText = died ? QString::asprintf("%04d", died) : KnownDeath::shownYear(person);
     if (born == 0 && diedText.isEmpty())

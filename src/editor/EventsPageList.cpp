@@ -43,10 +43,11 @@ EventsPageList::Rows EventsPageList::createEventInfoArray(bool includeRelatedEve
         selObjBirth = birth;
         rows.push_back(std::make_unique<EventInfo>(birth, person, EventInfo::Own, 0));
     }
-    FTEvent* death = person->death();
-    if (death) {
+    // The death's row: its event's, or with none a row that stands for the death event at the end of the list.
+    auto deathRow = std::make_unique<EventInfo>(person->death(), person, EventInfo::Own, 0);
+    if (const FTEvent* death = deathRow->pEvent()) {
         lDeathDate = death->lDate();
-        rows.push_back(std::make_unique<EventInfo>(death, person, EventInfo::Own, 0));
+        rows.push_back(std::move(deathRow));
     }
     for (FTEvent* e : person->otherEvents())
         if (!e->isDeleted())
@@ -80,12 +81,11 @@ EventsPageList::Rows EventsPageList::createEventInfoArray(bool includeRelatedEve
     for (auto& [key, row] : keyed)
         rows.push_back(std::move(row));
 
-    if (!death) {
-        auto placeholder = std::make_unique<EventInfo>(nullptr, person, EventInfo::Own, 0);
-        placeholder->setSelectedPerson(person);
-        placeholder->setPlaceHolderName(QStringLiteral("(%1 %2)").arg(
+    if (deathRow) {
+        deathRow->setSelectedPerson(person);
+        deathRow->setPlaceHolderName(QStringLiteral("(%1 %2)").arg(
             LocalizedString(QStringLiteral("NoDeathDate")), BidiText::shownNameOf(person)));
-        rows.push_back(std::move(placeholder));
+        rows.push_back(std::move(deathRow));
     }
     return rows;
 }

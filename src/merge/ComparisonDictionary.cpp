@@ -11,6 +11,7 @@
 #include "model/FTSpouseRel.h"
 
 #include "model/BidiText.h"
+#include "model/KnownDeath.h"
 #include "model/PlaceParts.h"
 #include "model/ShownDates.h"
 
@@ -65,11 +66,9 @@ void setIfSet(ComparisonDictionary::Dictionary& dict, const char* key, const QSt
 }
 
 // "<date> at <place>", either part alone, or nothing.
-QString dateAndPlace(const FTEvent* event)
+// `date` as a reader sees it: a death's from KnownDeath, "date unknown" for one known without a date.
+QString dateAndPlace(const FTEvent* event, const QString& date)
 {
-    if (!event)
-        return {};
-    const QString date = ShownDates::of(event);
     const QString place = PlaceParts::shownOf(event);
     QString text = date;
     if (!date.isEmpty() && !place.isEmpty())
@@ -221,10 +220,10 @@ ComparisonDictionary::Dictionary ComparisonDictionary::loadDictionaryFor(const F
     setIfSet(dict, "CompareDictTitlOccu", person->title());
     const FTEvent* birth = person->birth();
     const FTEvent* death = person->death();
-    dict.insert(L("CompareDictBorn"), dateAndPlace(birth));
+    dict.insert(L("CompareDictBorn"), dateAndPlace(birth, ShownDates::of(birth)));
     if (birth)
         setIfSet(dict, "CompareDictBNotes", birth->notes());
-    dict.insert(L("CompareDictDied"), dateAndPlace(death));
+    dict.insert(L("CompareDictDied"), dateAndPlace(death, KnownDeath::shownDate(person)));
     if (death)
         setIfSet(dict, "CompareDictDNotes", death->notes());
     setIfSet(dict, "CompareDictCOD", person->causeOfDeath());

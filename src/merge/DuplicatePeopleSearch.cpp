@@ -6,6 +6,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/LifeYears.h"
 #include "model/ModelProgress.h"
 
@@ -396,7 +397,7 @@ QStringList DuplicatePeopleSearch::csvFields(const FTPerson* p)
     return {QString::number(p->numericId()),
             CsvWriter::escapedQuoted(p->name()),
             CsvWriter::number(yearOf(p->birth())),
-            CsvWriter::number(yearOf(p->death())),
+            CsvWriter::quotedWhenNeeded(KnownDeath::shownYear(p)),
             CsvWriter::escapedQuoted(father ? father->nameWithBirthAndDeathYears() : QString()),
             CsvWriter::escapedQuoted(mother ? mother->nameWithBirthAndDeathYears() : QString()),
             CsvWriter::escapedQuoted(p->spousesString())};

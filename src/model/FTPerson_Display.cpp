@@ -200,7 +200,8 @@ QString FTPerson::ageAtDeath() const
     const int years = death() ? death()->yearsSince(birth()) : 0;
     if (years != 0)
         return QString::number(years);
-    return yearOf(birth()) != 0 && yearOf(death()) != 0 ? QStringLiteral("0") : QStringLiteral(" ");
+    // Born and died in one year: an age of 0, as only both years give one.
+    return yearOf(birth()) != 0 && KnownDeath::year(this) != 0 ? QStringLiteral("0") : QStringLiteral(" ");
 }
 
 QString FTPerson::ageAtDeathInYearsMonthsAndDays() const

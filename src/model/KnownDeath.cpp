@@ -87,11 +87,23 @@ QString KnownDeath::shownDate(const QString& storedDate, bool knownWithoutYear)
 
 QString KnownDeath::shownYear(const FTPerson* person)
 {
+    if (const int died = year(person))
+        return QString::number(died);
+    return withoutYear(person) ? ShownDates::unknown() : QString();
+}
+
+int KnownDeath::year(const FTPerson* person)
+{
+    const FTEvent* death = person ? person->death() : nullptr;
+    return death ? death->year() : 0;
+}
+
+QString KnownDeath::statedCause(const FTPerson* person)
+{
     if (!person)
         return {};
-    if (const FTEvent* death = person->death(); death && death->year() != 0)
-        return QString::number(death->year());
-    return withoutYear(person) ? ShownDates::unknown() : QString();
+    QString cause = person->causeOfDeath();
+    return knownByTexts({ false, {}, {}, {}, {}, cause, {} }) ? cause : QString();
 }
 
 bool KnownDeath::hasNoDates(const FTPerson* person)

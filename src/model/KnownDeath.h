@@ -47,6 +47,11 @@ bool withoutYear(const FTPerson* person);
 QString shownDate(const FTPerson* person);
 // The year of death ("1900"), "date unknown" when known without one, empty when not known.
 QString shownYear(const FTPerson* person);
+// The year of death, 0 where the death has none (not known, or known without one): for what needs the year itself,
+// an age at death, a year written with its own width.
+int year(const FTPerson* person);
+// The person's cause of death where it states the death (as kept), empty where it states nothing (blanks alone).
+QString statedCause(const FTPerson* person);
 // shownDate() of a death read in bulk: its stored date text, and whether it is known without a year (withoutYear(),
 // StoredPeople's `undated`).
 QString shownDate(const QString& storedDate, bool knownWithoutYear);

@@ -9,6 +9,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 #include "model/ModelProgress.h"
 
 #include "platform/AlertStyle.h"
@@ -328,7 +329,9 @@ QString PersonalTextEditing::writeCsv(ModelProgress* progress)
     for (qsizetype i = 0; i < m_people.size(); ++i) {
         const FTPerson* p = m_people[i];
         csv.writeLine({QString::number(p->numericId()), CsvWriter::quoted(p->name()),
-                       CsvWriter::number(yearOf(p->birth())), CsvWriter::number(yearOf(p->death())),
+                       CsvWriter::number(yearOf(p->birth())),
+                       // A death known without a year reads "date unknown", not a living person's blank.
+                       CsvWriter::quotedWhenNeeded(KnownDeath::shownYear(p)),
                        CsvWriter::quoted(text(p))});
         steps.at(i);
     }

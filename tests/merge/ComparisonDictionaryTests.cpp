@@ -4,6 +4,8 @@
 #include "MergeFixture.h"
 #include "ReadingOrder.h"
 
+#include "DeathForms.h"
+
 #include "merge/ComparisonDictionary.h"
 
 #include "model/BidiText.h"
@@ -91,9 +93,24 @@ TEST_F(ComparisonDictionaryTest, EachKindOfDataIsWrittenAsThePersonHoldsIt)
     EXPECT_EQ(d.value(L("CompareDictPerEvents")),
         "\nOCCU, Farmer on 1880 at Leeds. Notes = ??\n\nRESI, " + undated->name() + " on ?? at ??. Notes = With his uncle");
 
-    EXPECT_EQ(ComparisonDictionary::loadDictionaryFor(joe).value(L("CompareDictDied")), "Hull");
+    EXPECT_EQ(ComparisonDictionary::loadDictionaryFor(joe).value(L("CompareDictDied")),
+        L("DateUnknown") + " " + L("ConjunctiveAt") + " Hull");
     marry(joe, person(other.get(), "Kate Wood", "F"), "1900");
     EXPECT_EQ(ComparisonDictionary::loadDictionaryFor(joe).value(L("Spouses")), " m. 1900 Kate Wood ");
+}
+
+// A death known in any form is no blank beside the other side's date, as a living person's is: before, the Died line
+// read the death's date and place alone.
+TEST_F(ComparisonDictionaryTest, EveryFormOfADeathIsADeathBesideTheOtherSide)
+{
+    for (const DeathForms::Form& form : DeathForms::all()) {
+        SCOPED_TRACE(form.name);
+        FTPerson* ann = person(other.get(), "Ann Form", "F", "1820");
+        form.give(ann);
+        const QString date = form.date.isEmpty() ? L("DateUnknown") : form.date;
+        const QString place = QString(form.name) == "its place alone" ? " " + L("ConjunctiveAt") + " York" : "";
+        EXPECT_EQ(ComparisonDictionary::loadDictionaryFor(ann).value(L("CompareDictDied")), date + place);
+    }
 }
 
 TEST_F(ComparisonDictionaryTest, APairIsShownWithItsDifferencesOnlyAndAMissingMatchIsNamed)

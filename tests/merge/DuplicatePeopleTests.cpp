@@ -182,6 +182,8 @@ TEST_F(DuplicatePeopleTest, TheCsvQuotesTextFieldsAndKeepsEachPersonOnOneLine)
     parentOf(mum, jo);
     marry(jo, person(open.get(), "Kay Wife", "F", "1902"));
     FTPerson* alone = person(open.get(), "Ben Alone", "M", {}, {}, 8);
+    // Known to have died by his cause of death alone: his death year reads "date unknown", not a living man's blank.
+    alone->setCauseOfDeath("Fever");
 
     QString path;
     ASSERT_TRUE(DuplicatePeopleSearch::writeCsv(*open, {jo->primaryKey(), alone->primaryKey()}, "Family", nullptr, &path));

@@ -244,6 +244,8 @@ TEST_F(PersonalTextFixture, CommentsListingQuotesTextsAndKeepsItsLineBreaks)
     event(al, FTEvent::BirthEvent, "", "1901");
     event(al, FTEvent::DeathEvent, "", "1950");
     withComments("Bo Lee", "No dates");
+    // Known to have died by where alone: "date unknown", not the blank of the living.
+    withComments("Cy Lee", "Died abroad")->setValueForKeyPath("death.place", "Lyon");
     settle();
     PTE comments(moc.get(), PTE::Comments);
     const QString base = dataFolder() + "/Reports/Family_" + L("PersonalCommentsFileName");
@@ -256,10 +258,11 @@ TEST_F(PersonalTextFixture, CommentsListingQuotesTextsAndKeepsItsLineBreaks)
     bool wellFormed = false;
     const QList<QStringList> rows = CsvReader::parse(bytes, &wellFormed);
     EXPECT_TRUE(wellFormed);
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], L("CommentsCsvHeaderLine").split(','));
     EXPECT_EQ(rows[1].mid(1), QStringList({"Al \"Big\" Lee", "1901", "1950", "Said \"hello\"\nthen left, quickly"}));
     EXPECT_EQ(rows[2].mid(1), QStringList({"Bo Lee", "", "", "No dates"})) << "no year: an empty field";
+    EXPECT_EQ(rows[3].mid(1), QStringList({"Cy Lee", "", L("DateUnknown"), "Died abroad"}));
 
     // Every name up to the hundredth taken: the listing is refused, never written over one.
     for (int n = 1; n <= 100; ++n)

@@ -6,6 +6,7 @@
 #include "model/FTPerson.h"
 
 #include "model/BidiText.h"
+#include "model/KnownDeath.h"
 
 #include "platform/Localizer.h"
 
@@ -61,7 +62,8 @@ QVariant ComparePeopleModel::data(const QModelIndex& index, int role) const
     case BornColumn:
         return yearOf(p->birth());
     case DiedColumn:
-        return yearOf(p->death());
+        // A death known without a year is no blank, as a living person's is (KnownDeath).
+        return KnownDeath::shownYear(p);
     default:
         return {};
     }

@@ -11,6 +11,7 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
+#include "model/KnownDeath.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/Counted.h"
@@ -91,8 +92,14 @@ public:
             return BidiText::shownName(p->name());
         case Born:
             return year(yearOf(p->birth()));
-        case Died:
-            return year(yearOf(p->death()));
+        case Died: {
+            // A death known without a year reads "date unknown", never the blank of the living (KnownDeath); a year
+            // stays a number, to sort as one.
+            const QString died = KnownDeath::shownYear(p);
+            bool isYear = false;
+            const int y = died.toInt(&isYear);
+            return isYear ? QVariant(y) : died.isEmpty() ? QVariant() : QVariant(died);
+        }
         case Father:
             return BidiText::shownNameWithYears(p->naturalFather());
         case Mother:

@@ -391,6 +391,7 @@ TEST_F(UndatedEventsShown, EveryFormOfADeathIsADeathOnTheWebPages)
         link(arthur, kid);
         kids.push_back(kid);
     }
+    options.includeNearRelatives = true;
     const QString arthursPage = webPage();
     for (size_t i = 0; i < forms.size(); ++i) {
         SCOPED_TRACE(forms[i].name);
