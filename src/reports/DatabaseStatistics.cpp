@@ -24,7 +24,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 const QString& kCrLf = ListingReport::kCrLf;
@@ -119,13 +121,8 @@ void DatabaseStatistics::countEventsThatHappened(QHash<int, int>& byType) const
         return *it;
     };
     // A death counts as its person's years count it (KnownDeath): by what it states, its citations and the cause of
-    // death kept on its person.
-    QSet<qint64> causes;
-    StoredRows::forEach(*m_moc, QString::fromLatin1(FTPerson::kEntityName), { QStringLiteral("causeOfDeath") },
-        [&causes](const StoredRows::Row& r) {
-            if (KnownDeath::knownByCause(r.utf8(0)))
-                causes.insert(r.key());
-        });
+    // death kept on its person. The causes are read only of the people whose death states nothing itself.
+    std::vector<qint64> unstated;
     enum { Type, Year, Date, Place, Notes, Cause, Name, Comments, Subtype, Person };
     StoredRows::forEach(*m_moc, QString::fromLatin1(FTEvent::kEntityName),
         { QStringLiteral("type"), QStringLiteral("year"), QStringLiteral("date"), QStringLiteral("place"),
@@ -135,16 +132,32 @@ void DatabaseStatistics::countEventsThatHappened(QHash<int, int>& byType) const
             const auto has = [&r](int i) { return !r.utf8(i).trimmed().isEmpty(); };
             const int type = int(r.number(Type));
             bool happened = r.number(Year) != 0 || cited.contains(r.key());
-            if (!happened && type == FTEvent::DeathEvent)
-                happened = KnownDeath::knownByRow(r, { Date, Place, Notes, Cause, Name })
-                    || causes.contains(r.number(Person));
-            else if (!happened)
+            if (!happened && type == FTEvent::DeathEvent) {
+                happened = KnownDeath::knownByRow(r, { Date, Place, Notes, Cause, Name });
+                if (!happened && r.number(Person) > 0)
+                    unstated.push_back(r.number(Person));
+            } else if (!happened) {
                 happened = has(Date) || has(Place) || has(Notes) || has(Comments) || has(Cause)
                     || (has(Name) && r.utf8(Name).trimmed() != kindName(r.text(Subtype)));
+            }
             if (!happened)
                 return;
             ++byType[0];
             ++byType[type];
+        });
+    if (unstated.empty())
+        return;
+    // (A person with two such deaths counts both, as the pass above counts each event.)
+    std::sort(unstated.begin(), unstated.end());
+    std::vector<qint64> people = unstated;
+    people.erase(std::unique(people.begin(), people.end()), people.end());
+    StoredRows::forKeys(*m_moc, QString::fromLatin1(FTPerson::kEntityName), people, { QStringLiteral("causeOfDeath") },
+        [&](const StoredRows::Row& r) {
+            if (!KnownDeath::knownByCause(r.utf8(0)))
+                return;
+            const auto [from, to] = std::equal_range(unstated.begin(), unstated.end(), r.key());
+            byType[0] += int(to - from);
+            byType[FTEvent::DeathEvent] += int(to - from);
         });
 }
 

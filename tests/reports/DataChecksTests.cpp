@@ -246,7 +246,12 @@ TEST_F(DataChecks, EveryFormOfADeathIsADeathInEveryReport)
         EXPECT_TRUE(sheet.contains("Died: " + date)) << sheet.toStdString();
         EXPECT_FALSE(sheet.contains("Died: .")) << sheet.toStdString();
     }
+    // A death event with nothing in it is a death by its person's cause, and says nothing without one.
+    FTPerson* edna = person("Edna Cause", F());
+    DeathForms::deathEventOf(edna);
+    edna->setCauseOfDeath("Fever");
     FTPerson* nobody = person("Nobody Known", M());
+    DeathForms::deathEventOf(nobody);
     ASSERT_TRUE(moc->saveMoc());
     const QString path = moc->path();
     const QString lonely = nobody->name();
@@ -269,8 +274,9 @@ TEST_F(DataChecks, EveryFormOfADeathIsADeathInEveryReport)
         for (const DatabaseStatistics::Row& row : stats.rows())
             if (row.name == LocalizedString("StatsDeaths"))
                 deaths = row.count;
-        // Every form but the person's cause alone is a death event; that one's death event is none at all.
-        EXPECT_EQ(deaths, int(forms.size()) - 1);
+        // Every form but the person's cause alone is a death event; that one's death event is none at all. Edna's
+        // empty event counts by her cause.
+        EXPECT_EQ(deaths, int(forms.size()));
         moc.reset();
     }
 }
