@@ -352,8 +352,9 @@ TEST_F(FamilyDiagramCommandsTest, CitingWithoutAnActiveSourceOffersTheSourcesWin
     ASSERT_EQ(prompts.records.size(), 2);
     EXPECT_EQ(prompts.records[0].buttons, (QStringList {"Activate a Source", "Cancel"}));
     // The way it names is the one the program has: the menu item and the sources editor's button.
-    EXPECT_EQ(prompts.records[0].info, "You can also choose Sources > Active Source..., which opens the sources editor, "
-                                       "choose a source there and press the button labelled \"Set as Active Source\".");
+    EXPECT_EQ(prompts.records[0].info,
+        "You can also choose Sources > Active Source..., which opens the sources editor, "
+        "choose a source there and press the button labelled \"Set as Active Source\".");
     EXPECT_EQ(windows, QStringList {"sources Family"});
     EXPECT_TRUE(me->sourceRels().isEmpty());
 
