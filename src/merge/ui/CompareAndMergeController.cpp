@@ -17,6 +17,7 @@
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ResultReads.h"
+#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -265,13 +266,15 @@ QWidget* CompareAndMergeController::buildSide(int side)
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(ComparePeopleModel::IdColumn, 64);
-    // The years keep room for four digits and their headings, the last one too on a narrow screen: the name
-    // takes what is left (and is whole in its tool tip).
+    // The years keep room for four digits (a death known without one for its "date unknown") and their headings,
+    // the last one too on a narrow screen: the name takes what is left (and is whole in its tool tip).
     const QFontMetrics metrics(table->font());
     const int margins = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 8;
     for (int column : { int(ComparePeopleModel::BornColumn), int(ComparePeopleModel::DiedColumn) }) {
         const int heading = header->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
-        header->resizeSection(column, std::max({ 56, metrics.horizontalAdvance(QStringLiteral("0000")), heading }) + margins);
+        const QString widest
+            = column == ComparePeopleModel::DiedColumn ? ShownDates::unknown() : QStringLiteral("0000");
+        header->resizeSection(column, std::max({ 56, metrics.horizontalAdvance(widest), heading }) + margins);
     }
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ComparePeopleModel::NameColumn, QHeaderView::Stretch);

@@ -188,7 +188,9 @@ TEST_F(CompareAndMergeWindow, ThePersonSelectedOnTheLeftIsMatchedOnTheRightWithI
         for (int column : { int(ComparePeopleModel::BornColumn), int(ComparePeopleModel::DiedColumn) }) {
             SCOPED_TRACE(column);
             EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), table->viewport()->width());
-            EXPECT_GE(header->sectionSize(column), table->fontMetrics().horizontalAdvance("0000") + 6);
+            // A death known without a year reads whole too.
+            const QString widest = column == ComparePeopleModel::DiedColumn ? L("DateUnknown") : QString("0000");
+            EXPECT_GE(header->sectionSize(column), table->fontMetrics().horizontalAdvance(widest) + 6);
         }
         EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
     }
