@@ -11,6 +11,7 @@
 #include "model/FTSource.h"
 #include "model/ModelHooks.h"
 #include "model/OlderModels.h"
+#include "model/PictureFileUsers.h"
 #include "model/PlacedPictureFiles.h"
 
 #include "platform/AlertStyle.h"
@@ -71,6 +72,7 @@ FTMoc::~FTMoc()
     // Gone without its window's close (a tool's or a test's database): the picture files it alone held.
     if (isOpen())
         PlacedPictureFiles::letGo(*this, true);
+    PictureFileUsers::closed(*this);
     *s->alive = false;
     if (s->observesSaveMoc)
         NotificationCenter::defaultCenter().removeObserversOf(this);
@@ -171,6 +173,8 @@ std::unique_ptr<FTMoc> FTMoc::openAt(const QString& path, bool withLatestDatamod
         return nullptr;
     }
     moc->s->sessionStartDate = QDateTime::currentDateTime();
+    // Whatever its pictures name is asked of it before a picture file goes, read-only or not.
+    PictureFileUsers::opened(*moc);
     StoreReads::onStopped(*moc, [m = moc.get()](const QString& message) {
         if (const ModelHooks& hooks = ModelHooks::shared(); hooks.readsStopped)
             hooks.readsStopped(*m, message);

@@ -30,6 +30,8 @@ public:
     // "KinloomForVovovData/" anywhere in it, and not under the current data folder) reads as the same path under
     // the current data folder.
     QString filename() const;
+    // The path a stored file name reads as (what filename() answers for it), for a name read from a file.
+    static QString workingPath(const QString& stored);
     // Places the file and stores where it went (see initInMoc), then clears the transcription.
     void setFilename(const QString& value);
     // The same for a file whose name has no extension, of the kind `kind` ("jpg") that a file naming it gives (a
@@ -202,6 +204,11 @@ public:
 
     // The computed keys readable by name: "thumbnailImage" and the seven enhancements ("tnGamma" ...).
     static void declareDerivedKeys(StoreSchema& schema);
+
+protected:
+    // Every way a picture comes to name a file (placed, copied from another record, put back by undo or redo) is
+    // told to PlacedPictureFiles here.
+    void keyDidChange(const Key& key) override;
 
 private:
     // setFilename's work, the copy or link in the pictures folder named `name` (the file's own name when empty).

@@ -122,7 +122,11 @@ QString numberedName(const QString& folder, const QFileInfo& file, int n, const 
 
 QString FTPicture::filename() const
 {
-    const QString stored = stringValue(kFilename);
+    return workingPath(stringValue(kFilename));
+}
+
+QString FTPicture::workingPath(const QString& stored)
+{
     if (stored.isEmpty())
         return stored;
     const QString data = ModelHooks::dataDirectoryPath();
@@ -179,10 +183,17 @@ void FTPicture::placeFile(const QString& path, const QString& name)
     }
     setOriginalFilename(original);
     setString(kFilename, stored);
-    // A copy or link made for it (here, or by the paste that brought it) is held while a picture or a step names it.
-    if (FTMoc* m = moc(); m && !stored.isEmpty())
-        PlacedPictureFiles::noteNamed(*m, stored);
     setTranscription(QString());
+}
+
+void FTPicture::keyDidChange(const Key& key)
+{
+    FTManagedObject::keyDidChange(key);
+    // A copy or link made for it (by placeFile, or by the paste that brought it) is held while a picture or a step
+    // names it.
+    if (key == kFilename)
+        if (FTMoc* m = moc())
+            PlacedPictureFiles::noteNamed(*m, filename());
 }
 
 QString FTPicture::whyNotPlaced(const QString& path, Placing placing)
@@ -212,11 +223,13 @@ QString FTPicture::copyPictureFile(const QString& path, const QString& directory
     QString target = directory + QLatin1Char('/') + file.fileName();
     bool free = false;
     if (!directory.isEmpty()) {
-        // A hundred pastes of one name must each keep a copy of their own; one of the same picture is taken again.
+        // A hundred pastes of one name must each keep a copy of their own; one of the same picture is taken again,
+        // unless another program is removing a file of the folder meanwhile (then a copy of its own is made).
+        const PlacedPictureFiles::FolderLock reusing(directory, PlacedPictureFiles::FolderLock::Kind::Shared);
         const QString found = FreeName::first(
             0, FreeName::kLastNumber,
             [&](int n) { return n == 0 ? target : numberedName(directory, file, n); },
-            [&](const QString& taken) { return sameContents(taken, path); });
+            [&](const QString& taken) { return reusing.isHeld() && sameContents(taken, path); });
         if (!found.isEmpty() && FreeName::isTaken(found))
             return found;
         free = !found.isEmpty();
@@ -257,7 +270,8 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path, const
     const QFileInfo file(name.isEmpty() ? path : name);
     if (!pictures.isEmpty()) {
         const QString alias = QStringLiteral(" alias");
-        // A link to the same file, or a copy of it, is taken again.
+        // A link to the same file, or a copy of it, is taken again (not while another program removes one).
+        const PlacedPictureFiles::FolderLock reusing(pictures, PlacedPictureFiles::FolderLock::Kind::Shared);
         const QString candidate = FreeName::first(
             0, kLastLinkNumber,
             [&](int n) {
@@ -266,8 +280,9 @@ QString FTPicture::createAliasLinkInPicturesDirectory(const QString& path, const
             },
             [&](const QString& taken) {
                 const QFileInfo there(taken);
-                return (there.isSymLink() && QDir::cleanPath(there.symLinkTarget()) == QDir::cleanPath(absolute))
-                    || sameContents(taken, path);
+                return reusing.isHeld()
+                    && ((there.isSymLink() && QDir::cleanPath(there.symLinkTarget()) == QDir::cleanPath(absolute))
+                        || sameContents(taken, path));
             });
         if (!candidate.isEmpty() && FreeName::isTaken(candidate))
             return candidate;

@@ -3,8 +3,12 @@
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPicture.h"
+#include "model/PictureFileUsers.h"
+#include "model/UtilsPics.h"
 
+#include "platform/DesktopTrash.h"
 #include "platform/FTLog.h"
+#include "platform/MainThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +17,18 @@
 #include <QMutex>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
-// The files made in the pictures folder, each with the databases (their paths) that hold it. A worker's import
-// places files while the main thread's databases let go of theirs.
+// The files made in the pictures folder, each with the databases (their paths) that hold it, and those let go of by
+// every database that held them, which wait to be found named by nothing (a file made and never named waits for
+// nothing: it is never removed). A worker's import places files while the main thread's databases let go of theirs.
 struct Made {
     QMutex mutex;
     QHash<QString, QSet<QString>> holders;
+    QSet<QString> waiting;
 };
 
 Made& made()
@@ -54,8 +64,65 @@ QSet<QString> namedIn(const FTMoc& moc, const QSet<QString>& held, bool history)
                 if (const auto* picture = dynamic_cast<const FTPicture*>(o))
                     note(picture->filename());
             },
-            [&](const QVariant& value) { note(value.toString()); });
+            [&](const QVariant& value) { note(FTPicture::workingPath(value.toString())); });
     return named;
+}
+
+// The files no database holds any more: each goes to the trash once nothing is found to name it. A file something
+// names is no longer this program's to remove; one nothing could be sure of waits.
+QStringList removeIfNamedNowhere(const QStringList& candidates)
+{
+    // Only the main thread can read its databases, and no worker may be filling one meanwhile (PictureFileUsers
+    // says so of any it finds).
+    if (candidates.isEmpty() || !MainThread::isMainThread())
+        return {};
+    const QString pictures = UtilsPics::picturesDirectory();
+    const PlacedPictureFiles::FolderLock lock(pictures, PlacedPictureFiles::FolderLock::Kind::Alone);
+    if (!lock.isHeld()) {
+        FTLog(QStringLiteral("Kept %1 for now: another program is taking a file of %2 again")
+                  .arg(candidates.join(QStringLiteral(", ")), pictures));
+        return {};
+    }
+    QHash<QString, PictureFileUsers::Kept> kept;
+    for (const PictureFileUsers::Kept& k : PictureFileUsers::stillNamed(candidates))
+        kept.insert(k.path, k);
+    QStringList moved;
+    for (const QString& path : candidates) {
+        if (const auto it = kept.constFind(path); it != kept.cend()) {
+            if (it->named) {
+                FTLog(QStringLiteral("Kept %1, which this program made: %2").arg(path, it->why));
+                const QMutexLocker locked(&made().mutex);
+                if (made().waiting.remove(path))
+                    made().holders.remove(path);
+            } else {
+                FTLog(QStringLiteral("Kept %1 for now, which no database here names: %2").arg(path, it->why));
+            }
+            continue;
+        }
+        {
+            const QMutexLocker locked(&made().mutex);
+            // Taken again meanwhile (a question answered by this program's own loop can let a picture name it).
+            if (!made().waiting.remove(path))
+                continue;
+            made().holders.remove(path);
+        }
+        // A link goes, never what it points to; a folder put at the name meanwhile is no file of ours.
+        const QFileInfo info(path);
+        if (!info.isSymLink() && !info.isFile())
+            continue;
+        QString why;
+        const QString inTrash = DesktopTrash::moveToTrash(path, &why);
+        if (!inTrash.isEmpty()) {
+            moved << path;
+            FTLog(QStringLiteral("Moved %1 to the trash, as %2: this program made it, and no database open here or in "
+                                 "another program, in the data folder, its backups or the recent list names it")
+                      .arg(path, inTrash));
+        } else {
+            FTLog(
+                QStringLiteral("Kept %1, which nothing names: it could not be moved to the trash (%2)").arg(path, why));
+        }
+    }
+    return moved;
 }
 }
 
@@ -77,58 +144,76 @@ void PlacedPictureFiles::noteNamed(const FTMoc& moc, const QString& path)
     const QMutexLocker lock(&m.mutex);
     if (m.holders.isEmpty())
         return;
-    const auto it = m.holders.find(QDir::cleanPath(path));
-    if (it != m.holders.end())
+    const QString clean = QDir::cleanPath(path);
+    const auto it = m.holders.find(clean);
+    if (it != m.holders.end()) {
         it->insert(holderOf(moc));
+        m.waiting.remove(clean);
+    }
 }
 
 QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
 {
+    // A database closing is asked no more what it holds: its history goes with it.
+    if (closing)
+        PictureFileUsers::closed(moc);
     if (moc.isReadOnly() || moc.hasChanges())
         return {};
     const QString holder = holderOf(moc);
     Made& m = made();
     QSet<QString> held;
+    QStringList candidates;
     {
         const QMutexLocker lock(&m.mutex);
         for (auto it = m.holders.cbegin(); it != m.holders.cend(); ++it)
             if (it->contains(holder))
                 held.insert(it.key());
+        candidates = m.waiting.values(); // let go of before, and kept then for want of certainty
     }
-    if (held.isEmpty())
+    if (held.isEmpty() && candidates.isEmpty())
         return {};
     // Closing, the file is asked whether it is still the database as memory holds it (a save with nothing to
     // write): one another program put back may name what memory does not.
     if (closing && !moc.save())
         return {};
-    // Read outside the lock: a large database reads its pictures from its file.
-    const QSet<QString> named = namedIn(moc, held, !closing);
-    QStringList removed;
-    const QMutexLocker lock(&m.mutex);
-    for (const QString& path : held) {
-        const auto it = m.holders.find(path);
-        if (it == m.holders.end())
-            continue;
-        if (named.contains(path)) {
-            // The saved file names it as the database closes: it is that database's file now, whoever let go.
-            if (closing)
-                m.holders.erase(it);
-            continue;
-        }
-        it->remove(holder);
-        if (!it->isEmpty())
-            continue;
-        m.holders.erase(it);
-        // A link goes, never what it points to; a folder put at the name meanwhile is no file of ours.
-        const QFileInfo info(path);
-        if (!info.isSymLink() && !info.isFile())
-            continue;
-        if (QFile::remove(path)) {
-            removed << path;
-            FTLog(QStringLiteral("Removed %1: no picture names it and no step can bring one back").arg(path));
-        } else {
-            FTLog(QStringLiteral("Could not remove %1, which no picture names").arg(path));
+    if (!held.isEmpty()) {
+        // Read outside the lock: a large database reads its pictures from its file.
+        const QSet<QString> named = namedIn(moc, held, !closing);
+        const QMutexLocker lock(&m.mutex);
+        for (const QString& path : std::as_const(held)) {
+            const auto it = m.holders.find(path);
+            if (it == m.holders.end())
+                continue;
+            if (named.contains(path)) {
+                // The saved file names it as the database closes: it is that database's file now, whoever let go.
+                if (closing)
+                    m.holders.erase(it);
+                continue;
+            }
+            it->remove(holder);
+            if (it->isEmpty()) {
+                m.waiting.insert(path);
+                candidates << path;
+            }
         }
     }
-    return removed;
+    return removeIfNamedNowhere(candidates);
+}
+
+PlacedPictureFiles::FolderLock::FolderLock(const QString& folder, Kind kind)
+{
+    if (folder.isEmpty())
+        return;
+    // The folder itself is locked (flock on its own descriptor): no file of ours stands in it for the lock.
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0 && ::flock(m_fd, (kind == Kind::Alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+PlacedPictureFiles::FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }

@@ -1,7 +1,7 @@
 #include "shell/AppStartup.h"
 
 #include "shell/DataFolders.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/UpdateCheck.h"
 
 #include "platform/AppPaths.h"

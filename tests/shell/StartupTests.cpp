@@ -4,7 +4,7 @@
 #include "shell/FocalPeopleHistory.h"
 #include "shell/MenuRules.h"
 #include "shell/NewDatabase.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 
 #include "model/FTEvent.h"
 #include "model/FTModelDefaults.h"

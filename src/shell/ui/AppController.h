@@ -22,7 +22,8 @@ class NoDatabaseWindow;
 
 // The application's controller: start-up, shut-down, the menus and the application-wide commands. Each group of
 // members is defined in its own AppController_<Group>.cpp file. What needs no window lives in the shell core:
-// FirstRunDefaults, AppStartup, RecentDocuments, MenuRules, NewDatabase.
+// FirstRunDefaults, AppStartup, MenuRules, NewDatabase (and RecentDocuments, in the platform, which the model reads
+// too).
 //
 //   DOvurApplication app(argc, argv);
 //   AppController controller;              // one per program; AppController::shared() reaches it

@@ -7,7 +7,7 @@
 #include "shell/AppStartup.h"
 #include "shell/DisplayMsg.h"
 #include "shell/NewDatabase.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/ui/AppControllerPrivate.h"
 #include "shell/ui/CheckDatabaseIntegrity.h"
 #include "shell/ui/DOvurApplication.h"

@@ -2,7 +2,7 @@
 
 #include "shell/AppStartup.h"
 #include "shell/DataFolders.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/VersionMigrationController.h"

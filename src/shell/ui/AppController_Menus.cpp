@@ -2,7 +2,7 @@
 
 #include "shell/MenuRules.h"
 #include "shell/MenuTitles.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/AppControllerPrivate.h"
 #include "shell/ui/DOvurDocument.h"

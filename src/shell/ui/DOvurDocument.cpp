@@ -1,7 +1,7 @@
 #include "shell/ui/DOvurDocument.h"
 
 #include "shell/ExceptionReport.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/ui/AppController.h"
 #include "shell/ui/DOvurWindow.h"
 #include "shell/ui/DefaultWindowSize.h"

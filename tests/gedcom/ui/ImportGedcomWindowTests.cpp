@@ -6,7 +6,7 @@
 #include "gedcom/ui/GedcomMenuActions.h"
 #include "gedcom/ui/ImportGedcom.h"
 
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 
 #include "model/FTPerson.h"
 #include "TestSupport.h"

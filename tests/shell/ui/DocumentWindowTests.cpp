@@ -5,7 +5,7 @@
 #include "Screenshot.h"
 #include "WithoutPermissionOverride.h"
 
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/ui/DOvurWindow.h"
 #include "shell/ui/DefaultWindowSize.h"
 #include "shell/ui/FamilyDiagramPane.h"

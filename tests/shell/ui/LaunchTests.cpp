@@ -1,7 +1,7 @@
 // Starting the program: which database opens, and what happens when it cannot.
 #include "ApplicationFixture.h"
 
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 #include "shell/ui/NoDatabaseWindow.h"
 
 #include "model/FTPerson.h"

@@ -3,7 +3,7 @@
 #include "ApplicationFixture.h"
 
 #include "shell/DataFolders.h"
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 
 namespace {
 

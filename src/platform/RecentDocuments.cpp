@@ -1,4 +1,4 @@
-#include "shell/RecentDocuments.h"
+#include "platform/RecentDocuments.h"
 
 #include "platform/UserDefaults.h"
 

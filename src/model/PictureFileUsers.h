@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/DataFolderPeers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FTMoc;
+
+// Who may still name a file of the pictures folder. A copy the program made there goes only when nothing it can find
+// names it:
+//  - the databases open in this program, as held in memory (pictures, changes not saved, and what their undo and
+//    redo can still bring back) and as saved;
+//  - the other Kinloom programs at work in the same data folder, asked what they hold (DataFolderPeers);
+//  - the databases on disk that the program can find, as saved: those of the data folder, of its Backups folder and
+//    of the recent list.
+// A file of the same name in any folder called Pictures counts as named (a database moved from another data folder
+// names its files there). Where the program cannot be sure (a database it cannot read, another program that does
+// not answer, a database being filled by a worker, a data folder other computers may share), the file is kept.
+class PictureFileUsers {
+public:
+    // The databases open in this program: every one is told, read-only ones too. On the thread that owns `moc`.
+    static void opened(FTMoc& moc);
+    static void closed(const FTMoc& moc);
+
+    struct Kept {
+        QString path;
+        QString why;
+        // Something names the file (it is that database's now); else nothing could say whether anything does.
+        bool named = false;
+    };
+    // Of `paths` (clean, absolute), each one something may still name, with why; the rest nothing names. On the main
+    // thread.
+    static QList<Kept> stillNamed(const QStringList& paths);
+    // This program's own part, as it answers another program that asks: for each path, Yes where a database open
+    // here names it, Unknown where one cannot be read.
+    static QList<DataFolderPeers::Answer> namedHere(const QStringList& paths);
+};

@@ -1,0 +1,391 @@
+// A copy the program made in the pictures folder goes only when nothing it can find names it, and then to the
+// desktop's trash: not while a backup names it, nor a person copied into another open database, nor a database of
+// another program at work in the same data folder (asked, and kept when it does not answer), nor a database that
+// cannot be read; and a program killed while the copy goes leaves it in one place or the other, never lost.
+
+#include "InstalledPrompts.h"
+#include "MergeFixture.h"
+
+#include "merge/PersonCopier.h"
+#include "pictures/PictureIntake.h"
+#include "shell/BackupPanel.h"
+#include "shell/DatabaseBackup.h"
+
+#include "model/FTMoc.h"
+#include "model/FTMocUndoManager.h"
+#include "model/FTPcRel.h"
+#include "model/FTPerson.h"
+#include "model/FTPicture.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
+#include "model/UtilsPics.h"
+
+#include "platform/FTLog.h"
+#include "platform/UserDefaults.h"
+#include "platform/store/UndoStep.h"
+
+#include "KilledAtEachStep.h"
+#include "SteppedChild.h"
+#include "TestSupport.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <poll.h>
+#include <sys/wait.h>
+
+namespace {
+// The same picture, pasted in any program, is the same file's bytes: a second paste takes the first one's copy again.
+QImage pastedImage()
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor(30, 90, 160));
+    // Written at the resolution it says, whatever screen (or none) the program has.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    return image;
+}
+
+// A picture pasted from the clipboard on `person`, as the Pictures page pastes it: its copy in the pictures folder.
+FTPicture* paste(FTPerson* person)
+{
+    QMimeData mime;
+    mime.setImageData(pastedImage());
+    const std::optional<QList<FTPicture*>> added
+        = PictureIntake::addPicturesFromPasteboard(mime, person, [](const QString&) {});
+    return added && added->size() == 1 ? added->first() : nullptr;
+}
+
+QString trashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+}
+
+// The trash's files, each with the path its information file says it came from ("" when it says none).
+QHash<QString, QString> trashed(const QString& trash)
+{
+    QHash<QString, QString> out;
+    for (const QFileInfo& file : QDir(trash + "/files").entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const QByteArray info = TestSupport::readFile(trash + "/info/" + file.fileName() + ".trashinfo");
+        QString from;
+        for (const QByteArray& line : info.split('\n'))
+            if (line.startsWith("Path="))
+                from = QUrl::fromPercentEncoding(line.mid(5));
+        out.insert(file.fileName(), from);
+    }
+    return out;
+}
+
+// Undoes the last step, saves, and forgets what could redo it: the picture's file named by no step of this database.
+void undoAndForget(FTMoc* moc)
+{
+    moc->undoManager()->closeOpenGroups();
+    moc->undoManager()->undo();
+    ASSERT_TRUE(moc->saveMoc());
+    UndoStep::forgetHistory(moc);
+    ASSERT_TRUE(moc->saveMoc());
+}
+
+struct ProposedName : BackupPanel {
+    QString run(const QString&, const QString&, const QString& folder, const QString& proposed) override
+    {
+        return folder + "/" + proposed;
+    }
+};
+
+class PictureFileStillNamed : public MergeFixture {
+protected:
+    void SetUp() override
+    {
+        MergeFixture::SetUp();
+        UserDefaults::standard().setBool("loggingOn", true);
+        FTLogSetSink(TestSupport::captureLog);
+        ann = person(open.get(), "Ann Ash", "F", "1850");
+        ASSERT_TRUE(open->saveMoc());
+    }
+    void TearDown() override
+    {
+        FTLogSetSink(nullptr);
+        MergeFixture::TearDown();
+    }
+    // The copy of a picture pasted on Ann, saved: only this program made it.
+    QString pastedCopy()
+    {
+        FTPicture* picture = paste(ann);
+        EXPECT_NE(picture, nullptr);
+        EXPECT_TRUE(open->saveMoc());
+        const QString copy = picture ? picture->filename() : QString();
+        EXPECT_TRUE(copy.startsWith(UtilsPics::picturesDirectory() + "/")) << copy.toStdString();
+        return copy;
+    }
+    QString logSaying(const QString& words) const
+    {
+        for (const QString& line : TestSupport::capturedLog())
+            if (line.contains(words))
+                return line;
+        return {};
+    }
+
+    FTPerson* ann = nullptr;
+    InstalledPrompts prompts;
+};
+}
+
+// Nothing names the copy once its picture is undone and the step forgotten: it goes to the trash, whose information
+// file says where it came from, so that the desktop's trash can put it back; the log says which and where.
+TEST_F(PictureFileStillNamed, ACopyNothingNamesGoesToTheTrashWhereItCanBeRestored)
+{
+    const QString copy = pastedCopy();
+    undoAndForget(open.get());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    const QHash<QString, QString> inTrash = trashed(trashFolder());
+    ASSERT_EQ(inTrash.size(), 1);
+    EXPECT_EQ(inTrash.cbegin().value(), copy);
+    EXPECT_FALSE(logSaying("Moved " + copy + " to the trash").isEmpty())
+        << TestSupport::capturedLog().join("\n").toStdString();
+}
+
+// File > Backup Current Database, then Edit > Undo of the paste, then quit: the backup's picture names the copy,
+// which for a picture from the clipboard is the only one there is.
+TEST_F(PictureFileStillNamed, ABackupThatNamesTheCopyKeepsIt)
+{
+    const QString copy = pastedCopy();
+    ProposedName panel;
+    ASSERT_TRUE(DatabaseBackup::backupCurrentModel(*open, panel));
+    undoAndForget(open.get());
+    open.reset();
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(logSaying("Backups").isEmpty()) << TestSupport::capturedLog().join("\n").toStdString();
+    EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+}
+
+// Ann, with her pasted picture and a source of hers with its own picture, copied into the other open database (Copy
+// Person from this one; the source is cloned with its picture); then both pictures removed here and this database
+// closed: the other one names both copies, and keeps them.
+TEST_F(PictureFileStillNamed, APersonCopiedIntoAnotherOpenDatabaseKeepsItsCopies)
+{
+    const QString copy = pastedCopy();
+    UserDefaults::standard().setBool("alwaysCopyToPicturesFolder", true);
+    FTSource* register_ = FTSource::initInMoc(open.get());
+    register_->setTitle("Parish register");
+    QImage scan(30, 40, QImage::Format_RGB32);
+    scan.fill(Qt::darkRed);
+    ASSERT_TRUE(scan.save(pathFor("scan.png")));
+    FTPicture* page = FTPicture::initInMoc(open.get(), pathFor("scan.png"), register_);
+    ASSERT_TRUE(page);
+    const QString scanCopy = page->filename();
+    ASSERT_TRUE(scanCopy.startsWith(UtilsPics::picturesDirectory() + "/")) << scanCopy.toStdString();
+    FTSourceRel::initInMoc(open.get(), register_, ann, "Birth");
+    ASSERT_TRUE(open->saveMoc());
+
+    FTPerson* owner = person(other.get(), "Owen Owner", "M", "1820");
+    other->setFocalPerson(owner);
+    ASSERT_TRUE(other->saveMoc());
+    {
+        std::unique_ptr<FTMoc> from = FTMoc::initForReadingStoreURL(open->databaseURL());
+        ASSERT_TRUE(from);
+        FTPerson* there = from->fetchFirst<FTPerson>([](const FTPerson* p) { return p->name() == "Ann Ash"; });
+        PersonCopier copier(there, owner, PersonCopier::kChildBox, FTPcRel::kNatural);
+        copier.backupBeforeCopy = false;
+        ASSERT_EQ(copier.copy(), PersonCopier::Result::Copied) << prompts.texts().join("\n").toStdString();
+    }
+    QStringList named;
+    for (const FTPicture* picture : other->fetch<FTPicture>())
+        named << picture->filename();
+    named.sort();
+    QStringList both { copy, scanCopy };
+    both.sort();
+    ASSERT_EQ(named, both);
+
+    open->deleteObject(ann->pictures().first());
+    open->deleteObject(page);
+    ASSERT_TRUE(open->saveMoc());
+    UndoStep::forgetHistory(open.get());
+    ASSERT_TRUE(open->saveMoc());
+    open.reset();
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_TRUE(QFileInfo(scanCopy).isFile());
+    EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+}
+
+// A database in the data folder that cannot be read may name anything: the copy is kept, and the log says why. With
+// it gone, the next database that lets go of something finds the copy named by nothing, and it goes.
+TEST_F(PictureFileStillNamed, ADatabaseThatCannotBeReadKeepsTheCopyUntilItCanBeSure)
+{
+    const QString copy = pastedCopy();
+    const QString damaged
+        = TestSupport::writtenFile(UtilsPics::picturesDirectory() + "/../Damaged.RezUdu", QByteArray(8192, 'x'));
+    undoAndForget(open.get());
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(logSaying("could not be read").isEmpty()) << TestSupport::capturedLog().join("\n").toStdString();
+
+    ASSERT_TRUE(QFile::remove(damaged));
+    open.reset(); // closing lets go again
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(trashed(trashFolder()).size(), 1);
+}
+
+namespace {
+// The other program: the same data folder, a database of its own that no file of the data folder and no recent list
+// names, and the same picture pasted on its person, held in memory only (never saved). Arguments: the data folder,
+// its database, the end of the socket pair. It tells the test once the picture is pasted, then goes on answering
+// other programs' questions until the test says a word, and ends.
+const TestSupport::ChildRoutine kOtherProgram("other-program-pasting-the-same-picture", [](const QStringList& args) {
+    TestSupport::useDataFolder(args.value(0));
+    InstalledPrompts prompts;
+    {
+        QFile empty(args.value(1));
+        if (!empty.open(QIODevice::WriteOnly))
+            return 2;
+    }
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(1), true);
+    if (!moc)
+        return 2;
+    // Named as the first program's Ann: a paste's copy is named after its person.
+    FTPicture* picture = paste(FTPerson::initInMoc(moc.get(), "Ann Ash", "F"));
+    if (!picture)
+        return 3;
+    const int parent = SteppedChild::parentEnd(args);
+    const char said = 's';
+    if (::write(parent, &said, 1) != 1)
+        return 4;
+    const bool heard = TestSupport::waitUntil(
+        [parent] {
+            pollfd p { parent, POLLIN, 0 };
+            return ::poll(&p, 1, 0) > 0;
+        },
+        "the test's word to end");
+    return heard ? 0 : 5;
+});
+}
+
+// Two Kinloom programs on one data folder, each with its own database, both paste the same picture (the other takes
+// this one's copy again, for equal contents); this one undoes its paste and quits: the other still names the copy.
+// While the other program is stopped it cannot answer, and the copy is kept all the same.
+TEST_F(PictureFileStillNamed, AnotherProgramInTheSameDataFolderIsAskedAndOneThatDoesNotAnswerKeepsTheCopy)
+{
+    const QString copy = pastedCopy();
+    const QString data = QFileInfo(UtilsPics::picturesDirectory()).path();
+    SteppedChild otherProgram("other-program-pasting-the-same-picture", { data, pathFor("Elsewhere.RezUdu") });
+    TestSupport::ReapedChild child(otherProgram.pid);
+    ASSERT_TRUE(otherProgram.stepTo(1));
+    ASSERT_EQ(QDir(UtilsPics::picturesDirectory()).entryList(QDir::Files), QStringList { QFileInfo(copy).fileName() })
+        << "the copy taken again";
+
+    ASSERT_EQ(::kill(otherProgram.pid, SIGSTOP), 0);
+    undoAndForget(open.get());
+    ::kill(otherProgram.pid, SIGCONT);
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(logSaying("did not answer").isEmpty()) << TestSupport::capturedLog().join("\n").toStdString();
+
+    open.reset(); // asked again as this database closes, the other program answers
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(logSaying("another Kinloom program").isEmpty()) << TestSupport::capturedLog().join("\n").toStdString();
+    EXPECT_EQ(otherProgram.finish(child), 0);
+    EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+}
+
+namespace {
+// A program that pastes a picture, saves, and undoes the paste with a save: step 1. Then it forgets what could redo
+// it and saves, which moves the copy to the trash. Arguments: the data folder, the database, the trash's parent
+// folder, the size past which a write is stopped by the kernel (0: none), set just before the step it names ("undo":
+// the undo's save, "trash": the save that moves the copy), and the end of the socket pair.
+const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash", [](const QStringList& args) {
+    TestSupport::useDataFolder(args.value(0));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(args.value(2)));
+    UserDefaults::standard().setObject("RecentDocuments", QStringList { args.value(1) });
+    InstalledPrompts prompts;
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(1), true);
+    if (!moc)
+        return 2;
+    FTPerson* ann = moc->fetchFirst<FTPerson>([](const FTPerson*) { return true; });
+    if (!ann || !paste(ann) || !moc->saveMoc())
+        return 3;
+    moc->undoManager()->closeOpenGroups();
+    if (args.value(4) == QLatin1String("undo"))
+        SteppedChild::stopWritesPast(args.value(3).toLongLong());
+    moc->undoManager()->undo();
+    if (!moc->saveMoc())
+        return 3;
+    if (!SteppedChild::reached(SteppedChild::parentEnd(args)))
+        return 4;
+    UndoStep::forgetHistory(moc.get());
+    if (args.value(4) == QLatin1String("trash"))
+        SteppedChild::stopWritesPast(args.value(3).toLongLong());
+    return moc->saveMoc() ? 0 : 3;
+});
+}
+
+// Killed anywhere in the saves that take the picture out and move its copy to the trash, the program leaves the copy
+// in the pictures folder or in the trash, never nowhere; and every picture the database names, as the program next
+// opens it, has its file.
+TEST_F(PictureFileStillNamed, KilledWhileTheCopyGoesItIsInOnePlaceOrTheOther)
+{
+    // This program, waiting for its child, answers no question: it holds no database meanwhile, and so is asked none.
+    open.reset();
+    other.reset();
+    const QString data = pathFor("data");
+    const QString pictures = data + "/Pictures";
+    const struct {
+        const char* name;
+        const char* stoppedIn; // where the kernel stops the writes
+        qint64 limit;
+        bool killedAfterTheUndo; // killed at step 1 instead
+    } runs[] = {
+        { "killed in the undo's save", "undo", 2048, false },
+        { "killed after the undo's save", "", 0, true },
+        { "killed writing the trash's information file", "trash", 8, false },
+        { "left to end", "", 0, false },
+    };
+    int n = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        const QString database = pathFor(QStringLiteral("Killed%1.RezUdu").arg(++n));
+        // The user's data folder (~/.local/share) that holds the trash: there, as on every desktop.
+        const QString share = pathFor(QStringLiteral("share%1").arg(n));
+        ASSERT_TRUE(QDir().mkpath(share));
+        {
+            std::unique_ptr<FTMoc> moc = newDatabase(QFileInfo(database).fileName());
+            ASSERT_TRUE(moc);
+            person(moc.get(), "Ann Ash", "F");
+            ASSERT_TRUE(moc->saveMoc());
+        }
+        for (const QString& file : QDir(pictures).entryList(QDir::Files))
+            QFile::remove(pictures + "/" + file);
+        SteppedChild saving("save-moving-a-copy-to-the-trash",
+            { data, database, share, QString::number(run.limit), QString::fromLatin1(run.stoppedIn) });
+        TestSupport::ReapedChild child(saving.pid);
+        int status = 0;
+        if (run.killedAfterTheUndo) {
+            ASSERT_TRUE(saving.stepTo(1));
+            status = child.kill();
+        } else {
+            saving.stepTo(1);
+            status = saving.finish(child);
+        }
+        const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_EQ(ended, QString::fromLatin1(run.name) == "left to end") << status;
+
+        const QStringList inFolder = QDir(pictures).entryList(QDir::Files);
+        const QHash<QString, QString> inTrash = trashed(share + "/Trash");
+        EXPECT_EQ(inFolder.size() + inTrash.size(), 1) << inFolder.join(", ").toStdString();
+        {
+            std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(database);
+            ASSERT_TRUE(moc);
+            for (const FTPicture* picture : moc->fetch<FTPicture>())
+                EXPECT_TRUE(QFileInfo(picture->filename()).isFile()) << picture->filename().toStdString();
+        }
+        if (!inTrash.isEmpty())
+            EXPECT_EQ(inTrash.cbegin().value(), pictures + "/" + inTrash.cbegin().key());
+    }
+}
