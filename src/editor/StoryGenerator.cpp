@@ -454,7 +454,7 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
             const FTPerson* owner = row->owner();
             // A relative's age in the row's text ("Married Ann Hart (aged 27)") would give that relative's birth.
             row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
-            QString date = ShownDates::of(event);
+            QString date = KnownDeath::shownDateOf(event, owner);
             QString place = PlaceParts::shownOf(event);
             // A birth left out, or the christening or baptism it could be taken from, keeps neither its date nor
             // its place, nor the age at it.

@@ -5,6 +5,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
+#include "model/KnownDeath.h"
 #include "model/LinkKinds.h"
 #include "model/RelationshipWords.h"
 
@@ -100,9 +101,14 @@ QString EventInfo::eventName(const std::function<QString(const QString&)>& shown
         case FTEvent::BirthEvent:
             return QStringLiteral("%1 %2").arg(ownerName, LocalizedString("wasBorn"));
         case FTEvent::DeathEvent: {
+            // The death as KnownDeath writes it, as every other list and report does: one without a year by what
+            // is known of its date ("date unknown"), whatever states it; a death event that states nothing (as the
+            // editor may leave one) as the row that stands for a death not entered yet.
+            if (!KnownDeath::of(m_owner))
+                return QStringLiteral("(%1 %2)").arg(LocalizedString("NoDeathDate"), ownerName);
             QString text = QStringLiteral("%1 %2").arg(ownerName, LocalizedString("died"));
-            if (m_event->year() == 0)
-                text += QStringLiteral(" (%1)").arg(LocalizedString("NoDate"));
+            if (KnownDeath::year(m_owner) == 0)
+                text += QStringLiteral(" (%1)").arg(KnownDeath::shownDate(m_owner));
             return text;
         }
         case FTEvent::OtherPersonalEvent:

@@ -78,6 +78,13 @@ QString KnownDeath::shownDate(const FTPerson* person)
     return of(person) ? ShownDates::unknown() : QString();
 }
 
+QString KnownDeath::shownDateOf(const FTEvent* event, const FTPerson* owner)
+{
+    if (event && owner && event == owner->death())
+        return shownDate(owner);
+    return ShownDates::of(event);
+}
+
 QString KnownDeath::shownDate(const QString& storedDate, bool knownWithoutYear)
 {
     if (!storedDate.trimmed().isEmpty())

@@ -52,6 +52,10 @@ QString shownYear(const FTPerson* person);
 int year(const FTPerson* person);
 // The person's cause of death where it states the death (as kept), empty where it states nothing (blanks alone).
 QString statedCause(const FTPerson* person);
+// The date of `event` as a reader sees it in a list of events, where `event` may be `owner`'s death: that death as
+// shownDate() writes it ("date unknown" for one known without a date, by whatever states it), any other event as
+// ShownDates::of writes it.
+QString shownDateOf(const FTEvent* event, const FTPerson* owner);
 // shownDate() of a death read in bulk: its stored date text, and whether it is known without a year (withoutYear(),
 // StoredPeople's `undated`).
 QString shownDate(const QString& storedDate, bool knownWithoutYear);

@@ -119,7 +119,7 @@ void PublishAsHtml::writeEventsFor(FTPerson* person, QString& out) const
         }
         const int years = born ? event->yearsSince(born) : 0;
         out += QLatin1String("<tr>\n");
-        out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssDate"), T(ShownDates::of(event)));
+        out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssDate"), T(KnownDeath::shownDateOf(event, owner)));
         out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssAge"), years > 0 ? QString::number(years) : QString());
         out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssName"), text);
         out += QStringLiteral("<td class='%1'>%2</td>\n").arg(css("cssPlace"), placeReferenceFor(event));

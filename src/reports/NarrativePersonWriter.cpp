@@ -609,7 +609,7 @@ void NarrativePersonWriter::printPersonsEvents(FTPerson* person, int g, int w)
         if (!event)
             continue;
         row->setOwnersAgeShown(!m_births.withholdsYearOf(owner));
-        QString date = ShownDates::of(event);
+        QString date = KnownDeath::shownDateOf(event, owner);
         QString place = PlaceParts::shownOf(event);
         // A birth left out keeps neither its date nor its place, nor the age at it that would give its year.
         const bool birthWithheld = m_births.withholdDateAndPlace(event, owner, date, place);

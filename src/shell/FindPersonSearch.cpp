@@ -192,6 +192,11 @@ QString FindPersonSearch::foundInTitle()
     return QStringLiteral("%1 %2").arg(LocalizedString("FoundIn"), currentSearchMenuOption());
 }
 
+QString FindPersonSearch::foundPeopleSaid()
+{
+    return LocalizedString("FoundPeopleSaid").arg(currentSearchMenuOption());
+}
+
 // ---- Searching -------------------------------------------------------------------------------------------------
 
 FindPersonSearch::FindPersonSearch(FTMoc* moc)

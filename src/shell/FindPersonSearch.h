@@ -61,6 +61,8 @@ public:
     static QString findInLabel();
     // "Found in <option>": the title of the name column.
     static QString foundInTitle();
+    // "People found in <option>": what a screen reader is told the list of the people found is.
+    static QString foundPeopleSaid();
 
     explicit FindPersonSearch(FTMoc* moc = nullptr);
     FTMoc* moc() const { return m_moc; }

@@ -64,9 +64,10 @@ TEST_F(ControlsToldApart, EveryWindowTellsACoupleOfOneNameAndNoYearsApart)
     walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
     QStringList faults;
     std::set<QString> seen;
-    walk.onWindow = [&](QWidget* w, const QString& where, const QString&) {
-        // Each window once as it shows its controls, as the sweep reads it.
-        if (!w->isWindow() || WindowWalk::isQtsOwn(w))
+    walk.onWindow = [&](QWidget* page, const QString& where, const QString&) {
+        // Each window once as it shows its controls, a page of its tabs too, as the sweep reads it.
+        QWidget* w = page->window();
+        if (!w || WindowWalk::isQtsOwn(w))
             return;
         QStringList controls;
         for (const QWidget* c : TabOrder::controlsOf(w))

@@ -23,8 +23,9 @@
 //   - every label, read-only field, read-only text area and cell that shows a right-to-left name is drawn laid out
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
-//     (TabOrder), and every control has a name a screen reader can say, a box's not its value, and no two controls of
-//     one window the same one (AccessibleNames);
+//     (TabOrder), and every control has a name a screen reader can say (a tool bar's boxes and fields too), a box's
+//     not its value, a list's, a table's or a text area's of a database's window not that window's title alone (the
+//     database's name), and no two controls of one window the same one (AccessibleNames);
 //   - every alert that names a file or folder names one that is there, or gives the system's reason it is not
 //     (FilesNamed);
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a
@@ -671,10 +672,12 @@ protected:
     QSet<QString> tabOrderSeen;
 
     // Every control of the window has a name a screen reader can say, of its own, a box's not its value
-    // (AccessibleNames): each window once, as it first shows its controls.
-    void checkNames(QWidget* w, const QString& where)
+    // (AccessibleNames): each window once, as it first shows its controls; a page of its tabs (the person editor's
+    // Events or Story page) as the window shows it with that page.
+    void checkNames(QWidget* page, const QString& where)
     {
-        if (!w->isWindow() || WindowWalk::isQtsOwn(w))
+        QWidget* w = page->window();
+        if (!w || WindowWalk::isQtsOwn(w))
             return;
         QStringList controls;
         for (const QWidget* c : TabOrder::controlsOf(w))

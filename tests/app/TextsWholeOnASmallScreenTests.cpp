@@ -11,6 +11,10 @@
 #include "diagrams/ui/CdDiagram.h"
 #include "diagrams/ui/CdEditBox.h"
 #include "editor/ui/InfoAreaController.h"
+#include "merge/ui/DuplicatePeople.h"
+#include "merge/ui/MergeMenuActions.h"
+#include "reports/ui/IndexOfPeople.h"
+#include "reports/ui/PeopleIndexTableModel.h"
 #include "sources/ui/SourcesAddModDel.h"
 #include "sources/ui/SourcesMenuActions.h"
 
@@ -22,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +84,10 @@ QStringList cutTexts(QWidget* window)
             for (int row = 0; row < std::min(model->rowCount(), 40); ++row) {
                 const QModelIndex index = model->index(row, column);
                 const QString text = index.data().toString();
-                const int needed = table->fontMetrics().horizontalAdvance(text) + 6;
+                // In the cell's own font, where its list gives one (the people index's size).
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+                const int needed = metrics.horizontalAdvance(text) + 6;
                 if (!text.isEmpty() && needed > header->sectionSize(column)
                     && index.data(Qt::ToolTipRole).toString() != text)
                     cut << QStringLiteral("cell %1,%2 of %3: \"%4\"").arg(row).arg(column).arg(table->objectName(), text);
@@ -105,6 +113,26 @@ struct TextsCase {
 void PrintTo(const TextsCase& c, std::ostream* os) { *os << c.name; }
 
 FTPerson* albert(FTMoc* moc) { return moc->findPeopleWithName("Albert Augustus Charles*").value(0); }
+
+// A person whose death is known by its place alone, which every Died column writes "date unknown".
+FTPerson* diedUndated(FTMoc* moc)
+{
+    FTPerson* edith = FTPerson::initInMoc(moc, QStringLiteral("Edith Zzyzx"), QStringLiteral("F"));
+    edith->setValueForKeyPath("birth.year", 1850);
+    edith->setValueForKeyPath("death.place", "York");
+    return edith;
+}
+
+// Types `text` into `field` as the user does.
+void type(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+    }
+    QApplication::processEvents();
+}
 
 QWidget* topLevelTitled(const QString& title)
 {
@@ -168,6 +196,31 @@ const TextsCase kCases[] = {
              if (auto* sources = qobject_cast<SourcesAddModDel*>(w); sources && sources->isVisible())
                  return sources;
          return nullptr;
+     }},
+    // The Died column of a death known without a year: "date unknown" whole, as the compare window shows it.
+    {"People_PeopleIndex",
+     [](DOvurDocument* doc, QMainWindow*) -> QWidget* {
+         diedUndated(doc->moc());
+         IndexOfPeople* index = IndexOfPeople::peopleIndexWindow(doc);
+         if (!index)
+             return nullptr;
+         type(index->filterField(IndexOfPeople::FamilyNameFilter), QStringLiteral("Zzyzx"));
+         return index->tableModel()->rowCount() == 1 ? index : nullptr;
+     }},
+    {"People_FindDuplicatePeople",
+     [](DOvurDocument* doc, QMainWindow*) -> QWidget* {
+         diedUndated(doc->moc());
+         diedUndated(doc->moc());
+         MergeMenuActions::findDuplcatePeople();
+         QApplication::processEvents();
+         auto* sheet = doc->dovurWindow()->findChild<DuplicatePeople*>();
+         if (!sheet)
+             return nullptr;
+         type(sheet->findChild<QLineEdit*>("nameFilter"), QStringLiteral("Zzyzx"));
+         sheet->findChild<QAbstractButton*>("find")->click();
+         QApplication::processEvents();
+         auto* list = sheet->findChild<QTableView*>("tv");
+         return list && list->model()->rowCount() == 2 ? sheet : nullptr;
      }},
     {"Diagram_NewPersonEntryBox",
      [](DOvurDocument* doc, QMainWindow* main) -> QWidget* {

@@ -116,12 +116,12 @@ TEST_F(UnknownSexEverywhere, EachWindowNamesOffersAndChecksAPersonOfUnknownSex)
         // Dee stands on the wife's side, Wanda on the husband's: the label is hers, not her side's.
         { "Family page: the label of the wife of a person of unknown sex",
             [&] { return family->husbandLabel()->text(); }, "Wife" },
-        { "Family page: the own label of a person of unknown sex says its name",
+        { "Family page: the own label of a person of unknown sex says what it is and whose",
             [&] {
                 QAccessibleInterface* a = QAccessible::queryAccessibleInterface(family->wifeLabel());
                 return a ? a->text(QAccessible::Name) : QString();
             },
-            "Family Labels" },
+            "Family Labels, Dee Nosex" },
         // The button under each partner adds a partner to that person, named by their sex and not by the side.
         { "Family page: the button that adds a partner to a woman on the husband's side",
             [&] {

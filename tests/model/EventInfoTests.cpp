@@ -131,9 +131,9 @@ TEST_F(EventRowsFixture, RowsOfOwnAndRelativesEventsInDateOrder)
     EXPECT_TRUE(all.contains("Death of son Leo Smith (aged 40)"));
     EXPECT_FALSE(all.contains("Tom Smith was born"));
     EXPECT_FALSE(all.join("|").contains("Tom Smith died"));
-    // A death known only by its place has no date to show.
+    // A death known only by its place is one whose date is not known, as every list writes it.
     tom->death()->setPlace("Leeds");
-    EXPECT_TRUE(texts(tom->createEventInfoArray(false)).contains("Tom Smith died (no date)"));
+    EXPECT_TRUE(texts(tom->createEventInfoArray(false)).contains("Tom Smith died (date unknown)"));
 }
 
 TEST_F(EventRowsFixture, PlaceholderEditingAndTypesOfRows)

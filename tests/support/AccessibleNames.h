@@ -10,12 +10,19 @@
 
 #include "TabOrder.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QWidget>
 
 namespace AccessibleNames {
@@ -38,12 +45,48 @@ inline QString nameOf(QWidget* control)
     return {};
 }
 
-// Each control of `window` (TabOrder::controlsOf) that a reader cannot name, one line each: "<where>: <control> has
+// The controls a tool bar of `window` holds beside its buttons (a box, a field, a spin box, a list): the keyboard
+// reaches them as any other, though TabOrder leaves a tool bar's items to the bar (its buttons are named by their
+// actions).
+inline QList<QWidget*> toolBarControlsOf(QWidget* window)
+{
+    const auto isPart = [](const QWidget* w, const QWidget* bar) {
+        for (const QWidget* p = w->parentWidget(); p && p != bar; p = p->parentWidget())
+            if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+                || qobject_cast<const QLineEdit*>(p) || qobject_cast<const QAbstractItemView*>(p))
+                return true;
+        return false;
+    };
+    QList<QWidget*> out;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (bar->window() != window || !bar->isVisible())
+            continue;
+        for (QWidget* w : bar->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && !isPart(w, bar)
+                && (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                    || (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w))
+                    || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)))
+                out << w;
+    }
+    return out;
+}
+
+// Every control of `window` a reader is told of: those Tab walks through, and those of its tool bars.
+inline QList<QWidget*> controlsOf(QWidget* window)
+{
+    QList<QWidget*> controls = TabOrder::controlsOf(window);
+    for (QWidget* w : toolBarControlsOf(window))
+        if (!controls.contains(w))
+            controls << w;
+    return controls;
+}
+
+// Each control of `window` (controlsOf) that a reader cannot name, one line each: "<where>: <control> has
 // no name a screen reader can say".
 inline QStringList unnamed(QWidget* window, const QString& where)
 {
     QStringList out;
-    for (QWidget* control : TabOrder::controlsOf(window))
+    for (QWidget* control : controlsOf(window))
         if (nameOf(control).isEmpty())
             out << where + QStringLiteral(": ") + TabOrder::nameOf(control)
                     + QStringLiteral(" has no name a screen reader can say");
@@ -51,14 +94,18 @@ inline QStringList unnamed(QWidget* window, const QString& where)
 }
 
 // What keeps a reader from telling the controls of `window` apart, one line each: a control with no name (unnamed),
-// a combo box named by the text it shows ("Leeds") rather than what it is for, and two controls or more of the
-// window with one name, which a reader hears as one ("Name, John Carter" for both people's fields).
+// a combo box named by the text it shows ("Leeds") rather than what it is for, a list, a table or a text area of a
+// window that shows a file (a database's window) named by nothing but the window's title, which names the file
+// ("Royal - Kinloom") and not what the control holds, and two controls or more of the window with one name, which a
+// reader hears as one ("Name, John Carter" for both people's fields). A dialog's title, which says what the dialog
+// shows ("Duplicate People"), names its one list well enough.
 inline QStringList faults(QWidget* window, const QString& where)
 {
     QStringList out = unnamed(window, where);
     QList<QString> names;
     QHash<QString, QStringList> controlsNamed;
-    for (QWidget* control : TabOrder::controlsOf(window)) {
+    const QString title = window->windowFilePath().isEmpty() ? QString() : window->windowTitle().simplified();
+    for (QWidget* control : controlsOf(window)) {
         const QString name = nameOf(control);
         if (name.isEmpty())
             continue;
@@ -66,6 +113,12 @@ inline QStringList faults(QWidget* window, const QString& where)
             box && !box->currentText().trimmed().isEmpty() && name == box->currentText().trimmed())
             out << where + QStringLiteral(": ") + TabOrder::nameOf(control)
                     + QStringLiteral(" is named by its value \"%1\", not by what it is for").arg(name);
+        if ((qobject_cast<QAbstractItemView*>(control) || qobject_cast<QTextEdit*>(control)
+                || qobject_cast<QPlainTextEdit*>(control))
+            && !title.isEmpty() && name.simplified() == title)
+            out << where + QStringLiteral(": ") + TabOrder::nameOf(control)
+                    + QStringLiteral(" is named only by its window's title \"%1\", the file's, not by what it holds")
+                          .arg(title);
         // One name in another case, spacing or with a colon after it is still one name to the ear.
         QString heard = name.simplified();
         while (heard.endsWith(QLatin1Char(':')))

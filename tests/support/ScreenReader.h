@@ -3,7 +3,8 @@
 // A screen reader listening to the program while this lives: Qt's accessibility switched on as a reader's bridge
 // switches it on (the platform's accessibility made active, which no public call of Qt's does: the bridge's own
 // call, found in Qt's library by its name), and each focus the program tells it (QAccessible::Focus events)
-// recorded. Qt sends none of them while no reader listens, on the offscreen platform too.
+// recorded. Qt sends none of them while no reader listens, on the offscreen platform too. What the reader then says
+// of the focus (toldName) is what it reads out: a list's row, not the list alone.
 //
 //   ScreenReader reader;
 //   ASSERT_TRUE(reader.listening()) << reader.error().toStdString();
@@ -55,6 +56,15 @@ public:
 
     // Whether the focus told last is `w`: the widget itself, or a cell or part of it.
     bool toldIs(const QWidget* w) const { return w && m_object == w; }
+    // What a reader says of the focus told last: its name, a cell's for a cell of a list or table (the row the
+    // keyboard is on); empty before any, or where it says none.
+    QString toldName() const
+    {
+        QAccessibleInterface* iface = m_object ? QAccessible::queryAccessibleInterface(m_object) : nullptr;
+        if (iface && m_child >= 0)
+            iface = iface->child(m_child);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    }
     // The focus told last, as a fault names it: "<class> \"<object name>\"" and its child, "nothing" before any.
     QString told() const
     {

@@ -240,6 +240,11 @@ void InfoArea_Events::refreshEventsArrayContents()
     m_layout.calculateRowHeightForAllRows(rows);
     m_refreshEventsArray = false;
     m_model->setRows(std::move(rows));
+    // The table lists the person's events: a reader is told whose, as the editor's heading tells the eye (the
+    // window's title names only the database).
+    m_table->setAccessibleName(m_person
+            ? LocalizedString(QStringLiteral("EventsOfSaid")).arg(BidiText::shownNameOf(m_person))
+            : LocalizedString(QStringLiteral("EventsTab")));
     setColumnHeadings();
     m_table->applyRowHeights();
     m_table->scrollToTop();

@@ -796,9 +796,8 @@ void InfoArea_Family2::setLabels()
     for (const auto& [button, text] : {std::pair(m_husbandLabel, labels.husband), std::pair(m_wifeLabel, labels.wife)}) {
         button->setText(text);
         // The selected person's own label is empty (and so are both without labels), yet it is still the button
-        // that chooses the labels and a stop of Tab: it shows what it does and says its name.
+        // that chooses the labels and a stop of Tab: it shows what it does (its name is given with the partner's).
         button->setIcon(text.isEmpty() ? themeIcon(QStringLiteral("preferences-system")) : QIcon());
-        button->setAccessibleName(text.isEmpty() ? L("FamilyLabels") : QString());
     }
     // Each side's button adds a partner to the person standing there, named by that person's sex.
     m_addWifeButton->setText(FamilyCouple::addPartnerText(husband(), true));
@@ -831,6 +830,12 @@ void InfoArea_Family2::namePartnerControls(const FamilyCouple::Labels& labels)
         // Two partners of one sex (or of none) show the same text on the buttons that add a partner to each.
         QAbstractButton* add = husbandSide ? m_addWifeButton : m_addHusbandButton;
         add->setAccessibleName(QStringLiteral("%1, %2").arg(add->text(), whose));
+        // Each side's label chooses the labels of both: told by what it shows (nothing over the selected person, and
+        // over either without labels) and whose column it heads.
+        const QString label = (husbandSide ? labels.husband : labels.wife).trimmed();
+        const QString what = label.isEmpty() || label == whose ? L("FamilyLabels")
+                                                               : L("FamilyLabelSaid").arg(label, L("FamilyLabels"));
+        (husbandSide ? m_husbandLabel : m_wifeLabel)->setAccessibleName(QStringLiteral("%1, %2").arg(what, whose));
     }
 }
 

@@ -120,6 +120,8 @@ void InfoArea_Hierarchy::refreshDisplay()
 void InfoArea_Hierarchy::setColumnHeadings()
 {
     m_model->setNameHeading(Rules::heading(m_ancestors, m_person));
+    // A reader is told whose ancestors or descendants the outline holds, as its heading tells the eye.
+    m_olv->setAccessibleName(Rules::heading(m_ancestors, m_person));
 }
 
 void InfoArea_Hierarchy::setFontSize(long size)

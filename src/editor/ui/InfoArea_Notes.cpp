@@ -3,18 +3,21 @@
 #include "editor/PersonEditorController.h"
 #include "editor/ui/NotesTextEdit.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 
 #include "platform/FTLog.h"
+#include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QVBoxLayout>
 
-PersonTextPage::PersonTextPage(const QString& textName, std::function<QString(const FTPerson*)> read,
-                               std::function<void(FTPerson*, const QString&)> write, QWidget* parent)
+PersonTextPage::PersonTextPage(const QString& textName, const char* saidKey,
+    std::function<QString(const FTPerson*)> read, std::function<void(FTPerson*, const QString&)> write, QWidget* parent)
     : EditorPage(parent)
     , m_text(new NotesTextEdit(this))
+    , m_saidKey(saidKey)
     , m_read(std::move(read))
 {
     m_text->setObjectName(textName);
@@ -54,6 +57,9 @@ void PersonTextPage::load()
 {
     m_text->setEnabled(m_person != nullptr);
     m_text->setValue(m_person ? m_read(m_person) : QString());
+    // A reader is told whose text it is: the tab it stands alone on names only what it is, as the tab bar does.
+    m_text->setAccessibleName(
+        m_person ? LocalizedString(QString::fromLatin1(m_saidKey)).arg(BidiText::shownNameOf(m_person)) : QString());
 }
 
 void PersonTextPage::setFontSize(long size)
@@ -81,8 +87,9 @@ bool PersonTextPage::endEditing()
 }
 
 InfoArea_Notes::InfoArea_Notes(QWidget* parent)
-    : PersonTextPage(QStringLiteral("notesTextView"), [](const FTPerson* p) { return p->notes(); },
-                     [](FTPerson* p, const QString& v) { p->setNotes(v); }, parent)
+    : PersonTextPage(
+        QStringLiteral("notesTextView"), "NotesOfSaid", [](const FTPerson* p) { return p->notes(); },
+        [](FTPerson* p, const QString& v) { p->setNotes(v); }, parent)
 {
 }
 
@@ -92,8 +99,9 @@ InfoArea_Notes::~InfoArea_Notes()
 }
 
 InfoArea_Comments::InfoArea_Comments(QWidget* parent)
-    : PersonTextPage(QStringLiteral("commentsTextView"), [](const FTPerson* p) { return p->comments(); },
-                     [](FTPerson* p, const QString& v) { p->setComments(v); }, parent)
+    : PersonTextPage(
+        QStringLiteral("commentsTextView"), "CommentsOfSaid", [](const FTPerson* p) { return p->comments(); },
+        [](FTPerson* p, const QString& v) { p->setComments(v); }, parent)
 {
 }
 

@@ -25,14 +25,16 @@ public:
     NotesTextEdit* textView() const { return m_text; }
 
 protected:
-    PersonTextPage(const QString& textName, std::function<QString(const FTPerson*)> read,
-                   std::function<void(FTPerson*, const QString&)> write, QWidget* parent);
+    // `saidKey`: the text that tells a screen reader whose text it is ("Notes of %1").
+    PersonTextPage(const QString& textName, const char* saidKey, std::function<QString(const FTPerson*)> read,
+        std::function<void(FTPerson*, const QString&)> write, QWidget* parent);
 
 private:
     void load();
     FTPerson* m_person = nullptr;
     FTMoc* m_moc = nullptr;
     NotesTextEdit* m_text;
+    const char* m_saidKey;
     std::function<QString(const FTPerson*)> m_read;
 };
 

@@ -10,6 +10,7 @@
 #include "shell/FileOpener.h"
 #include "shell/ui/ThemeIcon.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/FTStory.h"
@@ -103,6 +104,9 @@ QWidget* InfoArea_Story::buildFormatBar()
     m_fontSize = new QComboBox;
     m_fontSize->setObjectName(QStringLiteral("fontSize"));
     m_fontSize->setToolTip(L("StoryFontSize"));
+    // A box in a tool bar is named by no label beside it: a reader is told what it sets, apart from the main tool
+    // bar's Font Size of the lists and diagram.
+    m_fontSize->setAccessibleName(L("StoryFontSizeSaid"));
     // Choosing a size with the mouse leaves the typing where it was; Tab reaches it.
     m_fontSize->setFocusPolicy(Qt::TabFocus);
     for (int size : {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 36, 48})
@@ -229,6 +233,7 @@ void InfoArea_Story::refreshDisplay()
 {
     textDidEndEditing();
     displayCurrentMode();
+    nameForReader();
     const FTStory* story = m_person ? m_person->story() : nullptr;
     if ((story ? story->attributedString() : QString()) != m_shownHtml)
         load();
@@ -254,6 +259,14 @@ void InfoArea_Story::load()
     m_loading = false;
     showFormat();
     noteContentMark();
+    nameForReader();
+}
+
+void InfoArea_Story::nameForReader()
+{
+    // The text is the person's story: a reader is told whose, as the page's tab and the editor's heading tell the
+    // eye (the window's title names only the database).
+    m_tv->setAccessibleName(m_person ? L("StorySaid").arg(BidiText::shownNameOf(m_person)) : L("Story"));
 }
 
 void InfoArea_Story::freeMemory()

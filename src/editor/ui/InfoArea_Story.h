@@ -67,6 +67,8 @@ private:
     void storeStory();
     void writeStory(const QString& html);
     void load();
+    // Names the text for a screen reader by whose story it is.
+    void nameForReader();
     void mergeFormat(const QTextCharFormat& format);
     void indent(int step);
     void showFormat();

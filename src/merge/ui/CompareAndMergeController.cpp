@@ -13,11 +13,11 @@
 #include "shell/ExceptionReport.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
+#include "shell/ui/YearColumns.h"
 
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
 #include "model/ResultReads.h"
-#include "model/ShownDates.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -45,7 +45,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -268,14 +267,8 @@ QWidget* CompareAndMergeController::buildSide(int side)
     header->resizeSection(ComparePeopleModel::IdColumn, 64);
     // The years keep room for four digits (a death known without one for its "date unknown") and their headings,
     // the last one too on a narrow screen: the name takes what is left (and is whole in its tool tip).
-    const QFontMetrics metrics(table->font());
-    const int margins = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 8;
-    for (int column : { int(ComparePeopleModel::BornColumn), int(ComparePeopleModel::DiedColumn) }) {
-        const int heading = header->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
-        const QString widest
-            = column == ComparePeopleModel::DiedColumn ? ShownDates::unknown() : QStringLiteral("0000");
-        header->resizeSection(column, std::max({ 56, metrics.horizontalAdvance(widest), heading }) + margins);
-    }
+    YearColumns::keepRoom(table, ComparePeopleModel::BornColumn, YearColumns::Born);
+    YearColumns::keepRoom(table, ComparePeopleModel::DiedColumn, YearColumns::Died);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ComparePeopleModel::NameColumn, QHeaderView::Stretch);
     table->setTextElideMode(Qt::ElideMiddle);

@@ -7,6 +7,7 @@
 #include "shell/UtilsFunctions.h"
 #include "shell/ui/ThemeIcon.h"
 #include "shell/ui/WindowProgress.h"
+#include "shell/ui/YearColumns.h"
 
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -180,9 +181,12 @@ void DuplicatePeople::buildWindow()
     QHeaderView* header = m_tv->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const int widths[] = {60, 220, 56, 56, 180, 180};
+    const int widths[] = {60, 220, 56, 56, 160, 160};
     for (int i = 0; i < 6; ++i)
         m_tv->setColumnWidth(i, widths[i]);
+    // A death known without a year reads whole ("date unknown"), as the years do; the parents' names give it room.
+    YearColumns::keepRoom(m_tv, PeopleModel::Born, YearColumns::Born);
+    YearColumns::keepRoom(m_tv, PeopleModel::Died, YearColumns::Died);
     connect(m_tv, &QTableView::doubleClicked, this, [this] { promoteToFocalPerson(); });
     layout->addWidget(m_tv, 1);
 

@@ -14,7 +14,9 @@ class QWidget;
 //     grid, the label before it in a row ("Name:" [field]);
 //   - else the heading just above it in a column (a list under "Children");
 //   - else its tool tip, else the text it shows while it is empty ("Birth notes");
-//   - else, for a list or a table, its window's title.
+//   - else, for a list, a table or a text area, its window's title: a last resort, which names a dialog's one list
+//     well ("Duplicate People") but says nothing in a window whose title names the file it shows (a database's
+//     window, "Royal - Kinloom"), whose lists and texts the program names by what they hold and whose.
 // A control inside a box of its own (a place field, a panel that holds it alone) is named from where the box
 // stands. Each window's controls are named as the window shows, and a control shown later as it shows.
 // A combo box is told by that name too, never by the text it shows (which a reader is told as its value).

@@ -33,11 +33,15 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-QToolButton* helpButton(const QString& objectName, QWidget* owner, std::function<void()> action)
+// A button that shows only a picture: its tip, and a reader, say what it helps with (the label before it says what
+// the field holds, the box around it the group's name).
+QToolButton* helpButton(const QString& objectName, const QString& said, QWidget* owner, std::function<void()> action)
 {
     auto* button = new QToolButton(owner);
     button->setObjectName(objectName);
     button->setIcon(themeIcon(QStringLiteral("help-browser")));
+    button->setToolTip(said);
+    button->setAccessibleName(said);
     button->setAutoRaise(true);
     QObject::connect(button, &QToolButton::clicked, owner, std::move(action));
     return button;
@@ -72,7 +76,8 @@ ExportBirthdaysTo_iCal::ExportBirthdaysTo_iCal(FTMoc* moc, QWidget* parent)
     auto* kinshipRow = new QHBoxLayout;
     kinshipRow->addWidget(m_kinship);
     kinshipRow->addWidget(new QLabel(L("iCalKinshipEverybody")));
-    kinshipRow->addWidget(helpButton(QStringLiteral("helpForKinship"), this, [this] { helpForKinship(); }));
+    kinshipRow->addWidget(
+        helpButton(QStringLiteral("helpForKinship"), L("iCalKinshipHelpSaid"), this, [this] { helpForKinship(); }));
     kinshipRow->addStretch(1);
     m_numPeople = new QLabel;
     m_numPeople->setObjectName(QStringLiteral("numPeople"));
@@ -107,7 +112,8 @@ ExportBirthdaysTo_iCal::ExportBirthdaysTo_iCal(FTMoc* moc, QWidget* parent)
     auto* emailRow = new QHBoxLayout;
     emailRow->addWidget(m_emailAlarm);
     emailRow->addWidget(m_emailAddress, 1);
-    emailRow->addWidget(helpButton(QStringLiteral("helpEmailAddress"), this, [this] { helpEmailAddress(); }));
+    emailRow->addWidget(
+        helpButton(QStringLiteral("helpEmailAddress"), L("iCalEmailHelpSaid"), this, [this] { helpEmailAddress(); }));
     auto* how = new QGroupBox(L("iCalOptions"));
     auto* howLayout = new QVBoxLayout(how);
     howLayout->addWidget(m_allDay);

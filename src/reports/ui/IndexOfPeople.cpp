@@ -19,6 +19,7 @@
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/WindowProgress.h"
+#include "shell/ui/YearColumns.h"
 
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
@@ -239,7 +240,7 @@ void IndexOfPeople::buildWindow()
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setWordWrap(false);
-    const int widths[PeopleIndexTableModel::ColumnCount] = {52, 130, 170, 56, 52, 52, 80};
+    const int widths[PeopleIndexTableModel::ColumnCount] = {52, 130, 140, 56, 52, 52, 80};
     for (int c = 0; c < PeopleIndexTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
     connect(m_table, &QTableView::doubleClicked, this, [this] { promoteToFocalPerson(); });
@@ -283,7 +284,8 @@ void IndexOfPeople::buildWindow()
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    split->setSizes({560, 320});
+    // The list takes the room its columns need beside the details, the Died column's "date unknown" among them.
+    split->setSizes({620, 260});
     outer->addWidget(split, 1);
 
     // The commands.
@@ -352,6 +354,10 @@ void IndexOfPeople::setFontSize(int points)
     font.setPointSize(size);
     m_tableModel->setFont(font);
     m_table->verticalHeader()->setDefaultSectionSize(int(size * 1.5) + 6);
+    // The years keep room for their widest values in the list's size: a death known without a year reads whole
+    // ("date unknown").
+    YearColumns::keepRoom(m_table, PeopleIndexTableModel::Born, YearColumns::Born, font, 0);
+    YearColumns::keepRoom(m_table, PeopleIndexTableModel::Died, YearColumns::Died, font, 0);
     QFont details = m_details->font();
     details.setPointSizeF(size + 0.5);
     m_details->setFont(details);

@@ -20,6 +20,7 @@
 #include "platform/Localizer.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
@@ -59,8 +60,11 @@ void fitFigureColumns(QTableView* table, FTMoc* moc)
 }
 
 // The columns the list shows; the place of birth is not among them.
-const FindPersonSearch::Column kShownColumns[]
+constexpr FindPersonSearch::Column kShownColumns[]
     = { FindPersonSearch::IdColumn, FindPersonSearch::NameColumn, FindPersonSearch::BirthYearColumn };
+// The keyboard's current cell is a row's name: a reader reads out the person, not a number.
+constexpr int kNameColumn = 1;
+static_assert(kShownColumns[kNameColumn] == FindPersonSearch::NameColumn);
 }
 
 // The rows of the search as a table.
@@ -155,16 +159,39 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QTableView::focusInEvent(event);
+        if (event->reason() == Qt::MouseFocusReason)
+            return;
+        // Qt tells a reader of the list itself once this returns, after the row it makes current here: the row
+        // the keyboard is on is told once the focus has come, so that a reader reads out a person.
+        QMetaObject::invokeMethod(
+            this, [this] { tellCurrentRow(); }, Qt::QueuedConnection);
         // Reached by the keyboard: the first row that can be chosen is the current one, marked as such.
-        if (event->reason() == Qt::MouseFocusReason || selectionModel()->hasSelection())
+        if (selectionModel()->hasSelection())
             return;
         for (int row = 0; row < model()->rowCount(); ++row) {
-            const QModelIndex first = model()->index(row, 0);
+            const QModelIndex first = model()->index(row, kNameColumn);
             if (model()->flags(first) & Qt::ItemIsSelectable) {
                 setCurrentIndex(first);
                 return;
             }
         }
+    }
+
+private:
+    // Tells a screen reader the current row's person as the keyboard's place, as the arrows in the list do.
+    void tellCurrentRow()
+    {
+        if (!QAccessible::isActive() || !hasFocus() || !currentIndex().isValid())
+            return;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+        QAccessibleInterface* cell = cells ? cells->cellAt(currentIndex().row(), kNameColumn) : nullptr;
+        const int child = cell ? table->indexOfChild(cell) : -1;
+        if (child < 0)
+            return;
+        QAccessibleEvent told(this, QAccessible::Focus);
+        told.setChild(child);
+        QAccessible::updateAccessibility(&told);
     }
 };
 
@@ -363,7 +390,7 @@ void ToolbarController::reloadFoundPeople()
     // shown again).
     for (int row = 0; m_markedPerson != 0 && row < m_search.rowCount(); ++row) {
         if (const FTPerson* person = m_search.personAt(row); person && person->primaryKey() == m_markedPerson) {
-            m_foundPeople->setCurrentIndex(m_foundPeopleModel->index(row, 0));
+            m_foundPeople->setCurrentIndex(m_foundPeopleModel->index(row, kNameColumn));
             m_foundPeople->scrollTo(m_foundPeople->currentIndex());
             break;
         }
@@ -373,6 +400,9 @@ void ToolbarController::reloadFoundPeople()
     m_foundPeople->clearSpans();
     if (m_search.hasMessageRow())
         m_foundPeople->setSpan(0, 1, 1, 2);
+    // The list floats over the window's content and stands under no label: a reader is told what it holds, never
+    // the window's title.
+    m_foundPeople->setAccessibleName(FindPersonSearch::foundPeopleSaid());
 }
 
 void ToolbarController::didClickTableColumn(int section)
@@ -434,7 +464,7 @@ void ToolbarController::moveIntoFoundPeople()
     for (int row = 0; row < m_search.rowCount(); ++row) {
         if (m_search.personAt(row)) {
             m_foundPeople->setFocus(Qt::OtherFocusReason);
-            m_foundPeople->setCurrentIndex(m_foundPeople->model()->index(row, 0));
+            m_foundPeople->setCurrentIndex(m_foundPeople->model()->index(row, kNameColumn));
             return;
         }
     }

@@ -147,6 +147,9 @@ void InfoArea_Sources::setSelectedPerson(FTPerson* person)
     m_selectASourceButton->setMoc(m_moc);
     m_tableViewLabel->setText(
         person ? QStringLiteral("%1%2").arg(BidiText::shownNameOf(person), L("PersonIsReferenced")) : QString());
+    // The label above says it to the eye, beside the buttons; a reader is told whose citations the table lists (the
+    // window's title names only the database).
+    m_tv->setAccessibleName(person ? L("CitationsOfSaid").arg(BidiText::shownNameOf(person)) : L("Sources"));
     loadSourceRelsArray();
     if (selected)
         m_tv->selectCitation(selected);

@@ -166,6 +166,25 @@ TEST_F(FamilyPage, EachPartnersControlsAreToldByWhoseTheyAre)
     }
     EXPECT_EQ(AccessibleNames::nameOf(page->field(Tag::WifeBirthPlace)),
         LocalizedString("FieldBirthPlace") + ", " + BidiText::shownName("Mary Brown"));
+    // Each partner's label, which chooses the labels: by what it shows and whose column it heads, the selected
+    // person's empty one too, and both where the page shows no labels (both read "Family Labels" before).
+    const QString labels = LocalizedString("FamilyLabels");
+    const auto labelNames = [&] {
+        return QStringList { AccessibleNames::nameOf(page->husbandLabel()),
+            AccessibleNames::nameOf(page->wifeLabel()) };
+    };
+    EXPECT_EQ(labelNames(),
+        (QStringList { labels + ", " + BidiText::shownName("John Smith"),
+            LocalizedString("FamilyLabelSaid").arg(page->wifeLabel()->text(), labels) + ", "
+                + BidiText::shownName("Mary Brown") }));
+    UserDefaults::standard().setInteger("familyLabelStyle", FamilyCouple::NoLabels);
+    page->refreshDisplay();
+    drawn();
+    ASSERT_EQ(page->wifeLabel()->text(), QString());
+    EXPECT_EQ(labelNames(),
+        (QStringList {
+            labels + ", " + BidiText::shownName("John Smith"), labels + ", " + BidiText::shownName("Mary Brown") }));
+    EXPECT_EQ(pageFaults(), QStringList());
 
     // A wife of his own name: each is told by the years too.
     mary->setName("John Smith");

@@ -5,19 +5,23 @@
 
 #include "editor/ui/AddPersonSheet.h"
 #include "editor/ui/EditorLineEdit.h"
-#include "editor/ui/PersonEditorSetup.h"
+#include "editor/ui/InfoArea_Events.h"
+#include "editor/ui/InfoArea_Events_TableView.h"
 #include "editor/ui/InfoArea_Self.h"
 #include "editor/ui/LargeTextView.h"
 #include "editor/ui/NotesTextEdit.h"
+#include "editor/ui/PersonEditorSetup.h"
 #include "editor/ui/PlaceField.h"
 
 #include "shell/ui/ElidedLabel.h"
 
+#include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMocUndoManager.h"
 
 #include "platform/Localizer.h"
 #include "platform/store/Key.h"
+#include "platform/ui/ControlNames.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -313,6 +317,45 @@ TEST_F(PersonEditorWindow, TabFollowsThePageAsItReadsAndEveryButtonHasAName)
     EXPECT_THAT(unnamed, ::testing::IsEmpty());
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
         EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join("; ").toStdString();
+}
+
+// A reader is told whose each page's list or text is, never the window's title (the database's name), and each
+// control of every page apart from every other of the window: the Story's text and its font size (which had no
+// name), the Events page's table. The names follow the person selected.
+TEST_F(PersonEditorWindow, EveryPageTellsAReaderWhoseListOrTextItShows)
+{
+    ControlNames::install();
+    QMainWindow* window = doc->dovurWindow();
+    const PersonEditorController& pages = editor->controller();
+    QStringList faults;
+    for (int i = 0; i < pages.count(); ++i) {
+        const QString page = pages.identifierAt(i);
+        if (!editor->choosePage(page))
+            continue;
+        QApplication::processEvents();
+        faults << AccessibleNames::faults(window, page);
+    }
+    EXPECT_THAT(faults, ::testing::IsEmpty());
+
+    FTPerson* ann = FTPerson::initInMoc(moc, "Ann Lee", "F");
+    for (FTPerson* whose : { john, ann }) {
+        select(whose);
+        const QString name = BidiText::shownNameOf(whose);
+        ASSERT_TRUE(editor->choosePage("pStory"));
+        QApplication::processEvents();
+        QWidget* story = editor->page("pStory");
+        ASSERT_NE(story, nullptr);
+        EXPECT_EQ(AccessibleNames::nameOf(story->findChild<QWidget*>("tv")), LocalizedString("StorySaid").arg(name));
+        EXPECT_EQ(
+            AccessibleNames::nameOf(story->findChild<QWidget*>("fontSize")), LocalizedString("StoryFontSizeSaid"));
+        ASSERT_TRUE(editor->choosePage("pEvents"));
+        QApplication::processEvents();
+        auto* events = dynamic_cast<InfoArea_Events*>(editor->page("pEvents"));
+        ASSERT_NE(events, nullptr);
+        EXPECT_EQ(AccessibleNames::nameOf(events->tableView()), LocalizedString("EventsOfSaid").arg(name));
+        if (whose == john) // his death is known by its notes alone: "John Smith died (date unknown)"
+            saveScreenshot(window, "editor-events-page-undated-death");
+    }
 }
 
 // A person just added from the People menu is named next: the keyboard is in the new person's name on the first

@@ -14,10 +14,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -192,4 +195,50 @@ TEST(ControlNamesTest, TwoControlsOfOneWindowWithOneNameAreAFault)
     EXPECT_TRUE(faults[0].contains("2 controls share the name \"date\"")) << faults[0].toStdString();
     fields[1]->setAccessibleName("Death date");
     EXPECT_EQ(AccessibleNames::faults(&window, "Dates"), QStringList());
+}
+
+// What a reader is told of a window it can see whole: a list, a table or a text area named by nothing but the title
+// of a window that shows a file ("Royal - Kinloom" for a person's events) says nothing of what it holds, and a box in
+// a tool bar, which no label stands beside, is a control like any other. Each is said, and none once the program
+// names them; a dialog's title, which says what its list holds, is no fault.
+TEST(ControlNamesTest, AListNamedByItsWindowsTitleAndAnUnnamedBoxOfAToolBarAreFaults)
+{
+    ControlNames::install();
+    QMainWindow window;
+    window.setWindowTitle("Royal - Kinloom");
+    window.setWindowFilePath("/home/ann/KinloomData/Royal.RezUdu");
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    auto* events = new QTableView;
+    auto* story = new QTextEdit;
+    column->addWidget(events);
+    column->addWidget(story);
+    window.setCentralWidget(central);
+    auto* bar = window.addToolBar("Format");
+    auto* size = new QComboBox;
+    size->addItems({ "10", "12" });
+    size->setFocusPolicy(Qt::TabFocus);
+    bar->addWidget(size);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(AccessibleNames::nameOf(events), "Royal - Kinloom") << "ControlNames' last resort";
+    const QString faults = AccessibleNames::faults(&window, "Main").join('\n');
+    EXPECT_TRUE(faults.contains("QTableView") && faults.contains("named only by its window's title"))
+        << faults.toStdString();
+    EXPECT_TRUE(faults.contains("QTextEdit")) << faults.toStdString();
+    EXPECT_TRUE(faults.contains("QComboBox") && faults.contains("has no name")) << faults.toStdString();
+
+    events->setAccessibleName("Events of Ann Lee");
+    story->setAccessibleName("Story of Ann Lee");
+    size->setAccessibleName("Font size of the story");
+    EXPECT_EQ(AccessibleNames::faults(&window, "Main"), QStringList());
+
+    QWidget dialog;
+    dialog.setWindowTitle("Duplicate People");
+    auto* people = new QTableView;
+    (new QVBoxLayout(&dialog))->addWidget(people);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(AccessibleNames::nameOf(people), "Duplicate People");
+    EXPECT_EQ(AccessibleNames::faults(&dialog, "Duplicate People"), QStringList());
 }

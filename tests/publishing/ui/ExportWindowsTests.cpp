@@ -2,6 +2,7 @@
 // modally on the open database, writing into the reports folder and handing the file to the desktop.
 
 #include "../../gedcom/ui/GedcomWindowFixture.h"
+#include "AccessibleNames.h"
 #include "WorkspaceFixture.h"
 
 #include "publishing/AddressBookExport.h"
@@ -12,6 +13,8 @@
 #include "model/FTEvent.h"
 
 #include "shell/DataFolders.h"
+
+#include "platform/ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,6 +52,7 @@ protected:
 
 TEST_F(ExportWindows, TheCalendarWindowCountsWhomItCoversAndHandsTheFileOver)
 {
+    ControlNames::install(); // as the program does at its start
     WorkspaceFixture desktop(TestSupport::tempRoot(), "text/calendar");
     const int everybody = moc->fetch<FTPerson>().size();
     bool ran = false;
@@ -62,6 +66,16 @@ TEST_F(ExportWindows, TheCalendarWindowCountsWhomItCoversAndHandsTheFileOver)
         EXPECT_TRUE(w->textView()->toPlainText().contains("\"" + moc->focalPerson()->name() + "\""));
         w->displayAlarmCheckBox()->setChecked(true);
         screenshot(w, "publishing-ical-window");
+        // Each help button, which shows only a picture, says what it helps with: before, a reader heard the label
+        // beside one ("0 = everybody") and the title of the other's box ("Options").
+        for (const auto& [button, said] : { std::pair("helpForKinship", "iCalKinshipHelpSaid"),
+                 std::pair("helpEmailAddress", "iCalEmailHelpSaid") }) {
+            auto* help = w->findChild<QWidget*>(button);
+            ASSERT_NE(help, nullptr) << button;
+            EXPECT_EQ(AccessibleNames::nameOf(help), LocalizedString(said)) << button;
+            EXPECT_EQ(help->toolTip(), LocalizedString(said)) << button;
+        }
+        EXPECT_EQ(AccessibleNames::faults(w, "calendar window"), QStringList());
 
         w->goButton()->click();
         ASSERT_EQ(reports().size(), 1);

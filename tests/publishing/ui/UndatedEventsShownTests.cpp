@@ -102,11 +102,11 @@ protected:
         FamilyGroupSheet sheet(arthur, FamilyGroupSheet::Options(), now);
         return sheet.generateTables()->toPlainText();
     }
-    QString narrativeReport(int type)
+    QString narrativeReport(int type, FTPerson* of = nullptr)
     {
         NarrativeReportOptions o = NarrativeReportOptions::forType(type);
         o.moment = now;
-        NarrativeReport report(moc.get(), arthur, o);
+        NarrativeReport report(moc.get(), of ? of : arthur, o);
         RtfWriter writer(nullptr);
         writer.setFileType("rtf");
         if (!report.generate(writer))
@@ -406,4 +406,99 @@ TEST_F(UndatedEventsShown, EveryFormOfADeathIsADeathOnTheWebPages)
         const QString row = arthursPage.mid(at, arthursPage.indexOf("</tr>", at) - at);
         EXPECT_TRUE(row.contains("<td>" + date + "</td>")) << row.toStdString();
     }
+}
+
+// Every list of a person's events writes the person's death as KnownDeath writes it, whatever states it: its date
+// column "date unknown" and its row "<name> died (date unknown)", in the Individual's, Ancestors and Descendants
+// reports, the Story, the web pages and the person editor's Events page. Before, the reports' (and the Story's and
+// web pages') date cell stayed empty for a death known by its place, cause, notes, citation or own name, where one
+// known by "Y" read "date unknown", and every list said "died (no date)".
+TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
+{
+    const QString unknown = LocalizedString("DateUnknown");
+    std::vector<DeathForms::Form> forms = DeathForms::all();
+    // The person's cause alone gives no event to list; beside a death event the editor left empty, it states it.
+    std::erase_if(forms, [](const DeathForms::Form& f) { return QString(f.name).contains("person's cause"); });
+    forms.push_back({ "the person's cause beside an empty death event",
+        [](FTPerson* p) {
+            DeathForms::deathEventOf(p);
+            p->setCauseOfDeath("Consumption");
+        },
+        {} });
+    forms.push_back({ "a cause on the event alone",
+        [](FTPerson* p) { DeathForms::deathEventOf(p)->setCauseOfEvent("Consumption"); }, {} });
+    std::vector<FTPerson*> people;
+    for (const DeathForms::Form& form : forms) {
+        FTPerson* kid = person(QStringLiteral("Kid%1 Reed").arg(people.size()), F());
+        year(kid, "birth", 1820);
+        form.give(kid);
+        link(arthur, kid);
+        people.push_back(kid);
+    }
+    options.includeNearRelatives = true;
+    ASSERT_TRUE(publish()) << messages().join("\n").toStdString();
+
+    // Each list's text, and its date cell as a pattern; the Events page's date cell is an editor's, which shows the
+    // date stored ("Y" as "date unknown"), and is left out.
+    struct Output {
+        const char* name;
+        std::function<QString(FTPerson*)> text;
+        std::function<QString(const QString& date)> cell;
+    };
+    const auto rtfCell = [](const QString& date) { return QRegularExpression::escape(date) + " *\\\\tab "; };
+    const QList<Output> outputs {
+        { "Individual's report", [&](FTPerson* p) { return narrativeReport(NarrativeReportOptions::Individual, p); },
+            rtfCell },
+        { "Ancestors report", [&](FTPerson* p) { return narrativeReport(NarrativeReportOptions::Ancestors, p); },
+            rtfCell },
+        { "Descendants report", [&](FTPerson* p) { return narrativeReport(NarrativeReportOptions::Descendants, p); },
+            rtfCell },
+        { "Story", [&](FTPerson* p) { return story(p); },
+            [](const QString& date) { return QRegularExpression::escape(date) + " *\t"; } },
+        { "web page", [&](FTPerson* p) { return file(pageOf(p)); },
+            [](const QString& date) { return "<td class='[^']*'>" + QRegularExpression::escape(date) + "</td>"; } },
+        { "Events page",
+            [&](FTPerson* p) {
+                EventsPageList list;
+                list.setSelectedPerson(p);
+                EventsTableModel model;
+                model.setRows(list.createEventInfoArray(false));
+                return cell(model, model.rowOf(p->death()), EventsTableLayout::EventName);
+            },
+            {} },
+    };
+    for (size_t i = 0; i < forms.size(); ++i) {
+        SCOPED_TRACE(forms[i].name);
+        FTPerson* kid = people[i];
+        const QString date = forms[i].date.isEmpty() ? unknown : forms[i].date;
+        const QString died = BidiText::shownName(kid->name()) + " " + LocalizedString("died")
+            + (forms[i].date.isEmpty() ? " (" + unknown + ")" : QString());
+        for (const Output& output : outputs) {
+            const QString text = output.text(kid);
+            if (output.cell)
+                EXPECT_TRUE(text.contains(QRegularExpression(output.cell(date))))
+                    << output.name << " lacks the date \"" << date.toStdString() << "\":\n"
+                    << text.toStdString();
+            EXPECT_TRUE(text.contains(died)) << output.name << " lacks \"" << died.toStdString() << "\":\n"
+                                             << text.toStdString();
+            EXPECT_FALSE(text.contains("(no date)")) << output.name;
+            if (!forms[i].date.isEmpty())
+                EXPECT_FALSE(text.contains(died + " (")) << output.name << ": a dated death says no more";
+        }
+    }
+
+    // A death event that states nothing (as the editor may leave one) is no death: no list writes it but the Events
+    // page, whose row stands for the death not entered yet.
+    FTPerson* nobody = person("Nell Reed", F());
+    year(nobody, "birth", 1830);
+    DeathForms::deathEventOf(nobody);
+    const QString died = BidiText::shownName(nobody->name()) + " " + LocalizedString("died");
+    EXPECT_FALSE(narrativeReport(NarrativeReportOptions::Individual, nobody).contains(died));
+    EXPECT_FALSE(story(nobody).contains(died));
+    EventsPageList list;
+    list.setSelectedPerson(nobody);
+    EventsTableModel model;
+    model.setRows(list.createEventInfoArray(false));
+    EXPECT_EQ(cell(model, model.rowOf(nobody->death()), EventsTableLayout::EventName),
+        "(" + LocalizedString("NoDeathDate") + " " + BidiText::shownName(nobody->name()) + ")");
 }

@@ -1,6 +1,8 @@
 // The toolbar's find-person search in a database's main window: typing, the kinds menu, the floating result list,
 // choosing a person, sorting by a column, hiding and showing the list again, and how it looks.
+#include "AccessibleNames.h"
 #include "ApplicationFixture.h"
+#include "ScreenReader.h"
 #include "Screenshot.h"
 
 #include "shell/ui/FamilyDiagramPane.h"
@@ -246,6 +248,43 @@ TEST_F(FindPerson, TheKeyboardReachesTheListAndChoosesFromIt)
     ASSERT_TRUE(field->hasFocus()) << focusName();
     press(Qt::Key_Return);
     EXPECT_EQ(moc->modelDefaults()->focalPerson(), marked);
+}
+
+// A screen reader is told the list by what it holds and, as the keyboard reaches it, the person of the row it is on:
+// by Down from the field and by Tab alike, and at each arrow after. Before, the list was told by the window's title
+// ("<database> - Kinloom") and, reached from the field, as the list alone, no row.
+TEST_F(FindPerson, AReaderHearsThePersonOfTheRowTheKeyboardReaches)
+{
+    const auto press = [](int k) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(at, &down);
+        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(at, &up);
+    };
+    TableKeys::install();
+    ScreenReader reader;
+    ASSERT_TRUE(reader.listening()) << reader.error().toStdString();
+    kindItem("Names")->trigger();
+    searchFor(" "); // everyone
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_EQ(AccessibleNames::nameOf(list()), "People found in Names");
+    // The row of the person the keyboard is on, as the reader says it.
+    const auto hears = [&](int row) { return reader.toldIs(list()) && reader.toldName() == cell(row, 1); };
+    const auto heard = [&] { return reader.told() + ": \"" + reader.toldName() + "\""; };
+
+    press(Qt::Key_Down);
+    ASSERT_TRUE(list()->hasFocus());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return hears(0); }, "the first row told")) << heard().toStdString();
+    ASSERT_FALSE(cell(0, 1).isEmpty());
+    press(Qt::Key_Down);
+    EXPECT_TRUE(hears(1)) << heard().toStdString();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(field->hasFocus());
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(list()->hasFocus());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return hears(1); }, "the marked row told")) << heard().toStdString();
 }
 
 TEST_F(FindPerson, TheKindsMenuRelabelsTheFieldAndSearchesAgain)
