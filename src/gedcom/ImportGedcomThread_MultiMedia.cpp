@@ -218,7 +218,13 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
     }
     if (form) {
         use(form);
-        // GEDCOM 5.5.1's medium under the form (TYPE photo, MEDI book): a picture keeps its file only.
+        // The medium of the file under its form (TYPE photo, MEDI book), where the file's version defines one there:
+        // read, and not kept. Anything else under the form is no line of that version's there.
+        if (const GedRec* file = form->owner(); file && file->hasType("FILE"))
+            for (GedRec* sub : form->subRecords())
+                if (!sub->isConsumed() && sub->errorReason() == 0 && m_header.namesMediumOfFile(sub->type()))
+                    notTaken(
+                        sub, GedRec::ReasonReadNotKept, QStringLiteral("a picture keeps its file, not its medium"));
         notTakenUnder(form, QStringLiteral("a picture keeps its file, not this"));
     }
     return picture;
