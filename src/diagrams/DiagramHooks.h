@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CdPerson;
 class FTManagedObject;
@@ -48,9 +49,10 @@ struct DiagramHooks {
     // which gives it its date and notes; modal.
     std::function<void(FTPicture* draggedPicture, FTPicture* newPicture, FTPerson* person)> pictureTitle;
     // The clipboard's pictures: how many it offers (for the database `moc`), and taking them in as pictures of a
-    // person (the new pictures, none when it offered none).
+    // person: the new pictures; null when it offered none, nothing said; empty when all it offered was refused and
+    // the user told why.
     std::function<int(FTMoc* moc)> imagesOnClipboard;
-    std::function<QList<FTPicture*>(FTPerson* person)> addPicturesFromClipboard;
+    std::function<std::optional<QList<FTPicture*>>(FTPerson* person)> addPicturesFromClipboard;
     // The same for a drag over the diagram: how many pictures (files, image data) it offers, and taking them in.
     std::function<int(const QMimeData& mime, FTMoc* moc)> imagesInDrag;
     std::function<QList<FTPicture*>(const QMimeData& mime, FTPerson* person)> addPicturesFromDrag;

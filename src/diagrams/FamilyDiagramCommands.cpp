@@ -429,10 +429,13 @@ void FamilyDiagramCommands::paste(FTPerson* person)
     if (!moc || !person
         || !DiagramHooks::isAvailable(hooks().addPicturesFromClipboard, L("ClipboardPicturesWindow")))
         return;
-    const QList<FTPicture*> added = hooks().addPicturesFromClipboard(person);
+    const std::optional<QList<FTPicture*>> taken = hooks().addPicturesFromClipboard(person);
+    const QList<FTPicture*> added = taken.value_or(QList<FTPicture*>());
     NotificationCenter::defaultCenter().post(QStringLiteral("RefreshAllViews"), person, moc);
-    if (added.isEmpty()) {
+    if (!taken) {
         DisplayAlert(AlertStyle::Warning, QStringLiteral("No images found in clipboard."));
+    } else if (added.isEmpty()) {
+        // All refused: the user has been told why, once.
     } else if (added.size() == 1) {
         FTPicture* picture = added.first();
         if (DiagramHooks::isAvailable(hooks().pictureTitle, L("PictureTitleWindow")))

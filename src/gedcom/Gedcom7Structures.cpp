@@ -61,7 +61,8 @@ constexpr Placement kPlacementsOfGedcom7[] = {
     // Associations of a family and of an event (GEDCOM 5.5 has a person's only), and their roles.
     { "ASSO", [](const GedRec* owner) { return !(owner->hasType("INDI") && owner->level() == 0); } },
     { "ROLE", [](const GedRec* owner) { return owner->hasType("ASSO"); } },
-    // The medium of a picture's file, and the title under a link to a picture record.
+    // The medium of a picture's file (which GEDCOM 5.5.1 names under a file's form too: the import reads it by the
+    // file's version there), and the title under a link to a picture record.
     { "MEDI", [](const GedRec* owner) { return owner->hasType("FORM"); } },
     { "TITL",
         [](const GedRec* owner) { return owner->hasType("OBJE") && owner->level() > 0 && owner->valueIsPointer(); } },

@@ -96,6 +96,13 @@ bool GedcomHeaderInfo::isGedcom7() const
     return gedcomVersion.startsWith(u'7');
 }
 
+bool GedcomHeaderInfo::namesMediumOfFile(QStringView tag) const
+{
+    if (gedcomVersion.startsWith(QLatin1String("5.5.1")))
+        return tag == u"TYPE" || tag == u"MEDI";
+    return (gedcomVersion.startsWith(QLatin1String("5.5.5")) || isGedcom7()) && tag == u"MEDI";
+}
+
 void GedcomHeaderInfo::setProgramFlags()
 {
     bReunion = bFamilyHistorian = bLegacy = bKinloom = bGene = bFTW = bTMG = false;

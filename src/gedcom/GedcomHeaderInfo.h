@@ -36,6 +36,10 @@ public:
 
     // GEDCOM 7 (read as 5.5.1): the file's own structures of that version are not taken.
     bool isGedcom7() const;
+    // Whether the file's version names the medium of a picture's file (a photo, a book) with `tag` under the file's
+    // form (FILE.FORM.<tag>): GEDCOM 5.5.1 with TYPE (in a picture record) and MEDI (under a link), GEDCOM 5.5.5 and
+    // 7 with MEDI. GEDCOM 5.5 has no such line.
+    bool namesMediumOfFile(QStringView tag) const;
 
     // "The Gedcom file was created by\n...\nVersion: ...\nCreated on: ...\nCharacter Set: ..."
     QString infoText() const;

@@ -373,13 +373,12 @@ protected:
     void processMM_OtherSubRecords_For(FTPicture* picture, GedRec* obje);
     // The path as other programs write it, made a plain path (PictureReference::cleanFilename).
     static QString cleanFilename(const QString& path);
-    // Where the file a picture's FILE line names lies, as the file's version writes it (PictureReference).
+    // Where the file a picture's FILE line names lies, as the file's version writes it (PictureReference). A
+    // relative path is taken from the GEDCOM file's folder ("../" may lead out of it, as files beside a family's
+    // folder often are). Whatever the path, only a plain file (a link is followed to its target) is taken into the
+    // database, never a folder, device or pipe; each file taken is named at the head of the unprocessed-lines log,
+    // and a path to anything else is logged and kept as the picture's original file name.
     PictureReference pictureReferenceOf(const QString& written) const;
-    // A picture path of the file: a relative path is taken from the GEDCOM file's folder ("../" may lead out of it,
-    // as files beside a family's folder often are). Whatever the path, only a plain file (a link is followed to its
-    // target) is taken into the database, never a folder, device or pipe; each file taken is named at the head of
-    // the unprocessed-lines log, and a path to anything else is logged and kept as the picture's original file name.
-    QString resolvedPicturePath(const QString& cleaned) const;
     const QSet<QString>& pictureTypes();
 
     // ---- Validation of the new database, after the report ----

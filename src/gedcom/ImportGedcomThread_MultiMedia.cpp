@@ -105,13 +105,6 @@ PictureReference ImportGedcomThread::pictureReferenceOf(const QString& written) 
     return PictureReference::of(written, m_header.isGedcom7());
 }
 
-QString ImportGedcomThread::resolvedPicturePath(const QString& cleaned) const
-{
-    if (cleaned.isEmpty() || QDir::isAbsolutePath(cleaned))
-        return QDir::cleanPath(cleaned);
-    return QDir::cleanPath(QFileInfo(m_request.gedcomFilename).absoluteDir().filePath(cleaned));
-}
-
 const QSet<QString>& ImportGedcomThread::pictureTypes()
 {
     // Movies are not imported.
@@ -225,7 +218,13 @@ FTPicture* ImportGedcomThread::processMM_FORM_SubRecord_For(FTManagedObject* row
     }
     if (form) {
         use(form);
-        // GEDCOM 5.5.1's medium under the form (TYPE photo, MEDI book): a picture keeps its file only.
+        // The medium of the file under its form (TYPE photo, MEDI book), where the file's version defines one there:
+        // read, and not kept. Anything else under the form is no line of that version's there.
+        if (const GedRec* file = form->owner(); file && file->hasType("FILE"))
+            for (GedRec* sub : form->subRecords())
+                if (!sub->isConsumed() && sub->errorReason() == 0 && m_header.namesMediumOfFile(sub->type()))
+                    notTaken(
+                        sub, GedRec::ReasonReadNotKept, QStringLiteral("a picture keeps its file, not its medium"));
         notTakenUnder(form, QStringLiteral("a picture keeps its file, not this"));
     }
     return picture;
@@ -245,7 +244,8 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
     const QString written = file->value().trimmed();
     const PictureReference reference = pictureReferenceOf(written);
     // A file on this computer whose name has no extension is of the kind its form names, when its contents are.
-    const QString path = reference.keptAsWritten() ? QString() : resolvedPicturePath(reference.path);
+    const QString gedcomFolder = QFileInfo(m_request.gedcomFilename).absolutePath();
+    const QString path = reference.resolvedFrom(gedcomFolder);
     const QFileInfo info(path);
     const bool formNamesKind = reference.kind().isEmpty() && pictureTypes().contains(format);
     const bool byForm = formNamesKind && !reference.keptAsWritten() && info.exists();
@@ -315,13 +315,13 @@ bool ImportGedcomThread::processMM_FILE_SubRecord_For(FTPicture* picture, GedRec
         } else if (!info.exists()) {
             // A file missing on this computer keeps its link, to be found again later (and written in an export); the
             // log names where it was looked for.
+            const QString link = reference.link(gedcomFolder);
             picture->setName(reference.title());
-            picture->setOriginalFilename(reference.path);
+            picture->setOriginalFilename(link);
             if (keptByForm)
                 PictureReference::keepKindOf(picture, kind);
             file->setErrorReason(GedRec::ReasonNotOnThisComputer, GedRec::ActionNone,
-                QStringLiteral("no file %1 is here: the picture keeps the link %2, to be found again")
-                    .arg(path, reference.path));
+                QStringLiteral("no file %1 is here: the picture keeps the link %2, to be found again").arg(path, link));
         } else {
             // Refused for what it leads to (a device, a pipe, a link out of the folder, text or a broken picture
             // under a picture's name, a file larger than a picture): as a link to no picture, only the log line is

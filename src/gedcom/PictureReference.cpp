@@ -171,13 +171,38 @@ PictureReference PictureReference::of(const QString& written, bool gedcom7)
         return reference;
     }
     const QString clean = cleanFilename(path);
-    reference.path = clean.isEmpty() ? clean : QDir::cleanPath(clean);
-    // Above the root is the root itself: "/../x" is "/x".
-    while (reference.path.startsWith(QLatin1String("/../")))
-        reference.path.remove(0, 3);
-    if (reference.path == QLatin1String("/.."))
-        reference.path = QStringLiteral("/");
+    reference.path = clean.isEmpty() ? clean : withinRoot(QDir::cleanPath(clean));
     return reference;
+}
+
+QString PictureReference::withinRoot(const QString& cleaned)
+{
+    QString path = cleaned;
+    // Above the root is the root itself: "/../x" is "/x".
+    while (path.startsWith(QLatin1String("/../")))
+        path.remove(0, 3);
+    if (path == QLatin1String("/.."))
+        path = QStringLiteral("/");
+    return path;
+}
+
+QString PictureReference::resolvedFrom(const QString& folder) const
+{
+    if (keptAsWritten() || path.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(path))
+        return withinRoot(QDir::cleanPath(path));
+    return withinRoot(QDir::cleanPath(QDir(folder).filePath(path)));
+}
+
+QString PictureReference::link(const QString& folder) const
+{
+    if (keptAsWritten() || QDir::isAbsolutePath(path))
+        return path;
+    // A relative path climbs above the root only through more ".." steps than the folder has: from the root on it
+    // names the same file as the path it reaches, which it is kept as.
+    const QString joined = QDir::cleanPath(QDir(folder).filePath(path));
+    return joined == withinRoot(joined) ? path : withinRoot(joined);
 }
 
 QString PictureReference::namedPath() const

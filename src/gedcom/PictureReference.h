@@ -16,7 +16,8 @@ class FTPicture;
 // another computer's file. A reference whose text names no file any computer can have (an escape that is none,
 // escapes that are no UTF-8 or stand for a "/" or "\" inside a name, a control character) is kept as written, with
 // the reason. A path is kept with its "." and ".." steps taken ("%2e%2e" as any other spelling of ".."), so that it
-// never names more or another than the text said.
+// never names more or another than the text said; a step above the root stays at the root ("/../x.png" is "/x.png"),
+// and so does a relative path's, read from the GEDCOM file's folder ("../../../x.png" from "/home" is "/x.png").
 //
 //   const PictureReference ref = PictureReference::of("media/Bront%C3%AB.jpg", true);
 //   ref.path;    // "media/Brontë.jpg"
@@ -29,6 +30,16 @@ struct PictureReference {
     QString notAName;        // why the text, kept as written, names no file
 
     static PictureReference of(const QString& written, bool gedcom7);
+
+    // The file of this computer the path names, read from `folder` (the GEDCOM file's) when relative: absolute, its
+    // steps taken, none above the root. Empty for a reference kept as written.
+    QString resolvedFrom(const QString& folder) const;
+    // The path a picture keeps of a file not found: the path as read, relative to the GEDCOM file's folder where it
+    // is; or, for a relative path whose ".." steps climb above the root, the absolute path it names from `folder`,
+    // which no other folder would read otherwise.
+    QString link(const QString& folder) const;
+    // A path cleaned of its steps (QDir::cleanPath) with those that lead above the root taken off: "/../x" is "/x".
+    static QString withinRoot(const QString& cleaned);
 
     bool keptAsWritten() const { return elsewhere || !notAName.isEmpty(); }
     // The file's kind by the extension of its name ("jpg"); empty for a name without one.

@@ -11,6 +11,7 @@
 #include "platform/Counted.h"
 
 #include "platform/Localizer.h"
+#include "platform/WholeFile.h"
 #include "platform/store/UndoStep.h"
 
 #include <QBuffer>
@@ -165,14 +166,31 @@ QStringList PictureIntake::copyImageFilesFromPasteboard(
     const QString folder = UtilsPics::tempPicsDirectory();
     const QString path = folder + QLatin1Char('/') + safeFileName(defaultFilename) + QStringLiteral(".tiff");
     bool written = false;
+    QString reason;
     if (!folder.isEmpty()) {
         UtilsPics::removeTempPicsDirectory();
-        QImageWriter writer(path, "tiff");
-        written = QDir().mkpath(folder) && writer.write(image);
+        // Made whole in memory first: the TIFF writer answers success whatever its writes did, and a picture cut
+        // short by a full disk would be refused as a broken one. Written whole or not at all, with the system's
+        // reason; the clipboard still holds the image, so no sync.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        if (!writer.write(image)) {
+            reason = writer.errorString();
+        } else {
+            WholeFile file(path);
+            file.setSynced(false);
+            written = QDir().mkpath(folder) && file.open() && file.write(bytes) && file.commit();
+            if (!written)
+                reason = file.errorString();
+        }
     }
     if (!written) {
-        DisplayAlert(AlertStyle::Critical,
-            QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FailedFileWrite")), path));
+        QString text = QStringLiteral("%1 %2").arg(LocalizedString(QStringLiteral("FailedFileWrite")), path);
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + LocalizedString(QStringLiteral("SystemReason")).arg(reason);
+        DisplayAlert(AlertStyle::Critical, text);
         if (told)
             *told = true;
         return {};
@@ -210,6 +228,9 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
     // Every picture added is one step, whatever alert about a file that could not be taken comes between them.
     UndoStep step(moc, QStringLiteral("%1 %2").arg(LocalizedString("AddPic"), BidiText::shownNameWithYears(person)));
     QList<FTPicture*> added;
+    // Whether the user has been told why what was offered was not taken (a file refused, a copy or a write the disk
+    // had no room for): that message is the one said of it.
+    bool told = false;
     if (const std::optional<PicturePlist> record = PicturePlist::readFrom(mime)) {
         // A picture of this program: the file it names, as it is.
         if (FTPicture* picture = FTPicture::initInMoc(moc, record->filename, person)) {
@@ -221,12 +242,11 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
                 picture->setTranscriptionData(record->transcriptionData);
             picture->setDefaultThumbnailImage();
             added << picture;
+        } else {
+            told = true; // the picture's own refusal
         }
     } else {
-        const QStringList paths = copyImageFilesFromPasteboard(mime, person->name(), moc);
-        // Dropped files of other kinds only: nothing added, and the count 0 says so.
-        if (paths.isEmpty() && localFiles(mime).isEmpty())
-            return std::nullopt;
+        const QStringList paths = copyImageFilesFromPasteboard(mime, person->name(), moc, &told);
         const QSet<QString> types = acceptedFileTypes(moc);
         QStringList refused;
         bool keepTemporaryFolder = false;
@@ -240,13 +260,16 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
                 refused << whyNot;
                 continue;
             }
+            // A copy that fails is told by the copy.
             if (!copyIntoPicturesFolder(resolved)) {
-                keepTemporaryFolder = true;
+                keepTemporaryFolder = told = true;
                 continue;
             }
             FTPicture* picture = FTPicture::initInMoc(moc, resolved, person);
-            if (!picture)
+            if (!picture) {
+                told = true;
                 continue;
+            }
             if (!thumbnail.isNull())
                 picture->setThumbnailImage(thumbnail);
             added << picture;
@@ -254,11 +277,15 @@ std::optional<QList<FTPicture*>> PictureIntake::addPicturesFromPasteboard(
         if (!keepTemporaryFolder)
             UtilsPics::removeTempPicsDirectory();
         tellRefused(refused);
-        if (keepTemporaryFolder && added.isEmpty())
-            return std::nullopt;
+        told = told || !refused.isEmpty();
     }
+    // Nothing usable offered (no picture, only files of other kinds, image data that gives no image): nothing said,
+    // for the caller to say what fits.
+    if (added.isEmpty() && !told)
+        return std::nullopt;
     step.end();
-    if (message)
+    // No count of none: the message that said why is the one the user gets.
+    if (message && !added.isEmpty())
         message(addedMessage(added.size()));
     return added;
 }
@@ -277,6 +304,11 @@ std::optional<QString> PictureIntake::onePictureFile(
         if (!acceptedFileTypes(moc).contains(QFileInfo(path).suffix()))
             return std::nullopt;
     }
+    return takenFile(path, told);
+}
+
+std::optional<QString> PictureIntake::takenFile(const QString& path, bool* told)
+{
     QImage thumbnail;
     QString whyNot;
     const bool usable = checkFile(path, &thumbnail, &whyNot);

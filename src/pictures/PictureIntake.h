@@ -25,6 +25,7 @@ class QMimeData;
 //   const int offered = PictureIntake::numImageFilesInPasteboard(*mime, moc);   // 0: refuse the drop
 //   auto added = PictureIntake::addPicturesFromPasteboard(*mime, person, [&](const QString& t) { label->setText(t); });
 //   if (!added) ... nothing usable was offered: nothing changed, nothing said
+//   else if (added->isEmpty()) ... refused, and the user told why: nothing more to say
 //
 // Files that cannot become pictures (a folder, an image file that does not decode) are left out, and the user is
 // told which and why; the person is not changed for them.
@@ -51,9 +52,12 @@ public:
     static QString safeFileName(const QString& name);
 
     // Makes the offered pictures for `person`, each with its thumbnail, and answers them in the order offered.
-    // `message` (when given) receives "3 pictures added - drag & drop complete" (in lower case). The undo action
-    // is named "Add Picture(s) <person>" when any was added. Null when the clipboard or drag yields no file at all
-    // (nothing said, nothing named); an empty list when its files were all left out.
+    // `message` (when given) receives "3 pictures added - drag & drop complete" (in lower case) when any was added.
+    // The undo action is named "Add Picture(s) <person>" when any was added. Null when nothing usable was offered
+    // (no picture, only files of other kinds, image data that gives no image): nothing said, nothing named, for the
+    // caller to say so as fits ("No images found in clipboard." for a paste). An empty list when what was offered
+    // was all refused: the user has been told why (a file that cannot be a picture, no room for its copy, an image
+    // the disk had no room for), and that is the one message of it: the caller says nothing more.
     static std::optional<QList<FTPicture*>> addPicturesFromPasteboard(
         const QMimeData& mime, FTPerson* person, const std::function<void(const QString&)>& message = {});
 
@@ -63,6 +67,11 @@ public:
     // user has been told why, and `told` (when given) is set.
     static std::optional<QString> onePictureFile(
         const QMimeData& mime, const QString& defaultFilename, const FTMoc* moc = nullptr, bool* told = nullptr);
+    // A file a paste or drop offers (as copyImageFilesFromPasteboard gives it), ready to be a picture's file as
+    // onePictureFile makes it: a file that can be a picture (FTPicture::whyNotPlaced among the rest), which a
+    // pasted image's copy into the pictures folder has reached. Null when it cannot be: the user has been told
+    // why, and `told` (when given) is set.
+    static std::optional<QString> takenFile(const QString& path, bool* told = nullptr);
 
 private:
     static bool checkFile(const QString& path, QImage* thumbnail, QString* whyNot);

@@ -153,7 +153,7 @@ bool ICalExport::exportToICal()
         return ReportFile::createReportFileName(m_moc->modelName(), L("CalendarFilename"), QStringLiteral("ics"));
     });
     if (!file.open()) {
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
+        notMade(file.errorString());
         return false;
     }
     // The calendar has its name only once it is whole.
@@ -171,8 +171,9 @@ bool ICalExport::exportToICal()
         return false;
     }
     if (!written || !file.commit()) {
+        const QString reason = written ? file.errorString() : m_writeFailure;
         file.cancel();
-        DisplayAlert(AlertStyle::Critical, QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath));
+        notMade(reason);
         return false;
     }
     m_outputFilePath = file.path();
@@ -182,6 +183,7 @@ bool ICalExport::exportToICal()
 bool ICalExport::write(QIODevice* out, const QList<FTPerson*>& chosen)
 {
     numBirths = numDeaths = numMarriages = numAlarms = 0;
+    m_writeFailure.clear();
     m_stamp = (m_now.isValid() ? m_now : QDateTime::currentDateTime()).toUTC();
     m_currentYear = (m_now.isValid() ? m_now : QDateTime::currentDateTime()).date().year();
     m_storeId = m_moc ? m_moc->storeUUID() : QString();
@@ -204,7 +206,17 @@ bool ICalExport::write(QIODevice* out, const QList<FTPerson*>& chosen)
     if (options.includeMarriages)
         exportMarriageAnniversaries(ics, chosen);
     ics.endCalendar();
+    m_writeFailure = ics.failure();
     return ics.ok();
+}
+
+void ICalExport::notMade(const QString& reason) const
+{
+    QString text = QStringLiteral("%1: %2").arg(L("UnableToCreateReport"), m_outputFilePath);
+    // The system's reason, as every other export gives it ("No space left on device").
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + L("SystemReason").arg(reason);
+    DisplayAlert(AlertStyle::Critical, text);
 }
 
 QDate ICalExport::anniversary(const FTEvent* event) const

@@ -78,6 +78,8 @@ private:
     void writeEvent(ICalWriter& ics, const QString& uid, const QDate& day, const QString& summary,
                     const QString& notes);
     QString uid(const char* kind, qint64 key) const;
+    // "Unable to create the report file: <path>", with the system's reason where there is one.
+    void notMade(const QString& reason) const;
 
     FTMoc* m_moc;
     QDateTime m_now;
@@ -85,4 +87,6 @@ private:
     int m_currentYear = 0;
     QString m_storeId;
     QString m_outputFilePath;
+    // Why the last write() failed, in the system's words.
+    QString m_writeFailure;
 };

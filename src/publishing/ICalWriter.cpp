@@ -2,8 +2,13 @@
 
 #include "publishing/ContentLine.h"
 
+#include "platform/WholeFile.h"
+
+#include <QFileDevice>
 #include <QIODevice>
 #include <QTimeZone>
+
+#include <cerrno>
 
 ICalWriter::ICalWriter(QIODevice* out)
     : m_out(out)
@@ -18,8 +23,18 @@ QString ICalWriter::prodId()
 void ICalWriter::line(const QString& text)
 {
     const QByteArray bytes = ContentLine::folded(text);
-    if (m_ok && m_out->write(bytes) != bytes.size())
-        m_ok = false;
+    if (!m_ok)
+        return;
+    errno = 0;
+    if (m_out->write(bytes) == bytes.size())
+        return;
+    const int error = errno;
+    m_ok = false;
+    // The system's reason: a file's device says only "Unknown error" for a write the disk cut short.
+    if (const auto* file = qobject_cast<const QFileDevice*>(m_out))
+        m_failure = WholeFile::reasonOf(*file, error);
+    else
+        m_failure = m_out->errorString();
 }
 
 void ICalWriter::beginCalendar()

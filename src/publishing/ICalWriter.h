@@ -41,6 +41,8 @@ public:
 
     // False once a write has failed.
     bool ok() const { return m_ok; }
+    // Why the first failed write failed, in the system's words ("No space left on device"); empty while ok().
+    QString failure() const { return m_failure; }
 
     // "-//Kinloom//Kinloom <version>//EN".
     static QString prodId();
@@ -50,4 +52,5 @@ private:
 
     QIODevice* m_out;
     bool m_ok = true;
+    QString m_failure;
 };

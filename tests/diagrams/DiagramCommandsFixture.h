@@ -77,7 +77,14 @@ protected:
         };
         h.pictureTitle = [this](FTPicture*, FTPicture* picture, FTPerson* p) { windows << "pictureTitle " + picture->name() + " " + nameOf(p); };
         h.imagesOnClipboard = [this](FTMoc*) { return clipboardImages; };
-        h.addPicturesFromClipboard = [this](FTPerson* p) {
+        h.addPicturesFromClipboard = [this](FTPerson* p) -> std::optional<QList<FTPicture*>> {
+            if (clipboardImages == 0)
+                return std::nullopt;
+            // Offered and refused: the intake tells why itself.
+            if (clipboardImages < 0) {
+                DisplayAlert(AlertStyle::Critical, QStringLiteral("Refused for want of room"));
+                return QList<FTPicture*>();
+            }
             QList<FTPicture*> added;
             for (int i = 0; i < clipboardImages; ++i) {
                 added << FTPicture::initInMoc(moc.get(), QString(), p);

@@ -321,9 +321,11 @@ TEST_F(FamilyDiagramCommandsTest, PastingReportsWhatTheClipboardGave)
     installWindows();
     watchDeletions();
     const QList<std::tuple<int, QStringList, QStringList>> cases {
-        {0, {"No images found in clipboard."}, {}},
-        {1, {}, {"pictureTitle Pasted 1 Me", "pictureEditor Me Pasted 1"}},
-        {2, {"2 image/sound files added to Me"}, {}},
+        { 0, { "No images found in clipboard." }, {} },
+        // Refused, and told why: that is the one message.
+        { -1, { "Refused for want of room" }, {} },
+        { 1, {}, { "pictureTitle Pasted 1 Me", "pictureEditor Me Pasted 1" } },
+        { 2, { "2 image/sound files added to Me" }, {} },
     };
     for (const auto& [count, shown, opened] : cases) {
         SCOPED_TRACE(count);
@@ -332,13 +334,15 @@ TEST_F(FamilyDiagramCommandsTest, PastingReportsWhatTheClipboardGave)
         windows.clear();
         commands.paste(me);
         EXPECT_EQ(messages(), shown);
-        if (!shown.isEmpty()) {
-            EXPECT_EQ(prompts.records[0].style, count == 0 ? AlertStyle::Warning : AlertStyle::Informational);
+        if (count > 0 && !shown.isEmpty()) {
+            EXPECT_EQ(prompts.records[0].style, AlertStyle::Informational);
+        } else if (count == 0) {
+            EXPECT_EQ(prompts.records[0].style, AlertStyle::Warning);
         }
         EXPECT_EQ(windows, opened);
     }
     EXPECT_EQ(me->pictures().size(), 3);
-    EXPECT_EQ(refreshAllViews, 3);
+    EXPECT_EQ(refreshAllViews, 4);
 }
 
 TEST_F(FamilyDiagramCommandsTest, CitingWithoutAnActiveSourceOffersTheSourcesWindow)

@@ -425,11 +425,15 @@ TEST_F(GedcomMovedTreePictures, AnAddressGoesBackAsItCameWithTheKindOfItsFile)
 // again (with where it was looked for), a text that names no file kept as written with why, whatever its name (a "%"
 // last names no extension either: its kind is its form's, and the export writes it back so). A path is kept as it
 // reads with its "." and ".." steps taken, however they are spelled ("%2e%2e", "%2E%2e"), so that it names nothing
-// the text did not.
+// the text did not. A step above the root stays at the root, an absolute path's or a relative one's, read from the
+// GEDCOM file's folder: such a relative path names a file from the root on, and is kept so.
 TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
 {
     const QString here = picture("media/here.png");
     const QString parent = QFileInfo(dir.path()).absolutePath();
+    // More steps up than the folders of the test are deep, from the GEDCOM file's folder.
+    const QByteArray upAndOver = QByteArray("../").repeated(24);
+    const QByteArray hereFromTheRoot = QFile::encodeName(here).mid(1);
     struct Path {
         QByteArray reference;
         QString kept;  // "<original file name> | <the file's name in the pictures folder>"
@@ -450,6 +454,9 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
         {"file:///%2e%2e/%2E%2E/nowhere-of-the-test/x.jpg", "/nowhere-of-the-test/x.jpg | ",
          missing("/nowhere-of-the-test/x.jpg", "/nowhere-of-the-test/x.jpg")},
         {"sub/%2E%2E/media/here.png", here + " | here.png", {}},
+        {QByteArray("%2e%2e/").repeated(24) + "nowhere-of-the-test/above.jpg", "/nowhere-of-the-test/above.jpg | ",
+         missing("/nowhere-of-the-test/above.jpg", "/nowhere-of-the-test/above.jpg")},
+        {upAndOver + hereFromTheRoot, here + " | here.png", {}},
     };
     const std::vector<Path> gedcom55 = {
         {"media/./old/../missing two.jpg", "media/missing two.jpg | ",
@@ -457,6 +464,11 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
         {"C:\\Scans\\census.jpg", "C:/Scans/census.jpg | ",
          missing(dir.path() + "/C:/Scans/census.jpg", "C:/Scans/census.jpg")},
         {"sub/../media/here.png", here + " | here.png", {}},
+        {"/../../../nowhere-of-the-test/root.jpg", "/nowhere-of-the-test/root.jpg | ",
+         missing("/nowhere-of-the-test/root.jpg", "/nowhere-of-the-test/root.jpg")},
+        {QByteArray("..\\").repeated(24) + "nowhere-of-the-test\\above.jpg", "/nowhere-of-the-test/above.jpg | ",
+         missing("/nowhere-of-the-test/above.jpg", "/nowhere-of-the-test/above.jpg")},
+        {upAndOver + hereFromTheRoot, here + " | here.png", {}},
     };
     std::vector<Case> cases;
     for (const Form& form : kForms) {

@@ -87,8 +87,8 @@ QStringList gedcom7LinesNotRecognised(const QString& log)
 
 // Every line of a GEDCOM 7 file the import does not take says GEDCOM 5.5 does not define it, wherever it stands and
 // whichever part of the import left it: a date's time of day and phrase, a partner's and a child's phrase, a shared
-// note under a family link, a picture's medium. A line GEDCOM 5.5 defines
-// there (the header's time of day) is still one the program does not keep.
+// note under a family link. A line GEDCOM 5.5 defines there (the header's time of day) is still one the program does
+// not keep, and one GEDCOM 5.5.1 defines there too (a picture file's medium under its form) is read and not kept.
 TEST_F(MovedTree, EveryGedcom7LineSaysGedcom55DoesNotDefineIt)
 {
     const QByteArray sample
@@ -106,13 +106,15 @@ TEST_F(MovedTree, EveryGedcom7LineSaysGedcom55DoesNotDefineIt)
                          std::pair { 156, "INDI.BIRT.DATE.TIME" },
                          std::pair { 157, "INDI.BIRT.DATE.PHRASE" },
                          std::pair { 235, "INDI.FAMS.SNOTE" },
-                         std::pair { 121, "OBJE.FILE.FORM.MEDI" },
                          std::pair { 309, "FAM.HUSB.PHRASE" },
                          std::pair { 311, "FAM.WIFE.PHRASE" },
                          std::pair { 313, "FAM.CHIL.PHRASE" },
                      })
                     EXPECT_TRUE(reasonOfLine(first.log, number).startsWith(QLatin1String(path) + notDefined))
                         << number << " " << reasonOfLine(first.log, number).toStdString();
+                EXPECT_TRUE(
+                    reasonOfLine(first.log, 121).startsWith("OBJE.FILE.FORM.MEDI, read by Kinloom and not kept, "))
+                    << reasonOfLine(first.log, 121).toStdString();
                 // GEDCOM 5.5 gives the header's date a time of day.
                 EXPECT_TRUE(reasonOfLine(first.log, 22).startsWith("HEAD.DATE.TIME, tag not recognised by Kinloom, "))
                     << reasonOfLine(first.log, 22).toStdString();

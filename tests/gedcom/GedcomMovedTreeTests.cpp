@@ -762,6 +762,61 @@ TEST_F(MovedTree, PictureLinksAndTheLinesUnderTakenLinesSayWhatBecameOfThem)
     runCases(cases, true);
 }
 
+// The medium of a picture's file under its form is read as the file's version defines it: GEDCOM 5.5.1 names it with
+// TYPE in a picture record and MEDI under a link, GEDCOM 7 with MEDI; GEDCOM 5.5 has no such line. A line the version
+// defines is read and not kept (a picture keeps its file); one it does not define says so, the rest of the file as
+// before. Import, export and import again give the same database.
+TEST_F(MovedTree, AFilesMediumIsReadAsTheFilesVersionDefinesIt)
+{
+    const auto logLine = [](const QString& log, const QString& path) {
+        const QRegularExpression re(
+            "^line \\d+\\. (" + QRegularExpression::escape(path) + ", [^\n]*)$", QRegularExpression::MultilineOption);
+        return re.match(log).captured(1);
+    };
+    const QString read
+        = QStringLiteral("read by Kinloom and not kept, record ignored, a picture keeps its file, not its medium");
+    const QString notIn55 = QStringLiteral("tag not defined in Gedcom V5.5, record ignored, a picture keeps its file, "
+                                           "not this");
+    const QString notRead = QStringLiteral("tag not recognised by Kinloom, record ignored, a picture keeps its file, "
+                                           "not this");
+    const QByteArray pictures = "0 @M1@ OBJE\n1 FILE photo.jpg\n2 FORM jpg\n3 TYPE photo\n"
+                                "0 @M2@ OBJE\n1 FILE book.jpg\n2 FORM jpg\n3 MEDI book\n"
+                                "0 @I1@ INDI\n1 NAME Mia /Medium/\n1 SEX F\n1 OBJE @M1@\n1 OBJE @M2@\n"
+                                "1 OBJE\n2 FILE film.jpg\n3 FORM jpg\n4 MEDI film\n";
+    const struct {
+        const char* version;
+        QString type; // the reason of the record's FILE.FORM.TYPE
+        QString medi; // the reason of the record's and the link's FILE.FORM.MEDI
+    } versions[] = {
+        { "5.5", notRead, notIn55 },
+        { "5.5.1", read, read },
+        { "7.0", notRead, read },
+    };
+    for (const auto& v : versions) {
+        const Case cases[] = { { v.version,
+            withHeader(pictures, "1 CHAR UTF-8\n1 GEDC\n2 VERS " + QByteArray(v.version) + "\n2 FORM LINEAGE-LINKED\n"),
+            [&](Imported& first, const QString&, Imported& second) {
+                for (Imported* db : { &first, &second }) {
+                    ASSERT_TRUE(db->db);
+                    FTPerson* mia = personNamed(*db->db, "Mia Medium");
+                    ASSERT_TRUE(mia);
+                    QStringList files;
+                    for (const FTPicture* p : mia->picturesArray())
+                        files << p->originalFilename();
+                    EXPECT_EQ(files, QStringList({ "photo.jpg", "book.jpg", "film.jpg" }));
+                }
+                EXPECT_EQ(logLine(first.log, "OBJE.FILE.FORM.TYPE"), "OBJE.FILE.FORM.TYPE, " + v.type)
+                    << first.log.toStdString();
+                EXPECT_EQ(logLine(first.log, "OBJE.FILE.FORM.MEDI"), "OBJE.FILE.FORM.MEDI, " + v.medi)
+                    << first.log.toStdString();
+                EXPECT_EQ(logLine(first.log, "INDI.OBJE.FILE.FORM.MEDI"), "INDI.OBJE.FILE.FORM.MEDI, " + v.medi)
+                    << first.log.toStdString();
+                EXPECT_FALSE(first.log.contains("not read by any part of the import")) << first.log.toStdString();
+            } } };
+        runCases(cases, true);
+    }
+}
+
 // What the file states and the import used to drop or change: a child its family record does not list, a marriage
 // split over two records of one couple, dates in other calendars and before the common era, tags not in capitals, a
 // last line cut short, people without a name. Every case also comes back row for row.

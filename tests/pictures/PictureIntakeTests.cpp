@@ -57,15 +57,13 @@ TEST_F(PictureIntakeTest, WhatIsOfferedIsCountedAndTakenInOrder)
     EXPECT_TRUE((*added)[0]->originalPicture()) << "images get their thumbnail at once";
     EXPECT_FALSE((*added)[2]->originalPicture()) << "a sound has no image of its own";
 
-    // Only files of other kinds: an empty list, the count 0, and the undo action keeps its name.
+    // Only files of other kinds: nothing usable, nothing said, and the undo action keeps its name.
     moc->undoManager()->closeOpenGroups();
     auto others = filesDropped({ xls });
     EXPECT_EQ(PictureIntake::numImageFilesInPasteboard(*others, moc.get()), 0);
     told.clear();
-    added = PictureIntake::addPicturesFromPasteboard(*others, ann, [&](const QString& t) { told << t; });
-    ASSERT_TRUE(added);
-    EXPECT_TRUE(added->isEmpty());
-    EXPECT_EQ(told, QStringList { "0 pictures added - drag & drop complete" });
+    EXPECT_FALSE(PictureIntake::addPicturesFromPasteboard(*others, ann, [&](const QString& t) { told << t; }));
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(moc->undoManager()->actionName(), "");
 
     // Nothing usable at all: no list, nothing said.
@@ -170,13 +168,18 @@ TEST_F(PictureIntakeTest, PastedImagesWaitInTheTemporaryFolderUnderASafeName)
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
 }
 
+// The copy's failure is told, and is all that is said: an empty list, which the caller adds nothing to, and no count.
 TEST_F(PictureIntakeTest, APasteWhoseCopyFailsAddsNothingAndKeepsTheImage)
 {
     auto moc = newDatabase();
     FTPerson* ann = person(*moc, "Ann");
     file("data/Pictures", "a file where the pictures folder should be");
     auto pasted = imagePasted(anImage());
-    EXPECT_FALSE(PictureIntake::addPicturesFromPasteboard(*pasted, ann));
+    QStringList counted;
+    const auto added = PictureIntake::addPicturesFromPasteboard(*pasted, ann, [&](const QString& t) { counted << t; });
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->isEmpty());
+    EXPECT_TRUE(counted.isEmpty());
     EXPECT_TRUE(ann->pictures().isEmpty());
     EXPECT_EQ(moc->count<FTPicture>(), 0);
     EXPECT_TRUE(QFileInfo(UtilsPics::tempPicsDirectory() + "/Ann.tiff").isFile()) << "the pasted image is kept";
@@ -202,9 +205,12 @@ TEST_F(PictureIntakeTest, FilesThatCannotBecomePicturesAreLeftOutWithTheirReason
     // A picture's first bytes before nothing, to 2 GB (sparse: it costs no disk).
     ASSERT_TRUE(QFile::resize(bad.last(), qint64(2) << 30));
     ASSERT_TRUE(moc->saveMoc());
-    auto added = PictureIntake::addPicturesFromPasteboard(*filesDropped(bad), ann);
+    QStringList counted;
+    auto added
+        = PictureIntake::addPicturesFromPasteboard(*filesDropped(bad), ann, [&](const QString& t) { counted << t; });
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->isEmpty());
+    EXPECT_TRUE(counted.isEmpty()) << "no count of none beside the reasons";
     EXPECT_TRUE(ann->pictures().isEmpty());
     EXPECT_EQ(moc->count<FTPicture>(), 0);
     EXPECT_FALSE(moc->hasChanges()) << "the person is as it was";

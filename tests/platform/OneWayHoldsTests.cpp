@@ -231,11 +231,7 @@ QList<Rule> rules()
             R"((?:\.|->)save\s*\(\s*(?!&|\))[^,;]*,\s*"|\bQ(ImageWriter|PdfWriter|TextDocumentWriter)\s+\w+\s*[({]\s*(?!&|[)}])|\bnew\s+Q(ImageWriter|PdfWriter|TextDocumentWriter)\s*\(\s*(?!&|\))|\bsetOutputFileName\s*\()"),
         .homes = { "platform/WholeFile.cpp" },
         .allowed = { { "shell/RtfWriter.cpp", "image.save(path, \"TIFF\")",
-                         "a picture of an RTFD report, inside the report's folder, which WholeFile makes whole as a "
-                         "folder" },
-            { "pictures/PictureIntake.cpp", "QImageWriter writer(path, \"tiff\")",
-                "a picture pasted from another program, written to the temporary pictures folder so that it is "
-                "then taken in (copied whole) as a dropped file is" } } });
+            "a picture of an RTFD report, inside the report's folder, which WholeFile makes whole as a folder" } } });
 
     // ---- Undo ----
     list.push_back({ .row = "A command that changes many records (undo grouped or switched off by hand)",

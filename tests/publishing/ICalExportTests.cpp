@@ -4,9 +4,14 @@
 #include "model/FTPicture.h"
 
 #include "ExportsFixture.h"
+#include "FilesNamed.h"
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include "shell/DataFolders.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 std::string s(const QString& q) { return q.toStdString(); }
@@ -141,6 +146,37 @@ TEST_F(ICalFile, NoEventToWriteWritesNoFileAndSaysSo)
         EXPECT_EQ(messages().last(), L("iCalNoEvents"));
         EXPECT_TRUE(ical.outputFilePath().isEmpty());
         EXPECT_EQ(QDir(DataFolders::reportsDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// A disk that is full, or that fills while the calendar is written: nothing is left of the calendar, and the user is
+// told why in the system's words, as every other export says it.
+TEST_F(ICalFile, AFullDiskLeavesNoCalendarAndGivesTheSystemsReason)
+{
+    // More than the disk below holds: about 100 KB of events.
+    for (int i = 0; i < 400; ++i)
+        date(person(QStringLiteral("Person%1 Many").arg(i), i % 2 ? F() : M()), "birth", 1 + i % 28, 1 + i % 12,
+            1900 + i % 100);
+    const QString reports = DataFolders::reportsDirectory();
+    const QString reason = L("SystemReason").arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    for (const bool fullBefore : { true, false }) {
+        SCOPED_TRACE(fullBefore ? "a full disk" : "a disk that fills on the way");
+        prompts.clear();
+        const FullDisk disk(reports, "size=64k");
+        ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+        if (fullBefore)
+            disk.fill();
+        ICalExport ical(moc.get());
+        ical.setNow(now);
+        EXPECT_FALSE(ical.exportToICal());
+        ASSERT_EQ(messages().size(), 1) << s(messages().join("\n"));
+        EXPECT_TRUE(ical.outputFilePath().startsWith(reports + "/")) << s(ical.outputFilePath());
+        EXPECT_EQ(s(messages()[0]), s(L("UnableToCreateReport") + ": " + ical.outputFilePath() + "\n\n" + reason));
+        EXPECT_EQ(prompts.records[0].style, AlertStyle::Critical);
+        EXPECT_TRUE(FilesNamed::faultsIn(messages()[0]).isEmpty());
+        QStringList left = QDir(reports).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(FullDisk::fillerName());
+        EXPECT_EQ(left, QStringList());
     }
 }
 

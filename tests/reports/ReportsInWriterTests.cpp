@@ -142,8 +142,19 @@ TEST_F(ReportsInWriter, BlockListingsFillTheirPagesAndBreakBetweenBlocks)
     }
     ASSERT_TRUE(moc->saveMoc());
 
-    const QString blocks = pdfOf(filteredReport(false));
-    ASSERT_FALSE(blocks.isEmpty());
+    // Both listings converted by one run of LibreOffice, whose start costs more than either of them.
+    const QString people = filteredReport(false);
+    ASSERT_FALSE(people.isEmpty());
+    PicturesListing pictures(moc.get());
+    pictures.order = PicturesListing::ByOwner;
+    pictures.modelName = moc->modelName();
+    pictures.moment = moment();
+    RtfWriter writer(nullptr);
+    ASSERT_TRUE(pictures.generate(writer));
+    const QStringList pdfs = LibreOffice::convertAll({ people, writer.outputPath() }, "pdf", dir.path());
+    const QString blocks = pdfs[0], pictured = pdfs[1];
+    ASSERT_FALSE(blocks.isEmpty()) << "LibreOffice did not convert " << people.toStdString();
+    ASSERT_FALSE(pictured.isEmpty()) << "LibreOffice did not convert " << writer.outputPath().toStdString();
     const int blockPages = PdfTools::pageCount(blocks);
     EXPECT_LE(blockPages, 8) << "61 people of about six lines each fill their pages";
     // No person is split over two pages: the page that names a person also holds their death line.
@@ -153,14 +164,6 @@ TEST_F(ReportsInWriter, BlockListingsFillTheirPagesAndBreakBetweenBlocks)
             page.count("at York"))
             << page.toStdString();
 
-    PicturesListing pictures(moc.get());
-    pictures.order = PicturesListing::ByOwner;
-    pictures.modelName = moc->modelName();
-    pictures.moment = moment();
-    RtfWriter writer(nullptr);
-    ASSERT_TRUE(pictures.generate(writer));
-    const QString pictured = pdfOf(writer.outputPath());
-    ASSERT_FALSE(pictured.isEmpty());
     const QStringList picturePages = PdfTools::pageTexts(pictured);
     EXPECT_LE(picturePages.size(), 10) << "30 pictures of seven lines each fill their pages";
     for (const QString& page : picturePages)

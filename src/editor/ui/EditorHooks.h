@@ -47,8 +47,8 @@ struct EditorHooks {
     std::function<void(QWidget* window, FTPicture* picture, FTManagedObject* owner, std::function<void()> didEnd)>
         transcription;
     // The pictures intake: how many pictures a clipboard or drop offers for the database (0: none), and making
-    // them pictures of the person, its count line going to `message`. Null when nothing usable was offered.
-    // Without them nothing is taken.
+    // them pictures of the person, its count line going to `message`. Null when nothing usable was offered; empty
+    // when all of it was refused, the user told why. Without them nothing is taken.
     std::function<int(const QMimeData& mime, FTMoc* moc)> imagesInPasteboard;
     std::function<std::optional<QList<FTPicture*>>(
         const QMimeData& mime, FTPerson* person, const std::function<void(const QString&)>& message)>

@@ -940,10 +940,13 @@ void InfoArea_Pictures::paste()
     std::optional<QList<FTPicture*>> added;
     if (person && mime && intake)
         added = intake(*mime, person, [this](const QString& text) { showMessage(text); });
-    if (!added || added->isEmpty()) {
+    if (!added) {
         DisplayAlert(AlertStyle::Warning, QStringLiteral("No images found in clipboard."));
         return;
     }
+    // All refused: the user has been told why, once.
+    if (added->isEmpty())
+        return;
     m_list.append(*added);
     listChanged();
     if (m_list.count() == 1)

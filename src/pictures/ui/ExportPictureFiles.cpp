@@ -131,7 +131,10 @@ void ExportPictureFiles::fillTable()
         auto* folder = new QTableWidgetItem(file.path() == QLatin1String(".") ? QString() : file.path());
         folder->setToolTip(folder->text());
         m_table->setItem(row, 0, folder);
-        m_table->setItem(row, 1, new QTableWidgetItem(file.fileName()));
+        // A name longer than its column is cut in the middle too: the tooltip holds it whole.
+        auto* name = new QTableWidgetItem(file.fileName());
+        name->setToolTip(name->text());
+        m_table->setItem(row, 1, name);
     }
     // The file names take what they need, up to half the width; the folders, mostly one long path, the rest.
     m_table->resizeColumnToContents(1);

@@ -300,13 +300,21 @@ bool PicEdit::pastePictureFromPasteboard(const QMimeData& mime, bool dropping)
         defaultName = person->name();
     else if (const auto* source = dynamic_cast<const FTSource*>(m_pc->owner()))
         defaultName = source->title();
-    const QStringList files = PictureIntake::copyImageFilesFromPasteboard(mime, defaultName, moc);
-    if (files.isEmpty())
+    // Taken in as every paste and drop takes a picture in: checked, and copied into the pictures folder, before
+    // the picture changes.
+    bool told = false;
+    const QStringList files = PictureIntake::copyImageFilesFromPasteboard(mime, defaultName, moc, &told);
+    const std::optional<QString> file = files.isEmpty() ? std::nullopt : PictureIntake::takenFile(files.first(), &told);
+    if (!file) {
+        // A refusal has been told, once; image data that gives no image is no picture either.
+        if (!dropping && !told)
+            DisplayAlert(AlertStyle::Warning, L("NoPicsInClip"));
         return false;
+    }
     // A picture of this program brings its title, date and notes along.
     if (const std::optional<PicturePlist> record = PicturePlist::readFrom(mime))
-        return m_pc->setFilename(files.first(), record->title, record->date, record->notes);
-    return m_pc->setFilename(files.first());
+        return m_pc->setFilename(*file, record->title, record->date, record->notes);
+    return m_pc->setFilename(*file);
 }
 
 void PicEdit::paste()

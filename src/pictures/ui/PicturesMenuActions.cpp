@@ -62,10 +62,11 @@ void installDiagramIntake(DiagramHooks& hooks)
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
         return mime ? PictureIntake::numImageFilesInPasteboard(*mime, moc) : 0;
     };
-    hooks.addPicturesFromClipboard = [](FTPerson* person) {
+    hooks.addPicturesFromClipboard = [](FTPerson* person) -> std::optional<QList<FTPicture*>> {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-        return mime ? PictureIntake::addPicturesFromPasteboard(*mime, person).value_or(QList<FTPicture*>())
-                    : QList<FTPicture*>();
+        if (!mime)
+            return std::nullopt;
+        return PictureIntake::addPicturesFromPasteboard(*mime, person);
     };
     hooks.imagesInDrag = [](const QMimeData& mime, FTMoc* moc) {
         return PictureIntake::numImageFilesInPasteboard(mime, moc);

@@ -4,6 +4,7 @@
 
 #include "../PicturesFixture.h"
 #include "../TaggedJpeg.h"
+#include "FullDisk.h"
 #include "Screenshot.h"
 
 #include "pictures/ui/DefaultImage.h"
@@ -47,6 +48,9 @@
 #include <QUrl>
 
 #include <gmock/gmock.h>
+
+#include <cerrno>
+#include <cstring>
 
 using ::testing::HasSubstr;
 
@@ -451,6 +455,44 @@ TEST_F(PictureEditorWindows, PastingAndDroppingOnePicture)
     EXPECT_EQ(prompts.records.last().buttons[1], LocalizedString("PictureEditorDiscard"));
     EXPECT_EQ(QFileInfo(editor->picture()->filename()).fileName(), "Ann Lee.tiff");
     EXPECT_EQ(editor->picture()->name(), "Ann Lee");
+}
+
+// The editor of a new picture (the pages' Add Picture) takes a pasted picture in as the pages do: one the disk has no
+// room for, or whose copy into the pictures folder fails, is told once with why, and no picture is made.
+TEST_F(PictureEditorWindows, APastedPictureThatCannotBeKeptIsToldOnceAndMakesNoPicture)
+{
+    PictureController* editor = openEditor(ann, nullptr);
+    PicEdit* view = editor->picEdit();
+    // Larger than the disks below.
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    const auto paste = [&] {
+        prompts.clear();
+        auto* pasted = new QMimeData;
+        pasted->setImageData(image);
+        QGuiApplication::clipboard()->setMimeData(pasted);
+        view->paste();
+    };
+    const auto toldOnce = [&](const QString& why) {
+        ASSERT_EQ(messages().size(), 1) << messages().join("\n").toStdString();
+        EXPECT_THAT(messages()[0].toStdString(), HasSubstr(why.toStdString()));
+        EXPECT_EQ(editor->picture(), nullptr);
+        EXPECT_EQ(moc->count<FTPicture>(), 0);
+    };
+    for (const QString& full : { picturesFolder(), UtilsPics::tempPicsDirectory() }) {
+        SCOPED_TRACE(full.toStdString());
+        const FullDisk disk(full, "size=64k");
+        ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+        disk.fill();
+        paste();
+        toldOnce(full == picturesFolder() ? "and the disk of the pictures folder " + picturesFolder() + " has only"
+                                          : LocalizedString("FailedFileWrite") + " " + full + "/Ann Lee.tiff\n\n"
+                    + LocalizedString("SystemReason").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    }
+    ASSERT_TRUE(QDir(picturesFolder()).removeRecursively());
+    file("data/Pictures", "a file where the pictures folder should be");
+    paste();
+    toldOnce(LocalizedString("UnableToCopy"));
 }
 
 TEST_F(PictureEditorWindows, FindFileStartsInThePicturesFolderAndRemembersTheChosenOne)

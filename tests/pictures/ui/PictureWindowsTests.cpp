@@ -261,11 +261,17 @@ TEST_F(PictureWindows, TheExportMenuCommandOffersEveryPictureFileWithTheSpaceItT
     EXPECT_TRUE(sheet->availableDiskSpaceLabel()->text().startsWith("Available Disk Space = "));
     EXPECT_TRUE(sheet->exportButton()->isEnabled());
     EXPECT_TRUE(texts().isEmpty()) << texts().join("\n").toStdString();
-    // The folder, where there is room, and the file names are read whole.
+    // Every row holds its file's folder and name whole, each in its tooltip too, whatever the length of the data
+    // folder's path: the names are shown whole, and the folders have the width the names leave, a folder longer
+    // than that cut in the middle, so that its start and its end show.
     QTableWidget* table = sheet->tableView();
-    for (int column : { 0, 1 })
-        EXPECT_GT(table->columnWidth(column), table->fontMetrics().horizontalAdvance(table->item(0, column)->text()))
-            << column;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column : { 0, 1 })
+            EXPECT_EQ(table->item(row, column)->toolTip(), table->item(row, column)->text()) << row << " " << column;
+    EXPECT_EQ(table->item(0, 0)->toolTip(), data + "/Pictures");
+    EXPECT_GT(table->columnWidth(1), table->fontMetrics().horizontalAdvance(table->item(0, 1)->text()));
+    EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
     screenshot(sheet, "export-pictures-sheet");
 
     sheet->thumbnailsOnlyBox()->setChecked(true);

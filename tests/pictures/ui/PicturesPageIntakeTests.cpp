@@ -2,6 +2,7 @@
 // on the page, pasting, and a picture copied from one person's page and pasted on another's.
 
 #include "../../editor/ui/EditorFixture.h"
+#include "FullDisk.h"
 
 #include "pictures/ui/PicturesMenuActions.h"
 
@@ -10,6 +11,9 @@
 #include "model/FTMocUndoManager.h"
 #include "model/FTPicture.h"
 #include "model/PicturePlist.h"
+#include "model/UtilsPics.h"
+
+#include "platform/Localizer.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -17,6 +21,13 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <cstring>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -133,6 +144,52 @@ TEST_F(PicturesPageIntake, PastingTakesTheClipboardsPicturesOrSaysThereAreNone)
     EXPECT_EQ(bob->defaultPicture(), copy);
     EXPECT_TRUE(changed.contains(bob));
     EXPECT_EQ(page->list().pictures(), QList<FTPicture*>({copy}));
+}
+
+// A picture the disk has no room for, pasted or dropped, is told once with why: a paste says nothing more ("No images
+// found in clipboard."), and the page counts no pictures added.
+TEST_F(PicturesPageIntake, APictureTheDiskHasNoRoomForIsToldOnceWithWhy)
+{
+    const QString png = pngFile("mill.png");
+    // Larger than the disk below: its copy waiting in the temporary folder does not fit either.
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString pictures = UtilsPics::picturesDirectory();
+    const QString noRoom = "and the disk of the pictures folder " + pictures + " has only";
+    const struct {
+        const char* what;
+        QString full;
+        bool dropped;
+        QString says;
+    } cases[] = {
+        { "an image pasted, no room in the pictures folder", pictures, false, noRoom },
+        { "a file dropped, no room in the pictures folder", pictures, true, noRoom },
+        { "an image pasted, no room in the temporary folder", UtilsPics::tempPicsDirectory(), false,
+            "\n\n" + LocalizedString("SystemReason").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))) },
+    };
+    const QString before = page->pictureInfoTextField()->text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        const FullDisk disk(c.full, "size=64k");
+        ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+        disk.fill();
+        if (c.dropped) {
+            QMimeData files;
+            files.setUrls({ QUrl::fromLocalFile(png) });
+            ASSERT_TRUE(drop(files));
+        } else {
+            auto* pasted = new QMimeData;
+            pasted->setImageData(image);
+            QGuiApplication::clipboard()->setMimeData(pasted);
+            page->paste();
+        }
+        ASSERT_EQ(texts().size(), 1) << texts().join("\n").toStdString();
+        EXPECT_THAT(texts()[0].toStdString(), HasSubstr(c.says.toStdString()));
+        EXPECT_TRUE(ann->pictures().isEmpty());
+        EXPECT_TRUE(page->list().pictures().isEmpty());
+        EXPECT_EQ(page->pictureInfoTextField()->text(), before);
+    }
 }
 
 } // namespace
