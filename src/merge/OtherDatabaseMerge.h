@@ -19,7 +19,9 @@ class SourceCloner;
 // and close() joins them into one step, so that Edit > Undo afterwards removes the whole merge at once, however
 // many steps it took. A merged event brings its citations, and a field group taken the citations that support it
 // (SupportingCitations: the birth's or the death's, those of the name, the title or the notes), each citing the
-// source here that holds the other database's source, or a copy of it.
+// source here that holds the other database's source, or a copy of it. They are all it brings: an event a step
+// makes here (a new one, or the birth or death of a person without one) cites no active source, and no step opens a
+// citation sheet: the active source is the user's for what they enter, not for what the other database held.
 //
 // The merge is one change of the file too: nothing of it is saved while it lasts (the open database's saves are
 // held, whoever asks for one), and close() saves it whole. A program killed in the middle of a merge leaves the

@@ -27,7 +27,8 @@ class Relative;
 // the focal person holds, the user is asked first. Every refusal says why and changes nothing.
 //
 // What is moved keeps all it holds: a moved event takes its citations along, a moved couple its marriage events.
-// A field group copied brings the citations that support it (SupportingCitations), copied too.
+// A field group copied brings the citations that support it (SupportingCitations), copied too, and nothing else: a
+// birth or a death Replace makes for a person without one cites no active source, and no step opens a citation sheet.
 // Deleting the duplicate first gives the focal person the pictures it lacks, then deletes what the duplicate still
 // holds; the question before it names those pictures, lists the rest by kind and count, and names each citation
 // that goes by its source and page (and whether the focal person holds the same one).

@@ -278,9 +278,8 @@ FTEvent* FTEvent::initInMoc(FTMoc* moc, int eventType, FTManagedObject* owner, c
     // An event always keeps a tag: an empty one would be written as an empty GEDCOM line.
     if (!subtype.isEmpty())
         event->setSubtype(subtype);
-    if (!moc->importThreadIsActive())
-        if (FTSource* active = moc->activeSource())
-            event->addReferenceToSource(active);
+    if (FTSource* active = moc->activeSourceToCite())
+        event->addReferenceToSource(active);
     return event;
 }
 

@@ -53,7 +53,8 @@ public:
     // event's tag as the file wrote it, in one write).
     static FTEvent* initInMoc(FTMoc* moc, int eventType, const QString& subtype);
     // The same, owned by `owner` (an FTPerson for 300, 301 and 303, an FTSpouseRel for 302 and 304), with the tag
-    // `subtype` (the type's default when empty); outside an import it cites the context's active source.
+    // `subtype` (the type's default when empty); it cites the source FTMoc::activeSourceToCite() gives (the
+    // active source, outside an import and a merge's step).
     static FTEvent* initInMoc(FTMoc* moc, int eventType, FTManagedObject* owner, const QString& subtype);
     // A copy of an other personal event for the person `owner`, made through the setters (so lists and
     // notifications follow), named "Clone Event" for undo; null for another type of event or another owner.

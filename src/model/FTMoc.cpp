@@ -386,6 +386,19 @@ void FTMoc::setActiveSource(FTSource* source)
 {
     s->activeSourceURI = source ? source->objectURI() : QString();
 }
+FTSource* FTMoc::activeSourceToCite() const
+{
+    return importThreadIsActive() || s->automaticCitationsHeld > 0 ? nullptr : activeSource();
+}
+void FTMoc::holdAutomaticCitations()
+{
+    ++s->automaticCitationsHeld;
+}
+void FTMoc::releaseAutomaticCitations()
+{
+    if (s->automaticCitationsHeld > 0)
+        --s->automaticCitationsHeld;
+}
 QString FTMoc::activeSourcePageRef() const
 {
     return s->activeSourcePageRef;

@@ -110,6 +110,14 @@ public:
     void setActiveSource(FTSource* source);
     QString activeSourcePageRef() const;
     void setActiveSourcePageRef(const QString& pageRef);
+    // The source a record made now cites by itself (a new person or event, a picture copied in): the active
+    // source, but none while a GEDCOM import fills this database or automatic citations are held.
+    FTSource* activeSourceToCite() const;
+    // Counted: while held, a record made in this context cites no source by itself, and so opens no citation
+    // sheet. A merge holds it for each of its steps: what a merge moves or copies keeps the citations it had and
+    // gains none, whatever source the user is working from.
+    void holdAutomaticCitations();
+    void releaseAutomaticCitations();
     QString activeEventURI() const;
     void setActiveEventURI(const QString& uri);
     // The event of activeEventURI(); null (and the URI cleared) when it can no longer be read.

@@ -28,6 +28,7 @@ struct FTMoc::State {
     QString lastSaveError; // empty while saves succeed
     ObjectContext::ErrorCode lastSaveErrorCode = ObjectContext::ErrorCode::None;
     int savesHeld = 0; // holdSaves() less releaseSaves()
+    int automaticCitationsHeld = 0; // holdAutomaticCitations() less releaseAutomaticCitations()
     bool importThreadIsActive = false;
     // The undo manager's forgottenCount() when the picture files were last let go of.
     std::optional<quint64> picturesLetGoAt;

@@ -351,7 +351,7 @@ FTPerson* FTPerson::initInMoc(FTMoc* moc, const QString& name, const QString& ge
         um->setActionName(QStringLiteral("%1 %2").arg(LocalizedString("Add"), BidiText::shownNameOf(person)));
     person->assignNumericId(FTCounter::Person);
     // The new person cites the source the user is working from.
-    if (FTSource* source = moc->activeSource())
+    if (FTSource* source = moc->activeSourceToCite())
         FTSourceRel::initInMoc(
             moc, source, person, QStringLiteral("%1, %2").arg(LocalizedString("Name"), LocalizedString("Notes")));
     return person;

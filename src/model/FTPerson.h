@@ -50,8 +50,8 @@ public:
     // ---- Creation and names ----
 
     // A new person: the name through setName(), the gender as given. Outside an import the undo action is named
-    // "Add <name>" (when not named yet), the person takes the next number from maxPersonId, and the context's
-    // active source is cited.
+    // "Add <name>" (when not named yet), the person takes the next number from maxPersonId, and the source
+    // FTMoc::activeSourceToCite() gives is cited (the active source, but not in a merge's step).
     static FTPerson* initInMoc(FTMoc* moc, const QString& name, const QString& gender);
 
     QString name() const;

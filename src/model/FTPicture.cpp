@@ -231,7 +231,7 @@ FTPicture* FTPicture::initInMoc(FTMoc* moc, const QString& path, FTManagedObject
     picture->setSequenceNumber();
     picture->assignNumericId(FTCounter::Picture);
     if (gMergeFromAnotherDatabase)
-        if (FTSource* active = moc->activeSource())
+        if (FTSource* active = moc->activeSourceToCite())
             picture->addReferenceToSource(active);
     return picture;
 }

@@ -88,7 +88,7 @@ public:
     // "AddPictureError" message and nothing is added. Names the open undo action "Add Picture" when it has no name
     // yet; takes the number (none while an import runs); titles the picture after the file; orders it after the
     // owner's other pictures (a person's first picture becomes the default one); while people are copied in from
-    // another database, cites the active source. The file is placed by setFilename:
+    // another database, cites the active source (FTMoc::activeSourceToCite()). The file is placed by setFilename:
     //  - a missing file (or empty path): kept as originalFilename, no filename;
     //  - a file in the temporary pictures folder: copied into the pictures folder, no originalFilename (when the
     //    copy fails, no filename either: the temporary file does not last);

@@ -1,8 +1,10 @@
 // Every button of every merge window, found from the window itself (its buttons as it shows them, not a list made
 // here), clicked on a fresh pair whose fields are set on the other side only, on this side only, and on both with
-// different values: nothing of this side is emptied, nothing it holds is replaced without a question that names
+// different values, and on a pair of which this side holds nothing but its name (a Replace there makes its birth and
+// death): nothing of this side is emptied, nothing it holds is replaced without a question that names
 // the value, and nothing is taken that the other side lacks. In the source windows a source deleted by the merge
-// takes none of its texts away unnamed: each is in the source kept, or a question named it.
+// takes none of its texts away unnamed: each is in the source kept, or a question named it. No button cites the
+// source the user is working from (the person windows' databases have one active) or opens a citation sheet.
 
 #include "../../shell/ui/ApplicationFixture.h"
 
@@ -14,6 +16,7 @@
 #include "sources/ui/MergeTwoSources.h"
 #include "sources/ui/OtherDatabaseChooser.h"
 
+#include "model/CitationDialogs.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/FTSource.h"
@@ -62,10 +65,12 @@ std::map<QString, QString> textsOf(const FTMoc& moc)
 // Which side holds a field: the other side only, this side only, or both with different values.
 enum Side { OtherOnly, HereOnly, Both };
 
-// The side of the `i`th field in variant `variant`: over the three variants every field is on each side once.
+// The side of the `i`th field in variant `variant`: over the first three variants every field is on each side once;
+// in the last, every field is on the other side only.
+constexpr int kVariants = 4;
 Side sideOf(int i, int variant)
 {
-    return Side((i + variant) % 3);
+    return variant == kVariants - 1 ? OtherOnly : Side((i + variant) % 3);
 }
 
 // Sets the texts of two records field by field: `theirs` on the other side, `ours` here.
@@ -98,14 +103,15 @@ void fillPerson(FTPerson* p, int which, int variant)
     } events[] = { { FTEvent::BirthEvent, "", 0 }, { FTEvent::DeathEvent, "", 1 }, { FTEvent::OtherPersonalEvent, "OCCU", 2 } };
     for (const auto& e : events) {
         FTEvent* event = nullptr;
-        setTexts(eventKeys, (variant + e.offset) % 3, [&](int side, const QString& key, const QString& value) {
-            if (side != which)
-                return;
-            if (!event)
-                event = FTEvent::initInMoc(moc, e.type, p, QString::fromLatin1(e.subtype));
-            // Dates that read as dates: each side its own year.
-            event->setValueForKey(key, key == "date" ? (which == 0 ? "1 May 1851" : "1850") : value);
-        });
+        setTexts(eventKeys, variant == kVariants - 1 ? variant : (variant + e.offset) % 3,
+            [&](int side, const QString& key, const QString& value) {
+                if (side != which)
+                    return;
+                if (!event)
+                    event = FTEvent::initInMoc(moc, e.type, p, QString::fromLatin1(e.subtype));
+                // Dates that read as dates: each side its own year.
+                event->setValueForKey(key, key == "date" ? (which == 0 ? "1 May 1851" : "1850") : value);
+            });
     }
 }
 
@@ -187,6 +193,29 @@ QString titleOf(const QAbstractButton* b)
 {
     return !b->text().isEmpty() ? b->text() : !b->toolTip().isEmpty() ? b->toolTip() : b->objectName();
 }
+
+// The citation sheets the model asks for, counted, in place of the program's for as long as this lives.
+struct CountedCitationSheets : CitationDialogs {
+    CountedCitationSheets() { CitationDialogs::install(this); }
+    ~CountedCitationSheets() override { CitationDialogs::install(nullptr); }
+    void beginCitationSheet(Kind, FTSourceRel*, std::function<void()>) override { ++asked; }
+    int asked = 0;
+};
+
+// The source the user works from in this side's database: an 1880 census, active, cited by nobody yet.
+void activateCensus(FTMoc* moc)
+{
+    FTSource* census = FTSource::initInMoc(moc);
+    census->setTitle("1880 census");
+    moc->setActiveSource(census);
+    moc->setActiveSourcePageRef("ED 12, p. 3");
+}
+
+int citationsOfActiveSource(const FTMoc& moc)
+{
+    const FTSource* active = moc.activeSource();
+    return active ? moc.count<FTSourceRel>([active](const FTSourceRel* c) { return c->source() == active; }) : 0;
+}
 }
 
 class EveryMergeButton : public ApplicationFixture {
@@ -226,7 +255,7 @@ protected:
     void clickEveryButton(const QString& name, const std::function<void(FTMoc*, int which, int variant)>& make,
         const std::function<QWidget*(Pair&)>& open, bool sameDatabase = false, bool goneNamed = false)
     {
-        for (int variant = 0; variant < 3; ++variant) {
+        for (int variant = 0; variant < kVariants; ++variant) {
             QStringList titles;
             {
                 Pair pair = freshPair([&](FTMoc* moc, int which) { make(moc, which, variant); });
@@ -251,11 +280,19 @@ protected:
                 if (sameDatabase)
                     given += valuesOf(before);
                 prompts.clear();
+                const int sheets = citationSheets.asked;
+                FTSource* active = pair.ours->activeSource();
+                const int cited = citationsOfActiveSource(*pair.ours);
                 button->click();
                 QCoreApplication::processEvents();
                 Click click { QString("%1 (variant %2)").arg(name).arg(variant),
                     titles[i], prompts.records };
                 expectNothingLost(click, before, textsOf(*pair.ours), given, goneNamed);
+                EXPECT_EQ(citationSheets.asked, sheets)
+                    << click.window.toStdString() << ": " << click.button.toStdString() << " opened a citation sheet";
+                EXPECT_EQ(pair.ours->activeSource(), active);
+                EXPECT_EQ(citationsOfActiveSource(*pair.ours), cited)
+                    << click.window.toStdString() << ": " << click.button.toStdString() << " cited the active source";
                 window.reset();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
@@ -274,13 +311,18 @@ protected:
     }
 
     int m_made = 0;
+    CountedCitationSheets citationSheets;
 };
 
 TEST_F(EveryMergeButton, MergeAPersonFromAnotherDatabase)
 {
     clickEveryButton(
         "MergeIntoTheCurrentModel",
-        [](FTMoc* moc, int which, int variant) { fillPerson(FTPerson::initInMoc(moc, "Ann Moss", "F"), which, variant); },
+        [](FTMoc* moc, int which, int variant) {
+            fillPerson(FTPerson::initInMoc(moc, "Ann Moss", "F"), which, variant);
+            if (which == 1)
+                activateCensus(moc);
+        },
         [](Pair& pair) -> QWidget* {
             auto* w = new MergeIntoTheCurrentModel(onlyPerson(pair.theirs.get(), "Ann Moss"), onlyPerson(pair.ours.get(), "Ann Moss"));
             w->show();
@@ -310,6 +352,7 @@ TEST_F(EveryMergeButton, MergeTwoPeople)
                     moc->setFocalPerson(p);
                 }
             }
+            activateCensus(moc);
         },
         [](Pair& pair) -> QWidget* {
             FTMoc* moc = pair.ours.get();
@@ -330,8 +373,10 @@ TEST_F(EveryMergeButton, CopyPerson)
         "CopyPersonFromOtherModel",
         [](FTMoc* moc, int which, int variant) {
             fillPerson(FTPerson::initInMoc(moc, "Ann Moss", "F"), which, variant);
-            if (which == 1)
+            if (which == 1) {
                 fillPerson(FTPerson::initInMoc(moc, "Tom Moss", "M"), 1, variant);
+                activateCensus(moc);
+            }
         },
         [](Pair& pair) -> QWidget* {
             auto* w = new CopyPersonFromOtherModel(
