@@ -70,7 +70,9 @@ FTPerson* FamilyChildren::createChild(FTMoc* moc, const QString& name, FTPerson*
     const QString usual = moc->genderForName(trimmed);
     if (!FTPerson::checkDuplicateNames(trimmed, usual, husband ? husband : wife, -1))
         return nullptr;
-    FTPerson* child = FTPerson::initInMoc(moc, trimmed, usual.isEmpty() ? L("FemaleShort") : usual);
+    // A name the database knows as neither a man's nor a woman's leaves the sex unknown, for the user to give in
+    // the child's sex cell next, never one taken for granted.
+    FTPerson* child = FTPerson::initInMoc(moc, trimmed, usual);
     if (!child)
         return nullptr;
     for (FTPerson* parent : {husband, wife})

@@ -32,7 +32,7 @@ public:
     // row can still be left.
     static QString newChildName(const QString& typed, const FTPerson* husband);
     // A child typed into the new-child row: its gender is the usual one of its first name in the database, else
-    // "FemaleShort"; the user may discard a name already in use (the duplicate-name check, as a child of the
+    // unknown (empty); the user may discard a name already in use (the duplicate-name check, as a child of the
     // husband or, without one, of the wife). The child is made natural to both partners and
     // "CdArrayNeedsRefresh" is posted with the database. Null when nothing was made.
     static FTPerson* createChild(FTMoc* moc, const QString& name, FTPerson* husband, FTPerson* wife);

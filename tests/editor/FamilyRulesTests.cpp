@@ -319,7 +319,7 @@ TEST_F(FamilyRules, KeyMovesOfTheDialogTables)
             << c.column << " " << int(c.command) << " " << c.row;
 }
 
-TEST_F(FamilyRules, AChildTypedInTakesTheUsualGenderOfItsFirstNameAndBothParents)
+TEST_F(FamilyRules, AChildTypedInTakesTheUsualGenderOfItsFirstNameElseNoneAndBothParents)
 {
     FTPerson* bob = born("Bob Two", M(), "1900");
     FTPerson* eve = born("Eve Two", F(), "1902");
@@ -333,9 +333,10 @@ TEST_F(FamilyRules, AChildTypedInTakesTheUsualGenderOfItsFirstNameAndBothParents
     EXPECT_EQ(typeOf(bob, robin), FTPcRel::kNatural);
     EXPECT_EQ(typeOf(eve, robin), FTPcRel::kNatural);
     EXPECT_EQ(cdRefreshes, 1);
+    // A first name the database knows of neither sex: the sex is left for the user to give, not taken to be F.
     FTPerson* quill = FamilyChildren::createChild(moc.get(), "Quillon Two", bob, eve);
     ASSERT_NE(quill, nullptr);
-    EXPECT_EQ(quill->gender(), F());
+    EXPECT_EQ(quill->gender(), QString());
 
     // A name already in use that the user discards makes nobody.
     defaults().setBool("duplicateNameWarning", true);

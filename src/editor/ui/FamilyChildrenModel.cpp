@@ -163,7 +163,8 @@ bool FamilyChildrenModel::setData(const QModelIndex& index, const QVariant& valu
     if (isNewChildRow(index.row())) {
         if (layoutColumn != Layout::Name || text.trimmed().isEmpty() || !newChild)
             return false;
-        newChild(text);
+        if (const FTPerson* made = newChild(text))
+            Q_EMIT childTyped(rowOf(made));
         return true;
     }
     FTPerson* c = child(index.row());

@@ -54,6 +54,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+Q_SIGNALS:
+    // The name typed into the new-child row made a child, now in `row`.
+    void childTyped(int row);
+
 private:
     QList<int> m_columns;
     Rows m_rows;

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
+#include <utility>
+
 using Layout = FamilyChildrenLayout;
 using Keys = FamilyTableKeys;
 
@@ -49,6 +51,26 @@ FamilyTableView::FamilyTableView(QWidget* parent)
 FamilyChildrenModel* FamilyTableView::childrenModel() const
 {
     return qobject_cast<FamilyChildrenModel*>(model());
+}
+
+void FamilyTableView::setModel(QAbstractItemModel* model)
+{
+    if (FamilyChildrenModel* before = childrenModel())
+        disconnect(before, &FamilyChildrenModel::childTyped, this, nullptr);
+    EditorTableView::setModel(model);
+    if (FamilyChildrenModel* children = childrenModel())
+        connect(children, &FamilyChildrenModel::childTyped, this,
+            [this, children](int row) { m_newChildSex = children->index(row, columnOf(QStringLiteral("gender"))); });
+}
+
+bool FamilyTableView::goToNewChildSex()
+{
+    const QPersistentModelIndex sex = std::exchange(m_newChildSex, QPersistentModelIndex());
+    // Gone with the rows made again (another person shown), with the window closed, or behind a window the click
+    // opened.
+    if (!sex.isValid() || !isVisible() || !window()->isActiveWindow())
+        return false;
+    return editColumn(sex.column(), sex.row());
 }
 
 void FamilyTableView::setMultiLineNotes(bool on)
@@ -258,6 +280,10 @@ void FamilyTableView::textDidChange(const QModelIndex& index, QWidget* editor)
 
 void FamilyTableView::editingDidEnd(const QModelIndex& index)
 {
+    // The focus left a new child's name for another field or window: once it has got there, the child's gender
+    // takes it. The keys and the clicks in the table go there at once.
+    if (m_newChildSex.isValid())
+        QMetaObject::invokeMethod(this, &FamilyTableView::goToNewChildSex, Qt::QueuedConnection);
     // A notes edit abandoned leaves the row as high as the stored notes need.
     FamilyChildrenModel* children = childrenModel();
     if (!children || !index.isValid() || !Layout::isNotesColumn(children->layoutColumn(index.column())))
@@ -298,6 +324,24 @@ bool FamilyTableView::editorKeyPress(QWidget*, QKeyEvent* event)
         return false;
     }
     const Keys::Move move = keyMove(columnIdentifier(at.column()), command, at.row());
+    FamilyChildrenModel* children = childrenModel();
+    const bool newChildName
+        = children && children->isNewChildRow(at.row()) && children->layoutColumn(at.column()) == Layout::Name;
+    if (newChildName && (move.kind == Keys::Move::Edit || move.kind == Keys::Move::Table)) {
+        // Every key that ends a new child's name goes on to the child's gender.
+        if (!endEditing())
+            return true;
+        if (goToNewChildSex())
+            return true;
+        // No child was made: the rows are as they were, and the key goes where it goes from the empty row.
+        if (move.kind == Keys::Move::Edit) {
+            if (!editColumn(columnOf(move.column), move.row))
+                selectRow(move.row);
+        } else if (command == Command::InsertTab || command == Command::InsertBacktab) {
+            QWidget::focusNextPrevChild(command == Command::InsertTab);
+        }
+        return true;
+    }
     switch (move.kind) {
     case Keys::Move::FieldEditor:
         if (auto* notes = qobject_cast<QTextEdit*>(currentEditor())) {
@@ -360,7 +404,7 @@ void FamilyTableView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return EditorTableView::mousePressEvent(event);
     event->accept();
-    if (!endEditing())
+    if (!endEditing() || goToNewChildSex())
         return;
     if (isButtonColumn(index.column())) {
         selectRow(index.row());

@@ -18,11 +18,17 @@ class FamilyChildrenModel;
 // Over a couple's children (FamilyChildrenModel) it also checks what is typed (dates, places, the gender, the
 // name of a new child), grows a row while its notes are typed, draws notes cut to one line in dark red, completes
 // places and shows the age at death as a tool tip. A column is known by its header's Qt::UserRole identifier.
+//
+// A name typed into the new-child row makes the child, and the edit goes on in that child's gender, its letter
+// selected for the one typed next, however the name ended: Return, Enter, Tab, Shift+Tab, an arrow, a click on
+// another cell or elsewhere in the window. A name that made no child (blank, or a duplicate the user gave up) lets
+// the key go on as it goes from the empty row.
 class FamilyTableView : public EditorTableView {
     Q_OBJECT
 public:
     explicit FamilyTableView(QWidget* parent = nullptr);
 
+    void setModel(QAbstractItemModel* model) override;
     void setMoc(FTMoc* moc) { m_moc = moc; }
     FTMoc* moc() const { return m_moc; }
     // The children's model, null over another model.
@@ -77,6 +83,9 @@ protected:
 
 private:
     bool isButtonColumn(int column) const;
+    // Edits the gender of the child the new-child row has just made; false when it made none (or it is gone).
+    bool goToNewChildSex();
+    QPersistentModelIndex m_newChildSex;
     FamilyChildrenLayout m_layout;
     FTMoc* m_moc = nullptr;
     bool m_multiLineNotes = true;

@@ -118,8 +118,13 @@ QMenuBar* AppController::createMainMenu(QWidget* window)
         ->setObjectName(kTerminateAction);
 
     QMenu* edit = newMenu(QStringLiteral("Edit"));
-    addItem(edit, QStringLiteral("Undo"), [this] { undo(); }, QKeySequence::Undo, "edit-undo");
-    addItem(edit, QStringLiteral("Redo"), [this] { redo(); }, QKeySequence::Redo, "edit-redo");
+    // Every key the desktop gives undo and redo (Ctrl+Shift+Z and Ctrl+Y both redo), not only its first.
+    QAction* undoItem = addItem(
+        edit, QStringLiteral("Undo"), [this] { undo(); }, {}, "edit-undo");
+    undoItem->setShortcuts(QKeySequence::Undo);
+    QAction* redoItem = addItem(
+        edit, QStringLiteral("Redo"), [this] { redo(); }, {}, "edit-redo");
+    redoItem->setShortcuts(QKeySequence::Redo);
     edit->addSeparator();
     addItem(edit, QStringLiteral("Cut"), [] { sendToFocusWidget("cut"); }, QKeySequence::Cut, "edit-cut");
     addItem(edit, QStringLiteral("Copy"), [] { sendToFocusWidget("copy"); }, QKeySequence::Copy, "edit-copy");

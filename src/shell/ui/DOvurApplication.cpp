@@ -20,8 +20,11 @@ DOvurApplication::DOvurApplication(int& argc, char** argv)
 
 bool DOvurApplication::sendUndoToDialog(bool redo)
 {
+    // A child window beside the main window (a person's notes from the family page) leaves the database's changes
+    // to the database, as the main window does: only a dialog that holds the program until it closes keeps the
+    // keys to its own typing.
     QWidget* window = activeWindow();
-    if (!qobject_cast<QDialog*>(window))
+    if (!qobject_cast<QDialog*>(window) || !window->isModal())
         return false;
     QWidget* focus = window->focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
