@@ -52,6 +52,9 @@ QString shownYear(const FTPerson* person);
 int year(const FTPerson* person);
 // The person's cause of death where it states the death (as kept), empty where it states nothing (blanks alone).
 QString statedCause(const FTPerson* person);
+// Whether a death event that gives no date at all (not even the "Y") is taken for one known to have happened by the
+// person's age alone: born in a known year more than 130 years before `year`. The GEDCOM export writes it "DEAT Y".
+bool byAge(const FTPerson* person, int year);
 // shownDate() of a death read in bulk: its stored date text, and whether it is known without a year (withoutYear(),
 // StoredPeople's `undated`).
 QString shownDate(const QString& storedDate, bool knownWithoutYear);
