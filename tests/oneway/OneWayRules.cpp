@@ -179,6 +179,19 @@ const Expr* bare(const Expr* e)
     return e;
 }
 
+// The variable, field, parameter or function an expression names (through `&` too), as declared first; else null.
+const Decl* declNamed(const Expr* e)
+{
+    e = e ? bare(e) : nullptr;
+    if (const auto* address = dyn_cast_or_null<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
+        e = bare(address->getSubExpr());
+    if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
+        return ref->getDecl()->getCanonicalDecl();
+    if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
+        return member->getMemberDecl()->getCanonicalDecl();
+    return nullptr;
+}
+
 std::string nameOf(const NamedDecl* d)
 {
     if (!d)
@@ -327,11 +340,8 @@ struct Index : RecursiveASTVisitor<Index> {
 
     void given(const Expr* target, const Expr* value)
     {
-        target = bare(target);
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(target))
-            values[key(ref->getDecl())].push_back(value);
-        else if (const auto* member = dyn_cast_or_null<MemberExpr>(target))
-            values[key(member->getMemberDecl())].push_back(value);
+        if (const Decl* d = declNamed(target))
+            values[d].push_back(value);
     }
 
     bool VisitVarDecl(VarDecl* v)
@@ -365,11 +375,8 @@ struct Index : RecursiveASTVisitor<Index> {
     }
     void calledThrough(const Expr* callee)
     {
-        callee = bare(callee);
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(callee))
-            ++calledReferences[key(ref->getDecl())];
-        else if (const auto* member = dyn_cast_or_null<MemberExpr>(callee))
-            ++calledReferences[key(member->getMemberDecl())];
+        if (const Decl* d = declNamed(callee))
+            ++calledReferences[d];
     }
     bool VisitCallExpr(CallExpr* call)
     {
@@ -1118,14 +1125,10 @@ private:
         std::vector<SourceLocation> okAt;
     };
 
-    const void* boxKey(const Expr* object, const Stmt* fallback)
+    static const void* boxKey(const Expr* object, const Stmt* fallback)
     {
-        const Expr* e = object ? bare(object) : nullptr;
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
-            return ref->getDecl()->getCanonicalDecl();
-        if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
-            return member->getMemberDecl()->getCanonicalDecl();
-        return fallback;
+        const Decl* d = declNamed(object);
+        return d ? static_cast<const void*>(d) : fallback;
     }
 
     void buttons(const Expr* object, const Expr* value, const Stmt* at)
@@ -1161,13 +1164,8 @@ public:
     }
     bool VisitBinaryOperator(BinaryOperator* b)
     {
-        if (b->isAssignmentOp()) {
-            const Expr* target = bare(b->getLHS());
-            if (const auto* ref = dyn_cast<DeclRefExpr>(target))
-                boxBuiltAs(b->getRHS(), ref->getDecl()->getCanonicalDecl());
-            else if (const auto* member = dyn_cast<MemberExpr>(target))
-                boxBuiltAs(b->getRHS(), member->getMemberDecl()->getCanonicalDecl());
-        }
+        if (const Decl* target = b->isAssignmentOp() ? declNamed(b->getLHS()) : nullptr)
+            boxBuiltAs(b->getRHS(), target);
         // A value compared with null or 0: asked whether it is there.
         if (b->isComparisonOp() && m_index.reachesADeath) {
             if (nullOrZero(b->getRHS()))
@@ -1703,23 +1701,11 @@ private:
         std::vector<std::pair<const Stmt*, bool>> starts; // each start, and whether it gives a delay itself
     };
 
-    static const void* objectKey(const Expr* e)
-    {
-        e = e ? bare(e) : nullptr;
-        if (const auto* address = dyn_cast_or_null<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
-            e = bare(address->getSubExpr());
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
-            return ref->getDecl()->getCanonicalDecl();
-        if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
-            return member->getMemberDecl()->getCanonicalDecl();
-        return nullptr;
-    }
-
     void timerCalled(const CXXMemberCallExpr* call, const CXXMethodDecl* method)
     {
         if (!derivesFrom(classOf(method), "QTimer") || !holdsAt("closed-by-timer", call))
             return;
-        const void* key = objectKey(call->getImplicitObjectArgument());
+        const void* key = declNamed(call->getImplicitObjectArgument());
         if (!key)
             return;
         Timer& timer = m_timers[key];
@@ -1741,7 +1727,7 @@ private:
     {
         if (call->getNumArgs() < 3)
             return;
-        const void* key = objectKey(call->getArg(0));
+        const void* key = declNamed(call->getArg(0));
         if (!key)
             return;
         for (unsigned i = 2; i < call->getNumArgs(); ++i)
