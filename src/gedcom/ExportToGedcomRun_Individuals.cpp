@@ -15,6 +15,7 @@
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/KnownDeath.h"
 #include "model/LinkKinds.h"
 #include "model/ShownDates.h"
 #include "model/UtilsPics.h"
@@ -312,11 +313,8 @@ void ExportToGedcomRun::addEventStructure(int level, FTEvent* event)
         cause = owner->causeOfDeath().trimmed();
 
     // A death without a date of someone born more than 130 years ago is known to have happened.
-    bool knownToHaveDied = false;
-    if (type == FTEvent::DeathEvent && dateText.isEmpty() && dateAsWritten.isEmpty() && owner && owner->birth()) {
-        const int born = owner->birth()->year();
-        knownToHaveDied = born != 0 && m_now.date().year() - born > 130;
-    }
+    const bool knownToHaveDied
+        = type == FTEvent::DeathEvent && dateAsWritten.isEmpty() && KnownDeath::byAge(owner, m_now.date().year());
 
     QList<FTSourceRel*> citations;
     if (!depersonalized)

@@ -113,6 +113,14 @@ QString KnownDeath::statedCause(const FTPerson* person)
     return knownByTexts({ false, {}, {}, {}, {}, cause, {} }) ? cause : QString();
 }
 
+bool KnownDeath::byAge(const FTPerson* person, int year)
+{
+    const FTEvent* death = person ? person->death() : nullptr;
+    const FTEvent* birth = person ? person->birth() : nullptr;
+    const int born = birth ? birth->year() : 0;
+    return death && !states(death->ManagedObject::stringValue(kDate)) && born != 0 && year - born > 130;
+}
+
 bool KnownDeath::hasNoDates(const FTPerson* person)
 {
     if (!person)

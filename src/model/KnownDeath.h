@@ -56,6 +56,10 @@ QString statedCause(const FTPerson* person);
 // shownDate() writes it ("date unknown" for one known without a date, by whatever states it), any other event as
 // ShownDates::of writes it.
 QString shownDateOf(const FTEvent* event, const FTPerson* owner);
+
+// Whether a death event that gives no date at all (not even the "Y") is taken for one known to have happened by the
+// person's age alone: born in a known year more than 130 years before `year`. The GEDCOM export writes it "DEAT Y".
+bool byAge(const FTPerson* person, int year);
 // shownDate() of a death read in bulk: its stored date text, and whether it is known without a year (withoutYear(),
 // StoredPeople's `undated`).
 QString shownDate(const QString& storedDate, bool knownWithoutYear);

@@ -155,3 +155,34 @@ TEST_F(PeopleFixture, EveryFormOfADeathReadsAsADeathInTheModelsReaders)
     EXPECT_TRUE(KnownDeath::shownYear(living).isEmpty());
     EXPECT_FALSE(pane(living).contains("d. "));
 }
+
+// A death event that gives no date at all is taken for one known to have happened by age alone only where the person
+// was born in a known year more than 130 years before: what the GEDCOM export writes "DEAT Y". A date, or the "Y"
+// itself, is the death's own; no death event, or no year of birth, tells nothing.
+TEST_F(PeopleFixture, ADeathWithoutADateIsTakenForOneByAgeOnlyPast130Years)
+{
+    const struct {
+        const char* form;
+        int bornBefore; // years before 2024; 0 for no year of birth
+        const char* date; // of the death event; null for none
+        bool byAge;
+    } cases[] = {
+        { "born 131 years before, an empty death", 131, "", true },
+        { "born 131 years before, a death of blanks", 131, "  ", true },
+        { "born 130 years before", 130, "", false },
+        { "no year of birth", 0, "", false },
+        { "no death event", 131, nullptr, false },
+        { "a date of its own", 131, "1900", false },
+        { "the \"Y\" of a death known to have happened", 131, "Y", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        FTPerson* p = person(QStringLiteral("Old Case"));
+        if (c.bornBefore)
+            year(p, "birth", 2024 - c.bornBefore);
+        if (c.date)
+            FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, p, QString())
+                ->ManagedObject::setString(Key("date"), c.date);
+        EXPECT_EQ(KnownDeath::byAge(p, 2024), c.byAge);
+    }
+}

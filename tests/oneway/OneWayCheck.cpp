@@ -18,7 +18,7 @@
 //
 // A result names every file the unit read, with the digest of its text (the system's headers as one list with one
 // digest), so that a result whose files have changed since (however their times were set) is known for stale and
-// never used.
+// never used; and the time of the unit's object where it is newer than each of them.
 #include "OneWayRules.h"
 #include "ShellWords.h"
 #include "UnitText.h"
@@ -1345,6 +1345,12 @@ int readUnit(const Options& o)
             return 1;
         }
         text += "headers " + listDigest + " " + listPath + "\n";
+        // The object's time, where it is newer than every file the unit read: what the compiler made of them as they
+        // are, however their times change while their texts stay.
+        const int64_t made = object.empty() ? -1 : ninjaTime(object);
+        if (made >= 0
+            && std::all_of(digests.begin(), digests.end(), [&](const auto& d) { return ninjaTime(d.first) <= made; }))
+            text += "object " + std::to_string(made) + "\n";
         for (const oneway::Hit& h : hits)
             text += "hit " + h.rule + " " + std::to_string(h.line) + " " + h.file + "\n";
         for (std::string e : errors) {

@@ -179,6 +179,19 @@ const Expr* bare(const Expr* e)
     return e;
 }
 
+// The variable, field, parameter or function an expression names (through `&` too), as declared first; else null.
+const Decl* declNamed(const Expr* e)
+{
+    e = e ? bare(e) : nullptr;
+    if (const auto* address = dyn_cast_or_null<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
+        e = bare(address->getSubExpr());
+    if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
+        return ref->getDecl()->getCanonicalDecl();
+    if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
+        return member->getMemberDecl()->getCanonicalDecl();
+    return nullptr;
+}
+
 std::string nameOf(const NamedDecl* d)
 {
     if (!d)
@@ -294,10 +307,15 @@ bool isDeathKind(const Decl* d)
     return constant && isNamed(constant, { "DeathEvent" })
         && nameOf(cast<NamedDecl>(Decl::castFromDeclContext(constant->getDeclContext()))) == "FTEvent::Type";
 }
-// The literal "Y" (or "y") of any width: the date an event known to have happened stores.
-bool isHappened(const StringLiteral* text)
+// The literal "Y" (or "y") of any width, as a text or a character: the date an event known to have happened stores.
+bool isHappened(const Stmt* s)
 {
-    return text && text->getLength() == 1 && (text->getCodeUnit(0) == 'Y' || text->getCodeUnit(0) == 'y');
+    unsigned y = 0;
+    if (const auto* text = dyn_cast_or_null<StringLiteral>(s); text && text->getLength() == 1)
+        y = text->getCodeUnit(0);
+    else if (const auto* character = dyn_cast_or_null<CharacterLiteral>(s))
+        y = character->getValue();
+    return y == 'Y' || y == 'y';
 }
 
 // ---- Where a value comes from ----
@@ -322,11 +340,8 @@ struct Index : RecursiveASTVisitor<Index> {
 
     void given(const Expr* target, const Expr* value)
     {
-        target = bare(target);
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(target))
-            values[key(ref->getDecl())].push_back(value);
-        else if (const auto* member = dyn_cast_or_null<MemberExpr>(target))
-            values[key(member->getMemberDecl())].push_back(value);
+        if (const Decl* d = declNamed(target))
+            values[d].push_back(value);
     }
 
     bool VisitVarDecl(VarDecl* v)
@@ -360,11 +375,8 @@ struct Index : RecursiveASTVisitor<Index> {
     }
     void calledThrough(const Expr* callee)
     {
-        callee = bare(callee);
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(callee))
-            ++calledReferences[key(ref->getDecl())];
-        else if (const auto* member = dyn_cast_or_null<MemberExpr>(callee))
-            ++calledReferences[key(member->getMemberDecl())];
+        if (const Decl* d = declNamed(callee))
+            ++calledReferences[d];
     }
     bool VisitCallExpr(CallExpr* call)
     {
@@ -397,9 +409,9 @@ struct Index : RecursiveASTVisitor<Index> {
         reachesADeath = reachesADeath || isDeathKind(ref->getDecl());
         return true;
     }
-    bool VisitStringLiteral(StringLiteral* text)
+    bool VisitExpr(Expr* e)
     {
-        saysHappened = saysHappened || isHappened(text);
+        saysHappened = saysHappened || isHappened(e);
         return true;
     }
     bool VisitMemberExpr(MemberExpr* m)
@@ -678,8 +690,6 @@ public:
         if (isNamed(method, { "isEmpty", "isNull" }) && call->getNumArgs() == 0
             && (of == "QString" || of == "QStringView" || of == "QByteArray" || of == "QLatin1String"))
             testedForYesOrNo(call->getImplicitObjectArgument(), call);
-        if (isNamed(method, { "compare" }) && of == "QString" && call->getNumArgs() > 0 && !method->isStatic())
-            comparedWithY(call->getImplicitObjectArgument(), call->getArg(0), call);
         if (isNamed(method, { "setSingleShot", "setInterval", "start" }))
             timerCalled(call, method);
         // A plain text made HTML by a document of it.
@@ -700,9 +710,12 @@ public:
             else
                 m_boxes[boxKey(call->getImplicitObjectArgument(), call)].others = true;
         }
-        if (isNamed(method, {"compare", "localeAwareCompare"}) && nameOf(classOf(method)) == "QString"
-            && call->getNumArgs() > 0 && !method->isStatic())
+        if (isNamed(method, { "compare", "localeAwareCompare" }) && of == "QString" && call->getNumArgs() > 0
+            && !method->isStatic()) {
             compared(call->getImplicitObjectArgument(), call->getArg(0), call);
+            if (isNamed(method, { "compare" }))
+                comparedWithY(call->getImplicitObjectArgument(), call->getArg(0), call);
+        }
         return true;
     }
 
@@ -781,16 +794,17 @@ public:
         }
         const std::string name = f->getIdentifier() ? nameOf(f) : std::string();
         if ((name == "QString::compare" || name == "QString::localeAwareCompare") && call->getNumArgs() >= 2
-            && !isa<CXXMemberCallExpr>(call))
+            && !isa<CXXMemberCallExpr>(call)) {
             compared(call->getArg(0), call->getArg(1), call);
-        if (name == "QString::compare" && call->getNumArgs() >= 2 && !isa<CXXMemberCallExpr>(call))
-            comparedWithY(call->getArg(0), call->getArg(1), call);
+            if (name == "QString::compare")
+                comparedWithY(call->getArg(0), call->getArg(1), call);
+        }
         if (name == "QObject::connect" && holdsAt("closed-by-timer", call))
             connected(call);
         if (name == "TestSupport::waitUntil" && call->getNumArgs() > 0 && holdsAt("test-clock", call)
             && reach("test-clock", readsTheClock).of(call->getArg(0)) == Yes)
             hit("test-clock", call);
-        if (isClockWait(call, name))
+        if (waitsOnTheClock(f, llvm::makeArrayRef(call->getArgs(), call->getNumArgs())))
             hit("clock-wait", call);
         if (name == "QTimer::singleShot" && call->getNumArgs() >= 2 && holdsAt("closed-by-timer", call)
             && !zero(call->getArg(0)) && !hungLimit(call->getArg(0))) {
@@ -1027,42 +1041,6 @@ private:
         return name.rfind("std::chrono::", 0) == 0 && isNamed(f, {"now"});
     }
 
-    bool isClockWait(const CallExpr* call, const std::string& name)
-    {
-        const FunctionDecl* f = call->getDirectCallee();
-        if (const auto* method = dyn_cast<CXXMethodDecl>(f)) {
-            const std::string of = nameOf(classOf(method));
-            if (isNamed(method, {"wait_for", "wait_until"})
-                && (of == "std::condition_variable" || of == "std::condition_variable_any" || of == "std::future"
-                    || of == "std::shared_future" || of == "std::__basic_future"))
-                return true;
-            const auto timed = [&](unsigned at) {
-                return call->getNumArgs() > at && !isa<CXXDefaultArgExpr>(call->getArg(at));
-            };
-            if (of == "QWaitCondition" && isNamed(method, {"wait"}) && timed(1))
-                return true;
-            if (of == "QSemaphore" && isNamed(method, {"tryAcquire"}) && timed(1))
-                return true;
-            if (of == "QThread" && isNamed(method, {"sleep", "msleep", "usleep"}))
-                return true;
-            // A lock tried for a time: a wait for that slice of the clock when the lock is held elsewhere.
-            if ((of == "QMutex" || of == "QRecursiveMutex" || of == "QBasicMutex") && isNamed(method, {"tryLock"})
-                && timed(0) && !zero(call->getArg(0)))
-                return true;
-            if (of == "QReadWriteLock" && isNamed(method, {"tryLockForRead", "tryLockForWrite"}) && timed(0)
-                && !zero(call->getArg(0)))
-                return true;
-            if (isNamed(method, {"try_lock_for", "try_lock_until", "try_lock_shared_for", "try_lock_shared_until"})
-                && (of == "QMutex" || of == "QRecursiveMutex" || of == "std::timed_mutex" || of == "std::recursive_timed_mutex"
-                    || of == "std::shared_timed_mutex" || of == "std::unique_lock" || of == "std::shared_lock"))
-                return true;
-            return false;
-        }
-        return name == "std::this_thread::sleep_for" || name == "std::this_thread::sleep_until" || name == "sleep"
-            || name == "usleep" || name == "nanosleep" || name == "clock_nanosleep" || name == "QTest::qSleep"
-            || name == "QTest::qWait";
-    }
-
     // The limit after which a run counts as hung (TestSupport::kHungRunMilliseconds): a timer given it guards a
     // test that would otherwise never end, and fails it; no wait.
     static bool hungLimit(const Expr* delay)
@@ -1074,7 +1052,12 @@ private:
         return ref && nameOf(ref->getDecl()) == "TestSupport::kHungRunMilliseconds";
     }
 
-    // A delay known to be none.
+    bool nullOrZero(const Expr* e)
+    {
+        return isa<CXXNullPtrLiteralExpr>(bare(e)) || isa<GNUNullExpr>(bare(e)) || zero(e);
+    }
+
+    // A delay (or a number) known to be none.
     bool zero(const Expr* delay)
     {
         const Expr* e = bare(delay);
@@ -1142,14 +1125,10 @@ private:
         std::vector<SourceLocation> okAt;
     };
 
-    const void* boxKey(const Expr* object, const Stmt* fallback)
+    static const void* boxKey(const Expr* object, const Stmt* fallback)
     {
-        const Expr* e = object ? bare(object) : nullptr;
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
-            return ref->getDecl()->getCanonicalDecl();
-        if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
-            return member->getMemberDecl()->getCanonicalDecl();
-        return fallback;
+        const Decl* d = declNamed(object);
+        return d ? static_cast<const void*>(d) : fallback;
     }
 
     void buttons(const Expr* object, const Expr* value, const Stmt* at)
@@ -1185,18 +1164,13 @@ public:
     }
     bool VisitBinaryOperator(BinaryOperator* b)
     {
-        if (b->isAssignmentOp()) {
-            const Expr* target = bare(b->getLHS());
-            if (const auto* ref = dyn_cast<DeclRefExpr>(target))
-                boxBuiltAs(b->getRHS(), ref->getDecl()->getCanonicalDecl());
-            else if (const auto* member = dyn_cast<MemberExpr>(target))
-                boxBuiltAs(b->getRHS(), member->getMemberDecl()->getCanonicalDecl());
-        }
+        if (const Decl* target = b->isAssignmentOp() ? declNamed(b->getLHS()) : nullptr)
+            boxBuiltAs(b->getRHS(), target);
         // A value compared with null or 0: asked whether it is there.
         if (b->isComparisonOp() && m_index.reachesADeath) {
-            if (nullOrZero(b->getRHS(), m_context))
+            if (nullOrZero(b->getRHS()))
                 testedForYesOrNo(b->getLHS(), b);
-            else if (nullOrZero(b->getLHS(), m_context))
+            else if (nullOrZero(b->getLHS()))
                 testedForYesOrNo(b->getRHS(), b);
         }
         return true;
@@ -1230,7 +1204,7 @@ private:
     // test that only keeps a read of the same value from reading nothing (`d ? d->year() : 0`, `if (d) out +=
     // d->date();` with no other way out, `!cause.isEmpty() && write(cause)`) decides nothing: writing a death's
     // date into a text is no decision. Values are followed through the unit's variables, its helpers (each call by
-    // its own arguments), lambdas, member pointers and std::invoke.
+    // its own arguments), lambdas, member pointers, std::mem_fn and std::invoke.
 
     // The arguments a helper was called with, for the parameters that stand for them.
     struct Given {
@@ -1250,7 +1224,8 @@ private:
         return definition;
     }
 
-    // The function a member pointer or a value handed to std::invoke names, through the variables that hold it.
+    // The function a member pointer, a std::mem_fn or a std::function made of one, or a value handed to std::invoke
+    // names, through the variables that hold it.
     const FunctionDecl* namedFunction(const Expr* e, int depth = 0)
     {
         e = bare(e);
@@ -1258,6 +1233,11 @@ private:
             return nullptr;
         if (const auto* address = dyn_cast<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
             return namedFunction(address->getSubExpr(), depth + 1);
+        if (const auto* made = dyn_cast<CXXConstructExpr>(e); made && made->getNumArgs() == 1)
+            return namedFunction(made->getArg(0), depth + 1);
+        if (const auto* call = dyn_cast<CallExpr>(e); call && call->getNumArgs() == 1 && call->getDirectCallee()
+            && nameOf(call->getDirectCallee()) == "std::mem_fn")
+            return namedFunction(call->getArg(0), depth + 1);
         if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
             if (const auto* f = dyn_cast<FunctionDecl>(ref->getDecl()))
                 return f;
@@ -1270,7 +1250,8 @@ private:
     }
 
     // A call of any way of writing one: the function called, the object (or the first argument) it is called on,
-    // and where its own arguments begin. A member pointer called (`(p->*of)()`) and std::invoke count as calls.
+    // and where its own arguments begin. A member pointer called (`(p->*of)()`), std::invoke and a callable of the
+    // library's (a std::mem_fn, a std::function) count as calls of the function they name.
     struct Called {
         const FunctionDecl* function = nullptr;
         const Expr* object = nullptr;
@@ -1294,88 +1275,79 @@ private:
             return c;
         }
         const FunctionDecl* f = call->getDirectCallee();
-        if (f && (nameOf(f) == "std::invoke" || nameOf(f) == "std::__invoke") && call->getNumArgs() > 0) {
+        const auto* op = dyn_cast<CXXOperatorCallExpr>(call);
+        const bool system = op && op->getOperator() == OO_Call && f && m_sm.isInSystemHeader(f->getLocation());
+        if ((system || (f && (nameOf(f) == "std::invoke" || nameOf(f) == "std::__invoke"))) && call->getNumArgs() > 0) {
             c.function = namedFunction(call->getArg(0));
-            if (isa_and_nonnull<CXXMethodDecl>(c.function) && call->getNumArgs() > 1) {
-                c.object = call->getArg(1);
-                c.first = 2;
-            } else {
-                c.first = 1;
-            }
+            c.first = 1;
+            if (isa_and_nonnull<CXXMethodDecl>(c.function) && call->getNumArgs() > 1)
+                c.object = call->getArg(c.first++);
             return c;
         }
         c.function = f;
-        c.first = isa_and_nonnull<CXXOperatorCallExpr>(call) && isa_and_nonnull<CXXMethodDecl>(f) ? 1 : 0;
+        c.first = op && isa_and_nonnull<CXXMethodDecl>(f) ? 1 : 0;
         return c;
     }
 
-    // What a parameter of a helper stands for at the call being followed; null where it is not known.
-    static const Expr* argumentFor(const ParmVarDecl* p, const Given* given, const Given*& at)
-    {
-        for (const Given* g = given; g; g = g->outer) {
-            const FunctionDecl* f = g->function;
-            if (!f || p->getDeclContext() != f)
-                continue;
-            const unsigned index = p->getFunctionScopeIndex() + g->shift;
-            at = g->outer;
-            if (index < g->call->getNumArgs())
-                return g->call->getArg(index);
-            return p->getDefaultArg();
-        }
-        return nullptr;
-    }
-
-    // Whether `e` must be a person's death event: FTPerson::death() called however (a member pointer, std::invoke),
-    // or what a variable, a parameter at this call, a helper's every return or both sides of a choice hold of one.
-    bool mustBeADeath(const Expr* e, const Given* given, int depth = 0)
+    // Whether a value is what `own` looks for, followed to where it comes from: both sides of a choice (or, unless
+    // `every`, either), a parameter by its argument at the call followed, every value of a local variable, and the
+    // returns of a helper of the unit at this call (every one, or any). `own` answers of a call itself (Yes, No), or
+    // Unknown where the helper it calls is to be followed; `rule`'s homes are not entered.
+    template <typename Own>
+    bool traced(const Expr* e, const Given* given, int depth, bool every, const char* rule, const Own& own)
     {
         e = bare(e);
         if (!e || depth > 8)
             return false;
+        const auto again
+            = [&](const Expr* value, const Given* at) { return traced(value, at, depth + 1, every, rule, own); };
         if (const auto* choice = dyn_cast<ConditionalOperator>(e))
-            return mustBeADeath(choice->getTrueExpr(), given, depth + 1)
-                && mustBeADeath(choice->getFalseExpr(), given, depth + 1);
+            return every ? again(choice->getTrueExpr(), given) && again(choice->getFalseExpr(), given)
+                         : again(choice->getTrueExpr(), given) || again(choice->getFalseExpr(), given);
         if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
             if (const auto* p = dyn_cast<ParmVarDecl>(ref->getDecl())) {
-                const Given* outer = nullptr;
-                const Expr* argument = argumentFor(p, given, outer);
-                return argument && mustBeADeath(argument, outer, depth + 1);
+                for (const Given* g = given; g; g = g->outer)
+                    if (g->function && p->getDeclContext() == g->function) {
+                        const unsigned index = p->getFunctionScopeIndex() + g->shift;
+                        const Expr* argument
+                            = index < g->call->getNumArgs() ? g->call->getArg(index) : p->getDefaultArg();
+                        return argument && again(argument, g->outer);
+                    }
+                return false;
             }
-            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
-                return allValues(v, [&](const Expr* value) { return mustBeADeath(value, given, depth + 1); });
-            return false;
+            const auto* v = dyn_cast<VarDecl>(ref->getDecl());
+            return v && v->isLocalVarDecl() && allValues(v, [&](const Expr* value) { return again(value, given); });
         }
         const Called c = calledIn(e);
         if (!c.function)
             return false;
-        if (isPersonsDeath(c.function))
-            return true;
-        return everyReturn(c, e, given, depth,
-            [&](const Expr* value, const Given* inner) { return mustBeADeath(value, inner, depth + 1); });
+        if (const Found found = own(c, given, depth); found != Unknown)
+            return found == Yes;
+        const FunctionDecl* definition = followable(c.function, rule);
+        const auto* call = dyn_cast<CallExpr>(e);
+        std::vector<const Expr*> returned;
+        if (definition && call && depth <= 6)
+            returnsOf(definition->getBody(), returned);
+        const Given inner { given, definition, call, c.first };
+        const auto check = [&](const Expr* r) { return again(r, &inner); };
+        return !returned.empty()
+            && (every ? std::all_of(returned.begin(), returned.end(), check)
+                      : std::any_of(returned.begin(), returned.end(), check));
     }
 
     template <typename Test> bool allValues(const VarDecl* v, const Test& test)
     {
         const auto it = m_index.values.find(v->getCanonicalDecl());
-        if (it == m_index.values.end() || it->second.empty())
-            return false;
-        return std::all_of(it->second.begin(), it->second.end(), test);
+        return it != m_index.values.end() && !it->second.empty()
+            && std::all_of(it->second.begin(), it->second.end(), test);
     }
 
-    // Whether every value a helper of the unit returns, at this call, passes `test` (a lambda's too).
-    template <typename Test>
-    bool everyReturn(const Called& c, const Expr* e, const Given* given, int depth, const Test& test)
+    // Whether `e` must be a person's death event: FTPerson::death() called however, or what every value that reaches
+    // it holds of one.
+    bool mustBeADeath(const Expr* e, const Given* given, int depth = 0)
     {
-        const FunctionDecl* definition = followable(c.function, "death-decided");
-        const auto* call = dyn_cast<CallExpr>(bare(e));
-        if (!definition || !call || depth > 6)
-            return false;
-        std::vector<const Expr*> returned;
-        returnsOf(definition->getBody(), returned);
-        if (returned.empty())
-            return false;
-        const Given inner { given, definition, call, c.first };
-        return std::all_of(returned.begin(), returned.end(), [&](const Expr* r) { return test(r, &inner); });
+        return traced(e, given, depth, true, "death-decided",
+            [](const Called& c, const Given*, int) { return isPersonsDeath(c.function) ? Yes : Unknown; });
     }
 
     static bool isEventContent(const FunctionDecl* f)
@@ -1385,56 +1357,56 @@ private:
             && (derivesFrom(classOf(method), "FTEvent") || derivesFrom(classOf(method), "ManagedObject"));
     }
 
+    static bool isTrimming(const Called& c) { return c.object && isNamed(c.function, { "trimmed", "simplified" }); }
+
     // Whether `e` is what a death is read from, but its event: the date, year or place of a death's event, or the
-    // person's cause of death, however reached (trimmed too). `eventOf` is set to the event it was read of.
+    // person's cause of death, however reached (trimmed too); through a helper, any of its returns at this call
+    // (`e ? e->year() : 0`).
     bool isDeathsContent(const Expr* e, const Given* given, int depth = 0)
     {
-        e = bare(e);
-        if (!e || depth > 8)
-            return false;
-        if (const auto* choice = dyn_cast<ConditionalOperator>(e))
-            return isDeathsContent(choice->getTrueExpr(), given, depth + 1)
-                || isDeathsContent(choice->getFalseExpr(), given, depth + 1);
-        if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
-            if (const auto* p = dyn_cast<ParmVarDecl>(ref->getDecl())) {
-                const Given* outer = nullptr;
-                const Expr* argument = argumentFor(p, given, outer);
-                return argument && isDeathsContent(argument, outer, depth + 1);
-            }
-            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
-                return allValues(v, [&](const Expr* value) { return isDeathsContent(value, given, depth + 1); });
-            return false;
-        }
-        const Called c = calledIn(e);
-        if (!c.function)
-            return false;
-        if (isCauseOfDeath(c.function))
-            return true;
-        if (isEventContent(c.function) && c.object)
-            return mustBeADeath(c.object, given, depth + 1);
-        if (const auto* method = dyn_cast<CXXMethodDecl>(c.function);
-            method && isNamed(method, { "trimmed", "simplified" }) && c.object)
-            return isDeathsContent(c.object, given, depth + 1);
-        // A helper: any of its returns at this call (`e ? e->year() : 0`).
-        const FunctionDecl* definition = followable(c.function, "death-decided");
-        const auto* call = dyn_cast<CallExpr>(e);
-        if (!definition || !call || depth > 6)
-            return false;
-        std::vector<const Expr*> returned;
-        returnsOf(definition->getBody(), returned);
-        const Given inner { given, definition, call, c.first };
-        return std::any_of(
-            returned.begin(), returned.end(), [&](const Expr* r) { return isDeathsContent(r, &inner, depth + 1); });
+        return traced(e, given, depth, false, "death-decided", [this](const Called& c, const Given* at, int deep) {
+            if (isCauseOfDeath(c.function))
+                return Yes;
+            if (isEventContent(c.function) && c.object)
+                return mustBeADeath(c.object, at, deep + 1) ? Yes : No;
+            if (isTrimming(c))
+                return isDeathsContent(c.object, at, deep + 1) ? Yes : No;
+            return Unknown;
+        });
     }
 
-    // The variable an event is held in (to be asked of its kind), for a content read of it.
-    static const Decl* eventHeldIn(const Expr* e)
+    // The local variable or parameter an event is held in, for a content read of it (`e->date()`, trimmed, or held
+    // in a variable first), that the conditions around can ask of its kind.
+    const Decl* eventHeldIn(const Expr* e, int depth = 0)
     {
-        const auto* call = dyn_cast_or_null<CXXMemberCallExpr>(bare(e));
-        if (!call || !isEventContent(call->getMethodDecl()))
-            return nullptr;
-        const auto* ref = dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument()));
-        return ref ? ref->getDecl()->getCanonicalDecl() : nullptr;
+        e = bare(e);
+        const auto* ref = dyn_cast_or_null<DeclRefExpr>(e);
+        if (const auto* v = ref ? dyn_cast<VarDecl>(ref->getDecl()) : nullptr; v && v->isLocalVarDecl() && depth < 4) {
+            const auto it = m_index.values.find(v->getCanonicalDecl());
+            const Decl* event = it == m_index.values.end() || it->second.empty()
+                ? nullptr
+                : eventHeldIn(it->second.front(), depth + 1);
+            return event && allValues(v, [&](const Expr* value) { return eventHeldIn(value, depth + 1) == event; })
+                ? event
+                : nullptr;
+        }
+        const Called c = calledIn(e);
+        if (isTrimming(c))
+            return eventHeldIn(c.object, depth + 1);
+        const auto* object = isEventContent(c.function) && c.object ? dyn_cast<DeclRefExpr>(bare(c.object)) : nullptr;
+        return object ? object->getDecl()->getCanonicalDecl() : nullptr;
+    }
+
+    // Whether `side` is the kind of the event held in `event`: `e->type()`, or a local variable that holds it.
+    bool isKindOf(const Expr* side, const Decl* event, int depth = 0)
+    {
+        side = bare(side);
+        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(side))
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl() && depth < 4)
+                return allValues(v, [&](const Expr* value) { return isKindOf(value, event, depth + 1); });
+        const auto* call = dyn_cast_or_null<CXXMemberCallExpr>(side);
+        const auto* of = call ? dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument())) : nullptr;
+        return of && of->getDecl()->getCanonicalDecl() == event && isNamed(call->getMethodDecl(), { "type" });
     }
 
     // Whether `s` asks whether the event held in `event` is of the death kind (`e->type() == FTEvent::DeathEvent`).
@@ -1445,18 +1417,9 @@ private:
         if (const auto* ref = dyn_cast<DeclRefExpr>(s); ref && isDeathKind(ref->getDecl()))
             return true; // the kind, asked of `event` where it is compared below
         const auto* binary = dyn_cast<BinaryOperator>(s);
-        if (binary && (binary->getOpcode() == BO_EQ || binary->getOpcode() == BO_NE)) {
-            for (const Expr* side : { binary->getLHS(), binary->getRHS() }) {
-                const auto* call = dyn_cast<CXXMemberCallExpr>(bare(side));
-                const auto* of
-                    = call ? dyn_cast_or_null<DeclRefExpr>(bare(call->getImplicitObjectArgument())) : nullptr;
-                const Expr* other = side == binary->getLHS() ? binary->getRHS() : binary->getLHS();
-                if (of && of->getDecl()->getCanonicalDecl() == event && call->getMethodDecl()
-                    && isNamed(call->getMethodDecl(), { "type" }) && asksForTheDeathKind(bare(other), event))
-                    return true;
-            }
-            return false;
-        }
+        if (binary && (binary->getOpcode() == BO_EQ || binary->getOpcode() == BO_NE))
+            return (isKindOf(binary->getLHS(), event) && asksForTheDeathKind(bare(binary->getRHS()), event))
+                || (isKindOf(binary->getRHS(), event) && asksForTheDeathKind(bare(binary->getLHS()), event));
         for (const Stmt* child : s->children())
             if (child && !isa<DeclRefExpr>(child) && asksForTheDeathKind(child, event))
                 return true;
@@ -1666,16 +1629,6 @@ private:
             hit("death-decided", at);
     }
 
-    static bool nullOrZero(const Expr* e, ASTContext& context)
-    {
-        e = bare(e);
-        if (isa<CXXNullPtrLiteralExpr>(e) || isa<GNUNullExpr>(e))
-            return true;
-        Expr::EvalResult value;
-        return e->getType()->isIntegerType() && !e->isValueDependent() && e->EvaluateAsInt(value, context)
-            && value.Val.getInt() == 0;
-    }
-
     // An empty text: "", QString(), QLatin1String(""), {}.
     static bool emptyText(const Expr* e)
     {
@@ -1694,12 +1647,19 @@ private:
 
     // ---- A stored date's "Y" ----
 
-    static bool saysY(const Stmt* s, int depth = 0)
+    // Whether `s` says "Y": the literal, as a text or a character ('Y', QLatin1Char('Y')), or a variable or constant
+    // of the unit every value of which says it.
+    bool saysY(const Stmt* s, int depth = 0)
     {
+        if (const auto* e = dyn_cast_or_null<Expr>(s))
+            s = bare(e);
         if (!s || depth > 6)
             return false;
-        if (const auto* text = dyn_cast<StringLiteral>(s))
-            return isHappened(text);
+        if (isHappened(s))
+            return true;
+        if (const auto* ref = dyn_cast<DeclRefExpr>(s))
+            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()))
+                return allValues(v, [&](const Expr* value) { return saysY(value, depth + 1); });
         for (const Stmt* child : s->children())
             if (saysY(child, depth + 1))
                 return true;
@@ -1709,41 +1669,26 @@ private:
     // Whether `e` is the date an event stores, as stored (trimmed or changed in case too), however reached.
     bool isStoredDate(const Expr* e, const Given* given, int depth = 0)
     {
-        e = bare(e);
-        if (!e || depth > 8)
-            return false;
-        if (const auto* ref = dyn_cast<DeclRefExpr>(e)) {
-            if (const auto* p = dyn_cast<ParmVarDecl>(ref->getDecl())) {
-                const Given* outer = nullptr;
-                const Expr* argument = argumentFor(p, given, outer);
-                return argument && isStoredDate(argument, outer, depth + 1);
-            }
-            if (const auto* v = dyn_cast<VarDecl>(ref->getDecl()); v && v->isLocalVarDecl())
-                return allValues(v, [&](const Expr* value) { return isStoredDate(value, given, depth + 1); });
-            return false;
-        }
-        const Called c = calledIn(e);
-        if (!c.function)
-            return false;
-        const auto* method = dyn_cast<CXXMethodDecl>(c.function);
-        if (method && c.object && isNamed(method, { "date", "stringValue" })) {
+        return traced(e, given, depth, true, "date-happened", [this](const Called& c, const Given* at, int deep) {
+            if (!c.object)
+                return Unknown;
+            if (isNamed(c.function, { "trimmed", "simplified", "toUpper", "toLower", "toCaseFolded" }))
+                return isStoredDate(c.object, at, deep + 1) ? Yes : No;
             QualType object = bare(c.object)->getType().getNonReferenceType(); // the object's own class, not the base's
             if (object->isPointerType())
                 object = object->getPointeeType();
-            if (derivesFrom(object->getAsCXXRecordDecl(), "FTEvent"))
-                return true;
-        }
-        if (method && c.object && isNamed(method, { "trimmed", "simplified", "toUpper", "toLower", "toCaseFolded" }))
-            return isStoredDate(c.object, given, depth + 1);
-        return everyReturn(c, e, given, depth,
-            [&](const Expr* value, const Given* inner) { return isStoredDate(value, inner, depth + 1); });
+            return isNamed(c.function, { "date", "stringValue" })
+                    && derivesFrom(object->getAsCXXRecordDecl(), "FTEvent")
+                ? Yes
+                : Unknown;
+        });
     }
 
     void comparedWithY(const Expr* a, const Expr* b, const Stmt* at)
     {
         if (!m_index.saysHappened || !holdsAt("date-happened", at))
             return;
-        if ((saysY(bare(b)) && isStoredDate(a, nullptr)) || (saysY(bare(a)) && isStoredDate(b, nullptr)))
+        if ((saysY(b) && isStoredDate(a, nullptr)) || (saysY(a) && isStoredDate(b, nullptr)))
             hit("date-happened", at);
     }
 
@@ -1756,23 +1701,11 @@ private:
         std::vector<std::pair<const Stmt*, bool>> starts; // each start, and whether it gives a delay itself
     };
 
-    static const void* objectKey(const Expr* e)
-    {
-        e = e ? bare(e) : nullptr;
-        if (const auto* address = dyn_cast_or_null<UnaryOperator>(e); address && address->getOpcode() == UO_AddrOf)
-            e = bare(address->getSubExpr());
-        if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(e))
-            return ref->getDecl()->getCanonicalDecl();
-        if (const auto* member = dyn_cast_or_null<MemberExpr>(e))
-            return member->getMemberDecl()->getCanonicalDecl();
-        return nullptr;
-    }
-
     void timerCalled(const CXXMemberCallExpr* call, const CXXMethodDecl* method)
     {
         if (!derivesFrom(classOf(method), "QTimer") || !holdsAt("closed-by-timer", call))
             return;
-        const void* key = objectKey(call->getImplicitObjectArgument());
+        const void* key = declNamed(call->getImplicitObjectArgument());
         if (!key)
             return;
         Timer& timer = m_timers[key];
@@ -1794,7 +1727,7 @@ private:
     {
         if (call->getNumArgs() < 3)
             return;
-        const void* key = objectKey(call->getArg(0));
+        const void* key = declNamed(call->getArg(0));
         if (!key)
             return;
         for (unsigned i = 2; i < call->getNumArgs(); ++i)

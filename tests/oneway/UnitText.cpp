@@ -438,12 +438,8 @@ bool Followed::mayBegin(llvm::StringRef part) const
 
 bool isHappenedLiteral(llvm::StringRef literal)
 {
-    for (llvm::StringRef prefix : {"u8", "u", "U", "L"})
-        if (literal.startswith(prefix) && literal.size() > prefix.size() && literal[prefix.size()] == '"') {
-            literal = literal.drop_front(prefix.size());
-            break;
-        }
-    return literal == "\"Y\"" || literal == "\"y\"";
+    literal = literal.drop_while([](char c) { return c != '"' && c != '\''; }); // its prefix (u8, u, U, L)
+    return literal == "\"Y\"" || literal == "\"y\"" || literal == "'Y'" || literal == "'y'";
 }
 
 namespace {
@@ -465,6 +461,44 @@ bool addressed(const std::vector<Token>& tokens, size_t i)
     if (before.kind == Token::Name)
         return isExpressionWord(before.text);
     return before.kind == Token::Punct && before.text != ")" && before.text != "]";
+}
+}
+
+namespace {
+// Whether the type whose last name is at `k` begins a declaration, so that `Type* name(` declares a function rather
+// than multiplies: before the type (and what qualifies it) a statement or a class's access label ends, or a word
+// stands that only a declaration begins with.
+bool beginsADeclaration(const std::vector<Token>& tokens, size_t k)
+{
+    while (k >= 1 && tokens[k - 1].text == "::")
+        k -= k >= 2 && tokens[k - 2].kind == Token::Name ? 2 : 1;
+    if (k == 0)
+        return true;
+    static const std::set<std::string, std::less<>> words { "const", "volatile", "static", "inline", "virtual",
+        "constexpr", "consteval", "explicit", "friend", "extern", "typename" };
+    static const std::set<std::string, std::less<>> access { "public", "protected", "private", "slots", "signals",
+        "Q_SLOTS", "Q_SIGNALS" };
+    const llvm::StringRef t = tokens[k - 1].text;
+    return words.count(t) || t == ";" || t == "{" || t == "}"
+        || (t == ":" && k >= 2 && access.count(tokens[k - 2].text));
+}
+
+// Whether the comma at `k` parts the declarators of one declaration (`Date birth, death;`): before it names (their
+// pointer marks aside) parted by commas, back to a type that begins a declaration.
+bool partsDeclarators(const std::vector<Token>& tokens, size_t k)
+{
+    while (k >= 2 && tokens[k].text == "," && tokens[k - 1].kind == Token::Name) {
+        size_t j = k - 1;
+        while (j >= 1 && (tokens[j - 1].text == "*" || tokens[j - 1].text == "&"))
+            --j;
+        if (j >= 1 && tokens[j - 1].text == ",") {
+            k = j - 1;
+            continue;
+        }
+        return j >= 1 && tokens[j - 1].kind == Token::Name && !isExpressionWord(tokens[j - 1].text)
+            && beginsADeclaration(tokens, j - 1);
+    }
+    return false;
 }
 }
 
@@ -518,13 +552,16 @@ Names namesIn(llvm::StringRef text, const Followed& followed)
             const bool pointer = prev && (prev->text == "*" || prev->text == "&" || prev->text == "&&")
                 && (typeish(before)
                     || (before && (before->text == ">" || before->text == "*" || before->text == "&" || before->text == "&&")));
-            if (next->text == "(" && typeish(prev)) {
-                declared = true; // a function declared (`bool open(`), or a variable made (`QFile open(path)`)
-                declarer = prev;
+            if (next->text == "("
+                && (typeish(prev) || (pointer && typeish(before) && beginsADeclaration(tokens, i - 2)))) {
+                // A function declared (`bool open(`, `FTEvent* death(` where a declaration begins), or a variable
+                // made (`QFile open(path)`).
+                declared = true;
+                declarer = typeish(prev) ? prev : before;
             } else if (next->kind == Token::Punct
-                && (next->text == ")" || next->text == "," || next->text == ";" || next->text == "=" || next->text == "["
-                    || next->text == "{" || next->text == "}" || next->text == ":")
-                && (typeish(prev) || pointer)) {
+                && (next->text == ")" || next->text == "," || next->text == ";" || next->text == "="
+                    || next->text == "[" || next->text == "{" || next->text == "}" || next->text == ":")
+                && (typeish(prev) || pointer || (prev && prev->text == "," && partsDeclarators(tokens, i - 1)))) {
                 declared = true; // a variable, field or parameter of that name (`QWidget* now)`)
                 declarer = typeish(prev) ? prev : (typeish(before) ? before : nullptr);
             }

@@ -87,8 +87,8 @@ struct Names {
 
 Names namesIn(llvm::StringRef text, const Followed& followed);
 
-// The literal "Y" (or "y"), the date an event known to have happened stores: written among a file's names as this
-// name, which no code can write, so that a rule can look for it as for a name.
+// The literal "Y" (or "y", a text or a character), the date an event known to have happened stores: written among a
+// file's names as this name, which no code can write, so that a rule can look for it as for a name.
 inline const std::string kHappenedLiteral = "\"Y\"";
 bool isHappenedLiteral(llvm::StringRef literal);
 

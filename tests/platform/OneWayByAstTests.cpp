@@ -297,6 +297,12 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/src/reports/DeathByItsKind.cpp", "death-decided"},
         {"tests/planted-ast/src/reports/DeathByItsCause.cpp", "death-decided"},
         {"tests/planted-ast/src/reports/HappenedByHand.cpp", "date-happened"},
+        // ... an event's kind and date held in variables first, a death read through std::mem_fn, a "Y" written as a
+        // character or held in a named constant.
+        {"tests/planted-ast/src/reports/DeathByAKindHeld.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathByMemFn.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/HappenedAsACharacter.cpp", "date-happened"},
+        {"tests/planted-ast/src/reports/HappenedByAConstant.cpp", "date-happened"},
         // Values the rules did not follow: a std::function member or global, a wait named through a member
         // pointer, a timer made single-shot by its setters.
         {"tests/planted-ast/src/pictures/FreeNameByAFunctionMember.cpp", "free-name"},

@@ -19,8 +19,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -87,13 +96,51 @@ QHash<QString, QStringList> recordedHeaders(const QString& build)
     return headers;
 }
 
+// What is known of the build's files while its objects are judged, each file asked once: the digests of their texts,
+// their times, and ninja's record of each object's headers (read only for an object without a kept result).
+struct Known {
+    explicit Known(const QString& build)
+        : build(build)
+    {
+    }
+    QDateTime timeOf(const QString& path)
+    {
+        auto it = times.find(path);
+        if (it == times.end())
+            it = times.insert(path, QFileInfo(path).lastModified());
+        return *it;
+    }
+    const QStringList& recordedOf(const QString& object)
+    {
+        if (!recorded)
+            recorded = recordedHeaders(build);
+        static const QStringList none;
+        const auto it = recorded->constFind(object);
+        return it == recorded->cend() ? none : *it;
+    }
+    QString build;
+    UnitResults::Digests digests;
+    QHash<QString, QDateTime> times;
+    std::optional<QHash<QString, QStringList>> recorded;
+};
+
+// The time of a file to the nanosecond, as the one-way check records an object's; -1 where it is missing.
+qint64 nanosecondsOf(const QString& path)
+{
+    struct stat s { };
+    return ::stat(QFile::encodeName(path).constData(), &s) != 0
+        ? -1
+        : qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+}
+
 // Whether an object is what its unit compiles to now. Its unit's result that the one-way check kept (UnitResults)
 // names every file the unit read with the digest of its text: the object is true of its unit when that result is still
-// true of them and the object is newer than each. Without a kept result, the object must be newer than its source and
+// true of them and either the check found the object newer than each file as it read them (and the object is the one
+// it found), or the object is newer than each now. Without a kept result, the object must be newer than its source and
 // the headers the build recorded. (A file put back with its old time is told by its text; a build that did not run,
-// by the times.)
-bool isCurrent(const CompiledUnits::Unit& unit, const QString& build, const QString& root, const QString& oneWay,
-    const QHash<QString, QStringList>& recorded, UnitResults::Digests& digests)
+// by the times; a file only written again with the same text, as a checkout back and forth leaves it, is the text the
+// object was made of.)
+bool isCurrent(const CompiledUnits::Unit& unit, const QString& root, const QString& oneWay, Known& known)
 {
     const QDateTime made = QFileInfo(unit.object).lastModified();
     QStringList files;
@@ -101,38 +148,65 @@ bool isCurrent(const CompiledUnits::Unit& unit, const QString& build, const QStr
     UnitResults::Result result;
     if (kept.open(QIODevice::ReadOnly) && UnitResults::parse(kept.readAll(), &result)) {
         // Whichever check wrote it, the files it names are those the unit read.
-        if (!UnitResults::isFresh(result, unit, result.check, digests))
+        if (!UnitResults::isFresh(result, unit, result.check, known.digests))
             return false;
+        if (result.objectTime >= 0 && result.objectTime == nanosecondsOf(unit.object))
+            return true;
         for (const auto& file : std::as_const(result.files))
             files << file.second;
     } else {
-        files = QStringList {root + QLatin1Char('/') + unit.source} + recorded.value(unit.object);
+        files = QStringList { root + QLatin1Char('/') + unit.source } + known.recordedOf(unit.object);
     }
-    return std::all_of(files.cbegin(), files.cend(), [&](const QString& f) { return QFileInfo(f).lastModified() <= made; });
+    return std::all_of(files.cbegin(), files.cend(), [&](const QString& f) { return known.timeOf(f) <= made; });
+}
+
+// Runs each command in `folder`, as many at once as the machine has cores, its standard output into `outputs` where
+// given, and hands each finished process to `done` with the command's index.
+void runAll(const QList<QStringList>& commands, const QString& folder, const QStringList& outputs,
+    const std::function<void(qsizetype, QProcess&)>& done)
+{
+    const qsizetype lanes = std::max(1, QThread::idealThreadCount());
+    std::deque<std::pair<qsizetype, std::unique_ptr<QProcess>>> running;
+    for (qsizetype next = 0; next < commands.size() || !running.empty();) {
+        while (next < commands.size() && qsizetype(running.size()) < lanes) {
+            auto p = std::make_unique<QProcess>();
+            p->setWorkingDirectory(folder);
+            if (!outputs.isEmpty())
+                p->setStandardOutputFile(outputs[next]);
+            p->start(commands[next].first(), commands[next].mid(1));
+            running.emplace_back(next++, std::move(p));
+        }
+        // Each is waited for in turn, which keeps every lane busy enough: none writes more than its error to a pipe.
+        running.front().second->waitForFinished(-1);
+        done(running.front().first, *running.front().second);
+        running.pop_front();
+    }
 }
 
 // Every object the build compiles now from the trees given, by its source, each with the undefined symbols it needs,
 // demangled. The objects come from the build's own compile commands, never from a look through its folder: an object
 // left by a file since deleted or reverted is no part of the program. An object that is no longer what its unit
 // compiles to (isCurrent) is never read: the unit is compiled again, with its own command, into a temporary folder.
-// An object not made (its target not built) needs nothing yet.
+// An object not made (its target not built) needs nothing yet. Each object is read once, the units compiled again and
+// the objects read as many at once as the machine has cores.
 QHash<QString, QStringList> undefinedSymbols(const QStringList& trees, const QString& build = kBuild,
     const QString& root = QStringLiteral(KINLOOM_SOURCE_DIR), const QString& oneWay = kOneWayDir)
 {
     QString error;
     const QList<CompiledUnits::Unit> units = CompiledUnits::read(build, root, &error);
     EXPECT_FALSE(units.isEmpty()) << error.toStdString();
-    const QHash<QString, QStringList> recorded = recordedHeaders(build);
-    UnitResults::Digests digests;
+    Known known(build);
     QTemporaryDir again;
     EXPECT_TRUE(again.isValid());
     QHash<QString, QString> sourceOf;
     QStringList objects;
+    QList<QStringList> compiles;
+    QStringList compiled; // the source of each
     for (const CompiledUnits::Unit& unit : units) {
         if (!trees.contains(unit.source.section(QLatin1Char('/'), 0, 0)) || !QFileInfo::exists(unit.object))
             continue;
         QString object = unit.object;
-        if (!isCurrent(unit, build, root, oneWay, recorded, digests)) {
+        if (!isCurrent(unit, root, oneWay, known)) {
             object = again.filePath(QString::number(objects.size()) + QStringLiteral(".o"));
             QStringList arguments = unit.arguments;
             const qsizetype out = arguments.indexOf(QLatin1String("-o"));
@@ -140,27 +214,33 @@ QHash<QString, QStringList> undefinedSymbols(const QStringList& trees, const QSt
             if (out < 0 || out + 1 >= arguments.size())
                 continue;
             arguments[out + 1] = object;
-            QProcess compiler;
-            compiler.setWorkingDirectory(build);
-            compiler.start(arguments.takeFirst(), arguments);
-            EXPECT_TRUE(compiler.waitForFinished(-1) && compiler.exitCode() == 0)
-                << unit.source.toStdString() << " could not be compiled again: "
-                << compiler.readAllStandardError().left(4000).toStdString();
+            compiles << arguments;
+            compiled << unit.source;
         }
         objects << object;
         sourceOf.insert(object, unit.source);
     }
+    runAll(compiles, build, {}, [&](qsizetype i, QProcess& compiler) {
+        EXPECT_TRUE(compiler.exitStatus() == QProcess::NormalExit && compiler.exitCode() == 0)
+            << compiled[i].toStdString()
+            << " could not be compiled again: " << compiler.readAllStandardError().left(4000).toStdString();
+    });
     objects.sort();
+    // A batch for each lane (a few hundred objects at most keep the command line short).
+    const qsizetype lanes = std::max(1, QThread::idealThreadCount());
+    const qsizetype size = std::clamp<qsizetype>((objects.size() + lanes - 1) / lanes, 1, 200);
+    QList<QStringList> lists;
+    QStringList outputs;
+    for (qsizetype from = 0; from < objects.size(); from += size) {
+        lists << QStringList { "nm", "-C", "--undefined-only", "-A" } + objects.mid(from, size);
+        outputs << again.filePath(QStringLiteral("nm-%1.txt").arg(outputs.size()));
+    }
     QHash<QString, QStringList> symbols;
-    // A few hundred objects a call keeps the command line short.
-    for (qsizetype from = 0; from < objects.size(); from += 200) {
-        const QStringList batch = objects.mid(from, 200);
-        QProcess nm;
-        nm.start(QStringLiteral("nm"), QStringList {"-C", "--undefined-only", "-A"} + batch);
-        EXPECT_TRUE(nm.waitForFinished(-1)) << "nm did not finish";
-        EXPECT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+    runAll(lists, build, outputs, [&](qsizetype i, QProcess& nm) {
+        EXPECT_TRUE(nm.exitStatus() == QProcess::NormalExit && nm.exitCode() == 0)
+            << nm.readAllStandardError().toStdString();
         // "path/to/object.o:                 U symbol(args)"
-        for (const QByteArray& raw : nm.readAllStandardOutput().split('\n')) {
+        for (const QByteArray& raw : TestSupport::readFile(outputs[i]).split('\n')) {
             const QString line = QString::fromUtf8(raw);
             const qsizetype colon = line.indexOf(QLatin1String(".o:"));
             if (colon < 0)
@@ -170,7 +250,7 @@ QHash<QString, QStringList> undefinedSymbols(const QStringList& trees, const QSt
                 continue;
             symbols[sourceOf.value(line.left(colon + 2))] << symbol.mid(2).trimmed();
         }
-    }
+    });
     symbols.remove(QString());
     return symbols;
 }

@@ -8,6 +8,7 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <memory>
@@ -51,6 +52,8 @@ bool parse(const QByteArray& text, Result* result)
             result->command = rest;
         else if (kind == QLatin1String("cpu"))
             result->seconds = rest.toDouble();
+        else if (kind == QLatin1String("object"))
+            result->objectTime = rest.toLongLong();
         else if (kind == QLatin1String("file"))
             result->files << qMakePair(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         else if (kind == QLatin1String("headers")) {
@@ -84,20 +87,26 @@ bool isFresh(const Result& result, const CompiledUnits::Unit& unit, const QStrin
         if (digests.of(path) != digest)
             return false;
     // The system's headers: the list is the one the result was made with, and each is still the text it was.
-    QFile list(result.headersList);
-    if (result.headers.isEmpty() || !list.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray listed = list.readAll();
-    if (digestOfText(listed) != result.headers)
-        return false;
-    for (const QByteArray& line : listed.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const qsizetype blank = line.indexOf(' ');
-        if (blank < 0 || digests.of(QString::fromUtf8(line.mid(blank + 1))) != QString::fromLatin1(line.left(blank)))
-            return false;
-    }
-    return true;
+    return !result.headers.isEmpty() && digests.listHolds(result.headersList, result.headers);
+}
+
+bool Digests::listHolds(const QString& path, const QString& digest)
+{
+    const QString key = path + QLatin1Char(' ') + digest;
+    if (const auto known = m_lists.constFind(key); known != m_lists.cend())
+        return *known;
+    QFile list(path);
+    const QByteArray listed = list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
+    const QList<QByteArray> lines = listed.split('\n');
+    const bool holds = list.isOpen() && digestOfText(listed) == digest
+        && std::all_of(lines.begin(), lines.end(), [&](const QByteArray& line) {
+               const qsizetype blank = line.indexOf(' ');
+               return line.isEmpty()
+                   || (blank > 0
+                       && of(QString::fromUtf8(line.mid(blank + 1))) == QString::fromLatin1(line.left(blank)));
+           });
+    m_lists.insert(key, holds);
+    return holds;
 }
 
 namespace {

@@ -27,6 +27,8 @@ struct Result {
     double seconds = 0; // the check's processor time for the unit
     bool readWithClang = false; // else it names nothing a rule follows
     bool knownFromBefore = false; // read with clang in an earlier build, of the same files (the check's cache)
+    // The time of the unit's object (nanoseconds), where the check found it newer than every file it read; else -1.
+    qint64 objectTime = -1;
     QList<QPair<QString, QString>> files; // digest, absolute path
     QString headers; // the system's headers it read: the digest of their list, and the list's file
     QString headersList;
@@ -34,13 +36,16 @@ struct Result {
     QStringList errors;
 };
 
-// Digests of files' texts, each file read once.
+// Digests of files' texts, each file read once; and whether each list of the system's headers still holds, each
+// list read once.
 class Digests {
 public:
     QString of(const QString& path);
+    bool listHolds(const QString& list, const QString& digest);
 
 private:
     QHash<QString, QString> m_digests;
+    QHash<QString, bool> m_lists;
 };
 
 QString digestOfText(const QByteArray& text);
