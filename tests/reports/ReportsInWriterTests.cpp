@@ -37,6 +37,16 @@ protected:
         writer.setFileType("rtf");
         return report.generate(writer, report.people()) ? writer.outputPath() : QString();
     }
+    // The pictures listing in `order`, written; empty when it could not be.
+    QString picturesListing(int order)
+    {
+        PicturesListing pictures(moc.get());
+        pictures.order = order;
+        pictures.modelName = moc->modelName();
+        pictures.moment = moment();
+        RtfWriter writer(nullptr);
+        return pictures.generate(writer) ? writer.outputPath() : QString();
+    }
     // The report as LibreOffice prints it; empty (the test skipped) without LibreOffice.
     QString pdfOf(const QString& rtf)
     {
@@ -145,16 +155,12 @@ TEST_F(ReportsInWriter, BlockListingsFillTheirPagesAndBreakBetweenBlocks)
     // Both listings converted by one run of LibreOffice, whose start costs more than either of them.
     const QString people = filteredReport(false);
     ASSERT_FALSE(people.isEmpty());
-    PicturesListing pictures(moc.get());
-    pictures.order = PicturesListing::ByOwner;
-    pictures.modelName = moc->modelName();
-    pictures.moment = moment();
-    RtfWriter writer(nullptr);
-    ASSERT_TRUE(pictures.generate(writer));
-    const QStringList pdfs = LibreOffice::convertAll({ people, writer.outputPath() }, "pdf", dir.path());
+    const QString listing = picturesListing(PicturesListing::ByOwner);
+    ASSERT_FALSE(listing.isEmpty());
+    const QStringList pdfs = LibreOffice::convertAll({ people, listing }, "pdf", dir.path());
     const QString blocks = pdfs[0], pictured = pdfs[1];
     ASSERT_FALSE(blocks.isEmpty()) << "LibreOffice did not convert " << people.toStdString();
-    ASSERT_FALSE(pictured.isEmpty()) << "LibreOffice did not convert " << writer.outputPath().toStdString();
+    ASSERT_FALSE(pictured.isEmpty()) << "LibreOffice did not convert " << listing.toStdString();
     const int blockPages = PdfTools::pageCount(blocks);
     EXPECT_LE(blockPages, 8) << "61 people of about six lines each fill their pages";
     // No person is split over two pages: the page that names a person also holds their death line.
@@ -186,18 +192,14 @@ TEST_F(ReportsInWriter, OneLineListingPagesFillAsWithoutKeepingTogether)
     }
     ASSERT_TRUE(moc->saveMoc());
 
-    PicturesListing pictures(moc.get());
-    pictures.order = PicturesListing::ByFileName;
-    pictures.modelName = moc->modelName();
-    pictures.moment = moment();
-    RtfWriter writer(nullptr);
-    ASSERT_TRUE(pictures.generate(writer));
+    const QString listing = picturesListing(PicturesListing::ByFileName);
+    ASSERT_FALSE(listing.isEmpty());
     // A one-line listing fills its pages as the loose text does; the pictures, entries of eight lines that each
     // keep together, lose at most a few lines a page.
     const struct {
         QString rtf;
         double slack;
-    } listings[] = {{filteredReport(true), 1.1}, {writer.outputPath(), 1.25}};
+    } listings[] = {{filteredReport(true), 1.1}, {listing, 1.25}};
     // Each file and the same file with no paragraph kept with the next, converted by one run of LibreOffice.
     QStringList files;
     for (const auto& listing : listings) {
