@@ -70,6 +70,9 @@ bool FamilyTableView::goToNewChildSex()
     // opened.
     if (!sex.isValid() || !isVisible() || !window()->isActiveWindow())
         return false;
+    // The row for the next child's name in sight too, where the table has room for both.
+    if (model() && model()->rowCount() > 0)
+        scrollTo(model()->index(model()->rowCount() - 1, sex.column()));
     return editColumn(sex.column(), sex.row());
 }
 
