@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The desktop's trash (freedesktop.org's Trash specification), where a file the program removes can be taken back
+// The desktop's trash (as freedesktop.org describes it), where a file the program removes can be taken back
 // from the file manager: the home trash ($XDG_DATA_HOME/Trash) for a file on the same disk, else the trash at the top
 // of the file's own disk ($topdir/.Trash/$uid, or $topdir/.Trash-$uid).
 //
