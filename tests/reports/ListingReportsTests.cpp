@@ -73,12 +73,8 @@ protected:
     }
     QByteArray pictures(int order)
     {
-        PicturesListing listing(moc.get());
-        listing.order = order;
-        listing.modelName = moc->modelName();
-        listing.moment = moment();
-        RtfWriter writer(nullptr);
-        return listing.generate(writer) ? readAll(writer.outputPath()) : QByteArray();
+        const QString path = picturesListing(order);
+        return path.isEmpty() ? QByteArray() : readAll(path);
     }
     QByteArray withoutAncestors(const QList<FTPerson*>& selected, bool longForm)
     {

@@ -19,6 +19,7 @@
 
 #include "reports/AncestorsByGeneration.h"
 #include "reports/NarrativeReport.h"
+#include "reports/PicturesListing.h"
 
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
@@ -179,6 +180,24 @@ protected:
         RtfWriter writer(nullptr);
         writer.setFileType("rtf");
         return report.generate(writer) ? readAll(writer.rtfFilePath()) : QByteArray();
+    }
+
+    // `report` written as an RTF file by `generate(report, writer)`, of this database at moment(); answers the
+    // file's path (empty when it failed).
+    template <class Report, class Generate> QString writtenReport(Report& report, Generate generate)
+    {
+        report.modelName = moc->modelName();
+        report.moment = moment();
+        RtfWriter writer(nullptr);
+        writer.setFileType("rtf");
+        return generate(report, writer) ? writer.outputPath() : QString();
+    }
+    // Reports > Pictures Listing in `order`, written.
+    QString picturesListing(int order)
+    {
+        PicturesListing listing(moc.get());
+        listing.order = order;
+        return writtenReport(listing, [](PicturesListing& r, RtfWriter& w) { return r.generate(w); });
     }
 
     static QByteArray readAll(const QString& path) { return TestSupport::readFile(path); }

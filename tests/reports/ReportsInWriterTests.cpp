@@ -31,21 +31,7 @@ protected:
     {
         FilteredPeople report(moc.get());
         report.oneLinePerPerson = oneLine;
-        report.modelName = moc->modelName();
-        report.moment = moment();
-        RtfWriter writer(nullptr);
-        writer.setFileType("rtf");
-        return report.generate(writer, report.people()) ? writer.outputPath() : QString();
-    }
-    // The pictures listing in `order`, written; empty when it could not be.
-    QString picturesListing(int order)
-    {
-        PicturesListing pictures(moc.get());
-        pictures.order = order;
-        pictures.modelName = moc->modelName();
-        pictures.moment = moment();
-        RtfWriter writer(nullptr);
-        return pictures.generate(writer) ? writer.outputPath() : QString();
+        return writtenReport(report, [](FilteredPeople& r, RtfWriter& w) { return r.generate(w, r.people()); });
     }
     // The report as LibreOffice prints it; empty (the test skipped) without LibreOffice.
     QString pdfOf(const QString& rtf)

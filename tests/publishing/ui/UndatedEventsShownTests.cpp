@@ -191,6 +191,20 @@ protected:
         return dates.join("\n");
     }
 
+    // A daughter of Arthur born in 1820 for each form of a death, given that form, in the order of `forms`.
+    std::vector<FTPerson*> arthursDaughtersDying(const std::vector<DeathForms::Form>& forms)
+    {
+        std::vector<FTPerson*> kids;
+        for (const DeathForms::Form& form : forms) {
+            FTPerson* kid = person(QStringLiteral("Kid%1 Reed").arg(kids.size()), F());
+            year(kid, "birth", 1820);
+            form.give(kid);
+            link(arthur, kid);
+            kids.push_back(kid);
+        }
+        return kids;
+    }
+
     FTPerson* arthur = nullptr;
     FTPerson* betty = nullptr;
 };
@@ -383,14 +397,7 @@ TEST_F(UndatedEventsShown, EveryFormOfADeathIsADeathOnTheWebPages)
 {
     const QString unknown = LocalizedString("DateUnknown");
     const std::vector<DeathForms::Form> forms = DeathForms::all();
-    std::vector<FTPerson*> kids;
-    for (const DeathForms::Form& form : forms) {
-        FTPerson* kid = person(QStringLiteral("Kid%1 Reed").arg(kids.size()), F());
-        year(kid, "birth", 1820);
-        form.give(kid);
-        link(arthur, kid);
-        kids.push_back(kid);
-    }
+    const std::vector<FTPerson*> kids = arthursDaughtersDying(forms);
     options.includeNearRelatives = true;
     const QString arthursPage = webPage();
     for (size_t i = 0; i < forms.size(); ++i) {
@@ -427,14 +434,7 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
         {} });
     forms.push_back({ "a cause on the event alone",
         [](FTPerson* p) { DeathForms::deathEventOf(p)->setCauseOfEvent("Consumption"); }, {} });
-    std::vector<FTPerson*> people;
-    for (const DeathForms::Form& form : forms) {
-        FTPerson* kid = person(QStringLiteral("Kid%1 Reed").arg(people.size()), F());
-        year(kid, "birth", 1820);
-        form.give(kid);
-        link(arthur, kid);
-        people.push_back(kid);
-    }
+    const std::vector<FTPerson*> people = arthursDaughtersDying(forms);
     options.includeNearRelatives = true;
     ASSERT_TRUE(publish()) << messages().join("\n").toStdString();
 
