@@ -171,8 +171,19 @@ PictureReference PictureReference::of(const QString& written, bool gedcom7)
         return reference;
     }
     const QString clean = cleanFilename(path);
-    reference.path = clean.isEmpty() ? clean : withinRoot(QDir::cleanPath(clean));
+    reference.path = clean.isEmpty() ? clean : stepsTaken(clean);
     return reference;
+}
+
+QString PictureReference::stepsTaken(const QString& path)
+{
+    // A Windows drive is a root as "/" is: "C:/../x" is "C:/x", never a step out of a folder called "C:".
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:(?=/|$)"));
+    const QString root = drive.match(path).captured(0);
+    if (root.isEmpty())
+        return withinRoot(QDir::cleanPath(path));
+    const QString rest = path.mid(root.size());
+    return root + withinRoot(QDir::cleanPath(rest.isEmpty() ? QStringLiteral("/") : rest));
 }
 
 QString PictureReference::withinRoot(const QString& cleaned)

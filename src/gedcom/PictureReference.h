@@ -16,8 +16,9 @@ class FTPicture;
 // another computer's file. A reference whose text names no file any computer can have (an escape that is none,
 // escapes that are no UTF-8 or stand for a "/" or "\" inside a name, a control character) is kept as written, with
 // the reason. A path is kept with its "." and ".." steps taken ("%2e%2e" as any other spelling of ".."), so that it
-// never names more or another than the text said; a step above the root stays at the root ("/../x.png" is "/x.png"),
-// and so does a relative path's, read from the GEDCOM file's folder ("../../../x.png" from "/home" is "/x.png").
+// never names more or another than the text said; a step above the root stays at the root ("/../x.png" is "/x.png",
+// and a Windows drive is a root too: "C:\..\..\x.png" is "C:/x.png"), and so does a relative path's, read from the
+// GEDCOM file's folder ("../../../x.png" from "/home" is "/x.png").
 //
 //   const PictureReference ref = PictureReference::of("media/Bront%C3%AB.jpg", true);
 //   ref.path;    // "media/Brontë.jpg"
@@ -40,6 +41,9 @@ struct PictureReference {
     QString link(const QString& folder) const;
     // A path cleaned of its steps (QDir::cleanPath) with those that lead above the root taken off: "/../x" is "/x".
     static QString withinRoot(const QString& cleaned);
+    // A path (with "/" for "\\") with its steps taken, none above its root, "/" or a Windows drive: "C:/../x" is
+    // "C:/x".
+    static QString stepsTaken(const QString& path);
 
     bool keptAsWritten() const { return elsewhere || !notAName.isEmpty(); }
     // The file's kind by the extension of its name ("jpg"); empty for a name without one.

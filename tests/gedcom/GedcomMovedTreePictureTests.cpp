@@ -457,12 +457,17 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
         {QByteArray("%2e%2e/").repeated(24) + "nowhere-of-the-test/above.jpg", "/nowhere-of-the-test/above.jpg | ",
          missing("/nowhere-of-the-test/above.jpg", "/nowhere-of-the-test/above.jpg")},
         {upAndOver + hereFromTheRoot, here + " | here.png", {}},
+        // A drive is a root: its ".." steps climb to the drive, never out of a folder "C:" to the file's own.
+        {"C:/../media/here.png", "C:/media/here.png | ",
+         missing(dir.path() + "/C:/media/here.png", "C:/media/here.png")},
     };
     const std::vector<Path> gedcom55 = {
         {"media/./old/../missing two.jpg", "media/missing two.jpg | ",
          missing(dir.path() + "/media/missing two.jpg", "media/missing two.jpg")},
         {"C:\\Scans\\census.jpg", "C:/Scans/census.jpg | ",
          missing(dir.path() + "/C:/Scans/census.jpg", "C:/Scans/census.jpg")},
+        {"C:\\..\\..\\media\\here.png", "C:/media/here.png | ",
+         missing(dir.path() + "/C:/media/here.png", "C:/media/here.png")},
         {"sub/../media/here.png", here + " | here.png", {}},
         {"/../../../nowhere-of-the-test/root.jpg", "/nowhere-of-the-test/root.jpg | ",
          missing("/nowhere-of-the-test/root.jpg", "/nowhere-of-the-test/root.jpg")},
