@@ -8,6 +8,10 @@
 //   references_ms                      the pictures that share one picture's file
 //   missing_list_ms                    the import window's list of missing pictures, once every file is gone
 //   relink_2000_s                      re-linking them all to the dropped files (copies and saves included)
+//   let_go_save_ms                     the save that lets go of a copy nothing names (a picture taken in, undone
+//                                      and forgotten), alone in the data folder (median of 5)
+//   let_go_save_beside_3_ms            the same beside three other programs at work in the folder, one of them
+//                                      stopped: the copy stays, and the save waits on none of them (median of 5)
 //   bulk_large_s                       the thumbnail builder over 12 large pictures: 100-megapixel JPEGs, sequential
 //                                      and progressive, 24-megapixel TIFFs and greyscale PNGs, 3 of each
 //   bulk_peak_mb                       how far resident memory rose above its level before that build, at most
@@ -24,13 +28,16 @@
 #include "pictures/ThumbnailBuilder.h"
 
 #include "model/FTMoc.h"
+#include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
 #include "model/ModelHooks.h"
 #include "model/SyntheticDatabase.h"
 #include "model/UtilsPics.h"
 
+#include "platform/DataFolderLock.h"
 #include "platform/UserDefaults.h"
+#include "platform/store/UndoStep.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,6 +60,7 @@
 #include <fstream>
 #include <thread>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +75,48 @@ double residentMegabytes()
 }
 
 const char kFilesFlag[] = "--write-files";
+// Another program at work in the data folder: it holds the folder's lock until its input ends.
+const char kHoldFlag[] = "--hold-lock";
+
+int holdLock(const QString& data)
+{
+    if (!DataFolderLock::hold(data))
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    char c;
+    while (std::fread(&c, 1, 1, stdin) == 1) { }
+    return 0;
+}
+
+// The median time of `runs` saves that each let go of a copy nothing names: a small picture of its own (no copy of
+// equal contents to take again) taken in on a person, saved, undone, saved, and its step forgotten; the save after
+// that is timed. -1 where a save fails.
+double letGoSaves(FTMoc* moc, const QList<FTPerson*>& persons, const QString& folder, int runs, int first)
+{
+    std::vector<double> times;
+    for (int i = first; i < first + runs; ++i) {
+        const QString source = folder + QStringLiteral("/let-go-%1.png").arg(i);
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((i * 37) % 360, 200, 80 + i % 150));
+        if (!image.save(source))
+            return -1;
+        FTPicture::initInMoc(moc, source, persons[(i * 101) % persons.size()]);
+        if (!moc->saveMoc())
+            return -1;
+        moc->undoManager()->closeOpenGroups();
+        moc->undoManager()->undo();
+        if (!moc->saveMoc())
+            return -1;
+        UndoStep::forgetHistory(moc);
+        QElapsedTimer timer;
+        timer.start();
+        if (!moc->saveMoc())
+            return -1;
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
 
 // The large pictures, in the order they are built: three files of each of a 100-megapixel sequential JPEG and a
 // progressive one, a 24-megapixel TIFF (uncompressed) and a greyscale PNG of the same size.
@@ -172,6 +222,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], kFilesFlag) == 0)
         return writeFiles(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 3 && std::strcmp(argv[1], kHoldFlag) == 0)
+        return holdLock(QString::fromLocal8Bit(argv[2]));
     const int people = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int pictureCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;
 
@@ -250,6 +302,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%d re-linked of %d\n", relinked, pictureCount);
         return 1;
     }
+    std::fflush(stdout);
+
+    const double alone = letGoSaves(moc.get(), persons, temp.path(), 5, 0);
+    std::vector<std::unique_ptr<QProcess>> others;
+    for (int i = 0; i < 3; ++i) {
+        auto other = std::make_unique<QProcess>();
+        other->start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(kHoldFlag), data });
+        if (!other->waitForReadyRead(-1) || !other->readAll().startsWith("held")) {
+            std::fprintf(stderr, "another program could not hold the data folder's lock\n");
+            return 1;
+        }
+        others.push_back(std::move(other));
+    }
+    ::kill(pid_t(others.front()->processId()), SIGSTOP);
+    const double beside = letGoSaves(moc.get(), persons, temp.path(), 5, 5);
+    ::kill(pid_t(others.front()->processId()), SIGCONT);
+    for (const auto& other : others) {
+        other->closeWriteChannel();
+        other->waitForFinished(-1);
+    }
+    if (alone < 0 || beside < 0)
+        return 1;
+    std::printf("let_go_save_ms: %.1f\n", alone);
+    std::printf("let_go_save_beside_3_ms: %.1f\n", beside);
     std::fflush(stdout);
 
     for (qsizetype i = 0; i < large.size(); ++i)

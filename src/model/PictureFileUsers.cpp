@@ -6,7 +6,7 @@
 #include "model/FTPicture.h"
 #include "model/ModelHooks.h"
 
-#include "platform/MainThread.h"
+#include "platform/DataFolderLock.h"
 #include "platform/RecentDocuments.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/StoreSchema.h"
@@ -82,11 +82,6 @@ public:
             if (m_named[i].isEmpty() && m_unknown[i].isEmpty())
                 m_unknown[i] = why;
     }
-    void noteUnknown(qsizetype i, const QString& why)
-    {
-        if (m_named[i].isEmpty() && m_unknown[i].isEmpty())
-            m_unknown[i] = why;
-    }
     void name(qsizetype i, const QString& by)
     {
         if (m_named[i].isEmpty())
@@ -99,16 +94,6 @@ public:
                 return false;
         return true;
     }
-    // The paths nothing is known to name yet.
-    QStringList open() const
-    {
-        QStringList out;
-        for (qsizetype i = 0; i < m_paths.size(); ++i)
-            if (m_named[i].isEmpty())
-                out << m_paths[i];
-        return out;
-    }
-    const QStringList& paths() const { return m_paths; }
     const QString& namedBy(qsizetype i) const { return m_named[i]; }
     const QString& unknownWhy(qsizetype i) const { return m_unknown[i]; }
 
@@ -208,58 +193,25 @@ void PictureFileUsers::opened(FTMoc& moc)
         const QMutexLocker lock(&registry().mutex);
         registry().open << Open { &moc, QThread::currentThread(), moc.path() };
     }
-    // Another program at work in the same data folder asks this one before a file of its pictures folder goes.
-    if (MainThread::isMainThread())
-        DataFolderPeers::serve(ModelHooks::dataDirectoryPath(), &PictureFileUsers::namedHere);
+    // Held for the program's life: another program then keeps the files of the pictures folder meanwhile.
+    DataFolderLock::hold(ModelHooks::dataDirectoryPath());
 }
 
 void PictureFileUsers::closed(const FTMoc& moc)
 {
-    bool none = false;
-    {
-        const QMutexLocker lock(&registry().mutex);
-        registry().open.removeIf([&](const Open& o) { return o.moc == &moc; });
-        none = registry().open.isEmpty();
-    }
-    // With no database open, this program names nothing: another need not wait for its answer.
-    if (none && MainThread::isMainThread())
-        DataFolderPeers::stopServing();
-}
-
-QList<DataFolderPeers::Answer> PictureFileUsers::namedHere(const QStringList& paths)
-{
-    Asked asked(paths);
-    QSet<QString> read;
-    readOpen(asked, read);
-    QList<DataFolderPeers::Answer> answers;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        answers << (!asked.namedBy(i).isEmpty()  ? DataFolderPeers::Answer::Yes
-                : !asked.unknownWhy(i).isEmpty() ? DataFolderPeers::Answer::Unknown
-                                                 : DataFolderPeers::Answer::No);
-    return answers;
+    const QMutexLocker lock(&registry().mutex);
+    registry().open.removeIf([&](const Open& o) { return o.moc == &moc; });
 }
 
 QList<PictureFileUsers::Kept> PictureFileUsers::stillNamed(const QStringList& paths)
 {
     Asked asked(paths);
     const QString data = ModelHooks::dataDirectoryPath();
-    if (DataFolderPeers::isShared(data))
-        asked.noteUnknown(QStringLiteral("the data folder %1 lies on a disk that other computers may share, whose "
-                                         "programs cannot be asked")
-                              .arg(shown(data)));
+    // What another program at work here holds in memory no file shows: while one is, nothing is sure.
+    if (QString why; DataFolderLock::othersAtWork(data, &why) != DataFolderLock::Others::None)
+        asked.noteUnknown(why);
     QSet<QString> read;
     readOpen(asked, read);
-    if (const QStringList open = asked.open(); !open.isEmpty()) {
-        QString why;
-        const QList<DataFolderPeers::Answer> said = DataFolderPeers::ask(data, open, &why);
-        for (qsizetype i = 0; i < said.size(); ++i) {
-            const qsizetype at = paths.indexOf(open[i]);
-            if (said[i] == DataFolderPeers::Answer::Yes)
-                asked.name(at, QStringLiteral("another Kinloom program at work in %1 names it").arg(shown(data)));
-            else if (said[i] == DataFolderPeers::Answer::Unknown)
-                asked.noteUnknown(at, why);
-        }
-    }
     // The databases on disk that anyone may open again: the data folder's, the backups' (Backups, as the shell keeps
     // it), the recent ones.
     QStringList saved = databasesIn(data) + databasesIn(data + QStringLiteral("/Backups"));

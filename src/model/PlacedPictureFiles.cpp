@@ -3,6 +3,7 @@
 #include "model/FTMoc.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPicture.h"
+#include "model/ModelHooks.h"
 #include "model/PictureFileUsers.h"
 #include "model/UtilsPics.h"
 
@@ -69,12 +70,13 @@ QSet<QString> namedIn(const FTMoc& moc, const QSet<QString>& held, bool history)
 }
 
 // The files no database holds any more: each goes to the trash once nothing is found to name it. A file something
-// names is no longer this program's to remove; one nothing could be sure of waits.
-QStringList removeIfNamedNowhere(const QStringList& candidates)
+// names is no longer this program's to remove; one nothing could be sure of waits. A copy a program stopped on its
+// way to the trash, as the journal tells, is weighed again with them, its information file in the trash taken back.
+QStringList removeIfNamedNowhere(QStringList candidates, bool unfinished)
 {
     // Only the main thread can read its databases, and no worker may be filling one meanwhile (PictureFileUsers
     // says so of any it finds).
-    if (candidates.isEmpty() || !MainThread::isMainThread())
+    if ((candidates.isEmpty() && !unfinished) || !MainThread::isMainThread())
         return {};
     const QString pictures = UtilsPics::picturesDirectory();
     const PlacedPictureFiles::FolderLock lock(pictures, PlacedPictureFiles::FolderLock::Kind::Alone);
@@ -83,6 +85,18 @@ QStringList removeIfNamedNowhere(const QStringList& candidates)
                   .arg(candidates.join(QStringLiteral(", ")), pictures));
         return {};
     }
+    const QString journal = PlacedPictureFiles::trashJournal();
+    // No other program moves a file of the folder while this one holds it alone: a journal here is a stopped one's.
+    if (const QString stayed = unfinished ? DesktopTrash::takeBackUnfinished(journal) : QString(); !stayed.isEmpty()) {
+        FTLog(QStringLiteral("Took back the trash's entry of %1, which a program stopped before moving it there")
+                  .arg(stayed));
+        const QMutexLocker locked(&made().mutex);
+        made().waiting.insert(stayed);
+        if (!candidates.contains(stayed))
+            candidates << stayed;
+    }
+    if (candidates.isEmpty())
+        return {};
     QHash<QString, PictureFileUsers::Kept> kept;
     for (const PictureFileUsers::Kept& k : PictureFileUsers::stillNamed(candidates))
         kept.insert(k.path, k);
@@ -111,11 +125,12 @@ QStringList removeIfNamedNowhere(const QStringList& candidates)
         if (!info.isSymLink() && !info.isFile())
             continue;
         QString why;
-        const QString inTrash = DesktopTrash::moveToTrash(path, &why);
+        const QString inTrash = DesktopTrash::moveToTrash(path, &why, journal);
         if (!inTrash.isEmpty()) {
             moved << path;
-            FTLog(QStringLiteral("Moved %1 to the trash, as %2: this program made it, and no database open here or in "
-                                 "another program, in the data folder, its backups or the recent list names it")
+            FTLog(QStringLiteral("Moved %1 to the trash, as %2: this program made it, no other Kinloom program is at "
+                                 "work in the data folder, and no database open here, in the data folder, its backups "
+                                 "or the recent list names it")
                       .arg(path, inTrash));
         } else {
             FTLog(
@@ -124,6 +139,12 @@ QStringList removeIfNamedNowhere(const QStringList& candidates)
     }
     return moved;
 }
+}
+
+QString PlacedPictureFiles::trashJournal()
+{
+    const QString data = ModelHooks::dataDirectoryPath();
+    return data.isEmpty() ? QString() : data + QStringLiteral("/.KinloomToTrash");
 }
 
 void PlacedPictureFiles::noteMade(const QString& path)
@@ -170,7 +191,9 @@ QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
                 held.insert(it.key());
         candidates = m.waiting.values(); // let go of before, and kept then for want of certainty
     }
-    if (held.isEmpty() && candidates.isEmpty())
+    // A journal left by a program stopped on the way to the trash: looked for each time a database lets go.
+    const bool unfinished = MainThread::isMainThread() && QFileInfo::exists(PlacedPictureFiles::trashJournal());
+    if (held.isEmpty() && candidates.isEmpty() && !unfinished)
         return {};
     // Closing, the file is asked whether it is still the database as memory holds it (a save with nothing to
     // write): one another program put back may name what memory does not.
@@ -197,7 +220,7 @@ QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
             }
         }
     }
-    return removeIfNamedNowhere(candidates);
+    return removeIfNamedNowhere(candidates, unfinished);
 }
 
 PlacedPictureFiles::FolderLock::FolderLock(const QString& folder, Kind kind)

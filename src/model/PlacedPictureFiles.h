@@ -8,9 +8,10 @@ class FTMoc;
 // The copies and links this program made in the pictures folder while it runs, so that a file no picture names and
 // no step can bring back any more (an added picture undone, and its redo gone) is not left behind: a pasted picture
 // of a gigabyte leaves no gigabyte. But a file anything may still name is worth more than the room it takes: one
-// goes only when nothing the program can find names it (PictureFileUsers: every database open here or in another
-// program at work in the same data folder, and every database of the data folder, its backups and the recent list),
-// and then to the desktop's trash, where the user can take it back; it is never unlinked.
+// goes only when no other Kinloom program is at work in the same data folder and nothing the program can find names
+// it (PictureFileUsers: every database open here, and every database of the data folder, its backups and the recent
+// list), and then to the desktop's trash, where the user can take it back; it is never unlinked. A copy a program
+// was stopped moving there is weighed again at the next chance, its entry in the trash taken back.
 //
 // A file made here is held for each database whose picture took it (by the database's path, so that a database
 // reloaded from its file finds what it held): every change of a picture's file tells noteNamed(), however it comes
@@ -20,7 +21,7 @@ class FTMoc;
 // kept steps (undo, redo, the open one) names; a file that its saved pictures name as it closes is the file's for
 // good and is never removed. A file no database holds any more goes once PictureFileUsers finds nothing that names
 // it; one that something names is never this program's to remove again, and one that nothing could be sure of (a
-// database that cannot be read, another program that does not answer) waits for the next database that lets go.
+// database that cannot be read, another program at work in the folder) waits for the next database that lets go.
 // The log (FTLog) says which file went where, and why, and which was kept and why.
 //
 // Never removed: a file the program found in the pictures folder (the user's own, one made before it started, one
@@ -41,6 +42,9 @@ public:
     // step names is let go, and moved to the trash once no database holds it and nothing names it. `closing`: the
     // history goes with the window, and a file its pictures name stays for good. Answers the files moved.
     static QStringList letGo(FTMoc& moc, bool closing);
+    // The journal of a copy on its way to the trash (DesktopTrash::reserve), in the data folder whose pictures it
+    // holds: a program stopped on the way leaves it for the next one that lets go of a file.
+    static QString trashJournal();
 
     // The pictures folder held while a program decides about one of its files: shared by one that takes a file
     // there again for equal contents (a reuse), alone by one that removes a file, so that no program takes a file

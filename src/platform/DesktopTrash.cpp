@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <cerrno>
@@ -52,36 +53,46 @@ QString homeTrash(dev_t device)
     return ownFolder(trash) ? trash : QString();
 }
 
-// The trash at the top of the disk `device` that holds `folder`: "$topdir/.Trash/$uid" where the administrator made
+// The trash at the top of the disk that holds `folder`, found from the mount point of its real path (a folder
+// reached through a link lies on the link's target's disk): "$topdir/.Trash/$uid" where the administrator made
 // "$topdir/.Trash" for every user (a folder, not a link, with its sticky bit), else "$topdir/.Trash-$uid".
 QString diskTrash(const QString& folder, dev_t device)
 {
-    QString top = QDir::cleanPath(folder);
-    for (;;) {
-        const QString up = QFileInfo(top).path();
-        struct stat st;
-        if (up == top || !statOf(up, &st) || st.st_dev != device)
-            break;
-        top = up;
-    }
-    const QString uid = QString::number(::getuid());
-    const QString shared
-        = top + (top.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + QStringLiteral(".Trash");
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QStorageInfo disk(real);
     struct stat st;
+    if (real.isEmpty() || !disk.isValid() || !statOf(disk.rootPath(), &st) || st.st_dev != device)
+        return {};
+    QString top = disk.rootPath();
+    if (!top.endsWith(QLatin1Char('/')))
+        top += QLatin1Char('/');
+    const QString uid = QString::number(::getuid());
+    const QString shared = top + QStringLiteral(".Trash");
     if (statOf(shared, &st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)
         && ownFolder(shared + QLatin1Char('/') + uid))
         return shared + QLatin1Char('/') + uid;
     const QString own = shared + QLatin1Char('-') + uid;
     return ownFolder(own) ? own : QString();
 }
+
+QByteArray journalText(const DesktopTrash::Entry& entry)
+{
+    return (QStringList { entry.from, entry.info, entry.to }.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-QString DesktopTrash::moveToTrash(const QString& path, QString* why)
+void clearJournal(const QString& journal)
+{
+    if (!journal.isEmpty())
+        QFile::remove(journal);
+}
+}
+
+std::optional<DesktopTrash::Entry> DesktopTrash::reserve(const QString& path, const QString& journal, QString* why)
 {
     const auto fail = [why](const QString& text) {
         if (why)
             *why = text;
-        return QString();
+        return std::optional<Entry>();
     };
     const QFileInfo file(path);
     const QString absolute = QDir::cleanPath(file.absoluteFilePath());
@@ -109,20 +120,60 @@ QString DesktopTrash::moveToTrash(const QString& path, QString* why)
     });
     if (infoPath.isEmpty() || !infoPath.startsWith(info + QLatin1Char('/')))
         return fail(QStringLiteral("the trash has no free name for %1").arg(name));
-    const QString trashedName = QFileInfo(infoPath).completeBaseName();
-    const QString target = files + QLatin1Char('/') + trashedName;
+    const Entry entry { absolute, infoPath, files + QLatin1Char('/') + QFileInfo(infoPath).completeBaseName() };
 
+    QString reason;
+    if (!journal.isEmpty() && !WholeFile::writeFile(journal, journalText(entry), &reason, WholeFile::Existing::Replace))
+        return fail(reason);
     const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/") + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() + "\n";
-    QString reason;
-    if (!WholeFile::writeFile(infoPath, text, &reason))
+    if (!WholeFile::writeFile(infoPath, text, &reason)) {
+        clearJournal(journal);
         return fail(reason);
-    if (::renameat2(AT_FDCWD, QFile::encodeName(absolute).constData(), AT_FDCWD, QFile::encodeName(target).constData(),
-            RENAME_NOREPLACE)
+    }
+    return entry;
+}
+
+QString DesktopTrash::moveIn(const Entry& entry, const QString& journal, QString* why)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(entry.from).constData(), AT_FDCWD,
+            QFile::encodeName(entry.to).constData(), RENAME_NOREPLACE)
         != 0) {
         const int error = errno;
-        QFile::remove(infoPath);
-        return fail(systemReason(error));
+        QFile::remove(entry.info);
+        clearJournal(journal);
+        if (why)
+            *why = systemReason(error);
+        return {};
     }
-    return target;
+    clearJournal(journal);
+    return entry.to;
+}
+
+QString DesktopTrash::moveToTrash(const QString& path, QString* why, const QString& journal)
+{
+    const std::optional<Entry> entry = reserve(path, journal, why);
+    return entry ? moveIn(*entry, journal, why) : QString();
+}
+
+QString DesktopTrash::takeBackUnfinished(const QString& journal)
+{
+    QFile file(journal);
+    if (journal.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    // Written whole, so either all three lines or no journal; anything else names nothing of ours.
+    QString stayed;
+    if (lines.size() == 4 && QFileInfo(lines[1]).fileName() == QFileInfo(lines[2]).fileName() + QLatin1String(".trashinfo")) {
+        const Entry entry { lines[0], lines[1], lines[2] };
+        struct stat st;
+        if (!statOf(entry.to, &st)) {
+            QFile::remove(entry.info);
+            if (statOf(entry.from, &st))
+                stayed = entry.from;
+        }
+    }
+    clearJournal(journal);
+    return stayed;
 }

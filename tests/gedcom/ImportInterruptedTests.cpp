@@ -188,7 +188,7 @@ TEST(ImportInterrupted, AKilledImportLeavesNoDatabaseButACompleteOneAndTheNextSt
     // The next start: nothing partial stays, not even hidden lock files or journals; the databases (and the
     // import logs) do.
     ASSERT_TRUE(AppStartup::ensureDatabaseExists());
-    QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
+    QStringList left = TestSupport::filesLeftIn(data);
     left.removeIf([](const QString& name) { return name.endsWith(".txt"); });
     for (const QString& name : left)
         EXPECT_TRUE(name.endsWith(".RezUdu")) << name.toStdString();

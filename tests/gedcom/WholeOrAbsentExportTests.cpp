@@ -35,7 +35,7 @@ TEST(WholeOrAbsent, AGedcomExportKilledInTheMiddleLeavesNoFile)
     ASSERT_TRUE(exporter.generationThread());
     const QString name = QFileInfo(exporter.gedcomFilename()).fileName();
     EXPECT_EQ(name, again.moc->modelName() + ".GED");
-    EXPECT_EQ(QDir(scene.folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    EXPECT_EQ(TestSupport::filesLeftIn(scene.folder), QStringList{name});
     const QByteArray written = TestSupport::readFile(exporter.gedcomFilename());
     EXPECT_GT(written.size(), 400000);
     EXPECT_TRUE(written.endsWith("\r\n0 TRLR\r\n"));

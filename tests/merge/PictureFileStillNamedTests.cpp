@@ -1,7 +1,9 @@
 // A copy the program made in the pictures folder goes only when nothing it can find names it, and then to the
-// desktop's trash: not while a backup names it, nor a person copied into another open database, nor a database of
-// another program at work in the same data folder (asked, and kept when it does not answer), nor a database that
-// cannot be read; and a program killed while the copy goes leaves it in one place or the other, never lost.
+// desktop's trash (the trash of the disk it lies on, whatever link leads there): not while a backup names it, nor a
+// person copied into another open database, nor while another program holds the data folder's lock (running or
+// stopped, and nothing waits on it), nor a database that cannot be read; a stranger's process makes nothing wait; and
+// a program killed while the copy goes leaves it in one place or the other, never lost, and no entry of nothing in
+// the trash once a program has been at work again.
 
 #include "InstalledPrompts.h"
 #include "MergeFixture.h"
@@ -18,12 +20,17 @@
 #include "model/FTPicture.h"
 #include "model/FTSource.h"
 #include "model/FTSourceRel.h"
+#include "model/ModelHooks.h"
+#include "model/PlacedPictureFiles.h"
 #include "model/UtilsPics.h"
 
+#include "platform/DataFolderLock.h"
+#include "platform/DesktopTrash.h"
 #include "platform/FTLog.h"
 #include "platform/UserDefaults.h"
 #include "platform/store/UndoStep.h"
 
+#include "FullDisk.h"
 #include "KilledAtEachStep.h"
 #include "SteppedChild.h"
 #include "TestSupport.h"
@@ -40,9 +47,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
-#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // The same picture, pasted in any program, is the same file's bytes: a second paste takes the first one's copy again.
@@ -82,6 +93,18 @@ QHash<QString, QString> trashed(const QString& trash)
             if (line.startsWith("Path="))
                 from = QUrl::fromPercentEncoding(line.mid(5));
         out.insert(file.fileName(), from);
+    }
+    return out;
+}
+
+// The information files of the trash whose file is not there: entries a trash tool lists and cannot restore.
+QStringList entriesOfNothing(const QString& trash)
+{
+    QStringList out;
+    for (const QString& info : QDir(trash + "/info").entryList({ "*.trashinfo" }, QDir::Files | QDir::Hidden)) {
+        const QString name = info.chopped(QString(".trashinfo").size());
+        if (!QFileInfo(trash + "/files/" + name).exists() && !QFileInfo(trash + "/files/" + name).isSymLink())
+            out << info;
     }
     return out;
 }
@@ -238,8 +261,8 @@ TEST_F(PictureFileStillNamed, ADatabaseThatCannotBeReadKeepsTheCopyUntilItCanBeS
 namespace {
 // The other program: the same data folder, a database of its own that no file of the data folder and no recent list
 // names, and the same picture pasted on its person, held in memory only (never saved). Arguments: the data folder,
-// its database, the end of the socket pair. It tells the test once the picture is pasted, then goes on answering
-// other programs' questions until the test says a word, and ends.
+// its database, the end of the socket pair. It tells the test once the picture is pasted, and ends when the test lets
+// it.
 const TestSupport::ChildRoutine kOtherProgram("other-program-pasting-the-same-picture", [](const QStringList& args) {
     TestSupport::useDataFolder(args.value(0));
     InstalledPrompts prompts;
@@ -252,52 +275,143 @@ const TestSupport::ChildRoutine kOtherProgram("other-program-pasting-the-same-pi
     if (!moc)
         return 2;
     // Named as the first program's Ann: a paste's copy is named after its person.
-    FTPicture* picture = paste(FTPerson::initInMoc(moc.get(), "Ann Ash", "F"));
-    if (!picture)
+    if (!paste(FTPerson::initInMoc(moc.get(), "Ann Ash", "F")))
         return 3;
-    const int parent = SteppedChild::parentEnd(args);
-    const char said = 's';
-    if (::write(parent, &said, 1) != 1)
-        return 4;
-    const bool heard = TestSupport::waitUntil(
-        [parent] {
-            pollfd p { parent, POLLIN, 0 };
-            return ::poll(&p, 1, 0) > 0;
-        },
-        "the test's word to end");
-    return heard ? 0 : 5;
+    return SteppedChild::reached(SteppedChild::parentEnd(args)) ? 0 : 4;
+});
+
+// A process that is no Kinloom program at work in the folder: another user's where the test may be one (an
+// administrator), which cannot open the folder's lock file, and listens on a local socket of the name the programs
+// once asked each other on, never answering. Arguments: the lock file, the end of the socket pair; it ends with 0
+// when it could not open the lock file.
+const TestSupport::ChildRoutine kStranger("stranger-listening-and-never-answering", [](const QStringList& args) {
+    const bool anotherUser = ::getuid() == 0;
+    if (anotherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        return 2;
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const char name[] = "kinloom-peers/stranger";
+    std::memcpy(address.sun_path + 1, name, sizeof name - 1);
+    if (listener < 0
+        || ::bind(listener, reinterpret_cast<const sockaddr*>(&address),
+               socklen_t(offsetof(sockaddr_un, sun_path) + sizeof name))
+            != 0
+        || ::listen(listener, 1) != 0)
+        return 3;
+    const bool opened = ::open(QFile::encodeName(args.value(0)).constData(), O_RDONLY) >= 0;
+    SteppedChild::reached(SteppedChild::parentEnd(args));
+    return opened && anotherUser ? 4 : 0;
+});
+
+// A process that holds the data folder's lock, and nothing else. Arguments: the data folder, the end of the socket
+// pair.
+const TestSupport::ChildRoutine kHolding("holding-the-data-folders-lock", [](const QStringList& args) {
+    if (!DataFolderLock::hold(args.value(0)))
+        return 2;
+    return SteppedChild::reached(SteppedChild::parentEnd(args)) ? 0 : 3;
 });
 }
 
 // Two Kinloom programs on one data folder, each with its own database, both paste the same picture (the other takes
-// this one's copy again, for equal contents); this one undoes its paste and quits: the other still names the copy.
-// While the other program is stopped it cannot answer, and the copy is kept all the same.
-TEST_F(PictureFileStillNamed, AnotherProgramInTheSameDataFolderIsAskedAndOneThatDoesNotAnswerKeepsTheCopy)
+// this one's copy again, for equal contents, and holds it in memory only); this one undoes its paste and forgets it.
+// The copy stays while the other program is at work in the folder, and stopped too, which nothing waits for; once it
+// has ended, nothing names the copy and it goes.
+TEST_F(PictureFileStillNamed, AnotherProgramAtWorkInTheDataFolderKeepsTheCopyRunningOrStoppedAndNothingWaits)
 {
     const QString copy = pastedCopy();
     const QString data = QFileInfo(UtilsPics::picturesDirectory()).path();
+    // Only its owner can open the lock file, and so hold its lock.
+    struct stat lockFile;
+    ASSERT_EQ(::stat(QFile::encodeName(data + "/" + DataFolderLock::kFileName).constData(), &lockFile), 0);
+    EXPECT_EQ(lockFile.st_mode & 0777, 0600u);
     SteppedChild otherProgram("other-program-pasting-the-same-picture", { data, pathFor("Elsewhere.RezUdu") });
     TestSupport::ReapedChild child(otherProgram.pid);
     ASSERT_TRUE(otherProgram.stepTo(1));
     ASSERT_EQ(QDir(UtilsPics::picturesDirectory()).entryList(QDir::Files), QStringList { QFileInfo(copy).fileName() })
         << "the copy taken again";
+    EXPECT_EQ(DataFolderLock::othersAtWork(data), DataFolderLock::Others::AtWork);
+
+    undoAndForget(open.get());
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(logSaying("another Kinloom program is at work").isEmpty())
+        << TestSupport::capturedLog().join("\n").toStdString();
 
     ASSERT_EQ(::kill(otherProgram.pid, SIGSTOP), 0);
-    undoAndForget(open.get());
+    open.reset(); // closing lets go again, beside a program that cannot answer anything
+    EXPECT_TRUE(QFileInfo(copy).isFile());
     ::kill(otherProgram.pid, SIGCONT);
-    EXPECT_TRUE(QFileInfo(copy).isFile());
-    EXPECT_FALSE(logSaying("did not answer").isEmpty()) << TestSupport::capturedLog().join("\n").toStdString();
-
-    open.reset(); // asked again as this database closes, the other program answers
-    EXPECT_TRUE(QFileInfo(copy).isFile());
-    EXPECT_FALSE(logSaying("another Kinloom program").isEmpty()) << TestSupport::capturedLog().join("\n").toStdString();
     EXPECT_EQ(otherProgram.finish(child), 0);
     EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+
+    other.reset(); // the next database that lets go finds the folder to itself
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(trashed(trashFolder()).values(), QStringList { copy });
+}
+
+// A process that merely holds the data folder's lock is a program at work there; another user's process, which cannot
+// open the lock file, and a listener that never answers are not, and nothing waits on them: the copy goes.
+TEST_F(PictureFileStillNamed, AProcessHoldingTheLockKeepsTheCopyAndAStrangerMakesNothingWait)
+{
+    const QString copy = pastedCopy();
+    const QString data = QFileInfo(UtilsPics::picturesDirectory()).path();
+    {
+        // Another user can reach the lock file's folder: only the file's own mode keeps it out.
+        for (QString folder = data; folder.startsWith(QDir::tempPath() + "/"); folder = QFileInfo(folder).path())
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        SteppedChild stranger("stranger-listening-and-never-answering", { data + "/" + DataFolderLock::kFileName });
+        TestSupport::ReapedChild child(stranger.pid);
+        ASSERT_TRUE(stranger.stepTo(1));
+        EXPECT_EQ(DataFolderLock::othersAtWork(data), DataFolderLock::Others::None);
+        EXPECT_EQ(stranger.finish(child), 0) << "the stranger opened the lock file";
+    }
+    SteppedChild holding("holding-the-data-folders-lock", { data });
+    TestSupport::ReapedChild child(holding.pid);
+    ASSERT_TRUE(holding.stepTo(1));
+    undoAndForget(open.get());
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_EQ(holding.finish(child), 0);
+
+    open.reset();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(trashed(trashFolder()).values(), QStringList { copy });
+}
+
+// A data folder that is a link to a folder of another disk: the copy goes to that disk's own trash, found from where
+// the link leads, which a file manager shows; not to a trash made inside the pictures folder. Its information says
+// where it came from as the program named it.
+TEST_F(PictureFileStillNamed, ADataFolderLinkedToAnotherDiskSendsTheCopyToThatDisksTrash)
+{
+    const QString mount = pathFor("disk");
+    const FullDisk disk(mount, "size=8m");
+    ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+    ASSERT_TRUE(QDir().mkpath(mount + "/KinloomData"));
+    const QString linked = pathFor("KinloomData");
+    ASSERT_EQ(::symlink(QFile::encodeName(mount + "/KinloomData").constData(), QFile::encodeName(linked).constData()),
+        0);
+    ModelHooks::shared().dataDirectory = [linked] { return linked; };
+    std::unique_ptr<FTMoc> moc = newDatabase("Linked.RezUdu");
+    ASSERT_TRUE(moc);
+    FTPicture* picture = paste(person(moc.get(), "Bea Birch", "F"));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(moc->saveMoc());
+    const QString copy = picture->filename();
+    ASSERT_TRUE(copy.startsWith(linked + "/Pictures/")) << copy.toStdString();
+    undoAndForget(moc.get());
+
+    const QString trash = QStringLiteral("%1/.Trash-%2").arg(mount).arg(::getuid());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(trashed(trash).values(), QStringList { copy });
+    EXPECT_FALSE(QFileInfo::exists(linked + "/Pictures/.Trash-" + QString::number(::getuid())));
+    EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+    moc.reset();
 }
 
 namespace {
 // A program that pastes a picture, saves, and undoes the paste with a save: step 1. Then it forgets what could redo
-// it and saves, which moves the copy to the trash. Arguments: the data folder, the database, the trash's parent
+// it and saves, which moves the copy to the trash; or ("reserved") it takes only the first step of that move, the
+// copy's entry reserved in the trash, and waits there: step 2. Or ("again") it is the program started again after
+// one of those: it opens the database and closes it. Arguments: the data folder, the database, the trash's parent
 // folder, the size past which a write is stopped by the kernel (0: none), set just before the step it names ("undo":
 // the undo's save, "trash": the save that moves the copy), and the end of the socket pair.
 const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash", [](const QStringList& args) {
@@ -308,9 +422,13 @@ const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash"
     std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(args.value(1), true);
     if (!moc)
         return 2;
+    if (args.value(4) == QLatin1String("again"))
+        return 0;
     FTPerson* ann = moc->fetchFirst<FTPerson>([](const FTPerson*) { return true; });
-    if (!ann || !paste(ann) || !moc->saveMoc())
+    FTPicture* picture = ann ? paste(ann) : nullptr;
+    if (!picture || !moc->saveMoc())
         return 3;
+    const QString copy = picture->filename();
     moc->undoManager()->closeOpenGroups();
     if (args.value(4) == QLatin1String("undo"))
         SteppedChild::stopWritesPast(args.value(3).toLongLong());
@@ -319,6 +437,11 @@ const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash"
         return 3;
     if (!SteppedChild::reached(SteppedChild::parentEnd(args)))
         return 4;
+    if (args.value(4) == QLatin1String("reserved")) {
+        if (!DesktopTrash::reserve(copy, PlacedPictureFiles::trashJournal()))
+            return 5;
+        return SteppedChild::reached(SteppedChild::parentEnd(args)) ? 0 : 4;
+    }
     UndoStep::forgetHistory(moc.get());
     if (args.value(4) == QLatin1String("trash"))
         SteppedChild::stopWritesPast(args.value(3).toLongLong());
@@ -327,25 +450,25 @@ const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash"
 }
 
 // Killed anywhere in the saves that take the picture out and move its copy to the trash, the program leaves the copy
-// in the pictures folder or in the trash, never nowhere; and every picture the database names, as the program next
-// opens it, has its file.
+// in the pictures folder or in the trash, never nowhere; every picture the database names, as the program next opens
+// it, has its file; and once it has been at work again, the trash holds no entry of nothing: an entry reserved by a
+// program killed before it moved the copy in is taken back, and the copy, weighed again, goes in whole.
 TEST_F(PictureFileStillNamed, KilledWhileTheCopyGoesItIsInOnePlaceOrTheOther)
 {
-    // This program, waiting for its child, answers no question: it holds no database meanwhile, and so is asked none.
-    open.reset();
-    other.reset();
-    const QString data = pathFor("data");
+    // A data folder of the programs' own, which this one is not at work in.
+    const QString data = pathFor("programs' data");
     const QString pictures = data + "/Pictures";
     const struct {
         const char* name;
-        const char* stoppedIn; // where the kernel stops the writes
+        const char* stoppedIn; // where the kernel stops the writes, or where the program waits to be killed
         qint64 limit;
-        bool killedAfterTheUndo; // killed at step 1 instead
+        int killedAfter; // the step the program is killed after (0: it is not)
     } runs[] = {
-        { "killed in the undo's save", "undo", 2048, false },
-        { "killed after the undo's save", "", 0, true },
-        { "killed writing the trash's information file", "trash", 8, false },
-        { "left to end", "", 0, false },
+        { "killed in the undo's save", "undo", 2048, 0 },
+        { "killed after the undo's save", "", 0, 1 },
+        { "killed writing what it moves to the trash", "trash", 8, 0 },
+        { "killed between the trash's information file and the move", "reserved", 0, 2 },
+        { "left to end", "", 0, 0 },
     };
     int n = 0;
     for (const auto& run : runs) {
@@ -362,30 +485,45 @@ TEST_F(PictureFileStillNamed, KilledWhileTheCopyGoesItIsInOnePlaceOrTheOther)
         }
         for (const QString& file : QDir(pictures).entryList(QDir::Files))
             QFile::remove(pictures + "/" + file);
-        SteppedChild saving("save-moving-a-copy-to-the-trash",
-            { data, database, share, QString::number(run.limit), QString::fromLatin1(run.stoppedIn) });
-        TestSupport::ReapedChild child(saving.pid);
-        int status = 0;
-        if (run.killedAfterTheUndo) {
-            ASSERT_TRUE(saving.stepTo(1));
-            status = child.kill();
-        } else {
-            saving.stepTo(1);
-            status = saving.finish(child);
+        const QStringList args { data, database, share, QString::number(run.limit), QString::fromLatin1(run.stoppedIn) };
+        {
+            SteppedChild saving("save-moving-a-copy-to-the-trash", args);
+            TestSupport::ReapedChild child(saving.pid);
+            int status = 0;
+            if (run.killedAfter > 0) {
+                ASSERT_TRUE(saving.stepTo(run.killedAfter));
+                status = child.kill();
+            } else {
+                saving.stepTo(1);
+                status = saving.finish(child);
+            }
+            const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            EXPECT_EQ(ended, QString::fromLatin1(run.name) == "left to end") << status;
         }
-        const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        EXPECT_EQ(ended, QString::fromLatin1(run.name) == "left to end") << status;
-
-        const QStringList inFolder = QDir(pictures).entryList(QDir::Files);
-        const QHash<QString, QString> inTrash = trashed(share + "/Trash");
-        EXPECT_EQ(inFolder.size() + inTrash.size(), 1) << inFolder.join(", ").toStdString();
+        const auto inOnePlace = [&] {
+            const QStringList inFolder = QDir(pictures).entryList(QDir::Files);
+            const QHash<QString, QString> inTrash = trashed(share + "/Trash");
+            EXPECT_EQ(inFolder.size() + inTrash.size(), 1) << inFolder.join(", ").toStdString();
+            if (!inTrash.isEmpty())
+                EXPECT_EQ(inTrash.cbegin().value(), pictures + "/" + inTrash.cbegin().key());
+            return inTrash.size();
+        };
+        inOnePlace();
         {
             std::unique_ptr<FTMoc> moc = FTMoc::initForReadingStoreURL(database);
             ASSERT_TRUE(moc);
             for (const FTPicture* picture : moc->fetch<FTPicture>())
                 EXPECT_TRUE(QFileInfo(picture->filename()).isFile()) << picture->filename().toStdString();
         }
-        if (!inTrash.isEmpty())
-            EXPECT_EQ(inTrash.cbegin().value(), pictures + "/" + inTrash.cbegin().key());
+
+        QStringList startedAgain = args;
+        startedAgain[4] = "again";
+        SteppedChild again("save-moving-a-copy-to-the-trash", startedAgain);
+        TestSupport::ReapedChild child(again.pid);
+        EXPECT_EQ(again.finish(child), 0);
+        EXPECT_EQ(entriesOfNothing(share + "/Trash"), QStringList());
+        const qsizetype inTrash = inOnePlace();
+        if (QString::fromLatin1(run.stoppedIn) == "reserved")
+            EXPECT_EQ(inTrash, 1) << "the copy weighed again";
     }
 }

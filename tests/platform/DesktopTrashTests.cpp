@@ -78,3 +78,31 @@ TEST(DesktopTrash, AFileOfAnotherDiskGoesToThatDisksTrashOrStays)
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(TestSupport::readFile(kept), "kept");
 }
+
+// The first step of a move alone, as a program stopped before the second leaves it: the journal names the entry, and
+// taking it back removes the information file of nothing and answers the file that stayed; after a whole move there
+// is nothing to take back, and the journal is gone either way.
+TEST(DesktopTrash, AnEntryReservedWhoseFileNeverArrivedIsTakenBack)
+{
+    const QString info = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/info/";
+    const QString journal = TestSupport::tempRoot() + "/journal";
+    const QString file = TestSupport::writtenFile(TestSupport::tempRoot() + "/Pictures/Cy Cole.png", "cy");
+    const std::optional<DesktopTrash::Entry> entry = DesktopTrash::reserve(file, journal);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->info, info + "Cy Cole.png.trashinfo");
+    EXPECT_TRUE(QFileInfo(entry->info).isFile());
+    EXPECT_TRUE(QFileInfo(journal).isFile());
+
+    EXPECT_EQ(DesktopTrash::takeBackUnfinished(journal), file);
+    EXPECT_FALSE(QFileInfo::exists(entry->info));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(TestSupport::readFile(file), "cy");
+    EXPECT_EQ(DesktopTrash::takeBackUnfinished(journal), QString());
+
+    const QString where = DesktopTrash::moveToTrash(file, nullptr, journal);
+    EXPECT_EQ(cameFrom(where), file);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    TestSupport::writtenFile(journal, (QStringList { file, info + "Cy Cole.png.trashinfo", where }.join('\n') + "\n").toUtf8());
+    EXPECT_EQ(DesktopTrash::takeBackUnfinished(journal), QString());
+    EXPECT_EQ(cameFrom(where), file) << "an entry whose file arrived stays";
+}

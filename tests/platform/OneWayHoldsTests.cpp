@@ -225,7 +225,9 @@ QList<Rule> rules()
     list.push_back({ .row = "A file written whole (below Qt)",
         .pattern
         = re(R"(\bQSaveFile\b|\bfopen\s*\(|\bstd::o?fstream\b|\bO_CREAT\b|\bO_WRONLY\b|\bO_RDWR\b|\bcreat\s*\()"),
-        .homes = { "platform/WholeFile.cpp" } });
+        .homes = { "platform/WholeFile.cpp" },
+        .allowed = { { "platform/DataFolderLock.cpp", "O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600",
+            "the data folder's lock file, made empty and never written: only its lock is held" } } });
     list.push_back({ .row = "A file written whole (a picture or a document saved to a path)",
         .pattern = re(
             R"((?:\.|->)save\s*\(\s*(?!&|\))[^,;]*,\s*"|\bQ(ImageWriter|PdfWriter|TextDocumentWriter)\s+\w+\s*[({]\s*(?!&|[)}])|\bnew\s+Q(ImageWriter|PdfWriter|TextDocumentWriter)\s*\(\s*(?!&|\))|\bsetOutputFileName\s*\()"),

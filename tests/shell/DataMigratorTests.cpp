@@ -158,7 +158,7 @@ TEST_F(DataMigration, TheSmithsBecomeANewDatabaseBesideTheOldFileKeptUnderItsOld
     EXPECT_TRUE(outcome.renameFailure.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_EQ(readFile(old + "_old"), before) << "the old file is only read";
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(TestSupport::filesLeftIn(data),
               (QStringList {"Smith.RezUdu_old", "Smith_1.RezUdu"}))
         << "no lock or journal is left";
     EXPECT_TRUE(prompts.records.isEmpty());
@@ -489,7 +489,7 @@ TEST_F(DataMigrationOnTheWorker, AFailedSaveIsToldAndLeavesNoNewFileAndTheOldOne
     EXPECT_FALSE(QFileInfo::exists(newPath));
     EXPECT_EQ(readFile(old), before);
     EXPECT_FALSE(QFileInfo::exists(old + "_old"));
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), (QStringList {"Smith.RezUdu"}));
+    EXPECT_EQ(TestSupport::filesLeftIn(data), (QStringList {"Smith.RezUdu"}));
     EXPECT_EQ(terminations, 0);
 }
 

@@ -16,6 +16,7 @@
 #include "InstalledPrompts.h"
 #include "model/FTMoc.h"
 #include "model/SyntheticDatabase.h"
+#include "platform/DataFolderLock.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/UserDefaults.h"
 #include "platform/WholeFile.h"
@@ -64,6 +65,7 @@ inline Outcome run(const char* routine, const QString& database, const QString& 
     Outcome outcome;
     outcome.killedInTheMiddle = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
     outcome.files = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    outcome.files.removeAll(QString::fromLatin1(DataFolderLock::kFileName)); // the lock of a program at work there
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/DataFolderLock.h"
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/UserDefaults.h"
@@ -231,6 +232,13 @@ QString TestSupport::useDataFolder(const QString& path)
     QDir().mkpath(path);
     UserDefaults::standard().setString(QStringLiteral("KinloomDataDirectory"), path);
     return path;
+}
+
+QStringList TestSupport::filesLeftIn(const QString& folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QString::fromLatin1(DataFolderLock::kFileName));
+    return files;
 }
 
 QByteArray TestSupport::readFile(const QString& path)

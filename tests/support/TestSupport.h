@@ -111,6 +111,9 @@ void installTestEnvironment();
 QString useDataFolder(const QString& path);
 // A file's bytes (empty when it cannot be read), and a file written with bytes (its folder made first).
 QByteArray readFile(const QString& path);
+// The files of `folder`, hidden ones too, as a program leaves them: all but the lock file of a data folder, which
+// every program at work there keeps for good (DataFolderLock).
+QStringList filesLeftIn(const QString& folder);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // The same, for a test that goes on with the file: a failed write fails the test; answers the path.
 QString writtenFile(const QString& path, const QByteArray& bytes);
