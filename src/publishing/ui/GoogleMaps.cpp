@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -32,10 +33,28 @@
 
 namespace {
 const QString kUseSavedMap = QStringLiteral("useGeocodeToInitialise");
+// How long Save waits for the view to show its page; a page that draws nothing is then taken as it shows.
+constexpr int kDrawnWithinMs = 3000;
+// How often Save looks again meanwhile: a frame of the screen.
+constexpr int kFrameMs = 16;
 
 QString L(const char* key)
 {
     return LocalizedString(QString::fromLatin1(key));
+}
+
+// Whether the view shows no frame of its page yet: only the page's background colour, all over.
+bool showsNoFrame(const QImage& shown, const QColor& background)
+{
+    const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+    const QRgb fill = background.rgb() & RGB_MASK;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & RGB_MASK) != fill)
+                return false;
+    }
+    return true;
 }
 
 // A page that opens the links meant for a new window in itself: the map stays the one thing the window shows.
@@ -138,6 +157,7 @@ GoogleMaps::GoogleMaps(FTEvent* event, QWidget* parent)
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_loaded = false;
+            m_saving = false; // the address read is no longer the page's
             m_saveButton->setEnabled(false);
             m_frameStatus = L("Loading");
             break;
@@ -205,23 +225,43 @@ void GoogleMaps::helpForInitialseWithGeocode()
 
 void GoogleMaps::saveGeocodeAndImage()
 {
-    if (!m_loaded || m_saveSheet)
+    if (!m_loaded || m_saveSheet || m_saving)
         return;
+    m_saving = true;
     // The address the page shows now: the map keeps the view the user moved it to in its own address.
     QPointer<GoogleMaps> self(this);
     m_webView->page()->runJavaScript(QStringLiteral("window.location.href"), [self](const QVariant& answer) {
-        if (!self)
+        if (!self || !self->m_saving)
             return;
         const QString address = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
         if (address.isEmpty()) {
+            self->m_saving = false;
             DisplayAlert(AlertStyle::Warning, QStringLiteral("%1 \"%2\"").arg(L("NoGeocodeFor"), answer.toString()));
             return;
         }
-        self->openSaveSheet(address);
+        self->m_savingUrl = address;
+        self->m_drawnBy = QDeadlineTimer(kDrawnWithinMs);
+        self->takePictureWhenDrawn();
     });
 }
 
-void GoogleMaps::openSaveSheet(const QString& pageUrl)
+// The view draws its page apart from this window, a little after the page has loaded, and just after its first
+// frame it may show the page's background colour alone again for a moment. A grab taken then would save a blank
+// picture, so the picture waits, without holding the window, until the view shows the page.
+void GoogleMaps::takePictureWhenDrawn()
+{
+    if (!m_saving || m_closed)
+        return; // a new page began to load, or the window closed
+    const QImage shown = m_webView->grab().toImage();
+    if (showsNoFrame(shown, m_webView->page()->backgroundColor()) && !m_drawnBy.hasExpired()) {
+        QTimer::singleShot(kFrameMs, this, &GoogleMaps::takePictureWhenDrawn);
+        return;
+    }
+    m_saving = false;
+    openSaveSheet(m_savingUrl, shown);
+}
+
+void GoogleMaps::openSaveSheet(const QString& pageUrl, const QImage& picture)
 {
     if (!m_event || m_event->isDeleted())
         return;
@@ -235,7 +275,7 @@ void GoogleMaps::openSaveSheet(const QString& pageUrl)
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    m_webView->grab().toImage().save(&buffer, "JPEG");
+    picture.save(&buffer, "JPEG");
     saving->bitmapData = jpeg;
     saving->eventDescription = m_eventDescription;
     m_saveSheet = GoogleMapsSaveController::beginSheet(std::move(saving), this);

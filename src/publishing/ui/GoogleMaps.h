@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -9,14 +10,16 @@
 
 class FTEvent;
 class QCheckBox;
+class QImage;
 class QLabel;
 class QPushButton;
 class QWebEngineView;
 
 // The map window of an event's place: a web view that looks the place up on the map site of MapProvider (or opens
 // the map saved with the event), a status line, and Save, which reads back the view the user moved the map to and
-// hands its address and a picture of it to the save sheet (GoogleMapsSaveController) over this window. Save works
-// only while a page has loaded: without a connection the status line says so and nothing can be saved.
+// hands its address and a picture of it to the save sheet (GoogleMapsSaveController) over this window, once the
+// view shows the page. Save works only while a page has loaded: without a connection the status line says so and
+// nothing can be saved.
 //
 //   GoogleMaps::beginSheet(*event, window, [] { ... closed ... });
 class GoogleMaps : public QDialog {
@@ -40,7 +43,8 @@ public:
     bool pageLoaded() const { return m_loaded; }
 
     void loadURL(const QUrl& url);
-    // The Save button: the page's own address, then the save sheet.
+    // The Save button: the page's own address, then, once the view shows the page, the save sheet with a picture
+    // of it. Pressed again meanwhile, it does nothing.
     void saveGeocodeAndImage();
     void helpForInitialseWithGeocode();
     void closeSheet();
@@ -62,7 +66,8 @@ protected:
 
 private:
     void displayStatusMessage();
-    void openSaveSheet(const QString& pageUrl);
+    void takePictureWhenDrawn();
+    void openSaveSheet(const QString& pageUrl, const QImage& picture);
 
     FTEvent* m_event;
     QString m_eventDescription;
@@ -70,6 +75,10 @@ private:
     QString m_mapSize;
     bool m_loaded = false;
     bool m_closed = false;
+    // From Save until the save sheet opens: the page's address, then the wait for the view to show the page.
+    bool m_saving = false;
+    QString m_savingUrl;
+    QDeadlineTimer m_drawnBy;
     QWebEngineView* m_webView = nullptr;
     QLabel* m_statusField = nullptr;
     QLabel* m_mapSizeField = nullptr;

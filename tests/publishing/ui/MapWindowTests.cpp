@@ -3,6 +3,7 @@
 
 #include "../../gedcom/ui/GedcomWindowFixture.h"
 #include "LoopbackHttpServer.h"
+#include "PaintedPage.h"
 
 #include "publishing/MapProvider.h"
 #include "publishing/ui/GoogleMaps.h"
@@ -79,17 +80,16 @@ TEST_F(MapWindow, SaveKeepsTheViewThePageShowsAndAPictureOfIt)
     EXPECT_EQ(map->eventDescription(), fay->name() + " was born on 05 Jan 1950 at:");
     ASSERT_TRUE(waitFor([&] { return map->pageLoaded(); }, "the map page"));
     EXPECT_TRUE(map->saveButton()->isEnabled());
-    // The user sees the map before saving it: its first frame has been drawn.
-    ASSERT_TRUE(waitFor([&] {
-        const QImage shown = map->webView()->grab().toImage();
-        return shown.pixelColor(shown.width() / 2, shown.height() * 3 / 4).green() < 200;
-    }, "the map to show"));
-    screenshot(map, "publishing-map-window");
-
+    // Save as soon as it can be pressed, twice as a hurried hand does: the view draws the page a little after it
+    // has loaded, and the picture is still of the page, in one save sheet.
+    map->saveButton()->click();
     map->saveButton()->click();
     ASSERT_TRUE(waitFor([&] { return map->saveSheet() != nullptr; }, "the save sheet"));
     auto* sheet = qobject_cast<GoogleMapsSaveController*>(map->saveSheet());
     ASSERT_TRUE(sheet);
+    ASSERT_TRUE(TestSupport::waitForPaintedPage(*map->webView()));
+    screenshot(map, "publishing-map-window");
+    EXPECT_EQ(map->findChildren<GoogleMapsSaveController*>().size(), 1);
     // The map window stays until the save sheet over it has ended.
     map->closeButton()->click();
     EXPECT_TRUE(map->isVisible());
