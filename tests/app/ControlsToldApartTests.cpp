@@ -1,7 +1,7 @@
 // A screen reader tells every control of every window apart by its name, where the eye tells them apart by where
 // they stand: the two partners' fields of a couple of one name and no years, the tool bar's buttons that show a
-// picture alone. The walk of every window (WindowWalk) reads each window the program opens on a family of just such
-// a couple (AccessibleNames::faults).
+// picture alone, a list by what it holds and never by its window's title. The walk of every window (WindowWalk)
+// reads each window the program opens on a family of just such a couple (AccessibleNames::faults).
 
 #include "MenuWalkFixture.h"
 #include "AccessibleNames.h"

@@ -24,8 +24,8 @@
 //     in the window's direction, the words around the name in their places (LaidOut);
 //   - in each window, Tab reaches every control in the order they stand on screen and Shift+Tab walks it back
 //     (TabOrder), and every control has a name a screen reader can say (a tool bar's boxes and fields too), a box's
-//     not its value, a list's, a table's or a text area's of a database's window not that window's title alone (the
-//     database's name), and no two controls of one window the same one (AccessibleNames);
+//     not its value, none its window's title (which says where it stands, not what it holds), and no two controls of
+//     one window the same one (AccessibleNames);
 //   - every alert that names a file or folder names one that is there, or gives the system's reason it is not
 //     (FilesNamed);
 //   - no text on screen shows what no reader may see (ReaderRules): "Y" as a date, "None" or "(null)" as a value, a

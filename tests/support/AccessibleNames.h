@@ -10,6 +10,7 @@
 
 #include "TabOrder.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -93,18 +94,27 @@ inline QStringList unnamed(QWidget* window, const QString& where)
     return out;
 }
 
+// A name as the ear hears it: one name in another case, spacing or with a colon after it is still one name.
+inline QString heard(const QString& name)
+{
+    QString out = name.simplified();
+    while (out.endsWith(QLatin1Char(':')))
+        out.chop(1);
+    return out.trimmed().toCaseFolded();
+}
+
 // What keeps a reader from telling the controls of `window` apart, one line each: a control with no name (unnamed),
-// a combo box named by the text it shows ("Leeds") rather than what it is for, a list, a table or a text area of a
-// window that shows a file (a database's window) named by nothing but the window's title, which names the file
-// ("Royal - Kinloom") and not what the control holds, and two controls or more of the window with one name, which a
-// reader hears as one ("Name, John Carter" for both people's fields). A dialog's title, which says what the dialog
-// shows ("Duplicate People"), names its one list well enough.
+// a combo box named by the text it shows ("Leeds") rather than what it is for, a control named by its window's title
+// as the ear hears it ("Duplicate People", "duplicate people:", "Royal - Kinloom"), which says where it stands and
+// not what it holds (a button whose own text it is says what it does), and two controls or more of the window with
+// one name, which a reader hears as one ("Name, John Carter" for both people's fields). The database's name alone
+// is no title: a database may be named as a page is ("Family").
 inline QStringList faults(QWidget* window, const QString& where)
 {
     QStringList out = unnamed(window, where);
     QList<QString> names;
     QHash<QString, QStringList> controlsNamed;
-    const QString title = window->windowFilePath().isEmpty() ? QString() : window->windowTitle().simplified();
+    const QString title = heard(window->windowTitle());
     for (QWidget* control : controlsOf(window)) {
         const QString name = nameOf(control);
         if (name.isEmpty())
@@ -113,24 +123,20 @@ inline QStringList faults(QWidget* window, const QString& where)
             box && !box->currentText().trimmed().isEmpty() && name == box->currentText().trimmed())
             out << where + QStringLiteral(": ") + TabOrder::nameOf(control)
                     + QStringLiteral(" is named by its value \"%1\", not by what it is for").arg(name);
-        if ((qobject_cast<QAbstractItemView*>(control) || qobject_cast<QTextEdit*>(control)
-                || qobject_cast<QPlainTextEdit*>(control))
-            && !title.isEmpty() && name.simplified() == title)
+        const QString ear = heard(name);
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool ownText = button && heard(QString(button->text()).remove(QLatin1Char('&'))) == ear;
+        if (!title.isEmpty() && ear == title && !ownText)
             out << where + QStringLiteral(": ") + TabOrder::nameOf(control)
-                    + QStringLiteral(" is named only by its window's title \"%1\", the file's, not by what it holds")
-                          .arg(title);
-        // One name in another case, spacing or with a colon after it is still one name to the ear.
-        QString heard = name.simplified();
-        while (heard.endsWith(QLatin1Char(':')))
-            heard.chop(1);
-        heard = heard.trimmed().toCaseFolded();
-        if (!controlsNamed.contains(heard))
-            names << heard;
-        controlsNamed[heard] << TabOrder::nameOf(control);
+                    + QStringLiteral(" is named by its window's title \"%1\", not by what it holds")
+                          .arg(window->windowTitle().simplified());
+        if (!controlsNamed.contains(ear))
+            names << ear;
+        controlsNamed[ear] << TabOrder::nameOf(control);
     }
-    for (const QString& heard : std::as_const(names))
-        if (const QStringList& controls = controlsNamed.value(heard); controls.size() > 1)
-            out << where + QStringLiteral(": %1 controls share the name \"%2\": ").arg(controls.size()).arg(heard)
+    for (const QString& ear : std::as_const(names))
+        if (const QStringList& controls = controlsNamed.value(ear); controls.size() > 1)
+            out << where + QStringLiteral(": %1 controls share the name \"%2\": ").arg(controls.size()).arg(ear)
                     + controls.join(QStringLiteral("; "));
     return out;
 }

@@ -266,6 +266,8 @@ void PersonalDetails::setPerson(FTPerson* person)
     for (QPushButton* button : std::as_const(m_notesButtons))
         button->setEnabled(person);
     setWindowTitle(person ? BidiText::shownNameWithYears(person) : L("HdDetailsTitle"));
+    m_personDetails->setAccessibleName(
+        person ? L("SummaryOfSaid").arg(BidiText::shownNameOf(person)) : L("PersonDetailsSaid"));
     // Even a field whose text was refused shows the new person's.
     fillFields(false);
     setNotesButtonIndicators();

@@ -17,6 +17,7 @@
 #include "shell/ui/SetFontSize.h"
 #include "shell/ui/ThemeIcon.h"
 
+#include "model/BidiText.h"
 #include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -186,6 +187,8 @@ void AddChildController::setPPerson(FTPerson* person)
     // The parents take the room their rows need; the events and notes the rest.
     m_parents->setMaximumHeight(m_parents->minimumHeight());
     m_notes->setValue(person->notes());
+    // The heading beside the events' buttons says "Other events" to the eye; a reader is told whose they are.
+    m_events->setAccessibleName(L("EventsOfSaid").arg(BidiText::shownNameOf(person)));
     setWindowTitle(RelativeDialogTexts::addChildTitle(person));
 }
 

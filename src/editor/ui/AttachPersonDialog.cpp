@@ -99,13 +99,15 @@ AttachPersonDialog::AttachPersonDialog(const Setup& setup, QWidget* parent)
 
     m_tv = new QListView;
     m_tv->setObjectName(QStringLiteral("tv"));
+    // Its heading stands over it, with the note of a database read only in part between them.
+    m_tv->setAccessibleName(LocalizedString(QStringLiteral("AttachCandidates")));
     m_tv->setModel(m_model);
     m_tv->setUniformItemSizes(true);
     m_tv->setAlternatingRowColors(true);
     connect(m_tv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showDetails(); });
     m_details = new QPlainTextEdit;
     m_details->setObjectName(QStringLiteral("details"));
-    // The list above it is the window's; this is the one chosen.
+    // Beside the list of candidates: the one chosen.
     m_details->setAccessibleName(LocalizedString(QStringLiteral("PersonDetailsSaid")));
     m_details->setReadOnly(true);
     auto* list = new QWidget;

@@ -97,6 +97,8 @@ PcRelTypeController::PcRelTypeController(FTPerson* parent, FTPerson* child, QWid
 
     m_uncertaintyTextView = new QTextBrowser;
     m_uncertaintyTextView->setObjectName(QStringLiteral("uncertaintyTextView"));
+    m_uncertaintyTextView->setAccessibleName(
+        L("PcRelDetailsSaid").arg(BidiText::shownNameOf(parent), BidiText::shownNameOf(child)));
     QFont font = m_uncertaintyTextView->font();
     font.setPointSize(12);
     m_uncertaintyTextView->setFont(font);

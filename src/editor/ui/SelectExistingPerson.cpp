@@ -77,6 +77,7 @@ SelectExistingPerson::SelectExistingPerson(FTMoc* moc, QWidget* parent)
 
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("people"));
+    m_list->setAccessibleName(LocalizedString("PeopleOfDatabaseSaid"));
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

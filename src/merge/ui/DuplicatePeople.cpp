@@ -178,6 +178,7 @@ void DuplicatePeople::buildWindow()
     m_model = new PeopleModel(m_moc, this);
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_model, false, kFontSize);
     m_tv->setParent(this);
+    m_tv->setAccessibleName(L("DupListSaid"));
     QHeaderView* header = m_tv->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);

@@ -44,6 +44,8 @@ ExportPictureFiles::ExportPictureFiles(FTMoc* moc, const QList<FTPicture*>& pict
     m_title->setFont(bold);
     m_table = new QTableWidget(0, 2);
     m_table->setObjectName(QStringLiteral("tv"));
+    // The heading over it repeats the window's title: a reader is told what the rows are.
+    m_table->setAccessibleName(L("PicsFilesSaid"));
     m_table->setHorizontalHeaderLabels({ L("PicsDirectoryColumn"), L("PicsFileNameColumn") });
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);

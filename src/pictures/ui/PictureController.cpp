@@ -258,10 +258,12 @@ void PictureController::buildWindow()
     referencesHeader->addWidget(new QLabel(L("OtherReferences")), 1);
     auto* referencesHelp = button(QString(), "help-browser", "otherReferencesHelp");
     referencesHelp->setFlat(true);
+    referencesHelp->setToolTip(L("OtherReferencesHelpSaid"));
     referencesHeader->addWidget(referencesHelp);
     right->addLayout(referencesHeader);
     m_otherReferences = new QTableWidget(0, 2);
     m_otherReferences->setObjectName(QStringLiteral("otherReferences"));
+    m_otherReferences->setAccessibleName(L("OtherReferencesSaid"));
     m_otherReferences->setHorizontalHeaderLabels({ L("OtherReferencesOwner"), L("OtherReferencesTitle") });
     m_otherReferences->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_otherReferences->verticalHeader()->hide();

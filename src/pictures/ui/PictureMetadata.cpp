@@ -75,6 +75,7 @@ PictureMetadata::PictureMetadata(FTPicture* picture, QWidget* parent)
 
     m_tree = new QTreeWidget;
     m_tree->setObjectName(QStringLiteral("metadataTree"));
+    m_tree->setAccessibleName(L("MetadataTreeSaid"));
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({ L("MetadataProperty"), L("MetadataValue") });
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

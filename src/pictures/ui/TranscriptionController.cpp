@@ -126,6 +126,7 @@ void TranscriptionController::buildWindow()
 
     m_transcription = new QTextEdit;
     m_transcription->setObjectName(QStringLiteral("transcription"));
+    m_transcription->setAccessibleName(L("TranscriptionTextSaid"));
     m_transcription->setAcceptRichText(true);
     m_transcription->setMinimumSize(160, 120);
     // The text is written black (links blue): on a paper-white page whatever the desktop's colours.

@@ -241,11 +241,6 @@ QString ControlNames::shownNameOf(const QWidget* control)
         return plain->placeholderText().simplified();
     if (auto* box = qobject_cast<const QComboBox*>(control); box && !box->placeholderText().isEmpty())
         return box->placeholderText().simplified();
-    // A list, a table or a text area that nothing labels is the window's own: its title names it.
-    if ((qobject_cast<const QAbstractItemView*>(control) || qobject_cast<const QTextEdit*>(control)
-            || qobject_cast<const QPlainTextEdit*>(control))
-        && control->window())
-        return control->window()->windowTitle().simplified();
     return {};
 }
 

@@ -13,10 +13,11 @@ class QWidget;
 //   - the label just before it on its line: a form's label, the label in the column before it on its row of a
 //     grid, the label before it in a row ("Name:" [field]);
 //   - else the heading just above it in a column (a list under "Children");
-//   - else its tool tip, else the text it shows while it is empty ("Birth notes");
-//   - else, for a list, a table or a text area, its window's title: a last resort, which names a dialog's one list
-//     well ("Duplicate People") but says nothing in a window whose title names the file it shows (a database's
-//     window, "Royal - Kinloom"), whose lists and texts the program names by what they hold and whose.
+//   - else its tool tip, else the text it shows while it is empty ("Birth notes").
+// Never by its window's title: a list named "Duplicate People" or "Royal - Kinloom" is told where it stands, not what
+// it holds. A list, a table or a text area the window shows nothing for is named by the program, by what it holds and
+// whose ("Citations of this event", "Events of Ann Lee"); one it leaves unnamed stays so, for the walk of every
+// window to find.
 // A control inside a box of its own (a place field, a panel that holds it alone) is named from where the box
 // stands. Each window's controls are named as the window shows, and a control shown later as it shows.
 // A combo box is told by that name too, never by the text it shows (which a reader is told as its value).

@@ -63,6 +63,7 @@ ExportBirthdaysTo_iCal::ExportBirthdaysTo_iCal(FTMoc* moc, QWidget* parent)
 
     m_textView = new QTextEdit;
     m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setAccessibleName(L("iCalTextSaid"));
     m_textView->setReadOnly(true);
     m_textView->setMinimumHeight(150);
 

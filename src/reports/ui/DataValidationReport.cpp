@@ -104,6 +104,7 @@ DataValidationReport::DataValidationReport(FTMoc* moc, QWidget* parent)
     m_model = new InconsistencyTableModel(this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("tv"));
+    m_table->setAccessibleName(L("DataValidationListSaid"));
     m_table->setModel(m_model);
     setUpPeopleTable(m_table);
     m_table->setWordWrap(false);

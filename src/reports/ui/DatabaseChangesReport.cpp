@@ -90,6 +90,7 @@ DatabaseChangesReport::DatabaseChangesReport(FTMoc* moc, QWidget* parent)
     m_model = new ChangedPeopleModel(this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("tv"));
+    m_table->setAccessibleName(L("ChangedPeopleSaid"));
     m_table->setModel(m_model);
     setUpPeopleTable(m_table);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

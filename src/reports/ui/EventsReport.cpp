@@ -151,7 +151,7 @@ EventsReport::EventsReport(FTMoc* moc, QWidget* parent)
 
     m_people = new PeopleListModel(this);
     m_peopleTable = makeTable(QStringLiteral("tv_people"), m_people);
-    // The events beside it are the window's; this is the list of its people.
+    // Beside it, the events of the person chosen in it.
     m_peopleTable->setAccessibleName(L("PeopleListSaid"));
     m_peopleTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_peopleTable->horizontalHeader()->setStretchLastSection(false);
@@ -162,6 +162,7 @@ EventsReport::EventsReport(FTMoc* moc, QWidget* parent)
 
     m_events = new PersonEventsModel(this);
     m_eventsTable = makeTable(QStringLiteral("tv_events"), m_events);
+    m_eventsTable->setAccessibleName(L("EventsOfSelectedSaid"));
     m_eventsTable->horizontalHeader()->resizeSection(PersonEventsModel::DateColumn, 120);
     m_eventsTable->horizontalHeader()->resizeSection(PersonEventsModel::TypeColumn, 110);
     m_eventsTable->horizontalHeader()->resizeSection(PersonEventsModel::NameColumn, 110);

@@ -93,6 +93,7 @@ EventsWithNoSourceReferences::EventsWithNoSourceReferences(FTMoc* moc, QWidget* 
 
     m_model = new UncitedEventsModel(this);
     m_table = ToolsWindowHelpers::makeEventsTable(QStringLiteral("tv_events"), m_model, 11, false);
+    m_table->setAccessibleName(LocalizedString(QStringLiteral("UncitedEventsListSaid")));
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &EventsWithNoSourceReferences::refreshDisplay);
@@ -100,7 +101,7 @@ EventsWithNoSourceReferences::EventsWithNoSourceReferences(FTMoc* moc, QWidget* 
 
     m_description = new QTextEdit;
     m_description->setObjectName(QStringLiteral("sourceDescription"));
-    // The list above it is the window's; this tells of the event chosen.
+    // Below the list of events: the one chosen.
     m_description->setAccessibleName(LocalizedString(QStringLiteral("EventDetailsSaid")));
     m_description->setReadOnly(true);
     auto* split = new QSplitter(Qt::Vertical);

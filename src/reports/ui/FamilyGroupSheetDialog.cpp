@@ -1,5 +1,6 @@
 #include "reports/ui/FamilyGroupSheetDialog.h"
 
+#include "model/BidiText.h"
 #include "model/FTMoc.h"
 #include "model/ResultReads.h"
 #include "shell/FileOpener.h"
@@ -199,6 +200,7 @@ void FamilyGroupSheetDialog::refreshDisplay()
     // The view owns its document: the one shown before goes with it.
     document->setParent(m_textView);
     m_textView->setDocument(document.release());
+    m_textView->setAccessibleName(L("FgsTextSaid").arg(BidiText::shownNameOf(m_selectedPerson)));
     setWindowTitle(sheet.windowTitle());
 }
 

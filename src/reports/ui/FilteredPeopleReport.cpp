@@ -67,6 +67,7 @@ FilteredPeopleReport::FilteredPeopleReport(FTMoc* moc, QWidget* parent)
     m_model = new PeopleListModel(this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("tv"));
+    m_table->setAccessibleName(L("FilteredPeopleSaid"));
     m_table->setModel(m_model);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

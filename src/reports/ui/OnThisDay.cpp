@@ -116,6 +116,7 @@ OnThisDay::OnThisDay(FTMoc* moc, QWidget* parent)
     m_model = new OnThisDayModel(this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("tv"));
+    m_table->setAccessibleName(L("OnThisDayListSaid"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -40,6 +40,11 @@ int yearOf(const FTEvent* event)
 {
     return event ? event->year() : 0;
 }
+// What a reader is told the path's table holds: from whom to whom, whether it is found yet or not.
+QString pathSaid(const RelationshipPath& path)
+{
+    return L("RRPathSaid").arg(BidiText::shownNameOf(path.sourcePerson()), BidiText::shownNameOf(path.targetPerson()));
+}
 }
 
 RelativesReport::RelativesReport(FTMoc* moc, FTPerson* sourcePerson, FTPerson* targetPerson, QWidget* parent)
@@ -60,6 +65,7 @@ RelativesReport::RelativesReport(FTMoc* moc, FTPerson* sourcePerson, FTPerson* t
     m_progress->setFixedSize(160, 10);
 
     m_chain = new QTableWidget(0, 2, this);
+    m_chain->setAccessibleName(pathSaid(m_path));
     m_chain->setHorizontalHeaderLabels({L("RRPathColumn"), L("RRPersonColumn")});
     m_chain->verticalHeader()->hide();
     m_chain->horizontalHeader()->setStretchLastSection(true);
@@ -102,7 +108,7 @@ RelativesReport::RelativesReport(FTMoc* moc, FTPerson* sourcePerson, FTPerson* t
     m_people = new PeopleListModel(this);
     m_people->setPeople(m_sortedPeople);
     m_peopleTable = new QTableView(this);
-    // The path above it is the window's; this is the list of the people to choose from.
+    // Below the path: the people to choose from.
     m_peopleTable->setAccessibleName(L("PeopleListSaid"));
     m_peopleTable->setModel(m_people);
     m_peopleTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -187,6 +193,7 @@ void RelativesReport::createPath()
         m_progress->repaint();
     });
     selectInTable(m_path.targetPerson());
+    m_chain->setAccessibleName(pathSaid(m_path));
     showChain();
     m_message->setText(m_path.message());
 }

@@ -33,6 +33,7 @@ StatisticsReport::StatisticsReport(FTMoc* moc, QWidget* parent)
 
     m_table = new QTableWidget(0, 2);
     m_table->setObjectName(QStringLiteral("tv"));
+    m_table->setAccessibleName(L("StatsTableSaid"));
     m_table->setHorizontalHeaderLabels({ L("StatsItem"), L("StatsCount") });
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);

@@ -459,6 +459,7 @@ QWidget* PreferencesController::makeViewsPage()
     m_viewsModel = new ViewsTableModel(m_list, this);
     m_foundViewsTable = new QTableView(page);
     m_foundViewsTable->setObjectName(QStringLiteral("foundViewsTable"));
+    m_foundViewsTable->setAccessibleName(text("PrefsViewsListSaid"));
     m_foundViewsTable->setModel(m_viewsModel);
     m_foundViewsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_foundViewsTable->setSelectionMode(QAbstractItemView::SingleSelection);

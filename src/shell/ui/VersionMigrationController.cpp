@@ -80,6 +80,8 @@ VersionMigrationController::VersionMigrationController(const QString& path, QWid
 
     m_tv = new QTableWidget(0, 2);
     m_tv->setObjectName(QStringLiteral("tv"));
+    // Its heading shares a row with the Find button above it: a reader is told it of the list.
+    m_tv->setAccessibleName(L("MigrateOldFilesSaid"));
     m_tv->setHorizontalHeaderLabels({L("MigrateColumnFile"), L("MigrateColumnVersion")});
     m_tv->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_tv->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);

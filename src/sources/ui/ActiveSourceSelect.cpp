@@ -85,6 +85,7 @@ ActiveSourceSelect::ActiveSourceSelect(FTMoc* moc, QWidget* parent)
 
     m_citations = new WhereUsedModel(this);
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_citations, false, kFontSize);
+    m_tv->setAccessibleName(L("ActiveSourceCitationsSaid"));
     m_tv->horizontalHeader()->resizeSection(WhereUsedModel::WhereUsedColumn, 320);
     m_tv->horizontalHeader()->resizeSection(WhereUsedModel::PageRefColumn, 150);
     m_tv->horizontalHeader()->setStretchLastSection(true);

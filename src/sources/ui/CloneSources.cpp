@@ -44,6 +44,7 @@ CloneSources::CloneSources(FTMoc* targetMoc, QWidget* parent)
 
     m_sources = new SourceListModel(nullptr, this);
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_sources, true, kFontSize);
+    m_tv->setAccessibleName(L("MergeSourcesOtherSaid"));
     m_sources->setFont(m_tv->font());
     QHeaderView* header = m_tv->horizontalHeader();
     header->resizeSection(SourceListModel::NumberColumn, 60);

@@ -62,6 +62,8 @@ PictureSourceReferences::PictureSourceReferences(FTPicture* picture, QWidget* pa
 
     m_tv = new CitationTableView(m_model);
     m_tv->setObjectName(QStringLiteral("sourceRelsTableView"));
+    // The heading stands over the table beside its buttons: a reader is told it of the table.
+    m_tv->setAccessibleName(heading->text());
     m_tv->horizontalHeader()->resizeSection(m_model->sectionOf(CitationTableModel::SourceId), 44);
     m_tv->horizontalHeader()->resizeSection(m_model->sectionOf(CitationTableModel::SourceDescription), 260);
     m_tv->horizontalHeader()->resizeSection(m_model->sectionOf(CitationTableModel::PageRef), 120);

@@ -98,6 +98,7 @@ ReviewSourceReferences::ReviewSourceReferences(FTMoc* moc, DOvurDocument* docume
 
     m_citations = new WhereUsedModel(this);
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_citations, false, kFontSize);
+    m_tv->setAccessibleName(L("ReviewCitationsSaid"));
     m_tv->horizontalHeader()->resizeSection(WhereUsedModel::WhereUsedColumn, 360);
     m_tv->horizontalHeader()->resizeSection(WhereUsedModel::PageRefColumn, 150);
     m_tv->horizontalHeader()->setStretchLastSection(true);

@@ -57,6 +57,7 @@ SelectASourceDialog::SelectASourceDialog(FTMoc* moc, const QList<FTSource*>& sou
 
     m_sources = new SourceListModel(moc, this);
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_sources, false, kFontSize);
+    m_tv->setAccessibleName(L("SourcesToChooseSaid"));
     m_sources->setFont(m_tv->font());
     QHeaderView* header = m_tv->horizontalHeader();
     header->resizeSection(SourceListModel::NumberColumn, 60);

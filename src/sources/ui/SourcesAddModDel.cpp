@@ -177,6 +177,7 @@ void SourcesAddModDel::buildWindow()
     layout->addLayout(top);
 
     m_tv = SourcesWindowHelpers::makeListTable(QStringLiteral("tv"), m_sources, true, kFontSize);
+    m_tv->setAccessibleName(L("SourcesListSaid"));
     // Rows 1.5 times the text size, and never lower than the text.
     m_tv->verticalHeader()->setDefaultSectionSize(std::max(int(1.5 * kFontSize), m_tv->fontMetrics().height() + 2));
     QHeaderView* header = m_tv->horizontalHeader();

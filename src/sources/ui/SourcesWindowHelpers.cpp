@@ -133,7 +133,7 @@ QTextEdit* SourcesWindowHelpers::makeNotesView(int pointSize)
 {
     auto* notes = new QTextEdit;
     notes->setObjectName(QStringLiteral("notesTextView"));
-    // Nothing labels it on screen; the window's title names the list above it.
+    // Nothing labels it on screen: a reader is told what it shows.
     notes->setAccessibleName(LocalizedString(QStringLiteral("CitationNotesPlaceholder")));
     notes->setReadOnly(true);
     notes->setAcceptRichText(false);

@@ -55,6 +55,8 @@ QWidget* EventEditorController::buildCitations()
 
     m_tv = new CitationTableView(m_citations);
     m_tv->setObjectName(QStringLiteral("sourceRelsTableView"));
+    // The heading stands over the table and its notes side by side: a reader is told it of the table.
+    m_tv->setAccessibleName(heading->text());
     QHeaderView* header = m_tv->horizontalHeader();
     header->resizeSection(m_citations->sectionOf(CitationTableModel::SourceDescription), 240);
     // The page column is narrow, but never narrower than its heading.

@@ -72,6 +72,7 @@ EventNamesEditor::EventNamesEditor(FTMoc* moc, QWidget* parent)
     panes.textsName = QStringLiteral("tv_EventNames");
     panes.eventsName = QStringLiteral("tv_Events");
     panes.header = L("EventNamesHeader");
+    panes.said = L("EventNamesListSaid");
     panes.pointSize = kFontSize;
     panes.eventsShare = 3;
     layout->addWidget(makePanes(panes, [this](int row, const QString& typed) { renameEventName(row, typed); }), 1);

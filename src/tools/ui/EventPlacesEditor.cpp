@@ -63,6 +63,7 @@ EventPlacesEditor::EventPlacesEditor(FTMoc* moc, QWidget* parent)
     panes.textsName = QStringLiteral("tv_Locations");
     panes.eventsName = QStringLiteral("tv_Events");
     panes.header = L("PlacesHeader");
+    panes.said = L("PlacesListSaid");
     panes.severalTexts = true;
     panes.checksBirthOwner = true;
     panes.pointSize = kFontSize;

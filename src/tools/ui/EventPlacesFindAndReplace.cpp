@@ -59,6 +59,7 @@ EventPlacesFindAndReplace::EventPlacesFindAndReplace(FTMoc* moc, QWidget* parent
 
     m_model = new PlaceReplacementModel(m_replacement, this);
     m_tv = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv"), m_model, true, kFontSize);
+    m_tv->setAccessibleName(L("PlacesFoundSaid"));
     m_tv->horizontalHeader()->resizeSection(PlaceReplacementModel::PlaceNameColumn, 330);
     layout->addWidget(m_tv, 1);
 

@@ -54,7 +54,8 @@ FamilyNamesEditor::FamilyNamesEditor(FTMoc* moc, QWidget* parent)
     connect(m_tv1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { loadSelectedPeople(); });
     m_peopleModel = new TextListModel(L("PeopleWithFamilyName"), this);
     m_tv2 = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv2"), m_peopleModel, false, kFontSize);
-    // Each list is told by its column's heading, as the eye tells them.
+    // The people are told by their column's heading, as the eye tells them; the family names by whose they are.
+    m_tv1->setAccessibleName(L("FamilyNamesListSaid"));
     m_tv2->setAccessibleName(L("PeopleWithFamilyName"));
     layout->addWidget(ToolsWindowHelpers::sideBySide(m_tv1, m_tv2, 2, 3), 1);
 

@@ -64,7 +64,7 @@ PersonalTextEditor::PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field fi
 
     m_peopleModel = new TextListModel(L("PeopleHeader"), this);
     m_tv = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv"), m_peopleModel, false, kFontSize);
-    // The text beside it is the window's; the list is its people.
+    // Beside the text of the person chosen: the people.
     m_tv->setAccessibleName(LocalizedString(QStringLiteral("PeopleListSaid")));
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tv->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelectedText(); });
@@ -166,6 +166,8 @@ void PersonalTextEditor::showSelectedText()
     const QString text = m_editing.text(person);
     m_showing = true;
     m_textView->setEnabled(person != nullptr);
+    const bool notes = m_editing.field() == PersonalTextEditing::Notes;
+    m_textView->setAccessibleName(L(notes ? "NotesOfSaid" : "CommentsOfSaid").arg(BidiText::shownNameOf(person)));
     if (m_textView->toPlainText() != text)
         m_textView->setPlainText(text);
     m_showing = false;

@@ -59,6 +59,8 @@ ProjectViewsAddModDel::ProjectViewsAddModDel(FTMoc* moc, QWidget* parent)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel(L("ProjectViewsHeader")));
     m_views = makeList(QStringLiteral("projectViewsTableView"));
+    // Its heading says what the window's title says; a reader is told whose they are.
+    m_views->setAccessibleName(L("ProjectViewsListSaid"));
     connect(m_views, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_showing)
             selectRow(row);

@@ -113,6 +113,7 @@ ScratchPadController::ScratchPadController()
     auto* layout = new QVBoxLayout(this);
     m_textView = new QPlainTextEdit;
     m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setAccessibleName(L("ScratchPadTextSaid"));
     layout->addWidget(m_textView, 3);
     auto* wells = new QGridLayout;
     for (int i = 0; i < kWells; ++i) {

@@ -41,7 +41,7 @@ QSplitter* TextsAndEventsWindow::makePanes(const Panes& panes, std::function<voi
     m_events = ToolsWindowHelpers::makeEventsTable(
         panes.eventsName, m_eventsModel, panes.pointSize, panes.checksBirthOwner);
     // Nothing labels the two tables but their columns: a reader is told each by what it lists.
-    m_texts->setAccessibleName(panes.header);
+    m_texts->setAccessibleName(panes.said);
     m_events->setAccessibleName(LocalizedString(QStringLiteral("EventsOfTheChosenSaid")));
     return ToolsWindowHelpers::sideBySide(m_texts, m_events, panes.textsShare, panes.eventsShare);
 }

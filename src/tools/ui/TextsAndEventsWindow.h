@@ -33,6 +33,7 @@ protected:
         QString textsName; // the tables' object names
         QString eventsName;
         QString header; // the texts' column
+        QString said; // what a reader is told the texts are, and whose
         bool severalTexts = false; // several texts may be selected
         bool checksBirthOwner = false; // see ToolsWindowHelpers::makeEventsTable
         int pointSize = 11;

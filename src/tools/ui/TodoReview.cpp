@@ -38,11 +38,12 @@ TodoReview::TodoReview(FTMoc* moc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_model = new TextListModel(L("TodoPeopleHeader"), this);
     m_tv = ToolsWindowHelpers::makeTextTable(QStringLiteral("tv_people"), m_model, true, kFontSize);
+    m_tv->setAccessibleName(L("TodoPeopleHeader"));
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showNote(); });
     m_note = new QTextEdit;
     m_note->setObjectName(QStringLiteral("note"));
-    // The list beside it is the window's; this is the chosen person's note.
+    // Beside the list of people: the chosen person's note.
     m_note->setAccessibleName(LocalizedString(QStringLiteral("TodoNoteSaid")));
     m_note->setReadOnly(true);
     QFont font = m_note->font();

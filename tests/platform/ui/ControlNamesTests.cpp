@@ -1,9 +1,11 @@
 // The names a screen reader is told of the controls the program leaves unnamed: the label that stands for each on
-// screen, wherever the window's layout puts it, else its tip, the text it shows while empty, or its window's title.
+// screen, wherever the window's layout puts it, else its tip or the text it shows while empty; never its window's
+// title.
 
 #include "platform/ui/ControlNames.h"
 
 #include "AccessibleNames.h"
+#include "TabOrder.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -25,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 TEST(ControlNamesTest, EachControlIsNamedByWhatStandsForItOnScreen)
 {
@@ -61,7 +66,8 @@ TEST(ControlNamesTest, EachControlIsNamedByWhatStandsForItOnScreen)
     row->addWidget(new QLabel("Calendar"));
     row->addWidget(panel);
     column->addLayout(row);
-    // A table under its heading, another with nothing over it, a button that shows a picture and has a tip, a field
+    // A table under its heading, another with nothing over it (which the window's title "Sources" does not name), a
+    // button that shows a picture and has a tip, a field
     // with a hint, a text area alone on a tab.
     auto* heading = new QLabel("Citations");
     auto* citations = new QTableView;
@@ -85,7 +91,7 @@ TEST(ControlNamesTest, EachControlIsNamedByWhatStandsForItOnScreen)
 
     const std::pair<QWidget*, QString> cases[] = {
         {name, "Name"}, {born, "Born"}, {place, "at"}, {kinship, "Kinship"}, {calendar, "Calendar"},
-        {citations, "Citations"}, {sources, "Sources"}, {help, "Help"}, {find, "Find"}, {notes, "Birth Notes"},
+        {citations, "Citations"}, {sources, ""}, {help, "Help"}, {find, "Find"}, {notes, "Birth Notes"},
         {kept, "Given by the program"},
     };
     for (const auto& [control, expected] : cases)
@@ -197,48 +203,68 @@ TEST(ControlNamesTest, TwoControlsOfOneWindowWithOneNameAreAFault)
     EXPECT_EQ(AccessibleNames::faults(&window, "Dates"), QStringList());
 }
 
-// What a reader is told of a window it can see whole: a list, a table or a text area named by nothing but the title
-// of a window that shows a file ("Royal - Kinloom" for a person's events) says nothing of what it holds, and a box in
-// a tool bar, which no label stands beside, is a control like any other. Each is said, and none once the program
-// names them; a dialog's title, which says what its list holds, is no fault.
-TEST(ControlNamesTest, AListNamedByItsWindowsTitleAndAnUnnamedBoxOfAToolBarAreFaults)
+// What a reader is told of a window it can see whole: a list, a table or a text area named by its window's title
+// says where it stands, not what it holds, whether the title names a database ("Family - Kinloom") or not
+// ("Duplicate People", a heading that repeats it in another case with a colon); a box in a tool bar, which no label
+// stands beside, is a control like any other. Each is said, and none once the program names them. A button whose own
+// text the title is says what it does, and a field named as the database is ("Family") is not named by the title.
+TEST(ControlNamesTest, AControlNamedByItsWindowsTitleAndAnUnnamedBoxOfAToolBarAreFaults)
 {
     ControlNames::install();
     QMainWindow window;
-    window.setWindowTitle("Royal - Kinloom");
-    window.setWindowFilePath("/home/ann/KinloomData/Royal.RezUdu");
+    window.setWindowTitle("Family - Kinloom");
+    window.setWindowFilePath("/home/ann/KinloomData/Family.RezUdu");
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
     auto* events = new QTableView;
     auto* story = new QTextEdit;
-    column->addWidget(events);
-    column->addWidget(story);
+    story->setAccessibleName("Family - Kinloom");
+    auto* notes = new QPlainTextEdit;
+    notes->setAccessibleName("family -  kinloom:");
+    auto* familyRow = new QHBoxLayout;
+    auto* family = new QLineEdit;
+    familyRow->addWidget(new QLabel("Family:"));
+    familyRow->addWidget(family);
+    for (QWidget* w : std::initializer_list<QWidget*> { events, story, notes })
+        column->addWidget(w);
+    column->addLayout(familyRow);
     window.setCentralWidget(central);
     auto* bar = window.addToolBar("Format");
     auto* size = new QComboBox;
     size->addItems({ "10", "12" });
     size->setFocusPolicy(Qt::TabFocus);
     bar->addWidget(size);
-    window.show();
-    QApplication::processEvents();
-    EXPECT_EQ(AccessibleNames::nameOf(events), "Royal - Kinloom") << "ControlNames' last resort";
-    const QString faults = AccessibleNames::faults(&window, "Main").join('\n');
-    EXPECT_TRUE(faults.contains("QTableView") && faults.contains("named only by its window's title"))
-        << faults.toStdString();
-    EXPECT_TRUE(faults.contains("QTextEdit")) << faults.toStdString();
-    EXPECT_TRUE(faults.contains("QComboBox") && faults.contains("has no name")) << faults.toStdString();
-
-    events->setAccessibleName("Events of Ann Lee");
-    story->setAccessibleName("Story of Ann Lee");
-    size->setAccessibleName("Font size of the story");
-    EXPECT_EQ(AccessibleNames::faults(&window, "Main"), QStringList());
 
     QWidget dialog;
     dialog.setWindowTitle("Duplicate People");
-    auto* people = new QTableView;
-    (new QVBoxLayout(&dialog))->addWidget(people);
+    auto* dialogColumn = new QVBoxLayout(&dialog);
+    auto* found = new QTableView;
+    auto* again = new QPushButton("&Duplicate People");
+    dialogColumn->addWidget(new QLabel("duplicate people:"));
+    dialogColumn->addWidget(found);
+    dialogColumn->addWidget(again);
+    window.show();
     dialog.show();
     QApplication::processEvents();
-    EXPECT_EQ(AccessibleNames::nameOf(people), "Duplicate People");
-    EXPECT_EQ(AccessibleNames::faults(&dialog, "Duplicate People"), QStringList());
+    EXPECT_EQ(AccessibleNames::nameOf(events), "") << "never its window's title";
+
+    const auto faultsOf = [](QWidget* w) { return AccessibleNames::faults(w, "here"); };
+    const QString byTitle = "is named by its window's title";
+    const std::tuple<QWidget*, QString, bool> cases[] = {
+        { events, "has no name", true }, { story, byTitle, true }, { notes, byTitle, true },
+        { family, byTitle, false }, { size, "has no name", true }, { found, byTitle, true }, { again, byTitle, false },
+    };
+    for (const auto& [control, fault, said] : cases) {
+        const QStringList faults = faultsOf(control->window());
+        EXPECT_EQ(!faults.filter(TabOrder::nameOf(control) + " " + fault).isEmpty(), said)
+            << TabOrder::nameOf(control).toStdString() << ": " << faults.join('\n').toStdString();
+    }
+
+    events->setAccessibleName("Events of Ann Lee");
+    story->setAccessibleName("Story of Ann Lee");
+    notes->setAccessibleName("Notes of Ann Lee");
+    size->setAccessibleName("Font size of the story");
+    found->setAccessibleName("People who may be entered twice");
+    for (QWidget* w : std::initializer_list<QWidget*> { &window, &dialog })
+        EXPECT_EQ(faultsOf(w), QStringList()) << w->windowTitle().toStdString();
 }
