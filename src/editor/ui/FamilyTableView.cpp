@@ -323,6 +323,15 @@ bool FamilyTableView::editorKeyPress(QWidget*, QKeyEvent* event)
     case Qt::Key_Down:
         command = Command::MoveDown;
         break;
+    case Qt::Key_Right:
+        // Past the end of the text the caret leaves the cell, as it would for the next one.
+        if (auto* line = qobject_cast<QLineEdit*>(currentEditor()); line && !line->hasSelectedText()
+            && line->cursorPosition() == line->text().size()
+            && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            command = Command::MoveRight;
+        else
+            return false;
+        break;
     default:
         return false;
     }
