@@ -170,7 +170,12 @@ void FamilyTableView::setColumnWidths()
         changed |= columnWidth(c) != widths[size_t(children->layoutColumn(c))];
     if (!changed)
         return;
-    endEditing();
+    // The vertical scroll bar that comes with a new child's row narrows what is visible, not the table: the new
+    // child's sex cell, which takes the next letter typed, stays open.
+    const int tableWidth = contentsRect().width();
+    if (tableWidth != m_lastTableWidth)
+        endEditing();
+    m_lastTableWidth = tableWidth;
     for (int c = 0; c < children->columnCount(); ++c)
         setColumnWidth(c, widths[size_t(children->layoutColumn(c))]);
     m_layout.setColumnWidths(widths);

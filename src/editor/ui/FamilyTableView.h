@@ -88,5 +88,6 @@ private:
     QPersistentModelIndex m_newChildSex;
     FamilyChildrenLayout m_layout;
     FTMoc* m_moc = nullptr;
+    int m_lastTableWidth = -1; // the table's width, its scroll bar's included, as the columns were last sized
     bool m_multiLineNotes = true;
 };
