@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,9 +13,6 @@
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 // The field the keyboard types into when `focus` has it: itself, or the line of an editable combo box or a spin
@@ -54,13 +52,15 @@ template <class Function> void setPerWindow(QWidget* window, Function function)
 using OwnSteps = std::function<void(bool redo)>;
 using ShowStored = std::function<void()>;
 
-// A window of Qt's own asks one thing (a question, a file, a colour, a font, a printer): no step of the database is
-// taken back from inside it.
+// A window of a kind Qt makes ready (a question, a file, a colour, a font, a printer, a progress) asks one thing of
+// its own: no step of the database is taken back from inside it. The program's windows are classes of its own, or
+// plain dialogs and widgets it lays out itself.
 bool isQtsOwnDialog(const QWidget* window)
 {
-    static const char* const kinds[] = { "QMessageBox", "QErrorMessage", "QInputDialog", "QProgressDialog",
-        "QFileDialog", "QColorDialog", "QFontDialog", "QAbstractPrintDialog", "QPageSetupDialog" };
-    return std::any_of(std::begin(kinds), std::end(kinds), [window](const char* kind) { return window->inherits(kind); });
+    const QMetaObject* kind = window->metaObject();
+    const char* name = kind->className();
+    return name[0] == 'Q' && QChar::isUpper(char16_t(name[1])) && kind != &QDialog::staticMetaObject
+        && kind != &QWidget::staticMetaObject;
 }
 
 // Alt, or Alt and Shift, with a key that would type a character: nothing the user types, a command.
@@ -138,7 +138,7 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     const bool undo = key->matches(QKeySequence::Undo);
     if (!undo && !key->matches(QKeySequence::Redo))
         return false;
-    const QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget();
     if (focus && hasOwnStep(focus, !undo))
         return false;
     if (type == QEvent::ShortcutOverride) {
@@ -150,8 +150,9 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
         key->ignore();
         return true;
     }
-    // No shortcut took the key: a window with no menu, whose widgets would take it for nothing.
-    QWidget* window = widget->window();
+    // No shortcut took the key: a window with no menu, whose widgets would take it for nothing. A list that pops up
+    // from a field (its completions) is the field's window's.
+    QWidget* window = (focus ? focus : widget)->window();
     if (const OwnSteps own = perWindow<OwnSteps>().value(window)) {
         own(!undo);
     } else if (const DatabaseUndo database = databaseUndo(); database && !isQtsOwnDialog(window)) {

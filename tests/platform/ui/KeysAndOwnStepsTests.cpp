@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -185,6 +186,12 @@ TEST(KeysAndOwnSteps, WithoutAMenuTheKeysUndoAndRedoTheDatabaseOrTheWindowsOwnSt
     strikeKey(button, Qt::Key_Z, ctrl);
     strikeKey(button, Qt::Key_Z, ctrlShift);
     EXPECT_EQ(own, (QList<bool> { false, true }));
+    EXPECT_TRUE(database.calls.isEmpty());
+
+    // A window of Qt's own asks one thing (here a question): no step of the database is taken back from inside it.
+    QMessageBox question(QMessageBox::Question, "Kinloom", "Go on?", QMessageBox::Yes | QMessageBox::No);
+    activate(&question);
+    strikeKey(&question, Qt::Key_Z, ctrl);
     EXPECT_TRUE(database.calls.isEmpty());
 }
 
