@@ -26,8 +26,8 @@
 #include "platform/ui/ButtonKeys.h"
 #include "platform/ui/ControlNames.h"
 #include "platform/ui/TableKeys.h"
-#include "platform/ui/UndoKeys.h"
 #include "platform/ui/WindowDirection.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 
@@ -42,9 +42,10 @@ void installApplication(AppController& controller)
     TableKeys::install();
     // Return presses the button that has the keyboard, as Space does.
     ButtonKeys::install();
-    // Ctrl+Z and Ctrl+Shift+Z undo and redo the program's last change wherever the keyboard is, unless the field
-    // it is in has typing of its own to take back.
-    UndoKeys::install();
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo the program's last change in every window wherever the keyboard is,
+    // unless the field it is in has typing of its own to take back; Alt and a letter that names no command types
+    // nothing.
+    WindowKeys::install();
     // Every control has a name a screen reader can say: where the program gives it none, the label that stands for
     // it on screen.
     ControlNames::install();

@@ -119,22 +119,27 @@ FTPerson* NewRelativeEntry::createNewPerson(FTPerson* owner, long kind, int pcRe
         // The person and the links are one step, whatever dialog the links ask for between them; it is named once
         // the person is made.
         UndoStep step(moc, QString());
+        // The family window on the new couple opens once that step is over: each child typed into it is a step of
+        // its own, as from the Family... button, never a part of "Add <name>" that its question does not name.
+        FTPerson::FamilyDialogToOpen familyDialog;
         QString notification;
         if (kind == CdPerson::kSpouse) {
-            added = owner->createSpouseNamed(name, gender);
+            added = owner->createSpouseNamed(name, gender, &familyDialog);
             notification = QStringLiteral("AddedSpouseInPcd");
         } else if (kind == CdPerson::kChild) {
             added = owner->createChildNamed(name, gender);
             notification = QStringLiteral("AddedChildInPcd");
         } else {
-            added = pcRelType == FTPcRel::kNatural ? owner->createNaturalParentNamed(name, gender)
-                                                   : owner->createStepParentNamed(name, gender);
+            added = pcRelType == FTPcRel::kNatural ? owner->createNaturalParentNamed(name, gender, &familyDialog)
+                                                   : owner->createStepParentNamed(name, gender, &familyDialog);
             notification = QStringLiteral("AddedParentInPcd");
         }
         if (added) {
             step.setActionName(QStringLiteral("%1 %2").arg(L("Add"), BidiText::shownNameOf(added)));
             NotificationCenter::defaultCenter().post(notification, added, moc);
         }
+        step.end();
+        familyDialog.open();
     } catch (...) {
         ExceptionReport::reportCurrentException(__FILE__, __LINE__, QStringLiteral("CreateNewPerson"));
         return nullptr;

@@ -31,7 +31,13 @@ FamilyTableKeys::Move FamilyTableKeys::pageMove(const QString& column, Command c
             return kind(Move::FieldEditor);
         if (row < n - 2 || (row == n - 2 && column == kName))
             return edit(row + 1, column);
+        if (row == n - 1 && column == kName)
+            return edit(row, kGender);
         return kind(Move::Consumed);
+    case Command::MoveRight:
+        if (row == n - 1 && column == kName)
+            return edit(row, kGender);
+        return kind(Move::FieldEditor);
     case Command::MoveUp:
         if (notes)
             return kind(Move::FieldEditor);
@@ -67,7 +73,13 @@ FamilyTableKeys::Move FamilyTableKeys::dialogMove(
         // Without a new-child row the last row is a row like the others.
         if (row < n - 2 || (row == n - 2 && (!placeholder || column == kName)))
             return edit(row + 1, column);
+        if (placeholder && row == n - 1 && column == kName)
+            return edit(row, kGender);
         return kind(Move::Consumed);
+    case Command::MoveRight:
+        if (placeholder && row == n - 1 && column == kName)
+            return edit(row, kGender);
+        return kind(Move::FieldEditor);
     case Command::MoveUp:
         return row > 0 ? edit(row - 1, column) : kind(Move::Consumed);
     case Command::InsertNewline:

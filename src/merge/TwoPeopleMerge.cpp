@@ -216,6 +216,16 @@ bool TwoPeopleMerge::undoStep()
     return stepsToUndo() != steps; // the same: the user said No
 }
 
+bool TwoPeopleMerge::redoStep()
+{
+    UndoManager* undo = m_moc->undoManager();
+    const int steps = m_open ? undo->redoSessionStepCount() : 0;
+    if (steps == 0)
+        return false;
+    undo->redo();
+    return undo->redoSessionStepCount() != steps; // the same: the user said No
+}
+
 bool TwoPeopleMerge::undoAll()
 {
     if (stepsToUndo() == 0) {

@@ -14,8 +14,8 @@ class Relative;
 // Folding a duplicate person of the open database (the merge-from person) into the focal person (the merge-into
 // person): fields copied, relatives, other events and citations moved one at a time, and the duplicate finally
 // deleted. Every step changes the database at once and is one step of the document's undo, named "MergeTwoPeople"
-// (the delete "Delete <name>"), for as long as the merge lasts: undoStep() takes back the newest, undoAll() every
-// one, and neither reaches back before the merge began. When it ends (close(), or the merge goes) its steps become
+// (the delete "Delete <name>"), for as long as the merge lasts: undoStep() takes back the newest, redoStep() brings
+// it back, undoAll() takes back every one, and none reaches back before the merge began. When it ends (close(), or the merge goes) its steps become
 // one step "MergeTwoPeople", however many there were, so that one Edit > Undo takes the whole merge back.
 //
 // The merge is one change of the file too: nothing of it is saved while it lasts (the context's saves are held,
@@ -88,6 +88,9 @@ public:
     // Takes back the newest step of this merge (after the document's "Undo: <step>?" question); answers whether it
     // did. None left: "NothingToUndo".
     bool undoStep();
+    // Brings back the newest step of this merge that undoStep() took back (after the document's "Redo: <step>?"
+    // question); answers whether it did. None to bring back: nothing happens.
+    bool redoStep();
     // Takes back every step of this merge, without a question and with nothing to redo; answers whether there was
     // any. None: "NothingToUndo".
     bool undoAll();

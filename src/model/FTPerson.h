@@ -367,10 +367,18 @@ public:
     //  - a step parent: the same without the refusal, everything step;
     //  - a spouse, of the other gender (a man for a person of unknown gender; `gender` is ignored): the person's
     //    natural children become its children (natural for a first spouse where the rule allows, else step).
+    // With `later`, the family dialog is not run but left there for the caller to open once its undo step is over,
+    // so that what is typed into it (each child) is a step of its own, as from the Family... button.
+    struct FamilyDialogToOpen {
+        FTPerson* person = nullptr;
+        FTPerson* spouse = nullptr;
+        // Runs it (invokeFamilyDialogForSpouse); nothing when none was asked for or the couple has gone.
+        void open() const;
+    };
     FTPerson* createChildNamed(const QString& name, const QString& gender);
-    FTPerson* createNaturalParentNamed(const QString& name, const QString& gender);
-    FTPerson* createStepParentNamed(const QString& name, const QString& gender);
-    FTPerson* createSpouseNamed(const QString& name, const QString& gender);
+    FTPerson* createNaturalParentNamed(const QString& name, const QString& gender, FamilyDialogToOpen* later = nullptr);
+    FTPerson* createStepParentNamed(const QString& name, const QString& gender, FamilyDialogToOpen* later = nullptr);
+    FTPerson* createSpouseNamed(const QString& name, const QString& gender, FamilyDialogToOpen* later = nullptr);
     // The dialogs, run modally through RelativeDialogs (nothing without one installed).
     void invokeAddChildDialog();
     void invokeAddParentDialog(FTPerson* parent, int pcRelType, FTPerson* spouse);

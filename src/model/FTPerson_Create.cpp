@@ -46,6 +46,23 @@ bool familyDialogWanted()
     return !(dialogs && dialogs->isShowingFamilyPage())
         || UserDefaults::standard().boolForKey(QStringLiteral("alwaysShowFamilyDialog"));
 }
+
+// The family dialog of `person` and `spouse` when it is wanted: now, or left in `later` for the caller.
+void familyDialog(FTPerson* person, FTPerson* spouse, FTPerson::FamilyDialogToOpen* later)
+{
+    if (!familyDialogWanted())
+        return;
+    if (later)
+        *later = { person, spouse };
+    else
+        person->invokeFamilyDialogForSpouse(spouse);
+}
+}
+
+void FTPerson::FamilyDialogToOpen::open() const
+{
+    if (person && !person->isDeleted() && (!spouse || !spouse->isDeleted()))
+        person->invokeFamilyDialogForSpouse(spouse);
 }
 
 FTPerson* FTPerson::createChildNamed(const QString& name, const QString& gender)
@@ -64,7 +81,7 @@ FTPerson* FTPerson::createChildNamed(const QString& name, const QString& gender)
     });
 }
 
-FTPerson* FTPerson::createNaturalParentNamed(const QString& name, const QString& gender)
+FTPerson* FTPerson::createNaturalParentNamed(const QString& name, const QString& gender, FamilyDialogToOpen* later)
 {
     return guarded(__LINE__, "createNaturalParentNamed", [&]() -> FTPerson* {
         const QString male = LocalizedString("MaleShort");
@@ -102,13 +119,12 @@ FTPerson* FTPerson::createNaturalParentNamed(const QString& name, const QString&
                     type == FTPcRel::kNatural ? NaturalParentLimit::naturalOrStep(sibling, parent) : type, false,
                     nullptr);
         invokeAddParentDialog(parent, FTPcRel::kNatural, other);
-        if (familyDialogWanted())
-            parent->invokeFamilyDialogForSpouse(other);
+        familyDialog(parent, other, later);
         return parent;
     });
 }
 
-FTPerson* FTPerson::createStepParentNamed(const QString& name, const QString& gender)
+FTPerson* FTPerson::createStepParentNamed(const QString& name, const QString& gender, FamilyDialogToOpen* later)
 {
     return guarded(__LINE__, "createStepParentNamed", [&]() -> FTPerson* {
         FTPerson* parent = addParent(name, gender, FTPcRel::kStep);
@@ -120,13 +136,12 @@ FTPerson* FTPerson::createStepParentNamed(const QString& name, const QString& ge
             if (sibling != this)
                 parent->attachChild(sibling, FTPcRel::kStep, false, nullptr);
         invokeAddParentDialog(parent, FTPcRel::kStep, other);
-        if (familyDialogWanted())
-            parent->invokeFamilyDialogForSpouse(other);
+        familyDialog(parent, other, later);
         return parent;
     });
 }
 
-FTPerson* FTPerson::createSpouseNamed(const QString& name, const QString& gender)
+FTPerson* FTPerson::createSpouseNamed(const QString& name, const QString& gender, FamilyDialogToOpen* later)
 {
     Q_UNUSED(gender);
     return guarded(__LINE__, "createSpouseNamed", [&]() -> FTPerson* {
@@ -134,8 +149,7 @@ FTPerson* FTPerson::createSpouseNamed(const QString& name, const QString& gender
         FTPerson* spouse = addSpouse(name, spouseGender);
         const QList<FTPerson*> children = naturalChildren();
         if (children.isEmpty()) {
-            if (familyDialogWanted())
-                invokeFamilyDialogForSpouse(spouse);
+            familyDialog(this, spouse, later);
             return spouse;
         }
         const int type = spouses().size() == 1 ? FTPcRel::kNatural : FTPcRel::kStep;
@@ -143,8 +157,7 @@ FTPerson* FTPerson::createSpouseNamed(const QString& name, const QString& gender
             spouse->attachChild(
                 child, type == FTPcRel::kNatural ? NaturalParentLimit::naturalOrStep(child, spouse) : type, false, nullptr);
         children.first()->invokeAddParentDialog(spouse, type, this);
-        if (familyDialogWanted())
-            invokeFamilyDialogForSpouse(spouse);
+        familyDialog(this, spouse, later);
         return spouse;
     });
 }

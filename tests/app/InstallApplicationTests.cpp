@@ -9,6 +9,8 @@
 #include "shell/ui/AppController.h"
 #include "shell/ui/ToolbarController.h"
 
+#include "platform/ui/WindowKeys.h"
+
 #include "../shell/ui/ApplicationFixture.h"
 
 #include <QSet>
@@ -83,6 +85,8 @@ QList<std::pair<QString, bool>> everyHook()
         {"SourceHooks::activeSourceChanged", set(s.activeSourceChanged)},
 
         {"RelativeDialogs", RelativeDialogs::current() != nullptr},
+        // Ctrl+Z and Ctrl+Shift+Z in a window without the Edit menu.
+        {"WindowKeys::databaseUndo", WindowKeys::hasDatabaseUndo()},
 
         {"Toolbar::PeopleIndex", set(ToolbarController::itemHandler(ToolbarController::kPeopleIndex))},
         {"Toolbar::ProjectView", set(ToolbarController::itemHandler(ToolbarController::kProjectView))},

@@ -5,6 +5,9 @@
 
 #include "MenuWalkFixture.h"
 
+#include "diagrams/CdPerson.h"
+#include "diagrams/NewRelativeEntry.h"
+
 #include "editor/FamilyCouple.h"
 #include "editor/ui/EditorLineEdit.h"
 #include "editor/ui/FamilyChildrenModel.h"
@@ -22,21 +25,44 @@
 #include "editor/ui/NotesWindow.h"
 #include "editor/ui/StoryTextEdit.h"
 
+#include "shell/ui/DocumentController.h"
+#include "shell/ui/FindPersonSearchField.h"
+#include "shell/ui/ToolbarController.h"
+
+#include "model/FTEvent.h"
 #include "model/FTMoc.h"
+#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
+#include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/FTSpouseRel.h"
 
 #include "KeyStrokes.h"
 #include "NamesOf.h"
 #include "Screenshot.h"
+#include "TabOrder.h"
 #include "TestSupport.h"
+#include "WindowWalk.h"
 
+#include "platform/ui/WindowKeys.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -140,25 +166,33 @@ protected:
 
 // ---- A new child's name, whatever ends it, goes on to the child's sex ---------------------------------------------
 
-// How a name typed into the new-child row is ended, in the table `table` of a window whose other field is `elsewhere`.
+// How a name typed into the new-child row is ended, in the table `table` of a window whose other field is `elsewhere`:
+// a key that leaves the cell, or a click elsewhere.
 struct Ending {
     const char* how;
     std::function<void(FamilyTableView* table, QWidget* elsewhere)> end;
 };
 
+// A key struck at the cell being typed into.
+Ending leavingKey(const char* how, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return { how, [key, modifiers](FamilyTableView*, QWidget*) {
+                strikeKey(QApplication::focusWidget(), key, modifiers);
+            } };
+}
+
+// Every key that leaves a cell of the children table, and the clicks after them.
 const QList<Ending>& endings()
 {
     static const QList<Ending> all = {
-        { "Return", [](FamilyTableView*, QWidget*) { strikeKey(QApplication::focusWidget(), Qt::Key_Return); } },
-        { "Enter",
-            [](FamilyTableView*, QWidget*) {
-                strikeKey(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-            } },
-        { "Tab", [](FamilyTableView*, QWidget*) { strikeKey(QApplication::focusWidget(), Qt::Key_Tab); } },
-        { "Shift+Tab",
-            [](FamilyTableView*, QWidget*) {
-                strikeKey(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            } },
+        leavingKey("Return", Qt::Key_Return),
+        leavingKey("Enter", Qt::Key_Enter, Qt::KeypadModifier),
+        leavingKey("Tab", Qt::Key_Tab),
+        leavingKey("Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier),
+        leavingKey("Up", Qt::Key_Up),
+        leavingKey("Down", Qt::Key_Down),
+        leavingKey("Right at the end of the name", Qt::Key_Right),
+        leavingKey("Page Up", Qt::Key_PageUp),
         { "a click on a cell of another child",
             [](FamilyTableView* table, QWidget*) {
                 const QRect cell
@@ -169,6 +203,14 @@ const QList<Ending>& endings()
             [](FamilyTableView*, QWidget* elsewhere) { click(elsewhere, elsewhere->rect().center()); } },
     };
     return all;
+}
+
+// The endings by a key alone.
+QList<Ending> leavingKeys()
+{
+    QList<Ending> keys = endings();
+    keys.resize(keys.size() - 2);
+    return keys;
 }
 
 // Each way of ending a new child's name in `table`: the child is made of the name, of the usual sex of its first name
@@ -221,7 +263,8 @@ TEST_F(KeysAndOwnSteps, ANewChildsNameGoesOnToItsSexInTheFamilyWindow)
     dialog.resize(1000, 640);
     activate(&dialog);
     endingsGoOnToTheSex(dialog.tvChildren(), dialog.field(FamilyCouple::Tag::MarriageDate), moc,
-        { "Zebedee Quill", "Ozias Quill", "Evander Quill", "Edward Quill", "Thaddeus Quill", "Lysander Quill" },
+        { "Zebedee Quill", "Ozias Quill", "Evander Quill", "Edward Quill", "Zorvan Quill", "Yelric Quill",
+            "Xanthor Quill", "Quorvel Quill", "Thaddeus Quill", "Lysander Quill" },
         "family-window-new-childs-sex");
 }
 
@@ -233,7 +276,8 @@ TEST_F(KeysAndOwnSteps, ANewChildsNameGoesOnToItsSexOnTheFamilyPage)
     ASSERT_TRUE(page);
     TestSupport::waitUntil([page] { return page->wife() != nullptr; }, "the couple to be shown");
     endingsGoOnToTheSex(page->tableView(), page->field(FamilyCouple::Tag::MarriageDate), moc,
-        { "Ignatius Quill", "Peregrine Quill", "Quintus Quill", "Edward Quillon", "Absalom Quill", "Jedidiah Quill" },
+        { "Ignatius Quill", "Peregrine Quill", "Quintus Quill", "Edward Quillon", "Tormund Quill", "Saravin Quill",
+            "Rhovan Quill", "Qelmar Quill", "Absalom Quill", "Jedidiah Quill" },
         "family-page-new-childs-sex");
 }
 
@@ -381,4 +425,385 @@ TEST_F(KeysAndOwnSteps, AFieldsOwnTypingIsTakenBackFirst)
     strike(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(notes->textView()->toPlainText(), text);
     EXPECT_EQ(questions(asked).size(), 1);
+}
+
+// ---- A window without a menu ---------------------------------------------------------------------------------------
+
+// The family window holds the program until it closes, and has no Edit menu: Ctrl+Z and Ctrl+Shift+Z in a field with
+// no typing of its own undo and redo the database's last change with the questions Edit > Undo and Redo ask, and the
+// window shows what is stored afterwards; Alt and a letter types nothing into its fields.
+TEST_F(KeysAndOwnSteps, InTheFamilyWindowTheKeysUndoAndRedoTheDatabaseAndAltTypesNothing)
+{
+    answerYesOnTheFocalPerson();
+    FamilyDialogController dialog(focal, partner, moc);
+    activate(&dialog);
+    EditorLineEdit* place = dialog.field(FamilyCouple::Tag::MarriagePlace);
+    EditorLineEdit* date = dialog.field(FamilyCouple::Tag::MarriageDate);
+    FTSpouseRel* couple = dialog.spouseRel();
+    ASSERT_TRUE(couple);
+    const auto storedPlace = [couple] { return couple->marriage() ? couple->marriage()->place() : QString(); };
+    const QString before = storedPlace();
+
+    // Alt and a letter (with Shift too) typed into the place: nothing, and Close writes nothing.
+    place->setFocus(Qt::TabFocusReason);
+    place->end(false);
+    strikeKey(place, Qt::Key_E, Qt::AltModifier, "e");
+    strikeKey(place, Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier, "V");
+    EXPECT_EQ(place->text(), before);
+
+    // A place typed, then Tab: a step of the database.
+    place->selectAll();
+    strikeKeys("Ripon");
+    strike(Qt::Key_Tab);
+    ASSERT_EQ(storedPlace(), "Ripon");
+    date->setFocus(Qt::TabFocusReason);
+    const qsizetype asked = recorder.seen.size();
+    strike(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(storedPlace(), before);
+    EXPECT_EQ(place->text(), before) << "the window shows what the undo left";
+    date->setFocus(Qt::TabFocusReason);
+    strike(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(storedPlace(), "Ripon");
+    EXPECT_EQ(place->text(), "Ripon");
+    const QStringList asks = questions(asked);
+    ASSERT_EQ(asks.size(), 2) << recorder.seen.mid(asked).join(" | ").toStdString();
+    EXPECT_TRUE(asks[0].startsWith(L("Undo") + ": ")) << asks[0].toStdString();
+    EXPECT_EQ(asks[1], L("Redo") + asks[0].mid(L("Undo").size()));
+    saveScreenshot(&dialog, "family-window-after-ctrl-shift-z");
+}
+
+// ---- Each child of the family window its own step ------------------------------------------------------------------
+
+// A spouse typed into the diagram's empty box opens the family window on the couple; each child typed there is a step
+// of its own, as from the Family... button: the spouse's "Add" takes back the spouse alone, and every question names
+// what it takes back.
+TEST_F(KeysAndOwnSteps, ChildrenTypedIntoTheFamilyWindowOfANewSpouseAreStepsOfTheirOwn)
+{
+    answerYesOnTheFocalPerson();
+    ASSERT_TRUE(editor->choosePage(QStringLiteral("pSelf"))); // the family page would leave the window out
+    // A man with no children yet: no other window asks about them first.
+    FTPerson* orlin = FTPerson::initInMoc(moc, QStringLiteral("Orlin Quill"), L("MaleShort"));
+    moc->undoManager()->closeOpenGroups();
+    bool opened = false;
+    QStringList children;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FamilyDialogController*>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (!dialog)
+            return;
+        // Closed however the callback ends, so that a failure never leaves the window waiting.
+        const auto close = qScopeGuard([dialog] { dialog->done(QDialog::Accepted); });
+        activate(dialog);
+        FamilyDialogTableView* table = dialog->tvChildren();
+        for (const char* name : { "Rho Quill", "Sabine Quill" }) {
+            ASSERT_TRUE(table->editColumn(QStringLiteral("name"), dialog->childrenModel()->rowCount() - 1));
+            strikeKeys(name);
+            strike(Qt::Key_Return);
+            strikeKeys(L("FemaleShort"));
+            strike(Qt::Key_Tab);
+            const FTPerson* child = dialog->childrenModel()->child(dialog->childrenModel()->childCount() - 1);
+            ASSERT_TRUE(child) << name;
+            children << child->name();
+            // The event loop turns between two children typed, as it does between the user's keys.
+            QApplication::processEvents();
+        }
+    });
+    FTPerson* spouse = NewRelativeEntry::createNewPerson(
+        orlin, CdPerson::kSpouse, FTPcRel::kNatural, QStringLiteral("Ann Quill, %1").arg(L("FemaleShort")));
+    ASSERT_TRUE(opened) << "the family window did not open";
+    ASSERT_TRUE(spouse);
+    ASSERT_EQ(children.size(), 2);
+    moc->undoManager()->closeOpenGroups();
+    // Newest first: each child alone (its sex typed after it a step of its own), then the spouse alone. A step that
+    // adds a person takes back that person and nobody else.
+    QStringList added;
+    for (int undone = 0; undone < 8 && !orlin->spouses().isEmpty(); ++undone) {
+        const qsizetype asked = recorder.seen.size();
+        const int people = moc->count<FTPerson>();
+        controller.undo();
+        const QStringList asks = questions(asked);
+        ASSERT_EQ(asks.size(), 1);
+        const QString adding = L("Undo") + ": " + L("Add") + " ";
+        if (!asks[0].startsWith(adding)) {
+            EXPECT_EQ(moc->count<FTPerson>(), people) << asks[0].toStdString();
+            continue;
+        }
+        added << asks[0].mid(adding.size());
+        EXPECT_EQ(moc->count<FTPerson>(), people - 1) << asks[0].toStdString() << " took back more than it names";
+    }
+    EXPECT_EQ(added, (QStringList { children[1], children[0], spouse->name() }));
+    EXPECT_FALSE(orlin->isDeleted());
+}
+
+// ---- The find box ---------------------------------------------------------------------------------------------------
+
+// The typing of the search under way is one step of the find box's own, however it was typed; searches before it are
+// none: after five searches, Ctrl+Z takes back the sixth one's typing, and the next press the last change of the
+// database (the focal person the fifth search chose).
+TEST_F(KeysAndOwnSteps, TheFindBoxTakesBackTheSearchUnderWayAloneNeverTheSearchesBefore)
+{
+    FindPersonSearchField* field = document->toolbarController()->findPersonSearchField();
+    ASSERT_TRUE(field);
+    for (const char* name : { "Victoria", "Albert", "Edward", "Louise", "Arthur" }) {
+        SCOPED_TRACE(name);
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        strikeKeys(name);
+        strike(Qt::Key_Return); // searches now
+        strike(Qt::Key_Down);   // into the list, at its first person
+        strike(Qt::Key_Return); // that person chosen
+        ASSERT_NE(QApplication::focusWidget(), field);
+    }
+    field->setFocus(Qt::TabFocusReason);
+    const QString fifth = field->text();
+    field->end(false);
+    strikeKeys(" Ed");
+    strike(Qt::Key_Backspace);
+    strikeKeys("dw");
+    ASSERT_EQ(field->text(), fifth + " Edw");
+    const qsizetype asked = recorder.seen.size();
+    strike(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), fifth) << "the typing under way taken back whole";
+    EXPECT_TRUE(questions(asked).isEmpty());
+    strike(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), fifth + " Edw");
+    strike(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(field->text(), fifth);
+    // Nothing of its own left: the database's last change, the fifth search's focal person (answered No).
+    strike(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), fifth);
+    const QStringList asks = questions(asked);
+    ASSERT_EQ(asks.size(), 1) << recorder.seen.mid(asked).join(" | ").toStdString();
+    EXPECT_TRUE(asks[0].startsWith(L("Undo") + ": " + L("FocusOn"))) << asks[0].toStdString();
+}
+
+// ---- Every window the program opens --------------------------------------------------------------------------------
+
+namespace {
+
+// The text fields of `page` a user types into now: not read-only, not a cell's editor (the table's own), not the
+// line of a combo or spin box (the box is the field).
+QList<QWidget*> typingFields(QWidget* page)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != page->window() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        bool inView = false;
+        for (const QWidget* p = w->parentWidget(); p && !inView; p = p->parentWidget())
+            inView = qobject_cast<const QAbstractItemView*>(p) != nullptr;
+        if (inView)
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            if (!line->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget())
+                && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                out << w;
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            if (!text->isReadOnly())
+                out << w;
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!plain->isReadOnly())
+                out << w;
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable())
+                out << w;
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (!spin->isReadOnly())
+                out << w;
+        }
+    }
+    return out;
+}
+
+// A letter that names no command in `window` with Alt: none of its buttons', labels', boxes', tabs' or menus'
+// underlined letters, nor an action's key.
+QChar freeAltLetter(QWidget* window)
+{
+    QList<QKeySequence> taken;
+    const auto take = [&taken](const QString& text) {
+        if (const QKeySequence m = QKeySequence::mnemonic(text); !m.isEmpty())
+            taken << m;
+    };
+    for (QObject* o : window->findChildren<QObject*>()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(o))
+            take(b->text());
+        else if (auto* l = qobject_cast<QLabel*>(o))
+            take(l->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(o))
+            take(g->title());
+        else if (auto* t = qobject_cast<QTabBar*>(o))
+            for (int i = 0; i < t->count(); ++i)
+                take(t->tabText(i));
+        else if (auto* a = qobject_cast<QAction*>(o)) {
+            take(a->text());
+            taken << a->shortcuts();
+        }
+    }
+    for (const QChar c : QStringLiteral("QJXZKVYWGUPBFMHDCLNOTRSIAE")) {
+        const QKeySequence alt(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (c.unicode() - u'A'))));
+        const QKeySequence altShift(
+            QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key(Qt::Key_A + (c.unicode() - u'A'))));
+        if (!taken.contains(alt) && !taken.contains(altShift))
+            return c;
+    }
+    return {};
+}
+
+// The database the keys undo in `window`: the one whose main window holds it, else the one in front.
+FTMoc* databaseOf(QWidget* window)
+{
+    DOvurDocument* doc = DocumentController::shared().documentOf(window);
+    if (!doc)
+        doc = DocumentController::shared().currentDocument();
+    return doc ? doc->moc() : nullptr;
+}
+
+} // namespace
+
+// The walk over every window the program opens from its menus and its database window (the family window, Edit
+// Personal Event and Sources Add/Edit among them, reached by the buttons it presses): in each, Alt and a letter that
+// names no command types nothing into any of its fields; Ctrl+Z and every redo key in a field with no typing of its own
+// ask the question of its database's undo and redo (answered No: nothing changes), unless the window keeps steps of
+// its own or a command is still asking; every children table's new-child name ends on every key that leaves it.
+TEST_F(KeysAndOwnSteps, EveryWindowTheProgramOpensHoldsTheKeys)
+{
+    typeTitle(QStringLiteral("Keeper of the Keys")); // a change for the keys to ask about
+    QList<QKeyCombination> redoKeys;
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Redo))
+        redoKeys << k[0];
+    const QList<Ending> leaving = leavingKeys();
+
+    WindowWalk walk(main, recorder);
+    walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
+    QStringList faults;
+    QSet<QString> held;
+    QSet<QString> classes;
+    int fields = 0;
+    int asked = 0;
+    int tables = 0;
+    int child = 0;
+    walk.onWindow = [&](QWidget* page, const QString& where, const QString&) {
+        QPointer<QWidget> window = page->window();
+        if (!window || WindowWalk::isQtsOwn(window) || !window->isVisible())
+            return;
+        const QString kind = QString::fromLatin1(window->metaObject()->className());
+        const QString key = kind + "|" + (page == window ? QString() : page->objectName() + page->metaObject()->className());
+        if (held.contains(key))
+            return;
+        held << key;
+        classes << kind;
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+        const QChar letter = freeAltLetter(window);
+        const auto fault = [&](const QString& what) { faults << where + ": " + what; };
+
+        // Alt and a letter, alone and with Shift, in every field.
+        QPointer<QWidget> untouched;
+        for (const QPointer<QWidget> field : typingFields(page)) {
+            if (!field || !window)
+                return;
+            field->setFocus(Qt::TabFocusReason);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !(focus == field || field->isAncestorOf(focus)))
+                continue;
+            ++fields;
+            const QString shown = fieldText(field);
+            if (!letter.isNull()) {
+                const int code = Qt::Key_A + (letter.unicode() - u'A');
+                strikeKey(focus, code, Qt::AltModifier, letter.toLower());
+                if (field)
+                    strikeKey(focus, code, Qt::AltModifier | Qt::ShiftModifier, letter);
+            }
+            if (field && fieldText(field) != shown)
+                fault(QStringLiteral("Alt+%1 typed into %2: \"%3\"").arg(letter, TabOrder::nameOf(field), fieldText(field)));
+            if (field && !untouched && !WindowKeys::hasOwnStep(focus, false) && !WindowKeys::hasOwnStep(focus, true))
+                untouched = field;
+        }
+
+        // The undo and redo keys in a field with nothing of its own, where the window leaves them to its database.
+        FTMoc* moc = databaseOf(window);
+        if (untouched && moc && !WindowKeys::keepsOwnSteps(window)) {
+            FTMocUndoManager* undo = moc->undoManager();
+            undo->closeOpenGroups();
+            const bool commandAsking = undo->explicitGroupingLevel() > 0;
+            QList<std::pair<QKeyCombination, bool>> keys = { { QKeyCombination(Qt::ControlModifier, Qt::Key_Z), false } };
+            for (const QKeyCombination k : redoKeys)
+                keys << std::pair(k, true);
+            for (const auto& [k, redo] : keys) {
+                if (!untouched || !window)
+                    return;
+                const QString name = redo ? undo->redoActionName() : undo->undoActionName();
+                // A step without a name is taken without a question: the walk's database stays as the walk left it.
+                if ((redo ? undo->canRedo() : undo->canUndo()) && name.isEmpty())
+                    continue;
+                untouched->setFocus(Qt::TabFocusReason);
+                const QString shown = fieldText(untouched);
+                const int steps = undo->undoCount();
+                const qsizetype before = recorder.seen.size();
+                strikeKey(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+                const QStringList asks = questions(before);
+                const QString expected = (redo ? L("Redo") : L("Undo")) + ": " + name;
+                const bool canAsk = !commandAsking && !name.isEmpty();
+                if (canAsk && asks != QStringList { expected })
+                    fault(QStringLiteral("%1 in %2 asked %3, not \"%4\"")
+                              .arg(QKeySequence(k).toString(), TabOrder::nameOf(untouched), asks.join(" | "), expected));
+                if (!canAsk && !asks.isEmpty())
+                    fault(QStringLiteral("%1 asked %2 while nothing was to be asked")
+                              .arg(QKeySequence(k).toString(), asks.join(" | ")));
+                asked += int(asks.size());
+                if (undo->undoCount() != steps || (untouched && fieldText(untouched) != shown))
+                    fault(QStringLiteral("%1 answered No changed something").arg(QKeySequence(k).toString()));
+            }
+        }
+
+        // A new child's name in every children table, ended by each key that leaves it.
+        for (const QPointer<FamilyTableView> table : page->findChildren<FamilyTableView*>()) {
+            FamilyChildrenModel* children = table ? table->childrenModel() : nullptr;
+            if (!children || !table->isVisible() || !table->isEnabled() || children->rowCount() == 0
+                || !children->isNewChildRow(children->rowCount() - 1))
+                continue;
+            ++tables;
+            for (const Ending& e : leaving) {
+                if (!table || !window)
+                    return;
+                const int row = children->rowCount() - 1;
+                if (e.how == QLatin1String("Up") && row == 0)
+                    continue;
+                if (!table->editColumn(QStringLiteral("name"), row)) {
+                    fault(QStringLiteral("the new-child row of %1 did not open").arg(TabOrder::nameOf(table)));
+                    break;
+                }
+                const QString name
+                    = QStringLiteral("Walk Quill%1%2").arg(QChar(u'a' + child / 26 % 26), QChar(u'a' + child % 26));
+                ++child;
+                strikeKeys(name);
+                e.end(table, nullptr);
+                QApplication::processEvents();
+                if (!table)
+                    return;
+                const QModelIndex sex = children->index(row, table->columnOf(QStringLiteral("gender")));
+                if (table->editingIndex() != sex || !children->child(row)
+                    || children->child(row)->name().compare(name, Qt::CaseInsensitive) != 0)
+                    fault(QStringLiteral("%1 after a new child's name in %2 did not go on to the child's sex: the cell "
+                                         "edited is (%3, %4) of %5 rows, the row's child %6")
+                              .arg(e.how, TabOrder::nameOf(table))
+                              .arg(table->editingIndex().row())
+                              .arg(table->editingIndex().column())
+                              .arg(children->rowCount())
+                              .arg(children->child(row) ? children->child(row)->name() : QStringLiteral("none")));
+                table->abandonEditing();
+            }
+        }
+    };
+    walk.walkWindow(main, "Main window");
+    walk.walkMenus();
+    std::cout << "Windows and pages held: " << held.size() << ", fields: " << fields << ", questions: " << asked
+              << ", children tables: " << tables << "\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+    for (const char* kind : { "FamilyDialogController", "EventEditorController", "SourcesAddModDel" })
+        EXPECT_TRUE(classes.contains(QString::fromLatin1(kind))) << kind << " was not reached";
+    EXPECT_GE(tables, 2) << "the Family page's and the family window's children";
+    EXPECT_GT(asked, 0);
 }

@@ -286,6 +286,11 @@ TEST_F(FamilyRules, KeyMovesOfThePageTable)
         {"birthDate", Command::InsertNewline, 0, {Move::Edit, 1, "name"}},
         {"deathNotes", Command::InsertNewline, 0, {Move::FieldEditor, -1, {}}},
         {"name", Command::InsertNewlineIgnoringFieldEditor, 0, {Move::Consumed, -1, {}}},
+        // Every key that leaves the new-child row's name goes on to the child's gender.
+        {"name", Command::MoveDown, 2, {Move::Edit, 2, "gender"}},
+        {"name", Command::MoveRight, 2, {Move::Edit, 2, "gender"}},
+        {"name", Command::MoveRight, 1, {Move::FieldEditor, -1, {}}},
+        {"birthDate", Command::MoveRight, 2, {Move::FieldEditor, -1, {}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Keys::pageMove(c.column, c.command, c.row, 3), c.move) << c.column << " " << int(c.command);
@@ -310,6 +315,9 @@ TEST_F(FamilyRules, KeyMovesOfTheDialogTables)
         {"place", Command::InsertNewline, 2, true, {Move::Table, -1, {}}},
         {"deathNotes", Command::InsertTab, 0, true, {Move::Edit, 1, "name"}},
         {"name", Command::InsertBacktab, 0, true, {Move::Table, -1, {}}},
+        {"name", Command::MoveDown, 2, true, {Move::Edit, 2, "gender"}},
+        {"name", Command::MoveRight, 2, true, {Move::Edit, 2, "gender"}},
+        {"name", Command::MoveRight, 1, true, {Move::FieldEditor, -1, {}}},
         // The events: the last row is an event like the others.
         {"date", Command::MoveDown, 1, false, {Move::Edit, 2, "date"}},
         {"date", Command::MoveDown, 2, false, {Move::Consumed, -1, {}}},

@@ -5,8 +5,13 @@
 // widget only when no shortcut took it. A key sent straight to a widget (pressKeyAt) never reaches a menu's
 // shortcut.
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 // Qt's own offer of a key to the shortcuts, which its test library makes for every key it types.
@@ -43,4 +48,21 @@ inline void strikeKeys(const QString& text)
             key = Qt::Key_Space;
         strikeKey(focus, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
     }
+}
+
+// The text a field shows, whatever kind it is (a line edit, a text area, a combo box's or a spin box's line), for
+// what a key typed into it.
+inline QString fieldText(const QWidget* field)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+        return spin->text();
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (const auto* text = qobject_cast<const QTextEdit*>(field))
+        return text->toPlainText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return {};
 }

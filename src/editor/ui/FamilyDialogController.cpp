@@ -33,6 +33,7 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,6 +278,9 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
         loadData();
     }
     setNotesButtonsIndicators();
+    // Ctrl+Z here takes back the database's last change, which may be one of this couple's: the window shows what
+    // is stored afterwards.
+    WindowKeys::followDatabaseUndo(this, [this] { showStored(); });
 }
 
 FamilyDialogController::~FamilyDialogController()
@@ -454,6 +458,20 @@ void FamilyDialogController::setNotesButtonsIndicators()
         // Its name says whose notes it opens; whether there are any, it tells as the eye sees it.
         b->setAccessibleDescription(b->text());
     }
+}
+
+void FamilyDialogController::showStored()
+{
+    // A partner taken back (the adding of one undone): no couple is left to show, and nothing is written to it.
+    if ((m_husband && m_husband->isDeleted()) || (m_wife && m_wife->isDeleted())) {
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
+    m_husbandFields->load();
+    m_wifeFields->load();
+    if (!isMissingPartner())
+        loadData();
+    setNotesButtonsIndicators();
 }
 
 // ---- Typing the missing partner ----------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ public:
 
     void loadData();
     void setNotesButtonsIndicators();
+    // The couple as stored now, after an undo or redo from this window; the window closes when a partner is gone.
+    void showStored();
 
     // Actions.
     void addChild();

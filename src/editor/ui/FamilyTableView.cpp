@@ -170,7 +170,12 @@ void FamilyTableView::setColumnWidths()
         changed |= columnWidth(c) != widths[size_t(children->layoutColumn(c))];
     if (!changed)
         return;
-    endEditing();
+    // The vertical scroll bar that comes with a new child's row narrows what is visible, not the table: the new
+    // child's sex cell, which takes the next letter typed, stays open.
+    const int tableWidth = contentsRect().width();
+    if (tableWidth != m_lastTableWidth)
+        endEditing();
+    m_lastTableWidth = tableWidth;
     for (int c = 0; c < children->columnCount(); ++c)
         setColumnWidth(c, widths[size_t(children->layoutColumn(c))]);
     m_layout.setColumnWidths(widths);
@@ -322,6 +327,15 @@ bool FamilyTableView::editorKeyPress(QWidget*, QKeyEvent* event)
         break;
     case Qt::Key_Down:
         command = Command::MoveDown;
+        break;
+    case Qt::Key_Right:
+        // Past the end of the text the caret leaves the cell, as it would for the next one.
+        if (auto* line = qobject_cast<QLineEdit*>(currentEditor()); line && !line->hasSelectedText()
+            && line->cursorPosition() == line->text().size()
+            && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            command = Command::MoveRight;
+        else
+            return false;
         break;
     default:
         return false;

@@ -20,8 +20,8 @@ class FamilyChildrenModel;
 // places and shows the age at death as a tool tip. A column is known by its header's Qt::UserRole identifier.
 //
 // A name typed into the new-child row makes the child, and the edit goes on in that child's gender, its letter
-// selected for the one typed next, however the name ended: Return, Enter, Tab, Shift+Tab, an arrow, a click on
-// another cell or elsewhere in the window. A name that made no child (blank, or a duplicate the user gave up) lets
+// selected for the one typed next, however the name ended: Return, Enter, Tab, Shift+Tab, the up or down arrow, the
+// right arrow at the end of the name, Page Up, a click on another cell or elsewhere in the window. A name that made no child (blank, or a duplicate the user gave up) lets
 // the key go on as it goes from the empty row.
 class FamilyTableView : public EditorTableView {
     Q_OBJECT
@@ -88,5 +88,6 @@ private:
     QPersistentModelIndex m_newChildSex;
     FamilyChildrenLayout m_layout;
     FTMoc* m_moc = nullptr;
+    int m_lastTableWidth = -1; // the table's width, its scroll bar's included, as the columns were last sized
     bool m_multiLineNotes = true;
 };

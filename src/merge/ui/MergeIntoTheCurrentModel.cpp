@@ -15,6 +15,7 @@
 
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -61,6 +62,9 @@ MergeIntoTheCurrentModel::MergeIntoTheCurrentModel(FTPerson* mergeFromPerson, FT
     resize(1000, 820);
     keepSizeIn(&g_lastContentSize);
     reload();
+    // The merge's steps are taken back together, by Undo All: one taken back alone would leave the sources it
+    // copied listed as made here. Ctrl+Z and Ctrl+Shift+Z are the window's, and do nothing but say so.
+    WindowKeys::setOwnSteps(this, [](bool) { QApplication::beep(); });
 }
 
 MergeIntoTheCurrentModel::~MergeIntoTheCurrentModel() = default;

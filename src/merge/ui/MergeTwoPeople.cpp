@@ -18,12 +18,11 @@
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
+#include "platform/ui/WindowKeys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -90,17 +89,15 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     m_undoButton = makeButton("edit-undo", "MergeUndoStep", QStringLiteral("undoButton"), [this] { undoStep(); });
     m_undoButton->setToolTip(L("MergeUndoStepTip"));
     buttons->addWidget(m_undoButton);
-    // Ctrl+Z reaches the window's Undo whichever of its widgets has the keyboard: the duplicate's box, which the
-    // window gives the keyboard back to after a question, would take it for a letter typed to find a name.
-    auto* undoKey = new QAction(this);
-    undoKey->setObjectName(QStringLiteral("undoKey"));
-    undoKey->setShortcut(QKeySequence::Undo);
-    undoKey->setShortcutContext(Qt::WindowShortcut);
-    connect(undoKey, &QAction::triggered, this, [this] {
-        if (m_undoButton->isEnabled())
+    // Ctrl+Z takes back the window's own last step, and Ctrl+Shift+Z brings it back, whichever of its widgets has
+    // the keyboard: the duplicate's box, which the window gives the keyboard back to after a question, would take
+    // them for letters typed to find a name.
+    WindowKeys::setOwnSteps(this, [this](bool redo) {
+        if (redo)
+            redoStep();
+        else if (m_undoButton->isEnabled())
             undoStep();
     });
-    addAction(undoKey);
     m_undoAllButton = makeButton("", "MergeUndoAll", QStringLiteral("undoAllButton"), [this] { undoAll(); });
     buttons->addWidget(m_undoAllButton);
     buttons->addStretch(1);
@@ -194,6 +191,12 @@ void MergeTwoPeople::deleteMergedPerson()
 void MergeTwoPeople::undoStep()
 {
     if (m_merge->undoStep())
+        reload();
+}
+
+void MergeTwoPeople::redoStep()
+{
+    if (m_merge->redoStep())
         reload();
 }
 

@@ -37,6 +37,8 @@ public:
     void mergeSourceReferences();
     void deleteMergedPerson();
     void undoStep();
+    // Brings back the step Undo (Ctrl+Z) took back last (Ctrl+Shift+Z).
+    void redoStep();
     void undoAll();
     void help();
 

@@ -39,6 +39,7 @@ struct UndoManager::Private {
     bool closeQueued = false;
     int sessionLevel = 0;
     size_t sessionBase = 0; // the session's groups are undoStack[sessionBase...]
+    size_t sessionRedoBase = 0; // the session's steps undone alone are redoStack[sessionRedoBase...]
     QString sessionName;
     QVariant sessionDerived; // derivedState() as the session began
     quint64 forgotten = 0; // how often kept changes were let go for good
@@ -212,6 +213,7 @@ void UndoManager::record(UndoOperation&& op)
     d->openForChange(*this);
     if (!d->redoStack.empty()) {
         d->redoStack.clear();
+        d->sessionRedoBase = 0;
         ++d->forgotten;
     }
     if (op.kind == UndoOperation::Kind::Insert)
@@ -378,6 +380,7 @@ void UndoManager::beginUndoSession(const QString& actionName)
     // A change still waiting for the end of the turn is the user's own step, not part of the session.
     closeOpenGroups();
     d->sessionBase = d->undoStack.size();
+    d->sessionRedoBase = d->redoStack.size();
     d->sessionName = actionName;
     d->sessionDerived = derivedState();
 }
@@ -410,6 +413,7 @@ void UndoManager::endUndoSession()
     }
     d->sessionLevel = 0;
     d->sessionBase = 0;
+    d->sessionRedoBase = 0;
     d->sessionName.clear();
     d->sessionDerived.clear();
     d->trim();
@@ -426,6 +430,13 @@ int UndoManager::undoSessionStepCount() const
         return 0;
     const size_t closed = d->undoStack.size() - std::min(d->sessionBase, d->undoStack.size());
     return int(closed) + (d->open && !d->open->ops.empty() ? 1 : 0);
+}
+
+int UndoManager::redoSessionStepCount() const
+{
+    if (d->sessionLevel == 0)
+        return 0;
+    return int(d->redoStack.size() - std::min(d->sessionRedoBase, d->redoStack.size()));
 }
 
 bool UndoManager::undoSessionSteps()
@@ -450,6 +461,7 @@ bool UndoManager::undoSessionSteps()
     if (undone || !d->redoStack.empty())
         ++d->forgotten;
     d->redoStack.clear();
+    d->sessionRedoBase = 0;
     return undone;
 }
 
@@ -460,6 +472,7 @@ void UndoManager::redo()
         return;
     Private::Group group = std::move(d->redoStack.back());
     d->redoStack.pop_back();
+    d->sessionRedoBase = std::min(d->sessionRedoBase, d->redoStack.size());
     Private::Group opposite { group.name, {}, {}, false };
     d->redoing = true;
     replayGroup(group, opposite);
@@ -519,6 +532,7 @@ void UndoManager::removeAllActions()
 {
     ++d->forgotten;
     d->sessionBase = 0;
+    d->sessionRedoBase = 0;
     d->undoStack.clear();
     d->redoStack.clear();
     d->open.reset();

@@ -102,6 +102,9 @@ public:
     // How many of the session's steps undo() can still take back one at a time (0 outside a session): undo() goes
     // no further back than the session's first step while the window that made them wants only its own.
     int undoSessionStepCount() const;
+    // How many of the session's steps taken back alone redo() can bring back one at a time (0 outside a session):
+    // a step undone before the session began is not the window's to redo.
+    int redoSessionStepCount() const;
     // Takes back every group of the session without a question and with nothing left to redo; the session goes
     // on. Answers whether there was anything to take back.
     bool undoSessionSteps();

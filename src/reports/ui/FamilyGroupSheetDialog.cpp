@@ -196,6 +196,9 @@ void FamilyGroupSheetDialog::refreshDisplay()
     const ResultReads reads(m_selectedPerson ? m_selectedPerson->moc() : nullptr);
     FamilyGroupSheet sheet(m_selectedPerson, m_options);
     std::unique_ptr<QTextDocument> document = sheet.generateTables();
+    // The sheet as made is none of the user's typing: Ctrl+Z takes back only what is typed into it, then the
+    // database's last change.
+    document->clearUndoRedoStacks();
     showWholeNote(m_wholeNote, reads.note());
     // The view owns its document: the one shown before goes with it.
     document->setParent(m_textView);

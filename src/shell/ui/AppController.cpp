@@ -18,6 +18,7 @@
 #include "platform/AlertStyle.h"
 #include "platform/FTLog.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -67,6 +68,7 @@ AppController::~AppController()
     hooks.terminate = nullptr;
     AlertHooks::shared().terminate = nullptr;
     AlertHooks::shared().currentDocument = nullptr;
+    WindowKeys::setDatabaseUndo(nullptr);
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -121,6 +123,12 @@ bool AppController::awakeFromNib()
                 doc->readsStopped(reason);
     };
     CreateEventTypeIndex::install();
+    // Ctrl+Z and Ctrl+Shift+Z in a window without the Edit menu (one that holds the program until it closes) do
+    // what Edit > Undo and Redo do for the database it shows.
+    WindowKeys::setDatabaseUndo([this](QWidget* window, bool redo) {
+        DOvurDocument* doc = DocumentController::shared().documentOf(window);
+        undoOrRedo(doc ? doc : DocumentController::shared().currentDocument(), redo);
+    });
     AlertHooks::shared().terminate = [this] { terminateAfterFailure(); };
     AlertHooks::shared().currentDocument = []() -> std::optional<ExceptionDocumentInfo> {
         DOvurDocument* doc = DocumentController::shared().currentDocument();

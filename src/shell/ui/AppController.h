@@ -77,6 +77,8 @@ public:
     void printDocument();
     void promoteToFocalPerson();
     void saveData();
+    // Edit > Undo and Redo: the front database's last change taken back (brought back), after the question the
+    // undo manager asks.
     void undo();
     void redo();
     void comingSoon(const QString& menuTitle, const QString& itemTitle);
@@ -169,6 +171,8 @@ public:
     void updateNoDatabaseWindow();
 
 private:
+    // Undo (`redo`: redo) on `doc`'s database, as Edit > Undo and Redo do; nothing without a document.
+    void undoOrRedo(DOvurDocument* doc, bool redo);
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -10,7 +10,6 @@
 #include "platform/RecentDocuments.h"
 #include "shell/ui/AppControllerPrivate.h"
 #include "shell/ui/CheckDatabaseIntegrity.h"
-#include "shell/ui/DOvurApplication.h"
 #include "shell/ui/DOvurDocument.h"
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/DownloadLatestRelease.h"
@@ -236,21 +235,26 @@ void AppController::saveData()
 
 void AppController::undo()
 {
-    if (DOvurApplication::sendUndoToDialog(false))
-        return;
-    // What is being typed becomes a step of its own first: typed text that the step's replay wrote would join the
-    // step replayed, and the next redo would lose it. A refused edit stops the undo (its check has said why).
-    if (DOvurDocument* doc = documentWithWindow(); doc && doc->endEditing())
-        doc->undo();
+    undoOrRedo(documentWithWindow(), false);
 }
 
 void AppController::redo()
 {
-    if (DOvurApplication::sendUndoToDialog(true))
+    undoOrRedo(documentWithWindow(), true);
+}
+
+void AppController::undoOrRedo(DOvurDocument* doc, bool redo)
+{
+    if (!doc || !doc->dovurWindow())
         return;
-    // As undo: what is being typed becomes a step of its own first.
-    if (DOvurDocument* doc = documentWithWindow(); doc && doc->endEditing())
-        doc->redo();
+    // A command still asking its questions is a step not yet whole: nothing is taken back from inside it.
+    if (doc->moc()->undoManager()->explicitGroupingLevel() > 0)
+        return;
+    // What is being typed becomes a step of its own first: typed text that the step's replay wrote would join the
+    // step replayed, and the next redo would lose it. A refused edit stops the undo (its check has said why).
+    if (!doc->endEditing())
+        return;
+    redo ? doc->redo() : doc->undo();
 }
 
 void AppController::downloadLatestRelease()

@@ -14,16 +14,20 @@ DocumentController& DocumentController::shared()
 
 DOvurDocument* DocumentController::currentDocument() const
 {
-    if (QWidget* active = QApplication::activeWindow()) {
-        for (DOvurDocument* doc : m_documents) {
-            QWidget* window = doc->dovurWindow();
-            if (window && (active == window || window->isAncestorOf(active)))
-                return doc;
-        }
-    }
+    if (DOvurDocument* doc = documentOf(QApplication::activeWindow()))
+        return doc;
     if (m_current)
         return m_current;
     return m_documents.isEmpty() ? nullptr : m_documents.first();
+}
+
+DOvurDocument* DocumentController::documentOf(const QWidget* window) const
+{
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        for (DOvurDocument* doc : m_documents)
+            if (w == doc->dovurWindow())
+                return doc;
+    return nullptr;
 }
 
 void DocumentController::setCurrentDocument(DOvurDocument* document)

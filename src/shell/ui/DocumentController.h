@@ -8,6 +8,7 @@
 #include <functional>
 
 class DOvurDocument;
+class QWidget;
 
 // The open databases of the program, one DOvurDocument each, and which one is in front. Model code that needs
 // the front database goes through ModelHooks::currentDocumentMoc; window code asks currentDocument().
@@ -18,8 +19,12 @@ class DocumentController {
 public:
     static DocumentController& shared();
 
-    // The document whose main window is active, else the one last in front; null when none is open.
+    // The document whose main window is active or holds the active window (a dialog, a child window over it), else
+    // the one last in front; null when none is open.
     DOvurDocument* currentDocument() const;
+    // The document whose main window is `window` or holds it (through its parents, windows among them); null for
+    // a window of no document.
+    DOvurDocument* documentOf(const QWidget* window) const;
     void setCurrentDocument(DOvurDocument* document);
     const QList<DOvurDocument*>& documents() const { return m_documents; }
     DOvurDocument* documentForPath(const QString& path) const;

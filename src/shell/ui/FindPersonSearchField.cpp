@@ -1,6 +1,7 @@
 #include "shell/ui/FindPersonSearchField.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -27,6 +28,27 @@ void FindPersonSearchField::focusInEvent(QFocusEvent* event)
         didBecomeFirstResponder();
 }
 
+void FindPersonSearchField::searchDone()
+{
+    m_searchBegan = text();
+    keepTypingAsOneStep();
+}
+
+void FindPersonSearchField::keepTypingAsOneStep()
+{
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    // Nobody is told: the text is the same before and after.
+    const QSignalBlocker quiet(this);
+    // Setting the text forgets every step; putting the typed text in place of the whole then makes the one.
+    setText(m_searchBegan);
+    if (typed != m_searchBegan) {
+        selectAll();
+        insert(typed);
+    }
+    setCursorPosition(cursor);
+}
+
 void FindPersonSearchField::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && escapePressed) {
@@ -39,7 +61,16 @@ void FindPersonSearchField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Typing however it came (a paste, the clear button) is one step by the time the key asks for it back.
+    if (event->matches(QKeySequence::Undo) && !isRedoAvailable()) {
+        keepTypingAsOneStep();
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString before = text();
     QLineEdit::keyPressEvent(event);
+    if (text() != before)
+        keepTypingAsOneStep();
 }
 
 void FindPersonSearchField::mousePressEvent(QMouseEvent* event)

@@ -482,6 +482,8 @@ void ToolbarController::chooseFoundPerson(int row)
     m_foundPeople->clearSelection();
     m_markedPerson = 0;
     m_choosing = false;
+    // The search is over: Ctrl+Z in the field now takes back the focus it gives, not the typing that found them.
+    m_findPersonSearchField->searchDone();
     // Choosing the person already in focus changes nothing, so it leaves no step to undo.
     if (person == m_moc->modelDefaults()->focalPerson())
         return;

@@ -23,6 +23,7 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -145,6 +146,13 @@ SourcesAddModDel::SourcesAddModDel(FTMoc* moc, FTSource* source, QWidget* parent
     loadSources();
     createSearchFieldFilterMenu();
     applySplitViewPercent();
+    // Ctrl+Z here takes back the database's last change, which may be a source's: the window lists and shows the
+    // sources as stored afterwards.
+    WindowKeys::followDatabaseUndo(this, [this] {
+        loadSources();
+        showSelection();
+        activeSourceDidChange();
+    });
 }
 
 SourcesAddModDel::~SourcesAddModDel() = default;

@@ -35,6 +35,7 @@
 #include "platform/ui/ControlNames.h"
 #include "platform/ui/QtPrompts.h"
 #include "platform/ui/TableKeys.h"
+#include "platform/ui/WindowKeys.h"
 
 #include "AccessibleNames.h"
 #include "DatabaseContents.h"
@@ -65,9 +66,9 @@ using ::testing::ElementsAre;
 
 namespace {
 
-void pressCtrlZ(QWidget* target)
+void pressCtrlZ(QWidget* target, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
 {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Z, modifiers, QStringLiteral("\x1a"));
     QApplication::sendEvent(target, &down);
 }
 
@@ -105,6 +106,8 @@ protected:
         start();
         MergeMenuActions::registerMenuItems(*app);
         MergeMenuActions::install();
+        // The keys every window shares, as the program installs them: Ctrl+Z reaches the merge window's own steps.
+        WindowKeys::install();
     }
     void TearDown() override
     {
@@ -506,6 +509,17 @@ TEST_F(MergeWindows, MergeTwoPeopleStepsAreUndoneOneAtATimeWhileItIsOpen)
         EXPECT_EQ(frank->title(), "Farmer");
         prompts.clear();
         pressCtrlZ(m); // Yes
+        EXPECT_EQ(frank->title(), "");
+        // Ctrl+Shift+Z brings the step back after the document's question, and Ctrl+Z takes it again.
+        prompts.clear();
+        pressCtrlZ(m, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(frank->title(), "Farmer");
+        ASSERT_EQ(prompts.records.size(), 1);
+        EXPECT_EQ(prompts.records[0].text,
+            L("Redo") + ": " + L("MergeTwoPeopleStep").arg(L("MergeTwoPeople"), L("MergeStepTitle")));
+        pressCtrlZ(m, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(prompts.records.size(), 1) << "nothing more of the merge to bring back";
+        pressCtrlZ(m);
         EXPECT_EQ(frank->title(), "");
         EXPECT_EQ(databaseContents(path, false), before) << "nothing is saved while the window is open";
         undo->click();
