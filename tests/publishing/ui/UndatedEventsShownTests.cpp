@@ -15,7 +15,6 @@
 #include "diagrams/HierarchyLayout.h"
 #include "diagrams/HdOptions.h"
 
-#include "editor/EventsPageList.h"
 #include "editor/EventsTableLayout.h"
 #include "editor/SelfPageTexts.h"
 #include "editor/StoryGenerator.h"
@@ -34,6 +33,7 @@
 #include "model/BidiText.h"
 #include "model/ShownDates.h"
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/FTModelDefaults.h"
 #include "model/Hierarchy.h"
 
@@ -159,17 +159,21 @@ protected:
     {
         return EventsGrid::rowLine(arthur, {}, 1900) + EventsGrid::rowLine(betty, {}, 1900);
     }
-    // The person editor's Events page: the date cells of Arthur's death and marriage rows.
+    // The person editor's Events page of `p`: the cells of `column` in the rows of `events`, one a line.
+    QString eventsPage(FTPerson* p, const QList<const FTEvent*>& events, int column, int role = Qt::DisplayRole)
+    {
+        EventsTableModel model;
+        model.setRows(p->createEventInfoArray(EventListOptions::eventsPage(false)));
+        QStringList cells;
+        for (const FTEvent* e : events)
+            cells << cell(model, model.rowOf(e), column, role);
+        return cells.join("\n");
+    }
+    // The date cells of Arthur's death and marriage rows.
     QString eventsPage(int role)
     {
-        EventsPageList list;
-        list.setSelectedPerson(arthur);
-        EventsTableModel model;
-        model.setRows(list.createEventInfoArray(false));
-        QStringList dates;
-        for (const FTEvent* e : { arthur->death(), arthur->spouseRelsArray().first()->marriage() })
-            dates << cell(model, model.rowOf(e), EventsTableLayout::Date, role);
-        return dates.join("\n");
+        return eventsPage(
+            arthur, { arthur->death(), arthur->spouseRelsArray().first()->marriage() }, EventsTableLayout::Date, role);
     }
     // Events without Source References, and every other list of events by date.
     QString uncitedEvents(int role)
@@ -179,11 +183,11 @@ protected:
         return cell(model, 0, EventsByDateModel::DateColumn, role) + "\n"
             + cell(model, 1, EventsByDateModel::DateColumn, role);
     }
-    // Reports > Events Report: Arthur's events.
-    QString eventsReport()
+    // Reports > Events Report: the dates of Arthur's events (of `p`'s), one a line.
+    QString eventsReport(FTPerson* p = nullptr)
     {
         EventsReport window(moc.get());
-        window.searchField()->setText("arthur");
+        window.searchField()->setText((p ? p : arthur)->name());
         const QAbstractItemModel& model = *window.eventsTable()->model();
         QStringList dates;
         for (int row = 0; row < model.rowCount(); ++row)
@@ -457,14 +461,7 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
             [](const QString& date) { return QRegularExpression::escape(date) + " *\t"; } },
         { "web page", [&](FTPerson* p) { return file(pageOf(p)); },
             [](const QString& date) { return "<td class='[^']*'>" + QRegularExpression::escape(date) + "</td>"; } },
-        { "Events page",
-            [&](FTPerson* p) {
-                EventsPageList list;
-                list.setSelectedPerson(p);
-                EventsTableModel model;
-                model.setRows(list.createEventInfoArray(false));
-                return cell(model, model.rowOf(p->death()), EventsTableLayout::EventName);
-            },
+        { "Events page", [&](FTPerson* p) { return eventsPage(p, { p->death() }, EventsTableLayout::EventName); },
             {} },
     };
     for (size_t i = 0; i < forms.size(); ++i) {
@@ -495,10 +492,6 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
     const QString died = BidiText::shownName(nobody->name()) + " " + LocalizedString("died");
     EXPECT_FALSE(narrativeReport(NarrativeReportOptions::Individual, nobody).contains(died));
     EXPECT_FALSE(story(nobody).contains(died));
-    EventsPageList list;
-    list.setSelectedPerson(nobody);
-    EventsTableModel model;
-    model.setRows(list.createEventInfoArray(false));
-    EXPECT_EQ(cell(model, model.rowOf(nobody->death()), EventsTableLayout::EventName),
+    EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::EventName),
         "(" + LocalizedString("NoDeathDate") + " " + BidiText::shownName(nobody->name()) + ")");
 }
