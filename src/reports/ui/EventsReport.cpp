@@ -10,7 +10,7 @@
 #include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
-#include "model/ShownDates.h"
+#include "model/KnownDeath.h"
 
 #include "model/PlaceParts.h"
 #include "shell/DisplayMsg.h"
@@ -72,7 +72,7 @@ public:
         const EventInfo& row = *m_rows[size_t(index.row())];
         const FTEvent* e = row.pEvent();
         switch (index.column()) {
-        case DateColumn: return ShownDates::of(e);
+        case DateColumn: return KnownDeath::shownDateOf(e, row.owner());
         case TypeColumn: return e->subtypeName();
         case NameColumn: return e->name();
         case PlaceColumn: return PlaceParts::shownOf(e);

@@ -421,9 +421,11 @@ TEST_F(UndatedEventsShown, EveryFormOfADeathIsADeathOnTheWebPages)
 
 // Every list of a person's events writes the person's death as KnownDeath writes it, whatever states it: its date
 // column "date unknown" and its row "<name> died (date unknown)", in the Individual's, Ancestors and Descendants
-// reports, the Story, the web pages and the person editor's Events page. Before, the reports' (and the Story's and
-// web pages') date cell stayed empty for a death known by its place, cause, notes, citation or own name, where one
-// known by "Y" read "date unknown", and every list said "died (no date)".
+// reports, the Story, the web pages, the person editor's Events page and the Events Report window. Before, the
+// reports' (and the Story's and web pages') date cell stayed empty for a death known by its place, cause, notes,
+// citation or own name, where one known by "Y" read "date unknown", and every list said "died (no date)"; then the
+// Events page's Date column and the Events Report window's dates still did, beside a row of the page that said
+// "died (date unknown)".
 TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
 {
     const QString unknown = LocalizedString("DateUnknown");
@@ -442,14 +444,16 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
     options.includeNearRelatives = true;
     ASSERT_TRUE(publish()) << messages().join("\n").toStdString();
 
-    // Each list's text, and its date cell as a pattern; the Events page's date cell is an editor's, which shows the
-    // date stored ("Y" as "date unknown"), and is left out.
+    // Each list's text, its date cell as a pattern, and whether it writes the death's row ("<name> died"); the Events
+    // page's text is its death row's two cells, the Events Report window's the dates of its rows, one a line.
     struct Output {
         const char* name;
         std::function<QString(FTPerson*)> text;
         std::function<QString(const QString& date)> cell;
+        bool writesTheRow = true;
     };
     const auto rtfCell = [](const QString& date) { return QRegularExpression::escape(date) + " *\\\\tab "; };
+    const auto line = [](const QString& date) { return "(^|\n)" + QRegularExpression::escape(date) + "($|\n)"; };
     const QList<Output> outputs {
         { "Individual's report", [&](FTPerson* p) { return narrativeReport(NarrativeReportOptions::Individual, p); },
             rtfCell },
@@ -461,8 +465,13 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
             [](const QString& date) { return QRegularExpression::escape(date) + " *\t"; } },
         { "web page", [&](FTPerson* p) { return file(pageOf(p)); },
             [](const QString& date) { return "<td class='[^']*'>" + QRegularExpression::escape(date) + "</td>"; } },
-        { "Events page", [&](FTPerson* p) { return eventsPage(p, { p->death() }, EventsTableLayout::EventName); },
-            {} },
+        { "Events page",
+            [&](FTPerson* p) {
+                return eventsPage(p, { p->death() }, EventsTableLayout::EventName) + "\n"
+                    + eventsPage(p, { p->death() }, EventsTableLayout::Date);
+            },
+            line },
+        { "Events Report window", [&](FTPerson* p) { return eventsReport(p); }, line, false },
     };
     for (size_t i = 0; i < forms.size(); ++i) {
         SCOPED_TRACE(forms[i].name);
@@ -476,8 +485,10 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
                 EXPECT_TRUE(text.contains(QRegularExpression(output.cell(date))))
                     << output.name << " lacks the date \"" << date.toStdString() << "\":\n"
                     << text.toStdString();
-            EXPECT_TRUE(text.contains(died)) << output.name << " lacks \"" << died.toStdString() << "\":\n"
-                                             << text.toStdString();
+            if (output.writesTheRow) {
+                EXPECT_TRUE(text.contains(died)) << output.name << " lacks \"" << died.toStdString() << "\":\n"
+                                                 << text.toStdString();
+            }
             EXPECT_FALSE(text.contains("(no date)")) << output.name;
             if (!forms[i].date.isEmpty())
                 EXPECT_FALSE(text.contains(died + " (")) << output.name << ": a dated death says no more";
@@ -494,4 +505,7 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
     EXPECT_FALSE(story(nobody).contains(died));
     EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::EventName),
         "(" + LocalizedString("NoDeathDate") + " " + BidiText::shownName(nobody->name()) + ")");
+    // Its date cells stay empty, as a living person's would.
+    EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::Date), "");
+    EXPECT_EQ(eventsReport(nobody), "\n1830") << "the empty death's row first, undated, then the birth's";
 }
