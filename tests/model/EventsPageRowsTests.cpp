@@ -113,6 +113,21 @@ TEST_F(EventsPageRows, OwnAndRelatedEventsByDateTypeAndTag)
     FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, mary, "DEAT");
     EXPECT_THAT(rows(mary, false),
                 ElementsAreArray({"John Smith: MARR", "John Smith: DEAT", "John Smith: DIV", "Mary Brown: DEAT"}));
+
+    // What a relative's event holds is not asked, but a relative's death is placed by its date alone: the couple's
+    // engagement that states nothing is listed, a son's death known only by its place is not. A reader's list takes
+    // them the other way round.
+    FTEvent::initInMoc(moc.get(), FTEvent::OtherMarriageEvent, john->spouseRelsArray().first(), "ENGA");
+    child("Dan Smith", 1930, 0)->setValueForKeyPath("death.place", "York");
+    const QStringList page = rows(john);
+    EXPECT_TRUE(page.contains("Mary Brown: ENGA"));
+    EXPECT_TRUE(page.contains("Dan Smith: BIRT"));
+    EXPECT_FALSE(page.contains("Dan Smith: DEAT"));
+    QStringList read;
+    for (const auto& row : john->createEventInfoArray(true))
+        read << row->owner()->name() + ": " + row->pEvent()->subtype();
+    EXPECT_FALSE(read.contains("Mary Brown: ENGA"));
+    EXPECT_TRUE(read.contains("Dan Smith: DEAT"));
 }
 
 TEST_F(EventsPageRows, TheUserDefaultDecidesAboutRelativesEvents)
