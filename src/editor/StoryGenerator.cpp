@@ -1,6 +1,7 @@
 #include "editor/StoryGenerator.h"
 
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
@@ -496,47 +497,16 @@ void StoryGenerator::printPersonsEvents(FTPerson* person)
 
 StoryGenerator::Rows StoryGenerator::createEventInfoArray(FTPerson* person)
 {
-    Rows rows;
-    m_lBirthDate = 0;
-    m_lDeathDate = 0;
-    auto own = [&rows, person](FTEvent* event) {
-        auto row = std::make_unique<EventInfo>(event, person, EventInfo::Own, 0);
-        row->setSelectedPerson(person);
-        rows.push_back(std::move(row));
-    };
-    if (FTEvent* birth = person->birth()) {
-        m_lBirthDate = birth->lDate();
-        if (!birth->isEmptyEvent())
-            own(birth);
-    }
-    if (FTEvent* death = person->death()) {
-        m_lDeathDate = death->lDate();
-        if (!death->isEmptyEvent())
-            own(death);
-    }
-    for (FTEvent* event : person->otherEvents())
-        if (!event->isDeleted())
-            own(event);
-    if (m_options.includeOthersEvents) {
-        person->addChildrensEventsTo(rows, &m_births);
-        person->addParentsEventsTo(rows);
-        std::erase_if(rows, [this](const std::unique_ptr<EventInfo>& row) {
-            return (row->relationship() == EventInfo::Child || row->relationship() == EventInfo::Parent)
-                && !takesEventsOfKind(int(row->pcRelType()));
-        });
-    }
-    person->addSpousesEventsTo(rows);
-
-    QHash<const EventInfo*, qint64> keys;
-    keys.reserve(qsizetype(rows.size()));
-    for (const auto& row : rows)
-        keys.insert(row.get(), row->pEvent()->lDateForEventsListSort());
-    std::stable_sort(rows.begin(), rows.end(), [&keys](const auto& a, const auto& b) {
-        const qint64 ka = keys.value(a.get());
-        const qint64 kb = keys.value(b.get());
-        return ka != kb ? ka < kb : a->seqNo() < b->seqNo();
-    });
-    return rows;
+    const FTEvent* birth = person->birth();
+    const FTEvent* death = person->death();
+    m_lBirthDate = birth ? birth->lDate() : 0;
+    m_lDeathDate = death ? death->lDate() : 0;
+    EventListOptions options;
+    if (m_options.includeOthersEvents)
+        options.relatives = EventListOptions::Relatives::CouplesChildrenAndParents;
+    options.takesLinkType = [this](int type) { return takesEventsOfKind(type); };
+    options.births = &m_births;
+    return person->createEventInfoArray(options);
 }
 
 // Step-children and step-parents come in only with "soIncludeStepRels" (and the step relations' group), adopted

@@ -10,6 +10,7 @@
 #include <memory>
 
 class EventInfo;
+struct EventListOptions;
 class FTAssociation;
 class FTEvent;
 class FTModelDefaults;
@@ -457,26 +458,31 @@ public:
 
     // ---- Event rows ----
 
-    // The person's rows for the events list: own birth and death (when not empty), own other events, with
+    // The person's rows for the events list, by `options` (EventListOptions: whose events, which of them, the death
+    // row of the events page): every list of a person's events is made here. Sorted by date (rows without an event
+    // last), then birth, marriage, death, other, and with Entered by tag.
+    std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(const EventListOptions& options);
+    // The list a reader is told: own birth and death (when not empty), own other events, with
     // `includeChildrenAndParents` the children's births and deaths (step children's too) and the parents'
     // deaths, and always the couples' marriage events and the spouses' deaths; relatives' events dated after the
     // person's death are left out (LDS ordinances excepted, and a child's birth that `births` leaves out: its
-    // absence would tell when it fell). Sorted by date, then birth, marriage, death, other.
+    // absence would tell when it fell).
     std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(
         bool includeChildrenAndParents, const LivingBirths* births = nullptr);
-    // The person's own rows: birth and death when not empty, then every other event.
-    void addOwnEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
-    // The order of the events list: by date (lDateForEventsListSort), then birth, marriage, death, other; rows
-    // of equal rank keep their order.
-    static void sortEventInfoArray(std::vector<std::unique_ptr<EventInfo>>& rows);
-    void addChildrensEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const LivingBirths* births = nullptr);
-    void addParentsEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
-    void addSpousesEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows);
-    // Appends a relative's row unless the event is missing or empty, or dated after this person's death (see
-    // above; an event `births` leaves out is appended whatever its date).
-    void appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long relationship, long pcRelType,
-        std::vector<std::unique_ptr<EventInfo>>& rows, const LivingBirths* births = nullptr);
 
+private:
+    void addOwnEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
+    static void sortEventInfoArray(std::vector<std::unique_ptr<EventInfo>>& rows, bool byTag);
+    void addChildrensEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
+    void addParentsEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
+    void addSpousesEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
+    // Appends a relative's row where `options` take it; `aDeath` for the relative's death, which the events page
+    // places by its date.
+    void appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long relationship, long pcRelType,
+        std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options, bool aDeath,
+        const LivingBirths* births = nullptr);
+
+public:
     // ---- Summaries ----
 
     // Sections of the summaries, written in this order whatever the bit values.

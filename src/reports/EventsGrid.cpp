@@ -1,5 +1,7 @@
 #include "reports/EventsGrid.h"
 
+#include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
@@ -294,20 +296,20 @@ QString EventsGrid::deathYearText(const FTPerson* person)
     return year.isEmpty() ? stringFromInt(0, QStringLiteral("Death")) : CsvWriter::quotedWhenNeeded(year);
 }
 
-QList<FTEvent*> EventsGrid::eventsOfPerson(const FTPerson* person, bool dateAscending)
+std::vector<std::unique_ptr<EventInfo>> EventsGrid::eventsOfPerson(FTPerson* person, bool dateAscending)
 {
-    QList<FTEvent*> out;
     if (!person)
-        return out;
-    if (FTEvent* b = person->birth())
-        out << b;
-    if (FTEvent* d = person->death())
-        out << d;
-    out << person->otherEvents();
-    std::stable_sort(out.begin(), out.end(), [dateAscending](const FTEvent* a, const FTEvent* b) {
+        return {};
+    EventListOptions options;
+    options.relatives = EventListOptions::Relatives::None;
+    options.taken = EventListOptions::Taken::Entered;
+    std::vector<std::unique_ptr<EventInfo>> rows = person->createEventInfoArray(options);
+    std::stable_sort(rows.begin(), rows.end(), [dateAscending](const auto& x, const auto& y) {
+        const FTEvent* a = x->pEvent();
+        const FTEvent* b = y->pEvent();
         if (a->lDate() != b->lDate())
             return dateAscending ? a->lDate() < b->lDate() : a->lDate() > b->lDate();
         return a->subtype() < b->subtype();
     });
-    return out;
+    return rows;
 }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
+class EventInfo;
 class FTEvent;
 class FTMoc;
 class FTPerson;
@@ -69,9 +73,10 @@ public:
     // The death column: the year; "date unknown" for a death known without one (KnownDeath); "?" for no death.
     static QString deathYearText(const FTPerson* person);
 
-    // A person's own events (birth, death, other events) by date, then tag; the dates the other way round with
-    // `dateAscending` false.
-    static QList<FTEvent*> eventsOfPerson(const FTPerson* person, bool dateAscending);
+    // The rows of a person's own events as the Events Report window lists them: every one the person has (the
+    // person's list of events, EventListOptions::Taken::Entered, without relatives' events), by date, then tag; the
+    // dates the other way round with `dateAscending` false.
+    static std::vector<std::unique_ptr<EventInfo>> eventsOfPerson(FTPerson* person, bool dateAscending);
 
 private:
     void sortPeople();

@@ -1,34 +1,22 @@
 #include "reports/ReportEventList.h"
 
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
 #include "model/LinkKinds.h"
 
-namespace {
-using Rows = std::vector<std::unique_ptr<EventInfo>>;
-}
-
-Rows ReportEventList::createEventInfoArray(
+std::vector<std::unique_ptr<EventInfo>> ReportEventList::createEventInfoArray(
     FTPerson* person, bool includeRelatedEvents, bool showStepRels, const LivingBirths* births)
 {
-    Rows rows;
     if (!person)
-        return rows;
-    person->addOwnEventsTo(rows);
-    if (includeRelatedEvents) {
-        person->addChildrensEventsTo(rows, births);
-        person->addParentsEventsTo(rows);
-        // Step relatives only when asked for, and then with every event the others bring.
-        if (!showStepRels)
-            std::erase_if(rows, [](const std::unique_ptr<EventInfo>& row) {
-                return (row->relationship() == EventInfo::Child || row->relationship() == EventInfo::Parent)
-                    && LinkKinds::kindOf(int(row->pcRelType())) == FTPcRel::kStep;
-            });
-    }
-    person->addSpousesEventsTo(rows);
-    for (auto& row : rows)
-        row->setSelectedPerson(person);
-    FTPerson::sortEventInfoArray(rows);
-    return rows;
+        return {};
+    EventListOptions options;
+    if (includeRelatedEvents)
+        options.relatives = EventListOptions::Relatives::CouplesChildrenAndParents;
+    // Step relatives only when asked for, and then with every event the others bring.
+    if (!showStepRels)
+        options.takesLinkType = [](int type) { return LinkKinds::kindOf(type) != FTPcRel::kStep; };
+    options.births = births;
+    return person->createEventInfoArray(options);
 }

@@ -13,7 +13,7 @@ class LivingBirths;
 //
 //   auto rows = ReportEventList::createEventInfoArray(person, includeRelatedEvents, options.showStepRels);
 namespace ReportEventList {
-// A child's birth that `births` leaves out is listed whatever its date (FTPerson::appendRelativesEventInfo).
+// A child's birth that `births` leaves out is listed whatever its date (EventListOptions::births).
 std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(
     FTPerson* person, bool includeRelatedEvents, bool showStepRels, const LivingBirths* births = nullptr);
 }

@@ -7,7 +7,6 @@
 #include "editor/AttachCandidates.h"
 #include "editor/AttachExistingPerson.h"
 #include "editor/DisconnectLinks.h"
-#include "editor/EventsPageList.h"
 #include "editor/FamilyChildren.h"
 #include "editor/HierarchyOutlineRules.h"
 #include "editor/NotesDialogTexts.h"
@@ -22,6 +21,7 @@
 #include "shell/FindPersonSearch.h"
 
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/FTMocUndoManager.h"
 #include "model/FTPerson.h"
 #include "model/FTPicture.h"
@@ -78,8 +78,6 @@ TEST_F(IsolatedOnScreenTitles, PagesKeepTheWordsAfterANameInOrder)
         SCOPED_TRACE(row.what);
         FTPerson* he = person(row.name, M());
         he->setValueForKeyPath("birth.date", "1990");
-        EventsPageList events;
-        events.setSelectedPerson(he);
         const QList<FamilyChildren::MenuItem> childMenu = FamilyChildren::contextMenu(he);
         ASSERT_GE(childMenu.size(), 4);
         const QString toFocal = LocalizedString("toFocal");
@@ -93,7 +91,7 @@ TEST_F(IsolatedOnScreenTitles, PagesKeepTheWordsAfterANameInOrder)
             EXPECT_TRUE(ReadingOrder::readsInOrder(text, after));
         for (const QString& ending : { RelativesPageRows::relativesHeading(he), RelativesPageRows::familyHeading(he),
                  HierarchyOutlineRules::heading(true, he), HierarchyOutlineRules::heading(false, he),
-                 events.createEventInfoArray(false).back()->placeHolderName() })
+                 he->createEventInfoArray(EventListOptions::eventsPage(false)).back()->placeHolderName() })
             EXPECT_FALSE(ending.contains(QChar(0x202E))) << ending.toStdString();
     }
 }

@@ -1446,9 +1446,51 @@ private:
                 asked = both->getLHS();
             if (asked && asksForTheDeathKind(asked, event))
                 return true;
+            if (underTheDeathCase(i, event))
+                return true;
             if (isa<LambdaExpr>(parent))
                 break;
         }
+        return false;
+    }
+
+    // Whether the statement at `m_around[i]` stands under a `case` of the death kind in a `switch` on the kind of the
+    // event held in `event`: written after the label (`case FTEvent::DeathEvent: statement`, labels of several kinds
+    // one after another too), or further down the statements that follow it before the next label.
+    bool underTheDeathCase(size_t i, const Decl* event)
+    {
+        const Stmt* parent = m_around[i - 1];
+        const Stmt* child = m_around[i];
+        const SwitchCase* labels = nullptr;
+        size_t from = i - 1; // where the switch is looked for, outwards
+        if (const auto* label = dyn_cast<SwitchCase>(parent); label && child == label->getSubStmt()) {
+            labels = label;
+        } else if (const auto* block = dyn_cast<CompoundStmt>(parent); block && i >= 2) {
+            const auto* choice = dyn_cast<SwitchStmt>(m_around[i - 2]);
+            if (!choice || choice->getBody() != block)
+                return false;
+            for (const Stmt* s : block->body()) {
+                if (s == child)
+                    break;
+                if (const auto* label = dyn_cast<SwitchCase>(s))
+                    labels = label;
+            }
+        }
+        if (!labels)
+            return false;
+        const SwitchStmt* choice = nullptr;
+        for (size_t k = from + 1; k-- > 0 && !choice;) {
+            if (isa<LambdaExpr>(m_around[k]))
+                return false;
+            choice = dyn_cast<SwitchStmt>(m_around[k]);
+        }
+        if (!choice || !isKindOf(choice->getCond(), event))
+            return false;
+        for (const Stmt* s = labels; const auto* label = dyn_cast_or_null<SwitchCase>(s); s = label->getSubStmt())
+            if (const auto* kind = dyn_cast<CaseStmt>(label))
+                if (const auto* ref = dyn_cast_or_null<DeclRefExpr>(bare(kind->getLHS()));
+                    ref && isDeathKind(ref->getDecl()))
+                    return true;
         return false;
     }
 

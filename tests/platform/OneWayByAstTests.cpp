@@ -303,6 +303,9 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         {"tests/planted-ast/src/reports/DeathByMemFn.cpp", "death-decided"},
         {"tests/planted-ast/src/reports/HappenedAsACharacter.cpp", "date-happened"},
         {"tests/planted-ast/src/reports/HappenedByAConstant.cpp", "date-happened"},
+        // ... an event's kind asked by a switch, the test just under its case or further down the case's statements.
+        {"tests/planted-ast/src/reports/DeathByASwitch.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathFurtherDownACase.cpp", "death-decided"},
         // Values the rules did not follow: a std::function member or global, a wait named through a member
         // pointer, a timer made single-shot by its setters.
         {"tests/planted-ast/src/pictures/FreeNameByAFunctionMember.cpp", "free-name"},

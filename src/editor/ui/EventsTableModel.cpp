@@ -6,7 +6,7 @@
 #include "model/FTEvent.h"
 
 #include "model/BidiText.h"
-#include "model/ShownDates.h"
+#include "model/KnownDeath.h"
 
 #include "platform/Localizer.h"
 
@@ -137,10 +137,11 @@ QVariant EventsTableModel::data(const QModelIndex& index, int role) const
         if (index.column() == Layout::EventName)
             if (const EventInfo* info = row(index.row()); info && liveEvent(info))
                 return info->eventName([](const QString& name) { return BidiText::shownName(name); });
-        // A date known only to have happened ("Y") says so; editing shows and takes the "Y" itself.
+        // A date known only to have happened ("Y") says so, as does a death known by anything else but a date;
+        // editing shows and takes the date stored itself.
         if (index.column() == Layout::Date)
-            if (const FTEvent* e = liveEvent(row(index.row())))
-                return ShownDates::of(e);
+            if (const EventInfo* info = row(index.row()); info && liveEvent(info))
+                return KnownDeath::shownDateOf(info->pEvent(), info->owner());
         return text(index.row(), index.column());
     case Qt::EditRole:
         return text(index.row(), index.column());

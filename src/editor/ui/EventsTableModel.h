@@ -1,8 +1,9 @@
 #pragma once
 
-#include "editor/EventsPageList.h"
-
 #include <QAbstractTableModel>
+
+#include <memory>
+#include <vector>
 
 class EventInfo;
 class FTEvent;
@@ -13,7 +14,7 @@ class FTEvent;
 class EventsTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Rows = EventsPageList::Rows;
+    using Rows = std::vector<std::unique_ptr<EventInfo>>;
 
     explicit EventsTableModel(QObject* parent = nullptr);
     ~EventsTableModel() override;

@@ -17,6 +17,7 @@
 
 #include "model/Dates.h"
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
@@ -138,7 +139,6 @@ void InfoArea_Events::setSelectedPerson(FTPerson* person)
     if (person)
         m_moc = person->moc();
     m_addEventButton->setMoc(m_moc);
-    m_list.setSelectedPerson(person);
     setRefreshEventsArray(true);
 }
 
@@ -173,8 +173,6 @@ void InfoArea_Events::freeMemory()
         m_table->abandonEditing();
     m_model->clear();
     m_person = nullptr;
-    m_list.setSelectedPerson(nullptr);
-    m_list.selObjBirth = nullptr;
     m_refreshEventsArray = true;
 }
 
@@ -188,12 +186,9 @@ void InfoArea_Events::personToBeDeleted(const Notification& n)
     const EventInfo* row = edited.isValid() ? m_model->row(edited.row()) : nullptr;
     if (!row || n.object == m_person || n.object == row->owner() || !m_table->endEditing())
         m_table->abandonEditing();
-    if (n.object && n.object == m_person) {
+    if (n.object && n.object == m_person)
         m_person = nullptr;
-        m_list.setSelectedPerson(nullptr);
-    }
     m_model->clear();
-    m_list.selObjBirth = nullptr;
     setRefreshEventsArray(true);
 }
 
@@ -236,7 +231,8 @@ void InfoArea_Events::refreshEventsArrayContents()
         m_multiLineSwitch->setChecked(m_multiLineNotes);
         m_table->setHorizontalGridLines(m_multiLineNotes);
     }
-    EventsPageList::Rows rows = m_person ? m_list.createEventInfoArray() : EventsPageList::Rows();
+    EventsTableModel::Rows rows
+        = m_person ? m_person->createEventInfoArray(EventListOptions::eventsPage()) : EventsTableModel::Rows();
     m_layout.calculateRowHeightForAllRows(rows);
     m_refreshEventsArray = false;
     m_model->setRows(std::move(rows));

@@ -2,7 +2,6 @@
 
 #include "editor/AddEventReceiver.h"
 #include "editor/EventNameCompletion.h"
-#include "editor/EventsPageList.h"
 #include "editor/EventsTableLayout.h"
 #include "editor/ui/EditorPage.h"
 
@@ -19,10 +18,11 @@ class QAbstractButton;
 class QCheckBox;
 class QModelIndex;
 
-// The person editor's events page: one table of the person's own events and the events of close relatives
-// (EventsPageList), whose event names, dates, places and notes are edited in place. The page adds events of a
-// chosen type, opens an event in the event editor, deletes it, makes an event the active one and clones it onto
-// the person, cites the active source, looks a place up on the map and opens the person's timeline.
+// The person editor's events page: one table of the person's own events and the events of close relatives (the
+// person's list of events, as EventListOptions::eventsPage() takes it), whose event names, dates, places and notes
+// are edited in place. The page adds events of a chosen type, opens an event in the event editor, deletes it, makes
+// an event the active one and clones it onto the person, cites the active source, looks a place up on the map and
+// opens the person's timeline.
 //
 // The list is rebuilt when the person or the font size changes, or after the event editor closes: a flag makes it
 // happen just before the table next draws (never while it draws), and what has changed is then saved when the
@@ -52,7 +52,6 @@ public:
     EventsTableModel* eventsModel() const { return m_model; }
     EventsTableLayout& layout() { return m_layout; }
     const EventsTableLayout& layout() const { return m_layout; }
-    const EventsPageList& list() const { return m_list; }
     AddEventButton* addEventButton() const { return m_addEventButton; }
     QAbstractButton* sortButton() const;
     long fontSize() const { return m_fontSize; }
@@ -98,7 +97,6 @@ private:
 
     FTPerson* m_person = nullptr;
     FTMoc* m_moc = nullptr;
-    EventsPageList m_list;
     EventsTableLayout m_layout;
     EventNameCompletion m_completion;
     long m_fontSize = 11;

@@ -6,10 +6,11 @@
 
 #include "editor/ui/AddEventButton.h"
 
+#include "model/EventInfo.h"
 #include "model/EventTypesVocabulary.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
-#include "model/ShownDates.h"
+#include "model/KnownDeath.h"
 
 #include "model/PlaceParts.h"
 #include "shell/DisplayMsg.h"
@@ -41,11 +42,11 @@ public:
     enum Column { DateColumn, TypeColumn, NameColumn, PlaceColumn, ColumnCount };
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setPerson(const FTPerson* person)
+    void setPerson(FTPerson* person)
     {
         beginResetModel();
         m_person = person;
-        m_events = EventsGrid::eventsOfPerson(person, m_ascending);
+        m_rows = EventsGrid::eventsOfPerson(person, m_ascending);
         endResetModel();
     }
     void flipDateOrder()
@@ -54,17 +55,24 @@ public:
         setPerson(m_person);
     }
     bool ascending() const { return m_ascending; }
-    const QList<FTEvent*>& events() const { return m_events; }
+    QList<FTEvent*> events() const
+    {
+        QList<FTEvent*> out;
+        for (const auto& row : m_rows)
+            out << row->pEvent();
+        return out;
+    }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_events.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_events.size() || role != Qt::DisplayRole)
+        if (!index.isValid() || index.row() >= int(m_rows.size()) || role != Qt::DisplayRole)
             return {};
-        const FTEvent* e = m_events[index.row()];
+        const EventInfo& row = *m_rows[size_t(index.row())];
+        const FTEvent* e = row.pEvent();
         switch (index.column()) {
-        case DateColumn: return ShownDates::of(e);
+        case DateColumn: return KnownDeath::shownDateOf(e, row.owner());
         case TypeColumn: return e->subtypeName();
         case NameColumn: return e->name();
         case PlaceColumn: return PlaceParts::shownOf(e);
@@ -80,8 +88,8 @@ public:
     }
 
 private:
-    const FTPerson* m_person = nullptr;
-    QList<FTEvent*> m_events;
+    FTPerson* m_person = nullptr;
+    std::vector<std::unique_ptr<EventInfo>> m_rows;
     bool m_ascending = true;
 };
 

@@ -15,7 +15,6 @@
 #include "diagrams/HierarchyLayout.h"
 #include "diagrams/HdOptions.h"
 
-#include "editor/EventsPageList.h"
 #include "editor/EventsTableLayout.h"
 #include "editor/SelfPageTexts.h"
 #include "editor/StoryGenerator.h"
@@ -34,6 +33,7 @@
 #include "model/BidiText.h"
 #include "model/ShownDates.h"
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
 #include "model/FTModelDefaults.h"
 #include "model/Hierarchy.h"
 
@@ -159,17 +159,21 @@ protected:
     {
         return EventsGrid::rowLine(arthur, {}, 1900) + EventsGrid::rowLine(betty, {}, 1900);
     }
-    // The person editor's Events page: the date cells of Arthur's death and marriage rows.
+    // The person editor's Events page of `p`: the cells of `column` in the rows of `events`, one a line.
+    QString eventsPage(FTPerson* p, const QList<const FTEvent*>& events, int column, int role = Qt::DisplayRole)
+    {
+        EventsTableModel model;
+        model.setRows(p->createEventInfoArray(EventListOptions::eventsPage(false)));
+        QStringList cells;
+        for (const FTEvent* e : events)
+            cells << cell(model, model.rowOf(e), column, role);
+        return cells.join("\n");
+    }
+    // The date cells of Arthur's death and marriage rows.
     QString eventsPage(int role)
     {
-        EventsPageList list;
-        list.setSelectedPerson(arthur);
-        EventsTableModel model;
-        model.setRows(list.createEventInfoArray(false));
-        QStringList dates;
-        for (const FTEvent* e : { arthur->death(), arthur->spouseRelsArray().first()->marriage() })
-            dates << cell(model, model.rowOf(e), EventsTableLayout::Date, role);
-        return dates.join("\n");
+        return eventsPage(
+            arthur, { arthur->death(), arthur->spouseRelsArray().first()->marriage() }, EventsTableLayout::Date, role);
     }
     // Events without Source References, and every other list of events by date.
     QString uncitedEvents(int role)
@@ -179,11 +183,11 @@ protected:
         return cell(model, 0, EventsByDateModel::DateColumn, role) + "\n"
             + cell(model, 1, EventsByDateModel::DateColumn, role);
     }
-    // Reports > Events Report: Arthur's events.
-    QString eventsReport()
+    // Reports > Events Report: the dates of Arthur's events (of `p`'s), one a line.
+    QString eventsReport(FTPerson* p = nullptr)
     {
         EventsReport window(moc.get());
-        window.searchField()->setText("arthur");
+        window.searchField()->setText((p ? p : arthur)->name());
         const QAbstractItemModel& model = *window.eventsTable()->model();
         QStringList dates;
         for (int row = 0; row < model.rowCount(); ++row)
@@ -417,9 +421,11 @@ TEST_F(UndatedEventsShown, EveryFormOfADeathIsADeathOnTheWebPages)
 
 // Every list of a person's events writes the person's death as KnownDeath writes it, whatever states it: its date
 // column "date unknown" and its row "<name> died (date unknown)", in the Individual's, Ancestors and Descendants
-// reports, the Story, the web pages and the person editor's Events page. Before, the reports' (and the Story's and
-// web pages') date cell stayed empty for a death known by its place, cause, notes, citation or own name, where one
-// known by "Y" read "date unknown", and every list said "died (no date)".
+// reports, the Story, the web pages, the person editor's Events page and the Events Report window. Before, the
+// reports' (and the Story's and web pages') date cell stayed empty for a death known by its place, cause, notes,
+// citation or own name, where one known by "Y" read "date unknown", and every list said "died (no date)"; then the
+// Events page's Date column and the Events Report window's dates still did, beside a row of the page that said
+// "died (date unknown)".
 TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
 {
     const QString unknown = LocalizedString("DateUnknown");
@@ -438,14 +444,16 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
     options.includeNearRelatives = true;
     ASSERT_TRUE(publish()) << messages().join("\n").toStdString();
 
-    // Each list's text, and its date cell as a pattern; the Events page's date cell is an editor's, which shows the
-    // date stored ("Y" as "date unknown"), and is left out.
+    // Each list's text, its date cell as a pattern, and whether it writes the death's row ("<name> died"); the Events
+    // page's text is its death row's two cells, the Events Report window's the dates of its rows, one a line.
     struct Output {
         const char* name;
         std::function<QString(FTPerson*)> text;
         std::function<QString(const QString& date)> cell;
+        bool writesTheRow = true;
     };
     const auto rtfCell = [](const QString& date) { return QRegularExpression::escape(date) + " *\\\\tab "; };
+    const auto line = [](const QString& date) { return "(^|\n)" + QRegularExpression::escape(date) + "($|\n)"; };
     const QList<Output> outputs {
         { "Individual's report", [&](FTPerson* p) { return narrativeReport(NarrativeReportOptions::Individual, p); },
             rtfCell },
@@ -459,13 +467,11 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
             [](const QString& date) { return "<td class='[^']*'>" + QRegularExpression::escape(date) + "</td>"; } },
         { "Events page",
             [&](FTPerson* p) {
-                EventsPageList list;
-                list.setSelectedPerson(p);
-                EventsTableModel model;
-                model.setRows(list.createEventInfoArray(false));
-                return cell(model, model.rowOf(p->death()), EventsTableLayout::EventName);
+                return eventsPage(p, { p->death() }, EventsTableLayout::EventName) + "\n"
+                    + eventsPage(p, { p->death() }, EventsTableLayout::Date);
             },
-            {} },
+            line },
+        { "Events Report window", [&](FTPerson* p) { return eventsReport(p); }, line, false },
     };
     for (size_t i = 0; i < forms.size(); ++i) {
         SCOPED_TRACE(forms[i].name);
@@ -479,8 +485,10 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
                 EXPECT_TRUE(text.contains(QRegularExpression(output.cell(date))))
                     << output.name << " lacks the date \"" << date.toStdString() << "\":\n"
                     << text.toStdString();
-            EXPECT_TRUE(text.contains(died)) << output.name << " lacks \"" << died.toStdString() << "\":\n"
-                                             << text.toStdString();
+            if (output.writesTheRow) {
+                EXPECT_TRUE(text.contains(died)) << output.name << " lacks \"" << died.toStdString() << "\":\n"
+                                                 << text.toStdString();
+            }
             EXPECT_FALSE(text.contains("(no date)")) << output.name;
             if (!forms[i].date.isEmpty())
                 EXPECT_FALSE(text.contains(died + " (")) << output.name << ": a dated death says no more";
@@ -495,10 +503,9 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
     const QString died = BidiText::shownName(nobody->name()) + " " + LocalizedString("died");
     EXPECT_FALSE(narrativeReport(NarrativeReportOptions::Individual, nobody).contains(died));
     EXPECT_FALSE(story(nobody).contains(died));
-    EventsPageList list;
-    list.setSelectedPerson(nobody);
-    EventsTableModel model;
-    model.setRows(list.createEventInfoArray(false));
-    EXPECT_EQ(cell(model, model.rowOf(nobody->death()), EventsTableLayout::EventName),
+    EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::EventName),
         "(" + LocalizedString("NoDeathDate") + " " + BidiText::shownName(nobody->name()) + ")");
+    // Its date cells stay empty, as a living person's would.
+    EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::Date), "");
+    EXPECT_EQ(eventsReport(nobody), "\n1830") << "the empty death's row first, undated, then the birth's";
 }

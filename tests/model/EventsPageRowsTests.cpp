@@ -1,9 +1,9 @@
 // The events page's list: which of the person's and the relatives' events it shows, and in which order.
-#include "../model/PeopleFixture.h"
-
-#include "editor/EventsPageList.h"
+#include "PeopleFixture.h"
 
 #include "model/EventInfo.h"
+#include "model/EventListOptions.h"
+#include "model/LinkKinds.h"
 
 #include <gmock/gmock.h>
 
@@ -11,7 +11,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-class EventsPageListTest : public PeopleFixture {
+class EventsPageRows : public PeopleFixture {
 protected:
     void SetUp() override
     {
@@ -62,11 +62,11 @@ protected:
     // Each row as "<owner>: <tag>", the placeholder as its text.
     QStringList rows(FTPerson* p, bool includeRelated = true, bool showStepRels = true)
     {
-        EventsPageList list;
-        list.setSelectedPerson(p);
-        list.showStepRels = showStepRels;
+        EventListOptions options = EventListOptions::eventsPage(includeRelated);
+        if (!showStepRels)
+            options.takesLinkType = [](int type) { return LinkKinds::kindOf(type) != FTPcRel::kStep; };
         QStringList out;
-        for (const auto& row : list.createEventInfoArray(includeRelated)) {
+        for (const auto& row : p->createEventInfoArray(options)) {
             EXPECT_EQ(row->selectedPerson(), p);
             out << (row->pEvent() ? row->owner()->name() + ": " + row->pEvent()->subtype() : row->placeHolderName());
         }
@@ -77,7 +77,7 @@ protected:
     FTPerson* mary = nullptr;
 };
 
-TEST_F(EventsPageListTest, OwnAndRelatedEventsByDateTypeAndTag)
+TEST_F(EventsPageRows, OwnAndRelatedEventsByDateTypeAndTag)
 {
     const QString noDeath = "(" + LocalizedString("NoDeathDate") + " Mary Brown)";
     struct Case {
@@ -113,24 +113,29 @@ TEST_F(EventsPageListTest, OwnAndRelatedEventsByDateTypeAndTag)
     FTEvent::initInMoc(moc.get(), FTEvent::DeathEvent, mary, "DEAT");
     EXPECT_THAT(rows(mary, false),
                 ElementsAreArray({"John Smith: MARR", "John Smith: DEAT", "John Smith: DIV", "Mary Brown: DEAT"}));
+
+    // What a relative's event holds is not asked, but a relative's death is placed by its date alone: the couple's
+    // engagement that states nothing is listed, a son's death known only by its place is not. A reader's list takes
+    // them the other way round.
+    FTEvent::initInMoc(moc.get(), FTEvent::OtherMarriageEvent, john->spouseRelsArray().first(), "ENGA");
+    child("Dan Smith", 1930, 0)->setValueForKeyPath("death.place", "York");
+    const QStringList page = rows(john);
+    EXPECT_TRUE(page.contains("Mary Brown: ENGA"));
+    EXPECT_TRUE(page.contains("Dan Smith: BIRT"));
+    EXPECT_FALSE(page.contains("Dan Smith: DEAT"));
+    QStringList read;
+    for (const auto& row : john->createEventInfoArray(true))
+        read << row->owner()->name() + ": " + row->pEvent()->subtype();
+    EXPECT_FALSE(read.contains("Mary Brown: ENGA"));
+    EXPECT_TRUE(read.contains("Dan Smith: DEAT"));
 }
 
-TEST_F(EventsPageListTest, TheBuildKeepsThePersonsBirthAndDeathKeys)
+TEST_F(EventsPageRows, TheUserDefaultDecidesAboutRelativesEvents)
 {
-    EventsPageList list;
-    list.setSelectedPerson(john);
-    list.createEventInfoArray(true);
-    EXPECT_EQ(list.selObjBirth, john->birth());
-    EXPECT_EQ(list.lBirthDate, 0u);
-    EXPECT_EQ(list.lDeathDate, john->death()->lDate());
-    EXPECT_NE(list.lDeathDate, 0u);
-
-    // The user default decides about relatives' events; a build without a person is empty.
+    defaults().setBool("includeRelatedEvents", true);
+    EXPECT_EQ(john->createEventInfoArray(EventListOptions::eventsPage()).size(), 14u);
     defaults().setBool("includeRelatedEvents", false);
-    EXPECT_EQ(list.createEventInfoArray().size(), 7u);
-    list.setSelectedPerson(nullptr);
-    EXPECT_TRUE(list.createEventInfoArray().empty());
-    EXPECT_EQ(list.selObjBirth, nullptr);
+    EXPECT_EQ(john->createEventInfoArray(EventListOptions::eventsPage()).size(), 7u);
 }
 
 }
