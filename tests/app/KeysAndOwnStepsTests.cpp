@@ -862,6 +862,7 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
     walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
     QStringList faults;
     QSet<QString> undoneIn;
+    QSet<QString> typedIn; // those where the step taken back was the one typed into their field
     walk.aroundEnd = [&](QWidget* window, const QString& where, const std::function<void()>& end) {
         FTMoc* moc = databaseOf(window);
         if (!moc || moc != document->moc() || WindowWalk::isQtsOwn(window) || qobject_cast<QMainWindow*>(window)
@@ -882,6 +883,7 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
         // A change the window shows: text added to the first of its fields whose edit, ended, writes it.
         const QPointer<QWidget> alive = window;
         QPointer<QWidget> untouched;
+        bool typedStep = false;
         for (const QPointer<QWidget> field : typingFields(window)) {
             if (!alive || !field)
                 break;
@@ -894,7 +896,8 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
             strikeKeys(QStringLiteral(" Undone"));
             strike(Qt::Key_Tab);
             undo->closeOpenGroups();
-            if (undo->undoCount() != steps || !alive || !field)
+            typedStep = undo->undoCount() != steps;
+            if (typedStep || !alive || !field)
                 break;
             // Nothing written: the typing is taken back as the field's own.
             field->setFocus(Qt::TabFocusReason);
@@ -913,6 +916,11 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
             target = window;
         target->setFocus(Qt::TabFocusReason);
         const int steps = undo->undoCount();
+        const auto contents = [&] {
+            moc->saveMoc();
+            return withoutChangeStamps(databaseContents(document->fileURL(), false));
+        };
+        const QStringList changed = contents();
         recorder.preferred = { L("Yes") };
         strikeKey(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_Z, Qt::ControlModifier);
         recorder.preferred.clear();
@@ -920,22 +928,30 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
             end();
             return;
         }
-        undoneIn << QString::fromLatin1(window->metaObject()->className());
-        moc->saveMoc();
-        const QStringList expected = withoutChangeStamps(databaseContents(document->fileURL(), false));
+        const QString kind = QString::fromLatin1(window->metaObject()->className());
+        undoneIn << kind;
+        if (typedStep)
+            typedIn << kind;
+        // What the undo took back: rows as they were before it, and no more after it.
+        QStringList takenBack;
+        for (const QString& line : databaseDifferences(changed, contents()))
+            if (line.startsWith(QLatin1String("+ ")))
+                takenBack << line.mid(2);
         end();
         QApplication::processEvents();
-        moc->saveMoc();
-        const QStringList differences
-            = databaseDifferences(withoutChangeStamps(databaseContents(document->fileURL(), false)), expected);
-        if (!differences.isEmpty())
-            faults << where + " (" + QString::fromLatin1(alive ? alive->metaObject()->className() : "closed")
-                    + ") wrote back: " + differences.mid(0, 4).join(" | ");
+        const QStringList after = contents();
+        QStringList back;
+        for (const QString& line : std::as_const(takenBack))
+            if (after.contains(line))
+                back << line;
+        if (!back.isEmpty())
+            faults << where + " (" + kind + ") wrote back what the undo took back: " + back.mid(0, 4).join(" | ");
     };
     walk.walkWindow(main, "Main window");
     walk.walkMenus();
     std::cout << "Windows whose end followed an undo from their keys: " << undoneIn.size() << " ("
-              << QStringList(undoneIn.cbegin(), undoneIn.cend()).join(", ").toStdString() << ")\n";
+              << QStringList(undoneIn.cbegin(), undoneIn.cend()).join(", ").toStdString() << "); the step typed into "
+              << "their own field: " << QStringList(typedIn.cbegin(), typedIn.cend()).join(", ").toStdString() << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
     for (const char* kind : { "FamilyDialogController", "EventEditorController", "SourcesAddModDel" })
         EXPECT_TRUE(undoneIn.contains(QString::fromLatin1(kind))) << kind << " was not reached";
