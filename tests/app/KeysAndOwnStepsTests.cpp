@@ -659,6 +659,14 @@ QList<QWidget*> typingFields(QWidget* page)
     return out;
 }
 
+// Gives `field` the keyboard as Tab would; false when neither it nor its line took it.
+bool focusOn(QWidget* field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
 // A letter that names no command in `window` with Alt: none of its buttons', labels', boxes', tabs' or menus'
 // underlined letters, nor an action's key.
 QChar freeAltLetter(QWidget* window)
@@ -748,10 +756,9 @@ TEST_F(KeysAndOwnSteps, EveryWindowTheProgramOpensHoldsTheKeys)
         for (const QPointer<QWidget> field : typingFields(page)) {
             if (!field || !window)
                 return;
-            field->setFocus(Qt::TabFocusReason);
-            QWidget* focus = QApplication::focusWidget();
-            if (!focus || !(focus == field || field->isAncestorOf(focus)))
+            if (!focusOn(field))
                 continue;
+            QWidget* focus = QApplication::focusWidget();
             ++fields;
             const QString shown = fieldText(field);
             if (!letter.isNull()) {
@@ -887,9 +894,7 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
         for (const QPointer<QWidget> field : typingFields(window)) {
             if (!alive || !field)
                 break;
-            field->setFocus(Qt::TabFocusReason);
-            QWidget* focus = QApplication::focusWidget();
-            if (!focus || !(focus == field || field->isAncestorOf(focus)))
+            if (!focusOn(field))
                 continue;
             const int steps = undo->undoCount();
             strike(Qt::Key_End);
