@@ -37,6 +37,7 @@
 #include "model/FTPerson.h"
 #include "model/FTSpouseRel.h"
 
+#include "DatabaseContents.h"
 #include "KeyStrokes.h"
 #include "NamesOf.h"
 #include "Screenshot.h"
@@ -53,6 +54,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -472,6 +475,47 @@ TEST_F(KeysAndOwnSteps, InTheFamilyWindowTheKeysUndoAndRedoTheDatabaseAndAltType
     saveScreenshot(&dialog, "family-window-after-ctrl-shift-z");
 }
 
+// A field typed into and deleted back to what it showed is still being edited when the keys take back the step
+// that wrote it: it shows what the undo left, and neither the end of its edit nor Close writes the old text back.
+TEST_F(KeysAndOwnSteps, AFieldTypedAndDeletedBackWritesNothingBackAfterAnUndo)
+{
+    answerYesOnTheFocalPerson();
+    FTSpouseRel* couple = nullptr;
+    QString before;
+    const auto storedPlace = [&couple] { return couple->marriage() ? couple->marriage()->place() : QString(); };
+    {
+        FamilyDialogController first(focal, partner, moc);
+        activate(&first);
+        couple = first.spouseRel();
+        ASSERT_TRUE(couple);
+        before = storedPlace();
+        first.field(FamilyCouple::Tag::MarriagePlace)->setFocus(Qt::TabFocusReason);
+        first.field(FamilyCouple::Tag::MarriagePlace)->selectAll();
+        strikeKeys("Ripon");
+        strike(Qt::Key_Tab);
+        ASSERT_EQ(storedPlace(), "Ripon");
+    }
+    // Typed and deleted back in a window opened afterwards, the field's own steps taken back too: its text is what
+    // is stored, and still an edit.
+    FamilyDialogController dialog(focal, partner, moc);
+    activate(&dialog);
+    EditorLineEdit* place = dialog.field(FamilyCouple::Tag::MarriagePlace);
+    place->setFocus(Qt::TabFocusReason);
+    place->end(false);
+    strikeKeys("x");
+    strike(Qt::Key_Backspace);
+    while (WindowKeys::hasOwnStep(place, false))
+        strike(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(place->text(), "Ripon");
+    strike(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(storedPlace(), before);
+    EXPECT_EQ(place->text(), before);
+    strike(Qt::Key_Tab);
+    EXPECT_EQ(storedPlace(), before) << "the end of the edit wrote the old text back";
+    dialog.findChild<QAbstractButton*>(QStringLiteral("closeButton"))->click();
+    EXPECT_EQ(storedPlace(), before) << "Close wrote the old text back";
+}
+
 // ---- Each child of the family window its own step ------------------------------------------------------------------
 
 // A spouse typed into the diagram's empty box opens the family window on the couple; each child typed there is a step
@@ -615,6 +659,14 @@ QList<QWidget*> typingFields(QWidget* page)
     return out;
 }
 
+// Gives `field` the keyboard as Tab would; false when neither it nor its line took it.
+bool focusOn(QWidget* field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
 // A letter that names no command in `window` with Alt: none of its buttons', labels', boxes', tabs' or menus'
 // underlined letters, nor an action's key.
 QChar freeAltLetter(QWidget* window)
@@ -704,10 +756,9 @@ TEST_F(KeysAndOwnSteps, EveryWindowTheProgramOpensHoldsTheKeys)
         for (const QPointer<QWidget> field : typingFields(page)) {
             if (!field || !window)
                 return;
-            field->setFocus(Qt::TabFocusReason);
-            QWidget* focus = QApplication::focusWidget();
-            if (!focus || !(focus == field || field->isAncestorOf(focus)))
+            if (!focusOn(field))
                 continue;
+            QWidget* focus = QApplication::focusWidget();
             ++fields;
             const QString shown = fieldText(field);
             if (!letter.isNull()) {
@@ -806,4 +857,107 @@ TEST_F(KeysAndOwnSteps, EveryWindowTheProgramOpensHoldsTheKeys)
         EXPECT_TRUE(classes.contains(QString::fromLatin1(kind))) << kind << " was not reached";
     EXPECT_GE(tables, 2) << "the Family page's and the family window's children";
     EXPECT_GT(asked, 0);
+}
+
+// The walk over every window the program opens, each ended as the walk ends it (OK, Done, or as Escape would) once
+// every other control had its turn: in each window without a menu that the database's undo reaches, a change typed
+// into the first of its fields that writes one (else the walk's own last change) is taken back by Ctrl+Z, answered
+// Yes, and the window's end writes nothing of what the undo took back.
+TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
+{
+    WindowWalk walk(main, recorder);
+    walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
+    QStringList faults;
+    QSet<QString> undoneIn;
+    QSet<QString> typedIn; // those where the step taken back was the one typed into their field
+    walk.aroundEnd = [&](QWidget* window, const QString& where, const std::function<void()>& end) {
+        FTMoc* moc = databaseOf(window);
+        if (!moc || moc != document->moc() || WindowWalk::isQtsOwn(window) || qobject_cast<QMainWindow*>(window)
+            || window->findChild<QMenuBar*>() || WindowKeys::keepsOwnSteps(window)) {
+            end();
+            return;
+        }
+        FTMocUndoManager* undo = moc->undoManager();
+        undo->closeOpenGroups();
+        if (undo->explicitGroupingLevel() > 0) {
+            end();
+            return;
+        }
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+        // A change the window shows: text added to the first of its fields whose edit, ended, writes it.
+        const QPointer<QWidget> alive = window;
+        QPointer<QWidget> untouched;
+        bool typedStep = false;
+        for (const QPointer<QWidget> field : typingFields(window)) {
+            if (!alive || !field)
+                break;
+            if (!focusOn(field))
+                continue;
+            const int steps = undo->undoCount();
+            strike(Qt::Key_End);
+            strikeKeys(QStringLiteral(" Undone"));
+            strike(Qt::Key_Tab);
+            undo->closeOpenGroups();
+            typedStep = undo->undoCount() != steps;
+            if (typedStep || !alive || !field)
+                break;
+            // Nothing written: the typing is taken back as the field's own.
+            field->setFocus(Qt::TabFocusReason);
+            while (QApplication::focusWidget() && WindowKeys::hasOwnStep(QApplication::focusWidget(), false))
+                strike(Qt::Key_Z, Qt::ControlModifier);
+            untouched = field;
+        }
+        if (!alive || !alive->isVisible())
+            return;
+        if (!undo->canUndo() || undo->undoActionName().isEmpty()) {
+            end();
+            return;
+        }
+        QWidget* target = untouched && untouched->isVisible() ? untouched.data() : QApplication::focusWidget();
+        if (!target || target->window() != window)
+            target = window;
+        target->setFocus(Qt::TabFocusReason);
+        const int steps = undo->undoCount();
+        const auto contents = [&] {
+            moc->saveMoc();
+            return withoutChangeStamps(databaseContents(document->fileURL(), false));
+        };
+        const QStringList changed = contents();
+        recorder.preferred = { L("Yes") };
+        strikeKey(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_Z, Qt::ControlModifier);
+        recorder.preferred.clear();
+        if (undo->undoCount() >= steps) {
+            end();
+            return;
+        }
+        const QString kind = QString::fromLatin1(window->metaObject()->className());
+        undoneIn << kind;
+        if (typedStep)
+            typedIn << kind;
+        // What the undo took back: rows as they were before it, and no more after it.
+        QStringList takenBack;
+        for (const QString& line : databaseDifferences(changed, contents()))
+            if (line.startsWith(QLatin1String("+ ")))
+                takenBack << line.mid(2);
+        end();
+        QApplication::processEvents();
+        const QStringList after = contents();
+        QStringList back;
+        for (const QString& line : std::as_const(takenBack))
+            if (after.contains(line))
+                back << line;
+        if (!back.isEmpty())
+            faults << where + " (" + kind + ") wrote back what the undo took back: " + back.mid(0, 4).join(" | ");
+    };
+    walk.walkWindow(main, "Main window");
+    walk.walkMenus();
+    std::cout << "Windows whose end followed an undo from their keys: " << undoneIn.size() << " ("
+              << QStringList(undoneIn.cbegin(), undoneIn.cend()).join(", ").toStdString() << "); the step typed into "
+              << "their own field: " << QStringList(typedIn.cbegin(), typedIn.cend()).join(", ").toStdString() << "\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+    for (const char* kind : { "FamilyDialogController", "EventEditorController", "SourcesAddModDel" })
+        EXPECT_TRUE(undoneIn.contains(QString::fromLatin1(kind))) << kind << " was not reached";
 }

@@ -527,11 +527,21 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         ++windowsWalked;
         QList<QPointer<QAbstractButton>> enders;
         walkScopes(window, window, where, false, &enders);
-        if (window && !enders.isEmpty()) {
+        const auto end = [&] {
+            if (!window)
+                return;
+            if (enders.isEmpty()) {
+                closeWindow(window, what);
+                return;
+            }
             pressButtons(window, enders, where, false, nullptr);
             if (window && window->isVisible())
                 look(window, where + " (after its buttons)", where);
-        }
+        };
+        if (aroundEnd && window && window->isVisible())
+            aroundEnd(window, where, end);
+        else
+            end();
     } else {
         look(window, where, where);
     }

@@ -89,6 +89,9 @@ public:
     std::function<void(const QString& what, const QString& node, const QStringList& alerts)> afterStep;
     // Before each button of `window` is pressed.
     std::function<void(QWidget* window, const QString& node)> beforePress;
+    // Around the walk's end of each window it walks (its accepting buttons pressed, OK or Done, or closed as Escape
+    // would when it has none), once every other control has had its turn: `end` ends it as the walk would.
+    std::function<void(QWidget* window, const QString& where, const std::function<void()>& end)> aroundEnd;
     // Before each menu item, and each step of the database's window.
     std::function<void(const QString& step)> beforeItem;
     // Each step of the walk's own (a menu item; a page, a context menu or a button of the database's window) runs

@@ -69,6 +69,14 @@ void EditorLineEdit::setValue(const QString& value)
     setCursorPosition(0);
 }
 
+void EditorLineEdit::setStoredValue(const QString& value)
+{
+    if (m_editing && !m_refused && text() == m_stored)
+        setValue(value);
+    else
+        m_stored = value;
+}
+
 bool EditorLineEdit::endEditing()
 {
     if (!m_editing || m_ending)

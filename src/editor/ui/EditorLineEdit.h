@@ -20,8 +20,10 @@ public:
 
     // Shows a stored value (not an edit).
     void setValue(const QString& value);
-    // The stored value changed while the user edits the field: Escape gives back this one.
-    void setStoredValue(const QString& value) { m_stored = value; }
+    // The stored value changed while the user edits the field: Escape gives back this one. An edit that left the
+    // text as it was stored (typed and deleted back) is none, and the field shows the new value: ending it would
+    // write the old one back.
+    void setStoredValue(const QString& value);
     QString storedValue() const { return m_stored; }
     // Whether the user changed the text since the last shown value.
     bool isEditing() const { return m_editing; }

@@ -103,6 +103,19 @@ void WindowKeys::followDatabaseUndo(QWidget* window, std::function<void()> showS
     setPerWindow<ShowStored>(window, std::move(showStored));
 }
 
+// Every window open on the database shows it as stored: the one whose keys took the step back, and any beneath it
+// (a family window under its event's editor) that shows the same records and would write them back as it closes.
+void WindowKeys::showStoredEverywhere()
+{
+    QList<QPointer<QWidget>> windows;
+    for (auto it = perWindow<ShowStored>().cbegin(); it != perWindow<ShowStored>().cend(); ++it)
+        windows << const_cast<QWidget*>(it.key());
+    for (const QPointer<QWidget>& window : std::as_const(windows))
+        if (window && window->isVisible())
+            if (const ShowStored showStored = perWindow<ShowStored>().value(window))
+                showStored();
+}
+
 bool WindowKeys::hasOwnStep(const QWidget* focus, bool redo)
 {
     const QWidget* field = textField(focus);
@@ -156,10 +169,16 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     if (const OwnSteps own = perWindow<OwnSteps>().value(window)) {
         own(!undo);
     } else if (const DatabaseUndo database = databaseUndo(); database && !isQtsOwnDialog(window)) {
-        const QPointer<QWidget> shown(window);
+        // The field's edit ends first, as the main window's undo ends its own: a field still counted as being
+        // edited keeps the text it showed (typed and deleted back, say) over what the step left, and would write
+        // it back when its edit ended. It has no typing of its own left here, so ending writes nothing new.
+        const QPointer<QWidget> field = focus && focus->window() == window ? focus : nullptr;
+        if (field)
+            field->clearFocus();
         database(window, !undo);
-        if (const ShowStored showStored = shown ? perWindow<ShowStored>().value(window) : ShowStored())
-            showStored();
+        showStoredEverywhere();
+        if (field && field->isVisible() && field->window()->isActiveWindow() && !QApplication::focusWidget())
+            field->setFocus(Qt::OtherFocusReason);
     } else {
         return false;
     }

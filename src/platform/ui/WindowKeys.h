@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Each window that follows the database's undo (and is shown) shows it as stored now.
+    static void showStoredEverywhere();
     template <class Filter> friend void installOnce();
     using QObject::QObject;
 };
