@@ -7,6 +7,7 @@
 #include "../PublishFixture.h"
 
 #include "DeathForms.h"
+#include "Screenshot.h"
 
 #include "diagrams/CdLayout.h"
 #include "diagrams/CdOptions.h"
@@ -508,4 +509,10 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
     // Its date cells stay empty, as a living person's would.
     EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::Date), "");
     EXPECT_EQ(eventsReport(nobody), "\n1830") << "the empty death's row first, undated, then the birth's";
+
+    EventsReport window(moc.get());
+    window.searchField()->setText(people.front()->name());
+    window.resize(760, 420);
+    window.show();
+    saveScreenshot(&window, "events-report-death-date-unknown");
 }
