@@ -15,8 +15,9 @@ class Relative;
 // person): fields copied, relatives, other events and citations moved one at a time, and the duplicate finally
 // deleted. Every step changes the database at once and is one step of the document's undo, named "MergeTwoPeople"
 // (the delete "Delete <name>"), for as long as the merge lasts: undoStep() takes back the newest, redoStep() brings
-// it back, undoAll() takes back every one, and none reaches back before the merge began. When it ends (close(), or the merge goes) its steps become
-// one step "MergeTwoPeople", however many there were, so that one Edit > Undo takes the whole merge back.
+// it back, undoAll() takes back every one, and none reaches back before the merge began. When it ends (close(), or the
+// merge goes) its steps become one step "MergeTwoPeople", however many there were, so that one Edit > Undo takes the
+// whole merge back.
 //
 // The merge is one change of the file too: nothing of it is saved while it lasts (the context's saves are held,
 // whoever asks for one), and close() saves it whole, in one transaction. A program killed in the middle of a merge

@@ -96,7 +96,8 @@ bool DataFolderLock::hold(const QString& folder)
     const QMutexLocker lock(&held().mutex);
     if (holdLocked(real, &why) >= 0)
         return true;
-    FTLog(QStringLiteral("This program cannot tell other Kinloom programs that it is at work in %1: %2").arg(real, why));
+    FTLog(
+        QStringLiteral("This program cannot tell other Kinloom programs that it is at work in %1: %2").arg(real, why));
     return false;
 }
 

@@ -165,7 +165,8 @@ QString DesktopTrash::takeBackUnfinished(const QString& journal)
     file.close();
     // Written whole, so either all three lines or no journal; anything else names nothing of ours.
     QString stayed;
-    if (lines.size() == 4 && QFileInfo(lines[1]).fileName() == QFileInfo(lines[2]).fileName() + QLatin1String(".trashinfo")) {
+    if (lines.size() == 4
+        && QFileInfo(lines[1]).fileName() == QFileInfo(lines[2]).fileName() + QLatin1String(".trashinfo")) {
         const Entry entry { lines[0], lines[1], lines[2] };
         struct stat st;
         if (!statOf(entry.to, &st)) {

@@ -6,8 +6,8 @@
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
 #include "model/FTPerson.h"
-#include "model/KnownDeath.h"
 #include "model/FamilyNames.h"
+#include "model/KnownDeath.h"
 #include "model/ModelProgress.h"
 #include "model/ShownDates.h"
 

@@ -21,8 +21,8 @@ class FamilyChildrenModel;
 //
 // A name typed into the new-child row makes the child, and the edit goes on in that child's gender, its letter
 // selected for the one typed next, however the name ended: Return, Enter, Tab, Shift+Tab, the up or down arrow, the
-// right arrow at the end of the name, Page Up, a click on another cell or elsewhere in the window. A name that made no child (blank, or a duplicate the user gave up) lets
-// the key go on as it goes from the empty row.
+// right arrow at the end of the name, Page Up, a click on another cell or elsewhere in the window. A name that made no
+// child (blank, or a duplicate the user gave up) lets the key go on as it goes from the empty row.
 class FamilyTableView : public EditorTableView {
     Q_OBJECT
 public:
