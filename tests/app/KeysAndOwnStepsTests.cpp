@@ -58,6 +58,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -944,7 +945,8 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
                 takenBack << line.mid(2);
         end();
         QApplication::processEvents();
-        const QStringList after = contents();
+        const QStringList shown = contents();
+        const QSet<QString> after(shown.cbegin(), shown.cend());
         QStringList back;
         for (const QString& line : std::as_const(takenBack))
             if (after.contains(line))

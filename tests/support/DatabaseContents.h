@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,12 +63,15 @@ inline QStringList databaseContents(const QString& path, bool keyCounters = true
 // What `now` holds that `expected` does not ("+ ...") and what it lacks ("- ..."): empty when the two agree.
 inline QStringList databaseDifferences(const QStringList& now, const QStringList& expected)
 {
+    // Looked up in sets: a walk compares whole databases after each of its steps.
+    const QSet<QString> had(expected.cbegin(), expected.cend());
+    const QSet<QString> has(now.cbegin(), now.cend());
     QStringList out;
     for (const QString& line : now)
-        if (!expected.contains(line))
+        if (!had.contains(line))
             out << "+ " + line;
     for (const QString& line : expected)
-        if (!now.contains(line))
+        if (!has.contains(line))
             out << "- " + line;
     return out;
 }

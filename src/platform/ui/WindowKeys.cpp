@@ -1,5 +1,7 @@
 #include "platform/ui/WindowKeys.h"
 
+#include "platform/ui/EveryObject.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +18,9 @@
 
 namespace {
 // The field the keyboard types into when `focus` has it: itself, or the line of an editable combo box or a spin
-// box; null for a widget that types no text.
-const QWidget* textField(const QWidget* focus)
+// box; null for a widget that types no text. The keyboard may be in a web page's view, of a library that keeps its
+// classes to itself.
+SEES_EVERY_OBJECT const QWidget* textField(const QWidget* focus)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(focus))
         return combo->isEditable() ? combo->lineEdit() : nullptr;
@@ -55,7 +58,7 @@ using ShowStored = std::function<void()>;
 // A window of a kind Qt makes ready (a question, a file, a colour, a font, a printer, a progress) asks one thing of
 // its own: no step of the database is taken back from inside it. The program's windows are classes of its own, or
 // plain dialogs and widgets it lays out itself.
-bool isQtsOwnDialog(const QWidget* window)
+SEES_EVERY_OBJECT bool isQtsOwnDialog(const QWidget* window)
 {
     const QMetaObject* kind = window->metaObject();
     const char* name = kind->className();
@@ -116,7 +119,7 @@ void WindowKeys::showStoredEverywhere()
                 showStored();
 }
 
-bool WindowKeys::hasOwnStep(const QWidget* focus, bool redo)
+SEES_EVERY_OBJECT bool WindowKeys::hasOwnStep(const QWidget* focus, bool redo)
 {
     const QWidget* field = textField(focus);
     if (const auto* line = qobject_cast<const QLineEdit*>(field))
@@ -133,24 +136,25 @@ bool WindowKeys::hasOwnStep(const QWidget* focus, bool redo)
     return document && !readOnly && (redo ? document->isRedoAvailable() : document->isUndoAvailable());
 }
 
-bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
+SEES_EVERY_OBJECT bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool altLetter = type == QEvent::KeyPress && isAltLetter(key);
+    const bool undo = !altLetter && key->matches(QKeySequence::Undo);
+    if (!altLetter && !undo && !key->matches(QKeySequence::Redo))
+        return false;
+    QWidget* widget = EveryObject::widgetOf(watched);
     // An open menu (or the menu bar the keyboard is in) chooses its items by their letters, Alt or not.
     if (!widget || qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget))
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     // A key press comes after the shortcuts have had their turn: Alt and a letter here named no command.
-    if (type == QEvent::KeyPress && isAltLetter(key)) {
+    if (altLetter) {
         key->accept();
         return true;
     }
-    const bool undo = key->matches(QKeySequence::Undo);
-    if (!undo && !key->matches(QKeySequence::Redo))
-        return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && hasOwnStep(focus, !undo))
         return false;

@@ -58,14 +58,6 @@ QWidget* anchorOf(const QWidget* window)
     return active != window ? active : nullptr;
 }
 
-// The widget an event of the whole application is for, or null. Keys reach the items of a web page's view too,
-// objects of a library that keeps its classes' type information to itself: whether one is a widget is asked of its
-// meta-object, whose answer is that library's, never of the object's own inline members.
-SEES_EVERY_OBJECT QWidget* widgetOf(QObject* watched)
-{
-    return watched->metaObject()->inherits(&QWidget::staticMetaObject) ? static_cast<QWidget*>(watched) : nullptr;
-}
-
 // Whether `widget` lies in a web page's view: the page takes every key for itself, Escape and Ctrl+W too, so the
 // window never sees them.
 bool inWebView(const QWidget* widget)
@@ -184,7 +176,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::Resize)
         return false;
-    QWidget* widget = widgetOf(watched);
+    QWidget* widget = EveryObject::widgetOf(watched);
     if (!widget)
         return false;
     if (type == QEvent::KeyPress && inWebView(widget)) {
