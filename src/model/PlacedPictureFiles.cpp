@@ -20,16 +20,27 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// A file as the disk knows it: the same name may come to stand for another file (the user's, put in its place).
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 // The files made in the pictures folder, each with the databases (their paths) that hold it, and those let go of by
 // every database that held them, which wait to be found named by nothing (a file made and never named waits for
 // nothing: it is never removed). A worker's import places files while the main thread's databases let go of theirs.
+// Each is known by the file it was when made: only that file, still there, is ever this program's to remove.
 struct Made {
     QMutex mutex;
     QHash<QString, QSet<QString>> holders;
+    QHash<QString, FileId> made;
     QSet<QString> waiting;
+    QSet<QString> lookedForUnfinished; // the pictures folders whose trash this program has looked through
 };
 
 Made& made()
@@ -69,10 +80,25 @@ QSet<QString> namedIn(const FTMoc& moc, const QSet<QString>& held, bool history)
     return named;
 }
 
+// The real path of `path` where it is still the regular file this program made directly in the pictures folder
+// (`pictures`, its real path), by that folder's real path; empty where anything else stands there now.
+QString stillOurs(const QString& path, const FileId& made, const QString& pictures)
+{
+    const QFileInfo file(path);
+    if (pictures.isEmpty() || QFileInfo(file.path()).canonicalFilePath() != pictures)
+        return {};
+    const QString real = pictures + QLatin1Char('/') + file.fileName();
+    struct stat st;
+    if (::lstat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || FileId { st.st_dev, st.st_ino } != made)
+        return {};
+    return real;
+}
+
 // The files no database holds any more: each goes to the trash once nothing is found to name it. A file something
-// names is no longer this program's to remove; one nothing could be sure of waits. A copy a program stopped on its
-// way to the trash, as the journal tells, is weighed again with them, its information file in the trash taken back.
-QStringList removeIfNamedNowhere(QStringList candidates, bool unfinished)
+// names is no longer this program's to remove; one nothing could be sure of waits. With `unfinished`, the trash is
+// looked through first for entries a program stopped on its way left there for files of the pictures folder.
+QStringList removeIfNamedNowhere(const QStringList& candidates, bool unfinished)
 {
     // Only the main thread can read its databases, and no worker may be filling one meanwhile (PictureFileUsers
     // says so of any it finds).
@@ -81,19 +107,22 @@ QStringList removeIfNamedNowhere(QStringList candidates, bool unfinished)
     const QString pictures = UtilsPics::picturesDirectory();
     const PlacedPictureFiles::FolderLock lock(pictures, PlacedPictureFiles::FolderLock::Kind::Alone);
     if (!lock.isHeld()) {
-        FTLog(QStringLiteral("Kept %1 for now: another program is taking a file of %2 again")
-                  .arg(candidates.join(QStringLiteral(", ")), pictures));
+        if (!candidates.isEmpty())
+            FTLog(QStringLiteral("Kept %1 for now: another program is taking a file of %2 again")
+                      .arg(candidates.join(QStringLiteral(", ")), pictures));
         return {};
     }
-    const QString journal = PlacedPictureFiles::trashJournal();
-    // No other program moves a file of the folder while this one holds it alone: a journal here is a stopped one's.
-    if (const QString stayed = unfinished ? DesktopTrash::takeBackUnfinished(journal) : QString(); !stayed.isEmpty()) {
-        FTLog(QStringLiteral("Took back the trash's entry of %1, which a program stopped before moving it there")
-                  .arg(stayed));
+    const QString realPictures = QFileInfo(pictures).canonicalFilePath();
+    // No other program moves a file of the folder while this one holds it alone: an entry of the trash whose file is
+    // still here was left by a program stopped on the way. Which program made that file no one can tell any more, so
+    // it stays where it is, as every file this program did not make itself does.
+    if (unfinished) {
+        for (const QString& stayed : DesktopTrash::takeBackUnfinished(pictures))
+            FTLog(QStringLiteral("Took back the trash's entry of %1, which a program stopped before moving it there; "
+                                 "the file stays where it is")
+                      .arg(stayed));
         const QMutexLocker locked(&made().mutex);
-        made().waiting.insert(stayed);
-        if (!candidates.contains(stayed))
-            candidates << stayed;
+        made().lookedForUnfinished.insert(pictures);
     }
     if (candidates.isEmpty())
         return {};
@@ -106,26 +135,33 @@ QStringList removeIfNamedNowhere(QStringList candidates, bool unfinished)
             if (it->named) {
                 FTLog(QStringLiteral("Kept %1, which this program made: %2").arg(path, it->why));
                 const QMutexLocker locked(&made().mutex);
-                if (made().waiting.remove(path))
+                if (made().waiting.remove(path)) {
                     made().holders.remove(path);
+                    made().made.remove(path);
+                }
             } else {
                 FTLog(QStringLiteral("Kept %1 for now, which no database here names: %2").arg(path, it->why));
             }
             continue;
         }
+        FileId id;
         {
             const QMutexLocker locked(&made().mutex);
             // Taken again meanwhile (a question answered by this program's own loop can let a picture name it).
             if (!made().waiting.remove(path))
                 continue;
             made().holders.remove(path);
+            id = made().made.take(path);
         }
-        // A link goes, never what it points to; a folder put at the name meanwhile is no file of ours.
-        const QFileInfo info(path);
-        if (!info.isSymLink() && !info.isFile())
+        // Only the very file this program made, where it made it: never a file or link put at its name since, nor
+        // anything a link in the path leads to elsewhere.
+        const QString real = stillOurs(path, id, realPictures);
+        if (real.isEmpty()) {
+            FTLog(QStringLiteral("Kept %1: it is no longer the file this program made in %2").arg(path, pictures));
             continue;
+        }
         QString why;
-        const QString inTrash = DesktopTrash::moveToTrash(path, &why, journal);
+        const QString inTrash = DesktopTrash::moveToTrash(real, &why);
         if (!inTrash.isEmpty()) {
             moved << path;
             FTLog(QStringLiteral("Moved %1 to the trash, as %2: this program made it, no other Kinloom program is at "
@@ -141,19 +177,19 @@ QStringList removeIfNamedNowhere(QStringList candidates, bool unfinished)
 }
 }
 
-QString PlacedPictureFiles::trashJournal()
-{
-    const QString data = ModelHooks::dataDirectoryPath();
-    return data.isEmpty() ? QString() : data + QStringLiteral("/.KinloomToTrash");
-}
-
 void PlacedPictureFiles::noteMade(const QString& path)
 {
     if (path.isEmpty())
         return;
+    // A link made there is nothing to take back: it goes with nothing, and stays.
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
     Made& m = made();
     const QMutexLocker lock(&m.mutex);
-    m.holders[QDir::cleanPath(path)]; // held by none yet; a name made again keeps its holders
+    const QString clean = QDir::cleanPath(path);
+    m.holders[clean]; // held by none yet; a name made again keeps its holders
+    m.made.insert(clean, FileId { st.st_dev, st.st_ino });
 }
 
 void PlacedPictureFiles::noteNamed(const FTMoc& moc, const QString& path)
@@ -171,6 +207,19 @@ void PlacedPictureFiles::noteNamed(const FTMoc& moc, const QString& path)
         it->insert(holderOf(moc));
         m.waiting.remove(clean);
     }
+}
+
+namespace {
+// Whether the trash has been looked through for the pictures folder of the data folder, or there is none to look for.
+bool lookedForUnfinished()
+{
+    const QString data = ModelHooks::dataDirectoryPath();
+    const QString pictures = data.isEmpty() ? QString() : data + QStringLiteral("/Pictures");
+    if (pictures.isEmpty() || !QFileInfo(pictures).isDir())
+        return true;
+    const QMutexLocker lock(&made().mutex);
+    return made().lookedForUnfinished.contains(pictures);
+}
 }
 
 QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
@@ -191,8 +240,9 @@ QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
                 held.insert(it.key());
         candidates = m.waiting.values(); // let go of before, and kept then for want of certainty
     }
-    // A journal left by a program stopped on the way to the trash: looked for each time a database lets go.
-    const bool unfinished = MainThread::isMainThread() && QFileInfo::exists(PlacedPictureFiles::trashJournal());
+    // What a program stopped on its way to the trash left there is looked for at this program's first let-go, and
+    // at each that has a file to weigh (the folder is then held alone anyway).
+    const bool unfinished = MainThread::isMainThread() && !lookedForUnfinished();
     if (held.isEmpty() && candidates.isEmpty() && !unfinished)
         return {};
     // Closing, the file is asked whether it is still the database as memory holds it (a save with nothing to
@@ -209,8 +259,10 @@ QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
                 continue;
             if (named.contains(path)) {
                 // The saved file names it as the database closes: it is that database's file now, whoever let go.
-                if (closing)
+                if (closing) {
                     m.holders.erase(it);
+                    m.made.remove(path);
+                }
                 continue;
             }
             it->remove(holder);
@@ -220,7 +272,7 @@ QStringList PlacedPictureFiles::letGo(FTMoc& moc, bool closing)
             }
         }
     }
-    return removeIfNamedNowhere(candidates, unfinished);
+    return removeIfNamedNowhere(candidates, unfinished || !candidates.isEmpty());
 }
 
 PlacedPictureFiles::FolderLock::FolderLock(const QString& folder, Kind kind)

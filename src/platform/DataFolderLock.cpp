@@ -41,12 +41,13 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Whether the descriptor still stands for the lock file at `path` (a folder removed and made again has a new one).
+// Whether the descriptor still stands for the file at `path`, the name not followed: a lock file removed, or
+// another put in its place, is no longer the one the other programs hold.
 bool isFileAt(int fd, const QString& path)
 {
     struct stat open;
     struct stat there;
-    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0
+    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &there) == 0
         && open.st_dev == there.st_dev && open.st_ino == there.st_ino;
 }
 
@@ -58,21 +59,35 @@ flock wholeFile(short type)
     return lock; // l_start 0 and l_len 0: the whole file
 }
 
-// With the mutex held: the descriptor of `real`'s lock, held by this program; -1 with `why` set when it is not.
+// With the mutex held: the descriptor of `real`'s lock, held by this program; -1 with `why` set when it is not. The
+// lock file this program opened in a folder stays the one it looks at: where another has taken its name since, the
+// programs at work no longer meet on one file, and no look can be sure of them.
 int holdLocked(const QString& real, QString* why)
 {
     Held& h = held();
     const QString path = real + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName);
-    if (h.fd >= 0 && h.folder == real && isFileAt(h.fd, path))
-        return h.fd;
+    if (h.fd >= 0 && h.folder == real) {
+        if (isFileAt(h.fd, path))
+            return h.fd;
+        *why = QStringLiteral("the lock file %1 is no longer the one this program opened").arg(path);
+        return -1;
+    }
     if (h.fd >= 0)
-        ::close(h.fd); // the folder this program worked in before, or one that is gone
+        ::close(h.fd); // the folder this program worked in before
     h.fd = -1;
     h.folder.clear();
-    // Read and write for its owner alone: a lock is had only by one who can open the file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Read and write for its owner alone: a lock is had only by one who can open the file. Never a link, and never
+    // anything opening could wait on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+        0600);
     if (fd < 0) {
         *why = QStringLiteral("the lock file %1 could not be opened (%2)").arg(path, systemReason(errno));
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        *why = QStringLiteral("the lock file %1 is not a file of this user's").arg(path);
+        ::close(fd);
         return -1;
     }
     flock lock = wholeFile(F_RDLCK);

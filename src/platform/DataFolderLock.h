@@ -19,8 +19,10 @@ public:
     // in place of the folder it held before. False when it could not (the log says why).
     static bool hold(const QString& folder);
     // Whether another program holds the lock of `folder`, looked at without waiting: Unknown (with `why`) where this
-    // program cannot hold the lock itself, or the folder lies on a disk other computers may share, whose programs'
-    // locks no look reaches for certain.
+    // program cannot hold the lock itself (a lock file that is a link, not a plain file or another user's), where the
+    // lock file is no longer the one it opened (removed, or another put in its place, which programs at work before
+    // do not hold), or where the folder lies on a disk other computers may share, whose programs' locks no look
+    // reaches for certain.
     static Others othersAtWork(const QString& folder, QString* why = nullptr);
     // Whether `folder` lies on a file system that other computers may share.
     static bool isShared(const QString& folder);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -18,163 +20,232 @@
 #include <unistd.h>
 
 namespace {
+// An information file of ours is three short lines; one larger than this, whatever it holds, is none of ours.
+constexpr qint64 kLongestInfo = 16 * 1024;
+const QLatin1String kInfoSuffix(".trashinfo");
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool statOf(const QString& path, struct stat* st)
+QByteArray encoded(const QString& path)
 {
-    return ::lstat(QFile::encodeName(path).constData(), st) == 0;
+    return QFile::encodeName(path);
 }
 
-// A folder of the trash: made for this user alone when missing; never one that a link stands for.
-bool ownFolder(const QString& path)
+bool lstatOf(const QString& path, struct stat* st)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+    return ::lstat(encoded(path).constData(), st) == 0;
+}
+
+// A folder of the trash (the trash itself, its files or its information): made for this user alone when missing and
+// `make` is set, and used only while it is a real folder (not a link), this user's, and closed to everybody else, so
+// that no one else can put a file in or take one out.
+bool ownFolder(const QString& path, bool make)
+{
+    if (make && ::mkdir(encoded(path).constData(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat st;
-    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    return lstatOf(path, &st) && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
-// The trash of the home folder, when it lies on the disk `device`.
-QString homeTrash(dev_t device)
+// A trash folder, and the disk's top folder its entries' paths are relative to (empty for the home trash, whose
+// entries name absolute paths).
+struct Trash {
+    QString folder;
+    QString top;
+};
+
+bool usable(const Trash& trash, bool make)
 {
+    return !trash.folder.isEmpty() && ownFolder(trash.folder, make)
+        && ownFolder(trash.folder + QStringLiteral("/files"), make)
+        && ownFolder(trash.folder + QStringLiteral("/info"), make);
+}
+
+// The trashes a file of the real folder `folder`, on the disk `device`, may go to, in the order the desktop takes
+// them: the home trash where the home's data folder lies on that disk; else, at the top of the disk found from the
+// mount point, "$topdir/.Trash/$uid" where the administrator made "$topdir/.Trash" for every user (a folder, not a
+// link, with its sticky bit), then "$topdir/.Trash-$uid".
+QList<Trash> trashesFor(const QString& folder, dev_t device, bool make)
+{
+    QList<Trash> trashes;
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty() || !QDir::isAbsolutePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");
-    if (!QDir().mkpath(data))
-        return {};
+    if (make)
+        QDir().mkpath(data);
     struct stat st;
-    if (!statOf(data, &st) || st.st_dev != device)
-        return {};
-    const QString trash = data + QStringLiteral("/Trash");
-    return ownFolder(trash) ? trash : QString();
-}
+    // The home's data folder is followed where it is a link: the trash is on the disk it leads to.
+    if (::stat(encoded(data).constData(), &st) == 0 && st.st_dev == device)
+        trashes.append({ data + QStringLiteral("/Trash"), QString() });
 
-// The trash at the top of the disk that holds `folder`, found from the mount point of its real path (a folder
-// reached through a link lies on the link's target's disk): "$topdir/.Trash/$uid" where the administrator made
-// "$topdir/.Trash" for every user (a folder, not a link, with its sticky bit), else "$topdir/.Trash-$uid".
-QString diskTrash(const QString& folder, dev_t device)
-{
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    const QStorageInfo disk(real);
-    struct stat st;
-    if (real.isEmpty() || !disk.isValid() || !statOf(disk.rootPath(), &st) || st.st_dev != device)
-        return {};
+    const QStorageInfo disk(folder);
+    if (!disk.isValid() || ::stat(encoded(disk.rootPath()).constData(), &st) != 0 || st.st_dev != device)
+        return trashes;
     QString top = disk.rootPath();
     if (!top.endsWith(QLatin1Char('/')))
         top += QLatin1Char('/');
     const QString uid = QString::number(::getuid());
     const QString shared = top + QStringLiteral(".Trash");
-    if (statOf(shared, &st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)
-        && ownFolder(shared + QLatin1Char('/') + uid))
-        return shared + QLatin1Char('/') + uid;
-    const QString own = shared + QLatin1Char('-') + uid;
-    return ownFolder(own) ? own : QString();
+    if (lstatOf(shared, &st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+        trashes.append({ shared + QLatin1Char('/') + uid, top });
+    trashes.append({ shared + QLatin1Char('-') + uid, top });
+    return trashes;
 }
 
-QByteArray journalText(const DesktopTrash::Entry& entry)
+// The name of a file in the trash: its own name, else a numbered one ("Ann Ash_1.tiff").
+QString nameAt(const QString& name, int n)
 {
-    return (QStringList { entry.from, entry.info, entry.to }.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (n == 0)
+        return name;
+    const QString suffix = QFileInfo(name).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
+    return QStringLiteral("%1_%2%3").arg(name.left(name.size() - suffix.size())).arg(n).arg(suffix);
 }
 
-void clearJournal(const QString& journal)
+bool isNameOf(const QString& inTrash, const QString& name)
 {
-    if (!journal.isEmpty())
-        QFile::remove(journal);
+    if (inTrash == name)
+        return true;
+    const QString suffix = QFileInfo(name).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
+    const QString base = name.left(name.size() - suffix.size()) + QLatin1Char('_');
+    if (!inTrash.startsWith(base) || !inTrash.endsWith(suffix))
+        return false;
+    const QString number = inTrash.mid(base.size(), inTrash.size() - base.size() - suffix.size());
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    return ok && n > 0 && nameAt(name, n) == inTrash;
+}
+
+QByteArray pathText(const QString& from, const Trash& trash)
+{
+    return QUrl::toPercentEncoding(trash.top.isEmpty() ? from : from.mid(trash.top.size()), "/");
+}
+
+// The file an information file of `trash` names, where it is one reserve() could have written for an entry named
+// `inTrash` of a file lying directly in `folder`: read without following a link or waiting (a regular file of this
+// user's only), and no more of it than such an entry can be.
+QString entryOfOurs(const QString& info, const Trash& trash, const QString& inTrash, const QString& folder)
+{
+    const int fd = ::open(encoded(info).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st;
+    QByteArray text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_size <= kLongestInfo) {
+        text.resize(kLongestInfo + 1);
+        const ssize_t n = ::read(fd, text.data(), text.size());
+        text.resize(n > 0 ? n : 0);
+    }
+    ::close(fd);
+    static const QRegularExpression date(QStringLiteral("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
+    const QList<QByteArray> lines = text.split('\n');
+    if (text.size() > kLongestInfo || lines.size() != 4 || lines[0] != "[Trash Info]" || !lines[1].startsWith("Path=")
+        || !date.match(QString::fromLatin1(lines[2])).hasMatch() || !lines[3].isEmpty())
+        return {};
+    const QByteArray said = lines[1].mid(5);
+    const QString named = QString::fromUtf8(QByteArray::fromPercentEncoding(said));
+    const QString from = trash.top.isEmpty() ? named : trash.top + named;
+    // Written exactly as reserve() writes the path of a file directly in the folder, and nothing else.
+    if (named.isEmpty() || QDir::isAbsolutePath(named) != trash.top.isEmpty() || QDir::cleanPath(from) != from
+        || pathText(from, trash) != said || QFileInfo(from).path() != folder
+        || !isNameOf(inTrash, QFileInfo(from).fileName()))
+        return {};
+    return lstatOf(from, &st) && S_ISREG(st.st_mode) ? from : QString();
 }
 }
 
-std::optional<DesktopTrash::Entry> DesktopTrash::reserve(const QString& path, const QString& journal, QString* why)
+std::optional<DesktopTrash::Entry> DesktopTrash::reserve(const QString& path, QString* why)
 {
     const auto fail = [why](const QString& text) {
         if (why)
             *why = text;
         return std::optional<Entry>();
     };
+    // By its real path: the folder's links followed, never the file's own.
     const QFileInfo file(path);
-    const QString absolute = QDir::cleanPath(file.absoluteFilePath());
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return fail(systemReason(ENOENT));
+    const QString name = file.fileName();
+    const QString from = QDir::cleanPath(folder + QLatin1Char('/') + name);
     struct stat st;
-    if (!statOf(absolute, &st))
+    if (!lstatOf(from, &st))
         return fail(systemReason(errno));
-    QString trash = homeTrash(st.st_dev);
-    if (trash.isEmpty())
-        trash = diskTrash(file.absolutePath(), st.st_dev);
-    const QString files = trash + QStringLiteral("/files");
-    const QString info = trash + QStringLiteral("/info");
-    if (trash.isEmpty() || !ownFolder(files) || !ownFolder(info))
-        return fail(QStringLiteral("no trash could be made on the disk of %1").arg(QDir::toNativeSeparators(absolute)));
+    std::optional<Trash> trash;
+    for (const Trash& t : trashesFor(folder, st.st_dev, true))
+        if (!trash && usable(t, true))
+            trash = t;
+    if (!trash)
+        return fail(QStringLiteral("no trash could be made on the disk of %1").arg(QDir::toNativeSeparators(from)));
+    const QString files = trash->folder + QStringLiteral("/files");
+    const QString info = trash->folder + QStringLiteral("/info");
 
     // A name free in both halves of the trash: where the file's own name is taken there, a numbered one.
-    const QString name = file.fileName();
-    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size());
-    const auto nameAt = [&](int n) { return n == 0 ? name : QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix); };
     const QString infoPath = FreeName::first(0, FreeName::kLastNumber, [&](int n) {
         // A number whose file name is taken answers that taken name, so that the walk goes on past it.
-        const QString inFiles = files + QLatin1Char('/') + nameAt(n);
-        return FreeName::isTaken(inFiles) ? inFiles
-                                          : info + QLatin1Char('/') + nameAt(n) + QStringLiteral(".trashinfo");
+        const QString inFiles = files + QLatin1Char('/') + nameAt(name, n);
+        return FreeName::isTaken(inFiles) ? inFiles : info + QLatin1Char('/') + nameAt(name, n) + kInfoSuffix;
     });
     if (infoPath.isEmpty() || !infoPath.startsWith(info + QLatin1Char('/')))
         return fail(QStringLiteral("the trash has no free name for %1").arg(name));
-    const Entry entry { absolute, infoPath, files + QLatin1Char('/') + QFileInfo(infoPath).completeBaseName() };
+    const Entry entry { from, infoPath, files + QLatin1Char('/') + QFileInfo(infoPath).completeBaseName() };
 
     QString reason;
-    if (!journal.isEmpty() && !WholeFile::writeFile(journal, journalText(entry), &reason, WholeFile::Existing::Replace))
-        return fail(reason);
-    const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/") + "\nDeletionDate="
+    const QByteArray text = "[Trash Info]\nPath=" + pathText(from, *trash) + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() + "\n";
-    if (!WholeFile::writeFile(infoPath, text, &reason)) {
-        clearJournal(journal);
+    if (!WholeFile::writeFile(infoPath, text, &reason))
         return fail(reason);
-    }
     return entry;
 }
 
-QString DesktopTrash::moveIn(const Entry& entry, const QString& journal, QString* why)
+QString DesktopTrash::moveIn(const Entry& entry, QString* why)
 {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(entry.from).constData(), AT_FDCWD,
-            QFile::encodeName(entry.to).constData(), RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, encoded(entry.from).constData(), AT_FDCWD, encoded(entry.to).constData(),
+            RENAME_NOREPLACE)
         != 0) {
         const int error = errno;
         QFile::remove(entry.info);
-        clearJournal(journal);
         if (why)
             *why = systemReason(error);
         return {};
     }
-    clearJournal(journal);
     return entry.to;
 }
 
-QString DesktopTrash::moveToTrash(const QString& path, QString* why, const QString& journal)
+QString DesktopTrash::moveToTrash(const QString& path, QString* why)
 {
-    const std::optional<Entry> entry = reserve(path, journal, why);
-    return entry ? moveIn(*entry, journal, why) : QString();
+    const std::optional<Entry> entry = reserve(path, why);
+    return entry ? moveIn(*entry, why) : QString();
 }
 
-QString DesktopTrash::takeBackUnfinished(const QString& journal)
+QStringList DesktopTrash::takeBackUnfinished(const QString& folder)
 {
-    QFile file(journal);
-    if (journal.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    struct stat st;
+    if (real.isEmpty() || ::stat(encoded(real).constData(), &st) != 0)
         return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    file.close();
-    // Written whole, so either all three lines or no journal; anything else names nothing of ours.
-    QString stayed;
-    if (lines.size() == 4
-        && QFileInfo(lines[1]).fileName() == QFileInfo(lines[2]).fileName() + QLatin1String(".trashinfo")) {
-        const Entry entry { lines[0], lines[1], lines[2] };
-        struct stat st;
-        if (!statOf(entry.to, &st)) {
-            QFile::remove(entry.info);
-            if (statOf(entry.from, &st))
-                stayed = entry.from;
+    QStringList stayed;
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const Trash& trash : trashesFor(real, st.st_dev, false)) {
+        if (!usable(trash, false))
+            continue;
+        const QString files = trash.folder + QStringLiteral("/files/");
+        const QString info = trash.folder + QStringLiteral("/info/");
+        const QStringList arrivedNames = QDir(files).entryList(everything, QDir::NoSort);
+        const QSet<QString> arrived(arrivedNames.cbegin(), arrivedNames.cend());
+        for (const QString& name : QDir(info).entryList(everything, QDir::NoSort)) {
+            if (!name.endsWith(kInfoSuffix))
+                continue;
+            const QString inTrash = name.chopped(kInfoSuffix.size());
+            struct stat there;
+            if (arrived.contains(inTrash) || lstatOf(files + inTrash, &there) || errno != ENOENT)
+                continue;
+            const QString from = entryOfOurs(info + name, trash, inTrash, real);
+            if (!from.isEmpty() && ::unlink(encoded(info + name).constData()) == 0)
+                stayed << from;
         }
     }
-    clearJournal(journal);
     return stayed;
 }

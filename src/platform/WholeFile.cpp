@@ -472,15 +472,13 @@ int removeLegacyWorkingFolders(const QString& folder)
     return removed;
 }
 
-// Earlier versions built an imported database as "<name>.RezUdu.part" (held locked by its store while built, with
-// the store's lock file ".<name>.RezUdu.part.lock") and downloaded a release into
-// ".KinloomForVovadid<version>.tar.gz.<random>.part" (never locked: no version writes one any more).
+// Earlier versions built an imported database as "<name>.RezUdu.part", held locked by its store while built, with
+// the store's lock file ".<name>.RezUdu.part.lock".
 int removeLegacyPartials(const QString& folder)
 {
-    const QDir dir(folder);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
     int removed = 0;
-    for (const QString& name : dir.entryList({QStringLiteral("*.RezUdu.part")}, files)) {
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.RezUdu.part")}, files)) {
         const QString path = folder + QLatin1Char('/') + name;
         int fd = -1;
         if (!abandoned(encoded(path), &fd))
@@ -492,10 +490,7 @@ int removeLegacyPartials(const QString& folder)
         }
         ::close(fd);
     }
-    for (const QString& name : dir.entryList({QStringLiteral(".KinloomForVovadid*.part")}, files))
-        if (::unlink(encoded(folder + QLatin1Char('/') + name).constData()) == 0)
-            ++removed;
-    return removed + removeLegacyWorkingFolders(folder);
+    return removed;
 }
 } // namespace
 
@@ -531,7 +526,12 @@ int WholeFile::removeStaleTemporaries(const QString& folder)
     for (const QString& name : beside)
         if (!exists(encoded(folder + QLatin1Char('/') + temporaryOf(name))))
             removeEntry(folder, name);
-    return removed + removeLegacyPartials(folder);
+    return removed;
+}
+
+int WholeFile::removeEarlierLeftovers(const QString& folder)
+{
+    return removeLegacyPartials(folder) + removeLegacyWorkingFolders(folder);
 }
 
 bool WholeFile::link(const QString& target, const QString& path)

@@ -20,7 +20,8 @@ class QFileDevice;
 // old one, in one step.
 //
 // A temporary is locked while it is written; one that no process holds (a writer that was killed) is removed at
-// the first write into its folder in this process, and AppStartup sweeps the data folders at start.
+// the first write into its folder in this process, and AppStartup sweeps the data folders at start (with the names
+// earlier versions left there, in the program's own folders only).
 //
 //   WholeFile file(path);
 //   file.setNameChooser([&] { return ReportFile::createReportFileName(name, "rtf"); });
@@ -107,11 +108,15 @@ public:
     // Whether `fileName` (no folder) is the name of one of our temporaries, or of a file beside one that goes with
     // it (the journal or the store's lock file of a database being built).
     static bool isTemporaryName(const QString& fileName);
-    // Removes the temporaries in `folder` that no writer holds any longer, with the files that go with them, and
-    // what earlier versions left half made under names of their own (an imported database "<name>.RezUdu.part"
-    // that nothing builds any more, a release download's ".KinloomForVovadid....part", a folder of web pages
-    // "tempHtmlDirectory_<n>" that no program holds); answers how many temporaries went.
+    // Removes the temporaries in `folder` that no writer holds any longer, with the files that go with them: only
+    // what is provably one of ours (our temporary's name, and its lock, which only its writer held, free); answers how
+    // many went.
     static int removeStaleTemporaries(const QString& folder);
+    // Removes what earlier versions left half made under names of their own in `folder` (an imported database
+    // "<name>.RezUdu.part" that nothing builds any more, a folder of web pages "tempHtmlDirectory_<n>" that no
+    // program holds). Such a name proves nothing in a folder the user chose, where a file of the user's may bear it:
+    // only for the program's own folders (the data folder, the folders it makes in it). Answers how many went.
+    static int removeEarlierLeftovers(const QString& folder);
 
 private:
     bool unnamed(int error);

@@ -47,10 +47,14 @@ bool AppStartup::ensureDatabaseExists()
         return false;
     }
     // What a killed run was making (a database being imported or converted, a backup, a report or export, a
-    // picture taken in, a release being downloaded) is never a file of the user's.
+    // picture taken in, a release being downloaded) is never a file of the user's. The names earlier versions worked
+    // under prove nothing in the user's own folders (the download folder), only in the data folder's.
     for (const QString& folder : {data, data + QStringLiteral("/Reports"), data + QStringLiteral("/Pictures"),
-                                  data + QStringLiteral("/Backups"), UpdateCheck::downloadFolder(false)})
+                                  data + QStringLiteral("/Backups"), data + QStringLiteral("/temp")}) {
         WholeFile::removeStaleTemporaries(folder);
+        WholeFile::removeEarlierLeftovers(folder);
+    }
+    WholeFile::removeStaleTemporaries(UpdateCheck::downloadFolder(false));
     for (const QFileInfo& info : filesIn(data))
         if (hasExtension(info, QStringLiteral("RezUdu")))
             return true;

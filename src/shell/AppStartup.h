@@ -12,7 +12,8 @@ public:
     static const QString kSampleDatabaseName; // "Royal92.RezUdu"
 
     // Makes the data folder when it is missing and removes what killed runs left half made in it, its Reports,
-    // Pictures and Backups and the download folder (WholeFile::removeStaleTemporaries); when it holds no database
+    // Pictures, Backups and temp folders (WholeFile::removeStaleTemporaries, and the names earlier versions left
+    // there, WholeFile::removeEarlierLeftovers) and the download folder (our temporaries only); when it holds no database
     // yet, copies the sample databases and GEDCOM files of the shared support folder into it and lists each copied
     // database as a recent document.
     // False when there is no usable data folder (the reason has been shown).

@@ -37,6 +37,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <sys/socket.h>
@@ -82,7 +84,8 @@ QString trashFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
 }
 
-// The trash's files, each with the path its information file says it came from ("" when it says none).
+// The trash's files, each with the path its information file says it came from ("" when it says none): the path a
+// trash tool restores it to, a relative one read from the top of the disk that a trash "$topdir/.Trash-$uid" is on.
 QHash<QString, QString> trashed(const QString& trash)
 {
     QHash<QString, QString> out;
@@ -92,6 +95,8 @@ QHash<QString, QString> trashed(const QString& trash)
         for (const QByteArray& line : info.split('\n'))
             if (line.startsWith("Path="))
                 from = QUrl::fromPercentEncoding(line.mid(5));
+        if (!from.isEmpty() && !QDir::isAbsolutePath(from))
+            from = QFileInfo(trash).path() + "/" + from;
         out.insert(file.fileName(), from);
     }
     return out;
@@ -379,7 +384,7 @@ TEST_F(PictureFileStillNamed, AProcessHoldingTheLockKeepsTheCopyAndAStrangerMake
 
 // A data folder that is a link to a folder of another disk: the copy goes to that disk's own trash, found from where
 // the link leads, which a file manager shows; not to a trash made inside the pictures folder. Its information says
-// where it came from as the program named it.
+// where it came from on that disk.
 TEST_F(PictureFileStillNamed, ADataFolderLinkedToAnotherDiskSendsTheCopyToThatDisksTrash)
 {
     const QString mount = pathFor("disk");
@@ -401,7 +406,8 @@ TEST_F(PictureFileStillNamed, ADataFolderLinkedToAnotherDiskSendsTheCopyToThatDi
 
     const QString trash = QStringLiteral("%1/.Trash-%2").arg(mount).arg(::getuid());
     EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(trashed(trash).values(), QStringList { copy });
+    // By its real path, relative to the disk's top folder, where a trash tool puts it back.
+    EXPECT_EQ(trashed(trash).values(), QStringList { mount + "/KinloomData/Pictures/" + QFileInfo(copy).fileName() });
     EXPECT_FALSE(QFileInfo::exists(linked + "/Pictures/.Trash-" + QString::number(::getuid())));
     EXPECT_TRUE(trashed(trashFolder()).isEmpty());
     moc.reset();
@@ -438,7 +444,7 @@ const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash"
     if (!SteppedChild::reached(SteppedChild::parentEnd(args)))
         return 4;
     if (args.value(4) == QLatin1String("reserved")) {
-        if (!DesktopTrash::reserve(copy, PlacedPictureFiles::trashJournal()))
+        if (!DesktopTrash::reserve(copy))
             return 5;
         return SteppedChild::reached(SteppedChild::parentEnd(args)) ? 0 : 4;
     }
@@ -452,7 +458,8 @@ const TestSupport::ChildRoutine kMovingToTrash("save-moving-a-copy-to-the-trash"
 // Killed anywhere in the saves that take the picture out and move its copy to the trash, the program leaves the copy
 // in the pictures folder or in the trash, never nowhere; every picture the database names, as the program next opens
 // it, has its file; and once it has been at work again, the trash holds no entry of nothing: an entry reserved by a
-// program killed before it moved the copy in is taken back, and the copy, weighed again, goes in whole.
+// program killed before it moved the copy in is taken back, and the copy stays where it is (no program at work made
+// it).
 TEST_F(PictureFileStillNamed, KilledWhileTheCopyGoesItIsInOnePlaceOrTheOther)
 {
     // A data folder of the programs' own, which this one is not at work in.
@@ -524,6 +531,256 @@ TEST_F(PictureFileStillNamed, KilledWhileTheCopyGoesItIsInOnePlaceOrTheOther)
         EXPECT_EQ(entriesOfNothing(share + "/Trash"), QStringList());
         const qsizetype inTrash = inOnePlace();
         if (QString::fromLatin1(run.stoppedIn) == "reserved")
-            EXPECT_EQ(inTrash, 1) << "the copy weighed again";
+            EXPECT_EQ(inTrash, 0) << "the copy stays";
+    }
+}
+
+namespace {
+// A program that starts on a data folder, makes a database with Ann in it, pastes a picture on her and saves, undoes
+// the paste and forgets it (so that it lets go of its copy), and quits. Arguments: the data folder, the user's data
+// folder (XDG_DATA_HOME, which holds the home trash), the end of the socket pair.
+const TestSupport::ChildRoutine kLettingGo("program-letting-go-of-a-copy", [](const QStringList& args) {
+    TestSupport::useDataFolder(args.value(0));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(args.value(1)));
+    const QString database = args.value(0) + "/Family.RezUdu";
+    UserDefaults::standard().setObject("RecentDocuments", QStringList { database });
+    InstalledPrompts prompts;
+    {
+        QFile empty(database);
+        if (!empty.open(QIODevice::WriteOnly))
+            return 2;
+    }
+    std::unique_ptr<FTMoc> moc = FTMoc::initForStoreURL(database, true);
+    if (!moc)
+        return 2;
+    FTPicture* picture = paste(FTPerson::initInMoc(moc.get(), "Ann Ash", "F"));
+    if (!picture || !moc->saveMoc())
+        return 3;
+    moc->undoManager()->closeOpenGroups();
+    moc->undoManager()->undo();
+    if (!moc->saveMoc())
+        return 3;
+    UndoStep::forgetHistory(moc.get());
+    return moc->saveMoc() ? 0 : 3;
+});
+
+// What a folder holds, each file or link by its path below `root`: its kind and what it holds (a link: where it
+// leads; a FIFO or device: nothing read).
+QMap<QString, QByteArray> contentsBelow(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        const QString name = path.mid(root.size() + 1);
+        if (S_ISLNK(st.st_mode))
+            out.insert(name, "link to " + QFile::encodeName(QFile::symLinkTarget(path)));
+        else if (S_ISREG(st.st_mode))
+            out.insert(name, "file " + TestSupport::readFile(path));
+        else
+            out.insert(name, "special");
+    }
+    return out;
+}
+}
+
+// Whatever another program, a copy of the data folder from elsewhere or anyone who can write there left on the disk,
+// a real program that starts, lets go of a copy it made and quits moves that copy to a trash of this user's alone,
+// where it can be restored, and moves or removes nothing else; nothing it reads makes it wait or fail. Each case is
+// planted on a disk of its own: in the data folder (the journal earlier versions kept, the lock file), in the trash
+// (information files that name other files), and the trash folders themselves.
+TEST_F(PictureFileStillNamed, NothingFoundOnDiskMovesOrRemovesAnythingButTheProgramsOwnCopy)
+{
+    const QString uid = QString::number(::getuid());
+    struct World {
+        QString mount, data, pictures, share, trash, letter, outside, own, link, inTrash;
+        // An information file of the shape the program writes, naming `path`.
+        QByteArray entry(const QString& path) const
+        {
+            return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(path, "/") + "\nDeletionDate=2026-01-02T03:04:05\n";
+        }
+        bool journal(const QString& from, const QString& name) const
+        {
+            const QString text = from + "\n" + trash + "/info/" + name + ".trashinfo\n" + trash + "/files/" + name + "\n";
+            return TestSupport::writeFile(data + "/.KinloomToTrash", text.toUtf8());
+        }
+        bool info(const QString& name, const QByteArray& text) const
+        {
+            return TestSupport::writeFile(trash + "/info/" + name + ".trashinfo", text);
+        }
+    };
+    using Plant = std::function<bool(const World&)>;
+    const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const auto toZero = [](const QString& path) { return ::symlink("/dev/zero", QFile::encodeName(path).constData()) == 0; };
+    const QByteArray huge(8 << 20, 'x');
+    const QByteArray binary("\x7f" "ELF\0\0\xff\xfe\n\n\n", 12);
+    const auto mode = [](const QString& path, mode_t m) {
+        return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), m) == 0;
+    };
+    enum class Goes { HomeTrash, DiskTrash, Stays };
+    const struct {
+        const char* what;
+        Plant plant;
+        Goes copy;
+        QStringList takenBack; // information files below the disk that may go: entries of nothing
+    } cases[] = {
+        { "a journal naming a file of the home", [](const World& w) { return w.journal(w.letter, "letter.txt"); }, Goes::HomeTrash, {} },
+        { "a journal naming a file outside the home", [](const World& w) { return w.journal(w.outside, "passwd"); }, Goes::HomeTrash, {} },
+        { "a journal naming a relative path", [](const World& w) { return w.journal("../../outside/passwd", "passwd"); }, Goes::HomeTrash, {} },
+        { "a journal naming the user's own file in Pictures", [](const World& w) { return w.journal(w.own, "own.png"); }, Goes::HomeTrash, {} },
+        { "a journal naming a link in Pictures", [](const World& w) { return w.journal(w.link, "link.png"); }, Goes::HomeTrash, {} },
+        { "a journal naming a file already in the trash", [](const World& w) { return w.journal(w.inTrash, "old_1.png"); }, Goes::HomeTrash, {} },
+        { "a journal naming another program's entry", [](const World& w) {
+             return TestSupport::writeFile(w.data + "/.KinloomToTrash",
+                 (w.pictures + "/gone.png\n" + w.trash + "/info/old.png.trashinfo\n" + w.trash + "/files/gone.png\n").toUtf8()); },
+            Goes::HomeTrash, {} },
+        { "information naming a file of the home", [](const World& w) { return w.info("letter.txt", w.entry(w.letter)); }, Goes::HomeTrash, {} },
+        { "information naming a file outside the home", [](const World& w) { return w.info("passwd", w.entry(w.outside)); }, Goes::HomeTrash, {} },
+        { "information naming a link in Pictures", [](const World& w) { return w.info("link.png", w.entry(w.link)); }, Goes::HomeTrash, {} },
+        { "information naming a file already in the trash", [](const World& w) { return w.info("old_1.png", w.entry(w.inTrash)); }, Goes::HomeTrash, {} },
+        // An entry of nothing for a file of Pictures, as a program stopped on its way leaves one: only the entry goes,
+        // never the file, which no program at work made.
+        { "information naming the user's own file in Pictures", [](const World& w) { return w.info("own.png", w.entry(w.own)); },
+            Goes::HomeTrash, { "share/Trash/info/own.png.trashinfo" } },
+        { "a FIFO as the journal", [&](const World& w) { return fifo(w.data + "/.KinloomToTrash"); }, Goes::HomeTrash, {} },
+        { "a link to a device as the journal", [&](const World& w) { return toZero(w.data + "/.KinloomToTrash"); }, Goes::HomeTrash, {} },
+        { "a huge journal", [&](const World& w) { return TestSupport::writeFile(w.data + "/.KinloomToTrash", huge); }, Goes::HomeTrash, {} },
+        { "a binary journal", [&](const World& w) { return TestSupport::writeFile(w.data + "/.KinloomToTrash", binary); }, Goes::HomeTrash, {} },
+        { "a FIFO as an information file", [&](const World& w) { return fifo(w.trash + "/info/own.png.trashinfo"); }, Goes::HomeTrash, {} },
+        { "a link to a device as an information file", [&](const World& w) { return toZero(w.trash + "/info/own.png.trashinfo"); }, Goes::HomeTrash, {} },
+        { "a huge information file", [&](const World& w) { return w.info("own.png", w.entry(w.own) + huge); }, Goes::HomeTrash, {} },
+        { "a binary information file", [&](const World& w) { return w.info("own.png", binary + w.entry(w.own)); }, Goes::HomeTrash, {} },
+        // A lock file that is not a plain file of this user's can tell nothing of other programs: the copy stays.
+        { "a FIFO as the lock file", [&](const World& w) { return fifo(w.data + "/" + DataFolderLock::kFileName); }, Goes::Stays, {} },
+        { "a link to a device as the lock file", [&](const World& w) { return toZero(w.data + "/" + DataFolderLock::kFileName); }, Goes::Stays, {} },
+        { "a huge lock file", [&](const World& w) { return TestSupport::writeFile(w.data + "/" + DataFolderLock::kFileName, huge); }, Goes::HomeTrash, {} },
+        { "a binary lock file", [&](const World& w) { return TestSupport::writeFile(w.data + "/" + DataFolderLock::kFileName, binary); }, Goes::HomeTrash, {} },
+        { "a home trash open to others", [&](const World& w) { return mode(w.share + "/Trash", 0777); }, Goes::DiskTrash, {} },
+        { "a home trash of another user's", [&](const World& w) {
+             return mode(w.share + "/Trash", 0700) && ::chown(QFile::encodeName(w.share + "/Trash").constData(), 65534, 65534) == 0; },
+            Goes::DiskTrash, {} },
+        { "a home trash that is a link, and no trash of the disk's of this user's alone", [&](const World& w) {
+             return QDir(w.trash).removeRecursively() && QDir().mkpath(w.mount + "/elsewhere")
+                 && ::symlink(QFile::encodeName(w.mount + "/elsewhere").constData(), QFile::encodeName(w.share + "/Trash").constData()) == 0
+                 && mode(w.mount + "/.Trash-" + uid, 0755); },
+            Goes::Stays, {} },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        w.mount = pathFor(QStringLiteral("disk%1").arg(++n));
+        const FullDisk disk(w.mount, "size=32m");
+        ASSERT_TRUE(disk.made()) << disk.error().toStdString();
+        w.data = w.mount + "/KinloomData";
+        w.pictures = w.data + "/Pictures";
+        w.share = w.mount + "/share";
+        w.trash = w.share + "/Trash";
+        w.letter = TestSupport::writtenFile(w.mount + "/Documents/letter.txt", "a letter");
+        w.outside = TestSupport::writtenFile(w.mount + "/outside/passwd", "root:x:0:0");
+        w.own = TestSupport::writtenFile(w.pictures + "/own.png", "the user's own picture");
+        w.link = w.pictures + "/link.png";
+        ASSERT_EQ(::symlink(QFile::encodeName(w.letter).constData(), QFile::encodeName(w.link).constData()), 0);
+        ASSERT_TRUE(mode(w.trash + "/files", 0700) && mode(w.trash + "/info", 0700) && mode(w.trash, 0700));
+        // Another program's entry, whose file is in.
+        w.inTrash = TestSupport::writtenFile(w.trash + "/files/old.png", "trashed before");
+        ASSERT_TRUE(w.info("old.png", w.entry(w.mount + "/Documents/old.png")));
+        ASSERT_TRUE(c.plant(w));
+        const QMap<QString, QByteArray> before = contentsBelow(w.mount);
+
+        SteppedChild program("program-letting-go-of-a-copy", { w.data, w.share });
+        TestSupport::ReapedChild child(program.pid);
+        EXPECT_EQ(program.finish(child), 0);
+
+        // The program's own files: its database, and the lock file it makes where none was planted.
+        QMap<QString, QByteArray> after = contentsBelow(w.mount);
+        for (const QString& made : after.keys())
+            if (made.startsWith("KinloomData/Family.RezUdu"))
+                after.remove(made);
+        const QString lockFile = "KinloomData/" + QString(DataFolderLock::kFileName);
+        if (!before.contains(lockFile))
+            after.remove(lockFile);
+        QStringList gone;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!after.contains(it.key()))
+                gone << it.key();
+            else if (after.take(it.key()) != it.value())
+                ADD_FAILURE() << "changed: " << it.key().toStdString();
+        }
+        EXPECT_EQ(gone, c.takenBack);
+        // What is left is the program's copy: in the pictures folder, or in the trash with its information.
+        ASSERT_FALSE(after.isEmpty());
+        const QString name = QFileInfo(after.firstKey()).fileName();
+        const QString trash = c.copy == Goes::HomeTrash ? w.trash : w.mount + "/.Trash-" + uid;
+        if (c.copy == Goes::Stays) {
+            EXPECT_EQ(after.keys(), QStringList { "KinloomData/Pictures/" + name });
+            continue;
+        }
+        const QString below = trash.mid(w.mount.size() + 1);
+        EXPECT_EQ(after.keys(), QStringList({ below + "/files/" + name, below + "/info/" + name + ".trashinfo" }));
+        // Restorable: the information says where the file came from, as a trash tool reads it.
+        EXPECT_EQ(trashed(trash).value(name), w.pictures + "/" + name);
+        for (const QString& folder : { trash, trash + "/files", trash + "/info" }) {
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0) << folder.toStdString();
+        }
+    }
+}
+
+// Two programs at work on one data folder, the same picture's copy held by the other in memory; the lock file is
+// removed and made again under them: neither can tell any more whether the other is at work, so the copy stays.
+TEST_F(PictureFileStillNamed, ALockFileReplacedUnderRunningProgramsKeepsTheCopy)
+{
+    const QString copy = pastedCopy();
+    const QString data = QFileInfo(UtilsPics::picturesDirectory()).path();
+    SteppedChild otherProgram("other-program-pasting-the-same-picture", { data, pathFor("Elsewhere.RezUdu") });
+    TestSupport::ReapedChild child(otherProgram.pid);
+    ASSERT_TRUE(otherProgram.stepTo(1));
+    const QString lock = data + "/" + DataFolderLock::kFileName;
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(TestSupport::writeFile(lock, ""));
+    ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0600), 0);
+    EXPECT_EQ(DataFolderLock::othersAtWork(data), DataFolderLock::Others::Unknown);
+
+    undoAndForget(open.get());
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(logSaying("is no longer the one this program opened").isEmpty())
+        << TestSupport::capturedLog().join("\n").toStdString();
+    EXPECT_EQ(otherProgram.finish(child), 0);
+    EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+}
+
+// The copy's name taken by something else after the program made it (a file of the user's put in its place, a link
+// to a file of theirs): once nothing names the copy, what stands there now is not the program's, and stays.
+TEST_F(PictureFileStillNamed, WhatTookTheCopysNameSinceStays)
+{
+    const QString letter = TestSupport::writtenFile(pathFor("Documents/letter.txt"), "a letter");
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> replace;
+    } cases[] = {
+        { "a file of the user's", [](const QString& copy) {
+             return QFile::remove(copy) && TestSupport::writeFile(copy, "the user's own"); } },
+        { "a link to a file of the user's", [&](const QString& copy) {
+             return QFile::remove(copy) && ::symlink(QFile::encodeName(letter).constData(), QFile::encodeName(copy).constData()) == 0; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString copy = pastedCopy();
+        ASSERT_TRUE(c.replace(copy));
+        const QByteArray before = QFileInfo(copy).isSymLink() ? QByteArray() : TestSupport::readFile(copy);
+        undoAndForget(open.get());
+        EXPECT_TRUE(QFileInfo(copy).isSymLink() || TestSupport::readFile(copy) == before);
+        EXPECT_TRUE(QFileInfo(copy).exists() || QFileInfo(copy).isSymLink());
+        EXPECT_FALSE(logSaying("it is no longer the file this program made").isEmpty())
+            << TestSupport::capturedLog().join("\n").toStdString();
+        EXPECT_TRUE(trashed(trashFolder()).isEmpty());
+        EXPECT_EQ(TestSupport::readFile(letter), "a letter");
+        QFile::remove(copy);
     }
 }

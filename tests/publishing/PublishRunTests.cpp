@@ -9,6 +9,10 @@
 #include "model/ModelProgress.h"
 #include "model/HtmlEscape.h"
 #include "publishing/WebPageSets.h"
+#include "publishing/SiteFolderCopy.h"
+#include "gedcom/ExportToGedcom.h"
+#include "shell/BackupPanel.h"
+#include "shell/DatabaseBackup.h"
 #include "platform/WholeFile.h"
 #include "platform/store/Faults.h"
 #include "platform/store/ReleasingWalk.h"
@@ -158,6 +162,10 @@ TEST_F(PublishRun, EachRunReplacesTheLastWorkingFolderAndDiscardDeletesIt)
 
     ASSERT_TRUE(publish(0));
     const QString first = root();
+    // Its name alone says nothing in a folder where a user's folder may bear it: only the start's sweep of the data
+    // folder's own folders takes it.
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+    EXPECT_EQ(WholeFile::removeEarlierLeftovers(reports()), 1);
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(other.directory() + "/index.html"));
     ASSERT_TRUE(publish(0));
@@ -206,7 +214,7 @@ TEST_F(PublishRun, WorkingFolderIsNoPageSetAndAnotherProgramsFolderStaysWhileItR
     // leaves alone the folders this program's windows still have.
     other.kill();
     other.waitForFinished();
-    WholeFile::removeStaleTemporaries(reports());
+    WholeFile::removeEarlierLeftovers(reports());
     EXPECT_FALSE(QFileInfo::exists(theirs));
     EXPECT_FALSE(QFileInfo::exists(theirs + ".lock"));
     EXPECT_TRUE(QFileInfo::exists(second.directory() + "/index.html"));
@@ -370,3 +378,46 @@ TEST(PublishNames, FolderAndFileWordsAreSafeInFileNamesAndLinks)
     EXPECT_NE(LocalizedString("indexPeopleFilename").section('.', -1), "html");
 }
 } // namespace
+
+namespace {
+struct IntoFolder : BackupPanel {
+    explicit IntoFolder(QString folder) : folder(std::move(folder)) {}
+    QString run(const QString&, const QString&, const QString&, const QString& proposed) override
+    {
+        return folder + "/" + proposed;
+    }
+    QString folder;
+};
+}
+
+// A folder of the user's, chosen to hold a GEDCOM export, a copy of a web page set and a backup, where folders and
+// files bear the names earlier versions worked under (nobody holds their locks): each is still there after all three.
+// A name proves nothing outside the program's own folders.
+TEST_F(PublishRun, TheUsersFilesNamedAsEarlierVersionsLeftoversStayBesideWhatIsWrittenThere)
+{
+    born("Ada Jones", F(), 1800, 1870);
+    ASSERT_TRUE(moc->saveMoc());
+    const QString documents = pathFor("Documents");
+    const QStringList theirs { documents + "/tempHtmlDirectory_1/letter.txt", documents + "/tempHtmlDirectory_2.lock",
+        documents + "/notes.RezUdu.part", documents + "/.KinloomForVovadidV2.6.tar.gz.Ab12Cd.part",
+        documents + "/site/tempHtmlDirectory_3/index.html" };
+    for (const QString& path : theirs)
+        ASSERT_TRUE(TestSupport::writeFile(path, "the user's own"));
+
+    ExportToGedcom exporter(moc.get());
+    exporter.setOutputFolder(documents);
+    ASSERT_TRUE(exporter.generationThread());
+    ASSERT_TRUE(QFileInfo(exporter.gedcomFilename()).isFile());
+    ASSERT_TRUE(publish(0));
+    const QString set = generator->save();
+    ASSERT_FALSE(set.isEmpty());
+    SiteFolderCopy site(set, documents + "/site/" + QFileInfo(set).fileName());
+    ASSERT_TRUE(site.estimate());
+    std::atomic_bool abort = false;
+    EXPECT_TRUE(site.copy({}, abort, {}).isEmpty());
+    IntoFolder panel(documents);
+    ASSERT_TRUE(DatabaseBackup::backupCurrentModel(*moc, panel));
+
+    for (const QString& path : theirs)
+        EXPECT_EQ(TestSupport::readFile(path), "the user's own") << path.toStdString();
+}

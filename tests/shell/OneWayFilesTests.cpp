@@ -88,21 +88,25 @@ TEST(OneWayFiles, ADatabaseOrPictureKilledWhileItIsMadeLeavesNothingUnderItsName
     }
     EXPECT_TRUE(QFileInfo::exists(old)) << "the converted database keeps its name";
 
-    // What earlier versions left: a database an import was building, a release being downloaded.
+    // What earlier versions left in the data folder: a database an import was building. In the user's download
+    // folder a name proves nothing (a release an earlier version was downloading, or the user's own file of that
+    // name): it stays.
     const QString downloads = UpdateCheck::downloadFolder();
     const QString release = downloads + "/KinloomForVovadidV2.6.tar.gz";
+    const QString partial = downloads + "/.KinloomForVovadidV2.6.tar.gz.Ab12Cd.part";
     for (const QString& left : {scene.data + "/Older.RezUdu.part", scene.data + "/Older.RezUdu.part-journal",
-                                scene.data + "/.Older.RezUdu.part.lock",
-                                downloads + "/.KinloomForVovadidV2.6.tar.gz.Ab12Cd.part"})
+                                scene.data + "/.Older.RezUdu.part.lock", partial})
         ASSERT_TRUE(TestSupport::writeFile(left, "left half made"));
     ASSERT_TRUE(TestSupport::writeFile(release, "a whole download"));
 
     ASSERT_TRUE(AppStartup::ensureDatabaseExists());
     for (const QString& folder : {scene.data, scene.data + "/Backups", scene.data + "/Pictures", downloads}) {
         for (const QString& name : filesIn(folder))
-            EXPECT_FALSE(WholeFile::isTemporaryName(name) || name.contains(".part")) << name.toStdString();
+            EXPECT_FALSE(WholeFile::isTemporaryName(name) || (name.contains(".part") && folder != downloads))
+                << name.toStdString();
     }
     EXPECT_EQ(TestSupport::readFile(release), "a whole download");
+    EXPECT_EQ(TestSupport::readFile(partial), "left half made");
 
     // The next backup, the first whole one, takes the first number.
     InstalledPrompts prompts;
