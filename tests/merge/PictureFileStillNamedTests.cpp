@@ -3,7 +3,10 @@
 // person copied into another open database, nor while another program holds the data folder's lock (running or
 // stopped, and nothing waits on it), nor a database that cannot be read; a stranger's process makes nothing wait; and
 // a program killed while the copy goes leaves it in one place or the other, never lost, and no entry of nothing in
-// the trash once a program has been at work again.
+// the trash once a program has been at work again. Only the very file the program made goes: nothing planted on the
+// disk (a journal, information files, FIFOs, links to devices, huge or binary files, trash folders of the wrong owner
+// or mode, what took the copy's name since) moves or removes anything else or makes anything wait, and a lock file
+// replaced under running programs keeps the copy.
 
 #include "InstalledPrompts.h"
 #include "MergeFixture.h"
@@ -659,6 +662,12 @@ TEST_F(PictureFileStillNamed, NothingFoundOnDiskMovesOrRemovesAnythingButTheProg
         { "a link to a device as the lock file", [&](const World& w) { return toZero(w.data + "/" + DataFolderLock::kFileName); }, Goes::Stays, {} },
         { "a huge lock file", [&](const World& w) { return TestSupport::writeFile(w.data + "/" + DataFolderLock::kFileName, huge); }, Goes::HomeTrash, {} },
         { "a binary lock file", [&](const World& w) { return TestSupport::writeFile(w.data + "/" + DataFolderLock::kFileName, binary); }, Goes::HomeTrash, {} },
+        // A database of the data folder may name the copy: one that is no file names nothing, one that cannot be read
+        // may name anything, and the copy stays.
+        { "a FIFO as a database", [&](const World& w) { return fifo(w.data + "/Other.RezUdu"); }, Goes::HomeTrash, {} },
+        { "a link to a device as a database", [&](const World& w) { return toZero(w.data + "/Other.RezUdu"); }, Goes::HomeTrash, {} },
+        { "a huge database", [&](const World& w) { return TestSupport::writeFile(w.data + "/Other.RezUdu", huge); }, Goes::Stays, {} },
+        { "a binary database", [&](const World& w) { return TestSupport::writeFile(w.data + "/Backups/Other.RezUdu", binary); }, Goes::Stays, {} },
         { "a home trash open to others", [&](const World& w) { return mode(w.share + "/Trash", 0777); }, Goes::DiskTrash, {} },
         { "a home trash of another user's", [&](const World& w) {
              return mode(w.share + "/Trash", 0700) && ::chown(QFile::encodeName(w.share + "/Trash").constData(), 65534, 65534) == 0; },

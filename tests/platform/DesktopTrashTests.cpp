@@ -1,5 +1,7 @@
-// The desktop's trash: a file goes in with where it came from, under a name of its own there, a link as itself; a
-// file of another disk goes to that disk's own trash; and a file whose information cannot be written stays.
+// The desktop's trash: a file goes in with where it came from (relative to the disk's top in a trash there), under a
+// name of its own there, a link as itself; a file of another disk goes to that disk's own trash; only a trash folder of
+// this user's alone is used; a file whose information cannot be written stays; and an entry a stopped move left half
+// made is taken back, and no information file that is not one.
 
 #include "platform/DesktopTrash.h"
 
