@@ -226,7 +226,7 @@ QList<Rule> rules()
         .pattern
         = re(R"(\bQSaveFile\b|\bfopen\s*\(|\bstd::o?fstream\b|\bO_CREAT\b|\bO_WRONLY\b|\bO_RDWR\b|\bcreat\s*\()"),
         .homes = { "platform/WholeFile.cpp" },
-        .allowed = { { "platform/DataFolderLock.cpp", "O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600",
+        .allowed = { { "platform/DataFolderLock.cpp", "O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK",
             "the data folder's lock file, made empty and never written: only its lock is held" } } });
     list.push_back({ .row = "A file written whole (a picture or a document saved to a path)",
         .pattern = re(
