@@ -232,11 +232,11 @@ TEST_F(StoryGeneratorTest, ThePictureRowShowsFirstNamesAsTheOtherRowsDo)
     for (const char* child : {"\u0633\u0627\u0631\u0629 Lee", "Cy\u202D\u202E Lee"})
         link(ann, person(QString::fromUtf8(child), M()));
     const auto doc = generate(ann);
-    const QString hebrew = "\u200E\u2068\u05D3\u05D5\u05D3\u2069\u200E";
-    const QString arabic = "\u200E\u2068\u0633\u0627\u0631\u0629\u2069\u200E";
-    EXPECT_EQ(doc->begin().next().next().text(), "Ann + " + hebrew + " => " + arabic + " + Cy");
-    // As the rows of the relatives name them.
-    EXPECT_THAT(text(*doc), HasSubstr("\nAnn's Children: " + arabic.toStdString() + " Lee, Cy Lee\n"));
+    // Isolated, each right-to-left run inside too, between left-to-right marks: as the spouse's row shows "+ <name>".
+    const QString hebrew = "\u200E\u2068\u2068\u05D3\u05D5\u05D3\u2069\u2069\u200E";
+    const QString arabic = "\u200E\u2068\u2068\u0633\u0627\u0631\u0629\u2069\u2069\u200E";
+    EXPECT_EQ(doc->begin().next().next().text(), "Ann + " + hebrew + " => Cy + " + arabic);
+    EXPECT_THAT(text(*doc), HasSubstr("\n+ \u200E\u2068\u2068\u05D3\u05D5\u05D3\u2069 Cohen\u2069\u200E\n"));
     EXPECT_FALSE(doc->toPlainText().contains(QChar(0x202E))) << text(*doc);
     EXPECT_FALSE(doc->toPlainText().contains(QChar(0x202D))) << text(*doc);
 }

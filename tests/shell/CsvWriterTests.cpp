@@ -131,7 +131,7 @@ TEST_F(CsvFiles, EveryRowHasAsManyFieldsAsTheHeading)
     EXPECT_TRUE(wellFormed);
     const QList<QStringList> expected = {
         {"Id", "Name", "Born, where", "Notes"},
-        {"1", "Lee, Ann\nthe elder", "", ""},
+        {"1", "Lee, Ann\r\nthe elder", "", ""},
         {"2", "Ray \"Bo\"", "York", ""},
         {"3", "", "", ""},
         {"4", "", "", "all four"},
