@@ -264,19 +264,21 @@ void StoryGenerator::printPictureRow(FTPerson* person)
         return picture ? picture->thumbnailImage() : QImage();
     };
     const QString text = QStringLiteral("PictureText");
+    // A first name stands among pictures and signs as any name of the page does (printIndividualsInfo).
+    const auto name = [](const FTPerson* p) { return BidiText::shownName(p->firstName()); };
     int own = 0;
     int spouses = 0;
     int children = 0;
     if (const QImage image = thumbnailOf(person); !image.isNull() && image.width() != 0)
         printDefaultPicture(person, image, &own);
     else
-        appendAsString(person->firstName(), text);
+        appendAsString(name(person), text);
     for (FTPerson* spouse : person->spouses()) {
         if (const QImage image = thumbnailOf(spouse); !image.isNull() && image.width() != 0) {
             appendAsString(QStringLiteral(" + "), text);
             printDefaultPicture(spouse, image, &spouses);
         } else {
-            appendAsString(QStringLiteral(" + ") + spouse->firstName(), text);
+            appendAsString(QStringLiteral(" + ") + name(spouse), text);
         }
     }
     own += spouses;
@@ -293,7 +295,7 @@ void StoryGenerator::printPictureRow(FTPerson* person)
             if (const QImage image = thumbnailOf(child); !image.isNull())
                 printDefaultPicture(child, image, &children);
             else
-                appendAsString(child->firstName(), text);
+                appendAsString(name(child), text);
         }
     }
     appendAsString(QStringLiteral("\n\n"), text);

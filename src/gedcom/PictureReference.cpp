@@ -86,15 +86,30 @@ QString controlCharacterIn(const QString& path)
     return {};
 }
 
+// The first step of `path` from `from` on, up to the next slash either way.
+QStringView stepAt(QStringView path, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < path.size() && !isSlash(path[end]))
+        ++end;
+    return path.mid(from, end - from);
+}
+
 // The computer of a network path ("\\server\share\x.png", "//server/share/x.png"); empty for any other path.
-QString computerOfNetworkPath(const QString& path)
+QString computerOfNetworkPath(QStringView path)
 {
     if (path.size() < 3 || !isSlash(path[0]) || !isSlash(path[1]) || isSlash(path[2]))
         return {};
-    qsizetype end = 2;
-    while (end < path.size() && !isSlash(path[end]))
-        ++end;
-    return path.mid(2, end - 2);
+    return stepAt(path, 2).toString();
+}
+
+// The length of the prefix of a Windows path that its system takes as it stands ("\\?\C:\x.png",
+// "\\.\C:\x.png", either slash); 0 for any other path.
+qsizetype windowsPrefixOf(QStringView path)
+{
+    const bool prefixed = path.size() >= 4 && isSlash(path[0]) && isSlash(path[1])
+        && (path[2] == u'?' || path[2] == u'.') && isSlash(path[3]);
+    return prefixed ? 4 : 0;
 }
 
 // The Windows drive a "file:" URI's path begins with ("/C:/x.png", "C:\x.png"): "C:"; empty for any other path.
@@ -148,26 +163,42 @@ PictureReference PictureReference::of(const QString& written, bool gedcom7)
             rest = slash < 0 ? QStringView() : rest.mid(slash);
         }
         path = decodedEscapes(rest, &reference.notAName);
-    } else if (match.hasMatch() && (gedcom7 || written.mid(match.capturedLength()).startsWith(QLatin1String("//")))) {
-        // Another scheme: a network address in either version (the scheme of a drive letter, "C:", is a letter
-        // alone: a path).
+    } else if (match.hasMatch() && written.mid(match.capturedLength()).startsWith(QLatin1String("//"))) {
+        // A web address, in either version: a scheme and "//" (the scheme of a drive letter, "C:", is a letter
+        // alone: a path). A scheme without them ("photos:x.jpg") is a name a path can hold.
         reference.elsewhere = true;
         return reference;
     } else {
-        // GEDCOM 7's relative reference; GEDCOM 5.5's path, in which "%" is part of a name.
-        path = gedcom7 ? decodedEscapes(written, &reference.notAName) : written;
+        // GEDCOM 7's relative reference, its escapes decoded. A path as its computer writes it keeps every character
+        // of a name ("%", "#", "?"): GEDCOM 5.5's, and in GEDCOM 7 one with a "\", which no URI holds.
+        path = gedcom7 && !written.contains(u'\\') ? decodedEscapes(written, &reference.notAName) : written;
     }
     if (reference.notAName.isEmpty())
         reference.notAName = controlCharacterIn(path);
     if (!reference.notAName.isEmpty())
         return reference;
-    reference.computer = computerOfNetworkPath(path);
-    // A file URI of a drive letter is a Windows computer's file: as a path of this computer it would name a file
-    // that no one wrote.
-    if (isFile && reference.computer.isEmpty())
-        reference.drive = driveOf(path);
-    if (!reference.computer.isEmpty() || !reference.drive.isEmpty()) {
+    if (const qsizetype prefix = windowsPrefixOf(path)) {
+        // A path Windows takes as it stands names a file of a Windows computer: of a drive ("\\?\C:\x.png"), of
+        // another computer ("\\?\UNC\server\share\x.png") or of a volume by its name.
+        const QStringView rest = QStringView(path).mid(prefix);
+        const QStringView first = stepAt(rest, 0);
+        if (first.compare(QLatin1String("UNC"), Qt::CaseInsensitive) == 0)
+            reference.computer = stepAt(rest, first.size() + 1).toString();
+        else
+            reference.drive = driveOf(rest.toString());
+        reference.windows = true;
+    } else {
+        reference.computer = computerOfNetworkPath(path);
+        // A file URI of a drive letter is a Windows computer's file: as a path of this computer it would name a
+        // file that no one wrote.
+        if (isFile && reference.computer.isEmpty())
+            reference.drive = driveOf(path);
+    }
+    if (reference.windows || !reference.computer.isEmpty() || !reference.drive.isEmpty()) {
         reference.elsewhere = true;
+        // A path, not an address: every character of it belongs to the name.
+        if (!isFile)
+            reference.named = QString(path).replace(u'\\', u'/');
         return reference;
     }
     const QString clean = cleanFilename(path);
@@ -220,6 +251,8 @@ QString PictureReference::namedPath() const
 {
     if (!keptAsWritten())
         return path;
+    if (!named.isEmpty())
+        return named;
     // An address's path, decoded where its escapes name characters; a text that names no file, as written.
     const QString written = QString(path).replace(u'\\', u'/');
     if (!notAName.isEmpty())
@@ -246,6 +279,8 @@ QString PictureReference::whose() const
         return QStringLiteral("a file of the computer %1").arg(computer);
     if (!drive.isEmpty())
         return QStringLiteral("a file of the drive %1 of a Windows computer").arg(drive);
+    if (windows)
+        return QStringLiteral("a file of a Windows computer");
     return {};
 }
 

@@ -8,17 +8,18 @@ class FTPicture;
 // reference through it, and the export tells by it the kind of file a reference it writes back names, as the import
 // reads it again.
 //
-// GEDCOM 7 writes a URI reference: a percent escape stands for the character it encodes, a "file:" URI for its path,
-// and any other scheme for a file elsewhere than on this computer. GEDCOM 5.5 writes a path (cleanFilename), in which
-// "%" is part of a name; a network address ("https://...") names a file elsewhere there too, and a "file:" URI is read
-// as in GEDCOM 7. In either, a "file:" URI of a host other than "localhost" (in any case) or none, a network path
-// ("\\server\share\x.png", "//server/share/x.png") and a "file:" URI of a Windows drive ("file:///C:/x.png") name
-// another computer's file. A reference whose text names no file any computer can have (an escape that is none,
-// escapes that are no UTF-8 or stand for a "/" or "\" inside a name, a control character) is kept as written, with
-// the reason. A path is kept with its "." and ".." steps taken ("%2e%2e" as any other spelling of ".."), so that it
-// never names more or another than the text said; a step above the root stays at the root ("/../x.png" is "/x.png",
-// and a Windows drive is a root too: "C:\..\..\x.png" is "C:/x.png"), and so does a relative path's, read from the
-// GEDCOM file's folder ("../../../x.png" from "/home" is "/x.png").
+// GEDCOM 7 writes a URI reference: a percent escape stands for the character it encodes, and a "file:" URI for its
+// path. GEDCOM 5.5 writes a path (cleanFilename), as does a GEDCOM 7 file that writes one with a "\" (which no URI
+// holds): every character of it ("%", "#", "?") is part of a name there. Only a text that a scheme and "//" begin
+// ("https://...", "file://...") is read as an address, in either version, and a "file:" URI alike in both. In either, a "file:" URI of a host other than "localhost" (in any case) or none, a network path
+// ("\\server\share\x.png", "//server/share/x.png"), a "file:" URI of a Windows drive ("file:///C:/x.png") and a path
+// that Windows takes as it stands ("\\?\C:\x.png", "\\?\UNC\server\share\x.png") name another computer's file. A
+// reference whose text names no file any computer can have (an escape that is none, escapes that are no UTF-8 or stand
+// for a "/" or "\" inside a name, a control character) is kept as written, with the reason. A path is kept with its
+// "." and ".." steps taken ("%2e%2e" as any other spelling of ".."), so that it never names more or another than the
+// text said; a step above the root stays at the root ("/../x.png" is "/x.png", and a Windows drive is a root too:
+// "C:\..\..\x.png" is "C:/x.png"), and so does a relative path's, read from the GEDCOM file's folder ("../../../x.png"
+// from "/home" is "/x.png").
 //
 //   const PictureReference ref = PictureReference::of("media/Bront%C3%AB.jpg", true);
 //   ref.path;    // "media/Brontë.jpg"
@@ -29,6 +30,8 @@ struct PictureReference {
     QString computer;        // the host of another computer's file; empty for a web address
     QString drive;           // the Windows drive of another computer's file ("C:")
     QString notAName;        // why the text, kept as written, names no file
+    bool windows = false;    // a path Windows takes as it stands ("\\?\..."), of another computer's file
+    QString named;           // the path of another computer's file written as a path, with "/" for "\"; else empty
 
     static PictureReference of(const QString& written, bool gedcom7);
 
@@ -50,7 +53,8 @@ struct PictureReference {
     QString kind() const;
     // The file's name without its extension, to title the picture ("x" of "\\server\share\x.png").
     QString title() const;
-    // The path, or the one a reference kept as written gives read as a URI ("/share/x.png").
+    // The path; of another computer's file written as a path, that path ("//server/Family #2/x.png"); of an
+    // address, its path read as a URI ("/share/x.png" of "https://example.org/share/x.png?size=2#face").
     QString namedPath() const;
     // Whose file an address elsewhere names, for the log ("a file of the computer server"); empty for a web address.
     QString whose() const;

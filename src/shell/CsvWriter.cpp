@@ -5,6 +5,7 @@
 #include "shell/ReportFile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 bool startsFormula(const QString& text)
@@ -82,7 +83,42 @@ bool CsvWriter::create(const QString& baseName)
     return m_file->createOutputFileName(baseName) && m_file->openOutputFile();
 }
 
-bool CsvWriter::write(const QString& text) { return m_file->write(text); }
+bool CsvWriter::write(const QString& text) { return m_file->write(withEveryField(text)); }
+
+QString CsvWriter::withEveryField(const QString& text)
+{
+    // Read as a reader reads it: a comma outside quotes parts fields, a line break outside them ends a record (CR LF
+    // as one, whichever write each came in); a doubled quote inside quotes closes and opens them again.
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool afterCarriageReturn = std::exchange(m_afterCarriageReturn, false);
+        if (c == u'"') {
+            m_quoted = !m_quoted;
+            continue;
+        }
+        if (m_quoted)
+            continue;
+        if (c == u',') {
+            ++m_fields;
+            continue;
+        }
+        if (c != u'\r' && (c != u'\n' || afterCarriageReturn))
+            continue;
+        m_afterCarriageReturn = c == u'\r';
+        if (m_headingFields == 0) {
+            m_headingFields = m_fields;
+        } else if (m_fields < m_headingFields) {
+            out.append(QStringView(text).mid(copied, i - copied)).append(QString(m_headingFields - m_fields, u','));
+            copied = i;
+        }
+        m_fields = 1;
+    }
+    if (out.isEmpty())
+        return text;
+    return out.append(QStringView(text).mid(copied));
+}
 
 bool CsvWriter::writeLine(const QStringList& fields) { return write(line(fields)); }
 

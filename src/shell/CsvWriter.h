@@ -12,7 +12,9 @@ class ReportFile;
 // web pages' list of people) is made by one of the rules here, and a listing's file is a ReportFile of type "csv":
 // the first free name, never over an existing file, a UTF-8 byte-order mark first, a message when it cannot be
 // made. The listings differ only in how a field is quoted; each rule is one function, named for what it does to the
-// text.
+// text. Every record of a listing has as many fields as its first, the heading: a row that ends before the heading's
+// last columns is given their empty fields as it is written, whatever way it is written, so that a reader that holds
+// each row to its heading reads every one.
 //
 //   CsvWriter csv(moc);
 //   if (!csv.create(databaseName + "_Sources")) return;
@@ -76,6 +78,15 @@ public:
     static QString number(long long value);
 
 private:
+    // `text` with each record that ends in it given the empty fields it lacks of the heading's (the first record's).
+    QString withEveryField(const QString& text);
+
     std::unique_ptr<ReportFile> m_own;
     ReportFile* m_file;
+    // Where the text written so far stands: inside a quoted field, just after a carriage return that ended a record;
+    // the fields of the record begun, and of the heading (0 until it ends).
+    bool m_quoted = false;
+    bool m_afterCarriageReturn = false;
+    qsizetype m_fields = 1;
+    qsizetype m_headingFields = 0;
 };

@@ -223,6 +223,24 @@ TEST_F(StoryGeneratorTest, PictureRowLeavesOutMapsAndBreaksBeforeTheChildrenAfte
     }
 }
 
+// The picture row names each one without a picture by the first name, as every other row of the story shows a name:
+// a stray override dropped, a right-to-left name isolated from the signs around it.
+TEST_F(StoryGeneratorTest, ThePictureRowShowsFirstNamesAsTheOtherRowsDo)
+{
+    FTPerson* ann = person("Ann\u202E Lee", F());
+    couple(ann, person("\u05D3\u05D5\u05D3 Cohen", M()));
+    for (const char* child : {"\u0633\u0627\u0631\u0629 Lee", "Cy\u202D\u202E Lee"})
+        link(ann, person(QString::fromUtf8(child), M()));
+    const auto doc = generate(ann);
+    // Isolated, each right-to-left run inside too, between left-to-right marks: as the spouse's row shows "+ <name>".
+    const QString hebrew = "\u200E\u2068\u2068\u05D3\u05D5\u05D3\u2069\u2069\u200E";
+    const QString arabic = "\u200E\u2068\u2068\u0633\u0627\u0631\u0629\u2069\u2069\u200E";
+    EXPECT_EQ(doc->begin().next().next().text(), "Ann + " + hebrew + " => Cy + " + arabic);
+    EXPECT_THAT(text(*doc), HasSubstr("\n+ \u200E\u2068\u2068\u05D3\u05D5\u05D3\u2069 Cohen\u2069\u200E\n"));
+    EXPECT_FALSE(doc->toPlainText().contains(QChar(0x202E))) << text(*doc);
+    EXPECT_FALSE(doc->toPlainText().contains(QChar(0x202D))) << text(*doc);
+}
+
 // A man, his wife and her daughter, his step daughter: his Story lists her among his step children, and with the
 // step relations' events her birth among his events, as it would a daughter's.
 TEST_F(StoryGeneratorTest, AStepFathersStoryListsHisStepDaughtersBirthWithTheStepOption)

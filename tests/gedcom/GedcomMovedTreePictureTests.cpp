@@ -29,12 +29,12 @@ namespace {
 
 class GedcomMovedTreePictures : public MovedTree {
 protected:
-    // A small picture of its own at `relative` under the test's folder; answers its path.
-    QString picture(const QString& relative)
+    // A small picture of its own at `relative` under the test's folder, `width` wide; answers its path.
+    QString picture(const QString& relative, int width = 8)
     {
         const QString path = dir.path() + "/" + relative;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(8, 6, QImage::Format_RGB32);
+        QImage image(width, 6, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
         return path;
@@ -67,17 +67,19 @@ QStringList picturesOf(FTMoc& db, const char* name)
     return out;
 }
 
-// The four ways a file links a picture: GEDCOM 7 and 5.5, a link of the person's own and a picture record.
+// The four ways a file links a picture: GEDCOM 7 and 5.5 (one of them declared 5.5.1), a link of the person's own and
+// a picture record.
 struct Form {
     const char* what;
     bool gedcom7;
     bool record;
+    const char* header;  // the lines of the header that name the version
 };
 const Form kForms[] = {
-    {"GEDCOM 7, a link of the person's own", true, false},
-    {"GEDCOM 7, a picture record", true, true},
-    {"GEDCOM 5.5, a link of the person's own, no FORM", false, false},
-    {"GEDCOM 5.5, a picture record", false, true},
+    {"GEDCOM 7, a link of the person's own", true, false, "1 GEDC\n2 VERS 7.0\n"},
+    {"GEDCOM 7, a picture record", true, true, "1 GEDC\n2 VERS 7.0\n"},
+    {"GEDCOM 5.5, a link of the person's own, no FORM", false, false, "1 CHAR UTF-8\n"},
+    {"GEDCOM 5.5.1, a picture record", false, true, "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"},
 };
 
 // The file of one person, Pia Pictures, who links a picture for each of `references`, in the form given.
@@ -99,7 +101,7 @@ QByteArray fileOf(const Form& form, const std::vector<QByteArray>& references, c
                 person += "3 " + formLine + "\n";
         }
     }
-    return withHeader(person + records, form.gedcom7 ? "1 GEDC\n2 VERS 7.0\n" : "1 CHAR UTF-8\n");
+    return withHeader(person + records, form.header);
 }
 
 } // namespace
@@ -422,14 +424,18 @@ TEST_F(GedcomMovedTreePictures, AnAddressGoesBackAsItCameWithTheKindOfItsFile)
 }
 
 // Every path a file names is said in the log, with what became of it: a file taken in, a missing one kept to be found
-// again (with where it was looked for), a text that names no file kept as written with why, whatever its name (a "%"
-// last names no extension either: its kind is its form's, and the export writes it back so). A path is kept as it
-// reads with its "." and ".." steps taken, however they are spelled ("%2e%2e", "%2E%2e"), so that it names nothing
-// the text did not. A step above the root stays at the root, an absolute path's or a relative one's, read from the
-// GEDCOM file's folder: such a relative path names a file from the root on, and is kept so.
+// again (with where it was looked for), another computer's kept as written with whose it is, a text that names no file
+// kept as written with why, whatever its name (a "%" last names no extension either: its kind is its form's, and the
+// export writes it back so). A path is kept as it reads with its "." and ".." steps taken, however they are spelled
+// ("%2e%2e", "%2E%2e"), so that it names nothing the text did not. A step above the root stays at the root, an
+// absolute path's or a relative one's, read from the GEDCOM file's folder: such a relative path names a file from the
+// root on, and is kept so. "#", "?" and (but for GEDCOM 7's escapes) "%" are parts of a name in any path, a network
+// path's and one Windows takes as it stands ("\\?\") too: only a scheme and "//" begin an address.
 TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
 {
     const QString here = picture("media/here.png");
+    const QString hashAndQuestion = picture("media/Family #2/what?.png", 9);
+    const QString percentToo = picture("media/Family #2/100% what?.png", 10);
     const QString parent = QFileInfo(dir.path()).absolutePath();
     // More steps up than the folders of the test are deep, from the GEDCOM file's folder.
     const QByteArray upAndOver = QByteArray("../").repeated(24);
@@ -442,6 +448,20 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
     const auto missing = [&](const QString& lookedFor, const QString& link) {
         return "not a file on this computer, value = \"%1\", no action, no file " + lookedFor
             + " is here: the picture keeps the link " + link + ", to be found again\n";
+    };
+    const auto whose = [](const QString& whose) {
+        return "not a file on this computer, value = \"%1\", no action, " + whose + ": the picture keeps its address\n";
+    };
+    // Another computer's files, written as its paths, in either version: kept as written, and gone out so.
+    const std::vector<Path> elsewhere = {
+        {"\\\\server\\Family #2\\scan.jpg", {}, whose("a file of the computer server")},
+        {"//server/Family #2/scan.jpg", {}, whose("a file of the computer server")},
+        {"\\\\server\\Family 2\\scan.jpg", {}, whose("a file of the computer server")},
+        {"\\\\server\\Photos?\\100%\\scan.jpg", {}, whose("a file of the computer server")},
+        {"\\\\?\\C:\\Photos\\scan.jpg", {}, whose("a file of the drive C: of a Windows computer")},
+        {"\\\\?\\UNC\\server\\share\\x.jpg", {}, whose("a file of the computer server")},
+        {"\\\\?\\Volume{26a21bda-a627-11d7-9931-806e6f6e6963}\\scan.jpg", {},
+         whose("a file of a Windows computer")},
     };
     const std::vector<Path> gedcom7 = {
         {"media/Bront%", "media/Bront% | ",
@@ -460,6 +480,11 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
         // A drive is a root: its ".." steps climb to the drive, never out of a folder "C:" to the file's own.
         {"C:/../media/here.png", "C:/media/here.png | ",
          missing(dir.path() + "/C:/media/here.png", "C:/media/here.png")},
+        {"media/Family #2/what?.png", hashAndQuestion + " | what?.png", {}},
+        // A scheme without "//" begins no address: a name a path can hold.
+        {"photos:family/x.jpg", "photos:family/x.jpg | ",
+         missing(dir.path() + "/photos:family/x.jpg", "photos:family/x.jpg")},
+        {"media/Family%20%232/100%25%20what%3F.png", percentToo + " | 100% what?.png", {}},
     };
     const std::vector<Path> gedcom55 = {
         {"media/./old/../missing two.jpg", "media/missing two.jpg | ",
@@ -474,10 +499,15 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
         {QByteArray("..\\").repeated(24) + "nowhere-of-the-test\\above.jpg", "/nowhere-of-the-test/above.jpg | ",
          missing("/nowhere-of-the-test/above.jpg", "/nowhere-of-the-test/above.jpg")},
         {upAndOver + hereFromTheRoot, here + " | here.png", {}},
+        {"media/Family #2/100% what?.png", percentToo + " | 100% what?.png", {}},
     };
     std::vector<Case> cases;
     for (const Form& form : kForms) {
-        const std::vector<Path>& paths = form.gedcom7 ? gedcom7 : gedcom55;
+        std::vector<Path> paths = form.gedcom7 ? gedcom7 : gedcom55;
+        for (Path path : elsewhere) {
+            path.kept = QString::fromUtf8(path.reference) + " | ";
+            paths.push_back(path);
+        }
         std::vector<QByteArray> references;
         for (const Path& path : paths)
             references.push_back(path.reference);
@@ -490,10 +520,16 @@ TEST_F(GedcomMovedTreePictures, EveryPathIsSaidAndKeptAsItsTextReads)
                     EXPECT_EQ(picturesOf(*db->db, "Pia Pictures"), expected);
                 for (const Path& path : paths) {
                     const QString line = path.said.isEmpty()
-                        ? "Picture file taken into the database: " + here + "\n"
+                        ? "Picture file taken into the database: " + path.kept.section(" | ", 0, 0) + "\n"
                         : ".FILE, " + QString(path.said).replace("%1", QString::fromUtf8(path.reference));
                     EXPECT_TRUE(first.log.contains(line)) << line.toStdString() << "\n" << first.log.toStdString();
                 }
+                for (const Path& path : elsewhere) {
+                    const QString lines = "2 FILE " + QString::fromUtf8(path.reference) + "\r\n2 FORM jpg\r\n";
+                    EXPECT_TRUE(exported.contains(lines)) << lines.toStdString() << exported.toStdString();
+                }
+                for (const Imported* db : {&first, &second})
+                    EXPECT_FALSE(db->log.contains("wrong file extension")) << db->log.toStdString();
                 if (isGedcom7) {
                     EXPECT_TRUE(exported.contains("2 FILE media/Bront%\r\n2 FORM jpg\r\n")) << exported.toStdString();
                 }

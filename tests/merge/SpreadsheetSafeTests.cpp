@@ -1,5 +1,6 @@
 // Every CSV listing the program writes, opened in a spreadsheet: a cell that starts like a formula shows as text,
-// no NUL comes through, and every line ends alike (CR LF).
+// no NUL comes through, every line ends alike (CR LF), and every row has as many fields as the heading, for a reader
+// that holds each row to it.
 
 #include "MergeFixture.h"
 
@@ -128,6 +129,9 @@ TEST_F(SpreadsheetSafe, EveryCsvWriterWritesFormulasAsTextAndKeepsNumbersBare)
         EXPECT_TRUE(wellFormed);
         EXPECT_FALSE(bytes.contains('\0'));
         EXPECT_TRUE(everyLineEndsWithCrLf(bytes)) << "one line-end convention in every listing:\n" << bytes.toStdString();
+        ASSERT_GT(rows.size(), 1) << bytes.toStdString();
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r].size(), rows[0].size()) << "row " << r << " against the heading of\n" << bytes.toStdString();
         bool found = false;
         for (const QStringList& row : rows)
             for (const QString& cell : row) {

@@ -448,12 +448,15 @@ TEST_F(EventsGridTest, DecadeColumnsFromTheEarliestYearToTheLatestAndCellsThatRe
     EXPECT_EQ(a[column("1860-1869")], "OCCU 1861\nMARR 1862\nRESI 1865") << "one cell a decade, by date";
     EXPECT_EQ(a[column("1900-1909")], "CENS 1901");
     EXPECT_EQ(a[column("2020-2029")], "EVEN \"about\" 2023");
-    EXPECT_EQ(a.size(), column("2020-2029") + 1);
+    // Every row as long as the heading: the decades after a person's last event are empty cells.
+    for (const QStringList& row : rows)
+        EXPECT_EQ(row.size(), head.size()) << row.join('|').toStdString();
+    EXPECT_EQ(a[column("2030-2039")], "");
 
     EXPECT_EQ(rowOf(late)[column("2030-2039")], "RESI 2035");
     EXPECT_EQ(rowOf(late)[3], "0") << "no birth year";
-    EXPECT_EQ(rowOf(none).size(), 5) << "the five leading fields only";
-    EXPECT_EQ(rowOf(tiny).size(), 5) << "a year below 10 has no decade";
+    EXPECT_EQ(rowOf(none).mid(5).join(""), "") << "the five leading fields only";
+    EXPECT_EQ(rowOf(tiny).mid(5).join(""), "") << "a year below 10 has no decade";
 }
 
 TEST_F(EventsGridTest, EarlyEventsGoBefore1700AndTheHeadingReachesThePresentDecade)

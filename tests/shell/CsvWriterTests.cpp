@@ -109,6 +109,38 @@ TEST_F(CsvFiles, AFileReadsBackFieldForFieldAndNeverReplacesAnother)
     EXPECT_TRUE(QFileInfo(first).fileName() == "Royal92_List.csv");
 }
 
+// A row that ends before the heading's last columns is given their empty fields, however the listing writes it: a
+// heading from the string table, rows by fields, a record joined, several rows in one text, a row cut between two
+// writes, its line end split too; commas and line breaks inside quotes are a field's own text.
+TEST_F(CsvFiles, EveryRowHasAsManyFieldsAsTheHeading)
+{
+    CsvWriter csv(nullptr);
+    ASSERT_TRUE(csv.create("Rows"));
+    ASSERT_TRUE(csv.writeHeading("Id,Name,\"Born, where\",Notes\n"));
+    ASSERT_TRUE(csv.writeLine({"1", CsvWriter::quoted("Lee, Ann\r\nthe elder")}));
+    ASSERT_TRUE(csv.writeRecord("2,\"Ray \"\"Bo\"\"\",York,\"\""));
+    ASSERT_TRUE(csv.write(CsvWriter::line({"3"}) + CsvWriter::line({"4", "", "", "all four"})));
+    ASSERT_TRUE(csv.write("5,\"Cut"));
+    ASSERT_TRUE(csv.write(", here\"\r"));
+    ASSERT_TRUE(csv.write("\n6\r\n"));
+    ASSERT_TRUE(csv.close());
+    QFile f(csv.outputPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bool wellFormed = false;
+    const QList<QStringList> rows = CsvReader::parse(f.readAll(), &wellFormed);
+    EXPECT_TRUE(wellFormed);
+    const QList<QStringList> expected = {
+        {"Id", "Name", "Born, where", "Notes"},
+        {"1", "Lee, Ann\r\nthe elder", "", ""},
+        {"2", "Ray \"Bo\"", "York", ""},
+        {"3", "", "", ""},
+        {"4", "", "", "all four"},
+        {"5", "Cut, here", "", ""},
+        {"6", "", "", ""},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(CsvFiles, AFileThatCannotBeMadeIsReportedAndLeavesNothing)
 {
     const QString reports = DataFolders::reportsDirectory();

@@ -7,7 +7,8 @@
 
 // An independent RFC 4180 reader for the listings the program writes: fields separated by commas, a quoted field
 // may hold commas, doubled quotes and line breaks; records end with LF or CR LF; a leading UTF-8 byte-order mark
-// is skipped. It knows nothing of the writer's own rules (the "\n" escapes): a test sees
+// is skipped. A quote inside an unquoted field, text after a quoted field's closing quote, or a quote never closed
+// makes the text not well formed. It knows nothing of the writer's own rules (the "\n" escapes): a test sees
 // those as the spreadsheet would.
 //
 //   const QList<QStringList> rows = CsvReader::parse(fileBytes);
@@ -20,11 +21,12 @@ inline QList<QStringList> parse(const QByteArray& bytes, bool* wellFormed = null
     QList<QStringList> rows;
     QStringList row;
     QString field;
-    bool inQuotes = false, fieldStarted = false, ok = true;
+    bool inQuotes = false, fieldStarted = false, closed = false, ok = true;
     auto endField = [&] {
         row << field;
         field.clear();
         fieldStarted = false;
+        closed = false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -35,10 +37,14 @@ inline QList<QStringList> parse(const QByteArray& bytes, bool* wellFormed = null
                     ++i;
                 } else {
                     inQuotes = false;
+                    closed = true;
                 }
             } else {
                 field += c;
             }
+        } else if (closed && c != u',' && c != u'\r' && c != u'\n') {
+            ok = false;  // text after the closing quote
+            field += c;
         } else if (c == u'"') {
             if (!field.isEmpty())
                 ok = false;  // a quote inside an unquoted field
