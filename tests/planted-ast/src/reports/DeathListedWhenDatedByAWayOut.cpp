@@ -5,12 +5,10 @@
 
 #include <QList>
 
-QList<FTEvent*> eventsToList(const FTPerson* person)
+void listDeath(const FTPerson* person, QList<FTEvent*>& events)
 {
-    QList<FTEvent*> events;
     FTEvent* death = person->death();
     if (!death || death->lDate() == 0)
-        return events;
+        return;
     events << death;
-    return events;
 }
