@@ -1,6 +1,7 @@
 #include "editor/SelfPageTexts.h"
 
 #include "model/BirthDateCheck.h"
+#include "model/EventListOptions.h"
 #include "model/FTEvent.h"
 #include "model/FTPerson.h"
 #include "model/ShownDates.h"
@@ -9,8 +10,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-
-#include <algorithm>
 
 QString SelfPageTexts::notesButtonTitle(const QString& notes)
 {
@@ -21,21 +20,18 @@ QString SelfPageTexts::otherEventsSummary(const FTPerson* person)
 {
     if (!person)
         return {};
-    // A couple's marriage that states nothing (a couple the file or the user gave no marriage) is no event the
-    // person had.
-    QList<FTEvent*> marriages = person->marriageEvents();
-    marriages.removeIf([](const FTEvent* e) { return e->type() == FTEvent::MarriageEvent && e->isEmptyEvent(); });
-    return otherEventsSummary(person->otherEvents() + marriages);
-}
-
-QString SelfPageTexts::otherEventsSummary(QList<FTEvent*> events)
-{
-    events.removeAll(nullptr);
-    std::stable_sort(events.begin(), events.end(), [](const FTEvent* a, const FTEvent* b) {
-        return a->lDateForEventsListSort() < b->lDateForEventsListSort();
-    });
+    // The person's other events and the couples' events, in the order of the person's list of events. A couple's
+    // marriage that states nothing (a couple the file or the user gave no marriage) is no event the person had.
+    EventListOptions options;
+    options.relatives = EventListOptions::Relatives::Marriages;
+    options.taken = EventListOptions::Taken::Entered;
+    const FTEvent* birth = person->birth();
+    const FTEvent* death = person->death();
     QString out;
-    for (const FTEvent* e : events) {
+    for (const FTPerson::ListedEvent& listed : person->listedEvents(options)) {
+        const FTEvent* e = listed.event;
+        if (!e || e == birth || e == death || (e->type() == FTEvent::MarriageEvent && e->isEmptyEvent()))
+            continue;
         if (!out.isEmpty())
             out += QStringLiteral(",  ");
         const QString date = ShownDates::of(e);

@@ -16,11 +16,11 @@ class SelfPageTexts {
 public:
     // "NotesPresent" when there are notes, else "NoNotes" (localised).
     static QString notesButtonTitle(const QString& notes);
-    // The person's other events and marriage events by date (a marriage that states nothing left out): each as
-    // "<name> <date>" (the event's name, else its kind's; the date's hyphens as blanks; the name alone without a
-    // date), joined by ",  ". Empty without events.
+    // The person's other events and the couples' events in the order of the person's list of events
+    // (FTPerson::listedEvents; a marriage that states nothing left out): each as "<name> <date>" (the event's name,
+    // else its kind's; the date's hyphens as blanks; the name alone without a date), joined by ",  ". Empty without
+    // events.
     static QString otherEventsSummary(const FTPerson* person);
-    static QString otherEventsSummary(QList<FTEvent*> events);
     // One-line notes fields refuse text of several lines: those are edited in the notes dialog.
     static bool isMultiLine(const QString& notes);
     // The person as the birth-date check sees them, with the children and parents of every link type.

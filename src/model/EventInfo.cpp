@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-namespace {
-long seqNoForType(const FTEvent* event)
+long EventInfo::seqNoOf(const FTEvent* event)
 {
     switch (event ? event->type() : 0) {
     case FTEvent::BirthEvent:
@@ -29,6 +28,7 @@ long seqNoForType(const FTEvent* event)
     }
 }
 
+namespace {
 // A word of the row text in lower case followed by one blank: "adopted ", "son ".
 QString low(const QString& word)
 {
@@ -46,7 +46,7 @@ EventInfo::EventInfo(FTEvent* event, FTPerson* owner, long relationship, long pc
     : m_event(event)
     , m_owner(owner)
     , m_relationship(relationship)
-    , m_seqNo(seqNoForType(event))
+    , m_seqNo(seqNoOf(event))
     , m_pcRelType(pcRelType)
 {
     if (m_event) {

@@ -40,6 +40,8 @@ public:
     long relationship() const { return m_relationship; }
     // Order among events of the same date: 0 birth, 1 marriage, 2 death, 3 any other.
     long seqNo() const { return m_seqNo; }
+    // The same of any event (a row without one ranks as any other).
+    static long seqNoOf(const FTEvent* event);
     // The type of the parent-child link that brought the event in; 0 for own and spouses' events.
     long pcRelType() const { return m_pcRelType; }
     bool editingMode() const { return m_editingMode; }

@@ -459,8 +459,9 @@ public:
     // ---- Event rows ----
 
     // The person's rows for the events list, by `options` (EventListOptions: whose events, which of them, the death
-    // row of the events page): every list of a person's events is made here. Sorted by date (rows without an event
-    // last), then birth, marriage, death, other, and with Entered by tag.
+    // row of the events page): every list of a person's events is made here, from listedEvents(options). Sorted by
+    // date (an undated death, burial, cremation, will, retirement or probate after every dated event, rows without
+    // an event last), then birth, marriage, death, other, and with Entered by tag.
     std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(const EventListOptions& options);
     // The list a reader is told: own birth and death (when not empty), own other events, with
     // `includeChildrenAndParents` the children's births and deaths (step children's too) and the parents'
@@ -470,17 +471,29 @@ public:
     std::vector<std::unique_ptr<EventInfo>> createEventInfoArray(
         bool includeChildrenAndParents, const LivingBirths* births = nullptr);
 
+    // One event of a person's list: the event (none for the events page's death still to be entered), whose it is
+    // (for a couple's event the partner) and how the owner is related to the person (EventInfo::Relationship).
+    struct ListedEvent {
+        FTEvent* event = nullptr;
+        FTPerson* owner = nullptr;
+        long relationship = 0;
+        long pcRelType = 0;
+    };
+    // The events of createEventInfoArray(options), in its order, without the rows that observe them: for a list
+    // that reads only the events (the events grid over everybody, the summary's other events).
+    std::vector<ListedEvent> listedEvents(const EventListOptions& options) const;
+
 private:
-    void addOwnEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
-    static void sortEventInfoArray(std::vector<std::unique_ptr<EventInfo>>& rows, bool byTag);
-    void addChildrensEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
-    void addParentsEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
-    void addSpousesEventsTo(std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options);
-    // Appends a relative's row where `options` take it; `aDeath` for the relative's death, which the events page
+    void addOwnEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const;
+    static void sortListedEvents(std::vector<ListedEvent>& events, bool byTag);
+    void addChildrensEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const;
+    void addParentsEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const;
+    void addSpousesEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const;
+    // Appends a relative's event where `options` take it; `aDeath` for the relative's death, which the events page
     // places by its date.
-    void appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long relationship, long pcRelType,
-        std::vector<std::unique_ptr<EventInfo>>& rows, const EventListOptions& options, bool aDeath,
-        const LivingBirths* births = nullptr);
+    void appendRelativesEvent(FTEvent* event, FTPerson* owner, long relationship, long pcRelType,
+        std::vector<ListedEvent>& events, const EventListOptions& options, bool aDeath,
+        const LivingBirths* births = nullptr) const;
 
 public:
     // ---- Summaries ----

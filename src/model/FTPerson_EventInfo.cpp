@@ -6,6 +6,7 @@
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
+#include "model/KnownDeath.h"
 #include "model/LivingBirths.h"
 
 #include "platform/Localizer.h"
@@ -45,68 +46,79 @@ Rows FTPerson::createEventInfoArray(bool includeChildrenAndParents, const Living
 Rows FTPerson::createEventInfoArray(const EventListOptions& options)
 {
     Rows rows;
-    addOwnEventsTo(rows, options);
-    if (options.relatives == EventListOptions::Relatives::CouplesChildrenAndParents) {
-        addChildrensEventsTo(rows, options);
-        addParentsEventsTo(rows, options);
+    const std::vector<ListedEvent> events = listedEvents(options);
+    rows.reserve(events.size());
+    for (const ListedEvent& listed : events) {
+        rows.push_back(std::make_unique<EventInfo>(listed.event, listed.owner, listed.relationship, listed.pcRelType));
+        rows.back()->setSelectedPerson(this);
+        // The row that stands for the death holds its event, or none where there is none yet: the row reads the
+        // same either way (EventInfo::eventName), and only an event's cells can be filled in.
+        if (options.deathRowWithoutEvent && listed.relationship == EventInfo::Own && listed.event == death())
+            rows.back()->setPlaceHolderName(QStringLiteral("(%1 %2)").arg(
+                LocalizedString(QStringLiteral("NoDeathDate")), BidiText::shownNameOf(this)));
     }
-    if (options.relatives != EventListOptions::Relatives::None)
-        addSpousesEventsTo(rows, options);
-    for (auto& row : rows)
-        row->setSelectedPerson(this);
-    sortEventInfoArray(rows, options.taken == Taken::Entered);
     return rows;
 }
 
-void FTPerson::addOwnEventsTo(Rows& rows, const EventListOptions& options)
+std::vector<FTPerson::ListedEvent> FTPerson::listedEvents(const EventListOptions& options) const
 {
-    const auto own
-        = [this, &rows](FTEvent* e) { rows.push_back(std::make_unique<EventInfo>(e, this, EventInfo::Own, 0)); };
+    std::vector<ListedEvent> events;
+    addOwnEventsTo(events, options);
+    if (options.relatives == EventListOptions::Relatives::CouplesChildrenAndParents) {
+        addChildrensEventsTo(events, options);
+        addParentsEventsTo(events, options);
+    }
+    if (options.relatives != EventListOptions::Relatives::None)
+        addSpousesEventsTo(events, options);
+    sortListedEvents(events, options.taken == Taken::Entered);
+    return events;
+}
+
+void FTPerson::addOwnEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const
+{
+    FTPerson* self = const_cast<FTPerson*>(this);
+    const auto own = [self, &events](FTEvent* e) { events.push_back({ e, self, EventInfo::Own, 0 }); };
     const bool entered = options.taken == Taken::Entered;
     if (FTEvent* b = birth(); b && (entered || !b->isEmptyEvent()))
         own(b);
-    // The row that stands for the death holds its event, or none where there is none yet: the row reads the same
-    // either way (EventInfo::eventName), and only an event's cells can be filled in.
-    if (options.deathRowWithoutEvent) {
+    if (options.deathRowWithoutEvent)
         own(death());
-        rows.back()->setPlaceHolderName(
-            QStringLiteral("(%1 %2)").arg(LocalizedString(QStringLiteral("NoDeathDate")), BidiText::shownNameOf(this)));
-    } else if (FTEvent* d = death(); d && (entered || !d->isEmptyEvent())) {
+    else if (FTEvent* d = death(); d && (entered || !d->isEmptyEvent()))
         own(d);
-    }
     for (FTEvent* e : otherEvents())
         if (!e->isDeleted())
             own(e);
 }
 
-void FTPerson::sortEventInfoArray(Rows& rows, bool byTag)
+void FTPerson::sortListedEvents(std::vector<ListedEvent>& events, bool byTag)
 {
-    // A row without an event (the death still to be entered) comes after every other.
+    // An event without a date stands by its kind (FTEvent::lDateForEventsListSort): a death or burial after every
+    // dated event, any other before them. A row without an event (the death still to be entered) comes last.
     struct Key {
         qint64 date;
         long seqNo;
         QString tag;
+        ListedEvent listed;
     };
-    std::vector<std::pair<Key, std::unique_ptr<EventInfo>>> keyed;
-    keyed.reserve(rows.size());
-    for (auto& row : rows) {
-        const FTEvent* e = row->pEvent();
-        Key key { e ? e->lDateForEventsListSort() : std::numeric_limits<qint64>::max(), row->seqNo(),
-            byTag && e ? e->subtype() : QString() };
-        keyed.emplace_back(std::move(key), std::move(row));
+    std::vector<Key> keyed;
+    keyed.reserve(events.size());
+    for (const ListedEvent& listed : events) {
+        const FTEvent* e = listed.event;
+        keyed.push_back({ e ? e->lDateForEventsListSort() : std::numeric_limits<qint64>::max(),
+            EventInfo::seqNoOf(e), byTag && e ? e->subtype() : QString(), listed });
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first.date != b.first.date)
-            return a.first.date < b.first.date;
-        if (a.first.seqNo != b.first.seqNo)
-            return a.first.seqNo < b.first.seqNo;
-        return a.first.tag < b.first.tag;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Key& a, const Key& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.seqNo != b.seqNo)
+            return a.seqNo < b.seqNo;
+        return a.tag < b.tag;
     });
     for (size_t i = 0; i < keyed.size(); ++i)
-        rows[i] = std::move(keyed[i].second);
+        events[i] = keyed[i].listed;
 }
 
-void FTPerson::addChildrensEventsTo(Rows& rows, const EventListOptions& options)
+void FTPerson::addChildrensEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const
 {
     // A list takes of each child it takes the same events: a step child's birth as a natural child's.
     for (const FTPcRel* link : childRels()) {
@@ -114,40 +126,40 @@ void FTPerson::addChildrensEventsTo(Rows& rows, const EventListOptions& options)
         if (!child || !takesLink(options, link))
             continue;
         const int type = link->intPcRelType();
-        appendRelativesEventInfo(child->birth(), child, EventInfo::Child, type, rows, options, false, options.births);
-        appendRelativesEventInfo(child->death(), child, EventInfo::Child, type, rows, options, true);
+        appendRelativesEvent(child->birth(), child, EventInfo::Child, type, events, options, false, options.births);
+        appendRelativesEvent(child->death(), child, EventInfo::Child, type, events, options, true);
     }
 }
 
-void FTPerson::addParentsEventsTo(Rows& rows, const EventListOptions& options)
+void FTPerson::addParentsEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const
 {
     for (const FTPcRel* link : parentRels())
         if (FTPerson* parent = link->parent(); parent && takesLink(options, link))
-            appendRelativesEventInfo(
-                parent->death(), parent, EventInfo::Parent, link->intPcRelType(), rows, options, true);
+            appendRelativesEvent(parent->death(), parent, EventInfo::Parent, link->intPcRelType(), events, options, true);
 }
 
-void FTPerson::addSpousesEventsTo(Rows& rows, const EventListOptions& options)
+void FTPerson::addSpousesEventsTo(std::vector<ListedEvent>& events, const EventListOptions& options) const
 {
+    const bool partnersDeaths = options.relatives != EventListOptions::Relatives::Marriages;
     for (const FTSpouseRel* couple : spouseRelsArray()) {
         FTPerson* partner = couple->partnerOf(this);
-        appendRelativesEventInfo(couple->marriage(), partner, EventInfo::Spouse, 0, rows, options, false);
-        if (partner)
-            appendRelativesEventInfo(partner->death(), partner, EventInfo::Spouse, 0, rows, options, true);
+        appendRelativesEvent(couple->marriage(), partner, EventInfo::Spouse, 0, events, options, false);
+        if (partner && partnersDeaths)
+            appendRelativesEvent(partner->death(), partner, EventInfo::Spouse, 0, events, options, true);
         for (FTEvent* e : couple->otherMarriageEvents())
-            appendRelativesEventInfo(e, partner, EventInfo::Spouse, 0, rows, options, false);
+            appendRelativesEvent(e, partner, EventInfo::Spouse, 0, events, options, false);
     }
 }
 
-void FTPerson::appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long relationship, long pcRelType, Rows& rows,
-    const EventListOptions& options, bool aDeath, const LivingBirths* births)
+void FTPerson::appendRelativesEvent(FTEvent* event, FTPerson* owner, long relationship, long pcRelType,
+    std::vector<ListedEvent>& events, const EventListOptions& options, bool aDeath, const LivingBirths* births) const
 {
     if (!event || event->isDeleted())
         return;
     // What there is to fill in is listed whatever it holds and whenever it fell, but for a relative's death: that
-    // has its place in the person's life by its date alone.
+    // has its place in the person's life by its date alone (KnownDeath).
     const bool entered = options.taken == Taken::Entered;
-    if (entered ? aDeath && event->lDate() == 0 : event->isEmptyEvent())
+    if (entered ? aDeath && !KnownDeath::relativesDeathListedByDate(event) : event->isEmptyEvent())
         return;
     if ((!entered || aDeath) && !isLdsOrdinance(event->subtype())
         && !(births && births->withholdsEvent(event, owner))) {
@@ -155,5 +167,5 @@ void FTPerson::appendRelativesEventInfo(FTEvent* event, FTPerson* owner, long re
         if (died != 0 && event->lDate() > died)
             return;
     }
-    rows.push_back(std::make_unique<EventInfo>(event, owner, relationship, pcRelType));
+    events.push_back({ event, owner, relationship, pcRelType });
 }

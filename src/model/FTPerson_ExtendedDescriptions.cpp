@@ -1,6 +1,7 @@
 #include "model/FTPerson.h"
 #include "model/PersonSummary.h"
 
+#include "model/EventListOptions.h"
 #include "model/FTEvent.h"
 #include "model/FTPcRel.h"
 #include "model/FTPicture.h"
@@ -187,13 +188,16 @@ void writeSummary(const FTPerson* person, int options, const PersonSummary::Name
 
     // The option bits alone decide whether other events, citations and pictures are written.
     if (options & FTPerson::SummaryOtherEvents) {
-        QList<FTEvent*> events;
-        for (FTEvent* e : person->otherEvents())
-            if (!e->isDeleted())
-                events << e;
+        // Every other event the person has, in the order of the person's list of events (an undated burial after
+        // the dated events).
+        EventListOptions own;
+        own.relatives = EventListOptions::Relatives::None;
+        own.taken = EventListOptions::Taken::Entered;
+        QList<const FTEvent*> events;
+        for (const FTPerson::ListedEvent& listed : person->listedEvents(own))
+            if (listed.event && listed.event != birth && listed.event != death)
+                events << listed.event;
         if (!events.isEmpty()) {
-            std::stable_sort(events.begin(), events.end(),
-                [](const FTEvent* a, const FTEvent* b) { return a->lDate() < b->lDate(); });
             w.bold(QStringLiteral("\n\n%1:\n").arg(LocalizedString("OtherEvents")));
             QString body;
             for (qsizetype i = 0; i < events.size(); ++i) {

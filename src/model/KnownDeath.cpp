@@ -113,6 +113,11 @@ QString KnownDeath::statedCause(const FTPerson* person)
     return knownByTexts({ false, {}, {}, {}, {}, cause, {} }) ? cause : QString();
 }
 
+bool KnownDeath::relativesDeathListedByDate(const FTEvent* death)
+{
+    return death && death->lDate() != 0;
+}
+
 bool KnownDeath::byAge(const FTPerson* person, int year)
 {
     const FTEvent* death = person ? person->death() : nullptr;

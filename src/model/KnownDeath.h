@@ -57,6 +57,11 @@ QString statedCause(const FTPerson* person);
 // ShownDates::of writes it.
 QString shownDateOf(const FTEvent* event, const FTPerson* owner);
 
+// Whether a relative's death is listed among a person's events where a list places each by its date (what there is
+// to fill in, EventListOptions::Taken::Entered): only a dated death has its place in another's life there; one known
+// without a date, or not known, is not listed.
+bool relativesDeathListedByDate(const FTEvent* death);
+
 // Whether a death event that gives no date at all (not even the "Y") is taken for one known to have happened by the
 // person's age alone: born in a known year more than 130 years before `year`. The GEDCOM export writes it "DEAT Y".
 bool byAge(const FTPerson* person, int year);

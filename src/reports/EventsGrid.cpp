@@ -38,20 +38,6 @@ bool isGridEvent(const FTEvent* e)
         && (type == FTEvent::BirthEvent || type == FTEvent::DeathEvent || type == FTEvent::OtherPersonalEvent);
 }
 
-// By year, month, day, sort key, then tag: the order of a row's cells and of the events table.
-bool earlier(const FTEvent* a, const FTEvent* b)
-{
-    if (a->year() != b->year())
-        return a->year() < b->year();
-    if (a->month() != b->month())
-        return a->month() < b->month();
-    if (a->day() != b->day())
-        return a->day() < b->day();
-    if (a->lDate() != b->lDate())
-        return a->lDate() < b->lDate();
-    return a->subtype() < b->subtype();
-}
-
 // A cell's line: tag and date.
 QString cellText(const FTEvent* e)
 {
@@ -157,32 +143,37 @@ EventsGrid::Events EventsGrid::eventsOf(const QList<FTPerson*>& people, ModelPro
     std::optional<ReleasingWalk> walk;
     if (!people.isEmpty())
         walk.emplace(*people.first()->context());
+    // Every event the person and the couples have (not the partners' deaths), as the person's list has them.
+    EventListOptions options;
+    options.relatives = EventListOptions::Relatives::Marriages;
+    options.taken = EventListOptions::Taken::Entered;
     for (qsizetype i = 0; i < people.size(); ++i) {
         steps.at(i);
         walk->releasePoint();
         const FTPerson* p = people[i];
-        QList<FTEvent*> own;
-        auto take = [&own](FTEvent* e) {
-            if (e && isGridEvent(e))
-                own << e;
-        };
-        take(p->birth());
-        take(p->death());
-        for (FTEvent* e : p->otherEvents())
-            take(e);
-        if (own.isEmpty())
-            continue;
-        // The couple's events first, so that a marriage on the day of another event comes before it.
         QList<FTEvent*> list;
-        for (FTEvent* e : p->marriageEvents())
-            if (e->year() > 0)
-                list << e;
-        for (FTEvent* e : std::as_const(own))
-            if (e->year() > 100 && (earliest == 0 || e->year() < earliest))
-                earliest = e->year();
-        list << own;
-        std::stable_sort(list.begin(), list.end(), earlier);
-        out.lastYear = std::max(out.lastYear, list.last()->year());
+        bool own = false;
+        for (const FTPerson::ListedEvent& listed : p->listedEvents(options)) {
+            FTEvent* e = listed.event;
+            if (!e || e->year() <= 0)
+                continue;
+            if (listed.relationship == EventInfo::Own) {
+                if (!isGridEvent(e))
+                    continue;
+                own = true;
+                if (e->year() > 100 && (earliest == 0 || e->year() < earliest))
+                    earliest = e->year();
+            }
+            list << e;
+        }
+        if (!own)
+            continue;
+        for (const FTEvent* e : std::as_const(list))
+            out.lastYear = std::max(out.lastYear, e->year());
+        // Each event in the column of its decade, in the list's order there: an event after a year ("aft 1859")
+        // stands in the list beside the next year's, but in the decade of its own year.
+        std::stable_sort(list.begin(), list.end(),
+            [](const FTEvent* a, const FTEvent* b) { return a->year() / 10 < b->year() / 10; });
         out.lists.insert(p, list);
     }
     out.firstDecade = earliest / 10 * 10;
@@ -304,12 +295,10 @@ std::vector<std::unique_ptr<EventInfo>> EventsGrid::eventsOfPerson(FTPerson* per
     options.relatives = EventListOptions::Relatives::None;
     options.taken = EventListOptions::Taken::Entered;
     std::vector<std::unique_ptr<EventInfo>> rows = person->createEventInfoArray(options);
-    std::stable_sort(rows.begin(), rows.end(), [dateAscending](const auto& x, const auto& y) {
-        const FTEvent* a = x->pEvent();
-        const FTEvent* b = y->pEvent();
-        if (a->lDate() != b->lDate())
-            return dateAscending ? a->lDate() < b->lDate() : a->lDate() > b->lDate();
-        return a->subtype() < b->subtype();
-    });
+    // The other way round, the list's dates are turned about and the events of one date keep its order.
+    if (!dateAscending)
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) {
+            return x->pEvent()->lDateForEventsListSort() > y->pEvent()->lDateForEventsListSort();
+        });
     return rows;
 }

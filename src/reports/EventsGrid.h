@@ -52,7 +52,8 @@ public:
     void sortByName();
 
     // The grid's events of `people`: for each person who has a birth, death or other personal event with a year,
-    // the marriages with a year first, then those events, ordered by date, then tag.
+    // those events and the couples' marriage and other events with a year, taken from the person's list of events
+    // (FTPerson::listedEvents, every event there is) in its order, each decade's together.
     struct Events {
         QHash<const FTPerson*, QList<FTEvent*>> lists;
         int firstDecade = 0; // the decade of the earliest own event after the year 100 (0: none)
@@ -74,8 +75,9 @@ public:
     static QString deathYearText(const FTPerson* person);
 
     // The rows of a person's own events as the Events Report window lists them: every one the person has (the
-    // person's list of events, EventListOptions::Taken::Entered, without relatives' events), by date, then tag; the
-    // dates the other way round with `dateAscending` false.
+    // person's list of events, EventListOptions::Taken::Entered, without relatives' events) in the list's order (by
+    // date, an undated death after the dated events, then tag); its dates the other way round with `dateAscending`
+    // false, the events of one date in the list's order.
     static std::vector<std::unique_ptr<EventInfo>> eventsOfPerson(FTPerson* person, bool dateAscending);
 
 private:

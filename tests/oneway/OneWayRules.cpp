@@ -1526,19 +1526,12 @@ private:
         return false;
     }
 
-    // The values whose reading a test of `tested` may guard: itself, and the event or death it was read of.
-    std::vector<const Expr*> readsOf(const Expr* tested)
-    {
-        std::vector<const Expr*> values { tested };
-        const Called c = calledIn(tested);
-        if (c.object && isEventContent(c.function))
-            values.push_back(c.object);
-        if (const auto* call = dyn_cast_or_null<CallExpr>(bare(tested)))
-            for (unsigned i = c.first; i < call->getNumArgs(); ++i)
-                if (mustBeADeath(call->getArg(i), nullptr))
-                    values.push_back(call->getArg(i));
-        return values;
-    }
+    // The values whose reading a test of `tested` may guard: itself alone. A test of a death's event guards reads of
+    // that event (`d ? d->year() : 0`), a test of a date or a cause reads of that date or cause (`!cause.isEmpty() &&
+    // write(cause)`); a date tested before the event it was read of is listed, passed or returned decides whether
+    // the death counts (`if (!d || d->lDate() == 0) return; rows << d;`), and so does a helper's answer of a death
+    // tested before that death is read.
+    static std::vector<const Expr*> readsOf(const Expr* tested) { return { tested }; }
 
     // Whether `s` reads one of `values`, or sets it (`setDeath(...)` of a `death()` asked for).
     static bool mentions(const Stmt* s, const std::vector<const Expr*>& values)

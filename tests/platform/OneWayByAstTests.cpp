@@ -306,6 +306,11 @@ TEST(OneWayByAst, EachRuleCatchesItsPlant)
         // ... an event's kind asked by a switch, the test just under its case or further down the case's statements.
         {"tests/planted-ast/src/reports/DeathByASwitch.cpp", "death-decided"},
         {"tests/planted-ast/src/reports/DeathFurtherDownACase.cpp", "death-decided"},
+        // ... a death listed only when dated: its date tested beside a null test, then the death listed after a way
+        // out, in the branch the test leads to, or chosen by it.
+        {"tests/planted-ast/src/reports/DeathListedWhenDatedByAWayOut.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathListedWhenDatedByABranch.cpp", "death-decided"},
+        {"tests/planted-ast/src/reports/DeathListedWhenDatedByAChoice.cpp", "death-decided"},
         // Values the rules did not follow: a std::function member or global, a wait named through a member
         // pointer, a timer made single-shot by its setters.
         {"tests/planted-ast/src/pictures/FreeNameByAFunctionMember.cpp", "free-name"},

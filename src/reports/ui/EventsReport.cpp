@@ -36,7 +36,8 @@ const auto L = ListingReport::label;
 QSize g_prevSize;
 }
 
-// The selected person's events: date, type, name and place, by date (either way), then tag.
+// The selected person's events: date, type, name and place, in the order of the person's list of events (its dates
+// either way).
 class PersonEventsModel : public QAbstractTableModel {
 public:
     enum Column { DateColumn, TypeColumn, NameColumn, PlaceColumn, ColumnCount };

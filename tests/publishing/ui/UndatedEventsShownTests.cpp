@@ -26,6 +26,7 @@
 #include "reports/EventsGrid.h"
 #include "reports/NarrativeReport.h"
 #include "reports/PeopleIndexCsv.h"
+#include "reports/PersonalTimelineLayout.h"
 #include "reports/ui/EventsReport.h"
 #include "reports/ui/PeopleIndexTableModel.h"
 
@@ -41,6 +42,7 @@
 #include "shell/RtfWriter.h"
 
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableView>
@@ -508,11 +510,111 @@ TEST_F(UndatedEventsShown, EveryEventsListWritesADeathAsKnownDeathDoes)
         "(" + LocalizedString("NoDeathDate") + " " + BidiText::shownName(nobody->name()) + ")");
     // Its date cells stay empty, as a living person's would.
     EXPECT_EQ(eventsPage(nobody, { nobody->death() }, EventsTableLayout::Date), "");
-    EXPECT_EQ(eventsReport(nobody), "\n1830") << "the empty death's row first, undated, then the birth's";
+    EXPECT_EQ(eventsReport(nobody), "1830\n") << "the birth's row, then the empty death's, undated, as the page has it";
 
     EventsReport window(moc.get());
     window.searchField()->setText(people.front()->name());
     window.resize(760, 420);
     window.show();
     saveScreenshot(&window, "events-report-death-date-unknown");
+}
+
+// Every list of a person's events shows them in the one list's order: an event without a date before the dated
+// ones, but a death (and a burial) known without a date after them, never above the birth. Before, the Events
+// Report window put "date unknown | Death" first, above "1841 | Birth", where the Events page put it last; the
+// summary put an undated burial above a dated occupation; and the grid and the summary sorted by keys of their own.
+TEST_F(UndatedEventsShown, EveryListOfAPersonsEventsHasTheOneOrder)
+{
+    FTPerson* ann = person("Ann Lee", F());
+    year(ann, "birth", 1841);
+    ann->setValueForKeyPath("death.date", "Y");
+    const auto other = [&](const char* tag, const char* date, const char* name, const char* place) {
+        FTEvent* e = FTEvent::initInMoc(moc.get(), FTEvent::OtherPersonalEvent, ann, tag);
+        e->setDate(date);
+        e->setName(name);
+        e->setPlace(place);
+        return e;
+    };
+    FTEvent* burial = other("BURI", "Y", "Buried", "");
+    FTEvent* occupation = other("OCCU", "1861", "Weaver", "");
+    FTEvent* residence = other("RESI", "", "Lived", "Leeds");
+    FTPerson* tom = person("Tom Hall", M());
+    FTSpouseRel* married = couple(ann, tom);
+    year(married, "marriage", 1862);
+    FTEvent* marriage = married->marriage();
+    moc->modelDefaults()->setFocalPerson(ann);
+
+    // The one list: the undated residence, the birth, the occupation, the marriage, then the death and the burial
+    // known without a date.
+    const QList<const FTEvent*> order { residence, ann->birth(), occupation, marriage, ann->death(), burial };
+    {
+        QList<const FTEvent*> listed;
+        for (const auto& row : ann->createEventInfoArray(EventListOptions::eventsPage(false)))
+            listed << row->pEvent();
+        ASSERT_EQ(listed, order);
+    }
+
+    ASSERT_TRUE(publish()) << messages().join("\n").toStdString();
+    const QString page = file(pageOf(ann));
+    const QString report = narrativeReport(NarrativeReportOptions::Individual, ann);
+    const QString storyText = story(ann);
+    // Each list, and what it shows of each event it lists, in the one list's order.
+    struct List {
+        const char* name;
+        QString text;
+        QStringList shown;
+    };
+    const auto timeline = [&] {
+        const auto layout = PersonalTimelineLayout::make(ann, false, QSizeF(1000, 600), QFont());
+        QStringList texts;
+        for (const auto& row : layout.rows)
+            texts << row.text;
+        return texts.join("\n");
+    };
+    const auto gridRow = [&] {
+        const EventsGrid::Events events = EventsGrid::eventsOf({ ann });
+        return EventsGrid::rowLine(ann, events.lists.value(ann), 1840);
+    };
+    const auto eventsPageRows = [&] {
+        EventsTableModel model;
+        model.setRows(ann->createEventInfoArray(EventListOptions::eventsPage(false)));
+        QStringList rows;
+        for (const FTEvent* e : order)
+            rows << QString::number(model.rowOf(e)).rightJustified(3, '0');
+        return rows.join(" ");
+    };
+    // The Events Report window's Event column, one a line.
+    const auto eventsReportTypes = [&] {
+        EventsReport window(moc.get());
+        window.searchField()->setText(ann->name());
+        const QAbstractItemModel& model = *window.eventsTable()->model();
+        QStringList types;
+        for (int row = 0; row < model.rowCount(); ++row)
+            types << cell(model, row, 1);
+        return types.join("\n");
+    };
+    const QList<List> lists {
+        { "Events page", eventsPageRows(), { "000", "001", "002", "003", "004", "005" } },
+        { "Events Report window", eventsReportTypes(), { "Residence", "Birth", "Occupation", "Death", "Burial" } },
+        { "Individual's report", report, { "Lived", "Ann LEE was born", "Weaver", "Married Tom HALL", "Ann LEE died",
+                                              "Buried" } },
+        { "Story", storyText, { "Lived", "Ann LEE was born", "Weaver", "Married Tom HALL", "Ann LEE died", "Buried" } },
+        { "web page", page, { ">Lived<", "Ann LEE was born<", ">Weaver<", ">Married ", ">Ann LEE died",
+                                ">Buried<" } },
+        { "timeline", timeline(), { "was born", "Weaver", "Married" } },
+        { "events grid", gridRow(), { "BIRT 1841", "OCCU 1861\nMARR 1862" } },
+        { "summary", ann->extendedDescription(FTPerson::SummaryOtherEvents),
+            { "RESI; Lived; Leeds", "1861; OCCU; Weaver", "BURI; Buried" } },
+        { "Self page", SelfPageTexts::otherEventsSummary(ann), { "Lived", "Weaver 1861", "Marriage 1862", "Buried" } },
+    };
+    for (const List& list : lists) {
+        qsizetype at = -1;
+        for (const QString& shown : list.shown) {
+            const qsizetype next = list.text.indexOf(shown, at + 1);
+            EXPECT_GT(next, at) << list.name << ": \"" << shown.toStdString() << "\" not after what comes before it:\n"
+                                << list.text.toStdString();
+            at = std::max(at, next);
+        }
+    }
+    EXPECT_EQ(eventsReport(ann), "\n1841\n1861\ndate unknown\n") << "the undated residence first, the death after the birth";
 }
