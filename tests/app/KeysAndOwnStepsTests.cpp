@@ -197,6 +197,17 @@ const QList<Ending>& endings()
         leavingKey("Down", Qt::Key_Down),
         leavingKey("Right at the end of the name", Qt::Key_Right),
         leavingKey("Page Up", Qt::Key_PageUp),
+        leavingKey("Page Down", Qt::Key_PageDown),
+        // Home and End only move the caret: the name is still being typed until Left leaves it from its start.
+        { "Left at the start of the name",
+            [](FamilyTableView* table, QWidget*) {
+                const QModelIndex name = table->editingIndex();
+                strikeKey(QApplication::focusWidget(), Qt::Key_Home);
+                strikeKey(QApplication::focusWidget(), Qt::Key_End);
+                strikeKey(QApplication::focusWidget(), Qt::Key_Home);
+                EXPECT_EQ(table->editingIndex(), name) << "Home or End ended the name";
+                strikeKey(QApplication::focusWidget(), Qt::Key_Left);
+            } },
         { "a click on a cell of another child",
             [](FamilyTableView* table, QWidget*) {
                 const QRect cell
@@ -268,7 +279,7 @@ TEST_F(KeysAndOwnSteps, ANewChildsNameGoesOnToItsSexInTheFamilyWindow)
     activate(&dialog);
     endingsGoOnToTheSex(dialog.tvChildren(), dialog.field(FamilyCouple::Tag::MarriageDate), moc,
         { "Zebedee Quill", "Ozias Quill", "Evander Quill", "Edward Quill", "Zorvan Quill", "Yelric Quill",
-            "Xanthor Quill", "Quorvel Quill", "Thaddeus Quill", "Lysander Quill" },
+            "Xanthor Quill", "Quorvel Quill", "Nuddle Quill", "Tessop Quill", "Thaddeus Quill", "Lysander Quill" },
         "family-window-new-childs-sex");
 }
 
@@ -281,7 +292,7 @@ TEST_F(KeysAndOwnSteps, ANewChildsNameGoesOnToItsSexOnTheFamilyPage)
     TestSupport::waitUntil([page] { return page->wife() != nullptr; }, "the couple to be shown");
     endingsGoOnToTheSex(page->tableView(), page->field(FamilyCouple::Tag::MarriageDate), moc,
         { "Ignatius Quill", "Peregrine Quill", "Quintus Quill", "Edward Quillon", "Tormund Quill", "Saravin Quill",
-            "Rhovan Quill", "Qelmar Quill", "Absalom Quill", "Jedidiah Quill" },
+            "Rhovan Quill", "Qelmar Quill", "Nuddle Quillet", "Tessop Quillet", "Absalom Quill", "Jedidiah Quill" },
         "family-page-new-childs-sex");
 }
 
