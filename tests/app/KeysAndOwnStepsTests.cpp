@@ -25,6 +25,14 @@
 #include "editor/ui/NotesWindow.h"
 #include "editor/ui/StoryTextEdit.h"
 
+#include "pictures/ui/TranscriptionController.h"
+
+#include "sources/ui/SourceNotes.h"
+#include "sources/ui/SourceReferenceDialog.h"
+
+#include "tools/ui/ProjectViewsAddModDel.h"
+#include "tools/ui/TodoAdd.h"
+
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/FindPersonSearchField.h"
 #include "shell/ui/ToolbarController.h"
@@ -35,6 +43,10 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/FTPicture.h"
+#include "model/FTProjectView.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
 #include "DatabaseContents.h"
@@ -63,6 +75,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QScopeGuard>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <functional>
@@ -723,6 +736,108 @@ FTMoc* databaseOf(QWidget* window)
 }
 
 } // namespace
+
+// ---- Every window that shows a stored value in a field of its own -----------------------------------------------
+
+// A window that writes what its own field holds as its edit ends or as the window closes, opened on a record of the
+// sample: a change typed there and written by its Close is taken back by Ctrl+Z in a window opened afterwards,
+// answered Yes; that window shows what is stored, and whichever way it ends (its Close, Escape, its title bar's
+// close) it writes nothing of what the undo took back.
+TEST_F(KeysAndOwnSteps, AWindowThatShowsAStoredValueWritesNothingBackAfterAnUndoHoweverItEnds)
+{
+    answerYesOnTheFocalPerson();
+    FTSource* source = FTSource::initInMoc(moc);
+    FTSourceRel* citation = FTSourceRel::initInMoc(moc, source, focal, QString());
+    FTPicture* picture = FTPicture::initInMoc(moc, QString(), focal);
+    if (moc->fetch<FTProjectView>().isEmpty())
+        FTProjectView::initInMoc(moc);
+    ASSERT_TRUE(moc->saveMoc());
+    moc->undoManager()->closeOpenGroups();
+
+    struct Kind {
+        const char* name;
+        std::function<QDialog*()> open;
+        std::function<QWidget*(QDialog*)> field;
+        std::function<QString()> stored;
+    };
+    const QList<Kind> kinds = {
+        { "Source Notes", [&] { return new SourceNotes(source, main); },
+            [](QDialog* d) { return static_cast<SourceNotes*>(d)->tvNotes(); }, [&] { return source->notes(); } },
+        { "the citation sheet",
+            [&] { return new SourceReferenceDialog(CitationDialogs::Kind::Person, citation, main); },
+            [](QDialog* d) { return static_cast<SourceReferenceDialog*>(d)->pageRefField(); },
+            [&] { return citation->reference(); } },
+        { "Project Views' name", [&] { return new ProjectViewsAddModDel(moc, main); },
+            [](QDialog* d) { return static_cast<ProjectViewsAddModDel*>(d)->nameField(); },
+            [&] {
+                const QList<FTProjectView*> views = moc->fetch<FTProjectView>();
+                QStringList names;
+                for (const FTProjectView* v : views)
+                    names << v->name();
+                names.sort();
+                return names.join('|');
+            } },
+        { "Transcription",
+            [&] {
+                auto* t = new TranscriptionController(main);
+                t->setOwner(focal);
+                t->setPicture(picture);
+                return static_cast<QDialog*>(t);
+            },
+            [](QDialog* d) { return static_cast<TranscriptionController*>(d)->transcription(); },
+            [&] { return QTextDocumentFragment::fromHtml(picture->transcription()).toPlainText(); } },
+        { "the to-do note", [&] { return new TodoAdd(focal, main); },
+            [](QDialog* d) { return static_cast<TodoAdd*>(d)->textView(); }, [&] { return focal->todo(); } },
+    };
+    const auto closeButton = [](QDialog* d) -> QAbstractButton* {
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == L("Close"))
+                return b;
+        return nullptr;
+    };
+    const QList<std::pair<const char*, std::function<void(QDialog*)>>> ends = {
+        { "Close", [&](QDialog* d) { closeButton(d)->click(); } },
+        { "Escape", [](QDialog*) { strike(Qt::Key_Escape); } },
+        { "the title bar", [](QDialog* d) { d->close(); } },
+    };
+    int typed = 0;
+    for (const Kind& kind : kinds) {
+        for (const auto& [how, end] : ends) {
+            SCOPED_TRACE(std::string(kind.name) + ", ended by " + how);
+            const QString before = kind.stored();
+            {
+                // A change typed into the window's own field, written as its Close ends it.
+                std::unique_ptr<QDialog> window(kind.open());
+                activate(window.get());
+                ASSERT_TRUE(focusOn(kind.field(window.get())));
+                strike(Qt::Key_End, Qt::ControlModifier);
+                strikeKeys(QStringLiteral(" Undone %1").arg(++typed));
+                ASSERT_TRUE(closeButton(window.get()));
+                closeButton(window.get())->click();
+            }
+            moc->undoManager()->closeOpenGroups();
+            ASSERT_NE(kind.stored(), before) << "the typing was not written";
+            // Taken back from a window opened on what it wrote, then that window ended.
+            std::unique_ptr<QDialog> window(kind.open());
+            activate(window.get());
+            QWidget* field = kind.field(window.get());
+            ASSERT_TRUE(focusOn(field));
+            const qsizetype asked = recorder.seen.size();
+            strike(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(questions(asked).size(), 1);
+            ASSERT_EQ(kind.stored(), before) << "Ctrl+Z took nothing back";
+            if (kind.name != std::string("Project Views' name"))
+                EXPECT_EQ(fieldText(field).trimmed(), before.trimmed()) << "the window shows what the undo left";
+            if (window->isVisible()) {
+                field->setFocus(Qt::TabFocusReason);
+                end(window.get());
+            }
+            QApplication::processEvents();
+            moc->undoManager()->closeOpenGroups();
+            EXPECT_EQ(kind.stored(), before) << "the window's end wrote back what the undo took back";
+        }
+    }
+}
 
 // The walk over every window the program opens from its menus and its database window (the family window, Edit
 // Personal Event and Sources Add/Edit among them, reached by the buttons it presses): in each, Alt and a letter that
