@@ -767,7 +767,12 @@ TEST_F(KeysAndOwnSteps, AWindowThatShowsAStoredValueWritesNothingBackAfterAnUndo
             [&] { return new SourceReferenceDialog(CitationDialogs::Kind::Person, citation, main); },
             [](QDialog* d) { return static_cast<SourceReferenceDialog*>(d)->pageRefField(); },
             [&] { return citation->reference(); } },
-        { "Project Views' name", [&] { return new ProjectViewsAddModDel(moc, main); },
+        { "Project Views' name",
+            [&] {
+                auto* views = new ProjectViewsAddModDel(moc, main);
+                views->selectRow(0);
+                return static_cast<QDialog*>(views);
+            },
             [](QDialog* d) { return static_cast<ProjectViewsAddModDel*>(d)->nameField(); },
             [&] {
                 const QList<FTProjectView*> views = moc->fetch<FTProjectView>();
