@@ -115,10 +115,9 @@ protected:
     }
 
     bool hasProperty(const Key& key) const;
-    // Whether a change now is recorded and named: not while importing, undoing or redoing, nor with recording off.
-    bool changeHooksActive(const FTMoc* m) const;
 
 private:
+    bool changeHooksActive(const FTMoc* m) const;
 
     qint32 m_objId = 0;
     quint32 m_flagBits = 0;

@@ -3,6 +3,7 @@
 #include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
+#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
@@ -67,7 +68,10 @@ QString FTPerson::gender() const
 
 void FTPerson::setGender(const QString& value)
 {
-    if (changeHooksActive(moc()) && value != gender())
+    // Only a change that is recorded is named (nameChangeAction): an import, which records none, spends nothing on
+    // the person's name here.
+    if (const FTMoc* m = moc(); m && m->undoManager() && m->undoManager()->isUndoRegistrationEnabled()
+        && value != gender())
         nameChangeAction(genderChangeName(this));
     ManagedObject::setString(kGender, value);
 }

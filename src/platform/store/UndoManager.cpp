@@ -473,6 +473,9 @@ bool UndoManager::undoSessionSteps()
         ++d->forgotten;
     d->redoStack.clear();
     d->sessionRedoBase = 0;
+    // A window's Undo All is an undo as any other to the windows that show what it took back.
+    if (undone)
+        didUndoOrRedo(false);
     return undone;
 }
 
