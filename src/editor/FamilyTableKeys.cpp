@@ -35,6 +35,9 @@ FamilyTableKeys::Move FamilyTableKeys::pageMove(const QString& column, Command c
             return edit(row, kGender);
         return kind(Move::Consumed);
     case Command::MoveRight:
+    case Command::MoveLeft:
+    case Command::PageUp:
+    case Command::PageDown:
         if (row == n - 1 && column == kName)
             return edit(row, kGender);
         return kind(Move::FieldEditor);
@@ -77,6 +80,9 @@ FamilyTableKeys::Move FamilyTableKeys::dialogMove(
             return edit(row, kGender);
         return kind(Move::Consumed);
     case Command::MoveRight:
+    case Command::MoveLeft:
+    case Command::PageUp:
+    case Command::PageDown:
         if (placeholder && row == n - 1 && column == kName)
             return edit(row, kGender);
         return kind(Move::FieldEditor);

@@ -9,15 +9,19 @@
 //    to the new child's gender), Tab from the death notes to the next row's name;
 //  - the dialog's tables: the arrows and Return move between rows from every column, notes included.
 // In both, the down arrow reaches the new-child row only from the name column, and Shift-Tab from a name goes to
-// the name above. Every key that leaves the new-child row's name (Return, Tab, Shift-Tab, the up and down arrows, the
-// right arrow at the end of the text) ends it: the child is made, and the edit goes on in its gender. Columns are
-// named by their identifiers ("name", "deathNotes" ...).
+// the name above. Every key that leaves the new-child row's name (Return, Tab, Shift-Tab, the up and down arrows, Page
+// Up and Page Down, the right arrow at the end of the text and the left arrow at its start) ends it: the child is
+// made, and the edit goes on in its gender. A key that only moves the caret in the name (Home, End) keeps the edit
+// there. Columns are named by their identifiers ("name", "deathNotes" ...).
 class FamilyTableKeys {
 public:
     enum class Command {
         MoveDown,
         MoveUp,
         MoveRight,                        // the right arrow with the caret at the end of the cell's text
+        MoveLeft,                         // the left arrow with the caret at the start of the cell's text
+        PageUp,
+        PageDown,
         InsertNewline,                    // Return
         InsertNewlineIgnoringFieldEditor, // Alt-Return
         InsertLineBreak,

@@ -3,6 +3,7 @@
 #include "model/BidiText.h"
 #include "model/FTEvent.h"
 #include "model/FTMoc.h"
+#include "model/FTMocUndoManager.h"
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTSpouseRel.h"
@@ -49,6 +50,15 @@ QString sexNoun(bool male)
 {
     return LocalizedString(male ? "AMan" : "AWoman");
 }
+
+// The step of a change of gender names whose gender it is, as the steps about one person do: "Change Person's
+// Gender: Ann Quill".
+QString genderChangeName(const FTPerson* person)
+{
+    return QStringLiteral("%1: %2").arg(FTManagedObject::changeActionName(QString::fromLatin1(FTPerson::kEntityName),
+                                            kGender.name()),
+        BidiText::shownNameOf(person));
+}
 }
 
 QString FTPerson::gender() const
@@ -58,6 +68,11 @@ QString FTPerson::gender() const
 
 void FTPerson::setGender(const QString& value)
 {
+    // Only a change that is recorded is named (nameChangeAction): an import, which records none, spends nothing on
+    // the person's name here.
+    if (const FTMoc* m = moc(); m && m->undoManager() && m->undoManager()->isUndoRegistrationEnabled()
+        && value != gender())
+        nameChangeAction(genderChangeName(this));
     ManagedObject::setString(kGender, value);
 }
 
@@ -99,7 +114,7 @@ bool FTPerson::acceptGenderChange(const QString& newGender)
     }
     // The change and every change it forces (a spouse's sex, links made step links) are one undo step, named for
     // the change, held across the messages that tell of them: one Undo puts everything back.
-    const UndoStep step(moc(), changeActionName(QString::fromLatin1(kEntityName), kGender.name()));
+    const UndoStep step(moc(), genderChangeName(this));
     // Whose natural links became step links, told once for each person, in the words of the link's kind.
     const auto toldStep = [&shown](int changed, const FTPerson* whose) {
         if (changed > 0)

@@ -191,6 +191,18 @@ void CitationSheetModel::deleteSourceReference()
     m_deleted = true;
 }
 
+void CitationSheetModel::reread()
+{
+    if (!m_citation || m_deleted)
+        return;
+    if (m_citation->isDeleted()) {
+        m_pageRefAtDeletion.clear();
+        m_deleted = true;
+        return;
+    }
+    m_source = m_citation->source();
+}
+
 void CitationSheetModel::close(const QSize& size)
 {
     if (!m_citation)

@@ -79,6 +79,10 @@ public:
     // Remembers the citation's page reference (read before a deletion) and the sheet's size as this kind's last.
     void close(const QSize& size = {});
 
+    // An undo or redo changed the records: the cited source is read again from the citation; a citation the step
+    // took away counts as deleted, and nothing more is written to it.
+    void reread();
+
 private:
     Kind m_kind;
     FTSourceRel* m_citation;

@@ -25,6 +25,14 @@
 #include "editor/ui/NotesWindow.h"
 #include "editor/ui/StoryTextEdit.h"
 
+#include "pictures/ui/TranscriptionController.h"
+
+#include "sources/ui/SourceNotes.h"
+#include "sources/ui/SourceReferenceDialog.h"
+
+#include "tools/ui/ProjectViewsAddModDel.h"
+#include "tools/ui/TodoAdd.h"
+
 #include "shell/ui/DocumentController.h"
 #include "shell/ui/FindPersonSearchField.h"
 #include "shell/ui/ToolbarController.h"
@@ -35,6 +43,10 @@
 #include "model/FTModelDefaults.h"
 #include "model/FTPcRel.h"
 #include "model/FTPerson.h"
+#include "model/FTPicture.h"
+#include "model/FTProjectView.h"
+#include "model/FTSource.h"
+#include "model/FTSourceRel.h"
 #include "model/FTSpouseRel.h"
 
 #include "DatabaseContents.h"
@@ -45,11 +57,13 @@
 #include "TestSupport.h"
 #include "WindowWalk.h"
 
+#include "platform/ui/StoredValuesWindow.h"
 #include "platform/ui/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QHash>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,10 +77,13 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QScopeGuard>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -197,6 +214,17 @@ const QList<Ending>& endings()
         leavingKey("Down", Qt::Key_Down),
         leavingKey("Right at the end of the name", Qt::Key_Right),
         leavingKey("Page Up", Qt::Key_PageUp),
+        leavingKey("Page Down", Qt::Key_PageDown),
+        // Home and End only move the caret: the name is still being typed until Left leaves it from its start.
+        { "Left at the start of the name",
+            [](FamilyTableView* table, QWidget*) {
+                const QModelIndex name = table->editingIndex();
+                strikeKey(QApplication::focusWidget(), Qt::Key_Home);
+                strikeKey(QApplication::focusWidget(), Qt::Key_End);
+                strikeKey(QApplication::focusWidget(), Qt::Key_Home);
+                EXPECT_EQ(table->editingIndex(), name) << "Home or End ended the name";
+                strikeKey(QApplication::focusWidget(), Qt::Key_Left);
+            } },
         { "a click on a cell of another child",
             [](FamilyTableView* table, QWidget*) {
                 const QRect cell
@@ -268,7 +296,7 @@ TEST_F(KeysAndOwnSteps, ANewChildsNameGoesOnToItsSexInTheFamilyWindow)
     activate(&dialog);
     endingsGoOnToTheSex(dialog.tvChildren(), dialog.field(FamilyCouple::Tag::MarriageDate), moc,
         { "Zebedee Quill", "Ozias Quill", "Evander Quill", "Edward Quill", "Zorvan Quill", "Yelric Quill",
-            "Xanthor Quill", "Quorvel Quill", "Thaddeus Quill", "Lysander Quill" },
+            "Xanthor Quill", "Quorvel Quill", "Nuddle Quill", "Tessop Quill", "Thaddeus Quill", "Lysander Quill" },
         "family-window-new-childs-sex");
 }
 
@@ -281,7 +309,7 @@ TEST_F(KeysAndOwnSteps, ANewChildsNameGoesOnToItsSexOnTheFamilyPage)
     TestSupport::waitUntil([page] { return page->wife() != nullptr; }, "the couple to be shown");
     endingsGoOnToTheSex(page->tableView(), page->field(FamilyCouple::Tag::MarriageDate), moc,
         { "Ignatius Quill", "Peregrine Quill", "Quintus Quill", "Edward Quillon", "Tormund Quill", "Saravin Quill",
-            "Rhovan Quill", "Qelmar Quill", "Absalom Quill", "Jedidiah Quill" },
+            "Rhovan Quill", "Qelmar Quill", "Nuddle Quillet", "Tessop Quillet", "Absalom Quill", "Jedidiah Quill" },
         "family-page-new-childs-sex");
 }
 
@@ -713,6 +741,113 @@ FTMoc* databaseOf(QWidget* window)
 
 } // namespace
 
+// ---- Every window that shows a stored value in a field of its own -----------------------------------------------
+
+// A window that writes what its own field holds as its edit ends or as the window closes, opened on a record of the
+// sample: a change typed there and written by its Close is taken back by Ctrl+Z in a window opened afterwards,
+// answered Yes; that window shows what is stored, and whichever way it ends (its Close, Escape, its title bar's
+// close) it writes nothing of what the undo took back.
+TEST_F(KeysAndOwnSteps, AWindowThatShowsAStoredValueWritesNothingBackAfterAnUndoHoweverItEnds)
+{
+    answerYesOnTheFocalPerson();
+    FTSource* source = FTSource::initInMoc(moc);
+    FTSourceRel* citation = FTSourceRel::initInMoc(moc, source, focal, QString());
+    FTPicture* picture = FTPicture::initInMoc(moc, QString(), focal);
+    if (moc->fetch<FTProjectView>().isEmpty())
+        FTProjectView::initInMoc(moc);
+    ASSERT_TRUE(moc->saveMoc());
+    moc->undoManager()->closeOpenGroups();
+
+    struct Kind {
+        const char* name;
+        std::function<QDialog*()> open;
+        std::function<QWidget*(QDialog*)> field;
+        std::function<QString()> stored;
+    };
+    const QList<Kind> kinds = {
+        { "Source Notes", [&] { return new SourceNotes(source, main); },
+            [](QDialog* d) { return static_cast<SourceNotes*>(d)->tvNotes(); }, [&] { return source->notes(); } },
+        { "the citation sheet",
+            [&] { return new SourceReferenceDialog(CitationDialogs::Kind::Person, citation, main); },
+            [](QDialog* d) { return static_cast<SourceReferenceDialog*>(d)->pageRefField(); },
+            [&] { return citation->reference(); } },
+        { "Project Views' name",
+            [&] {
+                auto* views = new ProjectViewsAddModDel(moc, main);
+                views->selectRow(0);
+                return static_cast<QDialog*>(views);
+            },
+            [](QDialog* d) { return static_cast<ProjectViewsAddModDel*>(d)->nameField(); },
+            [&] {
+                const QList<FTProjectView*> views = moc->fetch<FTProjectView>();
+                QStringList names;
+                for (const FTProjectView* v : views)
+                    names << v->name();
+                names.sort();
+                return names.join('|');
+            } },
+        { "Transcription",
+            [&] {
+                auto* t = new TranscriptionController(main);
+                t->setOwner(focal);
+                t->setPicture(picture);
+                return static_cast<QDialog*>(t);
+            },
+            [](QDialog* d) { return static_cast<TranscriptionController*>(d)->transcription(); },
+            [&] { return QTextDocumentFragment::fromHtml(picture->transcription()).toPlainText(); } },
+        { "the to-do note", [&] { return new TodoAdd(focal, main); },
+            [](QDialog* d) { return static_cast<TodoAdd*>(d)->textView(); }, [&] { return focal->todo(); } },
+    };
+    const auto closeButton = [](QDialog* d) -> QAbstractButton* {
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == L("Close"))
+                return b;
+        return nullptr;
+    };
+    const QList<std::pair<const char*, std::function<void(QDialog*)>>> ends = {
+        { "Close", [&](QDialog* d) { closeButton(d)->click(); } },
+        { "Escape", [](QDialog*) { strike(Qt::Key_Escape); } },
+        { "the title bar", [](QDialog* d) { d->close(); } },
+    };
+    int typed = 0;
+    for (const Kind& kind : kinds) {
+        for (const auto& [how, end] : ends) {
+            SCOPED_TRACE(std::string(kind.name) + ", ended by " + how);
+            const QString before = kind.stored();
+            {
+                // A change typed into the window's own field, written as its Close ends it.
+                std::unique_ptr<QDialog> window(kind.open());
+                activate(window.get());
+                ASSERT_TRUE(focusOn(kind.field(window.get())));
+                strike(Qt::Key_End, Qt::ControlModifier);
+                strikeKeys(QStringLiteral(" Undone %1").arg(++typed));
+                ASSERT_TRUE(closeButton(window.get()));
+                closeButton(window.get())->click();
+            }
+            moc->undoManager()->closeOpenGroups();
+            ASSERT_NE(kind.stored(), before) << "the typing was not written";
+            // Taken back from a window opened on what it wrote, then that window ended.
+            std::unique_ptr<QDialog> window(kind.open());
+            activate(window.get());
+            QWidget* field = kind.field(window.get());
+            ASSERT_TRUE(focusOn(field));
+            const qsizetype asked = recorder.seen.size();
+            strike(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(questions(asked).size(), 1);
+            ASSERT_EQ(kind.stored(), before) << "Ctrl+Z took nothing back";
+            if (kind.name != std::string("Project Views' name"))
+                EXPECT_EQ(fieldText(field).trimmed(), before.trimmed()) << "the window shows what the undo left";
+            if (window->isVisible()) {
+                field->setFocus(Qt::TabFocusReason);
+                end(window.get());
+            }
+            QApplication::processEvents();
+            moc->undoManager()->closeOpenGroups();
+            EXPECT_EQ(kind.stored(), before) << "the window's end wrote back what the undo took back";
+        }
+    }
+}
+
 // The walk over every window the program opens from its menus and its database window (the family window, Edit
 // Personal Event and Sources Add/Edit among them, reached by the buttons it presses): in each, Alt and a letter that
 // names no command types nothing into any of its fields; Ctrl+Z and every redo key in a field with no typing of its own
@@ -860,50 +995,131 @@ TEST_F(KeysAndOwnSteps, EveryWindowTheProgramOpensHoldsTheKeys)
     EXPECT_GT(asked, 0);
 }
 
+namespace {
+
+// The windows that show a stored value the walk cannot type a change into, by class, and why. Every other window the
+// walk meets that shows stored values (a StoredValuesWindow) has a change typed into a field of its own taken back
+// and is ended every way.
+const QHash<QString, QString>& untypedStoredValueWindows()
+{
+    static const QHash<QString, QString> why = {
+        { "PcRelTypeController", "its stored values are a choice of radio buttons and a slider: no field to type into" },
+    };
+    return why;
+}
+
+// The main window's Edit > Undo: the menu's route to the database's undo, beside the keys.
+QAction* editUndoItem(QMainWindow* main)
+{
+    for (const MenuItem& entry : menuItems(main->menuBar()))
+        if (entry.action->shortcuts().contains(QKeySequence(QKeySequence::Undo)))
+            return entry.action;
+    return nullptr;
+}
+
+} // namespace
+
 // The walk over every window the program opens, each ended as the walk ends it (OK, Done, or as Escape would) once
-// every other control had its turn: in each window without a menu that the database's undo reaches, a change typed
-// into the first of its fields that writes one (else the walk's own last change) is taken back by Ctrl+Z, answered
-// Yes, and the window's end writes nothing of what the undo took back.
+// every other control had its turn. In each window without a menu that the database's undo reaches:
+//  - a change typed into the first of its fields whose edit, ended, writes it (else the walk's own last change) is
+//    taken back by Ctrl+Z, answered Yes, and the window's end writes nothing of what the undo took back;
+//  - a window that writes its field as it ends has the change typed there written so;
+// and each window whose own field so wrote a change is opened again by the same step once for every way it ends:
+// the change brought back by the redo keys there (after the first), taken back by Ctrl+Z answered Yes (or by the
+// main window's Edit > Undo), and the window ended by its own button, Escape or its title bar: no row the undo took
+// back is in the saved file again.
 TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
 {
     WindowWalk walk(main, recorder);
     walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
     QStringList faults;
     QSet<QString> undoneIn;
-    QSet<QString> typedIn; // those where the step taken back was the one typed into their field
+    QSet<QString> typedIn;       // those where the step taken back was one typed into their own field
+    QSet<QString> endedEveryWay; // those opened again and ended every way after the undo
+    QSet<QString> storedValues;  // the windows met that show stored values
+    QStringList openedOnANewRecord;
+    const auto contents = [&] {
+        moc->saveMoc();
+        return withoutChangeStamps(databaseContents(document->fileURL(), false));
+    };
+    const auto kindOf = [](QWidget* window) { return QString::fromLatin1(window->metaObject()->className()); };
+    // The rows an undo took back: as they were before it, and no more after it.
+    const auto rowsTakenBack = [](const QStringList& before, const QStringList& after) {
+        QStringList taken;
+        for (const QString& line : databaseDifferences(before, after))
+            if (line.startsWith(QLatin1String("+ ")))
+                taken << line.mid(2);
+        return taken;
+    };
+    const auto writtenBack = [&](const QStringList& taken) {
+        const QStringList shown = contents();
+        const QSet<QString> after(shown.cbegin(), shown.cend());
+        QStringList back;
+        for (const QString& line : taken)
+            if (after.contains(line))
+                back << line;
+        return back;
+    };
+    const auto activateWindow = [](QWidget* window) {
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+    };
+
+    // The step typed into the window being opened again, and the ways it has still to end.
+    struct Typed {
+        QString kind;
+        QString step;  // its undo name
+        int field = 0; // which of the window's typing fields
+        int way = 0;
+    };
+    std::optional<Typed> typed;
+    int marks = 0;
+
     walk.aroundEnd = [&](QWidget* window, const QString& where, const std::function<void()>& end) {
-        FTMoc* moc = databaseOf(window);
-        if (!moc || moc != document->moc() || WindowWalk::isQtsOwn(window) || qobject_cast<QMainWindow*>(window)
+        FTMoc* db = databaseOf(window);
+        if (dynamic_cast<StoredValuesWindow*>(window))
+            storedValues << kindOf(window);
+        if (!db || db != document->moc() || WindowWalk::isQtsOwn(window) || qobject_cast<QMainWindow*>(window)
             || window->findChild<QMenuBar*>() || WindowKeys::keepsOwnSteps(window)) {
             end();
             return;
         }
-        FTMocUndoManager* undo = moc->undoManager();
+        FTMocUndoManager* undo = db->undoManager();
         undo->closeOpenGroups();
         if (undo->explicitGroupingLevel() > 0) {
             end();
             return;
         }
-        if (QApplication::activeWindow() != window) {
-            window->activateWindow();
-            QApplication::setActiveWindow(window);
-        }
+        activateWindow(window);
+        const QString kind = kindOf(window);
         // A change the window shows: text added to the first of its fields whose edit, ended, writes it.
         const QPointer<QWidget> alive = window;
         QPointer<QWidget> untouched;
+        int typedField = -1;
+        int firstField = -1;
         bool typedStep = false;
-        for (const QPointer<QWidget> field : typingFields(window)) {
+        const QList<QWidget*> fields = typingFields(window);
+        for (int i = 0; i < fields.size(); ++i) {
+            const QPointer<QWidget> field = fields[i];
             if (!alive || !field)
                 break;
             if (!focusOn(field))
                 continue;
+            if (firstField < 0)
+                firstField = i;
             const int steps = undo->undoCount();
             strike(Qt::Key_End);
             strikeKeys(QStringLiteral(" Undone"));
             strike(Qt::Key_Tab);
             undo->closeOpenGroups();
             typedStep = undo->undoCount() != steps;
-            if (typedStep || !alive || !field)
+            if (typedStep) {
+                typedField = i;
+                break;
+            }
+            if (!alive || !field)
                 break;
             // Nothing written: the typing is taken back as the field's own.
             field->setFocus(Qt::TabFocusReason);
@@ -913,6 +1129,28 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
         }
         if (!alive || !alive->isVisible())
             return;
+        const QString typedName = typedStep ? undo->undoActionName() : QString();
+        if (!typedStep && firstField >= 0) {
+            // A window that writes its field as it ends: the change typed there is written by the walk's end, and
+            // the window is opened again to take it back.
+            const QString mark = QStringLiteral("Undone mark %1").arg(++marks);
+            QWidget* field = fields[firstField];
+            if (field && focusOn(field)) {
+                strike(Qt::Key_End, Qt::ControlModifier);
+                strikeKeys(QStringLiteral(" ") + mark);
+                end();
+                QApplication::processEvents();
+                undo->closeOpenGroups();
+                const QStringList now = contents();
+                if (std::any_of(now.cbegin(), now.cend(), [&](const QString& row) { return row.contains(mark); })
+                    && undo->canUndo() && !undo->undoActionName().isEmpty()) {
+                    typedIn << kind;
+                    typed = Typed { kind, undo->undoActionName(), firstField };
+                    walk.openAgain();
+                }
+                return;
+            }
+        }
         if (!undo->canUndo() || undo->undoActionName().isEmpty()) {
             end();
             return;
@@ -922,10 +1160,6 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
             target = window;
         target->setFocus(Qt::TabFocusReason);
         const int steps = undo->undoCount();
-        const auto contents = [&] {
-            moc->saveMoc();
-            return withoutChangeStamps(databaseContents(document->fileURL(), false));
-        };
         const QStringList changed = contents();
         recorder.preferred = { L("Yes") };
         strikeKey(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_Z, Qt::ControlModifier);
@@ -934,32 +1168,133 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
             end();
             return;
         }
-        const QString kind = QString::fromLatin1(window->metaObject()->className());
         undoneIn << kind;
         if (typedStep)
             typedIn << kind;
-        // What the undo took back: rows as they were before it, and no more after it.
-        QStringList takenBack;
-        for (const QString& line : databaseDifferences(changed, contents()))
-            if (line.startsWith(QLatin1String("+ ")))
-                takenBack << line.mid(2);
+        const QStringList takenBack = rowsTakenBack(changed, contents());
         end();
         QApplication::processEvents();
-        const QStringList shown = contents();
-        const QSet<QString> after(shown.cbegin(), shown.cend());
-        QStringList back;
-        for (const QString& line : std::as_const(takenBack))
-            if (after.contains(line))
-                back << line;
-        if (!back.isEmpty())
+        if (const QStringList back = writtenBack(takenBack); !back.isEmpty())
             faults << where + " (" + kind + ") wrote back what the undo took back: " + back.mid(0, 4).join(" | ");
+        if (typedStep && undo->canRedo() && undo->redoActionName() == typedName) {
+            typed = Typed { kind, typedName, typedField };
+            walk.openAgain();
+        }
+    };
+
+    // Each way the window ends after the undo, and whether the main window's Edit > Undo takes the step back in
+    // place of the keys.
+    struct Way {
+        const char* how;
+        bool fromTheMenu;
+        std::function<void(QWidget* window)> end;
+    };
+    const auto ownEnd = [](QWidget* window) -> QAbstractButton* {
+        const QStringList names = { L("OK"), L("Close"), L("Done"), L("Save") };
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window && b->isVisible() && b->isEnabled() && names.contains(b->text().remove('&').trimmed()))
+                return b;
+        return nullptr;
+    };
+    const QList<Way> ways = {
+        { "its own button (OK, Close or Done)", false,
+            [&](QWidget* w) {
+                if (QAbstractButton* b = ownEnd(w))
+                    b->click();
+                else
+                    w->close();
+            } },
+        { "its own button, the step taken back by Edit > Undo", true,
+            [&](QWidget* w) {
+                if (QAbstractButton* b = ownEnd(w))
+                    b->click();
+                else
+                    w->close();
+            } },
+        { "Escape", false, [](QWidget*) { strike(Qt::Key_Escape); } },
+        { "its title bar", false, [](QWidget* w) { w->close(); } },
+    };
+    QAction* menuUndo = editUndoItem(main);
+    ASSERT_TRUE(menuUndo);
+    walk.again = [&](QWidget* window, const QString& where) {
+        const QString kind = kindOf(window);
+        if (!typed || typed->kind != kind || typed->way >= ways.size())
+            return;
+        const Way& way = ways[typed->way++];
+        const QString at = where + " (" + kind + "), ended by " + way.how;
+        FTMocUndoManager* undo = moc->undoManager();
+        undo->closeOpenGroups();
+        activateWindow(window);
+        const QList<QWidget*> fields = typingFields(window);
+        QPointer<QWidget> field = fields.value(typed->field);
+        if (!field || !focusOn(field)) {
+            faults << at + ": its field does not take the keyboard again";
+            return;
+        }
+        // The typed change back, by the redo keys in this window, where the last way took it back.
+        if (undo->undoActionName() != typed->step && undo->canRedo() && undo->redoActionName() == typed->step) {
+            recorder.preferred = { L("Yes") };
+            strike(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            recorder.preferred.clear();
+            undo->closeOpenGroups();
+        }
+        if (!window->isVisible())
+            return;
+        if (undo->undoActionName() != typed->step) {
+            // Opening it made a step of its own (a new record): the typed change is no longer the one to take back.
+            openedOnANewRecord << kind + " (" + undo->undoActionName() + ")";
+            typed.reset();
+            return;
+        }
+        const int steps = undo->undoCount();
+        const QStringList before = contents();
+        const QString shownBefore = field ? fieldText(field) : QString();
+        recorder.preferred = { L("Yes") };
+        if (way.fromTheMenu)
+            menuUndo->trigger();
+        else if (field && focusOn(field))
+            strike(Qt::Key_Z, Qt::ControlModifier);
+        recorder.preferred.clear();
+        if (undo->undoCount() >= steps) {
+            faults << at + ": the undo took nothing back";
+            return;
+        }
+        const QStringList takenBack = rowsTakenBack(before, contents());
+        if (field && window->isVisible() && fieldText(field) == shownBefore)
+            faults << at + ": the field still shows what the undo took back";
+        if (window->isVisible()) {
+            if (field)
+                field->setFocus(Qt::TabFocusReason);
+            way.end(window);
+        }
+        QApplication::processEvents();
+        undo->closeOpenGroups();
+        if (const QStringList back = writtenBack(takenBack); !back.isEmpty())
+            faults << at + ": wrote back what the undo took back: " + back.mid(0, 4).join(" | ");
+        if (typed->way < ways.size())
+            walk.openAgain();
+        else
+            endedEveryWay << kind;
     };
     walk.walkWindow(main, "Main window");
     walk.walkMenus();
-    std::cout << "Windows whose end followed an undo from their keys: " << undoneIn.size() << " ("
-              << QStringList(undoneIn.cbegin(), undoneIn.cend()).join(", ").toStdString() << "); the step typed into "
-              << "their own field: " << QStringList(typedIn.cbegin(), typedIn.cend()).join(", ").toStdString() << "\n";
+    const auto list = [](const QSet<QString>& kinds) {
+        QStringList sorted(kinds.cbegin(), kinds.cend());
+        sorted.sort();
+        return sorted.join(", ").toStdString();
+    };
+    std::cout << "Windows whose end followed an undo from their keys: " << undoneIn.size() << " (" << list(undoneIn)
+              << "); the step typed into their own field: " << list(typedIn) << "; ended every way: "
+              << list(endedEveryWay) << "; opened again on a new record: " << openedOnANewRecord.join(", ").toStdString()
+              << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
-    for (const char* kind : { "FamilyDialogController", "EventEditorController", "SourcesAddModDel" })
-        EXPECT_TRUE(undoneIn.contains(QString::fromLatin1(kind))) << kind << " was not reached";
+    for (const char* kind : { "FamilyDialogController", "EventEditorController", "SourcesAddModDel", "SourceNotes",
+             "SourceReferenceDialog", "TranscriptionController" })
+        EXPECT_TRUE(typedIn.contains(QString::fromLatin1(kind))) << kind << " had no change typed into its field";
+    // Every window met that shows stored values had a change typed into it, and was ended every way after the undo,
+    // or is named with why not.
+    for (const QString& kind : std::as_const(storedValues))
+        if (!untypedStoredValueWindows().contains(kind) && !endedEveryWay.contains(kind))
+            ADD_FAILURE() << kind.toStdString() << " shows stored values, but was not ended every way after an undo of "
+                          << "a change typed into its field (typed into: " << typedIn.contains(kind) << ")";
 }

@@ -291,6 +291,13 @@ TEST_F(FamilyRules, KeyMovesOfThePageTable)
         {"name", Command::MoveRight, 2, {Move::Edit, 2, "gender"}},
         {"name", Command::MoveRight, 1, {Move::FieldEditor, -1, {}}},
         {"birthDate", Command::MoveRight, 2, {Move::FieldEditor, -1, {}}},
+        {"name", Command::MoveLeft, 2, {Move::Edit, 2, "gender"}},
+        {"name", Command::PageDown, 2, {Move::Edit, 2, "gender"}},
+        {"name", Command::PageUp, 2, {Move::Edit, 2, "gender"}},
+        // Elsewhere the caret, or the table, moves as ever.
+        {"name", Command::MoveLeft, 1, {Move::FieldEditor, -1, {}}},
+        {"name", Command::PageDown, 0, {Move::FieldEditor, -1, {}}},
+        {"birthDate", Command::PageDown, 2, {Move::FieldEditor, -1, {}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Keys::pageMove(c.column, c.command, c.row, 3), c.move) << c.column << " " << int(c.command);
@@ -318,6 +325,11 @@ TEST_F(FamilyRules, KeyMovesOfTheDialogTables)
         {"name", Command::MoveDown, 2, true, {Move::Edit, 2, "gender"}},
         {"name", Command::MoveRight, 2, true, {Move::Edit, 2, "gender"}},
         {"name", Command::MoveRight, 1, true, {Move::FieldEditor, -1, {}}},
+        {"name", Command::MoveLeft, 2, true, {Move::Edit, 2, "gender"}},
+        {"name", Command::PageDown, 2, true, {Move::Edit, 2, "gender"}},
+        {"name", Command::PageUp, 2, true, {Move::Edit, 2, "gender"}},
+        {"name", Command::MoveLeft, 0, true, {Move::FieldEditor, -1, {}}},
+        {"date", Command::PageDown, 2, false, {Move::FieldEditor, -1, {}}},
         // The events: the last row is an event like the others.
         {"date", Command::MoveDown, 1, false, {Move::Edit, 2, "date"}},
         {"date", Command::MoveDown, 2, false, {Move::Consumed, -1, {}}},

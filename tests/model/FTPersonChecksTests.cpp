@@ -51,7 +51,13 @@ TEST_F(PeopleFixture, GenderChangeToTheSpousesGenderChangesTheSpouseOnYes)
         "Sam Smith's one spouse, Kim Smith, is a man too.\n\nDo you also want to make Kim Smith a woman?");
     EXPECT_EQ(p->gender(), M());
     EXPECT_EQ(spouse->gender(), F());
-    EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender");
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender: Sam Smith");
+    // A gender set with no question, as a new child's sex is typed, names whose it is too.
+    FTPerson* lone = person("Ruth Lane");
+    moc->undoManager()->closeOpenGroups();
+    lone->setGender(F());
+    EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender: Ruth Lane");
+    moc->undoManager()->closeOpenGroups();
 
     // A spouse of the other gender raises no question.
     EXPECT_TRUE(p->acceptGenderChange(M()));
@@ -152,7 +158,7 @@ TEST_F(OneChangeOneUndo, AChangeOfSexAndWhatItForcesAreUndoneTogether)
         ASSERT_NE(sams->intPcRelType() == FTPcRel::kNatural && kims->intPcRelType() == FTPcRel::kNatural
                 && kim->isMale(), true) << "nothing was forced";
         EXPECT_EQ(moc->undoManager()->undoCount(), steps + 1);
-        EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender");
+        EXPECT_EQ(moc->undoManager()->undoActionName(), "Change Person's Gender: Sam Ash");
         modal.answer(0); // "Yes", undo it
         moc->undoManager()->undo();
         EXPECT_TRUE(sam->isFemale());

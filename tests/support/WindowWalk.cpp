@@ -482,6 +482,21 @@ void WindowWalk::drive(const QString& what, const QString& node, const std::func
         std::cerr << "walk: still to come after " << what.toStdString() << ": "
                   << work.stillToCome().join("; ").toStdString() << std::endl;
     handle();
+    // The step once more for each window asked for again, which goes to `again`.
+    while (m_againAt == depth && open()) {
+        m_againAt = 0;
+        const int outer = m_againIn;
+        m_againIn = depth;
+        act();
+        work.waitUntilOver(kSettleMilliseconds, [&] {
+            handle();
+            return onlyWhatOutlastsTheStep(work);
+        });
+        handle();
+        m_againIn = outer;
+    }
+    if (m_againAt >= depth)
+        m_againAt = 0;
     watcher.stop();
     m_before.pop_back();
     m_whats.removeLast();
@@ -522,7 +537,9 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         return;
     const QString kind = kindOf(window);
     m_nodes.insert(w, where);
-    if (reach == Reach::Everything && !isQtsOwn(window) && !m_walked.contains(kind)) {
+    if (m_againIn == m_depth && again && !isQtsOwn(window)) {
+        again(window, where);
+    } else if (reach == Reach::Everything && !isQtsOwn(window) && !m_walked.contains(kind)) {
         m_walked << kind;
         ++windowsWalked;
         QList<QPointer<QAbstractButton>> enders;

@@ -92,6 +92,12 @@ public:
     // Around the walk's end of each window it walks (its accepting buttons pressed, OK or Done, or closed as Escape
     // would when it has none), once every other control has had its turn: `end` ends it as the walk would.
     std::function<void(QWidget* window, const QString& where, const std::function<void()>& end)> aroundEnd;
+    // A window opened once more (openAgain()): handed here, not walked nor looked at; the walk closes it afterwards
+    // if it is still open.
+    std::function<void(QWidget* window, const QString& where)> again;
+    // Called from aroundEnd or again: once the window has ended, the step that opened it (the button, the menu item)
+    // runs once more, and the window it opens goes to `again`.
+    void openAgain() { m_againAt = m_depth; }
     // Before each menu item, and each step of the database's window.
     std::function<void(const QString& step)> beforeItem;
     // Each step of the walk's own (a menu item; a page, a context menu or a button of the database's window) runs
@@ -190,4 +196,6 @@ private:
     bool m_menuOpen = false;
     int m_windowsMet = 0; // windows of their own met by the steps so far
     int m_lastAlerts = 0; // the alerts of the last step driven
+    int m_againAt = 0;    // the depth of the step to run once more (openAgain)
+    int m_againIn = 0;    // the depth of the step running once more
 };

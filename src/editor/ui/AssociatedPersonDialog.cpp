@@ -96,6 +96,21 @@ bool AssociatedPersonDialog::windowShouldClose()
     return true;
 }
 
+void AssociatedPersonDialog::showStored()
+{
+    if (!m_association || m_deleted)
+        return;
+    if (m_association->isDeleted()) {
+        m_deleted = true;
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
+    if (m_relationship->text().trimmed() != m_association->fromRelationship())
+        m_relationship->setText(m_association->fromRelationship());
+    if (m_notes->toPlainText().trimmed() != m_association->notes())
+        m_notes->setPlainText(m_association->notes());
+}
+
 void AssociatedPersonDialog::deleteAssociation()
 {
     if (!m_association || m_deleted)

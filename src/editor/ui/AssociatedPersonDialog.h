@@ -2,6 +2,8 @@
 
 #include "editor/ui/RelationshipDialog.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 class FTAssociation;
 class FTMoc;
 class FTPerson;
@@ -15,7 +17,7 @@ class QPlainTextEdit;
 //
 //   AssociatedPersonDialog dialog(associated, person);
 //   dialog.run();
-class AssociatedPersonDialog : public RelationshipDialog {
+class AssociatedPersonDialog : public RelationshipDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     // The first association between the two people, either way round.
@@ -31,6 +33,11 @@ public:
 
     // Actions.
     void deleteAssociation();
+
+    // After an undo or redo: the relationship and notes as stored (the dialog closes, writing nothing, when the
+    // association is gone), or those it still showed would be written again as it closes.
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override;
 
 protected:
     bool windowShouldClose() override;

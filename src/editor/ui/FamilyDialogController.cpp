@@ -33,7 +33,6 @@
 #include "platform/FTLog.h"
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,9 +277,6 @@ FamilyDialogController::FamilyDialogController(FTPerson* first, FTPerson* second
         loadData();
     }
     setNotesButtonsIndicators();
-    // Ctrl+Z here takes back the database's last change, which may be one of this couple's: the window shows what
-    // is stored afterwards.
-    WindowKeys::followDatabaseUndo(this, [this] { showStored(); });
 }
 
 FamilyDialogController::~FamilyDialogController()

@@ -3,6 +3,8 @@
 #include "editor/AddEventReceiver.h"
 #include "editor/ui/RelationshipDialog.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -32,7 +34,7 @@ class QSplitter;
 //
 //   FamilyDialogController dialog(person, spouse, person->moc());
 //   dialog.run();
-class FamilyDialogController : public RelationshipDialog, public AddEventReceiver {
+class FamilyDialogController : public RelationshipDialog, public AddEventReceiver, public StoredValuesWindow {
     Q_OBJECT
 public:
     FamilyDialogController(FTPerson* first, FTPerson* second, FTMoc* moc, QWidget* parent = nullptr);
@@ -64,8 +66,9 @@ public:
 
     void loadData();
     void setNotesButtonsIndicators();
-    // The couple as stored now, after an undo or redo from this window; the window closes when a partner is gone.
-    void showStored();
+    // The couple as stored now, after an undo or redo; the window closes when a partner is gone.
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override;
 
     // Actions.
     void addChild();

@@ -329,13 +329,22 @@ bool FamilyTableView::editorKeyPress(QWidget*, QKeyEvent* event)
         command = Command::MoveDown;
         break;
     case Qt::Key_Right:
-        // Past the end of the text the caret leaves the cell, as it would for the next one.
+    case Qt::Key_Left: {
+        // Past the end of the text (before its start) the caret leaves the cell, as it would for the next one.
+        const bool right = event->key() == Qt::Key_Right;
         if (auto* line = qobject_cast<QLineEdit*>(currentEditor()); line && !line->hasSelectedText()
-            && line->cursorPosition() == line->text().size()
+            && line->cursorPosition() == (right ? line->text().size() : 0)
             && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-            command = Command::MoveRight;
+            command = right ? Command::MoveRight : Command::MoveLeft;
         else
             return false;
+        break;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        command = event->key() == Qt::Key_PageUp ? Command::PageUp : Command::PageDown;
         break;
     default:
         return false;

@@ -70,8 +70,8 @@ NotesWindow::NotesWindow(QWidget* parent)
     layout->addLayout(buttons);
     resize(560, 440);
 
-    // The same notes may be written from another window (the person editor, another notes window) or taken back
-    // by Undo: a tab nobody typed in shows them, so that closing it later writes nothing stale.
+    // The same notes may be written from another window (the person editor, another notes window), or taken back
+    // by an undo (showStored): a tab nobody typed in shows them, so that closing it later writes nothing stale.
     for (const char* name : {"NotesOrCommentsChanged", "RefreshAllViews"})
         NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(name), nullptr,

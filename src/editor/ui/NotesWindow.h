@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -14,7 +16,7 @@ class QTabWidget;
 // What the two notes dialogs share: a heading, one text per tab, spell checking, a find field, and the three
 // ways of being shown. Whatever way the window is left (its Close button, the window's close box, Escape), what
 // was typed is written to the records first.
-class NotesWindow : public QDialog {
+class NotesWindow : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     ~NotesWindow() override;
@@ -60,6 +62,10 @@ protected:
     void abandonOwner();
     // Posted with the dialog as object when a window that is not a sheet closes.
     virtual QString closedNotification() const = 0;
+
+    // After an undo or redo: every tab nobody typed in shows what is stored.
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override { showStoredTexts(); }
 
 private:
     struct Tab {

@@ -10,7 +10,6 @@
 #include "model/FTPerson.h"
 
 #include "platform/Localizer.h"
-#include "platform/ui/WindowKeys.h"
 
 #include "shell/Alerts.h"
 
@@ -109,9 +108,11 @@ PcRelNotesController::PcRelNotesController(FTPcRel* pcRel, QWidget* parent)
     resize(520, 400);
     keepSizeIn(&g_lastContentSize);
     load();
-    // Ctrl+Z here may take back the notes just written: the window shows what is stored afterwards, or the notes it
-    // still showed would be written again as it closes.
-    WindowKeys::followDatabaseUndo(this, [this] { load(); });
+}
+
+const void* PcRelNotesController::storedValuesContext() const
+{
+    return m_pcRel ? m_pcRel->moc() : nullptr;
 }
 
 QSlider* PcRelNotesController::certaintySlider() const

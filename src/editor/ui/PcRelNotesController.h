@@ -2,6 +2,8 @@
 
 #include "editor/ui/RelationshipDialog.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 class CertaintySlider;
 class FTPcRel;
 class QCheckBox;
@@ -14,7 +16,7 @@ class QSlider;
 //
 //   PcRelNotesController notes(link);
 //   notes.run();
-class PcRelNotesController : public RelationshipDialog {
+class PcRelNotesController : public RelationshipDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     explicit PcRelNotesController(FTPcRel* pcRel, QWidget* parent = nullptr);
@@ -28,6 +30,11 @@ public:
     // Actions.
     void helpForAssessment();
     void resetToDefaults();
+
+    // After an undo or redo: the notes, certainty and flags as stored, or the notes the window still showed would be
+    // written again as it closes.
+    const void* storedValuesContext() const override;
+    void showStored() override { load(); }
 
 protected:
     bool windowShouldClose() override;

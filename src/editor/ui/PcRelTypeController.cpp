@@ -153,6 +153,20 @@ void PcRelTypeController::setReasonForUncertainty()
     m_uncertaintyTextView->setHtml(m_choice.reasonForUncertainty());
 }
 
+void PcRelTypeController::showStored()
+{
+    FTPerson* parent = m_choice.parent();
+    FTPerson* child = m_choice.child();
+    if (!parent || !child || parent->isDeleted() || child->isDeleted()) {
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
+    m_choice = PcRelTypeChoice(parent, child);
+    setRadioButtonsText();
+    showCertainty();
+    setReasonForUncertainty();
+}
+
 void PcRelTypeController::sliderValueChanged()
 {
     FTPcRel* link = m_choice.pcRel();

@@ -3,6 +3,8 @@
 #include "editor/PcRelTypeChoice.h"
 #include "editor/ui/RelationshipDialog.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 class CertaintySlider;
 class FTMoc;
 class FTPerson;
@@ -20,7 +22,7 @@ class QTextBrowser;
 //
 //   PcRelTypeController dialog(father, son);
 //   dialog.run();
-class PcRelTypeController : public RelationshipDialog {
+class PcRelTypeController : public RelationshipDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     PcRelTypeController(FTPerson* parent, FTPerson* child, QWidget* window = nullptr);
@@ -35,6 +37,11 @@ public:
     void addEditNotes();
     void helpForCertaintyAssessment();
     void sliderValueChanged();
+
+    // After an undo or redo: the link's kind and certainty as stored (a kind chosen and not yet written is given up
+    // with them); the dialog closes, writing nothing, when either person is gone.
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override;
 
 protected:
     bool windowShouldClose() override;

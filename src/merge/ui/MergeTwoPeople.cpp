@@ -18,11 +18,14 @@
 
 #include "platform/Counted.h"
 #include "platform/Localizer.h"
+#include "platform/store/TextMatch.h"
 #include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -60,6 +63,10 @@ MergeTwoPeople::MergeTwoPeople(FTMoc* moc, const QList<FTPerson*>& candidates, Q
     m_comboBox->setPlaceholderText(Counted::text(candidates.size(), "MergeChooseDuplicate"));
     m_comboBox->setMinimumContentsLength(30);
     connect(m_comboBox, &QComboBox::currentIndexChanged, this, [this](int index) { chooseCandidate(index); });
+    // Qt's own search of the box matches the start of what it shows, the record number: a name typed found nothing.
+    m_list = m_comboBox->view();
+    m_list->installEventFilter(this);
+    m_comboBox->installEventFilter(this);
     choice->addWidget(m_comboBox, 1);
     choice->addSpacing(16);
     choice->addWidget(new QLabel(L("MergeFocalLabel")));
@@ -131,6 +138,48 @@ void MergeTwoPeople::enableMerging()
     const bool steps = m_merge->stepsToUndo() > 0;
     m_undoButton->setEnabled(steps);
     m_undoAllButton->setEnabled(steps);
+}
+
+bool MergeTwoPeople::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* list = m_list;
+    if (!list || (watched != m_comboBox && watched != list))
+        return RelationshipDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::Show && watched == list)
+        m_typed.clear();
+    if (event->type() != QEvent::KeyPress)
+        return RelationshipDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool open = list->isVisible();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && open && list->currentIndex().isValid()) {
+        const int row = list->currentIndex().row();
+        m_comboBox->hidePopup();
+        m_comboBox->setCurrentIndex(row);
+        m_typed.clear();
+        return true;
+    }
+    const QString text = key->text();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // A space alone opens the list, as ever; within a name it is a letter of it.
+    if (key->key() == Qt::Key_Backspace && open && !m_typed.isEmpty()) {
+        m_typed.chop(1);
+    } else if (!typing || (text == QLatin1String(" ") && (m_typed.isEmpty() || !open))) {
+        return RelationshipDialog::eventFilter(watched, event);
+    } else {
+        if (!open) {
+            m_comboBox->showPopup();
+            m_typed.clear();
+        }
+        m_typed += text;
+    }
+    const QList<FTPerson*>& candidates = m_merge->peopleArray();
+    for (int row = 0; row < candidates.size(); ++row)
+        if (TextMatch::beginsWith(BidiText::shownNameWithYears(candidates[row]), m_typed)
+            || TextMatch::beginsWith(m_comboBox->itemText(row), m_typed)) {
+            list->setCurrentIndex(m_comboBox->model()->index(row, 0));
+            break;
+        }
+    return true;
 }
 
 bool MergeTwoPeople::windowShouldClose()

@@ -3,6 +3,7 @@
 #include "editor/ui/RelationshipDialog.h"
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -10,6 +11,7 @@ class FTMoc;
 class FTPerson;
 class MergeFieldsPanel;
 class MergeListsPanel;
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -49,6 +51,9 @@ public:
 
 protected:
     bool windowShouldClose() override;
+    // The duplicate's box: a name typed into it shows the first candidate it begins (the list opened on it), and
+    // Return or Enter chooses the one shown, as in every field that shows a match.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reload();
@@ -56,6 +61,8 @@ private:
 
     std::unique_ptr<TwoPeopleMerge> m_merge;
     QComboBox* m_comboBox = nullptr;
+    QAbstractItemView* m_list = nullptr; // the box's list
+    QString m_typed; // what was typed into the duplicate's box since its list opened
     QLabel* m_focal = nullptr;
     MergeFieldsPanel* m_fields = nullptr;
     MergeListsPanel* m_lists = nullptr;

@@ -357,6 +357,23 @@ bool TranscriptionController::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+const void* TranscriptionController::storedValuesContext() const
+{
+    return m_picture ? m_picture->moc() : nullptr;
+}
+
+void TranscriptionController::showStored()
+{
+    if (m_picture && m_picture->isDeleted()) {
+        m_closing = true;
+        done(0);
+        return;
+    }
+    m_title->setText(m_picture ? m_picture->name() : QString());
+    if (!transcriptionChanged())
+        loadTranscription();
+}
+
 bool TranscriptionController::transcriptionChanged() const
 {
     const QTextDocument* document = m_transcription->document();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -23,7 +25,7 @@ class QTextEdit;
 // links included, as the picture's transcription.
 //
 //   TranscriptionController::beginSheet(window, picture, source, [] { ... show the new transcription ... });
-class TranscriptionController : public QDialog {
+class TranscriptionController : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     // Built at the size of the last transcription window closed in this run (850 × 600 at first).
@@ -56,6 +58,12 @@ public:
     bool clickedOnLink(const QString& link, int index);
     // Remembers the size, stores the transcription when it changed, saves and closes.
     void closeTranscription();
+
+    // After an undo or redo: the picture's name and its transcription as stored (the window closes, writing
+    // nothing, when the picture is gone). Typing not yet stored stays, the user's to keep: the keys take it back
+    // before they reach the database's undo.
+    const void* storedValuesContext() const override;
+    void showStored() override;
 
     QLineEdit* titleField() const { return m_title; }
     ElidedLabel* fileName() const { return m_fileName; }

@@ -3,12 +3,16 @@
 #include "platform/store/Key.h"
 #include "platform/store/ObjectContextPrivate.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QObject>
 #include <QSet>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+
+const QString UndoManager::kDidUndoOrRedo = QStringLiteral("UndoManagerDidUndoOrRedo");
 
 struct UndoManager::Group {
     QString name;
@@ -261,6 +265,13 @@ void UndoManager::undo()
         d->redoStack.push_back(std::move(opposite));
     else if (!group.ops.empty())
         ++d->forgotten;
+    didUndoOrRedo(false);
+}
+
+void UndoManager::didUndoOrRedo(bool redo)
+{
+    NotificationCenter::defaultCenter().post(
+        kDidUndoOrRedo, this, d->context, {{QStringLiteral("redo"), redo}});
 }
 
 // Replays `group` backwards into `opposite`; a group that carries derived state gives it back, and its opposite
@@ -462,6 +473,9 @@ bool UndoManager::undoSessionSteps()
         ++d->forgotten;
     d->redoStack.clear();
     d->sessionRedoBase = 0;
+    // A window's Undo All is an undo as any other to the windows that show what it took back.
+    if (undone)
+        didUndoOrRedo(false);
     return undone;
 }
 
@@ -484,6 +498,7 @@ void UndoManager::redo()
     } else if (!group.ops.empty()) {
         ++d->forgotten;
     }
+    didUndoOrRedo(true);
 }
 
 QString UndoManager::actionName() const

@@ -20,6 +20,11 @@ struct UndoOperation;
 // and setActionName().
 class UndoManager {
 public:
+    // Posted after every undo() and redo() that replayed a group, whoever asked for it (a window's keys, an Edit
+    // menu, a button of a window): the object is the manager, the context its context, the user info's "redo" tells
+    // which. Every window that shows stored values in fields of its own shows them anew on it (StoredValuesWindow).
+    static const QString kDidUndoOrRedo; // "UndoManagerDidUndoOrRedo"
+
     UndoManager();
     virtual ~UndoManager();
     UndoManager(const UndoManager&) = delete;
@@ -145,6 +150,7 @@ private:
     void openGroup(bool withDerivedState);
     struct Group;
     void replayGroup(const Group& group, Group& opposite);
+    void didUndoOrRedo(bool redo);
 
     struct Private;
     std::unique_ptr<Private> d;

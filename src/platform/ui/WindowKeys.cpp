@@ -53,7 +53,6 @@ template <class Function> void setPerWindow(QWidget* window, Function function)
     perWindow<Function>().insert(window, std::move(function));
 }
 using OwnSteps = std::function<void(bool redo)>;
-using ShowStored = std::function<void()>;
 
 // A window of a kind Qt makes ready (a question, a file, a colour, a font, a printer, a progress) asks one thing of
 // its own: no step of the database is taken back from inside it. The program's windows are classes of its own, or
@@ -99,24 +98,6 @@ void WindowKeys::setOwnSteps(QWidget* window, std::function<void(bool redo)> ste
 bool WindowKeys::keepsOwnSteps(const QWidget* window)
 {
     return perWindow<OwnSteps>().contains(window);
-}
-
-void WindowKeys::followDatabaseUndo(QWidget* window, std::function<void()> showStored)
-{
-    setPerWindow<ShowStored>(window, std::move(showStored));
-}
-
-// Every window open on the database shows it as stored: the one whose keys took the step back, and any beneath it
-// (a family window under its event's editor) that shows the same records and would write them back as it closes.
-void WindowKeys::showStoredEverywhere()
-{
-    QList<QPointer<QWidget>> windows;
-    for (auto it = perWindow<ShowStored>().cbegin(); it != perWindow<ShowStored>().cend(); ++it)
-        windows << const_cast<QWidget*>(it.key());
-    for (const QPointer<QWidget>& window : std::as_const(windows))
-        if (window && window->isVisible())
-            if (const ShowStored showStored = perWindow<ShowStored>().value(window))
-                showStored();
 }
 
 SEES_EVERY_OBJECT bool WindowKeys::hasOwnStep(const QWidget* focus, bool redo)
@@ -175,12 +156,12 @@ SEES_EVERY_OBJECT bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     } else if (const DatabaseUndo database = databaseUndo(); database && !isQtsOwnDialog(window)) {
         // The field's edit ends first, as the main window's undo ends its own: a field still counted as being
         // edited keeps the text it showed (typed and deleted back, say) over what the step left, and would write
-        // it back when its edit ended. It has no typing of its own left here, so ending writes nothing new.
+        // it back when its edit ended. It has no typing of its own left here, so ending writes nothing new. The
+        // undo's notice has every window that shows stored values show them anew.
         const QPointer<QWidget> field = focus && focus->window() == window ? focus : nullptr;
         if (field)
             field->clearFocus();
         database(window, !undo);
-        showStoredEverywhere();
         if (field && field->isVisible() && field->window()->isActiveWindow() && !QApplication::focusWidget())
             field->setFocus(Qt::OtherFocusReason);
     } else {

@@ -18,7 +18,8 @@ class QWidget;
 //    with steps of its own takes back (brings back) its last step, and any other window the last change of its
 //    database, as Edit > Undo and Redo do, with the question they ask. Where the window's Edit menu has the keys
 //    (the main window and the child windows beside it) its shortcut takes them; a window that holds the program
-//    until it closes has no menu, and the database's undo reaches it here. Qt's text fields claim the keys whether
+//    until it closes has no menu, and the database's undo reaches it here. Every window that shows stored values
+//    then shows them as stored, as after any undo (StoredValuesWindow). Qt's text fields claim the keys whether
 //    or not they have anything to take back, which left them doing nothing in every untouched field.
 //
 //   WindowKeys::install();                                           // once, when the program starts
@@ -39,10 +40,6 @@ public:
     // `window` takes the undo and redo keys for steps of its own, not the database's, for as long as it lives.
     static void setOwnSteps(QWidget* window, std::function<void(bool redo)> steps);
     static bool keepsOwnSteps(const QWidget* window);
-    // After the keys have taken back (or brought back) a change of the database in `window`, which has no Edit menu
-    // and holds the program until it closes, `showStored` shows it as the database now holds it (or closes it, its
-    // records gone), so that nothing stale it shows is written back.
-    static void followDatabaseUndo(QWidget* window, std::function<void()> showStored);
     // Whether `focus` (a line edit, a text area, an editable combo box or spin box) has an undo of its own, or a
     // redo; false for any other widget.
     static bool hasOwnStep(const QWidget* focus, bool redo);
@@ -51,8 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Each window that follows the database's undo (and is shown) shows it as stored now.
-    static void showStoredEverywhere();
     template <class Filter> friend void installOnce();
     using QObject::QObject;
 };

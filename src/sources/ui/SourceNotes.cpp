@@ -3,6 +3,7 @@
 #include "sources/ui/SelectSourceNotesLabelsButton.h"
 #include "sources/ui/SourcesWindowHelpers.h"
 
+#include "model/FTMoc.h"
 #include "model/FTSource.h"
 
 #include "shell/ui/SpellCheckHighlighter.h"
@@ -57,13 +58,29 @@ void SourceNotes::spellCheck()
     SpellCheckHighlighter::checkSpelling(m_tvNotes);
 }
 
+const void* SourceNotes::storedValuesContext() const
+{
+    return m_source->moc();
+}
+
+void SourceNotes::showStored()
+{
+    if (m_source->isDeleted()) {
+        m_closed = true;
+        done(0);
+        return;
+    }
+    if (m_tvNotes->toPlainText() != m_source->notes())
+        m_tvNotes->setPlainText(m_source->notes());
+}
+
 void SourceNotes::windowShouldClose()
 {
     if (m_closed)
         return;
     m_closed = true;
     const QString notes = m_tvNotes->toPlainText();
-    if (notes != m_source->notes())
+    if (!m_source->isDeleted() && notes != m_source->notes())
         m_source->setNotes(notes.isEmpty() ? QString() : notes);
     UserDefaults::standard().setString(kFrameName, QString::fromLatin1(saveGeometry().toBase64()));
     done(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 
 class FTSource;
@@ -8,7 +10,7 @@ class SelectSourceNotesLabelsButton;
 
 // One source's notes in a window of their own, larger than the sources editor's notes view, with the labels button
 // and a spelling check. Run modally; closing it gives the source the notes.
-class SourceNotes : public QDialog {
+class SourceNotes : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     // The name the window's frame is kept under (a user default).
@@ -24,6 +26,11 @@ public:
     void spellCheck();
     // The notes reach the source; the window closes.
     void windowShouldClose();
+
+    // After an undo or redo: the notes as stored (the window closes when the source is gone), or those it still
+    // showed would be given back to the source as it closes.
+    const void* storedValuesContext() const override;
+    void showStored() override;
 
 public Q_SLOTS:
     void reject() override;

@@ -140,6 +140,28 @@ void SourceReferenceDialog::showEvent(QShowEvent* event)
     m_pageRefField->setFocus();
 }
 
+const void* SourceReferenceDialog::storedValuesContext() const
+{
+    const FTSourceRel* citation = m_model.sourceRel();
+    return citation ? citation->moc() : nullptr;
+}
+
+void SourceReferenceDialog::showStored()
+{
+    m_model.reread();
+    FTSourceRel* citation = m_model.sourceRel();
+    if (!citation || m_model.isDeleted()) {
+        m_closing = true;
+        done(0);
+        return;
+    }
+    if (m_pageRefField->text() != citation->reference())
+        m_pageRefField->setText(citation->reference());
+    m_notes->setValue(citation->notes());
+    showSource();
+    showTopic();
+}
+
 void SourceReferenceDialog::showSource()
 {
     const FTSource* source = m_model.source();

@@ -3,6 +3,8 @@
 #include "sources/CitationSheetModel.h"
 #include "sources/SelectASourceDelegate.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 
 #include <array>
@@ -23,7 +25,7 @@ class SelectASourceButton;
 //
 //   auto* sheet = new SourceReferenceDialog(CitationDialogs::Kind::Person, citation, window);
 //   sheet->open();                            // window-modal; close() ends it
-class SourceReferenceDialog : public QDialog, private SelectASourceDelegate {
+class SourceReferenceDialog : public QDialog, private SelectASourceDelegate, public StoredValuesWindow {
     Q_OBJECT
 public:
     using Kind = CitationDialogs::Kind;
@@ -48,6 +50,11 @@ public:
     // Ends editing (the page reference and notes reach the citation), remembers this kind's page reference and
     // size, and ends the sheet.
     void close();
+
+    // After an undo or redo: the page reference, notes, source and topic as stored; the sheet closes, writing
+    // nothing, when the citation itself is gone.
+    const void* storedValuesContext() const override;
+    void showStored() override;
 
     QLineEdit* pageRefField() const { return m_pageRefField; }
     QCheckBox* topicBox(int index) const { return m_topicBoxes.at(size_t(index)); }

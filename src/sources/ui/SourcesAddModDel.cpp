@@ -23,7 +23,6 @@
 #include "platform/Localizer.h"
 #include "platform/Prompts.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -146,13 +145,13 @@ SourcesAddModDel::SourcesAddModDel(FTMoc* moc, FTSource* source, QWidget* parent
     loadSources();
     createSearchFieldFilterMenu();
     applySplitViewPercent();
-    // Ctrl+Z here takes back the database's last change, which may be a source's: the window lists and shows the
-    // sources as stored afterwards.
-    WindowKeys::followDatabaseUndo(this, [this] {
-        loadSources();
-        showSelection();
-        activeSourceDidChange();
-    });
+}
+
+void SourcesAddModDel::showStored()
+{
+    loadSources();
+    showSelection();
+    activeSourceDidChange();
 }
 
 SourcesAddModDel::~SourcesAddModDel() = default;

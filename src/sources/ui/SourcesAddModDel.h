@@ -2,6 +2,8 @@
 
 #include "sources/SourceSearch.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -35,7 +37,7 @@ class WhereUsedTableView;
 // A sheet on the main window; openers hand it the database and the source to select first:
 //
 //   doc->beginSheet(new SourcesAddModDel(doc->moc(), moc->activeSource()));
-class SourcesAddModDel : public QDialog {
+class SourcesAddModDel : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     // The name the window's frame is kept under, and the source table's columns (user defaults).
@@ -56,6 +58,9 @@ public:
     ~SourcesAddModDel() override;
 
     FTMoc* moc() const { return m_moc; }
+    // After an undo or redo: the sources listed, and the selection's fields shown, as stored.
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override;
     // The first selected source; null when none is selected.
     FTSource* currentSource() const;
     QList<FTSource*> selectedSources() const;

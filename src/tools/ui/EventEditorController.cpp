@@ -26,7 +26,6 @@
 
 #include "platform/Localizer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -125,17 +124,17 @@ EventEditorController::EventEditorController(FTPerson* person, FTSpouseRel* coup
     enableFields();
     loadEventNamesArray();
     loadSourceRels();
-    // Ctrl+Z here takes back the database's last change, which may be this event's: the editor shows what is stored
-    // afterwards, and closes without a word when the event itself is gone (its adding undone).
-    WindowKeys::followDatabaseUndo(this, [this] {
-        if (m_event && m_event->isDeleted()) {
-            m_closing = true;
-            done(0);
-            return;
-        }
-        loadFields();
-        loadSourceRels();
-    });
+}
+
+void EventEditorController::showStored()
+{
+    if (m_event && m_event->isDeleted()) {
+        m_closing = true;
+        done(0);
+        return;
+    }
+    loadFields();
+    loadSourceRels();
 }
 
 EventEditorController::~EventEditorController()

@@ -3,6 +3,8 @@
 #include "editor/AddEventReceiver.h"
 #include "sources/SelectASourceDelegate.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 #include <QSize>
 #include <QStringList>
@@ -33,7 +35,10 @@ class SelectASourceButton;
 // size and the share of the citations table in its split are kept for the running program.
 //
 //   EventEditorController::beginSheet(window, event->owner(), event, [] { ... refresh ... });
-class EventEditorController : public QDialog, public AddEventReceiver, public SelectASourceDelegate {
+class EventEditorController : public QDialog,
+                              public AddEventReceiver,
+                              public SelectASourceDelegate,
+                              public StoredValuesWindow {
     Q_OBJECT
 public:
     // Tags of the fields, as their checks know them.
@@ -60,6 +65,10 @@ public:
     ~EventEditorController() override;
 
     FTMoc* moc() const { return m_moc; }
+    // After an undo or redo: the event's fields and citations as stored; the editor closes without a word when the
+    // event itself is gone (its adding undone).
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override;
     FTEvent* event() const { return m_event; }
     FTPerson* person() const { return m_person; }
     FTSpouseRel* spouseRel() const { return m_spouseRel; }

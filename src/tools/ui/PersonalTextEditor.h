@@ -2,6 +2,8 @@
 
 #include "tools/PersonalTextEditing.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -20,7 +22,7 @@ class TextListModel;
 // What the personal comments and notes editors share: the filter field(s) and the not-empty check box over the
 // list of people, the chosen person's text (edited in place), clearing it, making the person focal and the CSV
 // listing. Each editor adds its own buttons and remembers its window size for the program's run.
-class PersonalTextEditor : public QDialog {
+class PersonalTextEditor : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     PersonalTextEditor(FTMoc* moc, PersonalTextEditing::Field field, QWidget* parent);
@@ -41,6 +43,10 @@ public:
     void selectPerson(FTPerson* person);
     // The list as the editing has it now, keeping the chosen person when still listed.
     void showPeople();
+
+    // After an undo or redo: the chosen person's text as stored, or typing on would write back what it took back.
+    const void* storedValuesContext() const override { return m_editing.moc(); }
+    void showStored() override { showSelectedText(); }
 
     QLineEdit* filterField() const { return m_filter; }
     QLineEdit* familyNameFilterField() const { return m_familyNameFilter; }

@@ -178,6 +178,12 @@ void ProjectViewsAddModDel::close()
 
 void ProjectViewsAddModDel::reject() { close(); }
 
+void ProjectViewsAddModDel::showStored()
+{
+    m_editing.reload();
+    showViews();
+}
+
 void ProjectViewsAddModDel::showViews()
 {
     m_showing = true;

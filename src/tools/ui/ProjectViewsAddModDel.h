@@ -2,6 +2,8 @@
 
 #include "tools/ProjectViewsEditing.h"
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 
 class FTMoc;
@@ -14,13 +16,17 @@ class QPlainTextEdit;
 // notes, comments and people. Views are added and removed here; the focal person's ancestral view is made or
 // refreshed; a view is made current (or none); the chosen view's people are printed to an RTF file that opens in
 // the application chosen here. A sheet on the database's main window.
-class ProjectViewsAddModDel : public QDialog {
+class ProjectViewsAddModDel : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     explicit ProjectViewsAddModDel(FTMoc* moc, QWidget* parent = nullptr);
     ~ProjectViewsAddModDel() override;
 
     ProjectViewsEditing& editing() { return m_editing; }
+
+    // After an undo or redo: the views, and the chosen one's name, notes and comments, as stored.
+    const void* storedValuesContext() const override { return m_editing.moc(); }
+    void showStored() override;
 
     // ---- Actions ----
     void close();

@@ -51,6 +51,18 @@ TodoAdd::TodoAdd(FTPerson* person, QWidget* parent)
     m_textView->setFocus();
 }
 
+void TodoAdd::showStored()
+{
+    if (!m_person)
+        return;
+    if (m_person->isDeleted()) {
+        done(0);
+        return;
+    }
+    if (m_textView->toPlainText().trimmed() != m_person->todo())
+        m_textView->setPlainText(m_person->todo());
+}
+
 void TodoAdd::clear() { m_textView->clear(); }
 
 void TodoAdd::close()

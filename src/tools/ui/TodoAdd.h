@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/StoredValuesWindow.h"
+
 #include <QDialog>
 
 class FTMoc;
@@ -8,7 +10,7 @@ class QPlainTextEdit;
 
 // The to-do note of one person: the note's text, cleared with one button, stored when the sheet closes (trimmed;
 // a note of blanks alone is no note), by Close or by Escape alike. A sheet on the database's main window.
-class TodoAdd : public QDialog {
+class TodoAdd : public QDialog, public StoredValuesWindow {
     Q_OBJECT
 public:
     explicit TodoAdd(FTPerson* person, QWidget* parent = nullptr);
@@ -21,6 +23,10 @@ public:
     void close();
     // Escape: as Close, so that what was typed is kept.
     void reject() override;
+
+    // After an undo or redo: the note as stored (the sheet closes, writing nothing, when the person is gone).
+    const void* storedValuesContext() const override { return m_moc; }
+    void showStored() override;
 
 private:
     FTMoc* m_moc = nullptr;

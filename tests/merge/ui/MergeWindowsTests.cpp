@@ -39,6 +39,7 @@
 
 #include "AccessibleNames.h"
 #include "DatabaseContents.h"
+#include "KeyStrokes.h"
 #include "MenuItems.h"
 #include "Screenshot.h"
 #include "ScreenReader.h"
@@ -392,6 +393,43 @@ TEST_F(MergeWindows, ADuplicateIsFoldedIntoTheFocalPersonAndDeleted)
     EXPECT_EQ(frank->naturalFather(), nullptr) << "the whole merge is one step of Edit > Undo";
     EXPECT_EQ(dup->naturalFather(), john);
     EXPECT_EQ(occupation->person(), dup);
+}
+
+// A duplicate's name typed into its box shows the match, and Return chooses it, as in every field that shows one;
+// so does Enter; the box keeps the keyboard.
+TEST_F(MergeWindows, ReturnInTheDuplicatesBoxChoosesTheMatchTyped)
+{
+    DOvurDocument* doc = app->openDocumentWithContentsOfURL(database("Family.RezUdu",
+        { { "Frank Moss", "M", "1850", "" }, { "Frank Moss", "M", "2 May 1850", "Farmer" },
+            { "Francis Moss", "M", "1850", "" } }));
+    ASSERT_NE(doc, nullptr);
+    FTMoc* moc = doc->moc();
+    FTPerson* frank = named(moc, "Frank Moss", "1850");
+    FTPerson* francis = named(moc, "Francis Moss");
+    moc->setFocalPerson(frank);
+    ASSERT_TRUE(moc->saveMoc());
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Enter) }) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        bool seen = false;
+        whenModal<MergeTwoPeople>([&](MergeTwoPeople* m) {
+            m->activateWindow();
+            QApplication::setActiveWindow(m);
+            QComboBox* combo = m->mergeFromComboBox();
+            combo->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), combo);
+            strikeKeys(QStringLiteral("Francis Moss"));
+            QApplication::processEvents();
+            saveScreenshot(m, "merge-two-people-duplicate-typed");
+            strikeKey(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(m->merge().mergeFromPerson(), francis);
+            EXPECT_EQ(combo->currentText(), BidiText::shownNameWithIdAndYears(francis));
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_TRUE(m->isVisible());
+        }, &seen);
+        menuItem(doc->dovurWindow()->menuBar(), "Merge > Merge Two People...")->trigger();
+        ASSERT_TRUE(seen);
+    }
 }
 
 // Tab walks Merge Two People from the duplicate's relatives through its events, each list's Move button pressed
