@@ -1002,9 +1002,6 @@ const QHash<QString, QString>& untypedStoredValueWindows()
 {
     static const QHash<QString, QString> why = {
         { "PcRelTypeController", "its stored values are a choice of radio buttons and a slider: no field to type into" },
-        { "EditPersonalComments", "its first field filters the people: typed into, it lists nobody to write to" },
-        { "EditPersonalNotes", "its first field filters the people: typed into, it lists nobody to write to" },
-        { "SourcesAddModDel", "its first field filters the sources: typed into, it lists none to write to" },
     };
     return why;
 }
@@ -1193,6 +1190,11 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
         QList<std::pair<QString, QString>> marked; // each field, and the mark typed into it
         QList<QPointer<QWidget>> markedFields;
         for (const QPointer<QWidget> field : typingFields(window)) {
+            // A field that searches or filters what the window lists holds no stored value: typed into, it would
+            // leave nothing listed to write to.
+            if (field && (field->objectName().contains(QLatin1String("search"), Qt::CaseInsensitive)
+                    || field->objectName().contains(QLatin1String("filter"), Qt::CaseInsensitive)))
+                continue;
             if (!alive || !field || !field->isVisible() || !focusOn(field))
                 continue;
             const QString mark = QStringLiteral("undonemark%1").arg(++marks);
