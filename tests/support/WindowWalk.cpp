@@ -537,8 +537,9 @@ void WindowWalk::explore(QWidget* w, const QString& what, PendingWork* work)
         return;
     const QString kind = kindOf(window);
     m_nodes.insert(w, where);
-    if (m_againIn == m_depth && again && !isQtsOwn(window)) {
-        again(window, where);
+    if (m_againIn == m_depth && again && !isQtsOwn(window) && again(window, where)) {
+    } else if (reach == Reach::Everything && !isQtsOwn(window) && !m_walked.contains(kind) && beforeWalk
+        && beforeWalk(window, where)) {
     } else if (reach == Reach::Everything && !isQtsOwn(window) && !m_walked.contains(kind)) {
         m_walked << kind;
         ++windowsWalked;

@@ -92,11 +92,14 @@ public:
     // Around the walk's end of each window it walks (its accepting buttons pressed, OK or Done, or closed as Escape
     // would when it has none), once every other control has had its turn: `end` ends it as the walk would.
     std::function<void(QWidget* window, const QString& where, const std::function<void()>& end)> aroundEnd;
-    // A window opened once more (openAgain()): handed here, not walked nor looked at; the walk closes it afterwards
-    // if it is still open.
-    std::function<void(QWidget* window, const QString& where)> again;
-    // Called from aroundEnd or again: once the window has ended, the step that opened it (the button, the menu item)
-    // runs once more, and the window it opens goes to `again`.
+    // A window about to be walked for the first time: true when the hook has ended it instead (it is walked when
+    // met again).
+    std::function<bool(QWidget* window, const QString& where)> beforeWalk;
+    // A window opened once more (openAgain()): true when the hook has dealt with it (the walk closes it if it is
+    // still open); false to have it walked or looked at as any other.
+    std::function<bool(QWidget* window, const QString& where)> again;
+    // Called from beforeWalk, aroundEnd or again: once the window has ended, the step that opened it (the button,
+    // the menu item) runs once more, and the window it opens goes to `again`.
     void openAgain() { m_againAt = m_depth; }
     // Before each menu item, and each step of the database's window.
     std::function<void(const QString& step)> beforeItem;

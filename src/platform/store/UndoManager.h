@@ -20,9 +20,10 @@ struct UndoOperation;
 // and setActionName().
 class UndoManager {
 public:
-    // Posted after every undo() and redo() that replayed a group, whoever asked for it (a window's keys, an Edit
-    // menu, a button of a window): the object is the manager, the context its context, the user info's "redo" tells
-    // which. Every window that shows stored values in fields of its own shows them anew on it (StoredValuesWindow).
+    // Posted after every undo() and redo(), and after an undoSessionSteps() that took something back, whoever asked
+    // for it (a window's keys, an Edit menu, a button of a window): the object is the manager, the context its
+    // context, the user info's "redo" tells which. Every window that shows stored values in fields of its own shows
+    // them anew on it (StoredValuesWindow).
     static const QString kDidUndoOrRedo; // "UndoManagerDidUndoOrRedo"
 
     UndoManager();
