@@ -80,8 +80,8 @@ QSet<QString> namedIn(const FTMoc& moc, const QSet<QString>& held, bool history)
     return named;
 }
 
-// The real path of `path` where it is still the regular file this program made directly in the pictures folder
-// (`pictures`, its real path), by that folder's real path; empty where anything else stands there now.
+// The real path of `path` where it is still the very file (or link) this program made directly in the pictures
+// folder (`pictures`, its real path), by that folder's real path; empty where anything else stands there now.
 QString stillOurs(const QString& path, const FileId& made, const QString& pictures)
 {
     const QFileInfo file(path);
@@ -89,7 +89,7 @@ QString stillOurs(const QString& path, const FileId& made, const QString& pictur
         return {};
     const QString real = pictures + QLatin1Char('/') + file.fileName();
     struct stat st;
-    if (::lstat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+    if (::lstat(QFile::encodeName(real).constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
         || FileId { st.st_dev, st.st_ino } != made)
         return {};
     return real;
@@ -153,8 +153,8 @@ QStringList removeIfNamedNowhere(const QStringList& candidates, bool unfinished)
             made().holders.remove(path);
             id = made().made.take(path);
         }
-        // Only the very file this program made, where it made it: never a file or link put at its name since, nor
-        // anything a link in the path leads to elsewhere.
+        // Only the very file or link this program made, where it made it: never a file or link put at its name
+        // since, nor anything a link in the path leads to elsewhere (a link goes as itself).
         const QString real = stillOurs(path, id, realPictures);
         if (real.isEmpty()) {
             FTLog(QStringLiteral("Kept %1: it is no longer the file this program made in %2").arg(path, pictures));
@@ -181,9 +181,9 @@ void PlacedPictureFiles::noteMade(const QString& path)
 {
     if (path.isEmpty())
         return;
-    // A link made there is nothing to take back: it goes with nothing, and stays.
+    // Known by what it is on the disk: a copy, or a link (the link itself, never what it points to).
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
         return;
     Made& m = made();
     const QMutexLocker lock(&m.mutex);

@@ -5,7 +5,7 @@
 
 class FTMoc;
 
-// The copies this program made in the pictures folder while it runs, so that a file no picture names and
+// The copies and links this program made in the pictures folder while it runs, so that a file no picture names and
 // no step can bring back any more (an added picture undone, and its redo gone) is not left behind: a pasted picture
 // of a gigabyte leaves no gigabyte. But a file anything may still name is worth more than the room it takes: one
 // goes only when no other Kinloom program is at work in the same data folder and nothing the program can find names
@@ -21,14 +21,14 @@ class FTMoc;
 // good and is never removed. A file no database holds any more goes once PictureFileUsers finds nothing that names
 // it; one that something names is never this program's to remove again, and one that nothing could be sure of (a
 // database that cannot be read, another program at work in the folder) waits for the next database that lets go.
-// Only the very file made goes (known by its identity on the disk, a regular file, by its real path directly in the
-// real pictures folder): a file or link put at its name since is never this program's. The log (FTLog) says which
+// Only the very file or link made goes (known by its identity on the disk, by its real path directly in the real
+// pictures folder): a file or link put at its name since is never this program's. The log (FTLog) says which
 // file went where, and why, and which was kept and why.
 //
 // Never removed: a file the program found in the pictures folder (the user's own, one made before it started, one
-// reused for equal contents, one a program stopped on its way to the trash left there), a link made there, and what
-// it points to, a file made but never named by a picture, and any file of a database that closed with changes it
-// could not save, or whose file another program put back (its saved pictures may name it). Nothing the program finds
+// reused for equal contents, one a program stopped on its way to the trash left there), the file a link points to
+// (only the link the program made goes), a file made but never named by a picture, and any file of a database that
+// closed with changes it could not save, or whose file another program put back (its saved pictures may name it). Nothing the program finds
 // on disk tells it to remove anything: an entry a stopped program left half made in the trash is known from the
 // trash's own information file, and only that entry is taken back.
 //
@@ -37,8 +37,7 @@ class FTMoc;
 //   moc->saveMoc();                                                     // lets go, when the history has
 class PlacedPictureFiles {
 public:
-    // `path` was just made in the pictures folder (a copy, or a link, which is never removed): nothing stood at its
-    // name before.
+    // `path` was just made in the pictures folder (a copy or a link): nothing stood at its name before.
     static void noteMade(const QString& path);
     // A picture of `moc` names `path` now: a file noteMade() made is held for the database.
     static void noteNamed(const FTMoc& moc, const QString& path);
