@@ -29,6 +29,7 @@
 
 #include "sources/ui/SourceNotes.h"
 #include "sources/ui/SourceReferenceDialog.h"
+#include "sources/ui/SourcesAddModDel.h"
 
 #include "tools/ui/ProjectViewsAddModDel.h"
 #include "tools/ui/TodoAdd.h"
@@ -64,6 +65,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QHash>
+#include <QImage>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,6 +77,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QScopeGuard>
 #include <QTextDocumentFragment>
@@ -835,8 +838,9 @@ TEST_F(KeysAndOwnSteps, AWindowThatShowsAStoredValueWritesNothingBackAfterAnUndo
             strike(Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(questions(asked).size(), 1);
             ASSERT_EQ(kind.stored(), before) << "Ctrl+Z took nothing back";
-            if (kind.name != std::string("Project Views' name"))
+            if (kind.name != std::string("Project Views' name")) {
                 EXPECT_EQ(fieldText(field).trimmed(), before.trimmed()) << "the window shows what the undo left";
+            }
             if (window->isVisible()) {
                 field->setFocus(Qt::TabFocusReason);
                 end(window.get());
@@ -997,11 +1001,14 @@ TEST_F(KeysAndOwnSteps, EveryWindowTheProgramOpensHoldsTheKeys)
 
 namespace {
 
-// The windows that show a stored value the walk cannot type a change into, by class, and why.
+// The windows that show a stored value where the walk cannot take back a change typed into a field of its own in a
+// window opened again, by class, and why.
 const QHash<QString, QString>& untypedStoredValueWindows()
 {
     static const QHash<QString, QString> why = {
         { "PcRelTypeController", "its stored values are a choice of radio buttons and a slider: no field to type into" },
+        { "AssociatedPersonDialog", "its menu items open it on a new association each time: the undo of the change "
+                                    "typed there takes back the association with it" },
     };
     return why;
 }
@@ -1013,6 +1020,29 @@ const QSet<QString>& typedInPlace()
 {
     static const QSet<QString> kinds = { "FamilyDialogController", "EventEditorController" };
     return kinds;
+}
+
+// The fields of a window that hold a stored value: with none to type into until a row is chosen (the personal texts
+// editors show one person's text at a time), its lists' first rows are chosen first, as its user chooses one.
+QList<QWidget*> storedValueFields(QWidget* window)
+{
+    const auto fields = [window] {
+        QList<QWidget*> out;
+        // A field that searches or filters what the window lists holds no stored value: typed into, it would leave
+        // nothing listed to write to.
+        for (QWidget* field : typingFields(window))
+            if (!field->objectName().contains(QLatin1String("search"), Qt::CaseInsensitive)
+                && !field->objectName().contains(QLatin1String("filter"), Qt::CaseInsensitive))
+                out << field;
+        return out;
+    };
+    if (QList<QWidget*> out = fields(); !out.isEmpty())
+        return out;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->isVisible() && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+            view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+    QApplication::processEvents();
+    return fields();
 }
 
 // The main window's Edit > Undo: the menu's route to the database's undo, beside the keys.
@@ -1037,16 +1067,37 @@ QAction* editUndoItem(QMainWindow* main)
 // back is in the saved file again.
 TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
 {
-    // A source cited by the focal person, and a picture of theirs, for the windows that show them: Sources Add/Edit,
-    // the source's notes, the citation sheet, the transcription.
+    // A source cited by the focal person, and a picture of theirs, for the windows that show them: the source is the
+    // active one, so that Sources Add/Edit opens on it and citing it again opens the citation sheet on that citation;
+    // its scan has a file, so that the source's picture offers its transcription.
     FTSource* source = FTSource::initInMoc(moc);
     source->setTitle(QStringLiteral("Parish register of Kew"));
     FTSourceRel::initInMoc(moc, source, focal, QStringLiteral("folio 12"));
     FTPicture::initInMoc(moc, QString(), focal)->setName(QStringLiteral("Baptism entry"));
+    QTemporaryDir scans;
+    ASSERT_TRUE(scans.isValid());
+    const QString scanFile = scans.filePath(QStringLiteral("register.png"));
+    QImage page(40, 60, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(scanFile));
+    FTPicture* scan = FTPicture::initInMoc(moc, scanFile, source);
+    scan->setName(QStringLiteral("Register page"));
+    source->setPicture(scan);
+    moc->setActiveSource(source);
+    // The personal texts editors list only the people who have one.
+    focal->setNotes(QStringLiteral("Kept at Kew."));
+    focal->setComments(QStringLiteral("Seen in the register."));
     ASSERT_TRUE(moc->saveMoc());
+    // What the walk's windows are opened on, not a step of theirs for the first window's undo to take back.
     moc->undoManager()->closeOpenGroups();
+    moc->undoManager()->removeAllActions();
     WindowWalk walk(main, recorder);
     walk.stillOpen = [this] { return DocumentController::shared().documents().contains(document); };
+    // One source chosen in Sources Add/Edit, as its user chooses one before asking for its notes' own window.
+    walk.beforePress = [&](QWidget* window, const QString&) {
+        if (auto* sources = qobject_cast<SourcesAddModDel*>(window); sources && !source->isDeleted())
+            sources->selectSource(source);
+    };
     QStringList faults;
     QSet<QString> undoneIn;
     QSet<QString> typedIn;       // those where the step taken back was one typed into their own field
@@ -1183,18 +1234,15 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
             || moc->undoManager()->explicitGroupingLevel() > 0 || WindowKeys::keepsOwnSteps(window))
             return false;
         typedOnce << kind;
+        storedValues << kind;
         activateWindow(window);
         FTMocUndoManager* undo = moc->undoManager();
         undo->closeOpenGroups();
         const QPointer<QWidget> alive = window;
         QList<std::pair<QString, QString>> marked; // each field, and the mark typed into it
         QList<QPointer<QWidget>> markedFields;
-        for (const QPointer<QWidget> field : typingFields(window)) {
-            // A field that searches or filters what the window lists holds no stored value: typed into, it would
-            // leave nothing listed to write to.
-            if (field && (field->objectName().contains(QLatin1String("search"), Qt::CaseInsensitive)
-                    || field->objectName().contains(QLatin1String("filter"), Qt::CaseInsensitive)))
-                continue;
+        const int stepsBefore = undo->undoCount();
+        for (const QPointer<QWidget> field : storedValueFields(window)) {
             if (!alive || !field || !field->isVisible() || !focusOn(field))
                 continue;
             const QString mark = QStringLiteral("undonemark%1").arg(++marks);
@@ -1224,11 +1272,15 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
         QApplication::processEvents();
         undo->closeOpenGroups();
         const QStringList now = contents();
-        // The last field whose change was written: the last step's, which the undo takes back.
+        // The last field whose change was written: the last step's, which the undo takes back. A value too long to
+        // be listed (a note, a transcription) is listed by its sum: one field typed into and a step made by the end
+        // tell that it was written.
         for (qsizetype i = marked.size() - 1; i >= 0; --i) {
             const QString& mark = marked[i].second;
-            if (std::any_of(now.cbegin(), now.cend(), [&](const QString& row) { return row.contains(mark); })
-                && undo->canUndo() && !undo->undoActionName().isEmpty()) {
+            const bool listed
+                = std::any_of(now.cbegin(), now.cend(), [&](const QString& row) { return row.contains(mark); });
+            if ((listed || (marked.size() == 1 && undo->undoCount() > stepsBefore)) && undo->canUndo()
+                && !undo->undoActionName().isEmpty()) {
                 typedIn << kind;
                 typed = Typed { kind, undo->undoActionName(), marked[i].first, mark };
                 break;
@@ -1278,7 +1330,7 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
         undo->closeOpenGroups();
         activateWindow(window);
         QPointer<QWidget> field;
-        for (QWidget* f : typingFields(window))
+        for (QWidget* f : storedValueFields(window))
             if (TabOrder::nameOf(f) == typed->field)
                 field = f;
         if (!field || !focusOn(field)) {
@@ -1349,15 +1401,20 @@ TEST_F(KeysAndOwnSteps, NoWindowWritesBackWhatAnUndoFromItsKeysTookBack)
               << list(endedEveryWay) << "; opened again on a new record: " << openedOnANewRecord.join(", ").toStdString()
               << "\n";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
-    // The windows the walk has typed into, taken back and ended every way so far; every other window that shows
-    // stored values it met is told with why, where it is known.
-    for (const char* kind : { "NotesDialog", "MarriageNotesDialog", "ProjectViewsAddModDel" })
+    // Every window met that shows stored values was typed into, taken back and ended every way, or is named with
+    // why it cannot be; the windows that once wrote back what an undo took back are among those reached.
+    for (const char* kind : { "SourceNotes", "SourceReferenceDialog", "TranscriptionController", "ProjectViewsAddModDel",
+             "TodoAdd", "NotesDialog", "MarriageNotesDialog", "PcRelNotesController", "SourcesAddModDel",
+             "EditPersonalNotes", "EditPersonalComments" })
         EXPECT_TRUE(endedEveryWay.contains(QString::fromLatin1(kind))) << kind << " was not ended every way";
-    for (const QString& kind : std::as_const(storedValues))
-        if (!endedEveryWay.contains(kind) && !typedInPlace().contains(kind))
+    for (const QString& kind : std::as_const(storedValues)) {
+        if (endedEveryWay.contains(kind) || typedInPlace().contains(kind))
+            continue;
+        if (const QString why = untypedStoredValueWindows().value(kind); !why.isEmpty())
             std::cout << "Shows stored values, not ended every way after an undo of a change typed there: "
-                      << kind.toStdString() << " ("
-                      << untypedStoredValueWindows().value(kind, QStringLiteral("no change of its field was written "
-                                                                              "in the walk")).toStdString()
-                      << ")\n";
+                      << kind.toStdString() << " (" << why.toStdString() << ")\n";
+        else
+            ADD_FAILURE() << kind.toStdString() << " shows stored values, and no change typed into its own field was "
+                          << "taken back in it and the window ended every way";
+    }
 }
