@@ -94,10 +94,11 @@ void FTPerson::sortListedEvents(std::vector<ListedEvent>& events, bool byTag)
 {
     // An event without a date stands by its kind (FTEvent::lDateForEventsListSort): a death or burial after every
     // dated event, any other before them. A row without an event (the death still to be entered) comes last.
+    if (events.size() < 2)
+        return;
     struct Key {
         qint64 date;
         long seqNo;
-        QString tag;
         ListedEvent listed;
     };
     std::vector<Key> keyed;
@@ -105,14 +106,17 @@ void FTPerson::sortListedEvents(std::vector<ListedEvent>& events, bool byTag)
     for (const ListedEvent& listed : events) {
         const FTEvent* e = listed.event;
         keyed.push_back({ e ? e->lDateForEventsListSort() : std::numeric_limits<qint64>::max(),
-            EventInfo::seqNoOf(e), byTag && e ? e->subtype() : QString(), listed });
+            EventInfo::seqNoOf(e), listed });
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Key& a, const Key& b) {
+    // The tags are read only for the events that tie on date and rank, which are few: lists over everybody (the
+    // events grid) would spend more on reading every tag than on the rest of the list.
+    const auto tag = [byTag](const Key& k) { return byTag && k.listed.event ? k.listed.event->subtype() : QString(); };
+    std::stable_sort(keyed.begin(), keyed.end(), [&tag](const Key& a, const Key& b) {
         if (a.date != b.date)
             return a.date < b.date;
         if (a.seqNo != b.seqNo)
             return a.seqNo < b.seqNo;
-        return a.tag < b.tag;
+        return tag(a) < tag(b);
     });
     for (size_t i = 0; i < keyed.size(); ++i)
         events[i] = keyed[i].listed;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 QString L(const char* key)
@@ -31,11 +32,10 @@ QString L(const char* key)
     return LocalizedString(QString::fromLatin1(key));
 }
 
-bool isGridEvent(const FTEvent* e)
+// Of a person's own events, the grid shows these kinds (with a year).
+bool isGridType(int type)
 {
-    const int type = e->type();
-    return e->year() > 0
-        && (type == FTEvent::BirthEvent || type == FTEvent::DeathEvent || type == FTEvent::OtherPersonalEvent);
+    return type == FTEvent::BirthEvent || type == FTEvent::DeathEvent || type == FTEvent::OtherPersonalEvent;
 }
 
 // A cell's line: tag and date.
@@ -147,33 +147,45 @@ EventsGrid::Events EventsGrid::eventsOf(const QList<FTPerson*>& people, ModelPro
     EventListOptions options;
     options.relatives = EventListOptions::Relatives::Marriages;
     options.taken = EventListOptions::Taken::Entered;
+    // Each event's year is read once: over everybody, reading a stored value again costs more than the rest.
+    struct Dated {
+        int year;
+        FTEvent* event;
+    };
+    std::vector<Dated> dated;
     for (qsizetype i = 0; i < people.size(); ++i) {
         steps.at(i);
         walk->releasePoint();
         const FTPerson* p = people[i];
-        QList<FTEvent*> list;
+        dated.clear();
         bool own = false;
+        int last = 0;
         for (const FTPerson::ListedEvent& listed : p->listedEvents(options)) {
             FTEvent* e = listed.event;
-            if (!e || e->year() <= 0)
+            const int year = e ? e->year() : 0;
+            if (year <= 0)
                 continue;
             if (listed.relationship == EventInfo::Own) {
-                if (!isGridEvent(e))
+                if (!isGridType(e->type()))
                     continue;
                 own = true;
-                if (e->year() > 100 && (earliest == 0 || e->year() < earliest))
-                    earliest = e->year();
+                if (year > 100 && (earliest == 0 || year < earliest))
+                    earliest = year;
             }
-            list << e;
+            last = std::max(last, year);
+            dated.push_back({ year, e });
         }
         if (!own)
             continue;
-        for (const FTEvent* e : std::as_const(list))
-            out.lastYear = std::max(out.lastYear, e->year());
+        out.lastYear = std::max(out.lastYear, last);
         // Each event in the column of its decade, in the list's order there: an event after a year ("aft 1859")
         // stands in the list beside the next year's, but in the decade of its own year.
-        std::stable_sort(list.begin(), list.end(),
-            [](const FTEvent* a, const FTEvent* b) { return a->year() / 10 < b->year() / 10; });
+        std::stable_sort(dated.begin(), dated.end(),
+            [](const Dated& a, const Dated& b) { return a.year / 10 < b.year / 10; });
+        QList<FTEvent*> list;
+        list.reserve(qsizetype(dated.size()));
+        for (const Dated& d : dated)
+            list << d.event;
         out.lists.insert(p, list);
     }
     out.firstDecade = earliest / 10 * 10;
